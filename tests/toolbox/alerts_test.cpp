@@ -75,4 +75,16 @@ TEST(Alerts, FlagCanLiveInTheSettingsBlock) {
   EXPECT_EQ(alerts.boxes[0].text, "boxed");
 }
 
+TEST(Alerts, InnerScriptHandsBackToTheOuterOne) {
+  AlertScript outer;
+  {
+    AlertScript inner;
+    StopAlert("inner");
+    EXPECT_EQ(inner.boxes.size(), 1u);
+  }
+  StopAlert("outer");
+  ASSERT_EQ(outer.boxes.size(), 1u);
+  EXPECT_EQ(outer.boxes[0].text, "outer");
+}
+
 }  // namespace
