@@ -9,9 +9,9 @@ namespace {
 struct OrderCase {
   const char* first;
   const char* second;
-  int16_t limit;
-  int32_t lineMode;
-  int16_t expected;
+  i16 limit;
+  i32 lineMode;
+  i16 expected;
 };
 
 // Windows-1252: \xE9 e acute, \xE8 e grave, \xC9 E acute, \xE0 a grave,

@@ -32,10 +32,10 @@ class DateText : public ::testing::Test {
   std::string oldZone_;
 };
 
-constexpr uint32_t kEpoch = 2082816000u;
+constexpr u32 kEpoch = 2082816000u;
 
-uint32_t ProgramTimeOf(int64_t calendar) {
-  uint32_t p = 0;
+u32 ProgramTimeOf(i64 calendar) {
+  u32 p = 0;
   EXPECT_EQ(CalendarToProgramTime(calendar, &p), 0) << calendar;
   return p;
 }
@@ -68,7 +68,7 @@ TEST_F(DateText, EpochReadsAsTheDayBeforeWestOfGreenwich) {
 
 TEST_F(DateText, DatesBeyond2038) {
   char longDate[32], mdy[32], shortDate[32];
-  const uint32_t after2038 = ProgramTimeOf(2147483648LL);  // 19 January 2038 03:14:08
+  const u32 after2038 = ProgramTimeOf(2147483648LL);  // 19 January 2038 03:14:08
   SecondsToDateTimeStrings(after2038, longDate, nullptr, nullptr, nullptr);
   EXPECT_STREQ(longDate, "January 19, 2038");
   SecondsToMDYString(after2038, mdy);
@@ -91,7 +91,7 @@ TEST_F(DateText, TimesTheSystemCannotConvertGiveQuestionMarks) {
 TEST_F(DateText, ParsesMonthDayYearToLocalMidnight) {
   const struct {
     const char* text;
-    int64_t calendar;
+    i64 calendar;
   } cases[] = {
       {"7/4/98", 899510400},       // 4 July 1998
       {"1/1/05", 1104537600},      // 1 January 2005
@@ -103,7 +103,7 @@ TEST_F(DateText, ParsesMonthDayYearToLocalMidnight) {
       {"2/6/2040", 2212099200},    // the last day a program time can hold
   };
   for (const auto& c : cases) {
-    uint32_t p = 1;
+    u32 p = 1;
     if (c.calendar < 0) {
       EXPECT_EQ(MDYStringToSeconds(c.text, &p), -1) << c.text;
       continue;
@@ -119,7 +119,7 @@ TEST_F(DateText, ParsingFailsDistinctlyFromAValidTime) {
                        "1/0/98",    "1/1/-5",    "2/7/2040", "2/7/2106",     "1/1/1850",
                        "12/31/1969"};
   for (const char* text : bad) {
-    uint32_t p = 12345;
+    u32 p = 12345;
     EXPECT_EQ(MDYStringToSeconds(text, &p), -1) << '"' << text << '"';
     EXPECT_EQ(p, 12345u) << text;
   }
@@ -128,7 +128,7 @@ TEST_F(DateText, ParsingFailsDistinctlyFromAValidTime) {
 
 TEST_F(DateText, ParsesInTheLocalZone) {
   UseZone("EST5");
-  uint32_t p = 0;
+  u32 p = 0;
   ASSERT_EQ(MDYStringToSeconds("1/1/05", &p), 0);
   EXPECT_EQ(ProgramTimeToCalendar(p), 1104537600 + 5 * 3600);
   char mdy[32];
