@@ -107,9 +107,11 @@ void SecondsToShortDateString(u32 programTime, char* output) {
 }
 
 i32 MDYStringToSeconds(const char* text, u32* programTime) {
-  short month = 0, day = 0, year = 0;
-  if (!text || std::sscanf(text, "%hd/%hd/%hd", &month, &day, &year) != 3 || year < 0 ||
-      month < 1 || month > 12) {
+  // Read as full ints so that a number too large for 16 bits is refused
+  // rather than wrapped into another date.
+  int month = 0, day = 0, year = 0;
+  if (!text || std::sscanf(text, "%d/%d/%d", &month, &day, &year) != 3 || year < 0 ||
+      year > 32767 || month < 1 || month > 12) {
     SysBeep(1);
     return -1;
   }

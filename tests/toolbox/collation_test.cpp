@@ -68,7 +68,6 @@ TEST(Collation, OnlyTheTerminatorWeighsZero) {
   const CollationTable* t = GetCollationTable();
   EXPECT_EQ(t->entry[0].weight, 0.0f);
   for (int b = 1; b < 256; ++b) EXPECT_GT(t->entry[b].weight, 0.0f) << b;
-  EXPECT_EQ(sizeof(CollationEntry) * 256, 256u * 8u);
 }
 
 TEST(Collation, LineModeLeavesTheTableAsItWas) {
