@@ -8,6 +8,8 @@ const int32_t* gInBackground = nullptr;
 
 void SetInBackgroundSource(const int32_t* inBackground) { gInBackground = inBackground; }
 
+int32_t IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
+
 void SetWatchCursor() {
   if (gInBackground && *gInBackground) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
