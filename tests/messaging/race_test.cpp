@@ -19,13 +19,15 @@ TEST_F(Racing, TwoSendersInTightLoopsLoseAndCorruptNothing) {
 
   std::map<std::string, int> nextSeq = {{"SRA1", 0}, {"SRA2", 0}};
   int received = 0, bad = 0;
-  DWORD start = GetTickCount();
+  DWORD start = GetTickCount(), lastArrival = start;
   while (received < 2 * kPerSender && GetTickCount() - start < 90000) {
     LONG length = Oske().GetNextMessageLength("RRA1");
     if (length == 0) {
+      if (GetTickCount() - lastArrival > 5000) break;  // the senders gave up
       PumpMessagesFor(1);
       continue;
     }
+    lastArrival = GetTickCount();
     std::string text(length + 1, '\0');
     ASSERT_EQ(Oske().GetNextMessage("RRA1", &text[0], length), 1);
     text.resize(length);
@@ -48,8 +50,10 @@ TEST_F(Racing, TwoSendersInTightLoopsLoseAndCorruptNothing) {
   EXPECT_EQ(received, 2 * kPerSender);
   EXPECT_EQ(nextSeq["SRA1"], kPerSender);
   EXPECT_EQ(nextSeq["SRA2"], kPerSender);
-  EXPECT_EQ(Words(first.Answer()).at(0), "sent");
-  EXPECT_EQ(Words(second.Answer()).at(0), "sent");
+  const std::string firstAnswer = first.Answer(), secondAnswer = second.Answer();
+  EXPECT_EQ(Words(firstAnswer).at(0), "sent") << firstAnswer;
+  EXPECT_EQ(Words(secondAnswer).at(0), "sent") << secondAnswer;
+  RecordProperty("answers", firstAnswer + " / " + secondAnswer);
   EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
   EXPECT_EQ(CountMessageFiles(), 0);
 }
