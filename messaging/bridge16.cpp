@@ -22,7 +22,7 @@ int IsRunningOn16BitSide(const char* signature) {
   if (!partner) return 0;
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeAskRunning, (LPARAM)SignatureToLong(signature),
-                           SMTO_ABORTIFHUNG | SMTO_BLOCK, kBridgeQueryTimeoutMs, &answer))
+                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeQueryTimeoutMs, &answer))
     return 0;
   return answer != 0 ? 1 : 0;
 }
@@ -36,7 +36,7 @@ int SendTo16BitSide(const char* signature, const char* text) {
   if (WriteTextFile(text, (DWORD)strlen(text), path) != 0) return 1002;
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeTakeText, (LPARAM)SignatureToLong(signature),
-                           SMTO_ABORTIFHUNG | SMTO_BLOCK, kBridgeSendTimeoutMs, &answer))
+                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeSendTimeoutMs, &answer))
     return -1;
   return (int)(LONG)answer;
 }

@@ -120,3 +120,17 @@ TEST(BusyCounter, RaisesOfAnEndedProcessAreTakenBack) {
   LowerBusy();
   EXPECT_EQ(gShared.inMyRoutines, before);
 }
+
+TEST(TableLock, ALockLeftByAHolderThatEndedIsTakenOver) {
+  ASSERT_EQ(AttachLibraryToProcess(GetModuleHandleA(nullptr)), 0);
+  // A holder that ends inside a routine never unlocks.
+  HANDLE holder = CreateThread(
+      nullptr, 0, [](LPVOID) -> DWORD { return LockTables(1000) ? 0 : 1; }, nullptr, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(holder, 5000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeThread(holder, &code);
+  CloseHandle(holder);
+  ASSERT_EQ(code, 0u);
+  EXPECT_TRUE(LockTables(1000));
+  UnlockTables();
+}
