@@ -124,8 +124,7 @@ int QueueAndWake(const char* target, const char* text) {
 int IsSlotAddressedTo(int slot, const char* signature) {
   if (!signature || !IsMessageSlotUsed(slot)) return 0;
   const QueuedMessage& message = gShared.slots[slot];
-  return strnlen(signature, kSlotTargetSize) < (size_t)kSlotTargetSize &&
-         strcmp(message.target, signature) == 0;
+  return strncmp(message.target, signature, kSlotTargetSize) == 0;
 }
 
 unsigned long MessageLength(int slot) {

@@ -27,6 +27,9 @@ void ShowSignatureTakenBox(const char* signature) {
 // Gives a new registration its hidden window and timer. The window is made
 // outside the tables' lock; the record is found again afterwards.
 void AttachMessageWindow(const char* signature, uint32_t appWindow) {
+  // The window belongs to this process, so it takes this process's own
+  // instance handle: the shared copy is only the last loader's (and, from
+  // a 64-bit process, cut to 32 bits); it serves for the title.
   HWND hidden = CreateMessageWindow(LibraryInstanceOfProcess());
   UINT_PTR timer = hidden ? SetTimer(hidden, kMessageTimerId, kMessageTimerPeriod, nullptr) : 0;
   TableAccess access;

@@ -39,9 +39,9 @@ void DropMessagesFor(const char* signature) {
   if (!access.held()) return;
   for (int slot = 0; slot < kMessageSlotCount; ++slot) {
     QueuedMessage& message = gShared.slots[slot];
-    if (strncmp(message.target, signature, kSlotTargetSize) == 0 &&
-        strlen(signature) < kSlotTargetSize)
-      FreeMessageSlot(slot);
+    // The target holds at most 4 characters and its NUL: comparing 5
+    // bytes compares the whole texts.
+    if (strncmp(message.target, signature, kSlotTargetSize) == 0) FreeMessageSlot(slot);
   }
 }
 
