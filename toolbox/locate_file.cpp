@@ -9,6 +9,7 @@
 
 #include "toolbox/folder_items.h"
 #include "toolbox/paths.h"
+#include "toolbox/system_glue.h"
 #include "toolbox/volumes.h"
 
 namespace {
@@ -24,8 +25,7 @@ LocateFileChooser InstallLocateFileChooser(LocateFileChooser chooser) {
 i32 LocateFile(char* path, const char* extension, const char* description, i16 dialogTemplate,
                i32 programsOnly) {
   if (!path || !path[0]) return 0;
-  bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (!ctrl && ItemExists(0, kNoDirRef, path)) return 0;
+  if (!ControlKeyDown() && ItemExists(0, kNoDirRef, path)) return 0;
   char folder[MAX_PATH + 1], name[MAX_PATH + 1];
   snprintf(folder, sizeof folder, "%s", path);
   SplitFolderAndName(folder, name);
