@@ -7,7 +7,7 @@
 
 namespace {
 
-AnswerSeam gSeam = {nullptr, nullptr, nullptr};
+AnswerSeam gSeam = {nullptr, nullptr, nullptr, nullptr};
 
 // Steps are paced by a timer: the system delivers a timer only when the
 // thread has nothing else to do, so every message an earlier step caused
@@ -92,12 +92,18 @@ AnswerSeam InstallAnswerSeam(const AnswerSeam* seam) {
   if (seam) {
     gSeam = *seam;
   } else {
-    gSeam = AnswerSeam{nullptr, nullptr, nullptr};
+    gSeam = AnswerSeam{nullptr, nullptr, nullptr, nullptr};
   }
   return previous;
 }
 
 i32 IsDialogScripted() { return gSeam.nextStep ? 1 : 0; }
+
+i32 AnswerFileDialog(const FileDialogRequest* request, char* path, i32* filterIndex, i32* typeIndex) {
+  if (!gSeam.nextStep) return -1;
+  if (!gSeam.fileDialog) return 0;
+  return gSeam.fileDialog(request, path, filterIndex, typeIndex) ? 1 : 0;
+}
 
 void BeginDialogSteps(HWND dialog) {
   if (!gSeam.nextStep) return;
@@ -153,7 +159,7 @@ void NoteDialogEnded(HWND dialog, i16 templateNumber, i32 endCode) {
 }
 
 void InstallBatchAnswers() {
-  AnswerSeam batch = {BatchAlert, BatchStep, nullptr};
+  AnswerSeam batch = {BatchAlert, BatchStep, nullptr, nullptr};
   InstallAnswerSeam(&batch);
 }
 

@@ -44,16 +44,34 @@ typedef i32 (*DialogStepSource)(HWND dialog, i16 templateNumber, DialogStep* ste
 // The dialog is ending with the code; its items can still be read.
 typedef void (*DialogEndNotice)(HWND dialog, i16 templateNumber, i32 endCode);
 
+// The system's Open and Save dialogs cannot be driven like the program's
+// own: a script answers them from what the program asked for.
+struct FileDialogRequest {
+  i16 templateNumber;            // the template the dialog runs with (T, or T + 50 in the Explorer form)
+  i32 isSave;
+  i32 explorerForm;
+  const char* filters;           // description and pattern pairs, each NUL-terminated, then a NUL
+  i32 filterIndex;               // the pair preselected, 1-based
+  const char* defaultExtension;  // "" none
+  const char* initialName;       // "" none
+};
+// 1 when a file was chosen: its full path (at most 255 characters) into
+// path, the filter it ended with and the file-type line (0-based); 0 cancelled.
+typedef i32 (*FileDialogAnswer)(const FileDialogRequest* request, char* path, i32* filterIndex, i32* typeIndex);
+
 struct AnswerSeam {
   AlertSink alert;             // answers alert boxes; null: the system's message box
   DialogStepSource nextStep;   // null: dialogs wait for a person
   DialogEndNotice ended;       // may be null
+  FileDialogAnswer fileDialog; // null while dialogs are scripted: every file dialog is cancelled
 };
 
 // Installs the seam (null turns it off); returns the one it replaces.
 AnswerSeam InstallAnswerSeam(const AnswerSeam* seam);
 // 1 while dialogs are answered by the seam.
 i32 IsDialogScripted();
+// The seam's answer to a file dialog; -1 when dialogs are not scripted.
+i32 AnswerFileDialog(const FileDialogRequest* request, char* path, i32* filterIndex, i32* typeIndex);
 
 // For the dialog procedures of the toolbox. A dialog that has finished its
 // set-up calls BeginDialogSteps; on kDialogStepMessage it calls

@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -79,6 +81,24 @@ class DialogAnswers {
   std::vector<std::unique_ptr<std::function<void(HWND)>>> calls_;
 };
 
+// A file dialog as the program asked for it, and the answer to give.
+struct FileDialogShown {
+  i16 templateNumber;
+  bool isSave;
+  bool explorerForm;
+  std::vector<std::string> filters;  // description, pattern, description, ...
+  i32 filterIndex;
+  std::string defaultExtension;
+  std::string initialName;
+};
+struct FileDialogAnswerScript {
+  i16 templateNumber;  // the template asked for (T or T + 50)
+  bool choose;
+  std::string path;
+  i32 filterIndex;     // 0: the one preselected
+  i32 typeIndex;
+};
+
 inline std::map<int, std::string> ReadDialogTexts(HWND dialog) {
   std::map<int, std::string> texts;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -95,12 +115,15 @@ class AlertScript {
   AlertScript() {
     outer_ = current_;
     current_ = this;
-    AnswerSeam seam = {&AlertScript::Box, &AlertScript::Step, &AlertScript::Ended};
+    AnswerSeam seam = {&AlertScript::Box, &AlertScript::Step, &AlertScript::Ended, &AlertScript::File};
     previousSeam_ = InstallAnswerSeam(&seam);
     previousBar_ = InstallMessageBarSink(&AlertScript::Bar);
     SetUseAlertBox(1);
   }
   ~AlertScript() {
+    for (auto& pending : fileAnswers_) {
+      ADD_FAILURE() << "scripted file dialog " << pending.templateNumber << " was never shown";
+    }
     for (auto& pending : answers_) {
       ADD_FAILURE() << "scripted dialog " << pending->templateNumber() << " was never shown";
     }
@@ -119,6 +142,15 @@ class AlertScript {
     return *answers_.back();
   }
 
+  // The answer to the next file dialog, which must run with this template.
+  void ChooseFile(i16 templateNumber, const std::string& path, i32 filterIndex = 0, i32 typeIndex = 0) {
+    fileAnswers_.push_back({templateNumber, true, path, filterIndex, typeIndex});
+  }
+  void CancelFile(i16 templateNumber, i32 filterIndex = 0) {
+    fileAnswers_.push_back({templateNumber, false, "", filterIndex, -1});
+  }
+
+  std::vector<FileDialogShown> files;    // every file dialog, in order
   std::vector<ShownAlert> boxes;         // every box, in order
   std::vector<std::string> barTexts;     // every message-bar text, in order
   std::vector<ShownDialog> dialogs;      // every dialog, in the order shown
@@ -136,6 +168,25 @@ class AlertScript {
     i32 answer = self->boxAnswers_.front();
     self->boxAnswers_.pop_front();
     return answer;
+  }
+  static i32 File(const FileDialogRequest* request, char* path, i32* filterIndex, i32* typeIndex) {
+    AlertScript* self = current_;
+    FileDialogShown shown{request->templateNumber, request->isSave != 0, request->explorerForm != 0, {},
+                          request->filterIndex, request->defaultExtension, request->initialName};
+    for (const char* p = request->filters; *p; p += strlen(p) + 1) shown.filters.push_back(p);
+    self->files.push_back(shown);
+    if (self->fileAnswers_.empty()) {
+      ADD_FAILURE() << "unscripted file dialog " << request->templateNumber;
+      return 0;
+    }
+    FileDialogAnswerScript answer = self->fileAnswers_.front();
+    self->fileAnswers_.pop_front();
+    EXPECT_EQ(answer.templateNumber, request->templateNumber) << "file dialog template";
+    if (answer.filterIndex) *filterIndex = answer.filterIndex;
+    if (!answer.choose) return 0;
+    snprintf(path, 256, "%s", answer.path.c_str());
+    *typeIndex = answer.typeIndex;
+    return 1;
   }
   static i32 Bar(const char* text) {
     current_->barTexts.push_back(text ? text : "");
@@ -194,6 +245,7 @@ class AlertScript {
   AnswerSeam previousSeam_;
   MessageBarSink previousBar_;
   std::deque<i32> boxAnswers_;
+  std::deque<FileDialogAnswerScript> fileAnswers_;
   std::deque<std::unique_ptr<DialogAnswers>> answers_;
   std::map<HWND, Running> running_;
 };
@@ -204,7 +256,7 @@ class AlertScript {
 class NoSystemAlertBoxes : public ::testing::Environment {
  public:
   void SetUp() override {
-    AnswerSeam seam = {&Unexpected, &UnexpectedDialog, nullptr};
+    AnswerSeam seam = {&Unexpected, &UnexpectedDialog, nullptr, &UnexpectedFile};
     InstallAnswerSeam(&seam);
   }
   void TearDown() override { InstallAnswerSeam(nullptr); }
@@ -213,6 +265,10 @@ class NoSystemAlertBoxes : public ::testing::Environment {
   static i32 Unexpected(i32 kind, const char* text, u32 buttons) {
     ADD_FAILURE() << "unscripted alert " << kind << ": " << (text ? text : "");
     return IDOK;
+  }
+  static i32 UnexpectedFile(const FileDialogRequest* request, char*, i32*, i32*) {
+    ADD_FAILURE() << "unscripted file dialog " << request->templateNumber;
+    return 0;
   }
   static i32 UnexpectedDialog(HWND dialog, i16 templateNumber, DialogStep* step) {
     ADD_FAILURE() << "unscripted dialog " << templateNumber;
