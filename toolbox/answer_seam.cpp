@@ -4,6 +4,7 @@
 
 #include "toolbox/resource_strings.h"
 #include "toolbox/shell_hooks.h"
+#include "toolbox/vlist.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void SelectInItem(HWND dialog, HWND item, i32 value) {
   } else if (IsClass(item, "ListBox")) {
     SendMessageA(item, LB_SETCURSEL, (WPARAM)value, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)item);
+  } else if (IsClass(item, kVListClassName)) {
+    VLSelectAndNotify(item, value);
   }
 }
 
