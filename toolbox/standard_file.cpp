@@ -80,11 +80,8 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
 }
 
 // Runs one file dialog; the reply and the chosen type line are filled.
-void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, SFHookProc hook,
-                   SFReply* reply, i16 templateNumber) {
-  char filters[kFilterListSize];
-  BuildFileFilters(type, IsNotWin32s(), filters, sizeof filters);
-  i32 filterIndex = ChooseFilterIndex(templateNumber, type);
+void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const char* defaultExtension,
+                       const char* initialName, SFHookProc hook, SFReply* reply, i16 templateNumber) {
   bool explorer = UsesExplorerForm(templateNumber) != 0;
 
   char path[256] = "";
@@ -142,6 +139,23 @@ void RunFileDialog(bool save, OSType type, const char* defaultExtension, const c
   if (!reply->good) gChosenTypeIndex = -1;
 }
 
+void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, SFHookProc hook,
+                   SFReply* reply, i16 templateNumber) {
+  char filters[kFilterListSize];
+  BuildFileFilters(type, IsNotWin32s(), filters, sizeof filters);
+  RunFileDialogWith(save, filters, ChooseFilterIndex(templateNumber, type), defaultExtension, initialName, hook,
+                    reply, templateNumber);
+}
+
+// Writes a description and a pattern as one filter pair, then the final NUL.
+void OneFilter(const char* description, const char* pattern, char* out, size_t outSize) {
+  int n = snprintf(out, outSize - 2, "%s (%s)", description, pattern);
+  if (n < 0 || (size_t)n >= outSize - 2) n = (int)outSize - 3;
+  int m = snprintf(out + n + 1, outSize - (size_t)n - 2, "%s", pattern);
+  if (m < 0) m = 0;
+  out[n + 1 + m + 1] = 0;
+}
+
 }  // namespace
 
 i32 UsesExplorerForm(i16 templateNumber) {
@@ -180,6 +194,26 @@ void SFPPutFile(Point* where, const char* typeText, const char* initialName, SFH
   PushDialogID(templateNumber);
   SFPutFile(where, typeText, initialName, hook, reply, templateNumber, filterProc);
   PopDialogID();
+}
+
+i32 LocateFileWithOpenDialog(const char* name, const char* description, const char* pattern, i16 dialogTemplate,
+                             i32 programsOnly, char* chosenPath) {
+  ParamText(name, description, "", "");
+  char filters[600];
+  if (programsOnly) {
+    OneFilter("Programs", "*.EXE", filters, sizeof filters);
+  } else {
+    OneFilter(description && description[0] ? description : "Files", pattern ? pattern : "*.*", filters,
+              sizeof filters);
+  }
+  SFReply reply;
+  PushDialogID(dialogTemplate);
+  RunFileDialogWith(false, filters, 1, nullptr, name, nullptr, &reply, dialogTemplate);
+  PopDialogID();
+  if (!reply.good) return -1;
+  PtoCstr(reply.fName);
+  snprintf(chosenPath, MAX_PATH, "%s", (const char*)reply.fName);
+  return 0;
 }
 
 Point GetDialogWhere(i16 templateNumber) { return Point{0, 0}; }

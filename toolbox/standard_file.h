@@ -42,6 +42,12 @@ void SFGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilte
                SFFileFilterProc filterProc);
 void SFPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
                i16 templateNumber, SFFileFilterProc filterProc);
+// The Open dialog that finds a missing file (LocateFile's chooser; the
+// shell installs it with InstallLocateFileChooser): ^0 the name, ^1 the
+// description, files of the pattern or only programs. 0 with the chosen
+// path (MAX_PATH bytes), -1 cancelled.
+i32 LocateFileWithOpenDialog(const char* name, const char* description, const char* pattern, i16 dialogTemplate,
+                             i32 programsOnly, char* chosenPath);
 // Always (0, 0): the dialogs centre themselves.
 Point GetDialogWhere(i16 templateNumber);
 // Accepts every file (0); callers pass it and the dialogs never call it.

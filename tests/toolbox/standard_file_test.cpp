@@ -200,3 +200,25 @@ TEST(DialogHelp, ContextThenKeywordThenTheFailureMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StandardFile, MissingFileIsAskedForWithItsNameAndPattern) {
+  AlertScript script;
+  script.ChooseFile(kOldOnly, "E:\\partners\\router.exe");
+  char chosen[MAX_PATH] = "";
+  ASSERT_EQ(LocateFileWithOpenDialog("router.exe", "Route Planner", "*.exe", kOldOnly, 1, chosen), 0);
+  EXPECT_STREQ(chosen, "E:\\partners\\router.exe");
+  EXPECT_STREQ(GetParamText(0), "router.exe");
+  EXPECT_STREQ(GetParamText(1), "Route Planner");
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_EQ(script.files[0].filters, (std::vector<std::string>{"Programs (*.EXE)", "*.EXE"}));
+  EXPECT_EQ(script.files[0].initialName, "router.exe");
+
+  script.CancelFile(kOldOnly);
+  EXPECT_EQ(LocateFileWithOpenDialog("city.hlp", "Help", "*.hlp", kOldOnly, 0, chosen), -1);
+  EXPECT_EQ(script.files[1].filters, (std::vector<std::string>{"Help (*.hlp)", "*.hlp"}));
+  ForgetRememberedFilter();
+}
+
+}  // namespace
