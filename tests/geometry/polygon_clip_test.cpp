@@ -165,6 +165,19 @@ TEST(ClipPolygonToRing, RingsStaySeparate) {
                             "star with a hole across the left edge");
 }
 
+// The drawing path meets coastlines of many thousand segments: the fast clip
+// stays linear and keeps the ring whole.
+TEST(ClipPolygonToRing, LargePolygonOnTheFastPath) {
+  Segs polygon = Polygon(200000, 150000, 150000, 70000);  // its corners stick out of the view
+  Segs fast = Clip(polygon);
+  EXPECT_TRUE(AllInside(fast));
+  EXPECT_TRUE(RunsClose(fast));
+  EXPECT_LT(fast.size(), polygon.size());
+  // The view minus four circular caps beyond its edges.
+  double r = 70000, h = 50000, cap = r * r * std::acos(h / r) - h * std::sqrt(r * r - h * h);
+  EXPECT_NEAR(std::fabs(ShoelaceArea(fast)), kPi * r * r - 4 * cap, 1e5);
+}
+
 TEST(AddSegChain, AppendsAndReportsFailure) {
   Handle chains = MyNewHandle(0);
   int32_t count = 0;
