@@ -5,6 +5,7 @@
 #include "geometry_fixtures.h"
 #include "render/geometry/envelope.h"
 #include "render/geometry/great_circle.h"
+#include "support/alert_script.h"
 
 using namespace geomtest;
 
@@ -125,6 +126,23 @@ TEST(Envelope, CoversThePolylineAndStaysWithinItsWidth) {
   EXPECT_GE(eb.yMin, lb.yMin - dy - 2);
   EXPECT_LE(eb.yMax, lb.yMax + dy + 2);
   EXPECT_TRUE(RunsClose(s));
+}
+
+// A failure part way keeps the rings made so far, after one report.
+TEST(Envelope, MemoryFailureReturnsTheRingsMadeSoFar) {
+  Segs line;
+  for (int i = 0; i < 20; i++) line.push_back(Seg(kX + i * 5000, kY, kX + (i + 1) * 5000, kY));
+  List l(line);
+  AlertScript script;
+  SetBlockSizeLimit(1000);
+  Handle env = ComputeEnvelope(l.h, kWidth);
+  SetBlockSizeLimit(-1);
+  ASSERT_NE(env, nullptr);
+  List e(env);
+  EXPECT_GT(e.count(), 0);
+  EXPECT_LE(e.count() * 16, 1000) << e.count();
+  EXPECT_TRUE(RunsClose(e.segs()));
+  EXPECT_EQ(script.boxes.size(), 1u);
 }
 
 }  // namespace

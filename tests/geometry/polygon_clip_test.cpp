@@ -178,6 +178,16 @@ TEST(ClipPolygonToRing, LargePolygonOnTheFastPath) {
   EXPECT_NEAR(std::fabs(ShoelaceArea(fast)), kPi * r * r - 4 * cap, 1e5);
 }
 
+TEST(ClipPolygonToRing, MemoryFailureGivesNullAfterAReport) {
+  List rect(ViewRing()), poly(Polygon(400, 150000, 150000, 60000));  // short runs inside near the corners
+  AlertScript script;
+  SetBlockSizeLimit(2000);
+  Handle r = ClipPolygonToRing(kView, &rect.h, &poly.h);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(script.boxes.size(), 1u);
+}
+
 TEST(AddSegChain, AppendsAndReportsFailure) {
   Handle chains = MyNewHandle(0);
   int32_t count = 0;
