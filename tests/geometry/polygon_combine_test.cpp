@@ -50,14 +50,34 @@ TEST(UnionPolygons, OverlappingSquaresGiveOneRingOfEightSegments) {
   EXPECT_TRUE(EqualSegments(a.segs()[0], Seg(0, 0, 10, 0)));
 }
 
-TEST(UnionPolygons, SquaresSharingACornerAreOnlyJoined) {
+TEST(UnionPolygons, SquaresSharingACornerKeepBothOutlines) {
   List a(Box(0, 0, 10, 10)), b(Box(10, 10, 20, 20));
-  int16_t shared = 0;
+  int16_t shared = -1;
   List u(UnionPolygons(&a.h, &b.h, &shared));
-  EXPECT_EQ(shared, 1);
-  Segs joined = u.segs(), second = b.segs();
-  ASSERT_EQ(joined.size(), 8u);
-  EXPECT_TRUE(EqualSegments(joined[4], second[0]));
+  EXPECT_EQ(shared, 0);
+  Segs s = u.segs();
+  EXPECT_EQ(s.size(), 8u);
+  EXPECT_TRUE(RunsClose(s));
+  EXPECT_DOUBLE_EQ(EvenOddArea(s), 200.0);
+}
+
+// Neighbours sharing a border merge into one outline; overlapping areas that
+// meet at a vertex keep their overlap, also in a later combination.
+TEST(UnionPolygons, SharedBordersAndVerticesAreCombined) {
+  List a(Box(0, 0, 10, 10)), b(Box(10, 0, 20, 10));
+  int16_t shared = -1;
+  List u(UnionPolygons(&a.h, &b.h, &shared));
+  EXPECT_EQ(shared, 0);
+  EXPECT_EQ(u.count(), 6);
+  EXPECT_DOUBLE_EQ(EvenOddArea(u.segs()), 200.0);
+
+  List c(Box(0, 0, 10, 10)), d(Box(0, 0, 5, 20));  // overlap (0,0)-(5,10), common corner (0,0)
+  List cd(UnionPolygons(&c.h, &d.h, &shared));
+  EXPECT_DOUBLE_EQ(EvenOddArea(cd.segs()), 150.0);
+  List e(Box(8, 8, 30, 30));
+  List all(UnionPolygons(&cd.h, &e.h, &shared));
+  EXPECT_DOUBLE_EQ(EvenOddArea(all.segs()), 150.0 + 22 * 22 - 4);
+  EXPECT_TRUE(RunsClose(all.segs()));
 }
 
 TEST(PolygonCombination, SquareInsideASquare) {
