@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "toolbox/qd_geometry.h"
+#include "toolbox/status.h"
 
 // A drawing target: a window (HWND) or a device context (HDC).
 typedef void* GrafPtr;

@@ -7,6 +7,7 @@
 
 #include "toolbox/drawing_port.h"
 #include "toolbox/qd_geometry.h"
+#include "toolbox/status.h"
 
 struct OffscreenRec {
   HDC dc;                  // memory DC compatible with the display
