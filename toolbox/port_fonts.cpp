@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolbox/collation.h"
 #include "toolbox/drawing_port.h"
 
 const char kSymbolFontScreenFace[] = "ZAVIDAVU";
@@ -78,6 +79,26 @@ void QDTextFont(intptr_t font) {
   if (font == 0 || font == p->fontNumber) return;
   p->fontNumber = font;
   RemakePortFont();
+}
+
+int16_t QDGetFNum(const char* name, int16_t* number) {
+  static const struct {
+    const char* face;
+    int16_t number;
+  } kFaces[] = {
+      {"System", 1},    {"Courier New", 4},  {"MS Sans Serif", 3}, {"MS Serif", 2},
+      {"Times New Roman", 20}, {"Symbol", 23}, {"Modern", 21},     {"VELDRAN", -1},
+      {"VELDRAN Font", -1},    {kSymbolFontScreenFace, -1},        {kSymbolFontPrintFace, -1},
+  };
+  int16_t found = 0;
+  for (const auto& f : kFaces) {
+    if (CompareCollated(name, f.face, -1, 0) == 0) {
+      found = f.number;
+      break;
+    }
+  }
+  if (number) *number = found;
+  return found;
 }
 
 void SetPrintFontMode(int32_t flag) { UsePrintSymbolFont = flag; }

@@ -22,6 +22,9 @@ void FillPortLogFont(intptr_t font, int32_t textSize, int32_t face, int32_t angl
 void QDTextMode(int32_t mode);
 // Selects a font number, or a face-name text passed by address; 0 changes nothing.
 void QDTextFont(intptr_t font);
+// The font number of a face name (compared without regard to case); 0
+// for a name that is not one of the program's fonts. Also returned.
+int16_t QDGetFNum(const char* name, int16_t* number);
 // Sets UsePrintSymbolFont; it takes effect at the next font change.
 void SetPrintFontMode(int32_t flag);
 // Sets the text size in points (scaled to the printer while printing), -100..100.

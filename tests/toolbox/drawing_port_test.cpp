@@ -320,3 +320,17 @@ TEST(PortText, CheckMarkCharacterDrawsATickAndMovesTenPixels) {
   EXPECT_FALSE(canvas.IsWhite(17, 15));
   EXPECT_TRUE(canvas.IsWhite(20, 25));
 }
+
+TEST(DrawingPort, FontNumbersOfFaceNames) {
+  struct {
+    const char* name;
+    int16_t number;
+  } cases[] = {{"modern", 21},     {"Arial", 0},       {"TIMES NEW ROMAN", 20}, {"zavidavu", -1},
+               {"VELDRANP", -1},   {"VELDRAN Font", -1}, {"MS Serif", 2},       {"MS Sans", 0},
+               {"", 0}};
+  for (auto& c : cases) {
+    int16_t n = 99;
+    EXPECT_EQ(QDGetFNum(c.name, &n), c.number) << c.name;
+    EXPECT_EQ(n, c.number) << c.name;
+  }
+}
