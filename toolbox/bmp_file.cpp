@@ -8,6 +8,11 @@
 #include "toolbox/tech_error.h"
 
 namespace {
+// The largest picture held in one block.
+constexpr i64 kMaxPictureBytes = 0x7FFFFFF0;
+}  // namespace
+
+namespace {
 
 u32 GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
 u16 GetU16(const uint8_t* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
@@ -130,7 +135,7 @@ i32 DIBFromBmpBytes(const uint8_t* data, size_t size, PackedDIB* dib) {
   const u64 bitsAt = bitsOffset != 0 ? bitsOffset : colorsEnd;
   if (bitsAt < colorsEnd || bitsAt + image > fileSize) return kFailed;
   const u64 total = kDIBInfoHeaderSize + masks + static_cast<u64>(colors) * 4 + image;
-  if (total > static_cast<u64>(kPictureFileMaxBytes)) return kFailed;
+  if (total > static_cast<u64>(kMaxPictureBytes)) return kFailed;
   h.sizeImage = static_cast<u32>(image);
 
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(total));
@@ -152,8 +157,8 @@ i32 DIBFromBmpBytes(const uint8_t* data, size_t size, PackedDIB* dib) {
   return noErr;
 }
 
-i32 BmpBytesFromDIB(PackedDIB dib, std::vector<uint8_t>* out) {
-  out->clear();
+i32 BmpBytesFromDIB(PackedDIB dib, Handle* out) {
+  *out = nullptr;
   size_t blockSize = GlobalSize(dib);
   uint8_t* bytes = static_cast<uint8_t*>(GlobalLock(dib));
   if (!bytes) return kSaveDIBBadDIB;
@@ -169,13 +174,17 @@ i32 BmpBytesFromDIB(PackedDIB dib, std::vector<uint8_t>* out) {
   u64 table = DIBColorTableSize(h);
   u64 dibSize = kDIBInfoHeaderSize + table + image;
   // The block must hold what the header says, or the write would read past it.
-  if (dibSize > blockSize || dibSize + kBmpFileHeaderSize > static_cast<u64>(kPictureFileMaxBytes)) {
+  if (dibSize > blockSize || dibSize + kBmpFileHeaderSize > static_cast<u64>(kMaxPictureBytes)) {
     GlobalUnlock(dib);
     return kSaveDIBBadDIB;
   }
   if (!compressed) h->biSizeImage = static_cast<u32>(image);
-  out->resize(static_cast<size_t>(kBmpFileHeaderSize + dibSize));
-  uint8_t* f = out->data();
+  Handle file = MyTempNewHandle(static_cast<i32>(kBmpFileHeaderSize + dibSize));
+  if (!file) {
+    GlobalUnlock(dib);
+    return memFullErr;
+  }
+  uint8_t* f = reinterpret_cast<uint8_t*>(*file);
   f[0] = 'B';
   f[1] = 'M';
   PutU32(f + 2, static_cast<u32>(dibSize + kBmpFileHeaderSize));
@@ -184,11 +193,12 @@ i32 BmpBytesFromDIB(PackedDIB dib, std::vector<uint8_t>* out) {
   PutU32(f + 10, static_cast<u32>(kBmpFileHeaderSize + kDIBInfoHeaderSize + table));
   std::memcpy(f + kBmpFileHeaderSize, bytes, static_cast<size_t>(dibSize));
   GlobalUnlock(dib);
+  *out = file;
   return noErr;
 }
 
 PackedDIB LoadDIB(const char* path) {
-  std::vector<uint8_t> file;
+  Handle file = nullptr;
   i32 status = ReadPictureFile(path, &file);
   if (status == kPictureFileMissing) {
     ReportTechError("DIBError", "File Not Found.", 19);
@@ -196,15 +206,19 @@ PackedDIB LoadDIB(const char* path) {
   }
   if (status != noErr) return nullptr;
   PackedDIB dib = nullptr;
-  if (DIBFromBmpBytes(file.data(), file.size(), &dib) != noErr) return nullptr;
+  DIBFromBmpBytes(reinterpret_cast<const uint8_t*>(*file), static_cast<size_t>(GetHandleSize(file)), &dib);
+  DisposeHandle(file);
   return dib;
 }
 
 i32 SaveDIB(PackedDIB dib, const char* path) {
   if (!dib) return kSaveDIBNoDIB;
-  std::vector<uint8_t> file;
+  Handle file = nullptr;
   i32 status = BmpBytesFromDIB(dib, &file);
+  if (status == memFullErr) return kSaveDIBWriteFailed;
   if (status != noErr) return status;
-  if (ReplacePictureFile(path, file.data(), file.size()) != noErr) return kSaveDIBWriteFailed;
+  status = ReplacePictureFile(path, reinterpret_cast<const uint8_t*>(*file), GetHandleSize(file));
+  DisposeHandle(file);
+  if (status != noErr) return kSaveDIBWriteFailed;
   return noErr;
 }

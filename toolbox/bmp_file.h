@@ -4,9 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "toolbox/dib.h"
+#include "toolbox/memory.h"
 #include "toolbox/status.h"
 
 enum : i32 {
@@ -21,9 +21,10 @@ enum : i32 {
 // compression, colour table, image size, or anything reaching past the
 // end), -108 when memory runs out.
 i32 DIBFromBmpBytes(const uint8_t* data, size_t size, PackedDIB* dib);
-// The BMP file bytes of a packed DIB; fills in the DIB's image-size field
-// for an uncompressed DIB. 0, or kSaveDIBBadDIB.
-i32 BmpBytesFromDIB(PackedDIB dib, std::vector<uint8_t>* out);
+// The BMP file bytes of a packed DIB in a new handle (the caller disposes
+// of it); fills in the DIB's image-size field for an uncompressed DIB. 0,
+// kSaveDIBBadDIB, or -108 when memory runs out.
+i32 BmpBytesFromDIB(PackedDIB dib, Handle* out);
 // Reads a BMP file into a new packed DIB; 0 when it cannot be opened
 // (reported), is not a sound BMP file or memory runs out.
 PackedDIB LoadDIB(const char* path);

@@ -1,7 +1,5 @@
 #include "toolbox/picture_file.h"
 
-#include <vector>
-
 #include "toolbox/draw_shapes.h"
 #include "toolbox/picture_file_io.h"
 
@@ -49,28 +47,45 @@ HMETAFILE MetaFileFromPlaceableBytes(const uint8_t* data, size_t size) {
 }
 
 HMETAFILE MyGetMetaFile(const char* path) {
-  std::vector<uint8_t> start;
-  if (ReadPictureFileStart(path, 4, &start) != noErr || start.size() < 4) return nullptr;
-  if (!IsPlaceableMetaFileBytes(start.data(), start.size())) return GetMetaFileA(path);
-  std::vector<uint8_t> file;
+  uint8_t start[4];
+  i32 got = 0;
+  if (ReadPictureFileStart(path, start, 4, &got) != noErr || got < 4) return nullptr;
+  if (!IsPlaceableMetaFileBytes(start, 4)) return GetMetaFileA(path);
+  Handle file = nullptr;
   if (ReadPictureFile(path, &file) != noErr) return nullptr;
-  return MetaFileFromPlaceableBytes(file.data(), file.size());
+  HMETAFILE mf = MetaFileFromPlaceableBytes(reinterpret_cast<const uint8_t*>(*file),
+                                            static_cast<size_t>(GetHandleSize(file)));
+  DisposeHandle(file);
+  return mf;
 }
 
 i32 MakePlaceableMetaFile(const char* path, Point topLeft, Point bottomRight) {
-  std::vector<uint8_t> start;
-  i32 status = ReadPictureFileStart(path, 4, &start);
+  uint8_t start[4];
+  i32 got = 0;
+  i32 status = ReadPictureFileStart(path, start, 4, &got);
   if (status == kPictureFileMissing) return noErr;
-  if (status != noErr || start.size() < 4) return kFailed;
-  if (IsPlaceableMetaFileBytes(start.data(), start.size())) return noErr;
-  std::vector<uint8_t> file;
+  if (status != noErr || got < 4) return kFailed;
+  if (IsPlaceableMetaFileBytes(start, 4)) return noErr;
+  Handle file = nullptr;
   status = ReadPictureFile(path, &file);
-  if (status == memFullErr) return noErr;
+  if (status == memFullErr) return noErr;  // memory short: the file stays plain
   if (status != noErr) return kFailed;
-  i64 bytes = MetaFileBytesFromHeader(file.data(), file.size());
-  if (bytes < 0) return kFailed;
-  std::vector<uint8_t> placeable(kPlaceableHeaderSize + static_cast<size_t>(bytes));
-  PlaceableHeaderToDisk(topLeft, bottomRight, static_cast<i16>(GetScreenDPI()), placeable.data());
-  std::copy(file.begin(), file.begin() + bytes, placeable.begin() + kPlaceableHeaderSize);
-  return ReplacePictureFile(path, placeable.data(), placeable.size()) == noErr ? noErr : kFailed;
+  i64 bytes = MetaFileBytesFromHeader(reinterpret_cast<const uint8_t*>(*file),
+                                      static_cast<size_t>(GetHandleSize(file)));
+  if (bytes < 0) {
+    DisposeHandle(file);
+    return kFailed;
+  }
+  Handle placeable = MyTempNewHandle(static_cast<i32>(kPlaceableHeaderSize + bytes));
+  if (!placeable) {
+    DisposeHandle(file);
+    return noErr;
+  }
+  uint8_t* out = reinterpret_cast<uint8_t*>(*placeable);
+  PlaceableHeaderToDisk(topLeft, bottomRight, static_cast<i16>(GetScreenDPI()), out);
+  BlockMove(*file, out + kPlaceableHeaderSize, static_cast<i32>(bytes));
+  DisposeHandle(file);
+  status = ReplacePictureFile(path, out, GetHandleSize(placeable));
+  DisposeHandle(placeable);
+  return status == noErr ? noErr : kFailed;
 }

@@ -1,97 +1,67 @@
 #include "toolbox/picture_file_io.h"
 
-#include <windows.h>
-
-#include <cstring>
-#include <string>
+#include "toolbox/file_access.h"
+#include "toolbox/whole_file.h"
 
 namespace {
 
-constexpr DWORD kTransferPart = 0x7FFF;
+constexpr i32 kTransferPart = 0x7FFF;
+// File-creating calls pass type and creator codes that the file layer ignores.
+constexpr u32 kPictureCreator = 0x3F3F3F3F;  // '????'
+constexpr u32 kPictureType = 0x3F3F3F3F;
 
-HANDLE OpenForReading(const char* path) {
-  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
-}
-
-i32 ReadParts(HANDLE file, uint8_t* into, size_t count, size_t* got) {
+// Reads count bytes in parts; *got is what arrived before the end or a failure.
+i32 ReadParts(FileRef ref, uint8_t* into, i32 count, i32* got) {
   *got = 0;
   while (*got < count) {
-    DWORD want = static_cast<DWORD>(count - *got > kTransferPart ? kTransferPart : count - *got);
-    DWORD n = 0;
-    if (!ReadFile(file, into + *got, want, &n, nullptr)) return kFailed;
-    if (n == 0) break;
+    i32 n = count - *got > kTransferPart ? kTransferPart : count - *got;
+    i32 status = FSRead(ref, &n, into + *got);
     *got += n;
+    if (status == eofErr) return noErr;  // the caller sees the short count
+    if (status != noErr) return kFailed;
   }
   return noErr;
-}
-
-// The folder part of a path, with its trailing backslash ("" for a bare name).
-std::string FolderOf(const char* path) {
-  const char* slash = std::strrchr(path, '\\');
-  const char* other = std::strrchr(path, '/');
-  if (other && (!slash || other > slash)) slash = other;
-  return slash ? std::string(path, slash + 1) : std::string();
 }
 
 }  // namespace
 
-i32 ReadPictureFileStart(const char* path, size_t count, std::vector<uint8_t>* out) {
-  out->clear();
-  HANDLE file = OpenForReading(path);
-  if (file == INVALID_HANDLE_VALUE) return kPictureFileMissing;
-  out->resize(count);
-  size_t got = 0;
-  i32 status = ReadParts(file, out->data(), count, &got);
-  CloseHandle(file);
-  out->resize(got);
+i32 ReadPictureFileStart(const char* path, uint8_t* buffer, i32 count, i32* got) {
+  *got = 0;
+  FileRef ref = 0;
+  if (hopendf(kNoVolume, kNoDirRef, path, kOpenReadOnly, &ref) != noErr) return kPictureFileMissing;
+  i32 status = ReadParts(ref, buffer, count, got);
+  FSClose(ref);
   return status;
 }
 
-i32 ReadPictureFile(const char* path, std::vector<uint8_t>* out) {
-  out->clear();
-  HANDLE file = OpenForReading(path);
-  if (file == INVALID_HANDLE_VALUE) return kPictureFileMissing;
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) {
-    CloseHandle(file);
+i32 ReadPictureFile(const char* path, Handle* bytes) {
+  *bytes = nullptr;
+  FileRef ref = 0;
+  if (hopendf(kNoVolume, kNoDirRef, path, kOpenReadOnly, &ref) != noErr) return kPictureFileMissing;
+  i32 length = 0;
+  if (GetEOF(ref, &length) != noErr || length < 0) {
+    FSClose(ref);
     return kFailed;
   }
-  if (size.QuadPart > kPictureFileMaxBytes) {
-    CloseHandle(file);
+  Handle h = MyTempNewHandle(length);
+  if (!h) {
+    FSClose(ref);
     return memFullErr;
   }
-  out->resize(static_cast<size_t>(size.QuadPart));
-  size_t got = 0;
-  i32 status = ReadParts(file, out->data(), out->size(), &got);
-  CloseHandle(file);
-  out->resize(got);
-  return status;
+  i32 got = 0;
+  i32 status = ReadParts(ref, reinterpret_cast<uint8_t*>(*h), length, &got);
+  FSClose(ref);
+  // A file that shrank under us is read as far as it goes.
+  if (status == noErr && got < length) MySetHandleSize(h, got);
+  if (status != noErr) {
+    DisposeHandle(h);
+    return status;
+  }
+  *bytes = h;
+  return noErr;
 }
 
-i32 ReplacePictureFile(const char* path, const uint8_t* data, size_t size) {
-  std::string folder = FolderOf(path);
-  char temp[MAX_PATH + 1] = {};
-  // A unique sibling, so that no file of the user's is overwritten on the way.
-  if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "vld", 0, temp)) return kFailed;
-  HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileA(temp);
-    return kFailed;
-  }
-  bool ok = true;
-  for (size_t done = 0; ok && done < size;) {
-    DWORD want = static_cast<DWORD>(size - done > kTransferPart ? kTransferPart : size - done);
-    DWORD n = 0;
-    ok = WriteFile(file, data + done, want, &n, nullptr) && n == want;
-    done += n;
-  }
-  ok = ok && FlushFileBuffers(file);
-  ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) {
-    DeleteFileA(temp);
-    return kFailed;
-  }
-  return noErr;
+i32 ReplacePictureFile(const char* path, const uint8_t* data, i32 size) {
+  i32 status = WriteFileContents(kNoVolume, kNoDirRef, path, kPictureCreator, kPictureType, data, size, nullptr);
+  return status == noErr ? noErr : kFailed;
 }

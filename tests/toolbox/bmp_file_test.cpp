@@ -240,9 +240,11 @@ TEST(BmpFile, CanonicalFilesRoundTripByteForByte) {
     std::vector<uint8_t> file = MakeBmp(s);
     PackedDIB dib = nullptr;
     ASSERT_EQ(DIBFromBmpBytes(file.data(), file.size(), &dib), noErr);
-    std::vector<uint8_t> again;
+    Handle again = nullptr;
     ASSERT_EQ(BmpBytesFromDIB(dib, &again), noErr);
-    EXPECT_EQ(again, file) << s.bitCount;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*again);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + GetHandleSize(again)), file) << s.bitCount;
+    DisposeHandle(again);
     DisposeDIB(dib);
   }
 }
