@@ -184,6 +184,7 @@ TEST(BmpFile, SoundFilesLoadWithTheirColourCounts) {
   add("gap before the bits", 0, [](BmpSpec& s) { s.offBits = 80; });
   add("16-bit bitfields", 0, [](BmpSpec& s) { s.bitCount = 16; s.compression = 3; s.masks = 1; });
   add("32 bits", 0, [](BmpSpec& s) { s.bitCount = 32; });
+  add("bitfields inside a V4 header", 0, [](BmpSpec& s) { s.headerSize = 108; s.bitCount = 32; s.compression = 3; s.masks = 1; });
   add("RLE8", 256, [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.sizeImage = 6; s.pixelBytes = 6; });
   for (const Case& c : cases) {
     std::vector<uint8_t> file = MakeBmp(c.spec);

@@ -249,6 +249,30 @@ TEST(DrawingPort, MainWindowPortSurvivesASwitchToAnotherDC) {
   DestroyWindow(main);
 }
 
+TEST(DrawingPort, CachedWindowPaintsThroughItsOwnDC) {
+  HWND main = MakeWindow();
+  SetMainWindow(main);
+  ShowWindow(main, SW_SHOWNA);
+  InvalidateRect(main, nullptr, TRUE);
+  // The first use of the main window is a paint: its cache must not keep
+  // the paint DC, which dies with EndPaint.
+  PAINTSTRUCT ps;
+  QDBeginUpdate(main, &ps);
+  HDC cached = QDCurrentDC();
+  EXPECT_NE(cached, ps.hdc);
+  QDPenPat(13);
+  QDEndUpdate(nullptr, &ps);
+  EXPECT_EQ(GetUpdateRect(main, nullptr, FALSE), FALSE);
+  QDSetPort(main);
+  EXPECT_EQ(QDCurrentDC(), cached);
+  EXPECT_EQ(QDCurrentPortRecord()->pattern, 13);
+  EXPECT_NE(GetDeviceCaps(cached, HORZRES), 0);  // a live DC
+  QDSetPort(nullptr);
+  QDDisposeCachedPorts();
+  SetMainWindow(nullptr);
+  DestroyWindow(main);
+}
+
 TEST(DrawingPort, UpdateDrawsOnThePaintDC) {
   HWND w = MakeWindow();
   ShowWindow(w, SW_SHOWNA);
