@@ -124,3 +124,27 @@ TEST(ProgressDialog, ClicksInTheMainWindowAreDiscarded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgressDialog, BarFillsItsShareOfTheFramedRectangle) {
+  OpenProgressDialog("Please wait...", nullptr);
+  HWND dialog = GetProgressDialogWindow();
+  RECT bar;
+  GetWindowRect(GetDlgItem(dialog, kProgressBarItem), &bar);
+  MapWindowPoints(HWND_DESKTOP, dialog, (POINT*)&bar, 2);
+  SetProgressPercent(50);
+  HDC dc = GetDC(dialog);
+  const int middle = (bar.top + bar.bottom) / 2;
+  const int width = bar.right - bar.left;
+  COLORREF filled = GetPixel(dc, bar.left + width / 4, middle);
+  COLORREF empty = GetPixel(dc, bar.left + width * 3 / 4, middle);
+  EXPECT_EQ(filled, RGB(0, 0, 0));
+  EXPECT_NE(empty, RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, bar.right, middle), RGB(0, 0, 0)) << "the frame, through its right end";
+  EXPECT_EQ(GetPixel(dc, bar.left + width * 3 / 4, bar.top), RGB(0, 0, 0)) << "the frame's top";
+  ReleaseDC(dialog, dc);
+  CloseProgressDialog(nullptr);
+}
+
+}  // namespace

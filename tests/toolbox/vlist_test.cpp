@@ -340,3 +340,27 @@ TEST(ListDialog, HelpButtonOpensTheListsContext) {
 }
 
 }  // namespace
+
+namespace {
+
+void NarrowHighlight(HWND, Rect* row, i32) { row->right = (i16)(row->left + 30); }
+
+TEST_F(VListWindow, SelectedRowIsHighlightedWithinTheHooksRect) {
+  MakeItem(7, 18 * 5 + 2);
+  VListRec list;
+  VLNew(parent_, 7, nullptr, 10, RecordRow, &list);
+  list.highlight = NarrowHighlight;
+  VLSetSelect(2, &list);
+  HDC dc = GetDC(list.list);
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const int rowMiddle = 1 + 18 * 2 + 9;
+  EXPECT_EQ(GetPixel(dc, 10, rowMiddle), highlight) << "inside the narrowed highlight";
+  EXPECT_EQ(GetPixel(dc, 60, rowMiddle), RGB(255, 255, 255)) << "beyond it the row stays white";
+  EXPECT_EQ(GetPixel(dc, 10, 1 + 18 * 1 + 9), RGB(255, 255, 255)) << "another row";
+  VLSetSelect(3, &list);
+  EXPECT_EQ(GetPixel(dc, 10, rowMiddle), RGB(255, 255, 255)) << "the old highlight is taken off";
+  EXPECT_EQ(GetPixel(dc, 10, rowMiddle + 18), highlight);
+  ReleaseDC(list.list, dc);
+}
+
+}  // namespace
