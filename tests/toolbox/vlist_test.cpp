@@ -364,3 +364,75 @@ TEST_F(VListWindow, SelectedRowIsHighlightedWithinTheHooksRect) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hit on Delete runs a second list dialog, bracketed as its callers must.
+std::vector<std::string> gNested;
+
+i32 InnerHit(HWND, VListRec*, i16 item, i32*, i32) { return item == 1 ? 1 : 0; }
+
+i32 OuterHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
+  if (item == 2) {
+    ListDialogState saved;
+    SaveListDialogState(&saved);
+    i16 innerOut = 0;
+    i32 innerRow = ListDialog(kListTemplate, 4, 3, nullptr, NameText, nullptr, DrawName, InnerHit, 0, &innerOut);
+    RestoreListDialogState(&saved);
+    gNested.push_back("inner row " + std::to_string(innerRow) + " out " + std::to_string(innerOut));
+    return 0;
+  }
+  if (item == 1) {
+    gNested.push_back("outer row " + std::to_string(list->selectedRow));
+    return 1;
+  }
+  return 0;
+}
+
+TEST(ListDialog, NestedListDialogsKeepTheOuterState) {
+  AlertScript script;
+  gNested.clear();
+  script.Dialog(kListTemplate).Select(4, 4).Click(2).Key(VK_DOWN).Click(1);
+  script.Dialog(kListTemplate).Select(4, 2).Click(1);
+  i16 out = 0;
+  i32 row = ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, OuterHit, 0, &out);
+  EXPECT_EQ(gNested, (std::vector<std::string>{"inner row 2 out 1", "outer row 5"}))
+      << "after the inner dialog the outer list still moves with its keys";
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(out, 1);
+}
+
+TEST(ListDialog, NavigationKeysOnAButtonDriveTheList) {
+  AlertScript script;
+  static i32 selectedAfter = -9;
+  gEndOnItem = 1;
+  script.Dialog(kListTemplate)
+      .Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 3)); })
+      .Key(VK_END)
+      .Call([](HWND dialog) {
+        VListRec* list = (VListRec*)GetWindowLongPtrA(dialog, GWLP_USERDATA);
+        selectedAfter = list->selectedRow;
+      })
+      .Click(1);
+  i16 out = 0;
+  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  EXPECT_EQ(selectedAfter, 5);
+}
+
+TEST_F(VListWindow, ResizeCountsWholeRowsAndKeepsTheViewFull) {
+  MakeItem(7, 18 * 10 + 2);
+  VListRec list;
+  VLNew(parent_, 7, nullptr, 20, RecordRow, &list);
+  SendMessageA(list.list, WM_KEYDOWN, VK_END, 0);
+  ASSERT_EQ(list.firstRow, 10);
+  VLResize(&list, Point{10, 10}, Point{(i16)(10 + 18 * 15 + 5), 160});
+  EXPECT_EQ(list.visibleRows, 15);
+  EXPECT_EQ(list.firstRow, 5) << "lowered so the view does not pass the last row";
+  EXPECT_EQ(list.scrollMax, 5);
+  RECT r;
+  GetClientRect(list.list, &r);
+  EXPECT_EQ(r.bottom, 18 * 15 + 5);
+  EXPECT_EQ(r.right, 150);
+}
+
+}  // namespace
