@@ -1,0 +1,56 @@
+#include "shell/message_bar.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/shell_hooks.h"
+
+namespace {
+
+HWND gMessageBar = nullptr;
+char gRemembered[256];
+bool gNextIsTemporary = false;
+bool gNextIsObjectMessage = false;
+bool gRememberedIsObjectMessage = false;
+
+void PaintBar(const char* text) {
+  HWND main = GetMainWindow();
+  if (!main || IsIconic(main) || !gMessageBar || !IsWindowVisible(gMessageBar)) return;
+  HDC dc = GetDC(gMessageBar);
+  if (!dc) return;
+  RECT area;
+  GetClientRect(gMessageBar, &area);
+  FillRect(dc, &area, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  SetBkMode(dc, TRANSPARENT);
+  area.left += 5;
+  DrawTextA(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  ReleaseDC(gMessageBar, dc);
+}
+
+}  // namespace
+
+void SetMessageBarWindow(HWND bar) { gMessageBar = bar; }
+
+HWND GetMessageBarWindow() { return gMessageBar; }
+
+i32 SetMessageText(const char* text) {
+  // Two key texts only mark what the next text is.
+  if (text && std::strcmp(text, "NEXTMESSAGETEMP") == 0) {
+    gNextIsTemporary = true;
+    return 0;
+  }
+  if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) {
+    gNextIsObjectMessage = true;
+    return 0;
+  }
+  if (text && !gNextIsTemporary) {
+    std::snprintf(gRemembered, sizeof gRemembered, "%s", text);
+    gRememberedIsObjectMessage = gNextIsObjectMessage;
+  }
+  PaintBar(text ? text : gRemembered);
+  gNextIsTemporary = false;
+  gNextIsObjectMessage = false;
+  return 0;
+}
+
+const char* GetRememberedMessageText() { return gRemembered; }

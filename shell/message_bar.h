@@ -1,0 +1,11 @@
+// The message bar at the foot of the main window: one line of text,
+// remembered for later repaints.
+#pragma once
+#include <windows.h>
+
+#include "toolbox/status.h"
+
+void SetMessageBarWindow(HWND bar);      // the bar window, once the shell has made it
+HWND GetMessageBarWindow();
+i32 SetMessageText(const char* text);    // paints the text and remembers it; null repaints the remembered one; 0
+const char* GetRememberedMessageText();  // the text later repaints show
