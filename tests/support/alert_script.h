@@ -3,9 +3,9 @@
 // is empty), and every message-bar text is recorded. The alert flag is
 // armed at the start, as the idle step does before a step.
 //
-// Each test executable that can raise alerts also registers
-// NoSystemAlertBoxes (see below), so a forgotten script fails the test
-// instead of hanging on a real box.
+// Every test executable registers NoSystemAlertBoxes (see
+// no_alert_boxes.cpp), so a forgotten script fails the test instead of
+// hanging on a real box.
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ struct ShownAlert {
 class AlertScript {
  public:
   AlertScript() {
+    outer_ = current_;
     current_ = this;
     previousSink_ = InstallAlertSink(&AlertScript::Box);
     previousBar_ = InstallMessageBarSink(&AlertScript::Bar);
@@ -35,7 +36,7 @@ class AlertScript {
     InstallAlertSink(previousSink_);
     InstallMessageBarSink(previousBar_);
     SetUseAlertBox(1);
-    current_ = nullptr;
+    current_ = outer_;
   }
   AlertScript(const AlertScript&) = delete;
   AlertScript& operator=(const AlertScript&) = delete;
@@ -60,6 +61,7 @@ class AlertScript {
   }
 
   static inline AlertScript* current_ = nullptr;
+  AlertScript* outer_;
   AlertSink previousSink_;
   MessageBarSink previousBar_;
   std::deque<i32> answers_;

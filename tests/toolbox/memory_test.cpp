@@ -171,6 +171,14 @@ TEST_F(Memory, HandToHandWithoutMemoryLeavesTheVariable) {
   DisposeHandle(original);
 }
 
+TEST_F(Memory, DisposingAForeignAddressFreesNothing) {
+  alignas(16) char notABlock[64] = {};
+  DisposePtrBlock(notABlock + 16);  // only beeps
+  Ptr p = MyNewPtr(8);
+  ASSERT_NE(p, nullptr);
+  DisposePtrBlock(p);
+}
+
 TEST(BlockMove, OverlappingCopiesMatchACopyThroughATemporary) {
   struct Case { int source, destination, count; };
   const Case cases[] = {{0, 5, 20}, {5, 0, 20}, {3, 3, 10}, {0, 1, 31}, {1, 0, 31}};
