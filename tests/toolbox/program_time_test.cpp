@@ -1,0 +1,129 @@
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "toolbox/date_text.h"
+#include "toolbox/program_time.h"
+
+namespace {
+
+// Runs a test in a fixed time zone and puts the original back afterwards.
+class InTimeZone : public ::testing::Test {
+ protected:
+  void UseZone(const char* tz) {
+    std::string setting = std::string("TZ=") + tz;
+    _putenv(setting.c_str());
+    _tzset();
+  }
+  void SetUp() override {
+    const char* old = std::getenv("TZ");
+    hadZone_ = old != nullptr;
+    if (old) oldZone_ = old;
+    UseZone("UTC0");
+  }
+  void TearDown() override {
+    if (hadZone_) UseZone(oldZone_.c_str());
+    else {
+      _putenv("TZ=");
+      _tzset();
+    }
+  }
+  bool hadZone_ = false;
+  std::string oldZone_;
+};
+
+constexpr uint32_t kEpoch = 2082816000u;             // 1 January 1970 00:00 UTC
+constexpr uint32_t kLastProgramTime = 4294967295u;   // 6 February 2040 14:28:15 UTC
+
+TEST(ProgramTime, ConvertsThroughSixtyFourBits) {
+  const struct {
+    uint32_t program;
+    int64_t calendar;
+  } cases[] = {
+      {kEpoch, 0},
+      {0, -2082816000LL},
+      {kEpoch + 2147483647u, 2147483647LL},  // the last second of signed 32-bit time
+      {kEpoch + 2147483648u, 2147483648LL},  // 19 January 2038 03:14:08
+      {kLastProgramTime, 2212151295LL},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgramTimeToCalendar(c.program), c.calendar) << c.program;
+    uint32_t back = 1;
+    EXPECT_EQ(CalendarToProgramTime(c.calendar, &back), 0);
+    EXPECT_EQ(back, c.program);
+  }
+  uint32_t out = 7;
+  EXPECT_EQ(CalendarToProgramTime(2212151296LL, &out), -1);  // one past the end
+  EXPECT_EQ(CalendarToProgramTime(4294967295LL, &out), -1);  // 2106: fits u32 calendar time only
+  EXPECT_EQ(CalendarToProgramTime(-2082816001LL, &out), -1);
+  EXPECT_EQ(out, 7u);
+}
+
+TEST(ProgramTime, CurrentTimeIsAfterTheSigned32BitRange) {
+  uint32_t now = 0;
+  GetDateTime(&now);
+  // Any date since 2010 lies beyond 2^31 - 1 in program time.
+  EXPECT_GT(now, 2147483647u);
+  EXPECT_GT(ProgramTimeToCalendar(now), 1262304000LL);
+}
+
+TEST(ProgramTime, TicksAreSixtiethsOfASecond) {
+  uint32_t a = TickCount();
+  Sleep(250);
+  uint32_t b = TickCount();
+  EXPECT_GE(b - a, 13u);
+  EXPECT_LE(b - a, 60u);
+  uint32_t dbl = GetDblTime();
+  EXPECT_EQ(dbl, static_cast<uint32_t>(GetDoubleClickTime() * 6 / 100));
+}
+
+using ProgramTimeLocal = InTimeZone;
+
+TEST_F(ProgramTimeLocal, BreaksTimesIntoFieldsAcross2038) {
+  struct tm t;
+  ASSERT_EQ(ProgramTimeToLocal(kEpoch, &t), 0);
+  EXPECT_EQ(t.tm_year, 70);
+  EXPECT_EQ(t.tm_mon, 0);
+  EXPECT_EQ(t.tm_mday, 1);
+  ASSERT_EQ(ProgramTimeToLocal(kEpoch + 2147483648u, &t), 0);
+  EXPECT_EQ(t.tm_year, 138);
+  EXPECT_EQ(t.tm_mon, 0);
+  EXPECT_EQ(t.tm_mday, 19);
+  EXPECT_EQ(t.tm_hour, 3);
+  EXPECT_EQ(t.tm_min, 14);
+  EXPECT_EQ(t.tm_sec, 8);
+  ASSERT_EQ(ProgramTimeToLocal(kLastProgramTime, &t), 0);
+  EXPECT_EQ(t.tm_year, 140);
+  EXPECT_EQ(t.tm_mon, 1);
+  EXPECT_EQ(t.tm_mday, 6);
+  EXPECT_EQ(t.tm_hour, 14);
+  EXPECT_EQ(t.tm_min, 28);
+  EXPECT_EQ(t.tm_sec, 15);
+
+  struct tm f = {};
+  f.tm_year = 140;
+  f.tm_mon = 1;
+  f.tm_mday = 6;
+  f.tm_hour = 14;
+  f.tm_min = 28;
+  f.tm_sec = 15;
+  f.tm_isdst = -1;
+  uint32_t p = 0;
+  ASSERT_EQ(LocalToProgramTime(&f, &p), 0);
+  EXPECT_EQ(p, kLastProgramTime);
+  f = {};
+  f.tm_year = 140;
+  f.tm_mon = 1;
+  f.tm_mday = 6;
+  f.tm_hour = 14;
+  f.tm_min = 28;
+  f.tm_sec = 16;
+  f.tm_isdst = -1;
+  EXPECT_EQ(LocalToProgramTime(&f, &p), -1);
+  EXPECT_EQ(p, kLastProgramTime);
+}
+
+}  // namespace

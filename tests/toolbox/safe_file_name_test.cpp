@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "toolbox/safe_file_name.h"
+
+namespace {
+
+struct SanitizeCase {
+  const char* in;
+  const char* out;
+};
+
+const SanitizeCase kSanitizeCases[] = {
+    {"a:b/c", "a_b_c"},
+    {"\"Main\"", "'Main'"},
+    {"[x]<y>", "'x''y'"},
+    {"a b\\c;d*e?f|g+h=i", "a_b_c_d_e_f_g_h_i"},
+    {"Roads.LYR", "Roads.LYR"},
+    {"caf\xE9.txt", "caf\xE9.txt"},
+    {".", "_"},
+    {"..", "__"},
+    {"...", "___"},
+    {".hidden", "_hidden"},
+    {"name.", "name_"},
+    {"name..", "name__"},
+    {" name ", "_name_"},
+    {"tab\there", "tab_here"},
+    {"\x01\x1F", "__"},
+    {"CON", "_ON"},
+    {"con", "_on"},
+    {"Nul.txt", "_ul.txt"},
+    {"PRN.tar.gz", "_RN.tar.gz"},
+    {"AUX", "_UX"},
+    {"COM1", "_OM1"},
+    {"lpt9.log", "_pt9.log"},
+    {"COM\xB9", "_OM\xB9"},
+    {"CONIN$", "_ONIN$"},
+    {"CONOUT$.x", "_ONOUT$.x"},
+    {"COM0", "COM0"},
+    {"COM10", "COM10"},
+    {"CONSOLE", "CONSOLE"},
+    {"CON_", "CON_"},
+    {"CON .txt", "CON_.txt"},
+    {"..\\..\\WINDOWS", "___.._WINDOWS"},
+    {"C:\\boot.ini", "C__boot.ini"},
+    {"\\\\server\\share", "__server_share"},
+    {"", ""},
+};
+
+class Sanitize : public ::testing::TestWithParam<SanitizeCase> {};
+
+TEST_P(Sanitize, MakesNameSafeInPlaceKeepingItsLength) {
+  const SanitizeCase& c = GetParam();
+  char buf[64];
+  std::strcpy(buf, c.in);
+  EXPECT_EQ(SanitizeFileName(buf), buf);
+  EXPECT_STREQ(buf, c.out) << "from \"" << c.in << '"';
+  EXPECT_EQ(std::strlen(buf), std::strlen(c.in));
+  // The result is itself safe and stays as it is.
+  if (*buf) {
+    EXPECT_EQ(IsSafeFileName(buf), 1) << buf;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Sanitize, ::testing::ValuesIn(kSanitizeCases));
+
+TEST(SanitizeFileNameNull, GivesNull) { EXPECT_EQ(SanitizeFileName(nullptr), nullptr); }
+
+TEST(SafeFileName, IsSafeRefusesWhatCouldLeaveTheFolder) {
+  const char* unsafe[] = {"",         ".",         "..",        "..\\x",  "a/b",     "C:x",
+                          "C:\\x",    "\\\\s\\x",  "CON",       "nul.txt", "LPT1",    "a ",
+                          "a.",       "x\ty",      "file?.txt", "a|b",     "aux.ini", ".git"};
+  for (const char* n : unsafe) EXPECT_EQ(IsSafeFileName(n), 0) << '"' << n << '"';
+  const char* safe[] = {"Roads.LYR", "NAME.MAP", "1234.TDO", "legend2.bmp", "CONSOLE.txt",
+                        "com10",     "caf\xE9",  "a.b.c",    "x-y_z"};
+  for (const char* n : safe) EXPECT_EQ(IsSafeFileName(n), 1) << n;
+  EXPECT_EQ(IsSafeFileName(nullptr), 0);
+  EXPECT_EQ(IsSafeFileName(std::string(255, 'a').c_str()), 1);
+  EXPECT_EQ(IsSafeFileName(std::string(256, 'a').c_str()), 0);
+}
+
+TEST(SafeFileName, MakeSafeGivesAUsableBareName) {
+  const struct {
+    const char* in;
+    const char* out;
+    int32_t status;
+  } cases[] = {
+      {"  Roads.LYR \r\n", "Roads.LYR", 0},
+      {"..\\..\\secret.txt", "___.._secret.txt", 0},
+      {"C:\\WINDOWS\\win.ini", "C__WINDOWS_win.ini", 0},
+      {"\\\\host\\share\\f", "__host_share_f", 0},
+      {"/etc/passwd", "_etc_passwd", 0},
+      {"CON", "_ON", 0},
+      {"..", "__", 0},
+      {"   ", "", -1},
+      {"", "", -1},
+  };
+  for (const auto& c : cases) {
+    char out[64] = "junk";
+    EXPECT_EQ(MakeSafeFileName(c.in, out, sizeof out), c.status) << c.in;
+    EXPECT_STREQ(out, c.out) << c.in;
+    if (c.status == 0) {
+      EXPECT_EQ(IsSafeFileName(out), 1) << out;
+    }
+  }
+  char out[8];
+  EXPECT_EQ(MakeSafeFileName(nullptr, out, sizeof out), -1);
+  EXPECT_STREQ(out, "");
+}
+
+TEST(SafeFileName, MakeSafeCutsToTheBufferAndTheNameLimit) {
+  char small[6];
+  std::memset(small, 'Z', sizeof small);
+  EXPECT_EQ(MakeSafeFileName("abcdefghij", small, 5), 0);
+  EXPECT_STREQ(small, "abcd");
+  EXPECT_EQ(small[5], 'Z');
+  // A cut that ends in a dot still gives a safe name.
+  EXPECT_EQ(MakeSafeFileName("abc.defgh", small, 5), 0);
+  EXPECT_STREQ(small, "abc_");
+  char big[400];
+  EXPECT_EQ(MakeSafeFileName(std::string(300, 'q').c_str(), big, sizeof big), 0);
+  EXPECT_EQ(std::strlen(big), 255u);
+  EXPECT_EQ(MakeSafeFileName("x", big, 0), -1);
+}
+
+TEST(SafeFileName, ResolveJoinsOnlyBareNamesInsideTheFolder) {
+  char out[260];
+  EXPECT_EQ(ResolveNameInFolder("C:\\MAPS\\ROADS", "Roads.OBJ", out, sizeof out), 0);
+  EXPECT_STREQ(out, "C:\\MAPS\\ROADS\\Roads.OBJ");
+  EXPECT_EQ(ResolveNameInFolder("C:\\MAPS\\", "x.SUM", out, sizeof out), 0);
+  EXPECT_STREQ(out, "C:\\MAPS\\x.SUM");
+  EXPECT_EQ(ResolveNameInFolder("\\\\server\\maps", "a.txt", out, sizeof out), 0);
+  EXPECT_STREQ(out, "\\\\server\\maps\\a.txt");
+
+  const char* refused[] = {"..",           "..\\x.txt",      "x\\..\\..\\y", "sub\\x.txt",
+                           "sub/x.txt",    "D:x.txt",        "D:\\x.txt",    "\\\\evil\\share\\x",
+                           "\\x.txt",      "CON",            "com1.txt",     "LPT3",
+                           "",             ".",              "x.txt:stream", "x.txt ",
+                           "x.txt."};
+  for (const char* n : refused) {
+    std::strcpy(out, "junk");
+    EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", n, out, sizeof out), -1) << '"' << n << '"';
+    EXPECT_STREQ(out, "") << n;
+  }
+  EXPECT_EQ(ResolveNameInFolder("", "x", out, sizeof out), -1);
+  EXPECT_EQ(ResolveNameInFolder(nullptr, "x", out, sizeof out), -1);
+  EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", nullptr, out, sizeof out), -1);
+}
+
+TEST(SafeFileName, ResolveRefusesAPathThatDoesNotFit) {
+  char out[16];
+  EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", "abcdefg", out, 16), 0);  // 15 characters
+  EXPECT_STREQ(out, "C:\\MAPS\\abcdefg");
+  EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", "abcdefgh", out, 16), -1);
+  EXPECT_STREQ(out, "");
+}
+
+}  // namespace

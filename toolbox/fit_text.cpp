@@ -1,0 +1,48 @@
+#include "toolbox/fit_text.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+int32_t MeasureInDefaultFont(const char* text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size = {0, 0};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return size.cx;
+}
+
+TextWidthProc gMeasure = nullptr;
+
+}  // namespace
+
+void FitTextToWidthWith(char* text, int16_t width, int32_t capacity, TextWidthProc measure) {
+  if (!text || capacity <= 0) return;
+  size_t len = strnlen(text, static_cast<size_t>(capacity));
+  if (len >= static_cast<size_t>(capacity)) {
+    // Unterminated within its buffer: treat the last byte as the end.
+    len = static_cast<size_t>(capacity - 1);
+    text[len] = 0;
+  }
+  if (measure(text) <= width) return;
+  const int32_t room = width - measure("...") - 2;
+  // The buffer must hold what is kept, "..." and the terminator.
+  const size_t maxKept = capacity >= 4 ? static_cast<size_t>(capacity - 4) : 0;
+  if (len > maxKept) {
+    len = maxKept;
+    text[len] = 0;
+  }
+  while (len > 0 && measure(text) > room) text[--len] = 0;
+  if (capacity >= 4) std::memcpy(text + len, "...", 4);
+}
+
+void FitTextToWidth(char* text, int16_t width, int32_t capacity) {
+  FitTextToWidthWith(text, width, capacity, gMeasure ? gMeasure : MeasureInDefaultFont);
+}
+
+void SetFitTextMeasure(TextWidthProc measure) { gMeasure = measure; }
