@@ -376,7 +376,7 @@ i32 FSGetObjectText(BufferedFile* f, i32 pos, char* text, i16* spare) {
   err = ReadFieldShort(f, after + 4, &capacity, me);
   if (err) return err;
   if (capacity < 0) return ReportDamagedObjectRecord();
-  i32 n = capacity < kMaxTextCapacity ? capacity : kMaxTextCapacity;
+  i32 n = capacity < (i32)kMaxTextCapacity ? (i32)capacity : (i32)kMaxTextCapacity;
   if (n > 0) {
     err = ReadFieldBytes(f, after + 6, n, text, me);
     if (err) {

@@ -4,8 +4,13 @@
 #include <cstring>
 
 #include "store/big_endian.h"
+#include "toolbox/program_time.h"
 
 namespace {
+
+// Run state: the tick base is taken at the first ID of the run.
+uint32_t gTickBase = 0;
+uint32_t gCounter = 0;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -30,6 +35,15 @@ int ReadHexHalf(const char* half, uint32_t* out) {
 }
 
 }  // namespace
+
+void NewObjectID(ObjectID* id) {
+  if (gTickBase == 0) gTickBase = TickCount();
+  gCounter += 1;
+  id->word1 = (gTickBase << 16) + gCounter;
+  uint32_t now = 0;
+  GetDateTime(&now);
+  id->word0 = now;
+}
 
 char* ObjectIDToText(const ObjectID& id, char* text) {
   snprintf(text, kObjectIDTextSize, "%08lX%08lX", (unsigned long)id.word0, (unsigned long)id.word1);

@@ -84,3 +84,15 @@ TEST(NameKey, FirstFourCharactersZeroPadded) {
   const uint8_t zero[4] = {};
   EXPECT_EQ(0, memcmp(key, zero, 4));
 }
+
+TEST(ObjectID, IDsOfOneRunDifferInWordOne) {
+  ObjectID a, b;
+  NewObjectID(&a);
+  NewObjectID(&b);
+  if (a.word0 == b.word0) {
+    EXPECT_EQ(b.word1, a.word1 + 1);  // same second: consecutive
+  }
+  EXPECT_FALSE(EqualObjectIDs(a, b));
+  EXPECT_EQ(a.word1 >> 16, b.word1 >> 16);  // one tick base for the run
+  EXPECT_GT(a.word0, 2082816000u);          // a program time, past 1970
+}
