@@ -1,11 +1,11 @@
 #include "toolbox/byte_order.h"
 
-int16_t ByteSwapShort(int16_t value) {
-  const uint16_t v = static_cast<uint16_t>(value);
-  return static_cast<int16_t>(static_cast<uint16_t>((v >> 8) | (v << 8)));
+i16 ByteSwapShort(i16 value) {
+  const u16 v = static_cast<u16>(value);
+  return static_cast<i16>(static_cast<u16>((v >> 8) | (v << 8)));
 }
 
-int32_t ByteSwapLong(int32_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  return static_cast<int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+i32 ByteSwapLong(i32 value) {
+  const u32 v = static_cast<u32>(value);
+  return static_cast<i32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
 }

@@ -1,9 +1,9 @@
 // Byte order of the map files' numbers, which are big-endian.
 #pragma once
-#include <cstdint>
+#include "toolbox/status.h"
 
 // The value with its two bytes exchanged.
-int16_t ByteSwapShort(int16_t value);
+i16 ByteSwapShort(i16 value);
 
 // The value with its four bytes in reverse order.
-int32_t ByteSwapLong(int32_t value);
+i32 ByteSwapLong(i32 value);

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-uint8_t WinToMacTable[256];
-uint8_t MacToWinTable[256];
-uint8_t PlainWinChars[256];
-uint8_t PlainMacChars[256];
-int32_t USEAUTOMATICCHARACTERSETRECOGNITION = 1;
+u8 WinToMacTable[256];
+u8 MacToWinTable[256];
+u8 PlainWinChars[256];
+u8 PlainMacChars[256];
+i32 USEAUTOMATICCHARACTERSETRECOGNITION = 1;
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 // 144 184, 154 185, 157 186, 158 189, 164 197, 166 198, 173 215, 178 218,
 // 179 222, 185 223, 188 240, 189 245, 190 249, 208 250, 215 251, 221 253,
 // 222 254, 240 182, 253 255, 254 195.
-const uint8_t kWinToMacHigh[128] = {
+const u8 kWinToMacHigh[128] = {
     219, 173, 226, 196, 227, 201, 160, 224, 246, 228, 176, 220, 206, 178, 179, 183,
     184, 212, 213, 210, 211, 165, 208, 209, 247, 170, 185, 221, 207, 186, 189, 217,
     202, 193, 162, 163, 197, 180, 198, 164, 172, 169, 187, 199, 194, 215, 168, 248,
@@ -28,14 +28,14 @@ const uint8_t kWinToMacHigh[128] = {
 };
 
 // Windows bytes of Á á É é Í í Ñ ñ Ó ó Ú ú Ü ü Å å and the right single quote.
-const uint8_t kPlainWinHigh[] = {193, 225, 201, 233, 205, 237, 209, 241, 211,
+const u8 kPlainWinHigh[] = {193, 225, 201, 233, 205, 237, 209, 241, 211,
                                  243, 218, 250, 220, 252, 197, 229, 146};
 
 }  // namespace
 
 void InitCharacterTables() {
   for (int b = 0; b < 128; ++b) {
-    WinToMacTable[b] = static_cast<uint8_t>(b);
+    WinToMacTable[b] = static_cast<u8>(b);
     PlainWinChars[b] = 1;
     PlainMacChars[b] = 1;
   }
@@ -44,24 +44,24 @@ void InitCharacterTables() {
     PlainWinChars[b] = 0;
     PlainMacChars[b] = 0;
   }
-  for (int b = 0; b < 256; ++b) MacToWinTable[WinToMacTable[b]] = static_cast<uint8_t>(b);
-  for (uint8_t w : kPlainWinHigh) {
+  for (int b = 0; b < 256; ++b) MacToWinTable[WinToMacTable[b]] = static_cast<u8>(b);
+  for (u8 w : kPlainWinHigh) {
     PlainWinChars[w] = 1;
     PlainMacChars[WinToMacTable[w]] = 1;
   }
 }
 
-void MacToWindowsText(char* text, int32_t maxLength) {
-  for (int32_t i = 0; i < maxLength && text[i]; ++i)
-    text[i] = static_cast<char>(MacToWinTable[static_cast<uint8_t>(text[i])]);
+void MacToWindowsText(char* text, i32 maxLength) {
+  for (i32 i = 0; i < maxLength && text[i]; ++i)
+    text[i] = static_cast<char>(MacToWinTable[static_cast<u8>(text[i])]);
 }
 
-void ConvertMacTextIfNeeded(char* text, int32_t maxLength) {
+void ConvertMacTextIfNeeded(char* text, i32 maxLength) {
   if (!USEAUTOMATICCHARACTERSETRECOGNITION || !text) return;
   bool plainWin = true;
   bool plainMac = true;
-  for (int32_t i = 0; i < maxLength && text[i] && (plainWin || plainMac); ++i) {
-    const uint8_t b = static_cast<uint8_t>(text[i]);
+  for (i32 i = 0; i < maxLength && text[i] && (plainWin || plainMac); ++i) {
+    const u8 b = static_cast<u8>(text[i]);
     if (!PlainWinChars[b]) plainWin = false;
     if (!PlainMacChars[b]) plainMac = false;
   }

@@ -8,7 +8,7 @@ struct CollationException {
   unsigned char upper;
   unsigned char lower;  // same as upper when the byte has no lower-case partner
   float weight;
-  int16_t level;
+  i16 level;
 };
 
 // Bytes whose weight or level differs from the default (weight = byte value,
@@ -52,9 +52,9 @@ const CollationTable* GetCollationTable() {
   return &gTable;
 }
 
-int16_t CompareCollated(const char* text1, const char* text2, int16_t limit, int32_t lineMode) {
+i16 CompareCollated(const char* text1, const char* text2, i16 limit, i32 lineMode) {
   const CollationTable* table = GetCollationTable();
-  const int32_t count = limit < 0 ? 64000 : limit;
+  const i32 count = limit < 0 ? 64000 : limit;
   // In line mode a CR weighs like the terminator, so it ends the text; a
   // private copy of the two rows keeps the shared table untouched.
   CollationEntry crEntry = table->entry[13];
@@ -64,8 +64,8 @@ int16_t CompareCollated(const char* text1, const char* text2, int16_t limit, int
   };
   const unsigned char* p1 = reinterpret_cast<const unsigned char*>(text1);
   const unsigned char* p2 = reinterpret_cast<const unsigned char*>(text2);
-  int16_t accentTie = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  i16 accentTie = 0;
+  for (i32 i = 0; i < count; ++i) {
     const CollationEntry& e1 = lookup(p1[i]);
     const CollationEntry& e2 = lookup(p2[i]);
     if (e2.weight > e1.weight) return -1;
@@ -90,7 +90,7 @@ char* UppercaseText(char* text) {
   return text;
 }
 
-int32_t ContainsNoCase(const char* text, const char* sought) {
+i32 ContainsNoCase(const char* text, const char* sought) {
   char hay[256];
   char needle[256];
   std::strncpy(hay, text, 255);

@@ -3,13 +3,13 @@
 // ordered by the first accent difference. Every sort and search of map,
 // layer, group, user, view and object names goes through CompareCollated.
 #pragma once
-#include <cstdint>
+#include "toolbox/status.h"
 
 // One row of the collation table: the sort weight of a Windows-1252 byte and
 // its accent level (1 for the plain letter, higher for accented forms).
 struct CollationEntry {
   float weight;
-  int16_t level;
+  i16 level;
 };
 
 // The 256 rows, built on first use and kept for the life of the program.
@@ -23,7 +23,7 @@ const CollationTable* GetCollationTable();
 // -1 when text1 sorts first, 1 when text2 does, 0 when equal. At most limit
 // characters are compared (a negative limit stands for 64,000); in line mode
 // a CR ends a text like its terminator.
-int16_t CompareCollated(const char* text1, const char* text2, int16_t limit, int32_t lineMode);
+i16 CompareCollated(const char* text1, const char* text2, i16 limit, i32 lineMode);
 
 // The upper-case form of a Windows-1252 byte (accented letters included).
 unsigned char UppercaseChar(unsigned char c);
@@ -34,4 +34,4 @@ char* UppercaseText(char* text);
 // 1 when sought occurs anywhere in text regardless of case, else 0. Only the
 // first 255 characters of each are considered; an empty sought text occurs
 // in every text.
-int32_t ContainsNoCase(const char* text, const char* sought);
+i32 ContainsNoCase(const char* text, const char* sought);

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "toolbox/pending_core.h"
+#include "toolbox/resource_strings.h"
+#include "toolbox/system_glue.h"
 #include "toolbox/program_time.h"
 
 namespace {
 
-enum : int16_t {
+enum : i16 {
   kDateStrings = 25700,  // + 0..11 month names
   kLongDateFormat = 12,
   kShortDateFormat = 13,
@@ -20,7 +21,7 @@ enum : int16_t {
 
 // Formats local fields with a format from the string table; empty when the
 // result does not fit.
-void FormatLocal(const struct tm& local, int16_t formatIndex, char* output) {
+void FormatLocal(const struct tm& local, i16 formatIndex, char* output) {
   char format[256] = {};
   GetIndString(format, kDateStrings, formatIndex);
   if (std::strftime(output, kDateTextLength + 1, format, &local) == 0) output[0] = 0;
@@ -60,7 +61,7 @@ int DaysInMonth(int month, int year) {
 
 }  // namespace
 
-void SecondsToDateTimeStrings(uint32_t programTime, char* longDate, char* shortDate, char* time24,
+void SecondsToDateTimeStrings(u32 programTime, char* longDate, char* shortDate, char* time24,
                               char* time12) {
   for (char* out : {longDate, shortDate, time24, time12}) {
     if (out) out[0] = 0;
@@ -73,7 +74,7 @@ void SecondsToDateTimeStrings(uint32_t programTime, char* longDate, char* shortD
   if (longDate) {
     FormatLocal(local, kLongDateFormat, longDate);
     char month[256] = {};
-    GetIndString(month, kDateStrings, static_cast<int16_t>(local.tm_mon));
+    GetIndString(month, kDateStrings, static_cast<i16>(local.tm_mon));
     ReplaceDollarFields(longDate, month);
   }
   if (shortDate) {
@@ -87,14 +88,14 @@ void SecondsToDateTimeStrings(uint32_t programTime, char* longDate, char* shortD
   }
 }
 
-void SecondsToMDYString(uint32_t programTime, char* output) {
+void SecondsToMDYString(u32 programTime, char* output) {
   struct tm local;
   if (ProgramTimeToLocal(programTime, &local) != 0 ||
       std::strftime(output, kDateTextLength + 1, "%m/%d/%y", &local) == 0)
     std::strcpy(output, "???");
 }
 
-void SecondsToShortDateString(uint32_t programTime, char* output) {
+void SecondsToShortDateString(u32 programTime, char* output) {
   struct tm local;
   if (ProgramTimeToLocal(programTime, &local) != 0) {
     std::strcpy(output, "???");
@@ -105,10 +106,12 @@ void SecondsToShortDateString(uint32_t programTime, char* output) {
   DropLeadingZero(output);
 }
 
-int32_t MDYStringToSeconds(const char* text, uint32_t* programTime) {
-  short month = 0, day = 0, year = 0;
-  if (!text || std::sscanf(text, "%hd/%hd/%hd", &month, &day, &year) != 3 || year < 0 ||
-      month < 1 || month > 12) {
+i32 MDYStringToSeconds(const char* text, u32* programTime) {
+  // Read as full ints so that a number too large for 16 bits is refused
+  // rather than wrapped into another date.
+  int month = 0, day = 0, year = 0;
+  if (!text || std::sscanf(text, "%d/%d/%d", &month, &day, &year) != 3 || year < 0 ||
+      year > 32767 || month < 1 || month > 12) {
     SysBeep(1);
     return -1;
   }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolbox/pending_core.h"
+#include "toolbox/resource_strings.h"
 
 namespace {
 char gSeparator = '.';

@@ -6,7 +6,7 @@
 
 namespace {
 
-int32_t MeasureInDefaultFont(const char* text) {
+i32 MeasureInDefaultFont(const char* text) {
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return 0;
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -21,7 +21,7 @@ TextWidthProc gMeasure = nullptr;
 
 }  // namespace
 
-void FitTextToWidthWith(char* text, int16_t width, int32_t capacity, TextWidthProc measure) {
+void FitTextToWidthWith(char* text, i16 width, i32 capacity, TextWidthProc measure) {
   if (!text || capacity <= 0) return;
   size_t len = strnlen(text, static_cast<size_t>(capacity));
   if (len >= static_cast<size_t>(capacity)) {
@@ -30,7 +30,7 @@ void FitTextToWidthWith(char* text, int16_t width, int32_t capacity, TextWidthPr
     text[len] = 0;
   }
   if (measure(text) <= width) return;
-  const int32_t room = width - measure("...") - 2;
+  const i32 room = width - measure("...") - 2;
   // The buffer must hold what is kept, "..." and the terminator.
   const size_t maxKept = capacity >= 4 ? static_cast<size_t>(capacity - 4) : 0;
   if (len > maxKept) {
@@ -41,7 +41,7 @@ void FitTextToWidthWith(char* text, int16_t width, int32_t capacity, TextWidthPr
   if (capacity >= 4) std::memcpy(text + len, "...", 4);
 }
 
-void FitTextToWidth(char* text, int16_t width, int32_t capacity) {
+void FitTextToWidth(char* text, i16 width, i32 capacity) {
   FitTextToWidthWith(text, width, capacity, gMeasure ? gMeasure : MeasureInDefaultFont);
 }
 

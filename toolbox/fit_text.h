@@ -1,19 +1,19 @@
 // Shortening a text with "..." so that it fits a pixel width.
 #pragma once
-#include <cstdint>
+#include "toolbox/status.h"
 
 // Measures the pixel width of one line of text.
-typedef int32_t (*TextWidthProc)(const char* text);
+typedef i32 (*TextWidthProc)(const char* text);
 
 // Shortens text in place so that it fits width pixels as measured by
 // measure: when it is wider, characters are removed from the end until what
 // is left is at most (width - width of "..." - 2) pixels, and "..." is
 // appended. capacity is the size of the text's buffer in bytes; the text is
 // cut further when needed so that the "..." and the terminator fit.
-void FitTextToWidthWith(char* text, int16_t width, int32_t capacity, TextWidthProc measure);
+void FitTextToWidthWith(char* text, i16 width, i32 capacity, TextWidthProc measure);
 
 // FitTextToWidthWith in the current port's font.
-void FitTextToWidth(char* text, int16_t width, int32_t capacity);
+void FitTextToWidth(char* text, i16 width, i32 capacity);
 
 // Installs the measure FitTextToWidth uses (the drawing port installs the
 // current port's text width); null restores the default, which measures in

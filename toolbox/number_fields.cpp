@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "toolbox/decimal_text.h"
-#include "toolbox/pending_core.h"
+#include "toolbox/system_glue.h"
 
 namespace {
 
-int32_t CheckNumberField(char* text, size_t maxChars, bool allowSeparator) {
+i32 CheckNumberField(char* text, size_t maxChars, bool allowSeparator) {
   const char separator = GetDecimalSeparator();
   bool valid = true;
   bool separatorSeen = false;
@@ -41,6 +41,6 @@ int32_t CheckNumberField(char* text, size_t maxChars, bool allowSeparator) {
 
 }  // namespace
 
-int32_t CheckIntegerField(char* text) { return CheckNumberField(text, 9, false); }
+i32 CheckIntegerField(char* text) { return CheckNumberField(text, 9, false); }
 
-int32_t CheckDecimalField(char* text) { return CheckNumberField(text, 11, true); }
+i32 CheckDecimalField(char* text) { return CheckNumberField(text, 11, true); }

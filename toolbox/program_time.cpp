@@ -2,38 +2,38 @@
 
 #include <windows.h>
 
-int64_t ProgramTimeToCalendar(uint32_t programTime) {
-  return static_cast<int64_t>(programTime) - static_cast<int64_t>(kProgramTimeOffset);
+i64 ProgramTimeToCalendar(u32 programTime) {
+  return static_cast<i64>(programTime) - static_cast<i64>(kProgramTimeOffset);
 }
 
-int32_t CalendarToProgramTime(int64_t calendar, uint32_t* programTime) {
-  const int64_t t = calendar + static_cast<int64_t>(kProgramTimeOffset);
-  if (t < 0 || t > static_cast<int64_t>(UINT32_MAX)) return -1;
-  *programTime = static_cast<uint32_t>(t);
+i32 CalendarToProgramTime(i64 calendar, u32* programTime) {
+  const i64 t = calendar + static_cast<i64>(kProgramTimeOffset);
+  if (t < 0 || t > static_cast<i64>(UINT32_MAX)) return -1;
+  *programTime = static_cast<u32>(t);
   return 0;
 }
 
-int32_t ProgramTimeToLocal(uint32_t programTime, struct tm* local) {
+i32 ProgramTimeToLocal(u32 programTime, struct tm* local) {
   const __time64_t calendar = ProgramTimeToCalendar(programTime);
   return _localtime64_s(local, &calendar) == 0 ? 0 : -1;
 }
 
-int32_t LocalToProgramTime(struct tm* local, uint32_t* programTime) {
+i32 LocalToProgramTime(struct tm* local, u32* programTime) {
   const __time64_t calendar = _mktime64(local);
   if (calendar == -1) return -1;
   return CalendarToProgramTime(calendar, programTime);
 }
 
-void GetDateTime(uint32_t* programTime) {
+void GetDateTime(u32* programTime) {
   // Past the end of the count (2040) the value wraps, as the stored
   // format's own count does.
-  const int64_t calendar = _time64(nullptr);
-  *programTime = static_cast<uint32_t>(static_cast<uint64_t>(calendar + kProgramTimeOffset));
+  const i64 calendar = _time64(nullptr);
+  *programTime = static_cast<u32>(static_cast<u64>(calendar + kProgramTimeOffset));
 }
 
-uint32_t TickCount() {
+u32 TickCount() {
   // 64-bit milliseconds, so the count does not jump back after 49.7 days.
-  return static_cast<uint32_t>(GetTickCount64() * 6 / 100);
+  return static_cast<u32>(GetTickCount64() * 6 / 100);
 }
 
-uint32_t GetDblTime() { return static_cast<uint32_t>(static_cast<uint64_t>(GetDoubleClickTime()) * 6 / 100); }
+u32 GetDblTime() { return static_cast<u32>(static_cast<u64>(GetDoubleClickTime()) * 6 / 100); }

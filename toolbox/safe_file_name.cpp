@@ -54,7 +54,7 @@ char* SanitizeFileName(char* text) {
   return text;
 }
 
-int32_t IsSafeFileName(const char* name) {
+i32 IsSafeFileName(const char* name) {
   if (!name || !*name) return 0;
   size_t len = std::strlen(name);
   if (len > static_cast<size_t>(kMaxSafeFileName)) return 0;
@@ -64,7 +64,7 @@ int32_t IsSafeFileName(const char* name) {
   return std::strcmp(copy, name) == 0 ? 1 : 0;
 }
 
-int32_t MakeSafeFileName(const char* text, char* out, int32_t outSize) {
+i32 MakeSafeFileName(const char* text, char* out, i32 outSize) {
   if (!out || outSize <= 0) return -1;
   out[0] = 0;
   if (!text) return -1;
@@ -83,7 +83,7 @@ int32_t MakeSafeFileName(const char* text, char* out, int32_t outSize) {
   return 0;
 }
 
-int32_t ResolveNameInFolder(const char* folder, const char* name, char* out, int32_t outSize) {
+i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize) {
   if (!out || outSize <= 0) return -1;
   out[0] = 0;
   if (!folder || !*folder || !IsSafeFileName(name)) return -1;

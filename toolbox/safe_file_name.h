@@ -13,10 +13,10 @@
 // names they derive themselves (user, layer and map names); it keeps the
 // text's length.
 #pragma once
-#include <cstdint>
+#include "toolbox/status.h"
 
 // The longest bare name accepted (Windows' component limit).
-constexpr int32_t kMaxSafeFileName = 255;
+constexpr i32 kMaxSafeFileName = 255;
 
 // Makes the text safe as a file name in place, keeping its length:
 // '"' [ ] < > become an apostrophe; blank \ / ; : * ? | + = and control
@@ -28,17 +28,17 @@ char* SanitizeFileName(char* text);
 
 // 1 when name is a non-empty bare file name that SanitizeFileName would
 // leave unchanged and that fits kMaxSafeFileName; else 0.
-int32_t IsSafeFileName(const char* name);
+i32 IsSafeFileName(const char* name);
 
 // Writes into out (outSize bytes) the safe form of the outside text: leading
 // and trailing blanks dropped, cut to kMaxSafeFileName and to the buffer,
 // then SanitizeFileName. Returns 0, or -1 when nothing is left (out empty)
 // or the buffer has no room.
-int32_t MakeSafeFileName(const char* text, char* out, int32_t outSize);
+i32 MakeSafeFileName(const char* text, char* out, i32 outSize);
 
 // Joins folder and name into out (outSize bytes, with the terminator) when
 // name is a safe bare name (IsSafeFileName); refuses a name with a drive,
 // a UNC prefix, a separator, "..", or a device name, and a result that does
 // not fit. The folder is the caller's own (trusted) path; a trailing
 // backslash on it is allowed. Returns 0, or -1 with out empty.
-int32_t ResolveNameInFolder(const char* folder, const char* name, char* out, int32_t outSize);
+i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize);

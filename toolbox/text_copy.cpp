@@ -15,13 +15,13 @@ void CopyTrimmed(char* destination, const char* source) {
   TrimTrailingBlanks(destination);
 }
 
-void CopyNChars(char* destination, const char* source, int16_t n) {
+void CopyNChars(char* destination, const char* source, i16 n) {
   if (n < 0) n = 0;
   std::memmove(destination, source, static_cast<size_t>(n));
   destination[n] = 0;
 }
 
-void CopyNCharsTrimmed(char* destination, const char* source, int16_t n) {
+void CopyNCharsTrimmed(char* destination, const char* source, i16 n) {
   while (n > 0 && *source == ' ') {
     ++source;
     --n;
@@ -35,8 +35,8 @@ void CopyToDelimiter(char* destination, const char* source, char delimiter) {
   *destination = 0;
 }
 
-void CopyNToDelimiter(char* destination, const char* source, char delimiter, int32_t n) {
-  int32_t i = 0;
+void CopyNToDelimiter(char* destination, const char* source, char delimiter, i32 n) {
+  i32 i = 0;
   while (i < n && source[i] && source[i] != delimiter) {
     destination[i] = source[i];
     ++i;
@@ -57,21 +57,21 @@ void ReplaceChar(char* text, char from, char to) {
   }
 }
 
-int32_t LookupPair(int32_t key, const KeyValuePair* table, int16_t count) {
-  for (int16_t i = 0; i < count; ++i) {
+i32 LookupPair(i32 key, const KeyValuePair* table, i16 count) {
+  for (i16 i = 0; i < count; ++i) {
     if (table[i].key == key) return table[i].value;
   }
   return 0;
 }
 
-void SwapShorts(int16_t* a, int16_t* b) {
-  int16_t t = *a;
+void SwapShorts(i16* a, i16* b) {
+  i16 t = *a;
   *a = *b;
   *b = t;
 }
 
-void SwapLongs(int32_t* a, int32_t* b) {
-  int32_t t = *a;
+void SwapLongs(i32* a, i32* b) {
+  i32 t = *a;
   *a = *b;
   *b = t;
 }

@@ -19,7 +19,7 @@ const char* NextLineStart(const char* end) {
   return end;
 }
 
-void CopyLine(const char* start, const char* end, char* buffer, int32_t bufferSize) {
+void CopyLine(const char* start, const char* end, char* buffer, i32 bufferSize) {
   if (bufferSize <= 0) return;
   size_t len = static_cast<size_t>(end - start);
   if (len > static_cast<size_t>(bufferSize - 1)) len = static_cast<size_t>(bufferSize - 1);
@@ -28,8 +28,8 @@ void CopyLine(const char* start, const char* end, char* buffer, int32_t bufferSi
 }
 
 // Start of line n, or null when the text has fewer lines.
-const char* FindLineStart(const char* p, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+const char* FindLineStart(const char* p, i32 n) {
+  for (i32 i = 0; i < n; ++i) {
     const char* end = LineEnd(p);
     if (!*end) return nullptr;
     p = NextLineStart(end);
@@ -39,12 +39,12 @@ const char* FindLineStart(const char* p, int32_t n) {
 }
 
 const char* gSequencePos = nullptr;
-int32_t gSequenceLines = 0;
+i32 gSequenceLines = 0;
 
 }  // namespace
 
-int32_t CountLines(const char* text) {
-  int32_t lines = 1;
+i32 CountLines(const char* text) {
+  i32 lines = 1;
   for (const char* p = text; *p; ++p) {
     if (p[1] == 0) break;
     if (*p == '\n') ++lines;
@@ -53,7 +53,7 @@ int32_t CountLines(const char* text) {
   return lines;
 }
 
-char* GetLine(const char* text, int32_t n, char* buffer, int32_t bufferSize) {
+char* GetLine(const char* text, i32 n, char* buffer, i32 bufferSize) {
   const char* start = n >= 0 ? FindLineStart(text, n) : nullptr;
   if (!start) {
     if (bufferSize > 0) buffer[0] = 0;
@@ -63,7 +63,7 @@ char* GetLine(const char* text, int32_t n, char* buffer, int32_t bufferSize) {
   return buffer;
 }
 
-char* GetLineInSequence(const char* text, int32_t n, char* buffer, int32_t bufferSize) {
+char* GetLineInSequence(const char* text, i32 n, char* buffer, i32 bufferSize) {
   if (n == 0 || !gSequencePos) {
     gSequencePos = text;
     gSequenceLines = 0;

@@ -12,7 +12,7 @@ namespace {
 // (or whose partner Windows-1252 lacks), with the Mac byte they are paired
 // with.
 const struct {
-  uint8_t win, mac;
+  u8 win, mac;
 } kFixedPairs[] = {
     {129, 173}, {138, 176}, {141, 178}, {142, 179}, {143, 183}, {144, 184}, {154, 185},
     {157, 186}, {158, 189}, {164, 197}, {166, 198}, {173, 215}, {178, 218}, {179, 222},
@@ -27,7 +27,7 @@ bool IsFixedPair(int win) {
 }
 
 // The character of one byte in a code page, by the system's own tables.
-wchar_t CharOf(UINT codePage, uint8_t b) {
+wchar_t CharOf(UINT codePage, u8 b) {
   char in = static_cast<char>(b);
   wchar_t out = 0;
   MultiByteToWideChar(codePage, 0, &in, 1, &out, 1);
@@ -62,7 +62,7 @@ TEST_F(CharSets, SharedCharactersMapToTheSameCharacter) {
   for (int w = 128; w < 256; ++w) {
     if (IsFixedPair(w)) continue;
     ++shared;
-    EXPECT_EQ(CharOf(1252, static_cast<uint8_t>(w)), CharOf(10000, WinToMacTable[w])) << w;
+    EXPECT_EQ(CharOf(1252, static_cast<u8>(w)), CharOf(10000, WinToMacTable[w])) << w;
   }
   EXPECT_EQ(shared, 103);
   EXPECT_EQ(WinToMacTable[128], 219);  // the euro sign
@@ -72,7 +72,7 @@ TEST_F(CharSets, SharedCharactersMapToTheSameCharacter) {
 }
 
 TEST_F(CharSets, PlainLettersAreFlaggedInBothSets) {
-  const uint8_t plainWin[] = {193, 225, 201, 233, 205, 237, 209, 241, 211,
+  const u8 plainWin[] = {193, 225, 201, 233, 205, 237, 209, 241, 211,
                               243, 218, 250, 220, 252, 197, 229, 146};
   int winCount = 0, macCount = 0;
   for (int b = 128; b < 256; ++b) {
@@ -81,7 +81,7 @@ TEST_F(CharSets, PlainLettersAreFlaggedInBothSets) {
   }
   EXPECT_EQ(winCount, 17);
   EXPECT_EQ(macCount, 17);
-  for (uint8_t w : plainWin) {
+  for (u8 w : plainWin) {
     EXPECT_EQ(PlainWinChars[w], 1) << int(w);
     EXPECT_EQ(PlainMacChars[WinToMacTable[w]], 1) << int(w);
     EXPECT_EQ(CharOf(1252, w), CharOf(10000, WinToMacTable[w])) << int(w);
@@ -95,8 +95,8 @@ TEST_F(CharSets, MacToWindowsTextStopsAtLengthOrTerminator) {
   EXPECT_STREQ(t, "caf\xE9 caf\x8E");
   char u[] = "\x8E\0\x8E";
   MacToWindowsText(u, 3);
-  EXPECT_EQ(static_cast<uint8_t>(u[0]), 0xE9);
-  EXPECT_EQ(static_cast<uint8_t>(u[2]), 0x8E);
+  EXPECT_EQ(static_cast<u8>(u[0]), 0xE9);
+  EXPECT_EQ(static_cast<u8>(u[2]), 0x8E);
 }
 
 TEST_F(CharSets, ConvertsOnlyTextThatReadsAsMac) {
@@ -141,25 +141,25 @@ TEST_F(CharSets, FixesTheMacApostropheOfTheUsersMapName) {
 }
 
 TEST(ByteOrder, ReversesBytes) {
-  const uint8_t longBytes[4] = {1, 2, 3, 4};
-  int32_t v;
+  const u8 longBytes[4] = {1, 2, 3, 4};
+  i32 v;
   std::memcpy(&v, longBytes, 4);
-  int32_t swapped = ByteSwapLong(v);
-  uint8_t out[4];
+  i32 swapped = ByteSwapLong(v);
+  u8 out[4];
   std::memcpy(out, &swapped, 4);
   EXPECT_EQ(out[0], 4);
   EXPECT_EQ(out[1], 3);
   EXPECT_EQ(out[2], 2);
   EXPECT_EQ(out[3], 1);
-  const uint8_t shortBytes[2] = {1, 2};
-  int16_t s;
+  const u8 shortBytes[2] = {1, 2};
+  i16 s;
   std::memcpy(&s, shortBytes, 2);
-  int16_t ss = ByteSwapShort(s);
+  i16 ss = ByteSwapShort(s);
   std::memcpy(out, &ss, 2);
   EXPECT_EQ(out[0], 2);
   EXPECT_EQ(out[1], 1);
-  EXPECT_EQ(ByteSwapLong(static_cast<int32_t>(0x80000001u)), 0x01000080);
-  EXPECT_EQ(ByteSwapShort(static_cast<int16_t>(0xFF00)), 0x00FF);
+  EXPECT_EQ(ByteSwapLong(static_cast<i32>(0x80000001u)), 0x01000080);
+  EXPECT_EQ(ByteSwapShort(static_cast<i16>(0xFF00)), 0x00FF);
   EXPECT_EQ(ByteSwapShort(ByteSwapShort(-12345)), -12345);
 }
 

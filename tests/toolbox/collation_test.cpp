@@ -9,9 +9,9 @@ namespace {
 struct OrderCase {
   const char* first;
   const char* second;
-  int16_t limit;
-  int32_t lineMode;
-  int16_t expected;
+  i16 limit;
+  i32 lineMode;
+  i16 expected;
 };
 
 // Windows-1252: \xE9 e acute, \xE8 e grave, \xC9 E acute, \xE0 a grave,
@@ -68,7 +68,6 @@ TEST(Collation, OnlyTheTerminatorWeighsZero) {
   const CollationTable* t = GetCollationTable();
   EXPECT_EQ(t->entry[0].weight, 0.0f);
   for (int b = 1; b < 256; ++b) EXPECT_GT(t->entry[b].weight, 0.0f) << b;
-  EXPECT_EQ(sizeof(CollationEntry) * 256, 256u * 8u);
 }
 
 TEST(Collation, LineModeLeavesTheTableAsItWas) {

@@ -32,10 +32,10 @@ class DateText : public ::testing::Test {
   std::string oldZone_;
 };
 
-constexpr uint32_t kEpoch = 2082816000u;
+constexpr u32 kEpoch = 2082816000u;
 
-uint32_t ProgramTimeOf(int64_t calendar) {
-  uint32_t p = 0;
+u32 ProgramTimeOf(i64 calendar) {
+  u32 p = 0;
   EXPECT_EQ(CalendarToProgramTime(calendar, &p), 0) << calendar;
   return p;
 }
@@ -68,7 +68,7 @@ TEST_F(DateText, EpochReadsAsTheDayBeforeWestOfGreenwich) {
 
 TEST_F(DateText, DatesBeyond2038) {
   char longDate[32], mdy[32], shortDate[32];
-  const uint32_t after2038 = ProgramTimeOf(2147483648LL);  // 19 January 2038 03:14:08
+  const u32 after2038 = ProgramTimeOf(2147483648LL);  // 19 January 2038 03:14:08
   SecondsToDateTimeStrings(after2038, longDate, nullptr, nullptr, nullptr);
   EXPECT_STREQ(longDate, "January 19, 2038");
   SecondsToMDYString(after2038, mdy);
@@ -91,35 +91,36 @@ TEST_F(DateText, TimesTheSystemCannotConvertGiveQuestionMarks) {
 TEST_F(DateText, ParsesMonthDayYearToLocalMidnight) {
   const struct {
     const char* text;
-    int64_t calendar;
+    i64 calendar;
   } cases[] = {
       {"7/4/98", 899510400},       // 4 July 1998
       {"1/1/05", 1104537600},      // 1 January 2005
       {"1/1/1970", 0},
       {"12/31/39", 2208902400},    // two-digit 39 is 2039
-      {"1/1/40", -946771200 + 0},  // two-digit 40 is 1940: before the system's range
       {"1/19/2038", 2147472000},
       {"2/29/2000", 951782400},
       {"2/6/2040", 2212099200},    // the last day a program time can hold
   };
   for (const auto& c : cases) {
-    uint32_t p = 1;
-    if (c.calendar < 0) {
-      EXPECT_EQ(MDYStringToSeconds(c.text, &p), -1) << c.text;
-      continue;
-    }
+    u32 p = 1;
     ASSERT_EQ(MDYStringToSeconds(c.text, &p), 0) << c.text;
     EXPECT_EQ(ProgramTimeToCalendar(p), c.calendar) << c.text;
   }
+  // Two-digit 40 is 1940, 99 is 1999: 1940 lies before the system's calendar
+  // range, 1999 converts.
+  u32 p = 0;
+  EXPECT_EQ(MDYStringToSeconds("1/1/40", &p), -1);
+  ASSERT_EQ(MDYStringToSeconds("12/31/99", &p), 0);
+  EXPECT_EQ(ProgramTimeToCalendar(p), 946598400);
 }
 
 TEST_F(DateText, ParsingFailsDistinctlyFromAValidTime) {
   const char* bad[] = {"",          "7/4",       "7",        "July 4, 1998", "7-4-98",
                        "13/1/98",   "0/1/98",    "2/30/98",  "2/29/1900",    "4/31/98",
                        "1/0/98",    "1/1/-5",    "2/7/2040", "2/7/2106",     "1/1/1850",
-                       "12/31/1969"};
+                       "12/31/1969", "1/1/65536", "65537/1/98"};
   for (const char* text : bad) {
-    uint32_t p = 12345;
+    u32 p = 12345;
     EXPECT_EQ(MDYStringToSeconds(text, &p), -1) << '"' << text << '"';
     EXPECT_EQ(p, 12345u) << text;
   }
@@ -128,7 +129,7 @@ TEST_F(DateText, ParsingFailsDistinctlyFromAValidTime) {
 
 TEST_F(DateText, ParsesInTheLocalZone) {
   UseZone("EST5");
-  uint32_t p = 0;
+  u32 p = 0;
   ASSERT_EQ(MDYStringToSeconds("1/1/05", &p), 0);
   EXPECT_EQ(ProgramTimeToCalendar(p), 1104537600 + 5 * 3600);
   char mdy[32];

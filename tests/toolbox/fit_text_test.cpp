@@ -8,7 +8,7 @@
 namespace {
 
 // Every character is 10 pixels wide, so widths do not depend on fonts.
-int32_t TenPerChar(const char* text) { return static_cast<int32_t>(std::strlen(text)) * 10; }
+i32 TenPerChar(const char* text) { return static_cast<i32>(std::strlen(text)) * 10; }
 
 TEST(FitTextToWidth, LeavesATextThatFits) {
   char t[32] = "Roads";
@@ -27,8 +27,8 @@ TEST(FitTextToWidth, CutsAndEndsWithDots) {
 }
 
 // Letters 10 pixels, dots 1: "..." is narrow, as in proportional fonts.
-int32_t NarrowDots(const char* text) {
-  int32_t w = 0;
+i32 NarrowDots(const char* text) {
+  i32 w = 0;
   for (; *text; ++text) w += *text == '.' ? 1 : 10;
   return w;
 }

@@ -10,7 +10,7 @@ namespace {
 struct FieldCase {
   const char* in;
   const char* out;
-  int32_t valid;
+  i32 valid;
 };
 
 TEST(NumberFields, IntegerFieldKeepsDigitsOfTheFirstNine) {

@@ -35,13 +35,13 @@ class InTimeZone : public ::testing::Test {
   std::string oldZone_;
 };
 
-constexpr uint32_t kEpoch = 2082816000u;             // 1 January 1970 00:00 UTC
-constexpr uint32_t kLastProgramTime = 4294967295u;   // 6 February 2040 14:28:15 UTC
+constexpr u32 kEpoch = 2082816000u;             // 1 January 1970 00:00 UTC
+constexpr u32 kLastProgramTime = 4294967295u;   // 6 February 2040 14:28:15 UTC
 
 TEST(ProgramTime, ConvertsThroughSixtyFourBits) {
   const struct {
-    uint32_t program;
-    int64_t calendar;
+    u32 program;
+    i64 calendar;
   } cases[] = {
       {kEpoch, 0},
       {0, -2082816000LL},
@@ -51,11 +51,11 @@ TEST(ProgramTime, ConvertsThroughSixtyFourBits) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ProgramTimeToCalendar(c.program), c.calendar) << c.program;
-    uint32_t back = 1;
+    u32 back = 1;
     EXPECT_EQ(CalendarToProgramTime(c.calendar, &back), 0);
     EXPECT_EQ(back, c.program);
   }
-  uint32_t out = 7;
+  u32 out = 7;
   EXPECT_EQ(CalendarToProgramTime(2212151296LL, &out), -1);  // one past the end
   EXPECT_EQ(CalendarToProgramTime(4294967295LL, &out), -1);  // 2106: fits u32 calendar time only
   EXPECT_EQ(CalendarToProgramTime(-2082816001LL, &out), -1);
@@ -63,7 +63,7 @@ TEST(ProgramTime, ConvertsThroughSixtyFourBits) {
 }
 
 TEST(ProgramTime, CurrentTimeIsAfterTheSigned32BitRange) {
-  uint32_t now = 0;
+  u32 now = 0;
   GetDateTime(&now);
   // Any date since 2010 lies beyond 2^31 - 1 in program time.
   EXPECT_GT(now, 2147483647u);
@@ -71,13 +71,13 @@ TEST(ProgramTime, CurrentTimeIsAfterTheSigned32BitRange) {
 }
 
 TEST(ProgramTime, TicksAreSixtiethsOfASecond) {
-  uint32_t a = TickCount();
+  u32 a = TickCount();
   Sleep(250);
-  uint32_t b = TickCount();
+  u32 b = TickCount();
   EXPECT_GE(b - a, 13u);
   EXPECT_LE(b - a, 60u);
-  uint32_t dbl = GetDblTime();
-  EXPECT_EQ(dbl, static_cast<uint32_t>(GetDoubleClickTime() * 6 / 100));
+  u32 dbl = GetDblTime();
+  EXPECT_EQ(dbl, static_cast<u32>(GetDoubleClickTime() * 6 / 100));
 }
 
 using ProgramTimeLocal = InTimeZone;
@@ -111,7 +111,7 @@ TEST_F(ProgramTimeLocal, BreaksTimesIntoFieldsAcross2038) {
   f.tm_min = 28;
   f.tm_sec = 15;
   f.tm_isdst = -1;
-  uint32_t p = 0;
+  u32 p = 0;
   ASSERT_EQ(LocalToProgramTime(&f, &p), 0);
   EXPECT_EQ(p, kLastProgramTime);
   f = {};

@@ -85,7 +85,7 @@ TEST(SafeFileName, MakeSafeGivesAUsableBareName) {
   const struct {
     const char* in;
     const char* out;
-    int32_t status;
+    i32 status;
   } cases[] = {
       {"  Roads.LYR \r\n", "Roads.LYR", 0},
       {"..\\..\\secret.txt", "___.._secret.txt", 0},

@@ -55,11 +55,11 @@ TEST(TextCopy, LooksUpPairsAndSwapsValues) {
   EXPECT_EQ(LookupPair(-5, table, 4), 7);
   EXPECT_EQ(LookupPair(3, table, 4), 0);
   EXPECT_EQ(LookupPair(-5, table, 3), 0);
-  int16_t a = 1, b = -2;
+  i16 a = 1, b = -2;
   SwapShorts(&a, &b);
   EXPECT_EQ(a, -2);
   EXPECT_EQ(b, 1);
-  int32_t c = 100000, e = -7;
+  i32 c = 100000, e = -7;
   SwapLongs(&c, &e);
   EXPECT_EQ(c, -7);
   EXPECT_EQ(e, 100000);

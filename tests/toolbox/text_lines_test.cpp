@@ -10,7 +10,7 @@ namespace {
 TEST(TextLines, CountsLinesAsBreaksNotFollowedByTheEnd) {
   const struct {
     const char* text;
-    int32_t lines;
+    i32 lines;
   } cases[] = {{"", 1},         {"a", 1},        {"a\r\nb", 2},    {"a\r\n", 1}, {"a\n", 1},
                {"a\n\nb", 3},   {"a\rb\rc", 3},  {"a\r\n\r\nb", 3}, {"\n", 1},    {"\n\n", 2},
                {"a\n\rb", 3}};
@@ -39,10 +39,10 @@ TEST(TextLines, GetLineCutsALineToTheBuffer) {
 TEST(TextLines, ReadingInSequenceMatchesGetLine) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
-  const int32_t n = CountLines(text.c_str());
+  const i32 n = CountLines(text.c_str());
   ASSERT_EQ(n, 50);
   char expected[32], got[32];
-  for (int32_t i = 0; i < n; ++i) {
+  for (i32 i = 0; i < n; ++i) {
     GetLine(text.c_str(), i, expected, sizeof expected);
     GetLineInSequence(text.c_str(), i, got, sizeof got);
     EXPECT_STREQ(got, expected) << i;
