@@ -51,7 +51,7 @@ i32 OffsetObjectGeometry(BufferedFile* f, i32 pos, i32 dx, i32 dy) {
   err = FSSetObjectWorldRect(f, pos, r);
   if (err) return err;
   if (type != kObjectPolyline && type != kObjectPolygon) return noErr;
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
   for (i32 i = 0; i < count; ++i) {

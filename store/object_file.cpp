@@ -296,7 +296,7 @@ i32 FSSetObjectName(BufferedFile* f, i32 pos, const char* prefix, const char* na
   char p[kMaxNameCapacity + 1], n[kMaxNameCapacity + 1];
   CopyCut(p, prefix, kMaxNameCapacity);
   CopyCut(n, name, kMaxNameCapacity);
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   i32 fieldCapacity = after - pos - kObjectNameFieldBase;
@@ -340,7 +340,7 @@ i32 FSGetObjectGraphics(BufferedFile* f, i32 pos, ObjectGraphics* g) {
   u8 type;
   i32 err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i32 after;
+  i32 after = 0;
   err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   u8 b[kMaxPackedGraphicsSize] = {};
@@ -357,7 +357,7 @@ i32 FSSetObjectGraphics(BufferedFile* f, i32 pos, const ObjectGraphics& g) {
   u8 type;
   i32 err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i32 after;
+  i32 after = 0;
   err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   u8 b[kMaxPackedGraphicsSize];
@@ -369,7 +369,7 @@ i32 FSSetObjectGraphics(BufferedFile* f, i32 pos, const ObjectGraphics& g) {
 i32 FSGetObjectText(BufferedFile* f, i32 pos, char* text, i16* spare) {
   const char* me = "FSGetObjectText()";
   text[0] = 0;
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   i16 capacity;
@@ -391,7 +391,7 @@ i32 FSGetObjectText(BufferedFile* f, i32 pos, char* text, i16* spare) {
 
 i32 FSSetObjectText(BufferedFile* f, i32 pos, char* text, i16 capacity) {
   const char* me = "FSSetObjectText()";
-  i32 after;
+  i32 after = 0;
   if (capacity != 0) {
     if (capacity < 0 || capacity > kMaxTextCapacity) {
       StopAlert(GetMessageString(kMsgTextTooLong, nullptr));
@@ -421,7 +421,7 @@ i32 FSSetObjectText(BufferedFile* f, i32 pos, char* text, i16 capacity) {
 
 i32 FSGetObjectPICTFile(BufferedFile* f, i32 pos, char* name) {
   name[0] = 0;
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   char raw[kPictFileFieldSize + 1];
@@ -439,7 +439,7 @@ i32 FSGetObjectPICTFile(BufferedFile* f, i32 pos, char* name) {
 }
 
 i32 FSSetObjectPICTFile(BufferedFile* f, i32 pos, const char* name) {
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   u8 field[kPictFileFieldSize] = {};

@@ -24,7 +24,7 @@ i32 SkipVertices(BufferedFile* f, i32* cursor, i32 index) {
 
 i32 IsObjectInFullForm(BufferedFile* f, i32 pos, i32 extra, i32* ready) {
   *ready = 0;
-  i32 count, after;
+  i32 count = 0, after = 0;
   i32 err = FSGetObjectNumSegs(f, pos, &count, &after);
   if (err) return err;
   i32 space;
@@ -70,7 +70,7 @@ i32 SetObjectSegAttributesInRecord(BufferedFile* f, i32 pos, i32 index, const At
   i32 err = IsObjectInFullForm(f, pos, 0, &ready);
   if (err) return err;
   if (!ready) return kFailed;  // a 70-byte write would run into the next vertex
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
   if (index < 0 || index >= count) return kFailed;
@@ -90,7 +90,7 @@ i32 InsertObjectSegInRecord(BufferedFile* f, i32 pos, i32 index, i32 x, i32 y, c
   i32 err = IsObjectInFullForm(f, pos, 1, &ready);
   if (err) return err;
   if (!ready) return kFailed;
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
   if (index < 0 || index >= count) return kFailed;
@@ -134,7 +134,7 @@ i32 DeleteObjectSegInRecord(BufferedFile* f, i32 pos, i32 index, AttributeRecord
   u8 type;
   err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
   if ((type == kObjectPolyline && count <= 2) || (type == kObjectPolygon && count <= 3)) {

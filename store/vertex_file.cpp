@@ -43,7 +43,7 @@ Segment* SegAt(Handle h, i32 s) { return (Segment*)*h + (s - 1); }  // s counts 
 
 i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
   const char* me = "FSGetObjectNumSegs()";
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   i32 n;
@@ -60,7 +60,7 @@ i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
 
 i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
   const char* me = "FSSetObjectNumSegs()";
-  i32 after;
+  i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
   i32 space;
@@ -124,7 +124,7 @@ i32 FSGetObjectSegSpace(BufferedFile* f, i32 pos, i32 cursor, i32* space) {
 }
 
 Handle FSGetObjectPoints(BufferedFile* f, i32 pos) {
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
   // The count was checked against the record's room, so the size cannot overflow.
   Handle h = MyTempNewHandle(count * (i32)sizeof(WPoint));
@@ -239,7 +239,7 @@ Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i3
 }
 
 Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closeParts) {
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   *segCount = 0;
   if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
   i32 index = 0;
@@ -278,7 +278,7 @@ i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points) {
 
 i32 ComputeVertexBounds(BufferedFile* f, i32 pos, WRect* bounds) {
   *bounds = EmptyWRect;
-  i32 count, cursor;
+  i32 count = 0, cursor = 0;
   i32 err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
   for (i32 i = 0; i < count; ++i) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "alert_script.h"
+#include "support/alert_script.h"
 #include "store/object_file.h"
 #include "store_fixture.h"
 #include "toolbox/safe_file_name.h"

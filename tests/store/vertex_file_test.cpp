@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "alert_script.h"
+#include "support/alert_script.h"
 #include "store/object_file.h"
 #include "store/vertex_edit.h"
 #include "store/vertex_file.h"
@@ -273,7 +273,7 @@ TEST_F(Vertices, FullFormCopyFillsMissingValuesForward) {
   EXPECT_EQ(v[3].values[kAttrZCL], 12345);
   EXPECT_EQ(v[3].values[kAttrZCR], 0);
   EXPECT_EQ(v[3].values[kAttrINVIS], 0);   // never carried
-  EXPECT_EQ(cursor, to + 75 + 4 * 70);
+  EXPECT_EQ(cursor, to + 69 + 4 * 70);  // N + four full vertices
 }
 
 namespace {
