@@ -106,7 +106,7 @@ i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName
   SwapWRectList(blocks);
   if (WidenBlockBounds(blocks, offset, rect)) {
     SwapWRectList(blocks);
-    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, 0, blocks);
+    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, GetHandleSize(blocks), blocks);
     if (err)
       ReportTechError(me, "WriteFileContents()", err);
     else
