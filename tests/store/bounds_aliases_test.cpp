@@ -10,6 +10,7 @@
 #include "store/summary_file.h"
 #include "store/vertex_file.h"
 #include "store/wrect_disk.h"
+#include "render/geometry/great_circle.h"
 #include "store_fixture.h"
 #include "support/alert_script.h"
 
@@ -218,4 +219,63 @@ TEST_F(LayerFiles, BlockBoundsFileWidensOnlyAnEntryThatMustGrow) {
   std::string missing = folder_.File("NONE");
   ASSERT_EQ(WidenBlockBoundsFile(0, 0, missing.c_str(), 0, outside, &changed), 0);
   EXPECT_EQ(changed, 0);
+}
+
+TEST_F(LayerFiles, BoundsChangeRewritesObjectKeysAndSummaryRecord) {
+  Bytes r;
+  r.b = Record(kObjectPolyline, 6 + 20);
+  r.PutText(4, "OWNROWNR").Put32(34, 100).Put32(38, 200).Put32(42, 300).Put32(46, 400);
+  r.Put32(71, 2);
+  r.Put32(75, 0x80000000u | 100).Put32(79, 200);
+  r.Put32(85, 300).Put32(89, 400);
+  WRect old;
+  SetWRect(&old, 100, 200, 300, 400);
+  std::vector<uint8_t> sum = SummaryBytes(5000, old, ObjectID{3, 3});  // another object first
+  Append(sum, SummaryBytes(0, old, ObjectID{4, 4}));
+  OpenBoth(r.b, sum);
+  WRect was, now;
+  i32 offset = -1;
+  ASSERT_EQ(ChangeObjectWRectInFiles(file(), summary(), 0, nullptr, 1000, 2000, "EDIT", &was, &now, &offset), 0);
+  EXPECT_TRUE(EqualWRects(was, old));
+  WRect moved;
+  SetWRect(&moved, 1100, 2200, 1300, 2400);
+  EXPECT_TRUE(EqualWRects(now, moved));
+  EXPECT_EQ(offset, 32);
+  SummaryRecord s;
+  ASSERT_EQ(FSGetSummaryRecord(summary(), 32, &s), 0);
+  EXPECT_TRUE(EqualWRects(s.rect, moved));
+  EXPECT_EQ(s.id.word0, 4u);
+  char k1[5], k2[5], k3[6];
+  u32 time;
+  ASSERT_EQ(FSGetObjectKeys(file(), 0, k1, k2, k3, &time), 0);
+  EXPECT_STREQ(k1, "OWNR");
+  EXPECT_STREQ(k2, "EDIT");
+  EXPECT_GT(time, 2082816000u);
+  u8 flag;
+  i32 cursor = 69, x, y;
+  ASSERT_EQ(FSGetObjectSeg(file(), &cursor, &flag, &y, &x), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(x, 1100);
+  EXPECT_EQ(y, 2200);
+}
+
+TEST_F(LayerFiles, CircleGivenATallRectBecomesRoundOnTheGround) {
+  Bytes r;
+  r.b = Record(kObjectCircle, 2);
+  WRect tall;
+  SetWRect(&tall, 180000000 - 1000, 150000000 - 50000, 180000000 + 1000, 150000000 + 50000);  // 60 N
+  std::vector<uint8_t> sum = SummaryBytes(0, ZeroWRect, ObjectID{1, 1});
+  OpenBoth(r.b, sum);
+  WRect was, now;
+  i32 offset;
+  ASSERT_EQ(ChangeObjectWRectInFiles(file(), summary(), 0, &tall, 0, 0, "EDIT", &was, &now, &offset), 0);
+  EXPECT_EQ(now.yMin, tall.yMin);
+  EXPECT_EQ(now.yMax, tall.yMax);
+  double width = WorldDXToDistance((int64_t)now.xMax - now.xMin, 180000000, 150000000);
+  double height = WorldDYToDistance((int64_t)now.yMax - now.yMin);
+  EXPECT_NEAR(width, height, height * 0.001);
+  EXPECT_GT(now.xMax - now.xMin, 150000);  // at 60 N a degree of longitude is half as long
+  WRect stored;
+  ASSERT_EQ(FSGetObjectWorldRect(file(), 0, &stored), 0);
+  EXPECT_TRUE(EqualWRects(stored, now));
 }
