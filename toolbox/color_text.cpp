@@ -2,14 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "toolbox/port_pens.h"
 
-// The program's fixed palette, colours 1-16 in Color menu order.
-const u8 kPalette[16][3] = {
-    {0, 0, 0},     {255, 255, 255}, {96, 96, 96}, {128, 128, 128}, {192, 192, 192}, {128, 0, 0},
-    {128, 128, 0}, {0, 128, 0},     {0, 255, 0},  {0, 255, 255},   {0, 0, 255},     {0, 0, 128},
-    {128, 0, 128}, {255, 0, 255},   {255, 0, 0},  {255, 255, 0},
-};
+namespace {
 
 bool ReadColorText(const char* text, short* r, short* g, short* b) {
   return text && std::sscanf(text, "R%hdG%hdB%hd", r, g, b) == 3;
@@ -29,7 +24,7 @@ u32 PackRGB(i32 red, i32 green, i32 blue) {
 
 u32 TextToColor(const char* text) {
   short r, g, b;
-  if (!ReadColorText(text, &r, &g, &b)) return PackRGB(kPalette[0][0], kPalette[0][1], kPalette[0][2]);
+  if (!ReadColorText(text, &r, &g, &b)) return ColorTable[1];
   return PackRGB(r, g, b);
 }
 
@@ -42,12 +37,15 @@ i16 NearestPaletteColor(u32 rgb) {
   const i32 r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
   i16 best = 1;
   i32 bestDistance = -1;
-  for (i16 i = 0; i < 16; ++i) {
-    const i32 dr = r - kPalette[i][0], dg = g - kPalette[i][1], db = b - kPalette[i][2];
+  for (i16 i = 1; i <= 16; ++i) {
+    const u32 c = ColorTable[i];
+    const i32 dr = r - static_cast<i32>(c & 0xFF);
+    const i32 dg = g - static_cast<i32>((c >> 8) & 0xFF);
+    const i32 db = b - static_cast<i32>((c >> 16) & 0xFF);
     const i32 d = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || d < bestDistance) {
       bestDistance = d;
-      best = static_cast<i16>(i + 1);
+      best = i;
     }
   }
   return best;

@@ -1,6 +1,9 @@
 #include "toolbox/decimal_text.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "toolbox/draw_text.h"
 
 #include "toolbox/resource_strings.h"
 
@@ -32,6 +35,16 @@ char* DelocalizeDecimalPoints(char* text) {
     if (*p == gSeparator) *p = '.';
   }
   return text;
+}
+
+void DrawNumberString(const char* text) {
+  char copy[256];
+  if (std::strlen(text) >= sizeof copy) {
+    QDDrawString(text);
+    return;
+  }
+  std::strcpy(copy, text);
+  QDDrawString(LocalizeDecimalPoints(copy));
 }
 
 double RoundToNearest(double value) {

@@ -20,5 +20,9 @@ char* LocalizeDecimalPoints(char* text);
 // read as a number. Returns the text.
 char* DelocalizeDecimalPoints(char* text);
 
+// Draws a number text at the current port's pen with the separator
+// localised (on a copy); a text of 256 characters or more is drawn as it is.
+void DrawNumberString(const char* text);
+
 // The nearest whole number, halves rounded away from zero.
 double RoundToNearest(double value);

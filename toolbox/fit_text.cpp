@@ -1,25 +1,8 @@
 #include "toolbox/fit_text.h"
 
-#include <windows.h>
-
 #include <cstring>
 
-namespace {
-
-i32 MeasureInDefaultFont(const char* text) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return size.cx;
-}
-
-TextWidthProc gMeasure = nullptr;
-
-}  // namespace
+#include "toolbox/draw_text.h"
 
 void FitTextToWidthWith(char* text, i16 width, i32 capacity, TextWidthProc measure) {
   if (!text || capacity <= 0) return;
@@ -42,7 +25,5 @@ void FitTextToWidthWith(char* text, i16 width, i32 capacity, TextWidthProc measu
 }
 
 void FitTextToWidth(char* text, i16 width, i32 capacity) {
-  FitTextToWidthWith(text, width, capacity, gMeasure ? gMeasure : MeasureInDefaultFont);
+  FitTextToWidthWith(text, width, capacity, QDTextWidth);
 }
-
-void SetFitTextMeasure(TextWidthProc measure) { gMeasure = measure; }

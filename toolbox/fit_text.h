@@ -12,10 +12,5 @@ typedef i32 (*TextWidthProc)(const char* text);
 // cut further when needed so that the "..." and the terminator fit.
 void FitTextToWidthWith(char* text, i16 width, i32 capacity, TextWidthProc measure);
 
-// FitTextToWidthWith in the current port's font.
+// FitTextToWidthWith in the current port's font (QDTextWidth).
 void FitTextToWidth(char* text, i16 width, i32 capacity);
-
-// Installs the measure FitTextToWidth uses (the drawing port installs the
-// current port's text width); null restores the default, which measures in
-// the system's default GUI font on a screen-compatible device context.
-void SetFitTextMeasure(TextWidthProc measure);

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "drawing_canvas.h"
 #include "toolbox/decimal_text.h"
+#include "toolbox/draw_shapes.h"
+#include "toolbox/status.h"
+#include "toolbox/draw_text.h"
+#include "toolbox/port_fonts.h"
 
 namespace {
 
@@ -36,6 +41,27 @@ TEST_F(DecimalText, FullStopSeparatorChangesNothing) {
   char a[] = "3.5,7";
   EXPECT_STREQ(LocalizeDecimalPoints(a), "3.5,7");
   EXPECT_STREQ(DelocalizeDecimalPoints(a), "3.5,7");
+}
+
+TEST_F(DecimalText, DrawNumberStringDrawsTheLocalisedText) {
+  DrawingCanvas canvas(100, 30);
+  ASSERT_TRUE(canvas.ok());
+  QDTextSize(12);
+  SetDecimalSeparator(',');
+  const i32 localised = QDTextWidth("3,25");
+  QDMoveTo(5, 20);
+  DrawNumberString("3.25");
+  EXPECT_EQ(QDCurrentPortRecord()->penH, 5 + localised);
+  EXPECT_GT(canvas.CountDrawn(), 0);
+  // The caller's text stays as it was: the localising is done on a copy.
+  const char* stored = "3.25";
+  DrawNumberString(stored);
+  EXPECT_STREQ(stored, "3.25");
+  std::string longText(300, '1');
+  longText[10] = '.';
+  QDMoveTo(0, 20);
+  DrawNumberString(longText.c_str());
+  EXPECT_EQ(QDCurrentPortRecord()->penH, QDTextWidth(longText.c_str()));
 }
 
 TEST(RoundToNearest, RoundsHalvesAwayFromZero) {

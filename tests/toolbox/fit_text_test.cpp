@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "drawing_canvas.h"
 #include "toolbox/color_text.h"
+#include "toolbox/draw_text.h"
 #include "toolbox/fit_text.h"
+#include "toolbox/port_fonts.h"
+#include "toolbox/port_pens.h"
 
 namespace {
 
@@ -53,16 +57,21 @@ TEST(FitTextToWidth, StaysWithinTheBuffer) {
   EXPECT_STREQ(tiny, "");
 }
 
-TEST(FitTextToWidth, UsesTheInstalledMeasure) {
-  SetFitTextMeasure(TenPerChar);
-  char t[32] = "Interstate Highways";
-  FitTextToWidth(t, 100, sizeof t);
-  EXPECT_STREQ(t, "Inters...");
-  SetFitTextMeasure(nullptr);
-  char u[64] = "A rather long layer name that cannot fit";
-  FitTextToWidth(u, 60, sizeof u);
-  EXPECT_LT(std::strlen(u), 40u);
-  EXPECT_EQ(std::strcmp(u + std::strlen(u) - 3, "..."), 0);
+TEST(FitTextToWidth, MeasuresInTheCurrentPortsFont) {
+  DrawingCanvas canvas(200, 50);
+  ASSERT_TRUE(canvas.ok());
+  QDTextSize(10);
+  char t[64] = "A rather long layer name that cannot fit";
+  const i32 before = QDTextWidth(t);
+  ASSERT_GT(before, 80);
+  FitTextToWidth(t, 80, sizeof t);
+  const size_t len = std::strlen(t);
+  ASSERT_GT(len, 3u);
+  EXPECT_EQ(std::strcmp(t + len - 3, "..."), 0);
+  EXPECT_LE(QDTextWidth(t), 80);
+  char fits[16] = "Roads";
+  FitTextToWidth(fits, 200, sizeof fits);
+  EXPECT_STREQ(fits, "Roads");
 }
 
 TEST(ColorText, WritesAndReadsTheRGBForm) {
@@ -73,7 +82,7 @@ TEST(ColorText, WritesAndReadsTheRGBForm) {
   EXPECT_EQ(PackRGB(0x1FF, -1, 0x100), 0x00FFFFu);  // low bytes only
   EXPECT_EQ(TextToColor("R255G128B7"), PackRGB(255, 128, 7));
   EXPECT_EQ(TextToColor("R300G0B0"), PackRGB(44, 0, 0));
-  EXPECT_EQ(TextToColor("R1G2"), 0u);
+  EXPECT_EQ(TextToColor("R1G2"), ColorTable[1]);  // black
   EXPECT_EQ(TextToColor("red"), 0u);
   EXPECT_EQ(IsColorText("R0G0B0"), 1);
   EXPECT_EQ(IsColorText("R0G0"), 0);
@@ -81,6 +90,7 @@ TEST(ColorText, WritesAndReadsTheRGBForm) {
 }
 
 TEST(ColorText, NearestPaletteColorPrefersTheLowerNumberOnTies) {
+  for (i16 i = 1; i <= 16; ++i) EXPECT_EQ(NearestPaletteColor(ColorTable[i]), i);
   EXPECT_EQ(NearestPaletteColor(PackRGB(255, 0, 0)), 15);
   EXPECT_EQ(NearestPaletteColor(PackRGB(0, 0, 0)), 1);
   EXPECT_EQ(NearestPaletteColor(PackRGB(250, 250, 250)), 2);
