@@ -41,13 +41,22 @@ double GreatCircleDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     double lam1 = (double)((int64_t)x1 - kWorldOriginX) / 1000000.0 * kDegreesToRadians;
     double phi2 = (double)((int64_t)y2 - kWorldOriginY) / 1000000.0 * kDegreesToRadians;
     double lam2 = (double)((int64_t)x2 - kWorldOriginX) / 1000000.0 * kDegreesToRadians;
-    double c = sin(phi1) * sin(phi2) + (cos(phi1) * sin(lam1)) * (cos(phi2) * sin(lam2)) +
-               (cos(phi1) * cos(lam1)) * (cos(phi2) * cos(lam2));
-    // Rounding can push the dot product of two unit vectors just outside
-    // [-1, 1] for identical or antipodal points; acos would give NaN there.
+    // The unit vectors of the two points; their dot product is the cosine of
+    // the central angle.
+    double ax = cos(phi1) * cos(lam1), ay = cos(phi1) * sin(lam1), az = sin(phi1);
+    double bx = cos(phi2) * cos(lam2), by = cos(phi2) * sin(lam2), bz = sin(phi2);
+    double c = az * bz + ay * by + ax * bx;
+    // Rounding can push the cosine just outside [-1, 1] for identical or
+    // antipodal points, where arccos would give NaN.
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
-    return EarthRadius() * acos(c);
+    // arccos of the cosine alone loses all precision for points a few world
+    // units apart (the cosine differs from 1 by less than its rounding); the
+    // length of the cross product carries the sine of the same angle exactly
+    // enough, and atan2 of the two is accurate at every distance.
+    double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    double sine = sqrt(cx * cx + cy * cy + cz * cz);
+    return EarthRadius() * atan2(sine, c);
 }
 
 double WorldDXToDistance(int64_t dx, int32_t x, int32_t y) {
