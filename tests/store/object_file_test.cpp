@@ -362,3 +362,23 @@ TEST_F(ObjectFile, DamagedTextAndNameFieldsFailCleanly) {
     Close();
   }
 }
+
+TEST_F(ObjectFile, PictureRecordWrittenThroughTheAccessors) {
+  Open(EmptyRecord(kObjectPicture, 5, 33));
+  ASSERT_EQ(FSSetObjectName(file(), 0, "", "Quay", 0), 0);
+  ObjectGraphics g = {};
+  g.v[kGraphicsFrame] = 1;
+  ASSERT_EQ(FSSetObjectGraphics(file(), 0, g), 0);
+  ASSERT_EQ(FSSetObjectPICTFile(file(), 0, "harbour.bmp"), 0);
+  Bytes e;
+  e.b = EmptyRecord(kObjectPicture, 5, 33);
+  e.Put8(68, 5).PutText(69, "Quay").Put8(74, 1).PutText(75, "harbour.bmp");
+  std::vector<uint8_t> bytes = Contents();
+  EXPECT_EQ(bytes, e.b);
+  Open(bytes);
+  char name[kPictFileFieldSize];
+  ASSERT_EQ(FSGetObjectPICTFile(file(), 0, name), 0);
+  EXPECT_STREQ(name, "harbour.bmp");
+  ASSERT_EQ(FSGetObjectGraphics(file(), 0, &g), 0);
+  EXPECT_EQ(g.v[kGraphicsFrame], 1);
+}
