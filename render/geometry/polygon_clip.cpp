@@ -112,7 +112,7 @@ int SegmentClass(const Segment& s, WRect r) {
 
 struct Reducer {
     WRect r;
-    const Segment* polygon;  // re-read after every allocation: the list is the caller's, never resized here
+    const Segment* polygon;  // the caller's list, never resized here, so the pointer stays valid
     GrowingList reduced;
     Handle chains = 0;
     int32_t chainCount = 0;

@@ -136,12 +136,6 @@ TEST(ClipPolygonToRing, FastAndPlainClipGiveTheSameArea) {
   }
 }
 
-Segs Reversed(Segs ring) {
-  std::reverse(ring.begin(), ring.end());
-  for (Segment& g : ring) g = Seg(g.x2, g.y2, g.x1, g.y1);
-  return ring;
-}
-
 void ExpectSameAreaAsPlainClip(const Segs& polygon, const char* what) {
   Segs fast = Clip(polygon);
   List rect(ViewRing()), poly(polygon);

@@ -223,4 +223,27 @@ TEST(PolygonCombination, AreasAddUpOnGridPolygonsWithSharedEdges) {
   }
 }
 
+// B is A with some vertices pushed in or out: the two share slanted edges
+// and vertices everywhere else.
+TEST(PolygonCombination, AreasAddUpOnPolygonsSharingSlantedEdges) {
+  std::mt19937 rng(55);
+  std::uniform_int_distribution<int> vertices(5, 14), coin(0, 2);
+  std::uniform_real_distribution<double> factor(0.6, 1.4);
+  for (int k = 0; k < 150; k++) {
+    Segs a = StarPolygon(rng, vertices(rng), 500000, 500000, 200000);
+    std::vector<WPoint> pts;
+    for (const Segment& g : a) {
+      WPoint p = {g.x1, g.y1};
+      if (coin(rng) == 0) {
+        double f = factor(rng);
+        p = {(int32_t)std::lround(500000 + (g.x1 - 500000) * f), (int32_t)std::lround(500000 + (g.y1 - 500000) * f)};
+      }
+      pts.push_back(p);
+    }
+    Segs b = Ring(pts);
+    if (k % 2) b = Reversed(b);  // shared edges given the other way round
+    CheckIdentities(a, b, 0.75 * (Perimeter(a) + Perimeter(b)), "pair " + std::to_string(k));
+  }
+}
+
 }  // namespace
