@@ -124,6 +124,9 @@ i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* sp
   char full[MAX_PATH + 1];
   if (IsFullPath(text)) {
     strcpy(full, text);
+  } else if (!text[0]) {
+    // No name: the spec of the folder itself, as the File Manager gives it.
+    if (!GetDirectoryFromID(folder, full)) return -1;
   } else if (!ResolveFullPath(0, folder, text, full)) {
     return -1;
   }

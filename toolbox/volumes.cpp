@@ -15,9 +15,19 @@ namespace {
 
 struct NetworkShare {
   char root[64];
-  bool trusted;
 };
 NetworkShare gShares[kNetworkShareCount];
+
+// Servers the user or the configuration named. Kept apart from the share
+// table, so that servers named by file contents cannot crowd them out.
+const int kTrustedServerCount = 32;
+char gTrustedServers[kTrustedServerCount][64];
+
+int FindTrusted(const char* root) {
+  for (int i = 0; i < kTrustedServerCount; i++)
+    if (gTrustedServers[i][0] && CompareCollated(gTrustedServers[i], root, -1, 0) == 0) return i;
+  return -1;
+}
 
 DriveRecord gDrives[26];
 bool gFirstScan = true;
@@ -39,7 +49,6 @@ int EnterShare(const char* path) {
   for (int i = 0; i < kNetworkShareCount; i++) {
     if (!gShares[i].root[0]) {
       strcpy(gShares[i].root, root);
-      gShares[i].trusted = false;
       return i;
     }
   }
@@ -85,10 +94,17 @@ i32 GetVolumeRoot(VolumeIndex volume, char* root) {
 
 i32 TrustNetworkPath(const char* path) {
   if (!IsNetworkPath(path) || path[2] == '.' || path[2] == '?') return -1;
-  int slot = EnterShare(path);
-  if (slot < 0) return -1;
-  gShares[slot].trusted = true;
-  return 0;
+  char root[512];
+  GetPathRoot(root, path);
+  if (strlen(root) < 3 || strlen(root) > 63) return -1;
+  if (FindTrusted(root) >= 0) return 0;
+  for (int i = 0; i < kTrustedServerCount; i++) {
+    if (!gTrustedServers[i][0]) {
+      strcpy(gTrustedServers[i], root);
+      return 0;
+    }
+  }
+  return -1;
 }
 
 i32 IsReachablePath(const char* path) {
@@ -97,8 +113,7 @@ i32 IsReachablePath(const char* path) {
   if (path[2] == '.' || path[2] == '?') return 0;
   char root[512];
   GetPathRoot(root, path);
-  int slot = FindShare(root);
-  return slot >= 0 && gShares[slot].trusted ? 1 : 0;
+  return FindTrusted(root) >= 0 ? 1 : 0;
 }
 
 i32 RescanVolumes(i32* changes) {

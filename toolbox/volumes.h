@@ -8,9 +8,10 @@
 VolumeIndex GetPathVolume(const char* path);
 // The root of a volume ("D:" or "\\server"); 0, or -1 for an index out of range.
 i32 GetVolumeRoot(VolumeIndex volume, char* root);
-// Marks the server of a UNC path as reachable. Only paths the user chose in a
-// dialog or that the configuration names may be trusted this way; a UNC path
-// read from a file is never reached unless its server was trusted.
+// Marks the server of a UNC path as reachable (up to 32 servers); 0 or -1.
+// Only paths the user chose in a dialog or that the configuration names may
+// be trusted this way; a UNC path read from a file is never reached unless
+// its server was trusted.
 i32 TrustNetworkPath(const char* path);
 // 1 when the file layer may touch the path: any drive path, or a UNC path of
 // a trusted server; device and long-path forms ("\\.\", "\\?\") never.

@@ -140,6 +140,9 @@ TEST(NetworkPaths, ShareTableHoldsTenServers) {
   EXPECT_EQ(last, -1);
   EXPECT_LE(n, 11);
   EXPECT_EQ(GetPathVolume("\\\\table-host-0\\s"), first);  // known servers still resolve
+  // Servers named by files cannot crowd out one the user chooses later.
+  EXPECT_EQ(TrustNetworkPath("\\\\chosen-after-full-table\\s"), 0);
+  EXPECT_EQ(IsReachablePath("\\\\chosen-after-full-table\\s\\x"), 1);
   EXPECT_EQ(GetPathVolume("d:\\x"), 3);
   EXPECT_EQ(GetPathVolume("\\maps"), -1);
   EXPECT_EQ(GetPathVolume("maps"), 12);  // any leading letter names a drive
