@@ -148,3 +148,48 @@ TEST_F(BoundsChange, FindsSummaryRecordsAndRecomputesFromVertices) {
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, "Technical Error: Summary record not found.");
 }
+
+TEST_F(BoundsChange, QuickSeriesOfLookupsShowsProgressAndCanBeCancelled) {
+  AlertScript alerts;
+  BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
+  i32 offset, mi, fi;
+  SummaryRecord rec;
+  alerts.barTexts.clear();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 1), 0);
+  ASSERT_EQ(alerts.barTexts.size(), 2u);
+  EXPECT_EQ(alerts.barTexts[0], "NEXTMESSAGETEMP");
+  EXPECT_EQ(alerts.barTexts[1], "10 objects processed [ESC to stop]");
+
+  BoundsChangeHooks hooks = {};
+  hooks.checkCancelKeys = []() -> i32 { return 1; };
+  InstallBoundsChangeHooks(&hooks);
+  i32 cancelled = 0;
+  for (int i = 0; i < 10; ++i)
+    if (FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 1) == -1) ++cancelled;
+  InstallBoundsChangeHooks(nullptr);
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(BoundsChange, RecomputeGivesAnObjectTheBoundsOfItsVertices) {
+  AlertScript alerts;
+  BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  // Replace the RECT by a POLYLINE of the same length whose vertices span
+  // (5000, 5000)-(5200, 5300): its stored rect is stale.
+  std::vector<uint8_t> obj = ReadFile("MAPA\\ROADS.OBJ");
+  Bytes whole;
+  whole.b = obj;
+  whole.b.resize(kObjectAt);
+  Bytes rec(69 + 6 + 20);
+  rec.Put32(0, 69 + 6 + 20 - 4).Put32(21, 3).Put8(25, kObjectPolyline);
+  rec.Put32(34, 5000).Put32(38, 5000).Put32(42, 5100).Put32(46, 5100);
+  rec.Put32(71, 2).Put32(75, 0x80000000u | 5000).Put32(79, 5000).Put32(85, 5200).Put32(89, 5300);
+  whole.b.insert(whole.b.end(), rec.b.begin(), rec.b.end());
+  WriteFile("MAPA\\ROADS.OBJ", whole.b);
+  ASSERT_EQ(RecomputeObjectWRect(mapID_, layerID_, kObjectAt), 0);
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  EXPECT_TRUE(EqualWRects(StoredSummary().rect, MakeWRect(5000, 5000, 5200, 5300)));
+  WRect stored;
+  WRectFromDisk(&ReadFile("MAPA\\ROADS.OBJ")[kObjectAt + 34], &stored);
+  EXPECT_TRUE(EqualWRects(stored, MakeWRect(5000, 5000, 5200, 5300)));
+}
