@@ -193,3 +193,38 @@ TEST_F(BoundsChange, RecomputeGivesAnObjectTheBoundsOfItsVertices) {
   WRectFromDisk(&ReadFile("MAPA\\ROADS.OBJ")[kObjectAt + 34], &stored);
   EXPECT_TRUE(EqualWRects(stored, MakeWRect(5000, 5000, 5200, 5300)));
 }
+
+namespace {
+i32 CountAlias(BufferedFile*, i32 position, const SummaryRecord&, const ObjectID&, i32 record, void* data) {
+  ((std::vector<i32>*)data)->push_back(position);
+  ((std::vector<i32>*)data)->push_back(record);
+  return 0;
+}
+}  // namespace
+
+TEST_F(BoundsChange, AliasWalkThroughTheCacheFindsTheObjectsAliases) {
+  AlertScript alerts;
+  WriteLayerList({{"Roads"}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  Bytes obj(69 + 2);  // a POINT with ID (7, 7) and one alias, then the alias at 71
+  obj.Put32(0, 67).Put32(21, 3).Put8(25, kObjectPoint).Put32(26, 7).Put32(30, 7).Put8(66, 1);
+  obj.Grow(71 + 69);
+  obj.Put32(71, 65).Put32(71 + 21, 3).Put8(71 + 25, kObjectAlias).Put32(71 + 34, 7).Put32(71 + 38, 7);
+  WriteFile("MAPA\\ROADS.OBJ", obj.b);
+  Bytes sum(64);
+  sum.Put32(0, 0).Put32(4, 10).Put32(8, 10).Put32(12, 20).Put32(16, 20).Put32(20, 7).Put32(24, 7);
+  sum.Put32(32, 71).Put32(52, 9).Put32(56, 9);  // the alias: ZeroWRect
+  WriteFile("MAPA\\ROADS.SUM", sum.b);
+  WriteFile("MAPA\\ROADS.LYR", LyrBytes("Roads", MakeWRect(10, 10, 20, 20), 1));
+  LoadTree();
+  std::vector<i32> seen;
+  ASSERT_EQ(ForEachAlias(MapAt(0)->mapID, LayerNameToID("Roads"), 0, &CountAlias, &seen, 0), 0);
+  EXPECT_EQ(seen, (std::vector<i32>{71, 1}));
+  seen.clear();
+  ASSERT_EQ(ForEachAlias(MapAt(0)->mapID, LayerNameToID("Roads"), -1, &CountAlias, &seen, 0), 0);
+  EXPECT_EQ(seen, (std::vector<i32>{71, 1}));
+  seen.clear();
+  ASSERT_EQ(ForEachAlias(MapAt(0)->mapID, LayerNameToID("Roads"), 71, &CountAlias, &seen, 0), 0);
+  EXPECT_TRUE(seen.empty());
+}
