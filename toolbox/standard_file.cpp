@@ -228,6 +228,30 @@ COLORREF* GetCustomColors() {
   return gCustomColors;
 }
 
+namespace {
+
+// Scripted runs drive the picker itself through its hook.
+UINT_PTR CALLBACK ColorHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      BeginDialogSteps(dialog);
+      return TRUE;
+    case kDialogStepMessage: {
+      i32 code = 0;
+      if (RunNextDialogStep(dialog, kColorPickerDialog, &code)) {
+        PostMessageA(dialog, WM_COMMAND, code == IDOK ? IDOK : IDCANCEL, 0);
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) NoteDialogEnded(dialog, kColorPickerDialog, LOWORD(wParam));
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
 i32 PickColor(COLORREF initial, HWND owner, COLORREF* out) {
   CHOOSECOLORA choice = {};
   choice.lStructSize = sizeof choice;
@@ -235,8 +259,10 @@ i32 PickColor(COLORREF initial, HWND owner, COLORREF* out) {
   choice.rgbResult = initial;
   choice.lpCustColors = GetCustomColors();
   choice.Flags = CC_FULLOPEN | CC_RGBINIT;
-  // A scripted run has no person to pick: the picker counts as cancelled.
-  if (IsDialogScripted()) return 0;
+  if (IsDialogScripted()) {
+    choice.Flags |= CC_ENABLEHOOK;
+    choice.lpfnHook = ColorHook;
+  }
   if (!ChooseColorA(&choice)) return 0;
   if (out) *out = choice.rgbResult;
   return 1;

@@ -20,7 +20,8 @@ struct SFReply {
 
 enum : i32 {
   kExplorerTemplateOffset = 50,
-  kFileTypeListItem = 1136  // the system dialogs' file-type list (cmb1)
+  kFileTypeListItem = 1136,  // the system dialogs' file-type list (cmb1)
+  kColorPickerDialog = -2    // the number scripts know the colour picker by (it has no template)
 };
 
 // The caller's hook: sees the dialog's messages after the program's own handling.

@@ -132,11 +132,19 @@ TEST(StandardFile, BatchRunsCancelEveryFileDialog) {
   ForgetRememberedFilter();
 }
 
-TEST(ColorPicker, ScriptedRunCancelsAndCustomColorsStartAsTheProgramColors) {
+TEST(ColorPicker, ChosenColorIsStoredAndCancelLeavesTheValue) {
   AlertScript script;
+  script.Dialog(kColorPickerDialog).Type(706, "10").Type(707, "20").Type(708, "30").Click(IDOK);
   COLORREF out = 12345;
+  EXPECT_NE(PickColor(RGB(1, 2, 3), nullptr, &out), 0);
+  EXPECT_EQ(out, RGB(10, 20, 30));
+  script.Dialog(kColorPickerDialog).End(IDCANCEL);
+  out = 12345;
   EXPECT_EQ(PickColor(RGB(1, 2, 3), nullptr, &out), 0);
   EXPECT_EQ(out, 12345u);
+  ASSERT_EQ(script.dialogs.size(), 2u);
+  EXPECT_EQ(script.dialogs[0].shownTexts[706], "1") << "the initial colour's red";
+  EXPECT_EQ(script.dialogs[1].endCode, IDCANCEL);
   COLORREF* custom = GetCustomColors();
   for (int i = 0; i < 16; i++) EXPECT_EQ(custom[i], ColorTable[i + 1]);
 }
