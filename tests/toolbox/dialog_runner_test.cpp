@@ -10,6 +10,7 @@
 #include "toolbox/dialog_help.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialog_runner.h"
+#include "toolbox/drawing_port.h"
 
 namespace {
 
@@ -105,6 +106,26 @@ TEST(DialogRunner, ScrollBarsReportTheirItemAndScrollCode) {
       .Click(1);
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   EXPECT_EQ(ItemHits(log).front(), "hit 8/0 extra " + std::to_string(SB_LINEDOWN));
+}
+
+TEST(DialogRunner, DialogIsTheCurrentPortWhileItRunsAndThePortComesBack) {
+  AlertScript script;
+  HWND before = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  QDSetPort(before);
+  static GrafPtr during = nullptr;
+  static HWND dialogWindow = nullptr;
+  script.Dialog(kRunnerTest).Call([](HWND dialog) {
+    QDGetPort(&during);
+    dialogWindow = dialog;
+  }).Click(1);
+  CallLog log;
+  RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
+  GrafPtr after = nullptr;
+  QDGetPort(&after);
+  EXPECT_EQ(during, (GrafPtr)dialogWindow);
+  EXPECT_EQ(after, (GrafPtr)before);
+  QDSetPort(nullptr);
+  DestroyWindow(before);
 }
 
 TEST(DialogRunner, InitResultEndsTheDialogAfterTheCallAfterSetUp) {
