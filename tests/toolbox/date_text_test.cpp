@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
+#include "time_zone.h"
 #include "toolbox/date_text.h"
 #include "toolbox/program_time.h"
 
 namespace {
 
-class DateText : public ::testing::Test {
- protected:
-  void UseZone(const char* tz) {
-    std::string setting = std::string("TZ=") + tz;
-    _putenv(setting.c_str());
-    _tzset();
-  }
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadZone_ = old != nullptr;
-    if (old) oldZone_ = old;
-    UseZone("UTC0");
-  }
-  void TearDown() override {
-    if (hadZone_) UseZone(oldZone_.c_str());
-    else {
-      _putenv("TZ=");
-      _tzset();
-    }
-  }
-  bool hadZone_ = false;
-  std::string oldZone_;
-};
+using DateText = InTimeZone;
 
 constexpr u32 kEpoch = 2082816000u;
 

@@ -1,39 +1,11 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
+#include "time_zone.h"
 #include "toolbox/date_text.h"
 #include "toolbox/program_time.h"
 
 namespace {
-
-// Runs a test in a fixed time zone and puts the original back afterwards.
-class InTimeZone : public ::testing::Test {
- protected:
-  void UseZone(const char* tz) {
-    std::string setting = std::string("TZ=") + tz;
-    _putenv(setting.c_str());
-    _tzset();
-  }
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadZone_ = old != nullptr;
-    if (old) oldZone_ = old;
-    UseZone("UTC0");
-  }
-  void TearDown() override {
-    if (hadZone_) UseZone(oldZone_.c_str());
-    else {
-      _putenv("TZ=");
-      _tzset();
-    }
-  }
-  bool hadZone_ = false;
-  std::string oldZone_;
-};
 
 constexpr u32 kEpoch = 2082816000u;             // 1 January 1970 00:00 UTC
 constexpr u32 kLastProgramTime = 4294967295u;   // 6 February 2040 14:28:15 UTC
