@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "drawing_canvas.h"
+#include "qd_values.h"
 #include "toolbox/draw_shapes.h"
 #include "toolbox/drawing_port.h"
 #include "toolbox/port_pens.h"
 
 namespace {
-Rect R(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  Rect r;
-  QDSetRect(&r, left, top, right, bottom);
-  return r;
-}
 const COLORREF kBlack = RGB(0, 0, 0);
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drawing_canvas.h"
+#include "qd_values.h"
 #include "toolbox/draw_shapes.h"
 #include "toolbox/draw_text.h"
 #include "toolbox/drawing_port.h"
@@ -24,11 +25,6 @@ LOGFONTA PortFont() {
 }
 HWND MakeWindow() {
   return CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr);
-}
-Rect R(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  Rect r;
-  QDSetRect(&r, left, top, right, bottom);
-  return r;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing_canvas.h"
+#include "qd_values.h"
 #include "toolbox/draw_shapes.h"
 #include "toolbox/mouse_tracking.h"
 #include "toolbox/port_pens.h"
@@ -46,13 +47,6 @@ class ScriptedTrack {
   size_t next_ = 0;
   TrackStep current_;
 };
-
-Point P(int16_t h, int16_t v) {
-  Point p;
-  p.h = h;
-  p.v = v;
-  return p;
-}
 
 std::vector<Point> gCallbackPoints;
 void RecordPoint(Point pt) { gCallbackPoints.push_back(pt); }

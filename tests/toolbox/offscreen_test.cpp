@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "drawing_canvas.h"
+#include "qd_values.h"
 #include "toolbox/draw_shapes.h"
 #include "toolbox/offscreen.h"
 #include "toolbox/port_pens.h"
-
-namespace {
-Point P(int16_t h, int16_t v) {
-  Point p;
-  p.h = h;
-  p.v = v;
-  return p;
-}
-}  // namespace
 
 TEST(Offscreen, SurfaceIsAsLargeAsTheBottomRightAndClippedToTheRect) {
   OffscreenRec off;

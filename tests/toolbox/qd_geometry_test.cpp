@@ -1,19 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "qd_values.h"
 #include "toolbox/qd_geometry.h"
-
-namespace {
-Rect R(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  Rect r;
-  QDSetRect(&r, left, top, right, bottom);
-  return r;
-}
-Point P(int16_t h, int16_t v) {
-  Point p;
-  QDSetPt(&p, h, v);
-  return p;
-}
-}  // namespace
 
 TEST(QDGeometry, PointPacksVerticalInTheLowHalf) {
   Point p = P(7, -3);
