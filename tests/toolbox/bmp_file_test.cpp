@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing_canvas.h"
+#include "temp_folder.h"
 #include "support/alert_script.h"
 #include "toolbox/bmp_file.h"
 #include "toolbox/dib.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The fields of a hand-built BMP file; the defaults describe a sound
 // 24-bit 3 x 2 file.
-struct BmpSpec {
+struct BmpFields {
   char type0 = 'B', type1 = 'M';
   i64 offBits = -1;  // -1: right after the colour table
   u32 headerSize = 40;
@@ -36,7 +37,7 @@ void Put16(std::vector<uint8_t>& b, u16 v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpFields& s) {
   u64 rows = (u64(s.bitCount) * u32(s.width) + 31) / 32 * 4 * u64(s.height < 0 ? -i64(s.height) : s.height);
   u64 pixels = s.pixelBytes >= 0 ? u64(s.pixelBytes) : rows;
   u64 headerTotal = s.headerSize < 40 ? 40 : s.headerSize;
@@ -82,72 +83,51 @@ struct LockedDIB {
   uint8_t* bytes;
 };
 
-std::string TempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  std::string folder = std::string(base) + "veldran_bmp_" + std::to_string(GetCurrentProcessId()) + "\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  int c;
-  while ((c = fgetc(f)) != EOF) out.push_back(uint8_t(c));
-  fclose(f);
-  return out;
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+// Every case gets its own folder, for the ones that go through the disk.
+class BmpFile : public TempFolderTest {};
 
 }  // namespace
 
-TEST(BmpFile, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
+TEST_F(BmpFile, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpFields fields;
   };
   std::vector<Case> cases;
   auto add = [&](const char* what, auto change) {
-    BmpSpec s;
+    BmpFields s;
     change(s);
     cases.push_back({what, s});
   };
-  add("not BM", [](BmpSpec& s) { s.type1 = 'A'; });
-  add("core header", [](BmpSpec& s) { s.headerSize = 12; });
-  add("header size 0", [](BmpSpec& s) { s.headerSize = 0; });
-  add("header longer than the file", [](BmpSpec& s) { s.headerSize = 4000; s.offBits = 54; s.pixelBytes = 0; });
-  add("zero width", [](BmpSpec& s) { s.width = 0; });
-  add("negative width", [](BmpSpec& s) { s.width = -3; s.pixelBytes = 24; });
-  add("zero height", [](BmpSpec& s) { s.height = 0; });
-  add("two planes", [](BmpSpec& s) { s.planes = 2; });
-  add("bit count 3", [](BmpSpec& s) { s.bitCount = 3; });
-  add("bit count 0", [](BmpSpec& s) { s.bitCount = 0; s.pixelBytes = 8; });
-  add("bit count 64", [](BmpSpec& s) { s.bitCount = 64; });
-  add("JPEG compression", [](BmpSpec& s) { s.compression = 4; s.sizeImage = 16; });
-  add("RLE8 on 24 bits", [](BmpSpec& s) { s.compression = 1; s.sizeImage = 16; });
-  add("top-down RLE8", [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 256; s.height = -2; s.compression = 1; s.sizeImage = 8; s.pixelBytes = 8; });
-  add("RLE without image size", [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.pixelBytes = 8; });
-  add("bitfields on 24 bits", [](BmpSpec& s) { s.compression = 3; s.masks = 1; });
-  add("bitfields masks cut off", [](BmpSpec& s) { s.bitCount = 16; s.compression = 3; s.masks = 0; s.offBits = 54; s.pixelBytes = 0; });
-  add("more colours than 8 bits hold", [](BmpSpec& s) { s.bitCount = 8; s.clrUsed = 300; s.tableEntries = 300; });
-  add("more colours than 4 bits hold", [](BmpSpec& s) { s.bitCount = 4; s.clrUsed = 17; s.tableEntries = 17; });
-  add("colour table cut off", [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 10; s.offBits = 54 + 40; s.pixelBytes = 0; });
-  add("image size smaller than the rows", [](BmpSpec& s) { s.sizeImage = 8; });
-  add("pixels one byte short", [](BmpSpec& s) { s.cutAtEnd = 1; });
-  add("bits offset past the end", [](BmpSpec& s) { s.offBits = 100000; s.pixelBytes = 0; });
-  add("bits offset inside the header", [](BmpSpec& s) { s.offBits = 20; });
-  add("rows that overflow 32 bits", [](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bitCount = 32; s.pixelBytes = 64; });
-  add("rows that wrap to a small size", [](BmpSpec& s) { s.width = 0x40000001; s.height = 4; s.bitCount = 32; s.pixelBytes = 16; });
-  add("most negative height", [](BmpSpec& s) { s.height = INT_MIN; s.pixelBytes = 16; });
+  add("not BM", [](BmpFields& s) { s.type1 = 'A'; });
+  add("core header", [](BmpFields& s) { s.headerSize = 12; });
+  add("header size 0", [](BmpFields& s) { s.headerSize = 0; });
+  add("header longer than the file", [](BmpFields& s) { s.headerSize = 4000; s.offBits = 54; s.pixelBytes = 0; });
+  add("zero width", [](BmpFields& s) { s.width = 0; });
+  add("negative width", [](BmpFields& s) { s.width = -3; s.pixelBytes = 24; });
+  add("zero height", [](BmpFields& s) { s.height = 0; });
+  add("two planes", [](BmpFields& s) { s.planes = 2; });
+  add("bit count 3", [](BmpFields& s) { s.bitCount = 3; });
+  add("bit count 0", [](BmpFields& s) { s.bitCount = 0; s.pixelBytes = 8; });
+  add("bit count 64", [](BmpFields& s) { s.bitCount = 64; });
+  add("JPEG compression", [](BmpFields& s) { s.compression = 4; s.sizeImage = 16; });
+  add("RLE8 on 24 bits", [](BmpFields& s) { s.compression = 1; s.sizeImage = 16; });
+  add("top-down RLE8", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.height = -2; s.compression = 1; s.sizeImage = 8; s.pixelBytes = 8; });
+  add("RLE without image size", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.pixelBytes = 8; });
+  add("bitfields on 24 bits", [](BmpFields& s) { s.compression = 3; s.masks = 1; });
+  add("bitfields masks cut off", [](BmpFields& s) { s.bitCount = 16; s.compression = 3; s.masks = 0; s.offBits = 54; s.pixelBytes = 0; });
+  add("more colours than 8 bits hold", [](BmpFields& s) { s.bitCount = 8; s.clrUsed = 300; s.tableEntries = 300; });
+  add("more colours than 4 bits hold", [](BmpFields& s) { s.bitCount = 4; s.clrUsed = 17; s.tableEntries = 17; });
+  add("colour table cut off", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 10; s.offBits = 54 + 40; s.pixelBytes = 0; });
+  add("image size smaller than the rows", [](BmpFields& s) { s.sizeImage = 8; });
+  add("pixels one byte short", [](BmpFields& s) { s.cutAtEnd = 1; });
+  add("bits offset past the end", [](BmpFields& s) { s.offBits = 100000; s.pixelBytes = 0; });
+  add("bits offset inside the header", [](BmpFields& s) { s.offBits = 20; });
+  add("rows that overflow 32 bits", [](BmpFields& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bitCount = 32; s.pixelBytes = 64; });
+  add("rows that wrap to a small size", [](BmpFields& s) { s.width = 0x40000001; s.height = 4; s.bitCount = 32; s.pixelBytes = 16; });
+  add("most negative height", [](BmpFields& s) { s.height = INT_MIN; s.pixelBytes = 16; });
   for (const Case& c : cases) {
-    std::vector<uint8_t> file = MakeBmp(c.spec);
+    std::vector<uint8_t> file = MakeBmp(c.fields);
     // The bytes live in a block of exactly their size, so a read past the
     // end would be a read of someone else's memory.
     std::vector<uint8_t> exact(file);
@@ -160,34 +140,34 @@ TEST(BmpFile, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
   EXPECT_EQ(DIBFromBmpBytes(tiny, sizeof tiny, &dib), kFailed);
 }
 
-TEST(BmpFile, SoundFilesLoadWithTheirColourCounts) {
+TEST_F(BmpFile, SoundFilesLoadWithTheirColourCounts) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpFields fields;
     u32 colors;
     i32 height;
   };
   std::vector<Case> cases;
   auto add = [&](const char* what, u32 colors, auto change) {
-    BmpSpec s;
+    BmpFields s;
     change(s);
     cases.push_back({what, s, colors, s.height});
   };
-  add("24 bits without a table", 0, [](BmpSpec&) {});
-  add("8 bits, colours used 0", 256, [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 256; });
-  add("8 bits, 5 colours used", 5, [](BmpSpec& s) { s.bitCount = 8; s.clrUsed = 5; s.tableEntries = 5; });
-  add("1 bit", 2, [](BmpSpec& s) { s.bitCount = 1; s.tableEntries = 2; });
-  add("4 bits", 16, [](BmpSpec& s) { s.bitCount = 4; s.tableEntries = 16; });
-  add("top-down", 0, [](BmpSpec& s) { s.height = -2; });
-  add("bits offset 0", 0, [](BmpSpec& s) { s.offBits = 0; });
-  add("image size larger than the rows", 0, [](BmpSpec& s) { s.sizeImage = 100; s.pixelBytes = 100; });
-  add("gap before the bits", 0, [](BmpSpec& s) { s.offBits = 80; });
-  add("16-bit bitfields", 0, [](BmpSpec& s) { s.bitCount = 16; s.compression = 3; s.masks = 1; });
-  add("32 bits", 0, [](BmpSpec& s) { s.bitCount = 32; });
-  add("bitfields inside a V4 header", 0, [](BmpSpec& s) { s.headerSize = 108; s.bitCount = 32; s.compression = 3; s.masks = 1; });
-  add("RLE8", 256, [](BmpSpec& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.sizeImage = 6; s.pixelBytes = 6; });
+  add("24 bits without a table", 0, [](BmpFields&) {});
+  add("8 bits, colours used 0", 256, [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; });
+  add("8 bits, 5 colours used", 5, [](BmpFields& s) { s.bitCount = 8; s.clrUsed = 5; s.tableEntries = 5; });
+  add("1 bit", 2, [](BmpFields& s) { s.bitCount = 1; s.tableEntries = 2; });
+  add("4 bits", 16, [](BmpFields& s) { s.bitCount = 4; s.tableEntries = 16; });
+  add("top-down", 0, [](BmpFields& s) { s.height = -2; });
+  add("bits offset 0", 0, [](BmpFields& s) { s.offBits = 0; });
+  add("image size larger than the rows", 0, [](BmpFields& s) { s.sizeImage = 100; s.pixelBytes = 100; });
+  add("gap before the bits", 0, [](BmpFields& s) { s.offBits = 80; });
+  add("16-bit bitfields", 0, [](BmpFields& s) { s.bitCount = 16; s.compression = 3; s.masks = 1; });
+  add("32 bits", 0, [](BmpFields& s) { s.bitCount = 32; });
+  add("bitfields inside a V4 header", 0, [](BmpFields& s) { s.headerSize = 108; s.bitCount = 32; s.compression = 3; s.masks = 1; });
+  add("RLE8", 256, [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.sizeImage = 6; s.pixelBytes = 6; });
   for (const Case& c : cases) {
-    std::vector<uint8_t> file = MakeBmp(c.spec);
+    std::vector<uint8_t> file = MakeBmp(c.fields);
     PackedDIB dib = nullptr;
     ASSERT_EQ(DIBFromBmpBytes(file.data(), file.size(), &dib), noErr) << c.what;
     {
@@ -197,20 +177,20 @@ TEST(BmpFile, SoundFilesLoadWithTheirColourCounts) {
       EXPECT_EQ(d.header()->biClrUsed, c.colors) << c.what;
       EXPECT_EQ(DIBWidth(d.header()), 3) << c.what;
       EXPECT_EQ(DIBHeight(d.header()), c.height) << c.what;
-      u64 image = c.spec.compression == 1 ? 6 : DIBComputedImageSize(c.spec.bitCount, 3, 2);
+      u64 image = c.fields.compression == 1 ? 6 : DIBComputedImageSize(c.fields.bitCount, 3, 2);
       EXPECT_EQ(d.header()->biSizeImage, image) << c.what;
       EXPECT_EQ(GlobalSize(dib), 40 + DIBColorTableSize(d.header()) + image) << c.what;
       // the first pixel byte is the one at the file's bits offset
       size_t at = file[10] | (file[11] << 8);
-      if (at == 0) at = 14 + 40 + (c.spec.masks ? 12 : 0) + c.spec.tableEntries * 4;
+      if (at == 0) at = 14 + 40 + (c.fields.masks ? 12 : 0) + c.fields.tableEntries * 4;
       EXPECT_EQ(d.bytes[40 + DIBColorTableSize(d.header())], file[at]) << c.what;
     }
     DisposeDIB(dib);
   }
 }
 
-TEST(BmpFile, LongerInfoHeadersKeepTheirColourTableAfterTheHeader) {
-  BmpSpec s;
+TEST_F(BmpFile, LongerInfoHeadersKeepTheirColourTableAfterTheHeader) {
+  BmpFields s;
   s.headerSize = 124;
   s.bitCount = 8;
   s.tableEntries = 256;
@@ -225,17 +205,17 @@ TEST(BmpFile, LongerInfoHeadersKeepTheirColourTableAfterTheHeader) {
   DisposeDIB(dib);
 }
 
-TEST(BmpFile, CanonicalFilesRoundTripByteForByte) {
-  BmpSpec specs[4];
-  specs[1].bitCount = 8;
-  specs[1].clrUsed = 256;
-  specs[1].tableEntries = 256;
-  specs[2].bitCount = 1;
-  specs[2].clrUsed = 2;
-  specs[2].tableEntries = 2;
-  specs[2].width = 19;
-  specs[3].height = -2;
-  for (BmpSpec& s : specs) {
+TEST_F(BmpFile, CanonicalFilesRoundTripByteForByte) {
+  BmpFields layouts[4];
+  layouts[1].bitCount = 8;
+  layouts[1].clrUsed = 256;
+  layouts[1].tableEntries = 256;
+  layouts[2].bitCount = 1;
+  layouts[2].clrUsed = 2;
+  layouts[2].tableEntries = 2;
+  layouts[2].width = 19;
+  layouts[3].height = -2;
+  for (BmpFields& s : layouts) {
     // the writer puts the computed image size into the header
     s.sizeImage = u32((u64(s.bitCount) * u32(s.width) + 31) / 32 * 4 * 2);
     std::vector<uint8_t> file = MakeBmp(s);
@@ -250,9 +230,9 @@ TEST(BmpFile, CanonicalFilesRoundTripByteForByte) {
   }
 }
 
-TEST(BmpFile, LargeFilesRoundTripThroughTheDisk) {
+TEST_F(BmpFile, LargeFilesRoundTripThroughTheDisk) {
   // 40,000 bytes of bits: read and written in several parts.
-  BmpSpec s;
+  BmpFields s;
   s.bitCount = 8;
   s.clrUsed = 256;
   s.tableEntries = 256;
@@ -260,47 +240,40 @@ TEST(BmpFile, LargeFilesRoundTripThroughTheDisk) {
   s.height = 200;
   s.sizeImage = 40000;
   std::vector<uint8_t> file = MakeBmp(s);
-  std::string folder = TempFolder();
-  std::string in = folder + "large_in.bmp", out = folder + "large_out.bmp";
-  WriteAll(in, file);
+  std::string in = In("large_in.bmp"), out = In("large_out.bmp");
+  WriteBytes("large_in.bmp", file);
   PackedDIB dib = LoadDIB(in.c_str());
   ASSERT_NE(dib, nullptr);
   EXPECT_EQ(SaveDIB(dib, out.c_str()), noErr);
-  EXPECT_EQ(ReadAll(out), file);
+  EXPECT_EQ(ReadBytes("large_out.bmp"), file);
   DisposeDIB(dib);
-  DeleteFileA(in.c_str());
-  DeleteFileA(out.c_str());
 }
 
-TEST(BmpFile, MissingFileIsReportedAndOtherFailuresAreNot) {
-  std::string folder = TempFolder();
+TEST_F(BmpFile, MissingFileIsReportedAndOtherFailuresAreNot) {
   {
     AlertScript script;
-    EXPECT_EQ(LoadDIB((folder + "no_such.bmp").c_str()), nullptr);
+    EXPECT_EQ(LoadDIB(In("no_such.bmp").c_str()), nullptr);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_NE(script.boxes[0].text.find("File Not Found. returned 19 in DIBError"), std::string::npos);
   }
   {
     AlertScript script;
-    BmpSpec s;
+    BmpFields s;
     s.type0 = 'X';
-    WriteAll(folder + "not_bmp.bmp", MakeBmp(s));
-    EXPECT_EQ(LoadDIB((folder + "not_bmp.bmp").c_str()), nullptr);
-    s = BmpSpec();
+    WriteBytes("not_bmp.bmp", MakeBmp(s));
+    EXPECT_EQ(LoadDIB(In("not_bmp.bmp").c_str()), nullptr);
+    s = BmpFields();
     s.cutAtEnd = 3;
-    WriteAll(folder + "short.bmp", MakeBmp(s));
-    EXPECT_EQ(LoadDIB((folder + "short.bmp").c_str()), nullptr);
+    WriteBytes("short.bmp", MakeBmp(s));
+    EXPECT_EQ(LoadDIB(In("short.bmp").c_str()), nullptr);
     EXPECT_TRUE(script.boxes.empty());
   }
-  DeleteFileA((folder + "not_bmp.bmp").c_str());
-  DeleteFileA((folder + "short.bmp").c_str());
 }
 
-TEST(BmpFile, SaveFailuresLeaveTheOldFileAndReportThemselves) {
-  std::string folder = TempFolder();
-  std::string path = folder + "keep.bmp";
+TEST_F(BmpFile, SaveFailuresLeaveTheOldFileAndReportThemselves) {
+  std::string path = In("keep.bmp");
   std::vector<uint8_t> old = {'o', 'l', 'd'};
-  WriteAll(path, old);
+  WriteBytes("keep.bmp", old);
   EXPECT_EQ(SaveDIB(nullptr, path.c_str()), kSaveDIBNoDIB);
 
   // A DIB with a core header is not written: the old file stays.
@@ -311,7 +284,7 @@ TEST(BmpFile, SaveFailuresLeaveTheOldFileAndReportThemselves) {
     GlobalUnlock(core);
   }
   EXPECT_EQ(SaveDIB(core, path.c_str()), kSaveDIBBadDIB);
-  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(ReadBytes("keep.bmp"), old);
   GlobalFree(core);
 
   // A DIB whose block is smaller than its header says is not read past its end.
@@ -326,29 +299,28 @@ TEST(BmpFile, SaveFailuresLeaveTheOldFileAndReportThemselves) {
     GlobalUnlock(lying);
   }
   EXPECT_EQ(SaveDIB(lying, path.c_str()), kSaveDIBBadDIB);
-  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(ReadBytes("keep.bmp"), old);
   GlobalFree(lying);
 
   // A folder that does not exist cannot be written.
-  BmpSpec s;
+  BmpFields s;
   std::vector<uint8_t> file = MakeBmp(s);
   PackedDIB dib = nullptr;
   ASSERT_EQ(DIBFromBmpBytes(file.data(), file.size(), &dib), noErr);
-  EXPECT_EQ(SaveDIB(dib, (folder + "missing\\x.bmp").c_str()), kSaveDIBWriteFailed);
+  EXPECT_EQ(SaveDIB(dib, In("missing\\x.bmp").c_str()), kSaveDIBWriteFailed);
   // and a sound save replaces the old file and leaves no temporary behind
   EXPECT_EQ(SaveDIB(dib, path.c_str()), noErr);
-  EXPECT_EQ(ReadAll(path).size(), file.size());
+  EXPECT_EQ(ReadBytes("keep.bmp").size(), file.size());
   WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "vld*").c_str(), &found);
+  HANDLE h = FindFirstFileA(In("vld*").c_str(), &found);
   EXPECT_EQ(h, INVALID_HANDLE_VALUE);
   if (h != INVALID_HANDLE_VALUE) FindClose(h);
   DisposeDIB(dib);
-  DeleteFileA(path.c_str());
 }
 
 TEST(DIBDrawing, DrawDIBCopiesAtItsSizeAndStretchesOtherwise) {
   // A 2 x 2 24-bit DIB, bottom-up: the bottom row red, blue; the top row green, white.
-  BmpSpec s;
+  BmpFields s;
   s.width = 2;
   std::vector<uint8_t> file = MakeBmp(s);
   uint8_t* bits = file.data() + 54;

@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "qd_values.h"
+#include "temp_folder.h"
 #include "toolbox/draw_shapes.h"
 #include "toolbox/picture_file.h"
 
 namespace {
-
-// The bytes of a small plain metafile: one rectangle.
-std::vector<uint8_t> PlainMetaFileBytes() {
-  HDC dc = CreateMetaFileA(nullptr);
-  Rectangle(dc, 0, 0, 40, 30);
-  HMETAFILE mf = CloseMetaFile(dc);
-  UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
-  std::vector<uint8_t> bytes(n);
-  GetMetaFileBitsEx(mf, n, bytes.data());
-  DeleteMetaFile(mf);
-  return bytes;
-}
 
 std::vector<uint8_t> BitsOf(HMETAFILE mf) {
   UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
@@ -28,40 +18,21 @@ std::vector<uint8_t> BitsOf(HMETAFILE mf) {
   return bytes;
 }
 
-std::string TempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  std::string folder = std::string(base) + "veldran_wmf_" + std::to_string(GetCurrentProcessId()) + "\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
+// The bytes of a small plain metafile: one rectangle.
+std::vector<uint8_t> PlainMetaFileBytes() {
+  HDC dc = CreateMetaFileA(nullptr);
+  Rectangle(dc, 0, 0, 40, 30);
+  HMETAFILE mf = CloseMetaFile(dc);
+  std::vector<uint8_t> bytes = BitsOf(mf);
+  DeleteMetaFile(mf);
+  return bytes;
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  int c;
-  while ((c = fgetc(f)) != EOF) out.push_back(uint8_t(c));
-  fclose(f);
-  return out;
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
-
-Point P(int16_t h, int16_t v) {
-  Point p;
-  p.h = h;
-  p.v = v;
-  return p;
-}
+class PictureFile : public TempFolderTest {};
 
 }  // namespace
 
-TEST(PictureFile, PlaceableHeaderIsByteExactWithItsChecksum) {
+TEST_F(PictureFile, PlaceableHeaderIsByteExactWithItsChecksum) {
   uint8_t header[kPlaceableHeaderSize];
   PlaceableHeaderToDisk(P(20, 10), P(220, 110), 96, header);
   const uint8_t expected[kPlaceableHeaderSize] = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x14, 0x00, 0x0A, 0x00, 0xDC,
@@ -69,11 +40,11 @@ TEST(PictureFile, PlaceableHeaderIsByteExactWithItsChecksum) {
   EXPECT_EQ(std::vector<uint8_t>(header, header + 22), std::vector<uint8_t>(expected, expected + 22));
 }
 
-TEST(PictureFile, PlainFileBecomesPlaceableInPlaceAndLoadsBack) {
-  std::string path = TempFolder() + "plain.wmf";
+TEST_F(PictureFile, PlainFileBecomesPlaceableInPlaceAndLoadsBack) {
+  std::string path = In("plain.wmf");
   std::vector<uint8_t> plain = PlainMetaFileBytes();
   ASSERT_GT(plain.size(), 18u);
-  WriteAll(path, plain);
+  WriteBytes("plain.wmf", plain);
   HMETAFILE before = MyGetMetaFile(path.c_str());
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(BitsOf(before), plain);
@@ -83,7 +54,7 @@ TEST(PictureFile, PlainFileBecomesPlaceableInPlaceAndLoadsBack) {
   std::vector<uint8_t> expected(22);
   PlaceableHeaderToDisk(P(0, 0), P(40, 30), static_cast<i16>(GetScreenDPI()), expected.data());
   expected.insert(expected.end(), plain.begin(), plain.end());
-  EXPECT_EQ(ReadAll(path), expected);
+  EXPECT_EQ(ReadBytes("plain.wmf"), expected);
 
   HMETAFILE after = MyGetMetaFile(path.c_str());
   ASSERT_NE(after, nullptr);
@@ -92,11 +63,10 @@ TEST(PictureFile, PlainFileBecomesPlaceableInPlaceAndLoadsBack) {
 
   // Already placeable: nothing changes.
   EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(5, 5), P(6, 6)), noErr);
-  EXPECT_EQ(ReadAll(path), expected);
-  DeleteFileA(path.c_str());
+  EXPECT_EQ(ReadBytes("plain.wmf"), expected);
 }
 
-TEST(PictureFile, WrongChecksumStillLoads) {
+TEST_F(PictureFile, WrongChecksumStillLoads) {
   std::vector<uint8_t> file(22);
   PlaceableHeaderToDisk(P(0, 0), P(40, 30), 96, file.data());
   file[20] ^= 0xFF;
@@ -107,7 +77,7 @@ TEST(PictureFile, WrongChecksumStillLoads) {
   DeleteMetaFile(mf);
 }
 
-TEST(PictureFile, MalformedPlaceableFilesAreRefused) {
+TEST_F(PictureFile, MalformedPlaceableFilesAreRefused) {
   std::vector<uint8_t> plain = PlainMetaFileBytes();
   std::vector<uint8_t> good(22);
   PlaceableHeaderToDisk(P(0, 0), P(40, 30), 96, good.data());
@@ -132,34 +102,30 @@ TEST(PictureFile, MalformedPlaceableFilesAreRefused) {
     }
     EXPECT_EQ(MetaFileFromPlaceableBytes(file.data(), file.size()), nullptr) << c.what;
   }
-  std::string path = TempFolder() + "lying.wmf";
+  std::string path = In("lying.wmf");
   std::vector<uint8_t> lying(good);
   lying[22 + 6] = 0xFF;
   lying[22 + 7] = 0xFF;
-  WriteAll(path, lying);
+  WriteBytes("lying.wmf", lying);
   EXPECT_EQ(MyGetMetaFile(path.c_str()), nullptr);
-  DeleteFileA(path.c_str());
 }
 
-TEST(PictureFile, ShortAndMissingFiles) {
-  std::string folder = TempFolder();
-  std::string shortPath = folder + "short.wmf";
-  WriteAll(shortPath, {0xD7, 0xCD, 0xC6});
+TEST_F(PictureFile, ShortAndMissingFiles) {
+  std::string shortPath = In("short.wmf");
+  WriteBytes("short.wmf", {0xD7, 0xCD, 0xC6});
   EXPECT_EQ(MyGetMetaFile(shortPath.c_str()), nullptr);
   EXPECT_EQ(MakePlaceableMetaFile(shortPath.c_str(), P(0, 0), P(1, 1)), kFailed);
-  EXPECT_EQ(MyGetMetaFile((folder + "none.wmf").c_str()), nullptr);
-  EXPECT_EQ(MakePlaceableMetaFile((folder + "none.wmf").c_str(), P(0, 0), P(1, 1)), noErr);
-  DeleteFileA(shortPath.c_str());
+  EXPECT_EQ(MyGetMetaFile(In("none.wmf").c_str()), nullptr);
+  EXPECT_EQ(MakePlaceableMetaFile(In("none.wmf").c_str(), P(0, 0), P(1, 1)), noErr);
 }
 
-TEST(PictureFile, PlainFileWithALyingSizeIsLeftAsItWas) {
-  std::string path = TempFolder() + "lying_plain.wmf";
+TEST_F(PictureFile, PlainFileWithALyingSizeIsLeftAsItWas) {
+  std::string path = In("lying_plain.wmf");
   std::vector<uint8_t> plain = PlainMetaFileBytes();
   plain[6] = 0xFF;
   plain[7] = 0xFF;
   plain[8] = 0xFF;
-  WriteAll(path, plain);
+  WriteBytes("lying_plain.wmf", plain);
   EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(0, 0), P(40, 30)), kFailed);
-  EXPECT_EQ(ReadAll(path), plain);
-  DeleteFileA(path.c_str());
+  EXPECT_EQ(ReadBytes("lying_plain.wmf"), plain);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,14 @@ class TempFolderTest : public ::testing::Test {
     while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
     CloseHandle(h);
     return out;
+  }
+  void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    WriteRaw(name, std::string(bytes.begin(), bytes.end()));
+  }
+  // The file's bytes; none when it cannot be read.
+  std::vector<uint8_t> ReadBytes(const std::string& name) const {
+    std::string raw = Exists(name) ? ReadRaw(name) : std::string();
+    return std::vector<uint8_t>(raw.begin(), raw.end());
   }
   bool Exists(const std::string& name) const {
     return GetFileAttributesA(In(name).c_str()) != INVALID_FILE_ATTRIBUTES;
