@@ -1,4 +1,4 @@
-// Length-prefixed strings at the Toolbox-style boundaries (file-spec names,
+// Length-prefixed strings at the Toolbox-style boundaries (FSSpec names,
 // dialog item texts) and decimal numbers as text. Everywhere else texts are
 // NUL-terminated.
 #pragma once

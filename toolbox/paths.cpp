@@ -117,7 +117,7 @@ char* MakeFullPath(VolumeIndex volume, DirRef folder, const char* name, char* ou
   return out;
 }
 
-i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* spec) {
+i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* file) {
   char text[256];
   memcpy(text, name + 1, name[0]);
   text[name[0]] = 0;
@@ -125,7 +125,7 @@ i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* sp
   if (IsFullPath(text)) {
     strcpy(full, text);
   } else if (!text[0]) {
-    // No name: the spec of the folder itself, as the File Manager gives it.
+    // No name: the folder itself, as the File Manager gives it.
     if (!GetDirectoryFromID(folder, full)) return -1;
   } else if (!ResolveFullPath(0, folder, text, full)) {
     return -1;
@@ -135,11 +135,11 @@ i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* sp
   const char* leaf = slash + 1;
   size_t leafLen = strlen(leaf);
   if (leafLen > 255) return -1;
-  spec->name[0] = (unsigned char)leafLen;
-  memcpy(spec->name + 1, leaf, leafLen);
+  file->name[0] = (unsigned char)leafLen;
+  memcpy(file->name + 1, leaf, leafLen);
   slash[1] = 0;
-  spec->vRefNum = GetPathVolume(full);
-  if (!GetIDFromDirectory(&spec->parID, full, check)) return -1;
+  file->vRefNum = GetPathVolume(full);
+  if (!GetIDFromDirectory(&file->parID, full, check)) return -1;
   return 0;
 }
 

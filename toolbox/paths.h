@@ -20,7 +20,7 @@ i32 ResolveFullPath(VolumeIndex volume, DirRef folder, const char* name, char* o
 char* MakeFullPath(VolumeIndex volume, DirRef folder, const char* name, char* out);
 // Splits a length-prefixed name or full path into volume, folder and name;
 // registers the folder (must exist when check is set). 0, or -1.
-i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* spec);
+i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* file);
 // The DirRef of a folder path without trailing backslash (no existence check), or -1.
 DirRef GetFolderID(VolumeIndex volume, DirRef unused, const char* folderPath);
 // Volume and DirRef of a folder path (no existence check); 0 or -1.

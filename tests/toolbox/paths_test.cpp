@@ -176,19 +176,19 @@ TEST_F(PathHelpers, FileSpecRegistersTheFolder) {
   std::string rel = "maps\\ROADS.LYR";
   name[0] = (unsigned char)rel.size();
   memcpy(name + 1, rel.data(), rel.size());
-  FSSpec spec;
-  ASSERT_EQ(FSMakeFSSpec(1, Dir(), name, &spec), 0);
-  EXPECT_EQ(std::string((char*)spec.name + 1, spec.name[0]), "ROADS.LYR");
+  FSSpec file;
+  ASSERT_EQ(FSMakeFSSpec(1, Dir(), name, &file), 0);
+  EXPECT_EQ(std::string((char*)file.name + 1, file.name[0]), "ROADS.LYR");
   char folder[300];
-  GetDirectoryFromID(spec.parID, folder);
+  GetDirectoryFromID(file.parID, folder);
   EXPECT_EQ(std::string(folder), In("maps\\"));
-  EXPECT_EQ(spec.vRefNum, GetPathVolume(Folder().c_str()));
+  EXPECT_EQ(file.vRefNum, GetPathVolume(Folder().c_str()));
 
   std::string missing = In("nothere\\X.LYR");
   name[0] = (unsigned char)missing.size();
   memcpy(name + 1, missing.data(), missing.size());
-  EXPECT_EQ(FSMakeFSSpec(1, -1, name, &spec), -1);
-  EXPECT_EQ(FSMakeFSSpec(0, -1, name, &spec), 0);
+  EXPECT_EQ(FSMakeFSSpec(1, -1, name, &file), -1);
+  EXPECT_EQ(FSMakeFSSpec(0, -1, name, &file), 0);
 }
 
 TEST_F(PathHelpers, ParentAndFolderNames) {
