@@ -70,30 +70,6 @@ void PressEscape(HWND dialog, DialogFrame* frame) {
   if (item) EndFrame(dialog, frame, item);
 }
 
-bool IsHelpButton(HWND control) {
-  char cls[16];
-  if (!GetClassNameA(control, cls, sizeof cls) || lstrcmpiA(cls, "Button") != 0) return false;
-  char text[19];
-  GetWindowTextA(control, text, sizeof text);
-  return IsHelpButtonText(text) != 0;
-}
-
-void OpenHelpFor(HWND dialog) {
-  char title[256];
-  GetWindowTextA(dialog, title, sizeof title);
-  DialogHelp(title, 1);
-}
-
-void FinishSetUp(HWND dialog) {
-  ApplyParamText(dialog);
-  HWND focus = GetFocus();
-  if (!focus || (focus != dialog && !IsChild(dialog, focus))) {
-    HWND third = GetDlgItem(dialog, 3);
-    if (third) SetFocus(third);
-  }
-  SetCursor(LoadCursor(nullptr, IDC_ARROW));
-}
-
 void ForwardCommand(HWND dialog, DialogFrame* frame, WPARAM wParam, LPARAM lParam) {
   i32 itemWord = (i32)(u32)wParam;
   WORD item = LOWORD(wParam);
@@ -109,7 +85,7 @@ void ForwardCommand(HWND dialog, DialogFrame* frame, WPARAM wParam, LPARAM lPara
   }
   if (!CallHit(dialog, frame, 0, 0)) return;
   if (code == BN_CLICKED && IsHelpButton(control)) {
-    OpenHelpFor(dialog);
+    OpenDialogHelp(dialog);
     return;
   }
   bool passed = code == 0 || code == 1 || code == EN_SETFOCUS || code == EN_KILLFOCUS ||
@@ -144,7 +120,8 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
           return FALSE;
         }
       }
-      FinishSetUp(dialog);
+      ApplyParamText(dialog);
+      SettleDialogFocus(dialog);
       PostMessageA(dialog, kAfterSetupMessage, 0, 0);
       return FALSE;
     }
@@ -181,12 +158,7 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       if (lParam && !frame->isAlert) CallHit(dialog, frame, GetDlgCtrlID((HWND)lParam), (i32)wParam);
       return TRUE;
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: {
-      HWND main = GetMainWindow();
-      if (!main) return FALSE;
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, SendMessageA(main, message, wParam, lParam));
-      return TRUE;
-    }
+    case WM_MEASUREITEM: return ForwardItemDrawing(dialog, message, wParam, lParam);
     case WM_DESTROY:
       EndEscapeWatch(dialog);
       RemovePropA(dialog, kFrameProperty);
@@ -289,4 +261,34 @@ i32 IsHelpButtonText(const char* text) {
   if (n > 0 && ((unsigned char)help[n - 1] == 0xC9 || (unsigned char)help[n - 1] == 0x85)) help[--n] = 0;
   for (int i = 0; i < 3 && n > 0 && help[n - 1] == '.'; i++) help[--n] = 0;
   return strcmp(text, help) == 0 ? 1 : 0;
+}
+
+i32 IsHelpButton(HWND control) {
+  char cls[16];
+  if (!GetClassNameA(control, cls, sizeof cls) || lstrcmpiA(cls, "Button") != 0) return 0;
+  char text[64];
+  GetWindowTextA(control, text, sizeof text);
+  return IsHelpButtonText(text);
+}
+
+void OpenDialogHelp(HWND dialog) {
+  char title[256];
+  GetWindowTextA(dialog, title, sizeof title);
+  DialogHelp(title, 1);
+}
+
+void SettleDialogFocus(HWND dialog) {
+  HWND focus = GetFocus();
+  if (!focus || (focus != dialog && !IsChild(dialog, focus))) {
+    HWND third = GetDlgItem(dialog, 3);
+    if (third) SetFocus(third);
+  }
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND main = GetMainWindow();
+  if (!main) return FALSE;
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, SendMessageA(main, message, wParam, lParam));
+  return TRUE;
 }

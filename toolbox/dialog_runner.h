@@ -73,3 +73,15 @@ void EmptyCancelItemProc(HWND dialog, i16 item);
 // 1 when the button text names the Help button ("Help..." or "Help", one
 // leading "&" dropped; case counts).
 i32 IsHelpButtonText(const char* text);
+// 1 when the control is a button whose text names the Help button.
+i32 IsHelpButton(HWND control);
+// Opens help for the dialog with its title as the key text (DialogHelp).
+void OpenDialogHelp(HWND dialog);
+
+// For the dialog procedures of the toolbox, which all set up and draw alike.
+// The end of a dialog's set-up: the focus stays where set-up put it inside
+// the dialog, else goes to item 3; the arrow cursor shows.
+void SettleDialogFocus(HWND dialog);
+// Hands WM_DRAWITEM and WM_MEASUREITEM of owner-drawn items to the main
+// window with its result; FALSE (not handled) when there is none.
+INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,14 +4,11 @@
 
 #include "toolbox/answer_seam.h"
 #include "toolbox/collation.h"
-#include "toolbox/dialog_help.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialog_runner.h"
 #include "toolbox/drawing_port.h"
 #include "toolbox/escape_key.h"
 #include "toolbox/port_fonts.h"
-#include "toolbox/resource_strings.h"
-#include "toolbox/shell_hooks.h"
 
 namespace {
 
@@ -74,15 +71,6 @@ bool Hit(HWND dialog, i16 item, i32 doubleClick) {
   EventRecord empty = {};
   HandleEvent(dialog, &empty, 0);
   return true;
-}
-
-bool IsHelpText(HWND control) {
-  char text[64];
-  GetWindowTextA(control, text, sizeof text);
-  const char* t = text[0] == '&' ? text + 1 : text;
-  char help[kResourceStringSize];
-  GetIndStringQuiet(help, kDialogTextList, kHelpTextIndex);
-  return help[0] && strcmp(t, help) == 0;
 }
 
 void PressEscape(HWND dialog) {
@@ -171,12 +159,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       if (gState.init) gState.init(dialog, &gState.list);
       ApplyParamText(dialog);
       HandleCurrentEvent(dialog, 0);
-      HWND focus = GetFocus();
-      if (!focus || (focus != dialog && !IsChild(dialog, focus))) {
-        HWND third = GetDlgItem(dialog, 3);
-        if (third) SetFocus(third);
-      }
-      SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      SettleDialogFocus(dialog);
       BeginDialogSteps(dialog);
       return FALSE;
     }
@@ -219,22 +202,15 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       bool passed = code == 0 || code == 1 || code == EN_SETFOCUS || code == EN_KILLFOCUS ||
                     (code == EN_CHANGE && GetFocus() == control);
       if (!passed) return TRUE;
-      if (code == BN_CLICKED && IsHelpText(control)) {
-        char title[256];
-        GetWindowTextA(dialog, title, sizeof title);
-        DialogHelp(title, 1);
+      if (code == BN_CLICKED && IsHelpButton(control)) {
+        OpenDialogHelp(dialog);
         return TRUE;
       }
       Hit(dialog, item, 0);
       return TRUE;
     }
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: {
-      HWND main = GetMainWindow();
-      if (!main) return FALSE;
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, SendMessageA(main, message, wParam, lParam));
-      return TRUE;
-    }
+    case WM_MEASUREITEM: return ForwardItemDrawing(dialog, message, wParam, lParam);
     case WM_DESTROY:
       EndEscapeWatch(dialog);
       VLDispose(&gState.list);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "toolbox/answer_seam.h"
-#include "toolbox/dialog_help.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialog_runner.h"
 #include "toolbox/port_pens.h"
@@ -17,18 +16,6 @@ SFHookProc gCallerHook = nullptr;
 i32 gChosenTypeIndex = -1;
 COLORREF gCustomColors[16];
 bool gCustomColorsSet = false;
-
-bool IsHelpControl(HWND control) {
-  char text[19];
-  GetWindowTextA(control, text, sizeof text);
-  return IsHelpButtonText(text) != 0;
-}
-
-void HelpForDialog(HWND dialog) {
-  char title[256];
-  GetWindowTextA(dialog, title, sizeof title);
-  DialogHelp(title, 1);
-}
 
 UINT_PTR CallCallerHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return gCallerHook ? gCallerHook(dialog, message, wParam, lParam) : 0;
@@ -43,8 +30,8 @@ UINT_PTR CALLBACK OldFormHook(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
     if (LOWORD(wParam) == IDOK) {
       gChosenTypeIndex = (i32)SendDlgItemMessageA(dialog, kFileTypeListItem, CB_GETCURSEL, 0, 0);
-    } else if (lParam && IsHelpControl((HWND)lParam)) {
-      HelpForDialog(dialog);
+    } else if (lParam && IsHelpButton((HWND)lParam)) {
+      OpenDialogHelp(dialog);
       return TRUE;
     }
   }
@@ -62,7 +49,7 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
         SetWindowLongPtrA(child, DWLP_MSGRESULT, 0);
         return 0;
       case CDN_HELP:
-        HelpForDialog(child);
+        OpenDialogHelp(child);
         return TRUE;
       case CDN_INITDONE:
         CenterWindowOnScreen(system);
