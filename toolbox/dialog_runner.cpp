@@ -24,22 +24,12 @@ struct DialogFrame {
   void* data;
   DialogInitProc init;
   DialogHitProc hit;
-  HWND parent;
   bool ended;
-};
-
-struct CallbackEntry {
-  void* data;
-  DialogInitProc init;
-  DialogHitProc hit;
-  HWND parent;
 };
 
 const char kFrameProperty[] = "VeldranDialogFrame";
 
-CallbackEntry gCallbackStack[kDialogStackSize];
 i32 gCallbackDepth = 0;
-CallbackEntry gCurrent = {nullptr, nullptr, nullptr, nullptr};
 i16 gDialogIDStack[kDialogStackSize];
 EventRecord gCurrentEvent;
 
@@ -168,23 +158,6 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
   }
 }
 
-void PushCallbacks(const CallbackEntry& entry) {
-  if (gCallbackDepth >= kDialogStackSize) {
-    SysBeep(1);
-    return;
-  }
-  gCallbackStack[gCallbackDepth++] = entry;
-}
-
-void PopCallbacks() {
-  if (gCallbackDepth <= 0) {
-    SysBeep(1);
-    return;
-  }
-  gCallbackDepth--;
-  if (gCallbackDepth > 0) gCurrent = gCallbackStack[gCallbackDepth - 1];
-}
-
 i16 RunFrame(DialogFrame* frame, HWND owner) {
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA((u16)frame->templateNumber), owner,
                                    GenericDialogProc, (LPARAM)frame);
@@ -196,19 +169,22 @@ i16 RunFrame(DialogFrame* frame, HWND owner) {
 i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc init, DialogHitProc hit) {
   GrafPtr savedPort = nullptr;
   QDGetPort(&savedPort);
-  gCurrent = CallbackEntry{data, init, hit, parent};
   CheckCancelKeys();
-  // An eleventh nested dialog is not pushed (the beep says so) but still
+  // An eleventh nested dialog is not counted (the beep says so) but still
   // runs with its own callbacks, which its frame carries.
-  bool pushed = gCallbackDepth < kDialogStackSize;
-  PushCallbacks(gCurrent);
+  bool counted = gCallbackDepth < kDialogStackSize;
+  if (counted) {
+    gCallbackDepth++;
+  } else {
+    SysBeep(1);
+  }
   PushDialogID(templateNumber);
 
-  DialogFrame frame = {templateNumber, false, data, init, hit, parent, false};
+  DialogFrame frame = {templateNumber, false, data, init, hit, false};
   i16 result = RunFrame(&frame, parent);
 
   PopDialogID();
-  if (pushed) PopCallbacks();
+  if (counted) gCallbackDepth--;
   QDSetPort(savedPort);
   return result;
 }
@@ -216,7 +192,7 @@ i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc i
 i32 ShowAlert(i16 templateNumber, const char* text) {
   if (text && text[0]) ParamText(text, "", "", "");
   PushDialogID(templateNumber);
-  DialogFrame frame = {templateNumber, true, nullptr, nullptr, nullptr, GetActiveWindow(), false};
+  DialogFrame frame = {templateNumber, true, nullptr, nullptr, nullptr, false};
   i16 result = RunFrame(&frame, GetActiveWindow());
   PopDialogID();
   return result == 1 ? 1 : 0;

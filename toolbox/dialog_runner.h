@@ -1,8 +1,9 @@
 // The modal dialog runner. Every dialog of the program is a template of the
 // program's resources run modally through one dialog procedure that turns
 // its window messages into calls of the caller's init and item-hit
-// callbacks. Dialogs nest: the runner keeps the running dialogs' callbacks
-// and a stack of their template numbers, which the context help reads.
+// callbacks. Dialogs nest: each dialog window carries its own callbacks and
+// data; the runner counts the running dialogs and keeps a stack of their
+// template numbers, which the context help reads.
 // Static texts carry ^0-^3, replaced by the four ParamText texts.
 #pragma once
 #include <windows.h>
@@ -18,7 +19,7 @@ typedef i16 (*DialogInitProc)(HWND dialog, void* data);
 typedef i16 (*DialogHitProc)(HWND dialog, i32 itemWord, i32 extra, void* data);
 
 enum : i32 {
-  kDialogStackSize = 10,        // DialogIDStack places, and running dialogs with their callbacks
+  kDialogStackSize = 10,        // DialogIDStack places, and running dialogs counted
   kParamTextSize = 256,         // each of ^0-^3 holds at most 255 characters
   kParamSourceSize = 512,       // a static text is read up to 511 characters
   kParamExpandedSize = 1024,    // and rewritten with at most 1,023
@@ -61,7 +62,7 @@ i16 CurrentDialogID();   // the top
 void SetCurrentEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 const EventRecord* GetCurrentEvent();
 
-// How many dialogs run with their callbacks pushed (at most 10).
+// How many dialogs run counted (at most 10; a deeper one beeps).
 i32 CallbackStackDepth();
 
 // Does nothing: dialog code calls it with 0 before and 1 after a nested dialog.
