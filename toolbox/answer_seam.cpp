@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolbox/dialog_runner.h"
 #include "toolbox/resource_strings.h"
 #include "toolbox/shell_hooks.h"
 #include "toolbox/vlist.h"
@@ -169,8 +170,8 @@ void InstallBatchAnswers() {
 i16 FindCancelItem(HWND dialog) {
   char cancel[kResourceStringSize];
   char close[kResourceStringSize];
-  GetIndStringQuiet(cancel, 10000, 1);
-  GetIndStringQuiet(close, 10000, 13);
+  GetIndStringQuiet(cancel, kDialogTextList, kCancelTextIndex);
+  GetIndStringQuiet(close, kDialogTextList, kCloseTextIndex);
   for (i16 item = 1; item <= 4; item++) {
     HWND window = GetDlgItem(dialog, item);
     if (!window) continue;
