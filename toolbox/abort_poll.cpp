@@ -31,7 +31,7 @@ bool HasPendingClick() {
 // down now or a queued Ctrl key-down comes before the key.
 i32 LookAtKeys(bool removeAll) {
   i32 result = kPollGoOn;
-  bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  bool ctrl = CmdKeyDown() != 0;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) {
     bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;

@@ -11,7 +11,7 @@ void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackgrou
 i32 IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
 
 void SetWatchCursor() {
-  if (gInBackground && *gInBackground) return;
+  if (IsInBackground()) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
 }
 

@@ -8,7 +8,7 @@
 
 #include "toolbox/status.h"
 
-// The shell's "another application is active" flag; read by SetWatchCursor.
+// The shell's "another application is active" flag, which IsInBackground reads.
 void SetInBackgroundSource(const i32* inBackground);
 // 1 while another application is active (0 before the shell sets a source).
 i32 IsInBackground();
