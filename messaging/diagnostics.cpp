@@ -117,7 +117,8 @@ LONG WINAPI OEWaitMilliseconds(LONG milliseconds) {
 
 namespace {
 
-LONG SetSystemCursor(LPCSTR which) {
+// The caller's cursor becomes a standard one; the previous one, as a number.
+LONG ShowStandardCursor(LPCSTR which) {
   HCURSOR cursor = LoadCursorA(nullptr, which);
   if (!cursor) return 0;
   return (LONG)(intptr_t)SetCursor(cursor);
@@ -125,8 +126,8 @@ LONG SetSystemCursor(LPCSTR which) {
 
 }  // namespace
 
-LONG WINAPI OESetWatchCursor() { return SetSystemCursor(IDC_WAIT); }
-LONG WINAPI OEInitCursor() { return SetSystemCursor(IDC_ARROW); }
+LONG WINAPI OESetWatchCursor() { return ShowStandardCursor(IDC_WAIT); }
+LONG WINAPI OEInitCursor() { return ShowStandardCursor(IDC_ARROW); }
 
 void WINAPI OEIncrement_gInMyRoutines() { RaiseBusy(); }
 void WINAPI OEDecrement_gInMyRoutines() { LowerBusy(); }
