@@ -32,6 +32,21 @@ struct PortRecord {
   i16 penH;
 };
 
+// Makes a new brush, pen or font the port's own: selected in its DC, the
+// one it replaces deleted. A port without a DC deletes the new object; a
+// null object changes nothing.
+template <typename GdiObject>
+void SelectOwnPortObject(PortRecord* p, GdiObject object, GdiObject* own) {
+  if (!object) return;
+  if (!p->dc) {
+    DeleteObject(object);
+    return;
+  }
+  SelectObject(p->dc, object);
+  if (*own) DeleteObject(*own);
+  *own = object;
+}
+
 // Non-zero while a page is printed: patterns 6-10 come from the print
 // table and text sizes are scaled to the printer.
 extern i32 IsPrinting;

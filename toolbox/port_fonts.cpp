@@ -47,15 +47,7 @@ void RemakePortFont() {
   PortRecord* p = QDCurrentPortRecord();
   LOGFONTA lf;
   FillPortLogFont(p->fontNumber, p->textSize, p->face, p->textAngle, &lf);
-  HFONT font = CreateFontIndirectA(&lf);
-  if (!font) return;
-  if (!p->dc) {
-    DeleteObject(font);
-    return;
-  }
-  SelectObject(p->dc, font);
-  if (p->font) DeleteObject(p->font);
-  p->font = font;
+  SelectOwnPortObject(p, CreateFontIndirectA(&lf), &p->font);
 }
 
 i32 ScreenDotsPerInchY() {

@@ -70,29 +70,10 @@ HBRUSH MakePatternBrush(i32 pattern, u32 foreColor) {
   return brush;
 }
 
-void SelectOwnBrush(PortRecord* p, HBRUSH brush) {
-  if (!brush) return;  // the port keeps its old brush
-  if (!p->dc) {
-    DeleteObject(brush);
-    return;
-  }
-  SelectObject(p->dc, brush);
-  if (p->brush) DeleteObject(p->brush);
-  p->brush = brush;
-}
-
 void MakePortPen(PortRecord* p) {
   i32 style, width;
   PenTypeToWinPen(p->penType, p->penWidth, &style, &width);
-  HPEN pen = CreatePen(style, width, p->foreColor);
-  if (!pen) return;
-  if (!p->dc) {
-    DeleteObject(pen);
-    return;
-  }
-  SelectObject(p->dc, pen);
-  if (p->pen) DeleteObject(p->pen);
-  p->pen = pen;
+  SelectOwnPortObject(p, CreatePen(style, width, p->foreColor), &p->pen);
 }
 
 }  // namespace
@@ -155,7 +136,7 @@ void QDPenPat(i32 pattern) {
   if (pattern < 1 || pattern > kPatternCount) pattern = 4;
   if (pattern == p->pattern) return;
   p->pattern = pattern;
-  SelectOwnBrush(p, MakePatternBrush(pattern, p->foreColor));
+  SelectOwnPortObject(p, MakePatternBrush(pattern, p->foreColor), &p->brush);
 }
 
 void QDSetPenStyle(i32 penType, i32 width) {
