@@ -10,8 +10,6 @@ namespace {
 HWND gMessageBar = nullptr;
 char gRemembered[256];
 bool gNextIsTemporary = false;
-bool gNextIsObjectMessage = false;
-bool gRememberedIsObjectMessage = false;
 
 void PaintBar(const char* text) {
   HWND main = GetMainWindow();
@@ -34,22 +32,16 @@ void SetMessageBarWindow(HWND bar) { gMessageBar = bar; }
 HWND GetMessageBarWindow() { return gMessageBar; }
 
 i32 SetMessageText(const char* text) {
-  // Two key texts only mark what the next text is.
+  // Two key texts only mark what the next text is and never show; only a
+  // temporary text is treated apart.
   if (text && std::strcmp(text, "NEXTMESSAGETEMP") == 0) {
     gNextIsTemporary = true;
     return 0;
   }
-  if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) {
-    gNextIsObjectMessage = true;
-    return 0;
-  }
-  if (text && !gNextIsTemporary) {
-    std::snprintf(gRemembered, sizeof gRemembered, "%s", text);
-    gRememberedIsObjectMessage = gNextIsObjectMessage;
-  }
+  if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) return 0;
+  if (text && !gNextIsTemporary) std::snprintf(gRemembered, sizeof gRemembered, "%s", text);
   PaintBar(text ? text : gRemembered);
   gNextIsTemporary = false;
-  gNextIsObjectMessage = false;
   return 0;
 }
 
