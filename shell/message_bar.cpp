@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "toolbox/drawing_port.h"
 #include "toolbox/shell_hooks.h"
 
 namespace {
@@ -27,7 +28,10 @@ void PaintBar(const char* text) {
 
 }  // namespace
 
-void SetMessageBarWindow(HWND bar) { gMessageBar = bar; }
+void SetMessageBarWindow(HWND bar) {
+  gMessageBar = bar;
+  QDSetMessageBarWindow(bar);  // the drawing port caches the bar's port state
+}
 
 HWND GetMessageBarWindow() { return gMessageBar; }
 

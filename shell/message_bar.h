@@ -5,7 +5,8 @@
 
 #include "toolbox/status.h"
 
-void SetMessageBarWindow(HWND bar);      // the bar window, once the shell has made it
+// The bar window, once the shell has made it; the drawing port learns it too.
+void SetMessageBarWindow(HWND bar);
 HWND GetMessageBarWindow();
 i32 SetMessageText(const char* text);    // paints the text and remembers it; null repaints the remembered one; 0
 const char* GetRememberedMessageText();  // the text later repaints show
