@@ -40,7 +40,8 @@ struct VListRec {
 };
 
 // Registers "VList" (double clicks, redraw on resize, white background,
-// arrow cursor); 1. RegisterToolboxClasses does this at start-up.
+// arrow cursor) once; 1. The shell calls it at start-up; VLNew and
+// ListDialog call it as well, so lists work before then (in tests).
 i32 RegisterToolboxClasses();
 
 i32 VLNew(HWND parent, i16 item, const Rect* box, i32 rowCount, VListDrawProc drawRow, VListRec* list);  // 0
