@@ -82,7 +82,10 @@ void PressKey(i32 key, bool character) {
 
 i32 BatchAlert(i32 kind, const char* text, u32 buttons) {
   ShowInMessageBar(text);
-  if (buttons & MB_YESNO) return IDYES;
+  // The box type is a number, not a set of bits: MB_RETRYCANCEL shares
+  // MB_YESNO's bit and MB_YESNOCANCEL lacks it.
+  u32 type = buttons & MB_TYPEMASK;
+  if (type == MB_YESNO || type == MB_YESNOCANCEL) return IDYES;
   return IDOK;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,26 @@ TEST(AnswerSeam, BatchRunsEndEveryDialogAsEscWithoutAPerson) {
   EXPECT_EQ(StopAlert("batch stop"), IDOK);
   InstallAnswerSeam(&saved);
   EXPECT_EQ(script.barTexts, (std::vector<std::string>{"batch stop"}));
+}
+
+TEST(AnswerSeam, BatchRunsAnswerQuestionsYesAndEveryOtherBoxOK) {
+  AlertScript script;  // keeps the message bar
+  AnswerSeam saved = InstallAnswerSeam(nullptr);
+  InstallBatchAnswers();
+  const struct {
+    u32 buttons;
+    i32 answer;
+  } cases[] = {
+      {MB_OK, IDOK},
+      {MB_OKCANCEL, IDOK},
+      {MB_YESNO, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES},
+      {MB_YESNOCANCEL, IDYES},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunAlertBox(kCautionAlert, "batch", c.buttons), c.answer) << c.buttons;
+  EXPECT_NE(RunAlertBox(kCautionAlert, "batch", MB_RETRYCANCEL), IDYES) << "a box without Yes";
+  InstallAnswerSeam(&saved);
+  EXPECT_EQ(script.barTexts.size(), std::size(cases) + 1);
 }
 
 // Item helpers, run inside a real dialog.
