@@ -78,9 +78,7 @@ void ForwardCommand(HWND dialog, DialogFrame* frame, WPARAM wParam, LPARAM lPara
     OpenDialogHelp(dialog);
     return;
   }
-  bool passed = code == 0 || code == 1 || code == EN_SETFOCUS || code == EN_KILLFOCUS ||
-                (code == EN_CHANGE && GetFocus() == control);
-  if (!passed) return;
+  if (!IsHitNotification(code, control)) return;
   if (CallHit(dialog, frame, itemWord, 0)) CallHit(dialog, frame, 0, 0);
 }
 
@@ -260,6 +258,11 @@ void SettleDialogFocus(HWND dialog) {
     if (third) SetFocus(third);
   }
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+i32 IsHitNotification(WORD code, HWND control) {
+  return code == 0 || code == 1 || code == EN_SETFOCUS || code == EN_KILLFOCUS ||
+         (code == EN_CHANGE && GetFocus() == control);
 }
 
 INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

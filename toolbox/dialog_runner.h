@@ -83,6 +83,10 @@ void OpenDialogHelp(HWND dialog);
 // The end of a dialog's set-up: the focus stays where set-up put it inside
 // the dialog, else goes to item 3; the arrow cursor shows.
 void SettleDialogFocus(HWND dialog);
+// 1 for the control notifications that reach a hit callback: codes 0 and 1
+// (clicks, selections, double clicks), an edit's focus changes, and an
+// edit's change while it has the focus (the user typing, not set-up code).
+i32 IsHitNotification(WORD code, HWND control);
 // Hands WM_DRAWITEM and WM_MEASUREITEM of owner-drawn items to the main
 // window with its result; FALSE (not handled) when there is none.
 INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -199,9 +199,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         if (gState.hit && gState.hit(dialog, &gState.list, item, &gState.resultRow, 0)) EndList(dialog, item);
         return TRUE;
       }
-      bool passed = code == 0 || code == 1 || code == EN_SETFOCUS || code == EN_KILLFOCUS ||
-                    (code == EN_CHANGE && GetFocus() == control);
-      if (!passed) return TRUE;
+      if (!IsHitNotification(code, control)) return TRUE;
       if (code == BN_CLICKED && IsHelpButton(control)) {
         OpenDialogHelp(dialog);
         return TRUE;
