@@ -19,7 +19,7 @@ const int kNetworkShareCount = 10;
 // Longest folder path the directory table holds (its largest row less the NUL).
 const int kMaxFolderPath = 255;
 
-// A file specification: volume, parent folder and a length-prefixed name.
+// Where a file is: volume, parent folder and a length-prefixed name.
 struct FSSpec {
   VolumeIndex vRefNum;
   DirRef parID;

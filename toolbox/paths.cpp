@@ -125,7 +125,7 @@ i32 FSMakeFSSpec(i16 check, DirRef folder, const unsigned char* name, FSSpec* fi
   if (IsFullPath(text)) {
     strcpy(full, text);
   } else if (!text[0]) {
-    // No name: the folder itself, as the File Manager gives it.
+    // No name: the record of the folder itself.
     if (!GetDirectoryFromID(folder, full)) return -1;
   } else if (!ResolveFullPath(0, folder, text, full)) {
     return -1;

@@ -1,5 +1,5 @@
 // Path texts: full paths, roots, resolving a (folder, name) pair, file
-// specifications and the folder-number helpers built on the directory table.
+// records (FSSpec) and the folder-number helpers built on the directory table.
 #pragma once
 #include "toolbox/file_types.h"
 
