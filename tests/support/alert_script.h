@@ -223,21 +223,21 @@ class AlertScript {
   static void Ended(HWND dialog, i16 templateNumber, i32 endCode) {
     AlertScript* self = current_;
     auto it = self->running_.find(dialog);
+    size_t index;
     if (it == self->running_.end()) {
       // Ended before its first step (an init callback that ends it).
       ShownDialog shown;
       shown.templateNumber = templateNumber;
-      shown.endTexts = ReadDialogTexts(dialog);
-      shown.endCode = endCode;
-      shown.ended = true;
       self->dialogs.push_back(shown);
-      return;
+      index = self->dialogs.size() - 1;
+    } else {
+      index = it->second.shown;
+      self->running_.erase(it);
     }
-    ShownDialog& shown = self->dialogs[it->second.shown];
+    ShownDialog& shown = self->dialogs[index];
     shown.endTexts = ReadDialogTexts(dialog);
     shown.endCode = endCode;
     shown.ended = true;
-    self->running_.erase(it);
   }
 
   static inline AlertScript* current_ = nullptr;
