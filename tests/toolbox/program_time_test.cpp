@@ -54,6 +54,19 @@ TEST(ProgramTime, TicksAreSixtiethsOfASecond) {
 
 using ProgramTimeLocal = InTimeZone;
 
+// Local date and time fields, the system to decide on daylight saving.
+struct tm LocalFields(int year, int month, int day, int hour, int minute, int second) {
+  struct tm f = {};
+  f.tm_year = year;
+  f.tm_mon = month;
+  f.tm_mday = day;
+  f.tm_hour = hour;
+  f.tm_min = minute;
+  f.tm_sec = second;
+  f.tm_isdst = -1;
+  return f;
+}
+
 TEST_F(ProgramTimeLocal, BreaksTimesIntoFieldsAcross2038) {
   struct tm t;
   ASSERT_EQ(ProgramTimeToLocal(kEpoch, &t), 0);
@@ -75,25 +88,11 @@ TEST_F(ProgramTimeLocal, BreaksTimesIntoFieldsAcross2038) {
   EXPECT_EQ(t.tm_min, 28);
   EXPECT_EQ(t.tm_sec, 15);
 
-  struct tm f = {};
-  f.tm_year = 140;
-  f.tm_mon = 1;
-  f.tm_mday = 6;
-  f.tm_hour = 14;
-  f.tm_min = 28;
-  f.tm_sec = 15;
-  f.tm_isdst = -1;
+  struct tm f = LocalFields(140, 1, 6, 14, 28, 15);
   u32 p = 0;
   ASSERT_EQ(LocalToProgramTime(&f, &p), 0);
   EXPECT_EQ(p, kLastProgramTime);
-  f = {};
-  f.tm_year = 140;
-  f.tm_mon = 1;
-  f.tm_mday = 6;
-  f.tm_hour = 14;
-  f.tm_min = 28;
-  f.tm_sec = 16;
-  f.tm_isdst = -1;
+  f = LocalFields(140, 1, 6, 14, 28, 16);
   EXPECT_EQ(LocalToProgramTime(&f, &p), -1);
   EXPECT_EQ(p, kLastProgramTime);
 }
