@@ -30,6 +30,13 @@ LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex) {
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
+// Map bounds that hold nothing (EmptyWRect, or any inverted rect) meet no
+// rect, not even one that touches their inverted corners.
+static i32 BoundsMeet(WRect bounds, WRect rect) {
+  if (bounds.xMin > bounds.xMax || bounds.yMin > bounds.yMax) return 0;
+  return WRectsOverlap(bounds, rect) ? 1 : 0;
+}
+
 void DisposeMapIDCache() {
   if (gMapIDCache) DisposeHandle(gMapIDCache);
   gMapIDCache = 0;
@@ -230,7 +237,7 @@ WRect GetMapWRectByID(i32 mapID) {
 i32 MapIntersectsRect(i32 mapIndex, WRect rect) {
   if (mapIndex == -1) return 0;
   if (IsUniversalMap(mapIndex)) return 1;
-  return WRectsOverlap(GetMapWRect(mapIndex), rect) ? 1 : 0;
+  return BoundsMeet(GetMapWRect(mapIndex), rect);
 }
 
 i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUniversal) {
@@ -240,7 +247,7 @@ i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUnivers
     if (!map->inUse || map->mapID == 0) continue;
     if (!includeUniversal && (map->mapID < 0 || IsUniversalMapRecord(*map))) continue;
     WRect bounds = GetMapWRect(i);
-    if (!WRectsOverlap(bounds, rect)) continue;
+    if (!BoundsMeet(bounds, rect)) continue;
     ++count;
     if (WRectInWRect(bounds, rect) || count == 1) {
       if (outName) strcpy(outName, map->name);
@@ -267,7 +274,7 @@ i32 ChooseMapDialog(i32 rowCount) {
   return -1;
 }
 
-static i32 MeetsView(i32 index, WRect view) { return WRectsOverlap(GetMapWRect(index), view) ? 1 : 0; }
+static i32 MeetsView(i32 index, WRect view) { return BoundsMeet(GetMapWRect(index), view); }
 
 i32 ChooseEditMap() {
   WRect view = StoreCurrentView();
