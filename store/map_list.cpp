@@ -18,6 +18,7 @@
 #include "toolbox/directory_table.h"
 #include "toolbox/file_access.h"
 #include "toolbox/folder_items.h"
+#include "toolbox/paths.h"
 #include "toolbox/resource_strings.h"
 #include "toolbox/tech_error.h"
 #include "toolbox/whole_file.h"
@@ -63,12 +64,21 @@ i32 UserMapID() {
   return 0;
 }
 
-// 1 when NAME.MAP of the folder can be opened for writing. Opening does not
-// change the file, so a failed test never costs the map its name.
+// 1 when NAME.MAP could be rewritten: the file is not marked read-only, it
+// opens for writing, and the folder takes the sibling file that a safe
+// rewrite goes through. None of this changes NAME.MAP itself, so a failed
+// test never costs the map its name.
 static i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
+  char path[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, kNameDotMapFile, path)) return 0;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
   FileRef ref = 0;
   if (hopendf(volume, folder, kNameDotMapFile, kOpenReadWrite, &ref) != 0) return 0;
   FSClose(ref);
+  char folderPath[MAX_PATH + 1], probe[MAX_PATH + 1];
+  if (!GetDirectoryFromID(folder, folderPath) || !GetTempFileNameA(folderPath, "vld", 0, probe)) return 0;
+  DeleteFileA(probe);
   return 1;
 }
 
