@@ -472,3 +472,21 @@ void DisposeMapTables() {
   gMapBeingFilled = -1;
   AddedMapIndex = -1;
 }
+
+i32* FiveByteCount() {
+  static i32 count;
+  count = 5;
+  return &count;
+}
+
+i32* FourByteCount() {
+  static i32 count;
+  count = 4;
+  return &count;
+}
+
+i32* OneByteCount() {
+  static i32 count;
+  count = 1;
+  return &count;
+}
