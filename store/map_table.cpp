@@ -20,7 +20,6 @@ static Handle gMapIDCache = 0;
 static i32 gMapIDCacheEntries = 0;
 static i32 gMapIDCacheCount = -1;
 static i32 gRememberedNameIndex = -1;
-static MapChooserProc gMapChooser = nullptr;
 
 MapRecord* MapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
 
@@ -261,17 +260,6 @@ i32 NoMapInRect(WRect rect, i32* outMapID) {
   if (CountMapsInRect(nullptr, outMapID, rect, 0) == 0 && CountMapsInRect(nullptr, outMapID, rect, 1) == 0)
     return 1;
   return 0;
-}
-
-void InstallMapChooser(MapChooserProc chooser) { gMapChooser = chooser; }
-
-i32 ChooseMapDialog(i32 rowCount) {
-  if (gMapChooser && gMapChooser(rowCount) != 0) {
-    // the chooser marks its answer 2
-  }
-  for (i32 i = 0; MapList && i < MapCount; ++i)
-    if (MapAt(i)->mark == 2) return i;
-  return -1;
 }
 
 static i32 MeetsView(i32 index, WRect view) { return BoundsMeet(GetMapWRect(index), view); }

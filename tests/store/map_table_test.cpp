@@ -9,6 +9,7 @@
 #include "store/map_table.h"
 #include "store/store_hooks.h"
 #include "store/thematic_layers.h"
+#include "toolbox/vlist.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ class MapTable : public MapTreeTest {
   }
   void TearDown() override {
     gStoreHooks.getCurrentView = nullptr;
-    InstallMapChooser(nullptr);
     MapTreeTest::TearDown();
   }
   // Appends a map with one layer file per rect (layer IDs 1000 upward).
@@ -105,36 +105,37 @@ TEST_F(MapTable, CountingMapsInARectStopsAtTwo) {
 }
 
 TEST_F(MapTable, EditMapWithOneMapInViewNeedsNoDialog) {
-  static int dialogs = 0;
-  InstallMapChooser([](i32) -> i32 {
-    ++dialogs;
-    return 0;
-  });
+  AlertScript script;  // a dialog would fail the test: none is scripted
   AddMapRecord("In", 1000, {MakeWRect(0, 0, 10, 10)});
   AddMapRecord("Out", 1001, {MakeWRect(500, 500, 600, 600)});
   gView = MakeWRect(0, 0, 20, 20);
   EXPECT_EQ(ChooseEditMap(), 0);
-  EXPECT_EQ(dialogs, 0);
+}
+
+// Double-clicks the row of the "Edit Which Map?" list.
+void DoubleClickMapRow(HWND dialog, int row) {
+  SendMessageA(GetDlgItem(dialog, 5), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 1 + 18 * row + 5));
 }
 
 TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
+  AlertScript script;
   AddMapRecord("One", 1000, {MakeWRect(0, 0, 10, 10)});
-  AddMapRecord("Two", 1001, {MakeWRect(5, 5, 15, 15)});
+  AddMapRecord("Far", 1001, {MakeWRect(500, 500, 600, 600)});
+  AddMapRecord("Two", 1002, {MakeWRect(5, 5, 15, 15)});
   gView = MakeWRect(0, 0, 20, 20);
-  InstallMapChooser([](i32 rows) -> i32 {
-    EXPECT_EQ(rows, 2);
-    return 0;  // cancelled
-  });
-  EXPECT_EQ(ChooseEditMap(), -1);
+  script.Dialog(4600).Click(3);
+  EXPECT_EQ(ChooseEditMap(), -1);  // cancelled
   EXPECT_EQ(gSettings.EditMapID, -1);  // nothing remembered
-  InstallMapChooser([](i32) -> i32 {
-    MapAt(1)->mark = 2;
-    return 1;
-  });
-  EXPECT_EQ(ChooseEditMap(), 1);
-  EXPECT_EQ(gSettings.EditMapID, 1001);
-  InstallMapChooser(nullptr);
-  EXPECT_EQ(ChooseEditMap(), 1);  // remembered and in view
+  script.Dialog(4600).Call([](HWND d) { DoubleClickMapRow(d, 1); });  // the second marked map: "Two"
+  EXPECT_EQ(ChooseEditMap(), 2);
+  EXPECT_EQ(gSettings.EditMapID, 1002);
+  EXPECT_EQ(ChooseEditMap(), 2);  // remembered and in view: no dialog
+  gSettings.EditMapID = -1;
+  script.Dialog(4600)
+      .Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); })
+      .Click(1);
+  EXPECT_EQ(ChooseEditMap(), -1);  // Select without a row
+  ASSERT_EQ(script.dialogs.size(), 3u);
 }
 
 TEST_F(MapTable, NoEditableMapAlerts) {
