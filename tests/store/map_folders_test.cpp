@@ -246,6 +246,21 @@ TEST_F(FoundMaps, AnExtraMapsListThatCannotBeFilteredStaysWhole) {
   EXPECT_NE(GetFileAttributesA(PathOf("XTRAMAPS.TMP").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
+TEST_F(FoundMaps, FindNewMapAddsTheChosenNameFile) {
+  AlertScript script;
+  BuildStandardTree();
+  BuildOutsideMap("FAR", "Faraway");
+  LoadTree();
+  script.CancelFile(4950);  // the Explorer form of template 4900
+  i32 index = -1;
+  EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 0);
+  script.ChooseFile(4950, PathOf("OUT\\FAR\\NAME.MAP"));
+  EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 1);
+  ASSERT_GE(index, 0);
+  EXPECT_STREQ(MapAt(index)->name, "Faraway");
+  ASSERT_EQ(script.files.size(), 2u);
+}
+
 TEST_F(FoundMaps, ExtraMapsAreAddedAtStartUp) {
   AlertScript alerts;
   BuildStandardTree();
