@@ -155,7 +155,12 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   return StoreAddFriends(volume, folder);
 }
 
-i32 AddMapItem(FolderItem* item) { return AddMap(item->volume, item->folder); }
+i32 AddMapItem(FolderItem* item) {
+  // A map folder that cannot be added has been reported; the scan goes on
+  // to the next folder.
+  AddMap(item->volume, item->folder);
+  return 0;
+}
 
 static i32 ReadFontFile(VolumeIndex volume, DirRef folder, const char* name, char* font) {
   FileRef ref = 0;
@@ -260,8 +265,12 @@ i32 AddLayerFile(FolderItem* item) {
   }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
-  if (status != 0) MapAt(m)->layerFileCount--;
-  return status;
+  if (status != 0) {
+    // The alert has named the file; the map keeps its other layer files.
+    MapAt(m)->layerFileCount--;
+    return 0;
+  }
+  return 0;
 }
 
 static i32 AddExtraMap(const uint8_t* record, void*) {

@@ -179,10 +179,23 @@ TEST_F(MapTree, MissingObjectFileDropsTheLayerFileAfterNamingIt) {
   BuildStandardTree();
   DeleteFileA(PathOf("MAPB\\PLACES.OBJ").c_str());
   LoadTree();
+  ASSERT_EQ(MapCount, 2);  // the map stays, without that layer file
   EXPECT_EQ(MapAt(1)->layerFileCount, 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_NE(alerts.boxes[0].text.find("PLACES.OBJ"), std::string::npos);
   EXPECT_NE(alerts.boxes[0].text.find("Beta"), std::string::npos);
+}
+
+TEST_F(MapTree, AMapFolderWhoseNameFileCannotBeReadIsReportedAndSkipped) {
+  AlertScript alerts;
+  BuildStandardTree();
+  MakeFolder("BROKEN");
+  WriteFile("BROKEN\\NAME.MAP", {'X', 0, 0});  // shorter than its record
+  LoadTree();
+  ASSERT_EQ(MapCount, 2);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_STREQ(MapAt(1)->name, "Beta");
+  EXPECT_EQ(alerts.boxes.size(), 1u);
 }
 
 }  // namespace
