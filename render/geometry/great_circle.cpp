@@ -1,0 +1,89 @@
+#include "render/geometry/great_circle.h"
+
+#include <math.h>
+
+#include "render/geometry/world_coords.h"
+
+static DistanceUnitProc gDistanceUnitProc = 0;
+
+void InstallDistanceUnitHook(DistanceUnitProc proc) {
+    gDistanceUnitProc = proc;
+}
+
+int16_t CurrentDistanceUnit(void) {
+    return gDistanceUnitProc ? gDistanceUnitProc() : (int16_t)5;
+}
+
+// Per unit code 1-6; any other code uses the miles row.
+static int UnitRow(int16_t unit) {
+    return (unit >= 1 && unit <= 6) ? unit - 1 : 4;
+}
+
+double LengthOfDegreeLat(void) {
+    static const double kLength[6] = {364566.92993, 121522.30998, 111120.00024,
+                                      111.12000024, 69.046767032, 60.0};
+    return kLength[UnitRow(CurrentDistanceUnit())];
+}
+
+double EarthRadius(void) {
+    // The single-precision mile radius times the unit's factor per mile,
+    // stored back in single precision.
+    static const float kMileRadius = 3958.76025390625f;
+    static const float kPerMile[6] = {5280.0f, 1760.0f, 1609.344f, 1.609344f, 1.0f, 0.86897624f};
+    return (double)(float)(kMileRadius * kPerMile[UnitRow(CurrentDistanceUnit())]);
+}
+
+static const double kDegreesToRadians = 0.017453292519944444;
+
+double GreatCircleDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 == x2 && y1 == y2) return 0.0;
+    double phi1 = (double)((int64_t)y1 - kWorldOriginY) / 1000000.0 * kDegreesToRadians;
+    double lam1 = (double)((int64_t)x1 - kWorldOriginX) / 1000000.0 * kDegreesToRadians;
+    double phi2 = (double)((int64_t)y2 - kWorldOriginY) / 1000000.0 * kDegreesToRadians;
+    double lam2 = (double)((int64_t)x2 - kWorldOriginX) / 1000000.0 * kDegreesToRadians;
+    // The unit vectors of the two points; their dot product is the cosine of
+    // the central angle.
+    double ax = cos(phi1) * cos(lam1), ay = cos(phi1) * sin(lam1), az = sin(phi1);
+    double bx = cos(phi2) * cos(lam2), by = cos(phi2) * sin(lam2), bz = sin(phi2);
+    double c = az * bz + ay * by + ax * bx;
+    // Rounding can push the cosine just outside [-1, 1] for identical or
+    // antipodal points, where arccos would give NaN.
+    if (c > 1.0) c = 1.0;
+    if (c < -1.0) c = -1.0;
+    // arccos of the cosine alone loses all precision for points a few world
+    // units apart (the cosine differs from 1 by less than its rounding); the
+    // length of the cross product carries the sine of the same angle exactly
+    // enough, and atan2 of the two is accurate at every distance.
+    double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    double sine = sqrt(cx * cx + cy * cy + cz * cz);
+    return EarthRadius() * atan2(sine, c);
+}
+
+double WorldDXToDistance(int64_t dx, int32_t x, int32_t y) {
+    (void)x;
+    return LengthOfDegreeLat() * CosLatitudeDegrees((float)(y / 1000000.0)) * (double)dx / 1000000.0;
+}
+
+double WorldDYToDistance(int64_t dy) {
+    return LengthOfDegreeLat() * (double)dy / 1000000.0;
+}
+
+// Near the poles a ground length can need more world units than the world
+// has; the result is held to one world width so that it stays an i32.
+static int32_t TruncateWorldUnits(double v) {
+    if (v != v) return 0;
+    if (v > kWorldMaxX) return kWorldMaxX;
+    if (v < -kWorldMaxX) return -kWorldMaxX;
+    return (int32_t)v;
+}
+
+int32_t DistanceToWorldDX(double distance, int32_t x, int32_t y) {
+    (void)x;
+    double perDegree = LengthOfDegreeLat() * CosLatitudeDegrees((float)(y / 1000000.0));
+    if (perDegree == 0.0) return distance > 0 ? kWorldMaxX : (distance < 0 ? -kWorldMaxX : 0);
+    return TruncateWorldUnits(distance / perDegree * 1000000.0);
+}
+
+int32_t DistanceToWorldDY(double distance) {
+    return TruncateWorldUnits(distance / LengthOfDegreeLat() * 1000000.0);
+}

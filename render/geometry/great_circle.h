@@ -1,0 +1,25 @@
+// Ground distances between world points: the great-circle distance and the
+// conversions between world-unit differences and ground lengths, all in the
+// current distance unit.
+#pragma once
+
+#include <stdint.h>
+
+// Distance unit codes: 1 feet, 2 yards, 3 metres, 4 kilometres, 5 miles,
+// 6 nautical miles. The current unit is a user setting kept by the map store;
+// the store installs its reader here. Until one is installed the unit is miles.
+typedef int16_t (*DistanceUnitProc)(void);
+void InstallDistanceUnitHook(DistanceUnitProc proc);   // null restores the default (miles)
+int16_t CurrentDistanceUnit(void);                     // the unit in force (1-6; others act as miles)
+
+double LengthOfDegreeLat(void);  // ground length of one degree of latitude in the current unit
+double EarthRadius(void);        // the earth's radius in the current unit
+
+// Great-circle distance between two world points in the current unit; 0 for
+// identical points and finite for antipodal ones.
+double GreatCircleDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+double WorldDXToDistance(int64_t dx, int32_t x, int32_t y);   // east-west ground length of dx at latitude y
+double WorldDYToDistance(int64_t dy);                         // north-south ground length of dy
+int32_t DistanceToWorldDX(double distance, int32_t x, int32_t y);  // world dx of a ground length at latitude y
+int32_t DistanceToWorldDY(double distance);                   // world dy of a ground length

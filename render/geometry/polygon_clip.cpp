@@ -1,0 +1,227 @@
+#include "render/geometry/polygon_clip.h"
+
+#include <string.h>
+
+#include "render/geometry/polygon_combine.h"
+#include "render/geometry/segment_intersect.h"
+#include "render/geometry/segment_list.h"
+#include "toolbox/tech_error.h"
+
+int32_t ClipPolyBeforeIntersect = 1;
+
+int32_t AddSegChain(Handle chains, int32_t* count, const SegChain* record) {
+    MySetHandleSize(chains, (*count + 1) * (int32_t)sizeof(SegChain));
+    if (MemError() != 0) {
+        ReportTechError("AddSegChain()", "MySetHandleSize()", 0);
+        return -1;
+    }
+    ((SegChain*)*chains)[*count] = *record;
+    (*count)++;
+    return 0;
+}
+
+static Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    Segment s = {x1, y1, x2, y2};
+    return s;
+}
+
+int16_t SplitSegmentAtRect(Segment s, Segment* part1, Segment* part2, Segment* part3, WRect r) {
+    Segment* parts[3] = {part1, part2, part3};
+    Segment c = s;
+    if (!ClipSegmentToRect(&c.x1, &c.y1, &c.x2, &c.y2, r)) {
+        *part1 = s;
+        return 1;
+    }
+    int16_t n = 0;
+    if (c.x1 != s.x1 || c.y1 != s.y1) *parts[n++] = MakeSegment(s.x1, s.y1, c.x1, c.y1);
+    if (c.x1 != c.x2 || c.y1 != c.y2) *parts[n++] = c;
+    if (c.x2 != s.x2 || c.y2 != s.y2) *parts[n++] = MakeSegment(c.x2, c.y2, s.x2, s.y2);
+    if (n == 0) {  // a single point on an edge
+        *part1 = s;
+        n = 1;
+    }
+    return n;
+}
+
+Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon) {
+    int32_t count = SegmentCount(polygon ? *polygon : 0);
+    if (!ClipPolyBeforeIntersect || count < kFastClipMinSegments) return IntersectPolygons(rectList, polygon);
+    return IntersectPolygonToRect(r, rectList, polygon, 0, count);
+}
+
+namespace {
+
+enum { kMixed = 0, kBelow = 1, kAbove = 2, kLeft = 3, kRight = 4, kInside = 5 };
+
+int SegmentClass(const Segment& s, WRect r) {
+    if (s.y1 < r.yMin && s.y2 < r.yMin) return kBelow;
+    if (s.y1 > r.yMax && s.y2 > r.yMax) return kAbove;
+    if (s.x1 < r.xMin && s.x2 < r.xMin) return kLeft;
+    if (s.x1 > r.xMax && s.x2 > r.xMax) return kRight;
+    if (s.x1 > r.xMin && s.x1 < r.xMax && s.x2 > r.xMin && s.x2 < r.xMax && s.y1 > r.yMin && s.y1 < r.yMax &&
+        s.y2 > r.yMin && s.y2 < r.yMax)
+        return kInside;
+    return kMixed;
+}
+
+struct Reducer {
+    WRect r;
+    const Segment* polygon;  // re-read after every allocation: the list is the caller's, never resized here
+    Handle reduced = 0;
+    int32_t reducedCount = 0;
+    Handle chains = 0;
+    int32_t chainCount = 0;
+
+    int32_t Add(const Segment& s) { return AddSegment(&reduced, &reducedCount, s.x1, s.y1, s.x2, s.y2); }
+
+    // Puts a finished run [first, first + length) of one class into the reduced list.
+    int32_t FlushRun(int runClass, int32_t first, int32_t length) {
+        if (length <= 0) return 0;
+        if (runClass == kInside && length < kInsideRunShortcutMin) {
+            for (int32_t k = first; k < first + length; k++)
+                if (Add(polygon[k]) != 0) return -1;
+            return 0;
+        }
+        const Segment& a = polygon[first];
+        const Segment& b = polygon[first + length - 1];
+        Segment shortcut = MakeSegment(a.x1, a.y1, b.x2, b.y2);
+        if (Add(shortcut) != 0) return -1;
+        if (runClass == kInside) {
+            SegChain record = {shortcut, first, first + length - 1};
+            if (AddSegChain(chains, &chainCount, &record) != 0) return -1;
+        }
+        return 0;
+    }
+
+    // Cuts a segment that is neither inside nor wholly beyond one side: at
+    // the rectangle's horizontal band first, then each part at the rectangle.
+    // Every piece is written; the output grows with however many pieces a
+    // ring that zig-zags across the edges produces.
+    int32_t AddCut(const Segment& s) {
+        WRect band = r;
+        int32_t loX = s.x1 < s.x2 ? s.x1 : s.x2, hiX = s.x1 < s.x2 ? s.x2 : s.x1;
+        if (loX < band.xMin) band.xMin = loX;
+        if (hiX > band.xMax) band.xMax = hiX;
+        Segment bandParts[3];
+        int16_t nb = SplitSegmentAtRect(s, &bandParts[0], &bandParts[1], &bandParts[2], band);
+        for (int16_t b = 0; b < nb; b++) {
+            Segment parts[3];
+            int16_t np = SplitSegmentAtRect(bandParts[b], &parts[0], &parts[1], &parts[2], r);
+            for (int16_t p = 0; p < np; p++)
+                if (Add(parts[p]) != 0) return -1;
+        }
+        return 0;
+    }
+};
+
+bool SameSegment(const Segment& a, const Segment& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+bool ReversedSegment(const Segment& a, const Segment& b) {
+    return a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
+}
+
+// The reduced list with every shortcut that stands for an inside run
+// replaced by the run's segments; null after a report.
+Handle RestoreChains(Handle reduced, int32_t reducedCount, Handle chains, int32_t chainCount, Handle polygonList) {
+    Handle result = MyNewHandle(0);
+    if (!result) {
+        ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
+        return 0;
+    }
+    int32_t count = 0;
+    for (int32_t i = 0; i < reducedCount; i++) {
+        Segment s = SegmentsIn(reduced)[i];
+        SegChain* chain = (SegChain*)*chains;
+        int32_t found = -1;
+        bool reversed = false;
+        for (int32_t k = 0; k < chainCount && found < 0; k++)
+            if (SameSegment(chain[k].shortcut, s)) found = k;
+        for (int32_t k = 0; k < chainCount && found < 0; k++)
+            if (ReversedSegment(chain[k].shortcut, s)) found = k, reversed = true;
+        int32_t rc = 0;
+        if (found < 0) {
+            rc = AddSegment(&result, &count, s.x1, s.y1, s.x2, s.y2);
+        } else {
+            SegChain c = chain[found];
+            chain[found].shortcut = MakeSegment(kSegChainUsed, kSegChainUsed, kSegChainUsed, kSegChainUsed);
+            for (int32_t k = 0; k <= c.last - c.first && rc == 0; k++) {
+                if (!reversed) {
+                    const Segment& t = SegmentsIn(polygonList)[c.first + k];
+                    rc = AddSegment(&result, &count, t.x1, t.y1, t.x2, t.y2);
+                } else {
+                    const Segment& t = SegmentsIn(polygonList)[c.last - k];
+                    rc = AddSegment(&result, &count, t.x2, t.y2, t.x1, t.y1);
+                }
+            }
+        }
+        if (rc != 0) {
+            DisposeHandle(result);
+            return 0;
+        }
+    }
+    return result;
+}
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
+Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, int32_t first, int32_t end) {
+    if (!ClipPolyBeforeIntersect || end - first < kFastClipMinSegments) return IntersectPolygons(rectList, polygon);
+    Reducer red;
+    red.r = r;
+    red.polygon = SegmentsIn(*polygon);
+    red.reduced = MyNewHandle(0);
+    red.chains = red.reduced ? MyNewHandle(0) : 0;
+    if (!red.reduced || !red.chains) {
+        ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
+        if (red.reduced) DisposeHandle(red.reduced);
+        return 0;
+    }
+    bool ok = true;
+    int runClass = kMixed;
+    int32_t runFirst = 0, runLength = 0;
+    for (int32_t i = first; i < end && ok; i++) {
+        const Segment& s = red.polygon[i];
+        int cls = SegmentClass(s, r);
+        // A run never spans a gap between rings, so that a shortcut never
+        // joins two rings.
+        bool connected = i > first && s.x1 == red.polygon[i - 1].x2 && s.y1 == red.polygon[i - 1].y2;
+        if (i > first && i < end - 1 && cls != kMixed && cls == runClass && connected) {
+            if (runLength == 0) runFirst = i;
+            runLength++;
+            continue;
+        }
+        ok = red.FlushRun(runClass, runFirst, runLength) == 0;
+        runLength = 0;
+        if (!ok) break;
+        ok = (cls == kMixed ? red.AddCut(s) : red.Add(s)) == 0;
+        runClass = cls;
+    }
+
+    Handle result = 0;
+    if (ok && red.reducedCount >= 3) {
+        if (red.chainCount > 0) {
+            result = RestoreChains(red.reduced, red.reducedCount, red.chains, red.chainCount, *polygon);
+        } else {
+            result = red.reduced;
+            red.reduced = 0;
+        }
+    }
+    if (red.reduced) DisposeHandle(red.reduced);
+    DisposeHandle(red.chains);
+    if (!result) return 0;
+    int32_t n = SegmentCount(result);
+    Segment* segs = SegmentsIn(result);
+    for (int32_t i = 0; i < n; i++) {
+        segs[i].x1 = Clamp(segs[i].x1, r.xMin, r.xMax);
+        segs[i].x2 = Clamp(segs[i].x2, r.xMin, r.xMax);
+        segs[i].y1 = Clamp(segs[i].y1, r.yMin, r.yMax);
+        segs[i].y2 = Clamp(segs[i].y2, r.yMin, r.yMax);
+    }
+    return result;
+}

@@ -1,0 +1,25 @@
+// Union, intersection and difference of polygons given as segment lists of
+// closed rings (read with the even-odd rule over all rings): both lists are
+// split where they cross or overlap, every piece is classified as inside or
+// outside the other polygon, the chosen pieces are kept and chained into
+// head-to-tail runs. Returned lists are new and belong to the caller; the
+// inputs are never changed.
+#pragma once
+
+#include <stdint.h>
+
+#include "toolbox/memory.h"
+
+// The chosen parts of A and B: A's parts inside B and/or outside B, B's parts
+// inside A and/or outside A. Edges the two polygons share are kept once when
+// they bound the result. Null after a report on memory failure.
+Handle CombinePolygonPieces(Handle* a, Handle* b, int16_t keepAInsideB, int16_t keepAOutsideB,
+                            int16_t keepBInsideA, int16_t keepBOutsideA);
+
+// A union B. When the two share an end point anywhere they are only joined
+// (A's segments followed by B's) and *shared is set to 1; otherwise *shared
+// is 0 and the parts of each outside the other are combined.
+Handle UnionPolygons(Handle* a, Handle* b, int16_t* shared);
+
+Handle IntersectPolygons(Handle* a, Handle* b);  // A intersect B
+Handle SubtractPolygons(Handle* a, Handle* b);   // A minus B

@@ -1,0 +1,17 @@
+#include "support/alert_script.h"
+#include "toolbox/memory.h"
+
+namespace {
+
+// Segment lists live in handles: one slot table for the whole executable.
+class HandleTable : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_EQ(InitWindowsHandles(), 0); }
+};
+
+}  // namespace
+
+// No test of this executable may show a real message box.
+static ::testing::Environment* const gNoAlertBoxes =
+    ::testing::AddGlobalTestEnvironment(new NoSystemAlertBoxes);
+static ::testing::Environment* const gHandleTable = ::testing::AddGlobalTestEnvironment(new HandleTable);
