@@ -46,7 +46,7 @@ inspect_i686() {
   done
   local exports
   exports=$(i686-w64-mingw32-objdump -p "$out/messaging/OSKE_32.dll" |
-            awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\s*\[/{print $NF} t&&/^$/{t=0}')
+            awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^[[:space:]]*\[/{print $NF} t&&/^$/{t=0}')
   local names
   names=$(sed -n '/^EXPORTS/,$p' messaging/OSKE_32.def | tail -n +2 | awk '{print $1}' | grep -v '^;' || true)
   for n in $names; do

@@ -8,7 +8,6 @@ int16_t gLatLongFormat = kLatLongDegMinSec;
 int16_t gScaleDisplayMode = kScalePerPaperUnit;
 int32_t gLegendShown = 0;
 
-int16_t ReadDistanceUnit() { return gDistanceUnit; }
 }  // namespace
 
 int16_t GetDistanceUnit(void) { return gDistanceUnit; }
@@ -16,7 +15,7 @@ void SetDistanceUnit(int16_t unit) {
     gDistanceUnit = unit;
     // The geometry library measures in the unit this setting names (its
     // own default, miles, is this setting's default too).
-    InstallDistanceUnitHook(&ReadDistanceUnit);
+    InstallDistanceUnit(&gDistanceUnit);
 }
 int16_t GetLatLongFormat(void) { return gLatLongFormat; }
 void SetLatLongFormat(int16_t format) { gLatLongFormat = format; }

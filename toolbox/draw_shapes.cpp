@@ -5,20 +5,20 @@
 #include "toolbox/drawing_port.h"
 #include "toolbox/port_pens.h"
 
-int32_t IsRecordingMetafile = 0;
+i32 IsRecordingMetafile = 0;
 
 namespace {
 
 // After a port is set up the DC's clipping is not known: no rect, not
 // even the no-clip one, equals this value.
-constexpr int16_t kClipUnknown = -32002;
+constexpr i16 kClipUnknown = -32002;
 
 Rect gClipCache = {kNoClip, kNoClip, kNoClip, kNoClip};
 
-void StorePen(int32_t h, int32_t v) {
+void StorePen(i32 h, i32 v) {
   PortRecord* p = QDCurrentPortRecord();
-  p->penH = static_cast<int16_t>(h);
-  p->penV = static_cast<int16_t>(v);
+  p->penH = static_cast<i16>(h);
+  p->penV = static_cast<i16>(v);
 }
 
 // Paints of the solid pattern use copy mode unless the pen is in
@@ -53,9 +53,9 @@ class NullPen {
   HGDIOBJ old_;
 };
 
-int32_t RoundDown(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
+i32 RoundDown(double value) { return static_cast<i32>(std::floor(value + 0.5)); }
 
-POINT ArcPoint(const Rect* r, int32_t halfWidth, int32_t halfHeight, int32_t angle) {
+POINT ArcPoint(const Rect* r, i32 halfWidth, i32 halfHeight, i32 angle) {
   double radians = angle / 57.29578;
   POINT p;
   p.x = RoundDown(r->left + halfWidth * (1.0 + std::sin(radians)));
@@ -65,39 +65,39 @@ POINT ArcPoint(const Rect* r, int32_t halfWidth, int32_t halfHeight, int32_t ang
 
 }  // namespace
 
-void QDMoveTo(int16_t h, int16_t v) {
+void QDMoveTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (dc) MoveToEx(dc, h, v, nullptr);
   StorePen(h, v);
 }
 
-void QDLineTo(int16_t h, int16_t v) {
+void QDLineTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (dc) LineTo(dc, h, v);
   StorePen(h, v);
 }
 
-void QDMove(int16_t dh, int16_t dv) {
+void QDMove(i16 dh, i16 dv) {
   PortRecord* p = QDCurrentPortRecord();
-  QDMoveTo(static_cast<int16_t>(p->penH + dh), static_cast<int16_t>(p->penV + dv));
+  QDMoveTo(static_cast<i16>(p->penH + dh), static_cast<i16>(p->penV + dv));
 }
 
-void QDLine(int16_t dh, int16_t dv) {
+void QDLine(i16 dh, i16 dv) {
   PortRecord* p = QDCurrentPortRecord();
-  int16_t h = p->penH, v = p->penV;
+  i16 h = p->penH, v = p->penV;
   if (dh == 0 && dv == 0) {
     if (p->penWidth <= 1) {
-      QDLineTo(static_cast<int16_t>(h + 1), v);
+      QDLineTo(static_cast<i16>(h + 1), v);
       QDMoveTo(h, v);
     } else {
       Rect dot;
-      QDSetRect(&dot, h, v, static_cast<int16_t>(h + p->penWidth),
-                static_cast<int16_t>(v + p->penWidth));
+      QDSetRect(&dot, h, v, static_cast<i16>(h + p->penWidth),
+                static_cast<i16>(v + p->penWidth));
       QDPaintRect(&dot);
     }
     return;
   }
-  QDLineTo(static_cast<int16_t>(h + dh), static_cast<int16_t>(v + dv));
+  QDLineTo(static_cast<i16>(h + dh), static_cast<i16>(v + dv));
 }
 
 void DrawLine(Point from, Point to) {
@@ -122,9 +122,9 @@ void QDPaintRect(const Rect* r) {
   Rectangle(dc, r->left, r->top, r->right + 1, r->bottom + 1);
 }
 
-void QDFillRect(const Rect* r, int32_t pattern) {
+void QDFillRect(const Rect* r, i32 pattern) {
   PortRecord* p = QDCurrentPortRecord();
-  int32_t savedPattern = p->pattern;
+  i32 savedPattern = p->pattern;
   QDPenPat(pattern);
   QDPaintRect(r);
   QDPenPat(savedPattern);
@@ -156,14 +156,14 @@ void QDPaintOval(const Rect* r) {
   Ellipse(dc, r->left, r->top, r->right, r->bottom);
 }
 
-void ArcRadialPoints(const Rect* r, int16_t startAngle, int16_t arcAngle, POINT* first, POINT* second) {
-  int32_t start = startAngle;
+void ArcRadialPoints(const Rect* r, i16 startAngle, i16 arcAngle, POINT* first, POINT* second) {
+  i32 start = startAngle;
   if (start < -360 || start > 360) start %= 360;
-  int32_t arc = arcAngle;
+  i32 arc = arcAngle;
   if (arc > 360) arc = 360;
   if (arc < -360) arc = -360;
-  int32_t halfWidth = (r->right - r->left) / 2;
-  int32_t halfHeight = (r->bottom - r->top) / 2;
+  i32 halfWidth = (r->right - r->left) / 2;
+  i32 halfHeight = (r->bottom - r->top) / 2;
   POINT a = ArcPoint(r, halfWidth, halfHeight, start);
   POINT b = ArcPoint(r, halfWidth, halfHeight, start + arc);
   // Windows draws counter-clockwise from the first radial to the second.
@@ -180,7 +180,7 @@ void ArcRadialPoints(const Rect* r, int16_t startAngle, int16_t arcAngle, POINT*
   }
 }
 
-void QDFrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
+void QDFrameArc(const Rect* r, i16 startAngle, i16 arcAngle) {
   HDC dc = QDCurrentDC();
   if (!dc) return;
   POINT first, second;
@@ -188,7 +188,7 @@ void QDFrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
   Arc(dc, r->left, r->top, r->right, r->bottom, first.x, first.y, second.x, second.y);
 }
 
-void QDPaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
+void QDPaintArc(const Rect* r, i16 startAngle, i16 arcAngle) {
   HDC dc = QDCurrentDC();
   if (!dc) return;
   POINT first, second;
@@ -196,7 +196,7 @@ void QDPaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
   Pie(dc, r->left, r->top, r->right, r->bottom, first.x, first.y, second.x, second.y);
 }
 
-void QDDrawBitmap(HBITMAP bitmap, int16_t h, int16_t v, DWORD rop) {
+void QDDrawBitmap(HBITMAP bitmap, i16 h, i16 v, DWORD rop) {
   HDC dc = QDCurrentDC();
   if (!dc || !bitmap) return;
   HDC mem = CreateCompatibleDC(dc);
@@ -211,7 +211,7 @@ void QDDrawBitmap(HBITMAP bitmap, int16_t h, int16_t v, DWORD rop) {
   DeleteDC(mem);
 }
 
-void DrawBitmapResource(int16_t resourceNumber, const Rect* r, DWORD rop) {
+void DrawBitmapResource(i16 resourceNumber, const Rect* r, DWORD rop) {
   HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceNumber));
   if (!bitmap) {
     QDFillRect(r, 4);
@@ -284,14 +284,14 @@ void ValidWindowRect(const Rect* r, HWND window) {
   ValidateRect(window, &rc);
 }
 
-int32_t GetScreenDPI() {
+i32 GetScreenDPI() {
   HDC screen = GetDC(nullptr);
-  int32_t dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  i32 dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
   if (screen) ReleaseDC(nullptr, screen);
   return dpi;
 }
 
-int32_t GetOutputDPI() {
+i32 GetOutputDPI() {
   HDC dc = QDCurrentDC();
   if (IsRecordingMetafile || !dc) return GetScreenDPI();
   return GetDeviceCaps(dc, LOGPIXELSX);

@@ -6,23 +6,25 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 #include "toolbox/qd_geometry.h"
 
 // Non-zero while a plain metafile is recorded: text widths are estimated
 // and the output resolution is the screen's.
-extern int32_t IsRecordingMetafile;
+extern i32 IsRecordingMetafile;
 
 // The clip cache value that means no clipping.
-constexpr int16_t kNoClip = -32001;
+constexpr i16 kNoClip = -32001;
 
 // Moves the pen.
-void QDMoveTo(int16_t h, int16_t v);
+void QDMoveTo(i16 h, i16 v);
 // Draws to the point, leaving out the end pixel; the pen moves there.
-void QDLineTo(int16_t h, int16_t v);
+void QDLineTo(i16 h, i16 v);
 // Moves the pen by an offset.
-void QDMove(int16_t dh, int16_t dv);
+void QDMove(i16 dh, i16 dv);
 // Draws by an offset; a zero offset draws one dot (a pen-width square).
-void QDLine(int16_t dh, int16_t dv);
+void QDLine(i16 dh, i16 dv);
 // Moves to the first point and draws to the second.
 void DrawLine(Point from, Point to);
 
@@ -31,7 +33,7 @@ void QDFrameRect(const Rect* r);
 // Fills exactly the rect's pixels with the port's brush; no outline.
 void QDPaintRect(const Rect* r);
 // Paints the rect with a pattern, then puts back the port's pattern and pen.
-void QDFillRect(const Rect* r, int32_t pattern);
+void QDFillRect(const Rect* r, i32 pattern);
 // Fills the rect white, whatever the background colour.
 void QDEraseRect(const Rect* r);
 // Inverts the rect's pixels.
@@ -41,16 +43,16 @@ void QDFrameOval(const Rect* r);
 // Fills the oval in the rect with the port's brush; no outline.
 void QDPaintOval(const Rect* r);
 // Frames an arc: angles in degrees, clockwise from 12 o'clock.
-void QDFrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
+void QDFrameArc(const Rect* r, i16 startAngle, i16 arcAngle);
 // Paints the wedge of an arc with the port's pen and brush.
-void QDPaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
+void QDPaintArc(const Rect* r, i16 startAngle, i16 arcAngle);
 // The two radial points handed to Arc and Pie for an arc (see QDFrameArc).
-void ArcRadialPoints(const Rect* r, int16_t startAngle, int16_t arcAngle, POINT* first, POINT* second);
+void ArcRadialPoints(const Rect* r, i16 startAngle, i16 arcAngle, POINT* first, POINT* second);
 // Copies the bitmap to (h, v) with the raster operation.
-void QDDrawBitmap(HBITMAP bitmap, int16_t h, int16_t v, DWORD rop);
+void QDDrawBitmap(HBITMAP bitmap, i16 h, i16 v, DWORD rop);
 // Draws the bitmap resource at the rect's top-left; a missing one fills
 // the rect with pattern 4.
-void DrawBitmapResource(int16_t resourceNumber, const Rect* r, DWORD rop);
+void DrawBitmapResource(i16 resourceNumber, const Rect* r, DWORD rop);
 
 // An empty rectangular region.
 HRGN QDNewRgn();
@@ -74,7 +76,7 @@ void InvalWindowRect(const Rect* r, HWND window);
 // Validates the rect of a visible window.
 void ValidWindowRect(const Rect* r, HWND window);
 // The screen's horizontal dots per inch.
-int32_t GetScreenDPI();
+i32 GetScreenDPI();
 // The current DC's horizontal dots per inch (the screen's while a plain
 // metafile is recorded).
-int32_t GetOutputDPI();
+i32 GetOutputDPI();

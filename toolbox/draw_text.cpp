@@ -8,9 +8,9 @@
 #include "toolbox/drawing_port.h"
 
 namespace {
-int32_t MeasureText(const char* text, size_t length) {
+i32 MeasureText(const char* text, size_t length) {
   if (IsRecordingMetafile) {
-    return static_cast<int32_t>(static_cast<int64_t>(length) * QDCurrentPortRecord()->textSize * 2 / 3);
+    return static_cast<i32>(static_cast<i64>(length) * QDCurrentPortRecord()->textSize * 2 / 3);
   }
   HDC dc = QDCurrentDC();
   if (!dc || length == 0) return 0;
@@ -19,14 +19,14 @@ int32_t MeasureText(const char* text, size_t length) {
   return size.cx;
 }
 
-void DrawTextAtPen(const char* text, size_t length, int32_t advance) {
+void DrawTextAtPen(const char* text, size_t length, i32 advance) {
   PortRecord* p = QDCurrentPortRecord();
   if (p->dc && length > 0) {
     UINT oldAlign = SetTextAlign(p->dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     TextOutA(p->dc, p->penH, p->penV, text, static_cast<int>(length));
     SetTextAlign(p->dc, oldAlign);
   }
-  QDMoveTo(static_cast<int16_t>(p->penH + advance), p->penV);
+  QDMoveTo(static_cast<i16>(p->penH + advance), p->penV);
 }
 }  // namespace
 
@@ -38,7 +38,7 @@ void QDDrawString(const char* text) {
 void QDDrawChar(char c) {
   if (c == 18) {
     PortRecord* p = QDCurrentPortRecord();
-    int16_t h = p->penH, v = p->penV;
+    i16 h = p->penH, v = p->penV;
     QDMove(0, -1);
     QDMove(0, -3);
     QDLine(3, 3);
@@ -46,27 +46,27 @@ void QDDrawChar(char c) {
     QDMove(-1, 0);
     QDLine(-7, 7);
     QDLine(-3, -3);
-    QDMoveTo(static_cast<int16_t>(h + 10), v);
+    QDMoveTo(static_cast<i16>(h + 10), v);
     return;
   }
   DrawTextAtPen(&c, 1, QDCharWidth(c));
 }
 
-int32_t QDCharWidth(char c) {
+i32 QDCharWidth(char c) {
   if (c == '\n') return 0;
   return MeasureText(&c, 1);
 }
 
-int32_t QDTextWidth(const char* text) { return MeasureText(text, std::strlen(text)); }
+i32 QDTextWidth(const char* text) { return MeasureText(text, std::strlen(text)); }
 
-int32_t QDStringWidth(const unsigned char* str255) {
+i32 QDStringWidth(const unsigned char* str255) {
   return MeasureText(reinterpret_cast<const char*>(str255 + 1), str255[0]);
 }
 
 void QDGetFontInfo(FontInfo* info) {
-  int32_t s = QDCurrentPortRecord()->textSize;
-  info->ascent = static_cast<int16_t>(2 * s / 3);
-  info->descent = static_cast<int16_t>(2 * s / 9);
-  info->widMax = static_cast<int16_t>(s + 2);
-  info->leading = static_cast<int16_t>(s - 2 * s / 3 - 2 * s / 9);
+  i32 s = QDCurrentPortRecord()->textSize;
+  info->ascent = static_cast<i16>(2 * s / 3);
+  info->descent = static_cast<i16>(2 * s / 9);
+  info->widMax = static_cast<i16>(s + 2);
+  info->leading = static_cast<i16>(s - 2 * s / 3 - 2 * s / 9);
 }

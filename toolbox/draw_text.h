@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 struct FontInfo {
-  int16_t ascent;
-  int16_t descent;
-  int16_t widMax;
-  int16_t leading;
+  i16 ascent;
+  i16 descent;
+  i16 widMax;
+  i16 leading;
 };
 
 // Draws a NUL-terminated text with its baseline at the pen and moves the
@@ -16,12 +18,12 @@ void QDDrawString(const char* text);
 // Draws one character the same way; character 18 draws a check mark.
 void QDDrawChar(char c);
 // 0 for a line feed, else the width of the one character.
-int32_t QDCharWidth(char c);
+i32 QDCharWidth(char c);
 // Width in pixels of one line of text, without prefix processing;
 // estimated as length x size x 2/3 while a plain metafile is recorded.
-int32_t QDTextWidth(const char* text);
+i32 QDTextWidth(const char* text);
 // QDTextWidth of a length-prefixed string.
-int32_t QDStringWidth(const unsigned char* str255);
+i32 QDStringWidth(const unsigned char* str255);
 // Metrics from the text size s alone: ascent 2s/3, descent 2s/9, widest
 // s + 2, leading s - 2s/3 - 2s/9.
 void QDGetFontInfo(FontInfo* info);

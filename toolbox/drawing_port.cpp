@@ -6,7 +6,7 @@
 #include "toolbox/shell_hooks.h"
 #include "toolbox/system_glue.h"
 
-int32_t IsPrinting = 0;
+i32 IsPrinting = 0;
 
 namespace {
 
@@ -172,7 +172,7 @@ void ReleaseCached(CachedPort* cache) {
 
 void QDSetMessageBarWindow(HWND window) { gMessageBarWindow = window; }
 
-int32_t IsWindowHandle(GrafPtr port) {
+i32 IsWindowHandle(GrafPtr port) {
   if (!port) return 0;
   // A device context is never a window, whatever its value.
   if (GetObjectType(static_cast<HGDIOBJ>(port)) != 0) return 0;

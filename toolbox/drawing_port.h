@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "toolbox/qd_geometry.h"
+#include "toolbox/status.h"
 
 // A drawing target: a window (HWND) or a device context (HDC).
 typedef void* GrafPtr;
@@ -17,23 +18,23 @@ struct PortRecord {
   HBRUSH brush;       // the port's own brush, selected in the DC
   HPEN pen;           // the port's own pen
   HFONT font;         // the port's own font
-  int32_t pattern;    // fill pattern 1-29
-  int32_t penType;    // pen type 1-10
-  int32_t penWidth;   // pen width in pixels, at most 4
+  i32 pattern;    // fill pattern 1-29
+  i32 penType;    // pen type 1-10
+  i32 penWidth;   // pen width in pixels, at most 4
   intptr_t fontNumber;  // font number, or the address of a face-name text
-  int32_t textSize;   // points, -100..100
-  int32_t face;       // 1 bold, 2 italic, 4 underline
-  int32_t textMode;   // 13 opaque background, anything else transparent
-  int32_t textAngle;  // degrees, counter-clockwise
-  uint32_t foreColor; // RGB, red in the low byte
+  i32 textSize;   // points, -100..100
+  i32 face;       // 1 bold, 2 italic, 4 underline
+  i32 textMode;   // 13 opaque background, anything else transparent
+  i32 textAngle;  // degrees, counter-clockwise
+  u32 foreColor; // RGB, red in the low byte
   HRGN clipRgn;       // region owned by the port
-  int16_t penV;       // pen position
-  int16_t penH;
+  i16 penV;       // pen position
+  i16 penH;
 };
 
 // Non-zero while a page is printed: patterns 6-10 come from the print
 // table and text sizes are scaled to the printer.
-extern int32_t IsPrinting;
+extern i32 IsPrinting;
 
 // The message bar window, whose port is cached like the main window's
 // (the main window is the one given to SetMainWindow).
@@ -54,4 +55,4 @@ PortRecord* QDCurrentPortRecord();
 // The current port's DC, or null.
 HDC QDCurrentDC();
 // 1 when the value is a window and not a device context.
-int32_t IsWindowHandle(GrafPtr port);
+i32 IsWindowHandle(GrafPtr port);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 #include "toolbox/qd_geometry.h"
 
 // Laid out as the system's queued-message record (MSG), so that the key
@@ -25,7 +27,7 @@ static_assert(offsetof(EventRecord, time) == offsetof(MSG, time), "EventRecord m
 static_assert(offsetof(EventRecord, whereX) == offsetof(MSG, pt), "EventRecord mirrors MSG");
 
 // The check mark of a checked menu item (the Toolbox check-mark character).
-constexpr int16_t kCheckMark = 18;
+constexpr i16 kCheckMark = 18;
 
 // Fills the record; the time is that of the current message, where x and y
 // are the low and high 16 bits of the second parameter.
@@ -33,14 +35,14 @@ void MakeEventRecord(EventRecord* event, HWND window, UINT message, WPARAM wPara
 // The packed point of where y and where x.
 Point GetEventWhere(EventRecord event);
 // The time in ticks: milliseconds x 0.06, cut toward zero.
-uint32_t GetEventWhen(EventRecord event);
+u32 GetEventWhen(EventRecord event);
 // 1 for a key-down or character message when either code is 0 or equals the key.
-int32_t IsKeyEvent(const EventRecord* event, int32_t code1, int32_t code2);
+i32 IsKeyEvent(const EventRecord* event, i32 code1, i32 code2);
 // Control characters as the letter (+ 96) against the codes; a key-down
 // with Ctrl held (other than Ctrl itself) is 1 whatever the codes.
-int32_t IsCmdKeyEvent(const EventRecord* event, int32_t code1, int32_t code2);
+i32 IsCmdKeyEvent(const EventRecord* event, i32 code1, i32 code2);
 // Removes one pending left-button press (1); else removes one pending
 // key-down and gives 1 when it was Enter, 0 otherwise.
-int32_t PollClickOrEnter();
+i32 PollClickOrEnter();
 // 1 when the window has a pending update region.
-int32_t HasUpdateRegion(HWND window);
+i32 HasUpdateRegion(HWND window);

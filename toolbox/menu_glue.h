@@ -5,23 +5,25 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 // The main window's menu bar; the menu number is not used.
-HMENU GetMHandle(int16_t menuNumber);
+HMENU GetMHandle(i16 menuNumber);
 // Enables, or greys, the item with that command number.
-void SetMenuItemEnabled(HMENU menu, int16_t command, int32_t enable);
+void SetMenuItemEnabled(HMENU menu, i16 command, i32 enable);
 // 18 when the item at the position is checked, else 0 (also stored in *mark).
-int16_t GetItemMark(HMENU menu, int16_t position, int16_t* mark);
+i16 GetItemMark(HMENU menu, i16 position, i16* mark);
 // Checks the item when the low byte of the mark is non-zero, else unchecks it.
-void CheckItem(HMENU menu, int16_t position, int32_t mark);
+void CheckItem(HMENU menu, i16 position, i32 mark);
 // The number of items.
-int16_t CountMItems(HMENU menu);
+i16 CountMItems(HMENU menu);
 // 1 when the item at the position is checked.
-int32_t IsItemChecked(HMENU menu, int16_t position);
+i32 IsItemChecked(HMENU menu, i16 position);
 // Checks an unchecked item and unchecks a checked one.
-void ToggleItemCheck(HMENU menu, int16_t position);
+void ToggleItemCheck(HMENU menu, i16 position);
 // The position of the first checked item, 0 when none.
-int16_t FindCheckedItem(HMENU menu);
+i16 FindCheckedItem(HMENU menu);
 // Unchecks the checked items one by one until none is checked.
 void UncheckMarkedItems(HMENU menu);
 // Unchecks every item of the menu and returns the item count.
-int16_t UncheckAllItems(HMENU menu);
+i16 UncheckAllItems(HMENU menu);

@@ -7,9 +7,9 @@
 
 namespace {
 
-int32_t KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+i32 KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
-int32_t SystemButton(void*) { return KeyIsDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
+i32 SystemButton(void*) { return KeyIsDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
 
 void SystemGetMouse(Point* pt, void*) {
   GrafPtr port;
@@ -17,11 +17,11 @@ void SystemGetMouse(Point* pt, void*) {
   *pt = GetMouseInPort(port);
 }
 
-int32_t SystemShift(void*) { return KeyIsDown(VK_SHIFT); }
+i32 SystemShift(void*) { return KeyIsDown(VK_SHIFT); }
 
-int32_t SystemCmd(void*) { return KeyIsDown(VK_CONTROL); }
+i32 SystemCmd(void*) { return KeyIsDown(VK_CONTROL); }
 
-int32_t SystemCancel(void*) { return KeyIsDown(VK_ESCAPE); }
+i32 SystemCancel(void*) { return KeyIsDown(VK_ESCAPE); }
 
 const TrackInput kSystemInput = {SystemButton, SystemGetMouse, SystemShift, SystemCmd, SystemCancel, nullptr};
 TrackInput gInput = kSystemInput;
@@ -33,13 +33,13 @@ void SetGrayPen() {
   QDSetPenStyle(3, 2);
 }
 
-void SetBandPen(int32_t dotted) {
+void SetBandPen(i32 dotted) {
   QDPenNormal();
   QDSetPenMode(R2_NOTXORPEN);
   if (dotted) QDSetPenStyle(4, 1);
 }
 
-void DrawBandShape(const Rect* shape, int32_t oval) {
+void DrawBandShape(const Rect* shape, i32 oval) {
   if (oval) QDFrameOval(shape);
   else QDFrameRect(shape);
 }
@@ -48,17 +48,17 @@ void DrawBandShape(const Rect* shape, int32_t oval) {
 
 void SetTrackInput(const TrackInput* input) { gInput = input ? *input : kSystemInput; }
 
-int32_t TrackInputButton() { return gInput.button(gInput.user); }
+i32 TrackInputButton() { return gInput.button(gInput.user); }
 
 void TrackInputGetMouse(Point* pt) { gInput.getMouse(pt, gInput.user); }
 
-int32_t TrackInputShiftDown() { return gInput.shiftDown(gInput.user); }
+i32 TrackInputShiftDown() { return gInput.shiftDown(gInput.user); }
 
-int32_t TrackInputCmdDown() { return gInput.cmdDown(gInput.user); }
+i32 TrackInputCmdDown() { return gInput.cmdDown(gInput.user); }
 
-int32_t TrackInputCancel() { return gInput.cancel(gInput.user); }
+i32 TrackInputCancel() { return gInput.cancel(gInput.user); }
 
-void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, int16_t* dh, int16_t* dv,
+void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i16* dv,
                  const Rect* bounds, const Rect* limit) {
   PenState saved;
   QDGetPenState(&saved);
@@ -70,11 +70,11 @@ void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, int16_t* dh
     TrackInputGetMouse(&pt);
     if (bounds && limit) {
       Rect moved = *bounds;
-      QDOffsetRect(&moved, static_cast<int16_t>(pt.h - start.h), static_cast<int16_t>(pt.v - start.v));
+      QDOffsetRect(&moved, static_cast<i16>(pt.h - start.h), static_cast<i16>(pt.v - start.v));
       Rect pinned = moved;
       QDPinRect(&pinned, limit);
-      pt.h = static_cast<int16_t>(pt.h + (pinned.left - moved.left));
-      pt.v = static_cast<int16_t>(pt.v + (pinned.top - moved.top));
+      pt.h = static_cast<i16>(pt.h + (pinned.left - moved.left));
+      pt.v = static_cast<i16>(pt.v + (pinned.top - moved.top));
     }
     if (QDEqualPt(pt, last)) continue;
     SetGrayPen();
@@ -85,37 +85,37 @@ void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, int16_t* dh
     if (callback) callback(pt);
   }
   QDFrameRgn(region);
-  *dh = static_cast<int16_t>(last.h - start.h);
-  *dv = static_cast<int16_t>(last.v - start.v);
+  *dh = static_cast<i16>(last.h - start.h);
+  *dv = static_cast<i16>(last.v - start.v);
   QDSetPenState(&saved);
 }
 
-Rect RubberBandShape(Point anchor, Rect band, int32_t centred) {
+Rect RubberBandShape(Point anchor, Rect band, i32 centred) {
   NormalizeRect(&band);
   if (!centred) return band;
-  int16_t w = static_cast<int16_t>(band.right - band.left);
-  int16_t h = static_cast<int16_t>(band.bottom - band.top);
+  i16 w = static_cast<i16>(band.right - band.left);
+  i16 h = static_cast<i16>(band.bottom - band.top);
   Rect shape;
-  QDSetRect(&shape, static_cast<int16_t>(anchor.h - w), static_cast<int16_t>(anchor.v - h),
-            static_cast<int16_t>(anchor.h + w), static_cast<int16_t>(anchor.v + h));
+  QDSetRect(&shape, static_cast<i16>(anchor.h - w), static_cast<i16>(anchor.v - h),
+            static_cast<i16>(anchor.h + w), static_cast<i16>(anchor.v + h));
   return shape;
 }
 
-Rect TrackRubberBand(Point anchor, RubberBandProc callback, int32_t dotted, int32_t centred,
-                     int32_t ctrlTogglesCentring, int32_t oval, int32_t ctrlTogglesShape,
-                     int32_t abortable) {
+Rect TrackRubberBand(Point anchor, RubberBandProc callback, i32 dotted, i32 centred,
+                     i32 ctrlTogglesCentring, i32 oval, i32 ctrlTogglesShape,
+                     i32 abortable) {
   PenState saved;
   QDGetPenState(&saved);
-  int32_t shift = TrackInputShiftDown();
-  int32_t ctrl = TrackInputCmdDown();
+  i32 shift = TrackInputShiftDown();
+  i32 ctrl = TrackInputCmdDown();
   SetBandPen(dotted);
   Rect band;
-  QDSetRect(&band, anchor.h, anchor.v, static_cast<int16_t>(anchor.h + 1), static_cast<int16_t>(anchor.v + 1));
-  auto effectiveCentred = [&](int32_t ctrlDown) { return (ctrlTogglesCentring && ctrlDown) ? !centred : centred; };
-  auto effectiveOval = [&](int32_t ctrlDown) { return (ctrlTogglesShape && ctrlDown) ? !oval : oval; };
+  QDSetRect(&band, anchor.h, anchor.v, static_cast<i16>(anchor.h + 1), static_cast<i16>(anchor.v + 1));
+  auto effectiveCentred = [&](i32 ctrlDown) { return (ctrlTogglesCentring && ctrlDown) ? !centred : centred; };
+  auto effectiveOval = [&](i32 ctrlDown) { return (ctrlTogglesShape && ctrlDown) ? !oval : oval; };
 
   Rect shape = RubberBandShape(anchor, band, effectiveCentred(ctrl));
-  int32_t shapeOval = effectiveOval(ctrl);
+  i32 shapeOval = effectiveOval(ctrl);
   DrawBandShape(&shape, shapeOval);
   Point last = anchor;
   bool aborted = false;
@@ -126,16 +126,16 @@ Rect TrackRubberBand(Point anchor, RubberBandProc callback, int32_t dotted, int3
     }
     Point pt;
     TrackInputGetMouse(&pt);
-    int32_t newShift = TrackInputShiftDown();
-    int32_t newCtrl = TrackInputCmdDown();
+    i32 newShift = TrackInputShiftDown();
+    i32 newCtrl = TrackInputCmdDown();
     if (QDEqualPt(pt, last) && newShift == shift && newCtrl == ctrl) continue;
     Rect previousShape = shape;
-    int32_t previousOval = shapeOval;
+    i32 previousOval = shapeOval;
     last = pt;
     shift = newShift;
     ctrl = newCtrl;
     QDSetRect(&band, anchor.h, anchor.v, pt.h, pt.v);
-    int32_t nowCentred = effectiveCentred(ctrl);
+    i32 nowCentred = effectiveCentred(ctrl);
     if (callback) callback(&band, nowCentred);
     SetBandPen(dotted);
     DrawBandShape(&previousShape, previousOval);

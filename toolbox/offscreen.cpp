@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-int32_t NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight) {
+i32 NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight) {
   std::memset(off, 0, sizeof *off);
   HDC windowDC = GetDC(window);
   HBITMAP bitmap = nullptr;

@@ -7,6 +7,7 @@
 
 #include "toolbox/drawing_port.h"
 #include "toolbox/qd_geometry.h"
+#include "toolbox/status.h"
 
 struct OffscreenRec {
   HDC dc;                  // memory DC compatible with the display
@@ -17,7 +18,7 @@ struct OffscreenRec {
 
 // Makes a surface of bottomRight.h x bottomRight.v pixels clipped to the
 // rect between the corners; 0 when made, -1 when the bitmap cannot be made.
-int32_t NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight);
+i32 NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight);
 // Makes the surface's DC the current port (set up with the defaults).
 void BeginOffscreenDrawing(OffscreenRec* off);
 // Ends drawing into the surface; the caller makes its previous port current.

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolbox/collation.h"
 #include "toolbox/drawing_port.h"
 
 const char kSymbolFontScreenFace[] = "ZAVIDAVU";
 const char kSymbolFontPrintFace[] = "VELDRANP";
 
-int32_t UsePrintSymbolFont = 0;
+i32 UsePrintSymbolFont = 0;
 
 const char* FontNumberToFaceName(intptr_t font) {
   if (font > 100 || font < -100) return reinterpret_cast<const char*>(font);
@@ -27,7 +28,7 @@ const char* FontNumberToFaceName(intptr_t font) {
   }
 }
 
-void FillPortLogFont(intptr_t font, int32_t textSize, int32_t face, int32_t angle, LOGFONTA* lf) {
+void FillPortLogFont(intptr_t font, i32 textSize, i32 face, i32 angle, LOGFONTA* lf) {
   std::memset(lf, 0, sizeof *lf);
   lf->lfCharSet = DEFAULT_CHARSET;
   const char* name = FontNumberToFaceName(font);
@@ -57,16 +58,16 @@ void RemakePortFont() {
   p->font = font;
 }
 
-int32_t ScreenDotsPerInchY() {
+i32 ScreenDotsPerInchY() {
   HDC screen = GetDC(nullptr);
-  int32_t dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  i32 dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
   if (screen) ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace
 
-void QDTextMode(int32_t mode) {
+void QDTextMode(i32 mode) {
   PortRecord* p = QDCurrentPortRecord();
   if (mode == p->textMode) return;
   if (p->dc) SetBkMode(p->dc, mode == 13 ? OPAQUE : TRANSPARENT);
@@ -80,14 +81,34 @@ void QDTextFont(intptr_t font) {
   RemakePortFont();
 }
 
-void SetPrintFontMode(int32_t flag) { UsePrintSymbolFont = flag; }
+i16 QDGetFNum(const char* name, i16* number) {
+  static const struct {
+    const char* face;
+    i16 number;
+  } kFaces[] = {
+      {"System", 1},    {"Courier New", 4},  {"MS Sans Serif", 3}, {"MS Serif", 2},
+      {"Times New Roman", 20}, {"Symbol", 23}, {"Modern", 21},     {"VELDRAN", -1},
+      {"VELDRAN Font", -1},    {kSymbolFontScreenFace, -1},        {kSymbolFontPrintFace, -1},
+  };
+  i16 found = 0;
+  for (const auto& f : kFaces) {
+    if (CompareCollated(name, f.face, -1, 0) == 0) {
+      found = f.number;
+      break;
+    }
+  }
+  if (number) *number = found;
+  return found;
+}
 
-void QDTextSize(int32_t points) {
+void SetPrintFontMode(i32 flag) { UsePrintSymbolFont = flag; }
+
+void QDTextSize(i32 points) {
   PortRecord* p = QDCurrentPortRecord();
   if (IsPrinting && p->dc) {
     float ratio = static_cast<float>(GetDeviceCaps(p->dc, LOGPIXELSY)) /
                   static_cast<float>(ScreenDotsPerInchY());
-    points = static_cast<int32_t>(static_cast<float>(points) * ratio);
+    points = static_cast<i32>(static_cast<float>(points) * ratio);
   }
   if (points == p->textSize) return;
   if (points > 100) points = 100;
@@ -100,14 +121,14 @@ void QDTextSize11() { QDTextSize(11); }
 
 void QDTextSize8() { QDTextSize(8); }
 
-void QDTextFace(int32_t face) {
+void QDTextFace(i32 face) {
   PortRecord* p = QDCurrentPortRecord();
   if (face == p->face) return;
   p->face = face;
   RemakePortFont();
 }
 
-void QDTextAngle(int32_t degrees) {
+void QDTextAngle(i32 degrees) {
   PortRecord* p = QDCurrentPortRecord();
   if (degrees == p->textAngle) return;
   p->textAngle = degrees;

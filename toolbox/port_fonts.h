@@ -5,30 +5,35 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 // The program's symbol font: its screen and print face names.
 extern const char kSymbolFontScreenFace[];
 extern const char kSymbolFontPrintFace[];
 
 // Non-zero chooses the print variant of the symbol font (font number -1).
-extern int32_t UsePrintSymbolFont;
+extern i32 UsePrintSymbolFont;
 
 // The face name of a font number or face-name reference ("" for the
 // system's default face).
 const char* FontNumberToFaceName(intptr_t font);
 // The logical font the port makes for a font state.
-void FillPortLogFont(intptr_t font, int32_t textSize, int32_t face, int32_t angle, LOGFONTA* lf);
+void FillPortLogFont(intptr_t font, i32 textSize, i32 face, i32 angle, LOGFONTA* lf);
 
 // 13 opaque text background, any other value transparent.
-void QDTextMode(int32_t mode);
+void QDTextMode(i32 mode);
 // Selects a font number, or a face-name text passed by address; 0 changes nothing.
 void QDTextFont(intptr_t font);
+// The font number of a face name (compared without regard to case); 0
+// for a name that is not one of the program's fonts. Also returned.
+i16 QDGetFNum(const char* name, i16* number);
 // Sets UsePrintSymbolFont; it takes effect at the next font change.
-void SetPrintFontMode(int32_t flag);
+void SetPrintFontMode(i32 flag);
 // Sets the text size in points (scaled to the printer while printing), -100..100.
-void QDTextSize(int32_t points);
+void QDTextSize(i32 points);
 void QDTextSize11();
 void QDTextSize8();
 // Sets the face bits: 1 bold, 2 italic, 4 underline.
-void QDTextFace(int32_t face);
+void QDTextFace(i32 face);
 // Sets the text angle in degrees, counter-clockwise.
-void QDTextAngle(int32_t degrees);
+void QDTextAngle(i32 degrees);

@@ -2,7 +2,7 @@
 
 #include "toolbox/drawing_port.h"
 
-uint32_t ColorTable[kColorCount + 1] = {
+u32 ColorTable[kColorCount + 1] = {
     0,
     RGB(0, 0, 0),     RGB(255, 255, 255), RGB(96, 96, 96),  RGB(128, 128, 128),
     RGB(192, 192, 192), RGB(128, 0, 0),   RGB(128, 128, 0), RGB(0, 128, 0),
@@ -56,7 +56,7 @@ const uint8_t kPrintPatterns[5][8] = {
     {0x00, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},
 };
 
-HBRUSH MakePatternBrush(int32_t pattern, uint32_t foreColor) {
+HBRUSH MakePatternBrush(i32 pattern, u32 foreColor) {
   if (pattern == 1) return CreateSolidBrush(foreColor);
   uint8_t rows[8];
   if (!GetPatternRows(pattern, IsPrinting, rows)) return nullptr;
@@ -82,7 +82,7 @@ void SelectOwnBrush(PortRecord* p, HBRUSH brush) {
 }
 
 void MakePortPen(PortRecord* p) {
-  int32_t style, width;
+  i32 style, width;
   PenTypeToWinPen(p->penType, p->penWidth, &style, &width);
   HPEN pen = CreatePen(style, width, p->foreColor);
   if (!pen) return;
@@ -97,7 +97,7 @@ void MakePortPen(PortRecord* p) {
 
 }  // namespace
 
-bool GetPatternRows(int32_t pattern, int32_t printing, uint8_t rows[8]) {
+bool GetPatternRows(i32 pattern, i32 printing, uint8_t rows[8]) {
   if (pattern < 2 || pattern > kPatternCount) return false;
   const uint8_t* src = (printing && pattern >= 6 && pattern <= 10) ? kPrintPatterns[pattern - 6]
                                                                    : kPatterns[pattern];
@@ -105,7 +105,7 @@ bool GetPatternRows(int32_t pattern, int32_t printing, uint8_t rows[8]) {
   return true;
 }
 
-void PenTypeToWinPen(int32_t penType, int32_t width, int32_t* style, int32_t* winWidth) {
+void PenTypeToWinPen(i32 penType, i32 width, i32* style, i32* winWidth) {
   *winWidth = 1;
   switch (penType) {
     case 1:
@@ -128,10 +128,10 @@ void QDGetPenState(PenState* state) {
   PortRecord* p = QDCurrentPortRecord();
   state->penV = p->penV;
   state->penH = p->penH;
-  state->widthH = static_cast<int16_t>(p->penWidth);
-  state->widthV = static_cast<int16_t>(p->penWidth);
-  state->rasterMode = static_cast<int16_t>(p->dc ? GetROP2(p->dc) : R2_COPYPEN);
-  state->pattern = static_cast<int16_t>(p->pattern);
+  state->widthH = static_cast<i16>(p->penWidth);
+  state->widthV = static_cast<i16>(p->penWidth);
+  state->rasterMode = static_cast<i16>(p->dc ? GetROP2(p->dc) : R2_COPYPEN);
+  state->pattern = static_cast<i16>(p->pattern);
 }
 
 void QDSetPenState(const PenState* state) {
@@ -145,12 +145,12 @@ void QDSetPenState(const PenState* state) {
   QDPenPat(state->pattern);
 }
 
-void QDSetPenMode(int32_t rop2) {
+void QDSetPenMode(i32 rop2) {
   HDC dc = QDCurrentDC();
   if (dc) SetROP2(dc, rop2);
 }
 
-void QDPenPat(int32_t pattern) {
+void QDPenPat(i32 pattern) {
   PortRecord* p = QDCurrentPortRecord();
   if (pattern < 1 || pattern > kPatternCount) pattern = 4;
   if (pattern == p->pattern) return;
@@ -158,7 +158,7 @@ void QDPenPat(int32_t pattern) {
   SelectOwnBrush(p, MakePatternBrush(pattern, p->foreColor));
 }
 
-void QDSetPenStyle(int32_t penType, int32_t width) {
+void QDSetPenStyle(i32 penType, i32 width) {
   PortRecord* p = QDCurrentPortRecord();
   if (penType == p->penType && width == p->penWidth) return;
   p->penType = penType;
@@ -166,7 +166,7 @@ void QDSetPenStyle(int32_t penType, int32_t width) {
   MakePortPen(p);
 }
 
-void QDPenSize(int32_t /*width*/, int32_t /*height*/) {}
+void QDPenSize(i32 /*width*/, i32 /*height*/) {}
 
 void QDPenNormal() {
   QDSetPenMode(R2_COPYPEN);
@@ -174,7 +174,7 @@ void QDPenNormal() {
   QDSetPenStyle(1, 1);
 }
 
-int16_t PenToLineStyle(int16_t penType, int16_t width) {
+i16 PenToLineStyle(i16 penType, i16 width) {
   switch (penType) {
     case 1:
       if (width == 1) return 1;
@@ -194,7 +194,7 @@ int16_t PenToLineStyle(int16_t penType, int16_t width) {
   }
 }
 
-void LineStyleToPen(int32_t lineStyle, int16_t* penType, int16_t* width) {
+void LineStyleToPen(i32 lineStyle, i16* penType, i16* width) {
   switch (lineStyle) {
     case 1: *penType = 1; *width = 1; break;
     case 2: *penType = 2; break;
@@ -210,20 +210,20 @@ void LineStyleToPen(int32_t lineStyle, int16_t* penType, int16_t* width) {
   }
 }
 
-void QDGetForeColor(uint32_t* rgb) { *rgb = QDCurrentPortRecord()->foreColor; }
+void QDGetForeColor(u32* rgb) { *rgb = QDCurrentPortRecord()->foreColor; }
 
-void QDRGBForeColor(const uint32_t* rgb) {
+void QDRGBForeColor(const u32* rgb) {
   PortRecord* p = QDCurrentPortRecord();
   if (*rgb == p->foreColor) return;
   p->foreColor = *rgb;
-  int32_t pattern = p->pattern;
+  i32 pattern = p->pattern;
   p->pattern = 0;
   QDPenPat(pattern);
   MakePortPen(p);
   if (p->dc) SetTextColor(p->dc, *rgb);
 }
 
-void QDRGBBackColor(const uint32_t* rgb) {
+void QDRGBBackColor(const u32* rgb) {
   HDC dc = QDCurrentDC();
   if (dc) SetBkColor(dc, *rgb);
 }

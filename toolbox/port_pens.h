@@ -5,54 +5,56 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 #include "toolbox/qd_geometry.h"
 
 // A saved pen: position, width (twice), raster mode and pattern number.
 struct PenState {
-  int16_t penV;
-  int16_t penH;
-  int16_t widthH;
-  int16_t widthV;
-  int16_t rasterMode;
-  int16_t pattern;
+  i16 penV;
+  i16 penH;
+  i16 widthH;
+  i16 widthV;
+  i16 rasterMode;
+  i16 pattern;
 };
 
-constexpr int32_t kPatternCount = 29;
-constexpr int32_t kColorCount = 17;  // 16 colours and the custom colour
+constexpr i32 kPatternCount = 29;
+constexpr i32 kColorCount = 17;  // 16 colours and the custom colour
 
 // The program's colours, indexes 1-16 in the order of the Color menu;
 // index 17 holds the custom colour, index 0 none.
-extern uint32_t ColorTable[kColorCount + 1];
+extern u32 ColorTable[kColorCount + 1];
 
 // The eight rows of a pattern (2-29), from the print table for 6-10 when
 // printing is set; false for the solid pattern 1 and numbers outside 1-29.
-bool GetPatternRows(int32_t pattern, int32_t printing, uint8_t rows[8]);
+bool GetPatternRows(i32 pattern, i32 printing, uint8_t rows[8]);
 // The Windows pen style and width for a pen type and asked width.
-void PenTypeToWinPen(int32_t penType, int32_t width, int32_t* style, int32_t* winWidth);
+void PenTypeToWinPen(i32 penType, i32 width, i32* style, i32* winWidth);
 
 // Saves the pen position, width, raster mode and pattern.
 void QDGetPenState(PenState* state);
 // Moves the pen to the saved position, sets the raster mode and pattern.
 void QDSetPenState(const PenState* state);
 // Sets the raster operation (an R2_ code) of the current DC.
-void QDSetPenMode(int32_t rop2);
+void QDSetPenMode(i32 rop2);
 // Selects a fill pattern (1-29; others become 4) as the port's brush.
-void QDPenPat(int32_t pattern);
+void QDPenPat(i32 pattern);
 // Selects a pen of a type and width (at most 4) in the foreground colour.
-void QDSetPenStyle(int32_t penType, int32_t width);
+void QDSetPenStyle(i32 penType, i32 width);
 // Does nothing: the width is set by QDSetPenStyle.
-void QDPenSize(int32_t width, int32_t height);
+void QDPenSize(i32 width, i32 height);
 // Raster mode R2_COPYPEN, pattern 1, pen type 1 of width 1.
 void QDPenNormal();
 // The line style of a pen.
-int16_t PenToLineStyle(int16_t penType, int16_t width);
+i16 PenToLineStyle(i16 penType, i16 width);
 // The pen of a line style; styles outside 1-10 write nothing.
-void LineStyleToPen(int32_t lineStyle, int16_t* penType, int16_t* width);
+void LineStyleToPen(i32 lineStyle, i16* penType, i16* width);
 // The foreground colour.
-void QDGetForeColor(uint32_t* rgb);
+void QDGetForeColor(u32* rgb);
 // Sets the foreground colour: brush, pen and text colour follow it.
-void QDRGBForeColor(const uint32_t* rgb);
+void QDRGBForeColor(const u32* rgb);
 // Sets the background colour of the current DC.
-void QDRGBBackColor(const uint32_t* rgb);
+void QDRGBBackColor(const u32* rgb);
 // The pen position.
 void QDGetPen(Point* pt);

@@ -6,44 +6,46 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 // v (vertical) in the low half, h (horizontal) in the high half.
 struct Point {
-  int16_t v;
-  int16_t h;
+  i16 v;
+  i16 h;
 };
 static_assert(sizeof(Point) == 4, "Point is one 32-bit value");
 static_assert(offsetof(Point, v) == 0 && offsetof(Point, h) == 2, "v then h");
 
 // A rect holds the points with left <= h < right and top <= v < bottom.
 struct Rect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
+  i16 top;
+  i16 left;
+  i16 bottom;
+  i16 right;
 };
 static_assert(sizeof(Rect) == 8, "Rect is four 16-bit values");
 
 // Drawing coordinates stay within this range.
-constexpr int32_t kMaxCoordinate = 32000;
+constexpr i32 kMaxCoordinate = 32000;
 
 // Fills a point from (h, v).
-void QDSetPt(Point* pt, int16_t h, int16_t v);
+void QDSetPt(Point* pt, i16 h, i16 v);
 // 1 when both halves are equal.
-int32_t QDEqualPt(Point a, Point b);
+i32 QDEqualPt(Point a, Point b);
 // Fills a rect; note the argument order left, top, right, bottom.
-void QDSetRect(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom);
+void QDSetRect(Rect* r, i16 left, i16 top, i16 right, i16 bottom);
 // 1 when all four sides are equal.
-int32_t QDEqualRect(Rect a, Rect b);
+i32 QDEqualRect(Rect a, Rect b);
 // 1 when the two RGB values are equal.
-int32_t EqualColor(uint32_t a, uint32_t b);
+i32 EqualColor(u32 a, u32 b);
 // 1 when left <= h < right and top <= v < bottom.
-int32_t QDPtInRect(Point pt, const Rect* r);
+i32 QDPtInRect(Point pt, const Rect* r);
 // Moves all four sides.
-void QDOffsetRect(Rect* r, int16_t dh, int16_t dv);
+void QDOffsetRect(Rect* r, i16 dh, i16 dv);
 // Moves left and right inward by dh, top and bottom by dv; negative grows.
-void QDInsetRect(Rect* r, int16_t dh, int16_t dv);
+void QDInsetRect(Rect* r, i16 dh, i16 dv);
 // The intersection by the Windows rules (all zero when empty); 1 when not empty.
-int32_t QDSectRect(const Rect* a, const Rect* b, Rect* out);
+i32 QDSectRect(const Rect* a, const Rect* b, Rect* out);
 // The point halfway, each coordinate (a + b) / 2 cut toward zero.
 Point MidPoint(Point a, Point b);
 // Orders the sides, then widens an equal side pair by one (bottom + 1, right + 1).
@@ -61,6 +63,6 @@ POINT PointToWinPoint(Point pt);
 Point WinPointToPoint(POINT pt);
 
 // Clamps any value to -32,000..32,000.
-int16_t ClampCoordinate(int32_t value);
+i16 ClampCoordinate(i32 value);
 // log10(value) / log10(base) in double precision.
 double LogBase(double base, double value);

@@ -3,28 +3,28 @@
 #include <cstring>
 
 namespace {
-const int32_t* gInBackground = nullptr;
+const i32* gInBackground = nullptr;
 }  // namespace
 
-void SetInBackgroundSource(const int32_t* inBackground) { gInBackground = inBackground; }
+void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackground; }
 
 void SetWatchCursor() {
   if (gInBackground && *gInBackground) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
 }
 
-void SetResourceCursor(int16_t cursorNumber) {
+void SetResourceCursor(i16 cursorNumber) {
   HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(cursorNumber));
   if (cursor) SetCursor(cursor);
 }
 
-int32_t CmdKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+i32 CmdKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
-int32_t ControlKeyDown() { return CmdKeyDown(); }
+i32 ControlKeyDown() { return CmdKeyDown(); }
 
-int32_t ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+i32 ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
-int16_t VersionClassFromVersion(DWORD version) {
+i16 VersionClassFromVersion(DWORD version) {
   if ((version & 0x80000000u) == 0) return 4;
   return LOBYTE(LOWORD(version)) > 3 ? 9 : 3;
 }
@@ -33,16 +33,16 @@ int16_t VersionClassFromVersion(DWORD version) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #endif
-int16_t GetWindowsVersionClass() { return VersionClassFromVersion(GetVersion()); }
+i16 GetWindowsVersionClass() { return VersionClassFromVersion(GetVersion()); }
 
-int32_t IsOldWindowsShell() { return LOBYTE(LOWORD(GetVersion())) < 4; }
+i32 IsOldWindowsShell() { return LOBYTE(LOWORD(GetVersion())) < 4; }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
-int32_t IsNotWin32s() { return GetWindowsVersionClass() != 3; }
+i32 IsNotWin32s() { return GetWindowsVersionClass() != 3; }
 
-int32_t IsWindows95() { return GetWindowsVersionClass() == 9; }
+i32 IsWindows95() { return GetWindowsVersionClass() == 9; }
 
 void ProgramFileNameFromPath(const char* path, char* out, size_t outSize) {
   if (outSize == 0) return;
@@ -65,8 +65,8 @@ void GetProgramFileName(char* out, size_t outSize) {
   ProgramFileNameFromPath(path, out, outSize);
 }
 
-void SysBeep(int16_t /*duration*/) { MessageBeep(MB_OK); }
+void SysBeep(i16 /*duration*/) { MessageBeep(MB_OK); }
 
-void EmptyDialogCall(int16_t /*number*/, HWND /*dialog*/) {}
+void EmptyDialogCall(i16 /*number*/, HWND /*dialog*/) {}
 
-int32_t IsItemInactive(HWND /*dialog*/, int16_t /*item*/) { return 0; }
+i32 IsItemInactive(HWND /*dialog*/, i16 /*item*/) { return 0; }

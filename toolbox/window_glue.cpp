@@ -10,7 +10,7 @@ HWND PortWindow(GrafPtr port) {
   return WindowFromDC(static_cast<HDC>(port));
 }
 
-int32_t KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+i32 KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 }  // namespace
 
 void GetWTitle(HWND window, char* out, size_t outSize) {
@@ -22,7 +22,7 @@ void GetWTitle(HWND window, char* out, size_t outSize) {
 
 void SetWTitle(HWND window, const char* text) { SetWindowTextA(window, text); }
 
-void MoveWindowTo(HWND window, int16_t x, int16_t y) {
+void MoveWindowTo(HWND window, i16 x, i16 y) {
   POINT p = {x, y};
   HWND parent = GetAncestor(window, GA_PARENT);
   if (parent && (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &p);
@@ -73,14 +73,14 @@ Rect GetScreenRect() {
   return r;
 }
 
-int32_t IsRectOffScreen(HWND window, Point topLeft, Point bottomRight) {
+i32 IsRectOffScreen(HWND window, Point topLeft, Point bottomRight) {
   if (IsZoomed(window)) return 0;
   GrafPtr saved;
   QDGetPort(&saved);
   QDSetPort(window);
   Rect screen = GetScreenRect();
   Point corners[4] = {topLeft, bottomRight, {topLeft.v, bottomRight.h}, {bottomRight.v, topLeft.h}};
-  int32_t off = 0;
+  i32 off = 0;
   for (Point& c : corners) {
     QDLocalToGlobal(&c);
     if (!QDPtInRect(c, &screen)) off = 1;
@@ -91,7 +91,7 @@ int32_t IsRectOffScreen(HWND window, Point topLeft, Point bottomRight) {
 
 HWND FrontWindow() { return GetActiveWindow(); }
 
-void SizeWindow(HWND window, int16_t width, int16_t height, int32_t repaint) {
+void SizeWindow(HWND window, i16 width, i16 height, i32 repaint) {
   RECT rc = {0, 0, width, height};
   DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
   DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
@@ -132,10 +132,10 @@ Point GetMouseInPort(GrafPtr port) {
 
 void GetMouse(Point* pt) { TrackInputGetMouse(pt); }
 
-int32_t Button() { return TrackInputButton(); }
+i32 Button() { return TrackInputButton(); }
 
-int32_t StillDown() { return Button(); }
+i32 StillDown() { return Button(); }
 
-int32_t SecondaryButtonDown() {
+i32 SecondaryButtonDown() {
   return KeyIsDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolbox/status.h"
+
 #include "toolbox/drawing_port.h"
 #include "toolbox/qd_geometry.h"
 
@@ -14,7 +16,7 @@ void GetWTitle(HWND window, char* out, size_t outSize);
 // Sets the window title.
 void SetWTitle(HWND window, const char* text);
 // Moves the window's top-left corner to the screen point, keeping its size.
-void MoveWindowTo(HWND window, int16_t x, int16_t y);
+void MoveWindowTo(HWND window, i16 x, i16 y);
 // Where a window of the given rect goes when centred over another rect and
 // pushed back inside the screen.
 POINT CenterRectOver(const RECT* window, const RECT* over, const RECT* screen);
@@ -26,11 +28,11 @@ Rect GetPortRect(GrafPtr port);
 Rect GetScreenRect();
 // 0 for a maximised window; else 1 when any corner of the rect (window
 // coordinates) lies off the screen.
-int32_t IsRectOffScreen(HWND window, Point topLeft, Point bottomRight);
+i32 IsRectOffScreen(HWND window, Point topLeft, Point bottomRight);
 // The active window.
 HWND FrontWindow();
 // Gives the window a client area of that size, keeping its position.
-void SizeWindow(HWND window, int16_t width, int16_t height, int32_t repaint);
+void SizeWindow(HWND window, i16 width, i16 height, i32 repaint);
 // Screen to current-port window coordinates, and back.
 void QDGlobalToLocal(Point* pt);
 void QDLocalToGlobal(Point* pt);
@@ -39,8 +41,8 @@ Point GetMouseInPort(GrafPtr port);
 // The cursor position in the current port's coordinates.
 void GetMouse(Point* pt);
 // 1 while the primary mouse button is down.
-int32_t Button();
+i32 Button();
 // The same as Button.
-int32_t StillDown();
+i32 StillDown();
 // 1 while the secondary mouse button is down.
-int32_t SecondaryButtonDown();
+i32 SecondaryButtonDown();

@@ -5,14 +5,15 @@
 #include "render/geometry/distance_units.h"
 #include "render/geometry/world_coords.h"
 
-static DistanceUnitProc gDistanceUnitProc = 0;
+static const int16_t kMiles = 5;
+static const int16_t* gDistanceUnit = 0;
 
-void InstallDistanceUnitHook(DistanceUnitProc proc) {
-    gDistanceUnitProc = proc;
+void InstallDistanceUnit(const int16_t* unit) {
+    gDistanceUnit = unit;
 }
 
 int16_t CurrentDistanceUnit(void) {
-    return gDistanceUnitProc ? gDistanceUnitProc() : (int16_t)5;
+    return gDistanceUnit ? *gDistanceUnit : kMiles;
 }
 
 double LengthOfDegreeLat(void) {

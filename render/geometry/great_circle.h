@@ -8,11 +8,11 @@
 #include "render/geometry/world_coords.h"
 
 // Distance unit codes: 1 feet, 2 yards, 3 metres, 4 kilometres, 5 miles,
-// 6 nautical miles. The current unit is a user setting kept by the map store;
-// the store installs its reader here. Until one is installed the unit is miles.
-typedef int16_t (*DistanceUnitProc)(void);
-void InstallDistanceUnitHook(DistanceUnitProc proc);   // null restores the default (miles)
-int16_t CurrentDistanceUnit(void);                     // the unit in force (1-6; others act as miles)
+// 6 nautical miles. The current unit is a field of the settings block that
+// the map store keeps; the store installs its address here. Until then, and
+// after a null, the unit is miles.
+void InstallDistanceUnit(const int16_t* unit);
+int16_t CurrentDistanceUnit(void);  // the unit in force (1-6; other codes act as miles)
 
 double LengthOfDegreeLat(void);  // ground length of one degree of latitude in the current unit
 double EarthRadius(void);        // the earth's radius in the current unit

@@ -51,6 +51,52 @@ Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon) {
 
 namespace {
 
+// A segment list under construction whose handle grows by doubling, so that
+// a polygon of many thousand segments is not copied once per segment; it is
+// cut to its exact size when done.
+struct GrowingList {
+    Handle h = 0;
+    int32_t count = 0;
+    int32_t capacity = 0;
+
+    bool Make() {
+        h = MyNewHandle(64 * (int32_t)sizeof(Segment));
+        capacity = h ? 64 : 0;
+        return h != 0;
+    }
+    int32_t Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (count == capacity) {
+            int32_t grown = capacity * 2;
+            MySetHandleSize(h, grown * (int32_t)sizeof(Segment));
+            if (MemError() != 0) {
+                ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
+                return -1;
+            }
+            capacity = grown;
+        }
+        Segment* s = SegmentsIn(h) + count;
+        s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
+        count++;
+        return 0;
+    }
+    // The handle cut to the segments added, handed to the caller.
+    Handle Take() {
+        MySetHandleSize(h, count * (int32_t)sizeof(Segment));  // shrinking keeps the data even if it fails
+        Handle out = h;
+        h = 0;
+        if (GetHandleSize(out) != count * (int32_t)sizeof(Segment)) {
+            ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
+            DisposeHandle(out);
+            return 0;
+        }
+        return out;
+    }
+    void Dispose() {
+        if (h) DisposeHandle(h);
+        h = 0;
+    }
+};
+
 enum { kMixed = 0, kBelow = 1, kAbove = 2, kLeft = 3, kRight = 4, kInside = 5 };
 
 int SegmentClass(const Segment& s, WRect r) {
@@ -66,13 +112,12 @@ int SegmentClass(const Segment& s, WRect r) {
 
 struct Reducer {
     WRect r;
-    const Segment* polygon;  // re-read after every allocation: the list is the caller's, never resized here
-    Handle reduced = 0;
-    int32_t reducedCount = 0;
+    const Segment* polygon;  // the caller's list, never resized here, so the pointer stays valid
+    GrowingList reduced;
     Handle chains = 0;
     int32_t chainCount = 0;
 
-    int32_t Add(const Segment& s) { return AddSegment(&reduced, &reducedCount, s.x1, s.y1, s.x2, s.y2); }
+    int32_t Add(const Segment& s) { return reduced.Add(s.x1, s.y1, s.x2, s.y2); }
 
     // Puts a finished run [first, first + length) of one class into the reduced list.
     int32_t FlushRun(int runClass, int32_t first, int32_t length) {
@@ -125,12 +170,11 @@ bool ReversedSegment(const Segment& a, const Segment& b) {
 // The reduced list with every shortcut that stands for an inside run
 // replaced by the run's segments; null after a report.
 Handle RestoreChains(Handle reduced, int32_t reducedCount, Handle chains, int32_t chainCount, Handle polygonList) {
-    Handle result = MyNewHandle(0);
-    if (!result) {
+    GrowingList result;
+    if (!result.Make()) {
         ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
         return 0;
     }
-    int32_t count = 0;
     for (int32_t i = 0; i < reducedCount; i++) {
         Segment s = SegmentsIn(reduced)[i];
         SegChain* chain = (SegChain*)*chains;
@@ -142,26 +186,26 @@ Handle RestoreChains(Handle reduced, int32_t reducedCount, Handle chains, int32_
             if (ReversedSegment(chain[k].shortcut, s)) found = k, reversed = true;
         int32_t rc = 0;
         if (found < 0) {
-            rc = AddSegment(&result, &count, s.x1, s.y1, s.x2, s.y2);
+            rc = result.Add(s.x1, s.y1, s.x2, s.y2);
         } else {
             SegChain c = chain[found];
             chain[found].shortcut = MakeSegment(kSegChainUsed, kSegChainUsed, kSegChainUsed, kSegChainUsed);
             for (int32_t k = 0; k <= c.last - c.first && rc == 0; k++) {
                 if (!reversed) {
                     const Segment& t = SegmentsIn(polygonList)[c.first + k];
-                    rc = AddSegment(&result, &count, t.x1, t.y1, t.x2, t.y2);
+                    rc = result.Add(t.x1, t.y1, t.x2, t.y2);
                 } else {
                     const Segment& t = SegmentsIn(polygonList)[c.last - k];
-                    rc = AddSegment(&result, &count, t.x2, t.y2, t.x1, t.y1);
+                    rc = result.Add(t.x2, t.y2, t.x1, t.y1);
                 }
             }
         }
         if (rc != 0) {
-            DisposeHandle(result);
+            result.Dispose();
             return 0;
         }
     }
-    return result;
+    return result.Take();
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
@@ -175,11 +219,10 @@ Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, int32_
     Reducer red;
     red.r = r;
     red.polygon = SegmentsIn(*polygon);
-    red.reduced = MyNewHandle(0);
-    red.chains = red.reduced ? MyNewHandle(0) : 0;
-    if (!red.reduced || !red.chains) {
+    red.chains = red.reduced.Make() ? MyNewHandle(0) : 0;
+    if (!red.chains) {
         ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
-        if (red.reduced) DisposeHandle(red.reduced);
+        red.reduced.Dispose();
         return 0;
     }
     bool ok = true;
@@ -204,15 +247,13 @@ Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, int32_
     }
 
     Handle result = 0;
-    if (ok && red.reducedCount >= 3) {
-        if (red.chainCount > 0) {
-            result = RestoreChains(red.reduced, red.reducedCount, red.chains, red.chainCount, *polygon);
-        } else {
-            result = red.reduced;
-            red.reduced = 0;
-        }
+    if (ok && red.reduced.count >= 3) {
+        if (red.chainCount > 0)
+            result = RestoreChains(red.reduced.h, red.reduced.count, red.chains, red.chainCount, *polygon);
+        else
+            result = red.reduced.Take();
     }
-    if (red.reduced) DisposeHandle(red.reduced);
+    red.reduced.Dispose();
     DisposeHandle(red.chains);
     if (!result) return 0;
     int32_t n = SegmentCount(result);

@@ -267,28 +267,14 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, int16_t keepAInsideB, int16_t 
 }
 
 Handle UnionPolygons(Handle* a, Handle* b, int16_t* shared) {
-    const Segment* sa = SegmentsIn(a ? *a : 0);
-    const Segment* sb = SegmentsIn(b ? *b : 0);
-    int32_t countA = SegmentCount(a ? *a : 0), countB = SegmentCount(b ? *b : 0);
-    bool share = false;
-    for (int32_t i = 0; i < countA && !share; i++)
-        for (int32_t j = 0; j < countB && !share; j++)
-            if (SegmentsShareEndPoint(sa[i], sb[j])) share = true;
-    if (!share) {
-        if (shared) *shared = 0;
-        return CombinePolygonPieces(a, b, 0, 1, 0, 1);
-    }
-    if (shared) *shared = 1;
-    Handle result = MyNewHandle(0);
-    if (!result) {
-        ReportTechError("UnionPolygons()", "MyNewHandle()", 0);
-        return 0;
-    }
-    if (AppendPolygons(&result, a) != 0 || AppendPolygons(&result, b) != 0) {
-        DisposeHandle(result);
-        return 0;
-    }
-    return result;
+    // Polygons that share end points (neighbours with a common border,
+    // overlapping areas that meet at a vertex) are combined like any others:
+    // shared vertices and edges are handled by the combination. Only joining
+    // the two lists would keep the common border inside the result and, read
+    // with the even-odd rule by every later combination, turn an overlap of
+    // the two into a hole.
+    if (shared) *shared = 0;
+    return CombinePolygonPieces(a, b, 0, 1, 0, 1);
 }
 
 Handle IntersectPolygons(Handle* a, Handle* b) {

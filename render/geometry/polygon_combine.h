@@ -16,9 +16,10 @@
 Handle CombinePolygonPieces(Handle* a, Handle* b, int16_t keepAInsideB, int16_t keepAOutsideB,
                             int16_t keepBInsideA, int16_t keepBOutsideA);
 
-// A union B. When the two share an end point anywhere they are only joined
-// (A's segments followed by B's) and *shared is set to 1; otherwise *shared
-// is 0 and the parts of each outside the other are combined.
+// A union B: the parts of each outside the other, shared edges that bound
+// the union once. *shared tells whether the result is only a join of the two
+// lists (drawn without outline); the combination handles shared points and
+// edges, so it is always 0.
 Handle UnionPolygons(Handle* a, Handle* b, int16_t* shared);
 
 Handle IntersectPolygons(Handle* a, Handle* b);  // A intersect B

@@ -40,6 +40,13 @@ inline Segs Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return Ring({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
 }
 
+// The same ring run the other way round.
+inline Segs Reversed(Segs ring) {
+  std::reverse(ring.begin(), ring.end());
+  for (Segment& g : ring) g = Seg(g.x2, g.y2, g.x1, g.y1);
+  return ring;
+}
+
 inline Segs Join(Segs a, const Segs& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

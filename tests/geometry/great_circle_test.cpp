@@ -8,12 +8,11 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 int16_t gUnit = 5;
-int16_t TestUnit() { return gUnit; }
 
 class GreatCircle : public ::testing::Test {
  protected:
-  void SetUp() override { InstallDistanceUnitHook(&TestUnit); gUnit = 5; }
-  void TearDown() override { InstallDistanceUnitHook(nullptr); }
+  void SetUp() override { InstallDistanceUnit(&gUnit); gUnit = 5; }
+  void TearDown() override { InstallDistanceUnit(nullptr); }
 };
 
 TEST_F(GreatCircle, IdenticalPointsAreZeroAndAntipodesFinite) {

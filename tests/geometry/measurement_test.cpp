@@ -14,12 +14,11 @@
 namespace {
 
 int16_t gUnit = 5;
-int16_t TestUnit() { return gUnit; }
 
 class Measurement : public ::testing::Test {
  protected:
-  void SetUp() override { InstallDistanceUnitHook(&TestUnit); gUnit = kUnitMiles; }
-  void TearDown() override { InstallDistanceUnitHook(nullptr); }
+  void SetUp() override { InstallDistanceUnit(&gUnit); gUnit = kUnitMiles; }
+  void TearDown() override { InstallDistanceUnit(nullptr); }
 };
 
 int32_t WorldX(double longitude) { return (int32_t)std::lround(longitude * 1e6) + 180000000; }

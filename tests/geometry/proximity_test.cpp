@@ -157,4 +157,18 @@ TEST(Proximity, PolylinesNearBucketsAbove300Candidates) {
   }
 }
 
+// Without memory for the candidate lists every segment is a candidate: the
+// answer is the same and nothing is reported.
+TEST(Proximity, PolylinesNearWithoutMemoryComparesAllSegments) {
+  Segs a = ZigZag(400, kX, kY), b = ZigZag(350, kX, kY + 15);
+  Segs bridge = Join(a, {Seg(a.back().x2, a.back().y2, b.back().x2, b.back().y2)});
+  List la(bridge), lb(b);
+  SetBlockSizeLimit(8);
+  int16_t near = PolylinesNear(la.h, la.count(), BoundsOf(bridge), lb.h, lb.count(), BoundsOf(b), 0, 0, 0.0f);
+  int16_t apart = PolylinesNear(lb.h, lb.count(), BoundsOf(b), la.h, la.count() - 1, BoundsOf(a), 0, 0, 0.0f);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(near, 1);
+  EXPECT_EQ(apart, 0);
+}
+
 }  // namespace

@@ -249,6 +249,30 @@ TEST(DrawingPort, MainWindowPortSurvivesASwitchToAnotherDC) {
   DestroyWindow(main);
 }
 
+TEST(DrawingPort, CachedWindowPaintsThroughItsOwnDC) {
+  HWND main = MakeWindow();
+  SetMainWindow(main);
+  ShowWindow(main, SW_SHOWNA);
+  InvalidateRect(main, nullptr, TRUE);
+  // The first use of the main window is a paint: its cache must not keep
+  // the paint DC, which dies with EndPaint.
+  PAINTSTRUCT ps;
+  QDBeginUpdate(main, &ps);
+  HDC cached = QDCurrentDC();
+  EXPECT_NE(cached, ps.hdc);
+  QDPenPat(13);
+  QDEndUpdate(nullptr, &ps);
+  EXPECT_EQ(GetUpdateRect(main, nullptr, FALSE), FALSE);
+  QDSetPort(main);
+  EXPECT_EQ(QDCurrentDC(), cached);
+  EXPECT_EQ(QDCurrentPortRecord()->pattern, 13);
+  EXPECT_NE(GetDeviceCaps(cached, HORZRES), 0);  // a live DC
+  QDSetPort(nullptr);
+  QDDisposeCachedPorts();
+  SetMainWindow(nullptr);
+  DestroyWindow(main);
+}
+
 TEST(DrawingPort, UpdateDrawsOnThePaintDC) {
   HWND w = MakeWindow();
   ShowWindow(w, SW_SHOWNA);
@@ -319,4 +343,18 @@ TEST(PortText, CheckMarkCharacterDrawsATickAndMovesTenPixels) {
   EXPECT_FALSE(canvas.IsWhite(11, 17));
   EXPECT_FALSE(canvas.IsWhite(17, 15));
   EXPECT_TRUE(canvas.IsWhite(20, 25));
+}
+
+TEST(DrawingPort, FontNumbersOfFaceNames) {
+  struct {
+    const char* name;
+    int16_t number;
+  } cases[] = {{"modern", 21},     {"Arial", 0},       {"TIMES NEW ROMAN", 20}, {"zavidavu", -1},
+               {"VELDRANP", -1},   {"VELDRAN Font", -1}, {"MS Serif", 2},       {"MS Sans", 0},
+               {"", 0}};
+  for (auto& c : cases) {
+    int16_t n = 99;
+    EXPECT_EQ(QDGetFNum(c.name, &n), c.number) << c.name;
+    EXPECT_EQ(n, c.number) << c.name;
+  }
 }

@@ -1,0 +1,70 @@
+#include "messaging/bridge16.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "messaging/message_files.h"
+#include "messaging/queueing.h"
+#include "messaging/registry.h"
+#include "messaging/waking.h"
+
+HWND Find16BitPartnerWindow() { return FindWindowA("OSKE_16", nullptr); }
+
+void GetTransferFilePath(const char* name, char* out) {
+  char folder[kPathLimit + 1];
+  GetWindowsFolder(folder);
+  size_t n = strlen(folder);
+  snprintf(out, MAX_PATH, "%s%s%s", folder, n && folder[n - 1] == '\\' ? "" : "\\", name);
+}
+
+int IsRunningOn16BitSide(const char* signature) {
+  HWND partner = Find16BitPartnerWindow();
+  if (!partner) return 0;
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeAskRunning, (LPARAM)SignatureToLong(signature),
+                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeQueryTimeoutMs, &answer))
+    return 0;
+  return answer != 0 ? 1 : 0;
+}
+
+int SendTo16BitSide(const char* signature, const char* text) {
+  HWND partner = Find16BitPartnerWindow();
+  if (!partner) return -1;
+  char path[MAX_PATH];
+  GetTransferFilePath("OSKE_16.PAS", path);
+  // The counterpart would otherwise read a stale or partial file.
+  if (WriteTextFile(text, (DWORD)strlen(text), path) != 0) return 1002;
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeTakeText, (LPARAM)SignatureToLong(signature),
+                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeSendTimeoutMs, &answer))
+    return -1;
+  return (int)(LONG)answer;
+}
+
+int TakeTransferFile(uint32_t signatureValue) {
+  char signature[8];
+  LongToSignature(signatureValue, signature);
+  char path[MAX_PATH];
+  GetTransferFilePath("OSKE_32.PAS", path);
+  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1001;
+  LARGE_INTEGER end = {}, zero = {};
+  DWORD size = 0;
+  if (SetFilePointerEx(file, zero, &end, FILE_END) && end.QuadPart > 0 && end.QuadPart < 0x7FFFFFFE)
+    size = (DWORD)end.QuadPart;
+  SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
+  char* text = size ? (char*)NewLockedBlock((size_t)size + 1) : nullptr;
+  if (!text) {
+    CloseHandle(file);
+    return 1001;
+  }
+  DWORD got = size;
+  ReadFileChunked(file, &got, text);  // a read error queues what was read
+  text[got] = '\0';
+  CloseHandle(file);
+  DeleteFileA(path);
+  int result = QueueMessage(signature, text);
+  if (result == 0) WakeApp(signature);
+  DisposeLockedBlock(text);
+  return result;
+}

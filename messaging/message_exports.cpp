@@ -1,0 +1,112 @@
+// Sending, fetching and peeking at messages.
+#include <string.h>
+
+#include "messaging/bridge16.h"
+#include "messaging/message_files.h"
+#include "messaging/message_text.h"
+#include "messaging/oske_exports.h"
+#include "messaging/queueing.h"
+#include "messaging/registry.h"
+#include "messaging/shared_block.h"
+#include "messaging/table_access.h"
+#include "messaging/waking.h"
+
+namespace {
+
+// A message may name as its sender (SIGN) only a signature that the
+// calling process holds: receivers answer to SIGN.
+bool SenderMayUseText(const char* text) {
+  char sender[64];
+  if (!GetSenderSignature(text, sender, sizeof sender)) return true;
+  return IsRegisteredByCaller(sender) != 0;
+}
+
+// Copies at most n characters and fills the rest of the n bytes with NUL.
+void CopyWithFill(char* buffer, const char* text, size_t textLength, size_t n) {
+  size_t copy = textLength < n ? textLength : n;
+  memcpy(buffer, text, copy);
+  if (copy < n) memset(buffer + copy, 0, n - copy);
+}
+
+}  // namespace
+
+LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered,
+                          const char* startValue1, LONG startValue2) {
+  BusyScope busy;
+  if (!target || !text) return -5;
+  if (!SenderMayUseText(text)) {
+    FailureBeep();
+    return -1;
+  }
+  if (IsGreetingMessage(text)) {
+    char sign[6];
+    char path[kFolderSize];
+    GetMessageParam("SIGN", text, sign, sizeof sign);
+    GetMessageParam("PATH", text, path, sizeof path);
+    if (IsRegisteredByCaller(sign)) RecordSenderFolder(sign, path);
+  }
+  // The counterpart is asked outside the tables' lock: it may be slow.
+  if (IsRunningOn16BitSide(target)) return SendTo16BitSide(target, text);
+  TableAccess access;
+  if (!access.held()) return -1;
+  if (IsAppRegistered(target)) return QueueAndWake(target, text);
+  if (queueIfUnregistered == 0) return 1003;
+  int queued = QueueMessage(target, text);
+  if (queued != 0) return queued;
+  DropMessagesFor(target);
+  return -1;
+}
+
+LONG WINAPI OEGetNextMessageLength(const char* signature) {
+  TableAccess access;
+  if (!access.held()) return 0;
+  int slot = FindOldestMessageSlot(signature);
+  return slot < 0 ? 0 : (LONG)MessageLength(slot);
+}
+
+LONG WINAPI OEGetNextMessage(const char* signature, char* buffer, LONG length) {
+  TableAccess access;
+  if (buffer && length > 0) buffer[0] = '\0';
+  if (!access.held()) return 0;
+  int slot = FindOldestMessageSlot(signature);
+  if (slot < 0) return 0;
+  const QueuedMessage& message = gShared.slots[slot];
+  if (buffer && length > 0) {
+    if (message.inFile)
+      ReadMessageFile(buffer, message.text, (DWORD)length);
+    else
+      CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), (size_t)length);
+  }
+  FreeMessageSlot(slot);
+  return 1;
+}
+
+LONG WINAPI OEPeekMessage(LONG index, const char* signature, char* buffer, LONG length, LONG offset) {
+  TableAccess access;
+  bool anyTarget = !signature || strlen(signature) < 4;
+  if (buffer && length > 0) buffer[0] = '\0';
+  if (!access.held()) return 0;
+  int found = -1;
+  LONG count = 0;
+  for (int slot = 0; slot < kMessageSlotCount && found < 0; ++slot) {
+    if (!IsMessageSlotUsed(slot)) continue;
+    if (!anyTarget && !IsSlotAddressedTo(slot, signature)) continue;
+    if (count++ == index) found = slot;
+  }
+  if (found < 0) return 0;
+  if (length == 0) return (LONG)MessageLength(found);
+  if (length < 0 || !buffer) return 0;
+  const QueuedMessage& message = gShared.slots[found];
+  DWORD from = offset > 0 ? (DWORD)offset : 0;
+  if (message.inFile) {
+    DWORD got = ReadMessageFileAt(buffer, message.text, from, (DWORD)length);
+    if (got < (DWORD)length) memset(buffer + got, 0, (DWORD)length - got);
+  } else {
+    size_t textLength = strnlen(message.text, kSlotTextSize);
+    if (from < textLength)
+      CopyWithFill(buffer, message.text + from, textLength - from, (size_t)length);
+    else
+      memset(buffer, 0, (size_t)length);
+  }
+  return (LONG)strnlen(buffer, (size_t)length);
+}

@@ -1,0 +1,223 @@
+// A partner program for the messaging tests: loads OSKE_32.dll beside it,
+// owns one window, and runs the commands that arrive one per line on its
+// standard input, answering each with one line on its standard output.
+// It keeps its message loop running meanwhile, as a real partner does.
+#include <windows.h>
+
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "box_watcher.h"
+#include "oske_binding.h"
+#include "test_messages.h"
+
+namespace {
+
+OskeApi sOske;
+HWND sWindow = nullptr;
+LONG sWakes = 0;
+CRITICAL_SECTION sInputLock;
+std::deque<std::string> sInput;
+HANDLE sInputReady = nullptr;
+
+LRESULT CALLBACK PartnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kTestWakeup) {
+    ++sWakes;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI ReadInput(LPVOID) {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string line;
+  char c;
+  DWORD got = 0;
+  while (ReadFile(in, &c, 1, &got, nullptr) && got == 1) {
+    if (c == '\r') continue;
+    if (c != '\n') {
+      line.push_back(c);
+      continue;
+    }
+    EnterCriticalSection(&sInputLock);
+    sInput.push_back(line);
+    LeaveCriticalSection(&sInputLock);
+    SetEvent(sInputReady);
+    line.clear();
+  }
+  // The test is gone: end as a program that crashed would.
+  EnterCriticalSection(&sInputLock);
+  sInput.push_back("exit");
+  LeaveCriticalSection(&sInputLock);
+  SetEvent(sInputReady);
+  return 0;
+}
+
+void Reply(const std::string& text) {
+  std::string line = text + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), (DWORD)line.size(), &written, nullptr);
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+const char* OrNull(const std::string& text) { return text == "-" ? nullptr : text.c_str(); }
+
+std::string Number(long value) { return std::to_string(value); }
+
+// Sends with retries while the table is full, for the racing senders.
+std::string Burst(const std::string& target, int count, const std::string& sign) {
+  int retries = 0;
+  DWORD deadline = GetTickCount() + 60000;
+  for (int seq = 0; seq < count; ++seq) {
+    std::string text = MakeTestMessage(sign, seq, RaceMessageLength(seq));
+    for (;;) {
+      LONG result = sOske.Send(target.c_str(), text.c_str(), 0, "PARTNER", 0);
+      if (result == 0) break;
+      if (result != -1 || GetTickCount() > deadline) return "failed " + Number(seq) + " " + Number(result);
+      ++retries;
+      Pump();
+      Sleep(0);
+    }
+  }
+  return "sent " + Number(count) + " " + Number(retries);
+}
+
+std::string Run(const std::string& line) {
+  std::istringstream in(line);
+  std::string command;
+  in >> command;
+  if (command == "reg") {
+    std::string sig, folder = "-";
+    in >> sig >> folder;
+    return Number(sOske.RegisterWindow(sig.c_str(), sWindow, OrNull(folder), kTestWakeup));
+  }
+  if (command == "regother") {
+    std::string sig;
+    long long window = 0;
+    in >> sig >> window;
+    return Number(sOske.RegisterWindow(sig.c_str(), (HWND)(intptr_t)window, nullptr, kTestWakeup));
+  }
+  if (command == "send" || command == "sendmany") {
+    std::string target, sign;
+    int flag = 0, count = 1, length = 0, seq = 0;
+    in >> target >> flag;
+    if (command == "sendmany") in >> count;
+    in >> length >> seq >> sign;
+    std::string results;
+    for (int i = 0; i < count; ++i) {
+      std::string text = MakeTestMessage(sign, seq + i, length);
+      if (i) results += " ";
+      results += Number(sOske.Send(target.c_str(), text.c_str(), flag, "PARTNER", 0));
+    }
+    return results;
+  }
+  if (command == "burst") {
+    std::string target, sign;
+    int count = 0;
+    in >> target >> count >> sign;
+    return Burst(target, count, sign);
+  }
+  if (command == "fetch") {
+    std::string sig;
+    long n = -1;
+    in >> sig >> n;
+    LONG length = sOske.GetNextMessageLength(sig.c_str());
+    if (n < 0) n = length;
+    std::vector<char> buffer(n + 1, 'X');
+    LONG got = sOske.GetNextMessage(sig.c_str(), buffer.data(), n);
+    return Number(got) + " " + Number(length) + " " + ToHex(buffer.data(), buffer.size());
+  }
+  if (command == "peek") {
+    std::string sig;
+    long index = 0, n = 0, offset = 0;
+    in >> index >> sig >> n >> offset;
+    std::vector<char> buffer(n > 0 ? n + 1 : 1, 'X');
+    LONG result = sOske.Peek(index, OrNull(sig), buffer.data(), n, offset);
+    return Number(result) + " " + ToHex(buffer.data(), buffer.size());
+  }
+  if (command == "running") {
+    std::string sig;
+    in >> sig;
+    return Number(sOske.AppIsRunning(sig.c_str()));
+  }
+  if (command == "bye") {
+    std::string sig;
+    in >> sig;
+    return Number(sOske.Bye(sig.c_str()));
+  }
+  if (command == "hold") {
+    sOske.Increment();
+    return "ok";
+  }
+  if (command == "unhold") {
+    sOske.Decrement();
+    return "ok";
+  }
+  if (command == "wakes") {
+    LONG wakes = sWakes;
+    sWakes = 0;
+    return Number(wakes);
+  }
+  if (command == "window") return Number((long)(intptr_t)sWindow);
+  if (command == "pid") return Number((long)GetCurrentProcessId());
+  if (command == "destroy") {
+    DestroyWindow(sWindow);
+    return "ok";
+  }
+  if (command == "boxes") {
+    std::string all;
+    for (const std::string& box : TakeAnsweredBoxes()) all += box + "\t";
+    return all;
+  }
+  if (command == "exit") ExitProcess(0);
+  return "unknown " + command;
+}
+
+}  // namespace
+
+int main() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  folder.resize(folder.rfind('\\') + 1);
+  if (!sOske.Load((folder + "OSKE_32.dll").c_str())) {
+    Reply("no library");
+    return 1;
+  }
+  StartBoxWatcher();
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = PartnerWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "OskeTestPartner";
+  RegisterClassA(&windowClass);
+  sWindow = CreateWindowExA(0, "OskeTestPartner", "OSKE test partner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                            nullptr, nullptr, windowClass.hInstance, nullptr);
+  InitializeCriticalSection(&sInputLock);
+  sInputReady = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  CloseHandle(CreateThread(nullptr, 0, ReadInput, nullptr, 0, nullptr));
+  Reply("ready");
+  for (;;) {
+    MsgWaitForMultipleObjects(1, &sInputReady, FALSE, 50, QS_ALLINPUT);
+    Pump();
+    for (;;) {
+      EnterCriticalSection(&sInputLock);
+      if (sInput.empty()) {
+        LeaveCriticalSection(&sInputLock);
+        break;
+      }
+      std::string line = sInput.front();
+      sInput.pop_front();
+      LeaveCriticalSection(&sInputLock);
+      Reply(Run(line));
+    }
+  }
+}

@@ -1,0 +1,165 @@
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolbox/draw_shapes.h"
+#include "toolbox/picture_file.h"
+
+namespace {
+
+// The bytes of a small plain metafile: one rectangle.
+std::vector<uint8_t> PlainMetaFileBytes() {
+  HDC dc = CreateMetaFileA(nullptr);
+  Rectangle(dc, 0, 0, 40, 30);
+  HMETAFILE mf = CloseMetaFile(dc);
+  UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
+  std::vector<uint8_t> bytes(n);
+  GetMetaFileBitsEx(mf, n, bytes.data());
+  DeleteMetaFile(mf);
+  return bytes;
+}
+
+std::vector<uint8_t> BitsOf(HMETAFILE mf) {
+  UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
+  std::vector<uint8_t> bytes(n);
+  GetMetaFileBitsEx(mf, n, bytes.data());
+  return bytes;
+}
+
+std::string TempFolder() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  std::string folder = std::string(base) + "veldran_wmf_" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> out;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return out;
+  int c;
+  while ((c = fgetc(f)) != EOF) out.push_back(uint8_t(c));
+  fclose(f);
+  return out;
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+Point P(int16_t h, int16_t v) {
+  Point p;
+  p.h = h;
+  p.v = v;
+  return p;
+}
+
+}  // namespace
+
+TEST(PictureFile, PlaceableHeaderIsByteExactWithItsChecksum) {
+  uint8_t header[kPlaceableHeaderSize];
+  PlaceableHeaderToDisk(P(20, 10), P(220, 110), 96, header);
+  const uint8_t expected[kPlaceableHeaderSize] = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x14, 0x00, 0x0A, 0x00, 0xDC,
+                                                  0x00, 0x6E, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0xDD, 0x57};
+  EXPECT_EQ(std::vector<uint8_t>(header, header + 22), std::vector<uint8_t>(expected, expected + 22));
+}
+
+TEST(PictureFile, PlainFileBecomesPlaceableInPlaceAndLoadsBack) {
+  std::string path = TempFolder() + "plain.wmf";
+  std::vector<uint8_t> plain = PlainMetaFileBytes();
+  ASSERT_GT(plain.size(), 18u);
+  WriteAll(path, plain);
+  HMETAFILE before = MyGetMetaFile(path.c_str());
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(BitsOf(before), plain);
+  DeleteMetaFile(before);
+
+  ASSERT_EQ(MakePlaceableMetaFile(path.c_str(), P(0, 0), P(40, 30)), noErr);
+  std::vector<uint8_t> expected(22);
+  PlaceableHeaderToDisk(P(0, 0), P(40, 30), static_cast<i16>(GetScreenDPI()), expected.data());
+  expected.insert(expected.end(), plain.begin(), plain.end());
+  EXPECT_EQ(ReadAll(path), expected);
+
+  HMETAFILE after = MyGetMetaFile(path.c_str());
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(BitsOf(after), plain);
+  DeleteMetaFile(after);
+
+  // Already placeable: nothing changes.
+  EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(5, 5), P(6, 6)), noErr);
+  EXPECT_EQ(ReadAll(path), expected);
+  DeleteFileA(path.c_str());
+}
+
+TEST(PictureFile, WrongChecksumStillLoads) {
+  std::vector<uint8_t> file(22);
+  PlaceableHeaderToDisk(P(0, 0), P(40, 30), 96, file.data());
+  file[20] ^= 0xFF;
+  std::vector<uint8_t> plain = PlainMetaFileBytes();
+  file.insert(file.end(), plain.begin(), plain.end());
+  HMETAFILE mf = MetaFileFromPlaceableBytes(file.data(), file.size());
+  ASSERT_NE(mf, nullptr);
+  DeleteMetaFile(mf);
+}
+
+TEST(PictureFile, MalformedPlaceableFilesAreRefused) {
+  std::vector<uint8_t> plain = PlainMetaFileBytes();
+  std::vector<uint8_t> good(22);
+  PlaceableHeaderToDisk(P(0, 0), P(40, 30), 96, good.data());
+  good.insert(good.end(), plain.begin(), plain.end());
+  struct Case {
+    const char* what;
+    size_t keep;       // bytes of the file kept
+    i64 sizeInWords;   // -1: as written
+  };
+  const Case cases[] = {
+      {"only the placeable header", 22, -1},
+      {"metafile header cut", 30, -1},
+      {"last metafile byte missing", good.size() - 1, -1},
+      {"size in words larger than the file", good.size(), 0x7FFFFFFF},
+      {"size in words that overflows 32 bits when doubled", good.size(), 0x80000010},
+      {"size in words smaller than the header", good.size(), 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file(good.begin(), good.begin() + c.keep);
+    if (c.sizeInWords >= 0 && file.size() >= 22 + 10) {
+      for (int i = 0; i < 4; ++i) file[22 + 6 + i] = uint8_t(u64(c.sizeInWords) >> (8 * i));
+    }
+    EXPECT_EQ(MetaFileFromPlaceableBytes(file.data(), file.size()), nullptr) << c.what;
+  }
+  std::string path = TempFolder() + "lying.wmf";
+  std::vector<uint8_t> lying(good);
+  lying[22 + 6] = 0xFF;
+  lying[22 + 7] = 0xFF;
+  WriteAll(path, lying);
+  EXPECT_EQ(MyGetMetaFile(path.c_str()), nullptr);
+  DeleteFileA(path.c_str());
+}
+
+TEST(PictureFile, ShortAndMissingFiles) {
+  std::string folder = TempFolder();
+  std::string shortPath = folder + "short.wmf";
+  WriteAll(shortPath, {0xD7, 0xCD, 0xC6});
+  EXPECT_EQ(MyGetMetaFile(shortPath.c_str()), nullptr);
+  EXPECT_EQ(MakePlaceableMetaFile(shortPath.c_str(), P(0, 0), P(1, 1)), kFailed);
+  EXPECT_EQ(MyGetMetaFile((folder + "none.wmf").c_str()), nullptr);
+  EXPECT_EQ(MakePlaceableMetaFile((folder + "none.wmf").c_str(), P(0, 0), P(1, 1)), noErr);
+  DeleteFileA(shortPath.c_str());
+}
+
+TEST(PictureFile, PlainFileWithALyingSizeIsLeftAsItWas) {
+  std::string path = TempFolder() + "lying_plain.wmf";
+  std::vector<uint8_t> plain = PlainMetaFileBytes();
+  plain[6] = 0xFF;
+  plain[7] = 0xFF;
+  plain[8] = 0xFF;
+  WriteAll(path, plain);
+  EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(0, 0), P(40, 30)), kFailed);
+  EXPECT_EQ(ReadAll(path), plain);
+  DeleteFileA(path.c_str());
+}
