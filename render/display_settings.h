@@ -1,8 +1,9 @@
 // The display preferences that the view, the scale texts and the
 // latitude/longitude texts read: the distance unit, the coordinate format,
-// the scale format and whether the Legend box is shown. They live in the
-// settings block; these accessors are the one place that reads and writes
-// them for this library.
+// the scale format and whether the Legend box is shown. They are fields of
+// the settings block (defaults: miles, degrees/minutes/seconds, per paper
+// unit, no legend); these accessors are where this library reads and
+// writes them.
 #pragma once
 
 #include <stdint.h>

@@ -5,6 +5,7 @@
 
 #include "render/display_settings.h"
 #include "render/geometry/distance_units.h"
+#include "store/settings_block.h"
 #include "toolbox/decimal_text.h"
 
 namespace {
@@ -21,7 +22,7 @@ int16_t NoLegendChange(int32_t, int32_t) { return 0; }
 void NoInval(int32_t) {}
 HWND NoWindow(void) { return 0; }
 void SameRect(Rect* mapRect, Rect* legend) { *legend = *mapRect; }
-int32_t NoStop(void) { return -1; }
+int32_t SettingsStopPosition(void) { return gSettings.DrawStopPoint.position; }
 
 void DefaultNamedDistance(char* out, const char* label, float distance) {
     int16_t unit = GetDistanceUnit();
@@ -35,7 +36,7 @@ void DefaultNamedDistance(char* out, const char* label, float distance) {
 
 const ViewShellHooks kDefaults = {&DefaultMapRect, &NoOp,     &NoLegendChange,   &NoInval,
                                   &NoWindow,       &NoOp,     &SameRect,         &NoWindow,
-                                  &NoOp,           &NoStop,   &DefaultNamedDistance};
+                                  &NoOp,           &SettingsStopPosition,   &DefaultNamedDistance};
 ViewShellHooks gHooks = kDefaults;
 
 template <typename T>

@@ -2,8 +2,8 @@
 // and of the map image: the map rectangle, the reference-view and legend
 // upkeep, window invalidation and layout. The shell installs these at
 // start-up (this library may not call up into it); until then each has a
-// do-nothing default, and the map rectangle is the one the shell uses for a
-// hidden main window.
+// do-nothing default, the map rectangle is the one the shell uses for a
+// hidden main window and the stop point is the settings block's.
 #pragma once
 
 #include <windows.h>

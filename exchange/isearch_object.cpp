@@ -1,0 +1,9 @@
+#include "exchange/isearch_object.h"
+
+#include "store/object_bounds.h"
+
+ObjectRef ISearchObject = {-1, -1, -1};
+
+void ResetISearchObject() { ISearchObject = NoObjectRef(); }
+
+void InstallISearchObjectReset() { InstallObjectGeometryReadProc(&ResetISearchObject); }

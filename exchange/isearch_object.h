@@ -1,0 +1,13 @@
+// The intersection search's remembered object: while it equals the object
+// asked for (and the map set is unchanged) the search reuses its last list.
+#pragma once
+#include "store/object_id.h"
+
+extern ObjectRef ISearchObject;
+
+// Forgets the remembered object, so the next search starts afresh.
+void ResetISearchObject();
+
+// Makes the store reset the remembered object whenever it computes an
+// object's bounds from its vertices; called once at start-up.
+void InstallISearchObjectReset();
