@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include "render/graphics_values.h"
+#include "render/world_screen.h"
 #include "toolbox/drawing_port.h"
 #include "toolbox/port_fonts.h"
+#include "toolbox/shell_hooks.h"
 
 char SymbolFontName[32] = "";
 
@@ -82,4 +85,30 @@ void GetFontMetrics(FontInfo* info) {
     info->descent = (int16_t)tm.tmDescent;
     info->widMax = (int16_t)tm.tmMaxCharWidth;
     info->leading = (int16_t)tm.tmExternalLeading;
+}
+
+void ComputeTextWRect(const char* text, ObjectGraphics graphics, WRect* r) {
+    GrafPtr saved = 0;
+    QDGetPort(&saved);
+    HWND main = GetMainWindow();
+    if (main) QDSetPort(main);
+    QDTextSize(12);
+    QDTextFont(graphics.v[kGraphicsFont]);
+    QDTextFace(StyleCodeToFace(graphics.v[kGraphicsTextStyle]));
+    int16_t lines = 1;
+    int32_t width = MeasureTextLines(text, &lines) + 10;
+    FontInfo info;
+    GetFontMetrics(&info);
+    int32_t height = (info.ascent + info.descent + info.leading) * lines + info.leading;
+    QDTextFace(0);
+    QDSetPort(saved);
+
+    WPoint centre = WRectCenter(r->xMin, r->yMin, r->xMax, r->yMax);
+    Point c = WorldToScreenPoint(centre.x, centre.y);
+    Point topLeft, bottomRight;
+    topLeft.h = ClampCoordinate(c.h - width / 2);
+    topLeft.v = ClampCoordinate(c.v - height / 2);
+    bottomRight.h = ClampCoordinate(topLeft.h + width);
+    bottomRight.v = ClampCoordinate(topLeft.v + height);
+    *r = ScreenToWorldRect(topLeft, bottomRight);
 }

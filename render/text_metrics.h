@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "render/geometry/world_coords.h"
+#include "store/object_types.h"
 #include "toolbox/draw_text.h"
 #include "toolbox/qd_geometry.h"
 
@@ -27,3 +29,8 @@ Rect SymbolRectAtPoint(char symbol, int16_t size, int16_t h, int16_t v, FontInfo
 int32_t MeasureTextLines(const char* text, int16_t* lines);
 // Ascent, descent, widest character and external leading of the current port's font.
 void GetFontMetrics(FontInfo* info);
+// Sets r to the world box of a text object: the text's lines measured in
+// the map window's port (size 12, the object's font and style) plus a
+// margin, centred on r's centre at the current scale. A text object's box
+// therefore depends on the scale it is made at.
+void ComputeTextWRect(const char* text, ObjectGraphics graphics, WRect* r);

@@ -4,8 +4,10 @@
 #include <string.h>
 
 #include "toolbox/alerts.h"
+#include "toolbox/folder_items.h"
 #include "toolbox/resource_strings.h"
 #include "toolbox/safe_file_name.h"
+#include "toolbox/volumes.h"
 
 int32_t MakeUniqueFileNameWith(const char* base, const char* extension, int32_t limit, NameExistsProc exists,
                                void* context, char* out) {
@@ -38,4 +40,23 @@ int32_t MakeUniqueFileNameWith(const char* base, const char* extension, int32_t 
     }
     strcpy(out, candidate);
     return 0;
+}
+
+namespace {
+
+struct FolderRef {
+    VolumeIndex volume;
+    DirRef folder;
+};
+
+int32_t ExistsInFolder(const char* name, void* context) {
+    const FolderRef* f = static_cast<const FolderRef*>(context);
+    return ItemExists(f->volume, f->folder, name);
+}
+
+}  // namespace
+
+int32_t MakeUniqueFileName(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension) {
+    FolderRef ref = {volume, folder};
+    return MakeUniqueFileNameWith(base, extension, HasLongFileNames(volume) ? 251 : 8, &ExistsInFolder, &ref, out);
 }

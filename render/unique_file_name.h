@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "toolbox/file_types.h"
+
 // 1 when an item of that name exists in the caller's folder.
 typedef int32_t (*NameExistsProc)(const char* name, void* context);
 
@@ -16,3 +18,7 @@ typedef int32_t (*NameExistsProc)(const char* name, void* context);
 // a text with nothing usable left gives -1 with out empty.
 int32_t MakeUniqueFileNameWith(const char* base, const char* extension, int32_t limit, NameExistsProc exists,
                                void* context, char* out);
+
+// MakeUniqueFileNameWith for a folder: the limit by the volume's names
+// (251 long, 8 short), existence by the folder's items.
+int32_t MakeUniqueFileName(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension);
