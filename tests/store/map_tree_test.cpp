@@ -1,0 +1,188 @@
+// A hand-built map folder tree loads into the tables, is walked through the
+// file cache with block skipping, and saves back unchanged.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "map_tree.h"
+#include "store/layer_table.h"
+#include "store/map_table.h"
+#include "store/summary_walks.h"
+
+namespace {
+
+class MapTree : public MapTreeTest {};
+
+TEST_F(MapTree, LoadsLayersGroupsMapsAndLayerFiles) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  ASSERT_EQ(LayerCount, 3);
+  EXPECT_STREQ(LayerAt(0)->name, "Roads");
+  EXPECT_EQ(LayerAt(0)->layerID, 1000);
+  EXPECT_EQ(LayerAt(2)->layerID, 1002);
+  EXPECT_EQ(LayerAt(2)->temporary, 1);
+  EXPECT_EQ(LayerAt(0)->colour[2], 30);
+  ASSERT_EQ(GroupCount, 1);
+  ASSERT_EQ(MapCount, 2);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_STREQ(MapAt(1)->name, "Beta");
+  EXPECT_GE(MapAt(0)->mapID, 1000);
+  EXPECT_EQ(MapAt(0)->locked, 0);
+  ASSERT_EQ(MapAt(0)->layerFileCount, 1);
+  LayerFileRecord* roads = LayerFileAt(0, 0);
+  EXPECT_STREQ(roads->baseName, "ROADS");
+  EXPECT_EQ(roads->objectCount, 2500);
+  EXPECT_EQ(roads->layerID, 1000);
+  EXPECT_EQ(roads->controllingPartner, -1);
+  EXPECT_TRUE(EqualWRects(GetMapWRect(1), MakeWRect(50000, 50000, 60000, 60000)));
+  EXPECT_EQ(MapIDToIndex(MapAt(1)->mapID), 1);
+  EXPECT_EQ(MapNameToIndex("beta"), 1);
+  EXPECT_EQ(MapHasLayer(MapAt(1)->mapID, LayerNameToID("Places")), 1);
+  EXPECT_EQ(MapHasLayer(MapAt(1)->mapID, LayerNameToID("Roads")), 0);
+  EXPECT_TRUE(alerts.boxes.empty());
+}
+
+struct Seen {
+  std::vector<int> numbers;
+};
+
+static i32 Note(const SummaryRecord& rec, i32 n, void* data) {
+  static_cast<Seen*>(data)->numbers.push_back(n);
+  return rec.position == 100 * n ? 0 : -7;  // each record is the one at its number
+}
+
+TEST_F(MapTree, FilteredWalkSkipsWholeBlocksByTheirBounds) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  i32 mapID = MapAt(0)->mapID, layerID = LayerNameToID("Roads");
+  struct Case {
+    WRect filter;
+    int first;
+    size_t count;
+  } cases[] = {
+      {MakeWRect(100000, 100000, 100010, 100010), 2000, 500},  // misses both blocks: only the partial block
+      {MakeWRect(1500, 1000, 1600, 1001), 0, 1500},            // meets block 0: block 1 is skipped
+      {MakeWRect(2500, 1000, 2600, 1001), 1000, 1500},         // meets block 1 only
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &c.filter, 0, 0, 0), 0);
+    ASSERT_EQ(seen.numbers.size(), c.count);
+    EXPECT_EQ(seen.numbers.front(), c.first);
+    EXPECT_EQ(seen.numbers.back(), 2499);
+  }
+  Seen all;
+  ASSERT_EQ(ForEachSummaryRecordAll(mapID, layerID, Note, &all, nullptr, nullptr), 0);
+  EXPECT_EQ(all.numbers.size(), 2500u);
+}
+
+TEST_F(MapTree, FilteredWalkWithoutBlockFilePassesEveryRecord) {
+  AlertScript alerts;
+  BuildStandardTree();
+  DeleteFileA(PathOf("MAPA\\ROADS.SM2").c_str());
+  LoadTree();
+  WRect away = MakeWRect(100000, 100000, 100010, 100010);
+  Seen seen;
+  ASSERT_EQ(ForEachSummaryRecord(MapAt(0)->mapID, LayerNameToID("Roads"), Note, &seen, nullptr, nullptr, &away, 0, 0, 0),
+            0);
+  EXPECT_EQ(seen.numbers.size(), 2500u);
+}
+
+static i32 StopAtTen(const SummaryRecord&, i32 n, void*) { return n == 10 ? 42 : 0; }
+
+TEST_F(MapTree, WalksStopAtTheFirstNonZeroResult) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  EXPECT_EQ(ForEachSummaryRecordSafe(MapAt(0)->mapID, LayerNameToID("Roads"), StopAtTen, nullptr, nullptr, nullptr),
+            42);
+}
+
+TEST_F(MapTree, SavesBackByteIdenticalWhereNothingChanged) {
+  AlertScript alerts;
+  BuildStandardTree();
+  const char* files[] = {"LAYERS2.VDN", "GROUPS.VDN", "MAPA\\NAME.MAP", "MAPA\\ROADS.LYR", "MAPB\\NAME.MAP",
+                         "MAPB\\PLACES.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ"};
+  std::vector<std::vector<uint8_t>> before;
+  for (const char* f : files) before.push_back(ReadFile(f));
+  LoadTree();
+  EXPECT_EQ(SaveLayerList(), 0);
+  EXPECT_EQ(SaveMaps(), 0);
+  for (i32 m = 0; m < MapCount; ++m)
+    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) EXPECT_EQ(WriteLayerFileImage(*LayerFileAt(m, f)), 0);
+  EXPECT_EQ(FlushBufferedFiles(), 0);
+  EXPECT_EQ(CloseBufferedFiles(), 0);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ReadFile(files[i]), before[i]) << files[i];
+}
+
+TEST_F(MapTree, RecountRewritesTheLayerFileImageFromLiveRecords) {
+  AlertScript alerts;
+  BuildStandardTree();
+  // Record 1 deleted (complemented position), record 2 an alias (ZeroWRect).
+  std::vector<uint8_t> sum = SumBytes(3, [](int k) { return MakeWRect(10 + k, 10, 20 + k, 20); });
+  Bytes b;
+  b.b = sum;
+  b.Put32(32, ~100u);
+  b.Put32(64 + 4, 0).Put32(64 + 8, 0).Put32(64 + 12, 0).Put32(64 + 16, 0);
+  WriteFile("MAPB\\PLACES.SUM", b.b);
+  LoadTree();
+  ASSERT_EQ(RecountLayerFile(MapAt(1)->mapID, LayerNameToID("Places")), 0);
+  EXPECT_EQ(LayerFileAt(1, 0)->objectCount, 1);
+  EXPECT_EQ(ReadFile("MAPB\\PLACES.LYR"), LyrBytes("Places", MakeWRect(10, 10, 20, 20), 1));
+}
+
+TEST_F(MapTree, InconsistentGroupsAreEmptiedAndAnnouncedOnce) {
+  AlertScript alerts;
+  BuildStandardTree();
+  std::vector<uint8_t> groups = GroupBytes("Backwards", "Places", "Roads", 0);
+  std::vector<uint8_t> second = GroupBytes("Missing", "Nowhere", "Roads", 0);
+  groups.insert(groups.end(), second.begin(), second.end());
+  WriteFile("GROUPS.VDN", groups);
+  LoadTree();
+  ASSERT_EQ(GroupCount, 2);
+  const GroupRecord* g = reinterpret_cast<const GroupRecord*>(*GroupList);
+  EXPECT_STREQ(g[0].firstLayer, "");
+  EXPECT_STREQ(g[1].firstLayer, "Nowhere");  // not looked at after the first
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+}
+
+TEST_F(MapTree, LayerListLoadLocksEveryLayerAndAddsTheTemporaryLayer) {
+  AlertScript alerts;
+  WriteLayerList({{"Own", 0}, {"Partner", 2}});
+  std::vector<uint8_t> file = ReadFile("LAYERS2.VDN");
+  file.insert(file.end(), 4, 0);  // 180 bytes: the tail is not a record
+  WriteFile("LAYERS2.VDN", file);
+  LoadTree();
+  ASSERT_EQ(LayerCount, 3);
+  EXPECT_EQ(LayerAt(0)->lockState, 1);
+  EXPECT_EQ(LayerAt(1)->lockState, 3);
+  EXPECT_STREQ(LayerAt(2)->name, "Temporary Layer");
+  EXPECT_EQ(LayerAt(2)->temporary, 1);
+  EXPECT_EQ(LayerAt(2)->lockState, 1);
+}
+
+TEST_F(MapTree, DuplicateLayerFileOfALayerIsAnnouncedAndIgnored) {
+  AlertScript alerts;
+  BuildStandardTree();
+  WriteLayerFile("MAPB\\", "PLACES2", "Places", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  LoadTree();
+  EXPECT_EQ(MapAt(1)->layerFileCount, 1);
+  ASSERT_EQ(alerts.boxes.size() + alerts.barTexts.size() >= 1, true);
+}
+
+TEST_F(MapTree, MissingObjectFileDropsTheLayerFileAfterNamingIt) {
+  AlertScript alerts;
+  BuildStandardTree();
+  DeleteFileA(PathOf("MAPB\\PLACES.OBJ").c_str());
+  LoadTree();
+  EXPECT_EQ(MapAt(1)->layerFileCount, 0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  EXPECT_NE(alerts.boxes[0].text.find("PLACES.OBJ"), std::string::npos);
+  EXPECT_NE(alerts.boxes[0].text.find("Beta"), std::string::npos);
+}
+
+}  // namespace
