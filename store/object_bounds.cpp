@@ -9,6 +9,8 @@
 #include "store/typed_io.h"
 #include "store/vertex_file.h"
 #include "store/wrect_disk.h"
+#include "render/geometry/great_circle.h"
+#include "toolbox/program_time.h"
 #include "toolbox/alerts.h"
 #include "toolbox/folder_items.h"
 #include "toolbox/paths.h"
@@ -88,6 +90,52 @@ i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, Summar
   return kFailed;
 }
 
+WRect GroundSquareOfWRect(const WRect& r) {
+  WPoint c = WRectCenter(r.xMin, r.yMin, r.xMax, r.yMax);
+  int64_t half = DistanceToWorldDX(WorldDYToDistance((int64_t)r.yMax - r.yMin) / 2, c.x, c.y);
+  WRect out;
+  SetWRect(&out, Moved(c.x, (i32)-half), r.yMin, Moved(c.x, (i32)half), r.yMax);
+  return out;
+}
+
+i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx,
+                             i32 dy, const char* userCode, WRect* oldRect, WRect* newRect,
+                             i32* summaryOffset) {
+  u8 type;
+  i32 err = FSGetObjectType(obj, pos, &type);
+  if (err) return err;
+  err = FSGetObjectWorldRect(obj, pos, oldRect);
+  if (err) return err;
+  if (rect) {
+    err = FSSetObjectWorldRect(obj, pos, *rect);
+    if (err) return err;
+    *newRect = *rect;
+  } else {
+    err = OffsetObjectGeometry(obj, pos, dx, dy);
+    if (err) return err;
+    *newRect = *oldRect;
+    SetWRect(newRect, Moved(oldRect->xMin, dx), Moved(oldRect->yMin, dy), Moved(oldRect->xMax, dx),
+             Moved(oldRect->yMax, dy));
+  }
+  if (type == kObjectCircle) {
+    WRect stored;
+    err = FSGetObjectWorldRect(obj, pos, &stored);
+    if (err) return err;
+    *newRect = GroundSquareOfWRect(stored);
+    err = FSSetObjectWorldRect(obj, pos, *newRect);
+    if (err) return err;
+  }
+  u32 now = 0;
+  GetDateTime(&now);
+  err = FSSetObjectKeys(obj, pos, nullptr, userCode, nullptr, now);
+  if (err) return err;
+  SummaryRecord s;
+  err = FindSummaryRecordInFile(sum, pos, summaryOffset, &s);
+  if (err) return err;
+  s.rect = *newRect;
+  return FSSetSummaryRecord(sum, *summaryOffset, s);
+}
+
 i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName, i32 offset,
                          const WRect& rect, i32* changed) {
   const char* me = "ChangeObjectWRect()";
@@ -106,7 +154,7 @@ i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName
   SwapWRectList(blocks);
   if (WidenBlockBounds(blocks, offset, rect)) {
     SwapWRectList(blocks);
-    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, 0, blocks);
+    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, GetHandleSize(blocks), blocks);
     if (err)
       ReportTechError(me, "WriteFileContents()", err);
     else

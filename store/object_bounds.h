@@ -29,6 +29,21 @@ ObjectGeometryReadProc InstallObjectGeometryReadProc(ObjectGeometryReadProc proc
 // alert "Summary record not found." and -1.
 i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, SummaryRecord* rec);
 
+// The part of a bounds change that lives in one layer file's object and
+// summary files: gives the object at pos the rect, or moves it with its
+// vertices by (dx, dy) when rect is null; a CIRCLE becomes round on the
+// ground (its width made to match its height); stamps key 2 with userCode
+// and the time; rewrites its summary record with the new rect. Passes back
+// the old and new rects and the summary record's offset for the derived
+// bounds (block bounds, layer file, map border) that the caller updates.
+i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx,
+                             i32 dy, const char* userCode, WRect* oldRect, WRect* newRect,
+                             i32* summaryOffset);
+
+// The rect with the same south and north edges, centred on r's centre,
+// whose ground width equals its ground height.
+WRect GroundSquareOfWRect(const WRect& r);
+
 // When baseName + ".SM2" exists in the folder and the block of the summary
 // record at offset has an entry that does not hold rect, widens that entry
 // and rewrites the file; *changed tells whether it did. A missing file,

@@ -406,7 +406,10 @@ i32 FSSetObjectText(BufferedFile* f, i32 pos, char* text, i16 capacity) {
   i16 stored;
   err = ReadFieldShort(f, after + 4, &stored, me);
   if (err) return err;
-  if (stored < 0 || stored > kMaxTextCapacity) return ReportDamagedObjectRecord();
+  if (stored < 0 || stored > kMaxTextCapacity) {
+    text[0] = 0;
+    return ReportDamagedObjectRecord();
+  }
   if ((i32)strlen(text) > stored) {
     StopAlert(GetMessageString(kMsgTextTooLong, nullptr));
     return kFailed;

@@ -299,3 +299,86 @@ TEST_F(ObjectFile, AliasHasNoGraphicsAndKeepsTheCallersValues) {
   EXPECT_EQ(r.yMin, 5);
   EXPECT_EQ(Contents(), b.b);
 }
+
+TEST_F(ObjectFile, CapacitiesTheLengthBytesCannotHoldAreRefused) {
+  std::vector<uint8_t> rec = EmptyRecord(kObjectText, 0, 6 + 10);
+  Open(rec);
+  AlertScript alerts;
+  EXPECT_EQ(FSSetObjectName(file(), 0, nullptr, nullptr, 200), -1);
+  EXPECT_EQ(FSSetObjectName(file(), 0, nullptr, nullptr, -3), -1);
+  char text[kObjectTextBufferSize] = "";
+  EXPECT_EQ(FSSetObjectText(file(), 0, text, 300), -1);
+  EXPECT_EQ(alerts.boxes.size() + alerts.barTexts.size(), 3u);
+  EXPECT_EQ(Contents(), rec);
+}
+
+TEST_F(ObjectFile, WideNameFieldStaysReadableAfterAWrite) {
+  // A field of 200 bytes (written by an older copy): each length byte holds at most 127.
+  Bytes b;
+  b.b = EmptyRecord(kObjectRect, 200, 2);
+  b.Put8(67, 100).Put8(68 + 100, 100);
+  Open(b.b);
+  ASSERT_EQ(FSSetObjectName(file(), 0, "", "Short", 0), 0);
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+  ASSERT_EQ(FSGetObjectName(file(), 0, prefix, name, nullptr), 0);
+  EXPECT_STREQ(prefix, "");
+  EXPECT_STREQ(name, "Short");
+  i32 after;
+  ASSERT_EQ(FSGetObjectAfterNameOffset(file(), 0, &after), 0);
+  EXPECT_EQ(after, 69 + 200);
+}
+
+TEST_F(ObjectFile, DamagedTextAndNameFieldsFailCleanly) {
+  struct Case {
+    const char* what;
+    int capacityAt;  // offset of the stored text capacity
+    uint16_t capacity;
+    int prefixLength, nameLength;
+  } cases[] = {
+      {"negative text capacity", 69 + 4, 0xFFF0, 0, 0},
+      {"text capacity beyond the record", 69 + 4, 4000, 0, 0},
+      {"negative name length", 69 + 4, 8, 0, 0x80},
+      {"name past the record", 69 + 4, 8, 0, 120},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    b.b = EmptyRecord(kObjectText, 0, 6 + 8);
+    b.Put16(c.capacityAt, c.capacity).Put8(67, (uint8_t)c.prefixLength).Put8(68, (uint8_t)c.nameLength);
+    Open(b.b);
+    AlertScript alerts;
+    char text[kObjectTextBufferSize];
+    memset(text, 'x', sizeof text);
+    i32 status = FSGetObjectText(file(), 0, text, nullptr);
+    EXPECT_LT(strlen(text), (size_t)kObjectTextBufferSize) << c.what;
+    char write[kObjectTextBufferSize] = "abc";
+    i32 writeStatus = FSSetObjectText(file(), 0, write, 0);
+    if (c.capacity == 4000) {
+      EXPECT_EQ(status, -39) << c.what;  // reads stop at the end of the file
+    } else {
+      EXPECT_NE(status, 0) << c.what;
+    }
+    EXPECT_NE(writeStatus, 0) << c.what;
+    EXPECT_GE(alerts.boxes.size() + alerts.barTexts.size(), 1u) << c.what;
+    Close();
+  }
+}
+
+TEST_F(ObjectFile, PictureRecordWrittenThroughTheAccessors) {
+  Open(EmptyRecord(kObjectPicture, 5, 33));
+  ASSERT_EQ(FSSetObjectName(file(), 0, "", "Quay", 0), 0);
+  ObjectGraphics g = {};
+  g.v[kGraphicsFrame] = 1;
+  ASSERT_EQ(FSSetObjectGraphics(file(), 0, g), 0);
+  ASSERT_EQ(FSSetObjectPICTFile(file(), 0, "harbour.bmp"), 0);
+  Bytes e;
+  e.b = EmptyRecord(kObjectPicture, 5, 33);
+  e.Put8(68, 5).PutText(69, "Quay").Put8(74, 1).PutText(75, "harbour.bmp");
+  std::vector<uint8_t> bytes = Contents();
+  EXPECT_EQ(bytes, e.b);
+  Open(bytes);
+  char name[kPictFileFieldSize];
+  ASSERT_EQ(FSGetObjectPICTFile(file(), 0, name), 0);
+  EXPECT_STREQ(name, "harbour.bmp");
+  ASSERT_EQ(FSGetObjectGraphics(file(), 0, &g), 0);
+  EXPECT_EQ(g.v[kGraphicsFrame], 1);
+}
