@@ -4,6 +4,7 @@
 
 #include "render/geometry/great_circle.h"
 #include "render/object_refs.h"
+#include "render/unique_file_name.h"
 #include "store/map_table.h"
 #include "store/map_tree.h"
 #include "store/object_types.h"
@@ -110,6 +111,16 @@ TEST_F(ObjectRefs, InvalidatingAnObjectMarksTheImageStale) {
   AlertScript script;
   EXPECT_NE(InvalidateObject(map_, 4242, 200), 0);
   EXPECT_EQ(gStale, 1) << "a failure invalidates nothing";
+}
+
+TEST_F(ObjectRefs, UniqueNamesAreFreeInTheFolder) {
+  WriteFile("VIEW.VEW", {});
+  WriteFile("VIEW2.VEW", {});
+  char out[512];
+  ASSERT_EQ(MakeUniqueFileName(programVolume_, programFolder_, "view", out, ".VEW"), 0);
+  EXPECT_STREQ(out, "view3.VEW") << "names are compared as the file system does, without regard to case";
+  ASSERT_EQ(MakeUniqueFileName(programVolume_, programFolder_, "Harbour \\ docks", out, ".VEW"), 0);
+  EXPECT_STREQ(out, "Harbour___docks.VEW");
 }
 
 }  // namespace
