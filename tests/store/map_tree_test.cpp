@@ -198,4 +198,28 @@ TEST_F(MapTree, AMapFolderWhoseNameFileCannotBeReadIsReportedAndSkipped) {
   EXPECT_EQ(alerts.boxes.size(), 1u);
 }
 
+TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  strcpy(gSettings.EntryView.mapName, "Beta");
+  gSettings.EntryView.bitmapMarker = 3;
+  strcpy(gSettings.ReferenceView.mapName, "Beta");
+  gSettings.ReferenceView.bitmapMarker = 4;
+  gSettings.RefViewShown = 1;
+  i32 alphaID = MapAt(0)->mapID;
+  MapAt(1)->mark = 1;
+  RemoveMarkedMaps();
+  ASSERT_EQ(MapCount, 1);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_EQ(gSettings.EntryView.bitmapMarker, 0);      // the whole world
+  EXPECT_EQ(gSettings.ReferenceView.bitmapMarker, -1);  // no view
+  EXPECT_EQ(gSettings.RefViewShown, 0);
+  EXPECT_EQ(gSettings.NextMapID, alphaID + 1);
+  EXPECT_EQ(MapIDToIndex(alphaID), 0);
+  EXPECT_EQ(RemoveMap(0, 0), 0);
+  EXPECT_EQ(MapCount, 0);
+  EXPECT_EQ(RemoveMap(0, 0), -1);
+}
+
 }  // namespace
