@@ -466,3 +466,37 @@ TEST_F(VertexEdit, DeletionInFullTakesTheObjectOffTheCountOnce) {
   EXPECT_EQ(StoredCount(alpha_, roads_), 1);
   EXPECT_TRUE(alerts.boxes.empty());
 }
+
+TEST_F(VertexEdit, CopiedTextAndPictureKeepTheirContentsAndThePictureFileGoesAlong) {
+  AlertScript alerts;
+  ObjectID id;
+  NewObjectID(&id);
+  i32 text = -1, pict = -1;
+  ASSERT_EQ(CreateEmptyObject(alpha_, roads_, kObjectText, id, 0, 0, 11, 0, 0, &text), 0);
+  char words[] = "Main Street";
+  ASSERT_EQ(FSSetObjectText(Obj(alpha_, roads_), text, words, 0), 0);
+  ASSERT_EQ(CreateEmptyObject(alpha_, roads_, kObjectPicture, id, 0, 0, 0, 0, 0, &pict), 0);
+  ASSERT_EQ(FSSetObjectPICTFile(Obj(alpha_, roads_), pict, "logo.bmp"), 0);
+  WriteFile("MAPA\\logo.bmp", {'B', 'M', 1, 2, 3});
+
+  i32 copy = -1, cut = -1, moved = -1;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, text, alpha_, streets_, 0, 11, 0, 0, &copy, 0), 0);
+  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, text, alpha_, streets_, 0, 10, 0, 0, &cut, 0), 0);
+  char got[256];
+  ASSERT_EQ(FSGetObjectText(Obj(alpha_, streets_), copy, got, nullptr), 0);
+  EXPECT_STREQ(got, "Main Street");
+  ASSERT_EQ(FSGetObjectText(Obj(alpha_, streets_), cut, got, nullptr), 0);
+  EXPECT_STREQ(got, "");  // too long for its capacity: emptied, not refused
+
+  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, pict, beta_, roads_, 0, 0, 0, 0, &moved, 0), 0);
+  ASSERT_EQ(FSGetObjectPICTFile(Obj(beta_, roads_), moved, got), 0);
+  EXPECT_STREQ(got, "logo.bmp");
+  EXPECT_EQ(ReadFile("MAPB\\logo.bmp"), std::vector<uint8_t>({'B', 'M', 1, 2, 3}));
+  EXPECT_TRUE(alerts.boxes.empty());
+
+  // A picture file that is not there fails the copy to another map.
+  ASSERT_EQ(FSSetObjectPICTFile(Obj(alpha_, roads_), pict, "gone.bmp"), 0);
+  EXPECT_NE(FSCopyObjectWithoutAliases(alpha_, roads_, pict, beta_, roads_, 0, 0, 0, 0, &moved, 0), 0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  EXPECT_NE(alerts.boxes[0].text.find("CopyFile()"), std::string::npos) << alerts.boxes[0].text;
+}
