@@ -8,6 +8,8 @@ const i32* gInBackground = nullptr;
 
 void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackground; }
 
+i32 IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
+
 void SetWatchCursor() {
   if (gInBackground && *gInBackground) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));

@@ -10,6 +10,8 @@
 
 // The shell's "another application is active" flag; read by SetWatchCursor.
 void SetInBackgroundSource(const i32* inBackground);
+// 1 while another application is active (0 before the shell sets a source).
+i32 IsInBackground();
 
 // Shows the system wait cursor, unless the program is in the background.
 void SetWatchCursor();

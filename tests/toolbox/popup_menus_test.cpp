@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/alert_script.h"
+#include "toolbox/dialog_runner.h"
+#include "toolbox/popup_menus.h"
+
+namespace {
+
+const i16 kPopupDialog = 9105;  // combo boxes at the Search Criteria items
+
+i32 Lines(HWND dialog, int item) { return (i32)SendDlgItemMessageA(dialog, item, CB_GETCOUNT, 0, 0); }
+i32 Selected(HWND dialog, int item) { return (i32)SendDlgItemMessageA(dialog, item, CB_GETCURSEL, 0, 0); }
+std::string Line(HWND dialog, int item, int line) {
+  char text[256] = "";
+  SendDlgItemMessageA(dialog, item, CB_GETLBTEXT, (WPARAM)line, (LPARAM)text);
+  return text;
+}
+
+i16 InitSearchPopups(HWND dialog, void*) {
+  InitPopups(200, dialog);
+  return 0;
+}
+
+i16 IgnoreHits(HWND, i32, i32, void*) { return 0; }
+
+// Runs the pop-up dialog with the Search Criteria table; the checks run inside it.
+void RunWithPopups(std::function<void(HWND)> checks) {
+  AlertScript script;
+  script.Dialog(kPopupDialog).Call(std::move(checks)).End(1);
+  SetPopupTable(SearchCriteriaPopups, 7);
+  RunModalDialog(kPopupDialog, nullptr, nullptr, InitSearchPopups, IgnoreHits);
+}
+
+TEST(PopupMenus, InitFillsEachComboBoxFromItsStringList) {
+  RunWithPopups([](HWND dialog) {
+    EXPECT_EQ(Lines(dialog, 5), 7);
+    EXPECT_EQ(Line(dialog, 5, 0), "with any name");
+    EXPECT_EQ(Line(dialog, 5, 6), "that are outside of and not touched by...");
+    EXPECT_EQ(Lines(dialog, 8), 6);
+    EXPECT_EQ(Line(dialog, 8, 5), "nm");
+    EXPECT_EQ(Lines(dialog, 10), 4);
+    EXPECT_EQ(Lines(dialog, 11), 3);
+    EXPECT_EQ(Lines(dialog, 12), 3);
+    EXPECT_EQ(Lines(dialog, 19), 3);
+    EXPECT_EQ(Lines(dialog, 24), 0) << "an empty list: its dialog fills it";
+  });
+}
+
+TEST(PopupMenus, ChoicesAreOneBasedAndKeptInTheTable) {
+  RunWithPopups([](HWND dialog) {
+    SetPopupValue(dialog, 5, 3);
+    EXPECT_EQ(Selected(dialog, 5), 2);
+    EXPECT_EQ(GetPopupValue(dialog, 5), 3);
+
+    SendDlgItemMessageA(dialog, 8, CB_SETCURSEL, 4, 0);
+    i32 out = -7;
+    EXPECT_EQ(ReadPopup(dialog, 8, &out), 5);
+    EXPECT_EQ(out, 5);
+
+    SendDlgItemMessageA(dialog, 10, CB_SETCURSEL, (WPARAM)-1, 0);
+    EXPECT_EQ(ReadPopup(dialog, 10, &out), 0) << "no line selected";
+    EXPECT_EQ(GetPopupValue(dialog, 10), 0);
+
+    EXPECT_EQ(GetPopupValue(dialog, 77), 0) << "no row";
+    EXPECT_EQ(ReadPopup(dialog, 77, &out), 0);
+    EXPECT_EQ(out, 0);
+  });
+  EXPECT_EQ(SearchCriteriaPopups[0].choice, 3) << "the choice outlives the dialog";
+  EXPECT_EQ(SearchCriteriaPopups[1].choice, 5);
+  SearchCriteriaPopups[0].choice = SearchCriteriaPopups[1].choice = SearchCriteriaPopups[2].choice = 1;
+}
+
+TEST(PopupMenus, DisabledRowsAreGreyedAndNotRead) {
+  SearchCriteriaPopups[3].disabled = 1;  // item 11
+  RunWithPopups([](HWND dialog) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 11)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 12)));
+    SendDlgItemMessageA(dialog, 11, CB_SETCURSEL, 2, 0);
+    i32 out = -7;
+    EXPECT_EQ(ReadPopup(dialog, 11, &out), 0);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(GetPopupValue(dialog, 11), 1) << "the stored choice stays";
+  });
+  SearchCriteriaPopups[3].disabled = 0;
+}
+
+TEST(PopupMenus, ItemOfAnotherDialogHasNoRow) {
+  RunWithPopups([](HWND dialog) {
+    HWND other = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50, other, (HMENU)5, nullptr,
+                             nullptr);
+    UpdatePopup(other, 5);  // beeps
+    SetPopupValue(other, 5, 2);
+    EXPECT_TRUE(IsWindowEnabled(box));
+    EXPECT_EQ(GetPopupValue(other, 5), 0);
+    EXPECT_EQ(GetPopupValue(dialog, 5), 1) << "the bound row is untouched";
+    DestroyWindow(other);
+  });
+}
+
+TEST(PopupMenus, ProgramTablesNameFilledListsExceptTheDialogFilledOnes) {
+  HWND box = CreateWindowA("COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                           nullptr);
+  struct Table { PopupEntry* rows; int count; };
+  const Table tables[] = {{LatLongPopups, 2},   {ObjectSettingsPopups, 43}, {NewPolygonPopups, 1},
+                          {LayerListPopups, 1}, {PreferencesPopups, 2},     {SearchCriteriaPopups, 7}};
+  const std::vector<i32> empty = {154, 160, 173, 177};
+  for (const Table& t : tables) {
+    for (int i = 0; i < t.count; i++) {
+      SendMessageA(box, CB_RESETCONTENT, 0, 0);
+      i32 lines = FillPopupLines(box, t.rows[i].stringList);
+      bool isEmpty = std::find(empty.begin(), empty.end(), t.rows[i].stringList) != empty.end();
+      EXPECT_EQ(lines == 0, isEmpty) << "dialog " << t.rows[i].dialogNumber << " item " << t.rows[i].item;
+      EXPECT_EQ(t.rows[i].choice, 1);
+    }
+  }
+  SendMessageA(box, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(FillPopupLines(box, 150), 17);
+  DestroyWindow(box);
+  int positionRows = 0;
+  for (const PopupEntry& row : ObjectSettingsPopups) positionRows += row.dialogNumber == 2301;
+  EXPECT_EQ(positionRows, 4);
+}
+
+}  // namespace
