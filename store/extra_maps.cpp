@@ -91,12 +91,13 @@ static void DropExtraMapRecords(const char* mapName) {
   snprintf(gFilteredMapName, sizeof gFilteredMapName, "%s", mapName);
   i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
                                 kExtraMapsType, kExtraMapRecordSize, KeepOtherMaps, nullptr);
+  if (status != 0) return;  // the filter leaves no copy behind
   char temp[600], target[600];
-  if (status == 0 && ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
+  if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
       ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
       MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
-  if (ItemExists(volume, folder, kExtraMapsTemp)) hdelete(volume, folder, kExtraMapsTemp);
+  hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
 }
 
 i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,

@@ -194,10 +194,20 @@ i32 AddLayerFile(FolderItem* item) {
   }
   LayerFileImage image;
   LayerFileImageFromDisk(disk, &image);
+  // The base is the name without its extension; a base too long for the
+  // record could not name the layer file's other files, so such a file is
+  // left out rather than opened under a cut name.
   char base[32];
-  snprintf(base, sizeof base, "%s", item->name);
-  char* dot = strrchr(base, '.');
-  if (dot) *dot = 0;
+  const char* dot = strrchr(item->name, '.');
+  size_t baseLength = dot ? (size_t)(dot - item->name) : strlen(item->name);
+  if (baseLength >= sizeof base) {
+    char text[700];
+    snprintf(text, sizeof text, "The layer file \"%s\" has a name too long to be used; it is ignored.", item->name);
+    StopAlert(text);
+    return 0;
+  }
+  memcpy(base, item->name, baseLength);
+  base[baseLength] = 0;
   i32 layer = LayerNameToIndex(image.name);
   if (layer < 0) {
     char name[32];
@@ -461,4 +471,22 @@ void DisposeMapTables() {
   gUserMapID = 0;
   gMapBeingFilled = -1;
   AddedMapIndex = -1;
+}
+
+i32* FiveByteCount() {
+  static i32 count;
+  count = 5;
+  return &count;
+}
+
+i32* FourByteCount() {
+  static i32 count;
+  count = 4;
+  return &count;
+}
+
+i32* OneByteCount() {
+  static i32 count;
+  count = 1;
+  return &count;
 }

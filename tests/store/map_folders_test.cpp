@@ -227,6 +227,25 @@ TEST_F(FoundMaps, AFolderWhoseMapNameIsLoadedAlertsAndRecordsNothing) {
   EXPECT_EQ(MapCount, 2);
 }
 
+TEST_F(FoundMaps, AnExtraMapsListThatCannotBeFilteredStaysWhole) {
+  AlertScript alerts;
+  BuildStandardTree();
+  BuildOutsideMap("FAR", "Faraway");
+  std::vector<uint8_t> old(298 * 2, 0);
+  MakeExtraMapRecord("C:\\old\\NAME.MAP", "Faraway", old.data());
+  MakeExtraMapRecord("C:\\other\\NAME.MAP", "Other", old.data() + 298);
+  WriteFile("XTRAMAPS.VDN", old);
+  MakeFolder("XTRAMAPS.TMP");  // the filtered copy cannot be written
+  WriteFile("XTRAMAPS.TMP\\KEEP", {1});
+  LoadTree();
+  i32 index = -1;
+  EXPECT_EQ(Find("FAR", 0, &index), 0);
+  std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  ASSERT_EQ(list.size(), 3u * 298u);  // nothing lost; the new record appended
+  EXPECT_EQ(std::vector<uint8_t>(list.begin(), list.begin() + 596), old);
+  EXPECT_NE(GetFileAttributesA(PathOf("XTRAMAPS.TMP").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
 TEST_F(FoundMaps, ExtraMapsAreAddedAtStartUp) {
   AlertScript alerts;
   BuildStandardTree();

@@ -116,4 +116,26 @@ TEST_F(PlaceTexts, ColumnNamesThePlaceTheNumberOrTheMap) {
   EXPECT_TRUE(alerts.boxes.empty());
 }
 
+TEST_F(PlaceTexts, WithoutItsOwnPlacesAMapAsksTheCensusMapByIDAndArea) {
+  AlertScript alerts;
+  ClearPlaceTextCache();
+  WriteLayerList({{"Roads"}, {"Places"}, {"Temporary Layer", 1, 1}});
+  WRect here = MakeWRect(100, 100, 200, 200);
+  MakeFolder("CENSUS");
+  WriteFile("CENSUS\\NAME.MAP", NameDotMapBytes("CENSUS"));
+  WriteObjects("CENSUS\\", "PLACES", "Places", {PointObject("Census Town", 0, here)}, here);  // code 77 in its ID
+  MakeFolder("MAPG");
+  WriteFile("MAPG\\NAME.MAP", NameDotMapBytes("Gamma"));
+  WriteObjects("MAPG\\", "ROADS", "Roads", {PointObject("Near", 77, here)}, here);
+  LoadTree();
+  EXPECT_EQ(CensusMapHasPlaces(), 1);
+  EXPECT_EQ(Text("Gamma", "Roads", positions_[1], 0), "Census Town");
+  // A place object elsewhere does not name an object it cannot contain.
+  i32 mapID = MapNameToID("Gamma"), m = -1, f = -1;
+  ASSERT_EQ(AllocateSpaceForFile(mapID, LayerNameToID("Roads"), kObjFileType, 0, &m, &f), 0);
+  char out[64] = "kept";
+  EXPECT_EQ(FindPlaceName(mapID, LayerNameToID("Roads"), 77, out, MakeWRect(5000, 5000, 6000, 6000)), 0);
+  EXPECT_STREQ(out, "kept");
+}
+
 }  // namespace
