@@ -16,12 +16,13 @@
 #include "toolbox/folder_items.h"
 #include "toolbox/paths.h"
 #include "toolbox/record_sort.h"
+#include "toolbox/standard_file.h"
 #include "toolbox/volumes.h"
 #include "toolbox/tech_error.h"
 #include "toolbox/whole_file.h"
 
 constexpr u32 kExtraMapsType = FourChars('X', 'T', 'R', 'A');
-static FindNewMapProc gFindNewMapDialog = nullptr;
+constexpr i16 kFindNewMapDialog = 4900;
 
 i32 ForEachExtraMap(ExtraMapProc proc, void* data, VolumeIndex volume, DirRef folder) {
   if (!ItemExists(volume, folder, kExtraMapsFile)) return 0;
@@ -91,12 +92,13 @@ static void DropExtraMapRecords(const char* mapName) {
   snprintf(gFilteredMapName, sizeof gFilteredMapName, "%s", mapName);
   i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
                                 kExtraMapsType, kExtraMapRecordSize, KeepOtherMaps, nullptr);
+  if (status != 0) return;  // the filter leaves no copy behind
   char temp[600], target[600];
-  if (status == 0 && ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
+  if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
       ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
       MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
-  if (ItemExists(volume, folder, kExtraMapsTemp)) hdelete(volume, folder, kExtraMapsTemp);
+  hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
 }
 
 i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
@@ -159,11 +161,20 @@ i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i
   return 0;
 }
 
-void InstallFindNewMapDialog(FindNewMapProc dialog) { gFindNewMapDialog = dialog; }
+void FindNewMapDialog(SFReply* reply) {
+  Point where = GetDialogWhere(kFindNewMapDialog);
+  OSType types[4] = {kMAPType, kMAPType, kMAPType, kMAPType};
+  SFPGetFile(&where, "", DefaultFileDialogFilter, 4, types, nullptr, reply, kFindNewMapDialog,
+             DefaultFileDialogFilter);
+}
 
 i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
+  SFReply reply = {};
+  FindNewMapDialog(&reply);
+  if (!reply.good) return 0;
   char path[600];
-  if (!gFindNewMapDialog || !gFindNewMapDialog(path, sizeof path)) return 0;
+  PtoCstr(reply.fName);  // the reply holds a length-prefixed path
+  snprintf(path, sizeof path, "%s", (const char*)reply.fName);
   char folderPath[600];
   snprintf(folderPath, sizeof folderPath, "%s", path);
   char* slash = strrchr(folderPath, '\\');

@@ -25,9 +25,8 @@ i32 LocateExtraMap(const char* path, VolumeIndex* outVolume, DirRef* outFolder);
 i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
                 Handle editedMaps, i32 editedCount);
 
-// Find New Map: the shell installs the Open dialog; it fills path with the
-// chosen NAME.MAP and returns 1, or 0 when cancelled.
-typedef i32 (*FindNewMapProc)(char* path, i32 pathSize);
-void InstallFindNewMapDialog(FindNewMapProc dialog);
+// Find New Map: the Open dialog (template 4900) listing NAME.MAP files.
+struct SFReply;
+void FindNewMapDialog(SFReply* reply);
 // Runs Find New Map; 1 when a map was added, else 0.
 i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex);

@@ -155,16 +155,13 @@ i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outM
     return -1;
   }
   i32 fileIndex = layer;
-  if (outMapIndex || outFileIndex) {
-    if (outMapIndex) {
-      fileIndex = LayerIDToFileIndex(mapIndex, layer);
-      if (fileIndex < 0) {
-        ReportTechError("AllocateSpaceForFile()", "Layer ID not found.", -1);
-        return -1;
-      }
+  if (outMapIndex) {
+    fileIndex = LayerIDToFileIndex(mapIndex, layer);
+    if (fileIndex < 0) {
+      ReportTechError("AllocateSpaceForFile()", "Layer ID not found.", -1);
+      return -1;
     }
-  }
-  if (!outMapIndex && (fileIndex < 0 || fileIndex >= MapAt(mapIndex)->layerFileCount)) {
+  } else if (fileIndex < 0 || fileIndex >= MapAt(mapIndex)->layerFileCount) {
     StopAlert("fIndex out of range in AllocateSpaceForFile");
     return -1;
   }

@@ -18,6 +18,7 @@
 #include "toolbox/directory_table.h"
 #include "toolbox/file_access.h"
 #include "toolbox/folder_items.h"
+#include "toolbox/paths.h"
 #include "toolbox/resource_strings.h"
 #include "toolbox/tech_error.h"
 #include "toolbox/whole_file.h"
@@ -63,12 +64,21 @@ i32 UserMapID() {
   return 0;
 }
 
-// 1 when NAME.MAP of the folder can be opened for writing. Opening does not
-// change the file, so a failed test never costs the map its name.
+// 1 when NAME.MAP could be rewritten: the file is not marked read-only, it
+// opens for writing, and the folder takes the sibling file that a safe
+// rewrite goes through. None of this changes NAME.MAP itself, so a failed
+// test never costs the map its name.
 static i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
+  char path[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, kNameDotMapFile, path)) return 0;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
   FileRef ref = 0;
   if (hopendf(volume, folder, kNameDotMapFile, kOpenReadWrite, &ref) != 0) return 0;
   FSClose(ref);
+  char folderPath[MAX_PATH + 1], probe[MAX_PATH + 1];
+  if (!GetDirectoryFromID(folder, folderPath) || !GetTempFileNameA(folderPath, "vld", 0, probe)) return 0;
+  DeleteFileA(probe);
   return 1;
 }
 
@@ -145,7 +155,12 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   return StoreAddFriends(volume, folder);
 }
 
-i32 AddMapItem(FolderItem* item) { return AddMap(item->volume, item->folder); }
+i32 AddMapItem(FolderItem* item) {
+  // A map folder that cannot be added has been reported; the scan goes on
+  // to the next folder.
+  AddMap(item->volume, item->folder);
+  return 0;
+}
 
 static i32 ReadFontFile(VolumeIndex volume, DirRef folder, const char* name, char* font) {
   FileRef ref = 0;
@@ -184,10 +199,20 @@ i32 AddLayerFile(FolderItem* item) {
   }
   LayerFileImage image;
   LayerFileImageFromDisk(disk, &image);
+  // The base is the name without its extension; a base too long for the
+  // record could not name the layer file's other files, so such a file is
+  // left out rather than opened under a cut name.
   char base[32];
-  snprintf(base, sizeof base, "%s", item->name);
-  char* dot = strrchr(base, '.');
-  if (dot) *dot = 0;
+  const char* dot = strrchr(item->name, '.');
+  size_t baseLength = dot ? (size_t)(dot - item->name) : strlen(item->name);
+  if (baseLength >= sizeof base) {
+    char text[700];
+    snprintf(text, sizeof text, "The layer file \"%s\" has a name too long to be used; it is ignored.", item->name);
+    StopAlert(text);
+    return 0;
+  }
+  memcpy(base, item->name, baseLength);
+  base[baseLength] = 0;
   i32 layer = LayerNameToIndex(image.name);
   if (layer < 0) {
     char name[32];
@@ -240,8 +265,12 @@ i32 AddLayerFile(FolderItem* item) {
   }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
-  if (status != 0) MapAt(m)->layerFileCount--;
-  return status;
+  if (status != 0) {
+    // The alert has named the file; the map keeps its other layer files.
+    MapAt(m)->layerFileCount--;
+    return 0;
+  }
+  return 0;
 }
 
 static i32 AddExtraMap(const uint8_t* record, void*) {
@@ -451,4 +480,22 @@ void DisposeMapTables() {
   gUserMapID = 0;
   gMapBeingFilled = -1;
   AddedMapIndex = -1;
+}
+
+i32* FiveByteCount() {
+  static i32 count;
+  count = 5;
+  return &count;
+}
+
+i32* FourByteCount() {
+  static i32 count;
+  count = 4;
+  return &count;
+}
+
+i32* OneByteCount() {
+  static i32 count;
+  count = 1;
+  return &count;
 }

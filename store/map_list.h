@@ -56,5 +56,11 @@ i32 ReleaseMap(Handle maps, i32 index);
 i32 RemoveMap(i32 mapIndex, i32 redraw);
 // Removes every map whose mark is non-zero.
 void RemoveMarkedMaps();
+// Byte counts by reference for buffered reads and writes: each sets its
+// static count (5, 4 or 1) again and returns its address.
+i32* FiveByteCount();
+i32* FourByteCount();
+i32* OneByteCount();
+
 // Frees every map (program end, tests).
 void DisposeMapTables();

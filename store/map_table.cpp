@@ -20,7 +20,6 @@ static Handle gMapIDCache = 0;
 static i32 gMapIDCacheEntries = 0;
 static i32 gMapIDCacheCount = -1;
 static i32 gRememberedNameIndex = -1;
-static MapChooserProc gMapChooser = nullptr;
 
 MapRecord* MapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
 
@@ -29,6 +28,13 @@ LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex) {
 }
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
+
+// Map bounds that hold nothing (EmptyWRect, or any inverted rect) meet no
+// rect, not even one that touches their inverted corners.
+static i32 BoundsMeet(WRect bounds, WRect rect) {
+  if (bounds.xMin > bounds.xMax || bounds.yMin > bounds.yMax) return 0;
+  return WRectsOverlap(bounds, rect) ? 1 : 0;
+}
 
 void DisposeMapIDCache() {
   if (gMapIDCache) DisposeHandle(gMapIDCache);
@@ -230,7 +236,7 @@ WRect GetMapWRectByID(i32 mapID) {
 i32 MapIntersectsRect(i32 mapIndex, WRect rect) {
   if (mapIndex == -1) return 0;
   if (IsUniversalMap(mapIndex)) return 1;
-  return WRectsOverlap(GetMapWRect(mapIndex), rect) ? 1 : 0;
+  return BoundsMeet(GetMapWRect(mapIndex), rect);
 }
 
 i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUniversal) {
@@ -240,7 +246,7 @@ i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUnivers
     if (!map->inUse || map->mapID == 0) continue;
     if (!includeUniversal && (map->mapID < 0 || IsUniversalMapRecord(*map))) continue;
     WRect bounds = GetMapWRect(i);
-    if (!WRectsOverlap(bounds, rect)) continue;
+    if (!BoundsMeet(bounds, rect)) continue;
     ++count;
     if (WRectInWRect(bounds, rect) || count == 1) {
       if (outName) strcpy(outName, map->name);
@@ -256,18 +262,7 @@ i32 NoMapInRect(WRect rect, i32* outMapID) {
   return 0;
 }
 
-void InstallMapChooser(MapChooserProc chooser) { gMapChooser = chooser; }
-
-i32 ChooseMapDialog(i32 rowCount) {
-  if (gMapChooser && gMapChooser(rowCount) != 0) {
-    // the chooser marks its answer 2
-  }
-  for (i32 i = 0; MapList && i < MapCount; ++i)
-    if (MapAt(i)->mark == 2) return i;
-  return -1;
-}
-
-static i32 MeetsView(i32 index, WRect view) { return WRectsOverlap(GetMapWRect(index), view) ? 1 : 0; }
+static i32 MeetsView(i32 index, WRect view) { return BoundsMeet(GetMapWRect(index), view); }
 
 i32 ChooseEditMap() {
   WRect view = StoreCurrentView();

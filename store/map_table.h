@@ -70,11 +70,8 @@ i32 NoMapInRect(WRect rect, i32* outMapID);
 
 // The map that receives new objects, or -1; may run "Edit Which Map?".
 i32 ChooseEditMap();
-// Runs "Edit Which Map?" over the maps whose mark is non-zero; the chosen
-// map's index or -1. The shell installs the dialog; without it nothing is
-// chosen.
-typedef i32 (*MapChooserProc)(i32 rowCount);
-void InstallMapChooser(MapChooserProc chooser);
+// Runs "Edit Which Map?" (dialog 4600) over the maps whose mark is
+// non-zero, in table order; the chosen map's index, or -1.
 i32 ChooseMapDialog(i32 rowCount);
 
 // Calls the callback with a copy of each layer file of the map in table

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-SettingsBlock gSettings;
+alignas(8) SettingsBlock gSettings;
 
 SettingsView* MakeEmptySettingsView(SettingsView* view) {
   memset(view, 0, sizeof(*view));

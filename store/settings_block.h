@@ -124,7 +124,8 @@ static_assert(offsetof(SettingsView, rect) == 74 && offsetof(SettingsView, volum
                   offsetof(SettingsView, dirRef) == 136, "view layout");
 
 // The one settings block of the run.
-extern SettingsBlock gSettings;
+// Aligned so that fields at aligned offsets are aligned in memory too.
+alignas(8) extern SettingsBlock gSettings;
 
 // Fills a view with zeros, ZeroWRect and marker -1 (no view); returns it.
 SettingsView* MakeEmptySettingsView(SettingsView* view);

@@ -202,7 +202,8 @@ i32 IsMapFolderItem(FolderItem* item) {
     strcpy(parent, item->name);
     parent[length - 1] = 0;
     char* slash = strrchr(parent, '\\');
-    const char* component = slash ? slash + 1 : parent;
+    char component[520];
+    strcpy(component, slash ? slash + 1 : parent);
     char programPath[kMaxFolderPath + 2] = "";
     GetDirectoryFromID(ProgramFolder(), programPath);
     if (slash) slash[1] = 0;

@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "render/geometry/distance_units.h"
 #include "render/geometry/world_coords.h"
 
 static const int16_t kMiles = 5;
@@ -15,23 +16,17 @@ int16_t CurrentDistanceUnit(void) {
     return gDistanceUnit ? *gDistanceUnit : kMiles;
 }
 
-// Per unit code 1-6; any other code uses the miles row.
-static int UnitRow(int16_t unit) {
-    return (unit >= 1 && unit <= 6) ? unit - 1 : 4;
-}
-
 double LengthOfDegreeLat(void) {
     static const double kLength[6] = {364566.92993, 121522.30998, 111120.00024,
                                       111.12000024, 69.046767032, 60.0};
-    return kLength[UnitRow(CurrentDistanceUnit())];
+    return kLength[UnitTableRow(CurrentDistanceUnit())];
 }
 
 double EarthRadius(void) {
     // The single-precision mile radius times the unit's factor per mile,
     // stored back in single precision.
     static const float kMileRadius = 3958.76025390625f;
-    static const float kPerMile[6] = {5280.0f, 1760.0f, 1609.344f, 1.609344f, 1.0f, 0.86897624f};
-    return (double)(float)(kMileRadius * kPerMile[UnitRow(CurrentDistanceUnit())]);
+    return (double)(float)(kMileRadius * UnitFactorPerMile(CurrentDistanceUnit()));
 }
 
 static const double kDegreesToRadians = 0.017453292519944444;
@@ -87,4 +82,17 @@ int32_t DistanceToWorldDX(double distance, int32_t x, int32_t y) {
 
 int32_t DistanceToWorldDY(double distance) {
     return TruncateWorldUnits(distance / LengthOfDegreeLat() * 1000000.0);
+}
+
+double MilesPerDegreeLong(float d) {
+    return kMilesPerDegreeLat * CosLatitudeDegrees(d);
+}
+
+WRect MakeGroundSquare(WRect r) {
+    WPoint centre = WRectCenter(r.xMin, r.yMin, r.xMax, r.yMax);
+    double halfHeight = WorldDYToDistance((int64_t)r.yMax - r.yMin) / 2;
+    int32_t f = DistanceToWorldDX(halfHeight, centre.x, centre.y);
+    WRect square;
+    SetWRect(&square, centre.x - f, r.yMin, centre.x + f, r.yMax);
+    return square;
 }

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "render/geometry/world_coords.h"
+
 // Distance unit codes: 1 feet, 2 yards, 3 metres, 4 kilometres, 5 miles,
 // 6 nautical miles. The current unit is a field of the settings block that
 // the map store keeps; the store installs its address here. Until then, and
@@ -23,3 +25,11 @@ double WorldDXToDistance(int64_t dx, int32_t x, int32_t y);   // east-west groun
 double WorldDYToDistance(int64_t dy);                         // north-south ground length of dy
 int32_t DistanceToWorldDX(double distance, int32_t x, int32_t y);  // world dx of a ground length at latitude y
 int32_t DistanceToWorldDY(double distance);                   // world dy of a ground length
+
+// Miles in one degree of longitude at a latitude given as world y / 1,000,000
+// (69 miles a degree of latitude times the cosine).
+double MilesPerDegreeLong(float d);
+
+// The rectangle with r's south and north edges, centred on r's centre, whose
+// ground width equals its ground height.
+WRect MakeGroundSquare(WRect r);

@@ -179,10 +179,47 @@ TEST_F(MapTree, MissingObjectFileDropsTheLayerFileAfterNamingIt) {
   BuildStandardTree();
   DeleteFileA(PathOf("MAPB\\PLACES.OBJ").c_str());
   LoadTree();
+  ASSERT_EQ(MapCount, 2);  // the map stays, without that layer file
   EXPECT_EQ(MapAt(1)->layerFileCount, 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_NE(alerts.boxes[0].text.find("PLACES.OBJ"), std::string::npos);
   EXPECT_NE(alerts.boxes[0].text.find("Beta"), std::string::npos);
+}
+
+TEST_F(MapTree, AMapFolderWhoseNameFileCannotBeReadIsReportedAndSkipped) {
+  AlertScript alerts;
+  BuildStandardTree();
+  MakeFolder("BROKEN");
+  WriteFile("BROKEN\\NAME.MAP", {'X', 0, 0});  // shorter than its record
+  LoadTree();
+  ASSERT_EQ(MapCount, 2);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_STREQ(MapAt(1)->name, "Beta");
+  EXPECT_EQ(alerts.boxes.size(), 1u);
+}
+
+TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  strcpy(gSettings.EntryView.mapName, "Beta");
+  gSettings.EntryView.bitmapMarker = 3;
+  strcpy(gSettings.ReferenceView.mapName, "Beta");
+  gSettings.ReferenceView.bitmapMarker = 4;
+  gSettings.RefViewShown = 1;
+  i32 alphaID = MapAt(0)->mapID;
+  MapAt(1)->mark = 1;
+  RemoveMarkedMaps();
+  ASSERT_EQ(MapCount, 1);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_EQ(gSettings.EntryView.bitmapMarker, 0);      // the whole world
+  EXPECT_EQ(gSettings.ReferenceView.bitmapMarker, -1);  // no view
+  EXPECT_EQ(gSettings.RefViewShown, 0);
+  EXPECT_EQ(gSettings.NextMapID, alphaID + 1);
+  EXPECT_EQ(MapIDToIndex(alphaID), 0);
+  EXPECT_EQ(RemoveMap(0, 0), 0);
+  EXPECT_EQ(MapCount, 0);
+  EXPECT_EQ(RemoveMap(0, 0), -1);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// Dialog list columns: a text shortened with "..." to fit the room between
+// two dialog items.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+// The room is item b's left edge minus item a's left edge minus 2 pixels; a
+// text wider than that in the current port's font is shortened in place.
+void FitTextToColumn(HWND dialog, int16_t itemA, int16_t itemB, char* text);

@@ -1,0 +1,29 @@
+// Measuring objects on the ground in the current distance unit: polygon
+// areas (holes subtracted), perimeters and lengths along great circles,
+// circle radii; and the distance between two points in the message bar.
+//
+// An object is measured either from the screen points of a shape being
+// drawn or from its record in the object file (the caller's file of the
+// front cache slot). East-west lengths of polygon areas are taken at the
+// latitude of the current view's centre.
+#pragma once
+
+#include <stdint.h>
+
+#include "render/geometry/world_coords.h"
+#include "toolbox/buffered_file.h"
+#include "toolbox/memory.h"
+
+// Area of the polygon drawn through a handle of packed screen Points.
+float ScreenPolygonArea(Handle screenPoints);
+// Area of the POLYGON at pos: every ring's area, a hole's subtracted. 0 when
+// its vertices cannot be read.
+float ObjectPolygonAreaInFile(BufferedFile* f, int32_t pos);
+// Perimeter, area and radius of an object of the given type and rect (the
+// three outputs start at 0). POLYLINE and POLYGON are measured from the
+// screen points when given, else from the file. 0, or the failure of
+// reading the vertices (-1 when there are none).
+int32_t MeasureObjectInFile(BufferedFile* f, int32_t pos, uint8_t type, WRect rect, Handle screenPoints,
+                            float* perimeter, float* area, float* radius);
+// Shows "distance = 1.25 mi" for the great-circle distance of the two points.
+void ShowDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

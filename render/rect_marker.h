@@ -1,0 +1,12 @@
+// The rectangle marker: the outline of a rectangle drawn as four pattern
+// bars (the current view's frame in the reference view and similar marks),
+// or a cross through its centre when it is too small to show as a frame.
+#pragma once
+
+#include <stdint.h>
+
+#include "toolbox/qd_geometry.h"
+
+// Bars reach from edge - before to edge + after; horizontal bars are filled
+// with pattern base + 13, vertical ones with base + 21, each cut to clip.
+void DrawRectMarker(Rect rect, int32_t patternBase, Rect clip, int16_t before, int16_t after);

@@ -1,0 +1,36 @@
+// Metrics of point symbols and of text in the current port, by which labels
+// and text objects are placed.
+#pragma once
+
+#include <stdint.h>
+
+#include "render/geometry/world_coords.h"
+#include "store/object_types.h"
+#include "toolbox/draw_text.h"
+#include "toolbox/qd_geometry.h"
+
+// The face name of the symbol font the user chose; empty means the
+// program's own symbol font.
+extern char SymbolFontName[32];
+
+// Selects SymbolFontName, or the program's own symbol font when it is empty.
+void SetSymbolFont(void);
+// Selects the face (null or empty: the program's own symbol font), plain,
+// size 18, and gives its placing metrics: ascent 12, descent 4, leading 8 on
+// screen, proportional to the printer-scaled size while printing. The
+// widest-character field is left as it was.
+void SetSymbolFontMetrics(FontInfo* info, const char* faceName);
+// The rect of a point symbol centred on (h, v): with useSize size / 2 + 3 on
+// every side, else half the character's width and half its line height.
+Rect SymbolRectAtPoint(char symbol, int16_t size, int16_t h, int16_t v, FontInfo* info, int16_t useSize,
+                       const char* faceName);
+// The pixel width of the widest line (lines end at carriage returns) in the
+// current font; lines receives their number.
+int32_t MeasureTextLines(const char* text, int16_t* lines);
+// Ascent, descent, widest character and external leading of the current port's font.
+void GetFontMetrics(FontInfo* info);
+// Sets r to the world box of a text object: the text's lines measured in
+// the map window's port (size 12, the object's font and style) plus a
+// margin, centred on r's centre at the current scale. A text object's box
+// therefore depends on the scale it is made at.
+void ComputeTextWRect(const char* text, ObjectGraphics graphics, WRect* r);

@@ -1,0 +1,42 @@
+// What the view and the rendering helpers need of the application shell
+// and of the map image: the map rectangle, the reference-view and legend
+// upkeep, window invalidation and layout. The shell installs these at
+// start-up (this library may not call up into it); until then each has a
+// do-nothing default, the map rectangle is the one the shell uses for a
+// hidden main window and the stop point is the settings block's.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+#include "toolbox/qd_geometry.h"
+
+struct ViewShellHooks {
+    void (*getMapRect)(Rect* r);                              // the map rectangle in client coordinates
+    void (*autoSelectReferenceView)(void);                    // after every view change
+    int16_t (*legendChangesWithScale)(int32_t a, int32_t b);  // 1 when the legend differs between the scales
+    void (*invalMapAndBoxes)(int32_t flags);                  // map, bars and the boxes whose bit is clear
+    HWND (*getRefViewWindow)(void);                           // the Reference View box window
+    void (*layoutChildWindows)(void);                         // places the bars and boxes
+    void (*getLegendRect)(Rect* mapRect, Rect* legend);       // the Legend box rectangle for a map rectangle
+    HWND (*getLegendWindow)(void);                            // the Legend box window
+    void (*invalidateMapImage)(void);                         // marks the offscreen map image stale
+    int32_t (*drawStopPosition)(void);                        // position of the object a drawing stopped at, -1 none
+    void (*formatNamedDistance)(char* out, const char* label, float distance);  // "label = 1.25 mi"
+};
+
+// Installs the hooks (a null member keeps its default); null restores all defaults.
+void InstallViewShellHooks(const ViewShellHooks* hooks);
+
+// The installed operations (or their defaults).
+Rect ShellMapRect(void);
+void ShellAutoSelectReferenceView(void);
+int16_t ShellLegendChangesWithScale(int32_t a, int32_t b);
+void ShellInvalMapAndBoxes(int32_t flags);
+HWND ShellRefViewWindow(void);
+void ShellLayoutChildWindows(void);
+Rect ShellLegendRect(Rect mapRect);
+HWND ShellLegendWindow(void);
+void ShellInvalidateMapImage(void);
+int32_t ShellDrawStopPosition(void);
+void ShellFormatNamedDistance(char* out, const char* label, float distance);

@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "toolbox/memory.h"
+
+namespace {
+
+// Point lists and segment lists live in handles: one slot table for the whole executable.
+class HandleTable : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_EQ(InitWindowsHandles(), 0); }
+};
+
+}  // namespace
+
+static ::testing::Environment* const gHandleTable = ::testing::AddGlobalTestEnvironment(new HandleTable);

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "render/undo_reset.h"
+#include "store/settings_block.h"
+#include "store/undo_list.h"
+#include "support/alert_script.h"
+#include "toolbox/memory.h"
+
+namespace {
+
+TEST(UndoReset, EmptiesTheListAndClearsTheKind) {
+  ASSERT_EQ(CreateUndoList(), 0);
+  MySetHandleSize(UndoList, 3 * kUndoEntrySize);
+  ASSERT_EQ(MemError(), 0);
+  gSettings.UndoKind = 2;
+
+  SetUndoNothing();
+
+  EXPECT_EQ(GetHandleSize(UndoList), 0);
+  EXPECT_EQ(gSettings.UndoKind, 0);
+  DisposeUndoList();
+}
+
+TEST(UndoReset, ClearsTheKindWhenThereIsNoList) {
+  DisposeUndoList();
+  gSettings.UndoKind = 9;
+  SetUndoNothing();
+  EXPECT_EQ(gSettings.UndoKind, 0);
+}
+
+}  // namespace
