@@ -18,19 +18,26 @@ namespace {
 
 const double kCirclePi = 3.14159265359;
 
-// Twice the signed area of the fan from points[0], east-west lengths at the
-// latitude of centre.
-double FanSum(const WPoint* points, int32_t count, WPoint centre) {
+// Twice the signed area of the fan from the first point, east-west lengths
+// at the latitude of centre; pointAt(i) gives the i-th point.
+template <typename PointAt>
+double FanSumOf(int32_t count, WPoint centre, PointAt pointAt) {
     double sum = 0.0;
     float prevX = 0.0f, prevY = 0.0f;
+    WPoint first = count > 1 ? pointAt(0) : WPoint{};
     for (int32_t i = 1; i < count; ++i) {
-        float x = (float)WorldDXToDistance((int64_t)points[i].x - points[0].x, centre.x, centre.y);
-        float y = (float)WorldDYToDistance((int64_t)points[i].y - points[0].y);
+        WPoint p = pointAt(i);
+        float x = (float)WorldDXToDistance((int64_t)p.x - first.x, centre.x, centre.y);
+        float y = (float)WorldDYToDistance((int64_t)p.y - first.y);
         sum += (double)y * prevX - (double)prevY * x;
         prevX = x;
         prevY = y;
     }
     return sum;
+}
+
+double FanSum(const WPoint* points, int32_t count, WPoint centre) {
+    return FanSumOf(count, centre, [points](int32_t i) { return points[i]; });
 }
 
 WPoint ViewCentre() {
@@ -40,16 +47,7 @@ WPoint ViewCentre() {
 // The start points of a ring's segments.
 double RingFanSum(Handle piece, int32_t count, WPoint centre) {
     const Segment* segs = SegmentsIn(piece);
-    double sum = 0.0;
-    float prevX = 0.0f, prevY = 0.0f;
-    for (int32_t r = 1; r < count; ++r) {
-        float x = (float)WorldDXToDistance((int64_t)segs[r].x1 - segs[0].x1, centre.x, centre.y);
-        float y = (float)WorldDYToDistance((int64_t)segs[r].y1 - segs[0].y1);
-        sum += (double)y * prevX - (double)prevY * x;
-        prevX = x;
-        prevY = y;
-    }
-    return sum;
+    return FanSumOf(count, centre, [segs](int32_t i) { WPoint p; p.x = segs[i].x1; p.y = segs[i].y1; return p; });
 }
 
 Handle ScreenToWorld(Handle screenPoints, int32_t* count) {

@@ -90,14 +90,6 @@ i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, Summar
   return kFailed;
 }
 
-WRect GroundSquareOfWRect(const WRect& r) {
-  WPoint c = WRectCenter(r.xMin, r.yMin, r.xMax, r.yMax);
-  int64_t half = DistanceToWorldDX(WorldDYToDistance((int64_t)r.yMax - r.yMin) / 2, c.x, c.y);
-  WRect out;
-  SetWRect(&out, Moved(c.x, (i32)-half), r.yMin, Moved(c.x, (i32)half), r.yMax);
-  return out;
-}
-
 i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx,
                              i32 dy, const char* userCode, WRect* oldRect, WRect* newRect,
                              i32* summaryOffset) {
@@ -121,7 +113,7 @@ i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, cons
     WRect stored;
     err = FSGetObjectWorldRect(obj, pos, &stored);
     if (err) return err;
-    *newRect = GroundSquareOfWRect(stored);
+    *newRect = MakeGroundSquare(stored);
     err = FSSetObjectWorldRect(obj, pos, *newRect);
     if (err) return err;
   }

@@ -40,10 +40,6 @@ i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, cons
                              i32 dy, const char* userCode, WRect* oldRect, WRect* newRect,
                              i32* summaryOffset);
 
-// The rect with the same south and north edges, centred on r's centre,
-// whose ground width equals its ground height.
-WRect GroundSquareOfWRect(const WRect& r);
-
 // When baseName + ".SM2" exists in the folder and the block of the summary
 // record at offset has an entry that does not hold rect, widens that entry
 // and rewrites the file; *changed tells whether it did. A missing file,

@@ -8,6 +8,7 @@
 #include "store/layer_lists.h"
 #include "store/settings_block.h"
 #include "store/store_hooks.h"
+#include "render/geometry/great_circle.h"
 #include "toolbox/alerts.h"
 #include "toolbox/directory_table.h"
 #include "toolbox/folder_items.h"
@@ -64,6 +65,9 @@ void LoadSettings() {
   ResetSettingsRunState(&gSettings, UserAccess(), InitialBackgroundState());
   SetUseAlertBox(1);
   if (gSettings.LegendMode > 1) gSettings.LegendMode = 1;
+  // Every distance the geometry measures is in the block's unit, from the
+  // first one after start-up on.
+  InstallDistanceUnit(&gSettings.DistanceUnit);
 }
 
 i32 SaveSettings() {

@@ -39,14 +39,23 @@ static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
   return 0;
 }
 
+// Makes the layer's .SUM the current summary file and counts its records;
+// the caller's index outputs get the file's place even when opening fails.
+static i32 OpenSummaryWalk(i32 mapID, i32 layerID, i32* mapIndex, i32* fileIndex, i32* outMapIndex,
+                           i32* outFileIndex, i32* count) {
+  i32 status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, mapIndex, fileIndex);
+  if (outMapIndex) *outMapIndex = *mapIndex;
+  if (outFileIndex) *outFileIndex = *fileIndex;
+  if (status != 0) return status;
+  *count = CurrentSumFile()->fileLength / kSummaryRecordSize;
+  return 0;
+}
+
 i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                          i32* outFileIndex, const WRect* filter, i32 slopX, i32 slopY, float tolerance) {
-  i32 mapIndex = -1, fileIndex = -1;
-  i32 status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, &mapIndex, &fileIndex);
-  if (outMapIndex) *outMapIndex = mapIndex;
-  if (outFileIndex) *outFileIndex = fileIndex;
+  i32 mapIndex = -1, fileIndex = -1, count = 0;
+  i32 status = OpenSummaryWalk(mapID, layerID, &mapIndex, &fileIndex, outMapIndex, outFileIndex, &count);
   if (status != 0) return status;
-  i32 count = CurrentSumFile()->fileLength / kSummaryRecordSize;
   Handle blocks = 0;
   if (filter) {
     status = LoadBlockBounds(mapIndex, fileIndex, &blocks);
@@ -96,12 +105,9 @@ i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void
 
 i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data,
                              i32* outMapIndex, i32* outFileIndex) {
-  i32 mapIndex = -1, fileIndex = -1;
-  i32 status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, &mapIndex, &fileIndex);
-  if (outMapIndex) *outMapIndex = mapIndex;
-  if (outFileIndex) *outFileIndex = fileIndex;
+  i32 mapIndex = -1, fileIndex = -1, count = 0;
+  i32 status = OpenSummaryWalk(mapID, layerID, &mapIndex, &fileIndex, outMapIndex, outFileIndex, &count);
   if (status != 0) return status;
-  i32 count = CurrentSumFile()->fileLength / kSummaryRecordSize;
   for (i32 n = 0; n < count; ++n) {
     status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, &mapIndex, &fileIndex);
     if (status != 0) return status;

@@ -1,6 +1,7 @@
 #include "render/geometry/great_circle.h"
 
 #include <math.h>
+#include <stdint.h>
 
 #include "render/geometry/distance_units.h"
 #include "render/geometry/world_coords.h"
@@ -91,8 +92,13 @@ double MilesPerDegreeLong(float d) {
 WRect MakeGroundSquare(WRect r) {
     WPoint centre = WRectCenter(r.xMin, r.yMin, r.xMax, r.yMax);
     double halfHeight = WorldDYToDistance((int64_t)r.yMax - r.yMin) / 2;
-    int32_t f = DistanceToWorldDX(halfHeight, centre.x, centre.y);
+    int64_t f = DistanceToWorldDX(halfHeight, centre.x, centre.y);
+    // Near a pole the half width can pass either end of the coordinate
+    // range; the edges stop there instead of wrapping.
+    int64_t west = (int64_t)centre.x - f, east = (int64_t)centre.x + f;
+    if (west < 0) west = 0;
+    if (east > INT32_MAX) east = INT32_MAX;
     WRect square;
-    SetWRect(&square, centre.x - f, r.yMin, centre.x + f, r.yMax);
+    SetWRect(&square, (int32_t)west, r.yMin, (int32_t)east, r.yMax);
     return square;
 }

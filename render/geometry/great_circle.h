@@ -31,5 +31,6 @@ int32_t DistanceToWorldDY(double distance);                   // world dy of a g
 double MilesPerDegreeLong(float d);
 
 // The rectangle with r's south and north edges, centred on r's centre, whose
-// ground width equals its ground height.
+// ground width equals its ground height; its west and east edges stop at 0
+// and at the largest coordinate.
 WRect MakeGroundSquare(WRect r);

@@ -20,10 +20,7 @@ int16_t PointInOrNearPolygon(int32_t x, int32_t y, Handle list, int32_t count, W
                              int32_t slopY, float tolerance, int16_t allRings) {
     if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
     if (PointInPolygon(x, y, list, count, allRings)) return 1;
-    const Segment* segs = SegmentsOf(list);
-    for (int32_t i = 0; segs && i < count; i++)
-        if (PointNearSegment(x, y, segs[i], slopX, slopY, tolerance)) return 1;
-    return 0;
+    return PointNearPolyline(x, y, list, count, bounds, slopX, slopY, tolerance);
 }
 
 int16_t SegmentNearPolyline(Segment s, Handle list, int32_t count, WRect bounds, int32_t slopX, int32_t slopY,
@@ -40,10 +37,7 @@ int16_t SegmentMeetsPolygon(Segment s, Handle list, int32_t count, WRect bounds,
     if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
     if (PointInPolygon(s.x1, s.y1, list, count, allRings) || PointInPolygon(s.x2, s.y2, list, count, allRings))
         return 1;
-    const Segment* segs = SegmentsOf(list);
-    for (int32_t i = 0; segs && i < count; i++)
-        if (SegmentsNear(s, segs[i], slopX, slopY, tolerance)) return 1;
-    return 0;
+    return SegmentNearPolyline(s, list, count, bounds, slopX, slopY, tolerance);
 }
 
 int16_t PolylineNearRect(Handle list, int32_t count, WRect bounds, WRect r, int32_t slopX, int32_t slopY,
@@ -142,29 +136,30 @@ int16_t PolylinesNear(Handle listA, int32_t countA, WRect boundsA, Handle listB,
 // ---------------------------------------------------------------------------
 // Polylines and polygons
 
-int16_t PolylineMeetsPolygon(Handle line, int32_t lineCount, WRect lineBounds, Handle polygon, int32_t polygonCount,
-                             WRect polygonBounds, int16_t allRings, int32_t slopX, int32_t slopY, float tolerance) {
-    const Segment* segs = SegmentsOf(line);
-    for (int32_t i = 0; segs && i < lineCount; i++) {
+// Whether the first vertex of any part of the list lies inside the polygon: a
+// part wholly inside meets it without any two segments coming near.
+static int16_t PartStartInPolygon(Handle list, int32_t count, Handle polygon, int32_t polygonCount,
+                                  WRect polygonBounds, int16_t allRings) {
+    const Segment* segs = SegmentsOf(list);
+    for (int32_t i = 0; segs && i < count; i++) {
         bool partStart = i == 0 || segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2;
         if (!partStart) continue;
         if (WPtInWRect(segs[i].x1, segs[i].y1, polygonBounds) &&
             PointInPolygon(segs[i].x1, segs[i].y1, polygon, polygonCount, allRings))
             return 1;
     }
+    return 0;
+}
+
+int16_t PolylineMeetsPolygon(Handle line, int32_t lineCount, WRect lineBounds, Handle polygon, int32_t polygonCount,
+                             WRect polygonBounds, int16_t allRings, int32_t slopX, int32_t slopY, float tolerance) {
+    if (PartStartInPolygon(line, lineCount, polygon, polygonCount, polygonBounds, allRings)) return 1;
     return PolylinesNear(line, lineCount, lineBounds, polygon, polygonCount, polygonBounds, slopX, slopY, tolerance);
 }
 
 int16_t PolygonsMeet(Handle listA, int32_t countA, WRect boundsA, int16_t allRingsA, Handle listB, int32_t countB,
                      WRect boundsB, int16_t allRingsB, int32_t slopX, int32_t slopY, float tolerance) {
-    const Segment* segs = SegmentsOf(listB);
-    for (int32_t i = 0; segs && i < countB; i++) {
-        bool partStart = i == 0 || segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2;
-        if (!partStart) continue;
-        if (WPtInWRect(segs[i].x1, segs[i].y1, boundsA) &&
-            PointInPolygon(segs[i].x1, segs[i].y1, listA, countA, allRingsA))
-            return 1;
-    }
+    if (PartStartInPolygon(listB, countB, listA, countA, boundsA, allRingsA)) return 1;
     return PolylineMeetsPolygon(listA, countA, boundsA, listB, countB, boundsB, allRingsB, slopX, slopY, tolerance);
 }
 

@@ -86,6 +86,11 @@ TEST_F(Measurement, GroundSquareAndMilesPerDegree) {
   EXPECT_EQ(sq.yMax, r.yMax);
   EXPECT_NEAR(WorldDXToDistance((int64_t)sq.xMax - sq.xMin, 0, 150000000), WorldDYToDistance(2000000), 0.01);
   EXPECT_EQ(sq.xMin + sq.xMax, 2 * 100000000);
+  // Near the pole at the west edge the square stops at 0 instead of wrapping.
+  WRect polar = {1000, 179000000, 1000, 179990000};
+  WRect clipped = MakeGroundSquare(polar);
+  EXPECT_EQ(clipped.xMin, 0);
+  EXPECT_GT(clipped.xMax, 1000);
 }
 
 TEST_F(Measurement, PaperScaleTexts) {

@@ -18,6 +18,7 @@
 #include "store_fixture.h"
 #include "support/alert_script.h"
 #include "toolbox/directory_table.h"
+#include "toolbox/temp_folder.h"
 #include "toolbox/volumes.h"
 
 struct LayerSpec {
@@ -114,25 +115,6 @@ class MapTreeTest : public StoreFileTest {
     DisposeLayerTables();
     SetSettingsDefaults(&gSettings);
     ResetSettingsRunState(&gSettings, 2, 0);
-  }
-
-  static void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = fd.cFileName;
-        if (name == "." || name == "..") continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(dir + name + "\\");
-        } else {
-          SetFileAttributesA((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileA((dir + name).c_str());
-        }
-      } while (FindNextFileA(h, &fd));
-      FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
   }
 
   // Path of a file under the root ("MAPA\\ROADS.LYR").

@@ -6,6 +6,7 @@
 #include "map_tree.h"
 #include "store/settings_block.h"
 #include "store/settings_file.h"
+#include "render/geometry/great_circle.h"
 
 namespace {
 
@@ -78,6 +79,18 @@ TEST_F(SettingsFile, OrdinaryUserStartsFromTheProgramFoldersFileAndNeverDeletesI
   LoadSettings();
   EXPECT_TRUE(Exists("SETTING2.VDN"));  // not the user's file to remove
   EXPECT_EQ(gSettings.DistanceUnit, 5);
+}
+
+TEST_F(SettingsFile, DistancesAreMeasuredInTheLoadedUnit) {
+  InstallDistanceUnit(nullptr);
+  SettingsBlock b;
+  SetSettingsDefaults(&b);
+  b.DistanceUnit = 3;
+  WriteFile("SETTING2.VDN", Image(b));
+  LoadSettings();
+  EXPECT_EQ(CurrentDistanceUnit(), 3);
+  gSettings.DistanceUnit = 4;
+  EXPECT_EQ(CurrentDistanceUnit(), 4);
 }
 
 TEST_F(SettingsFile, LoadEndsTextsAndRepointsBothViewsAtThisRunsFolders) {
