@@ -67,10 +67,20 @@ void SelectInItem(HWND dialog, HWND item, i32 value) {
   }
 }
 
-void PressKey(i32 key, bool character) {
-  HWND target = GetFocus();
-  if (!target) target = GetActiveWindow();
-  if (!target) return;
+// The focused item of the dialog being answered. Another program's window
+// may hold the focus meanwhile; the keys are still meant for this dialog.
+HWND KeyTarget(HWND dialog) {
+  HWND focus = GetFocus();
+  if (focus && (focus == dialog || IsChild(dialog, focus))) return focus;
+  SetActiveWindow(dialog);
+  focus = GetFocus();
+  if (focus && (focus == dialog || IsChild(dialog, focus))) return focus;
+  HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  return first ? first : dialog;
+}
+
+void PressKey(HWND dialog, i32 key, bool character) {
+  HWND target = KeyTarget(dialog);
   if (character) {
     PostMessageA(target, WM_CHAR, (WPARAM)key, 1);
     return;
@@ -141,8 +151,8 @@ i32 RunNextDialogStep(HWND dialog, i16 templateNumber, i32* endCode) {
     case kStepType:
       if (item) TypeIntoItem(dialog, item, step.text);
       break;
-    case kStepKey: PressKey(step.value, false); break;
-    case kStepChar: PressKey(step.value, true); break;
+    case kStepKey: PressKey(dialog, step.value, false); break;
+    case kStepChar: PressKey(dialog, step.value, true); break;
     case kStepSelect:
       if (item) SelectInItem(dialog, item, step.value);
       break;
