@@ -1,6 +1,6 @@
 #include "exchange/isearch_object.h"
 
-#include "store/object_bounds.h"
+#include "store/records/object_bounds.h"
 
 ObjectRef ISearchObject = {-1, -1, -1};
 

@@ -1,7 +1,7 @@
 // The intersection search's remembered object: while it equals the object
 // asked for (and the map set is unchanged) the search reuses its last list.
 #pragma once
-#include "store/object_id.h"
+#include "store/records/object_id.h"
 
 extern ObjectRef ISearchObject;
 

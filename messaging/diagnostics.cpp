@@ -60,8 +60,7 @@ void BuildAppsText(long shownCounter, char* out, size_t size) {
   Append(out, size, "gInMyRoutines = ");
   AppendNumber(out, size, shownCounter);
   Append(out, size, "\r\n\r\n");
-  Append(out, size,
-         "i : signature : window : &window : timer ID : OSKE32 w : wakeupMessage : WORD : LONG\r\n\r\n");
+  Append(out, size, "i : signature : window : &window : timer ID : OSKE32 w : wakeupMessage : WORD : LONG\r\n\r\n");
   TableAccess access;
   for (int i = 0; i < kRegistrationCount; ++i) {
     AppendNumber(out, size, i);
@@ -70,9 +69,13 @@ void BuildAppsText(long shownCounter, char* out, size_t size) {
     if (access.held() && app.appWindow) {
       char signature[kSignatureSize];
       CopyText(signature, app.signature, sizeof signature);
-      const long values[] = {(long)(int32_t)app.appWindow, (long)(int32_t)(intptr_t)&app,
-                             (long)(int32_t)app.timerId, (long)(int32_t)app.hiddenWindow,
-                             (long)(int32_t)app.wakeupMessage, (long)app.wordValue, (long)app.longValue};
+      const long values[] = {(long)(int32_t)app.appWindow,
+                             (long)(int32_t)(intptr_t)&app,
+                             (long)(int32_t)app.timerId,
+                             (long)(int32_t)app.hiddenWindow,
+                             (long)(int32_t)app.wakeupMessage,
+                             (long)app.wordValue,
+                             (long)app.longValue};
       Append(out, size, signature);
       for (long value : values) {
         Append(out, size, " : ");

@@ -30,8 +30,8 @@ void CopyWithFill(char* buffer, const char* text, size_t textLength, size_t n) {
 
 }  // namespace
 
-LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered,
-                          const char* startValue1, LONG startValue2) {
+LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered, const char* startValue1,
+                          LONG startValue2) {
   BusyScope busy;
   if (!target || !text) return -5;
   if (!SenderMayUseText(text)) {

@@ -45,6 +45,5 @@ int GetSenderSignature(const char* text, char* out, size_t size) {
 int IsGreetingMessage(const char* text) {
   if (!text || strnlen(text, 9) < 9) return 0;
   const char* code = text + 5;
-  return strncmp(code, "HOLA", 4) == 0 || strncmp(code, "OKHI", 4) == 0 ||
-         strncmp(code, "MENU", 4) == 0;
+  return strncmp(code, "HOLA", 4) == 0 || strncmp(code, "OKHI", 4) == 0 || strncmp(code, "MENU", 4) == 0;
 }

@@ -12,8 +12,8 @@ extern "C" {
 // refused (no window, not the caller's window, registry full, or the
 // signature held by another live window).
 LONG WINAPI OERegister(const char* signature, HWND window, const char* ignoredName, LONG ignoredValue,
-                       const char* ignoredText, const char* menuTitle, const char* folder,
-                       UINT wakeupMessage, WORD wordValue, LONG longValue);
+                       const char* ignoredText, const char* menuTitle, const char* folder, UINT wakeupMessage,
+                       WORD wordValue, LONG longValue);
 // OERegister with a menu-command wake-up; always 0.
 LONG WINAPI OEExpressRegistration(const char* signature, HWND window, LONG value, const char* folder,
                                   const char* menuTitle, WORD wordValue, LONG longValue);
@@ -22,8 +22,8 @@ LONG WINAPI OEBye(const char* signature);
 // Sends the text to the target. 0 queued; -5 no target or text; -1
 // refused; 1002 file error; 1003 target not running; else the 16-bit
 // counterpart's answer.
-LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered,
-                          const char* startValue1, LONG startValue2);
+LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered, const char* startValue1,
+                          LONG startValue2);
 // 1 when the signature runs here or on the 16-bit side, else 0.
 LONG WINAPI OEAppIsRunning(const char* signature);
 // The length of the signature's oldest message, 0 when none.

@@ -49,8 +49,10 @@ int StoreMessageInFile(int slot, const char* text) {
       case 2:
       case 4:
         if (!targetRegistered) break;
-        if (kind == 2) GetAppSubfolderForSignature(target, folder);
-        else GetAppFolder(target, folder);
+        if (kind == 2)
+          GetAppSubfolderForSignature(target, folder);
+        else
+          GetAppFolder(target, folder);
         stored = TryMessageFolder(folder, slot, text, length, path) == 0;
         break;
       case 3:
@@ -58,8 +60,10 @@ int StoreMessageInFile(int slot, const char* text) {
         for (int i = 0; i < kRegistrationCount && !stored; ++i) {
           const AppRegistration& app = gShared.apps[i];
           if (!app.folder[0]) continue;
-          if (kind == 3) GetAppSubfolder(app.signature, app.folder, folder);
-          else FolderOfPath(app.folder, folder);
+          if (kind == 3)
+            GetAppSubfolder(app.signature, app.folder, folder);
+          else
+            FolderOfPath(app.folder, folder);
           stored = TryMessageFolder(folder, slot, text, length, path) == 0;
         }
         break;

@@ -49,8 +49,8 @@ void AttachMessageWindow(const char* signature, uint32_t appWindow) {
 }  // namespace
 
 LONG WINAPI OERegister(const char* signature, HWND window, const char* ignoredName, LONG ignoredValue,
-                       const char* ignoredText, const char* menuTitle, const char* folder,
-                       UINT wakeupMessage, WORD wordValue, LONG longValue) {
+                       const char* ignoredText, const char* menuTitle, const char* folder, UINT wakeupMessage,
+                       WORD wordValue, LONG longValue) {
   // Only the caller's own window: another process's window would receive
   // the caller's wake-ups and be answered for.
   if (!window || !IsWindowOfCallingProcess(window)) {
@@ -119,8 +119,8 @@ LONG WINAPI OEBye(const char* signature) {
       HWND hidden = WindowFromStored(app.hiddenWindow);
       // A program takes back only its own registrations (or one whose
       // window is gone, which the next prune would remove anyway).
-      bool own = IsWindowOfCallingProcess(appWindow) || IsWindowOfCallingProcess(hidden) ||
-                 !app.appWindow || !IsWindow(appWindow);
+      bool own = IsWindowOfCallingProcess(appWindow) || IsWindowOfCallingProcess(hidden) || !app.appWindow ||
+                 !IsWindow(appWindow);
       if (!own) {
         heldByOthers = true;
         continue;

@@ -117,8 +117,7 @@ void RecordSenderFolder(const char* signature, const char* path) {
 
 uint32_t SignatureToLong(const char* signature) {
   uint32_t value = 0;
-  for (int i = 0; i < 4 && signature && signature[i]; ++i)
-    value |= (uint32_t)(uint8_t)signature[i] << (8 * i);
+  for (int i = 0; i < 4 && signature && signature[i]; ++i) value |= (uint32_t)(uint8_t)signature[i] << (8 * i);
   return value;
 }
 

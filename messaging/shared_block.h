@@ -23,8 +23,8 @@ constexpr int kShortestMessage = 10;
 constexpr int kBusyLedgerCount = 32;
 
 struct AppRegistration {
-  uint32_t appWindow;        // 0 marks a free record
-  uint32_t wakeupMessage;    // 0: never woken; 273: menu-command wake-up
+  uint32_t appWindow;      // 0 marks a free record
+  uint32_t wakeupMessage;  // 0: never woken; 273: menu-command wake-up
   uint16_t wordValue;
   uint16_t reserved;
   int32_t longValue;
@@ -43,10 +43,10 @@ struct QueuedMessage {
 };
 
 struct BusyLedgerEntry {
-  uint32_t processId;        // 0 marks a free entry
-  volatile LONG count;       // this process's raises not yet lowered
-  uint32_t startLow;         // creation time of the process, so that a
-  uint32_t startHigh;        // reused process id is not taken for it
+  uint32_t processId;   // 0 marks a free entry
+  volatile LONG count;  // this process's raises not yet lowered
+  uint32_t startLow;    // creation time of the process, so that a
+  uint32_t startHigh;   // reused process id is not taken for it
 };
 
 struct SharedBlock {

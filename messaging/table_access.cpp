@@ -27,9 +27,8 @@ bool LedgerOwnerRuns(const BusyLedgerEntry& entry) {
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
   DWORD code = 0;
   uint32_t low = 0, high = 0;
-  bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
-              ProcessStartTime(process, &low, &high) && low == entry.startLow &&
-              high == entry.startHigh;
+  bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE && ProcessStartTime(process, &low, &high) &&
+              low == entry.startLow && high == entry.startHigh;
   CloseHandle(process);
   return runs;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolbox/abort_poll.h"
-#include "toolbox/memory.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 

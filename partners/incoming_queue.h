@@ -4,12 +4,9 @@
 // Messages are four-character keys and their values, each followed by the
 // byte 0x0B; the command code is the value of the header key MSSG.
 #pragma once
-#include "toolbox/status.h"
+#include "toolbox/memory/status.h"
 
-enum : i32 {
-  kIncomingQueueSize = 10,
-  kPartnerFieldSeparator = 0x0B
-};
+enum : i32 { kIncomingQueueSize = 10, kPartnerFieldSeparator = 0x0B };
 
 // Appends a copy of the message text; -1 when the queue is full, -108
 // without memory.

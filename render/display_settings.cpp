@@ -1,17 +1,17 @@
 #include "render/display_settings.h"
 
-#include "render/geometry/great_circle.h"
-#include "store/settings_block.h"
+#include "geometry/great_circle.h"
+#include "store/tables/settings_block.h"
 
-int16_t GetDistanceUnit(void) { return gSettings.DistanceUnit; }
-void SetDistanceUnit(int16_t unit) {
-    gSettings.DistanceUnit = unit;
-    // The geometry library measures in the unit this field names.
-    InstallDistanceUnit(&gSettings.DistanceUnit);
+i16 GetDistanceUnit(void) { return gSettings.DistanceUnit; }
+void SetDistanceUnit(i16 unit) {
+  gSettings.DistanceUnit = unit;
+  // The geometry library measures in the unit this field names.
+  InstallDistanceUnit(&gSettings.DistanceUnit);
 }
-int16_t GetLatLongFormat(void) { return gSettings.LatLongFormat; }
-void SetLatLongFormat(int16_t format) { gSettings.LatLongFormat = format; }
-int16_t GetScaleDisplayMode(void) { return gSettings.ScaleDisplayMode; }
-void SetScaleDisplayMode(int16_t mode) { gSettings.ScaleDisplayMode = mode; }
-int32_t IsLegendBoxShown(void) { return gSettings.LegendShown; }
-void SetLegendBoxShown(int32_t shown) { gSettings.LegendShown = shown; }
+i16 GetLatLongFormat(void) { return gSettings.LatLongFormat; }
+void SetLatLongFormat(i16 format) { gSettings.LatLongFormat = format; }
+i16 GetScaleDisplayMode(void) { return gSettings.ScaleDisplayMode; }
+void SetScaleDisplayMode(i16 mode) { gSettings.ScaleDisplayMode = mode; }
+i32 IsLegendBoxShown(void) { return gSettings.LegendShown; }
+void SetLegendBoxShown(i32 shown) { gSettings.LegendShown = shown; }

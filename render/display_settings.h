@@ -6,7 +6,7 @@
 // writes them.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
 // Coordinate formats.
 enum { kLatLongDecimal = 0, kLatLongDegMin = 1, kLatLongDegMinSec = 2 };
@@ -14,11 +14,11 @@ enum { kLatLongDecimal = 0, kLatLongDegMin = 1, kLatLongDegMinSec = 2 };
 // distance across the map rectangle.
 enum { kScaleRatio = 0, kScalePerPaperUnit = 1, kScaleAcrossMap = 2 };
 
-int16_t GetDistanceUnit(void);            // 1-6 (5 miles by default)
-void SetDistanceUnit(int16_t unit);
-int16_t GetLatLongFormat(void);           // 0-2 (2 by default)
-void SetLatLongFormat(int16_t format);
-int16_t GetScaleDisplayMode(void);        // 0-2 (1 by default)
-void SetScaleDisplayMode(int16_t mode);
-int32_t IsLegendBoxShown(void);           // 0 by default
-void SetLegendBoxShown(int32_t shown);
+i16 GetDistanceUnit(void);  // 1-6 (5 miles by default)
+void SetDistanceUnit(i16 unit);
+i16 GetLatLongFormat(void);  // 0-2 (2 by default)
+void SetLatLongFormat(i16 format);
+i16 GetScaleDisplayMode(void);  // 0-2 (1 by default)
+void SetScaleDisplayMode(i16 mode);
+i32 IsLegendBoxShown(void);  // 0 by default
+void SetLegendBoxShown(i32 shown);

@@ -2,11 +2,11 @@
 // names, and callers work with the program's font numbers.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
 const int kFontComboItem = 25;
 
 // The font number of the face in item n (1-based); 0 when there is no such item.
-int16_t GetFontComboItem(int16_t n);
+i16 GetFontComboItem(i16 n);
 // The 1-based position of the first item whose face has that font number, 0 when none.
-int16_t FindFontComboItem(int16_t fontNumber);
+i16 FindFontComboItem(i16 fontNumber);

@@ -7,14 +7,14 @@
 // number is what object graphics and map files keep. They differ for 12-15.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "toolbox/qd_geometry.h"
+#include "toolbox/drawing/qd_geometry.h"
 
-int16_t ColorNumToIndex(int16_t number);     // the paired index among the first 16 pairs; 1 when none
-int16_t ColorIndexToNum(int16_t index);      // the paired number among all 17 pairs; 1 when none
-uint8_t PackNibbles(int16_t high, int16_t low);                  // high x 16 + low (each 0-15)
-void UnpackNibbles(uint8_t byte, int16_t* high, int16_t* low);   // the two halves of a byte
-int16_t CountMaskBits(int16_t mask);         // set bits among bits 0-14
-int16_t GetPointH(Point pt);                 // the horizontal half of a packed point
-int32_t StyleCodeToFace(int16_t code);       // face bits of a stored style: 1 plain, 2 bold, 3 italic, 4 underline
+i16 ColorNumToIndex(i16 number);                   // the paired index among the first 16 pairs; 1 when none
+i16 ColorIndexToNum(i16 index);                    // the paired number among all 17 pairs; 1 when none
+u8 PackNibbles(i16 high, i16 low);                 // high x 16 + low (each 0-15)
+void UnpackNibbles(u8 byte, i16* high, i16* low);  // the two halves of a byte
+i16 CountMaskBits(i16 mask);                       // set bits among bits 0-14
+i16 GetPointH(Point pt);                           // the horizontal half of a packed point
+i32 StyleCodeToFace(i16 code);  // face bits of a stored style: 1 plain, 2 bold, 3 italic, 4 underline

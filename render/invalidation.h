@@ -3,13 +3,13 @@
 // loop; each call also marks the offscreen map image stale.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "render/geometry/world_coords.h"
+#include "geometry/world_coords.h"
 
 // Invalidates the screen area of the world rect grown by margin pixels in
 // the main window; a drawing left incomplete is given up for a whole redraw.
-void InvalidateWorldRect(WRect r, int16_t margin);
+void InvalidateWorldRect(WRect r, i16 margin);
 // Invalidates the main window's whole client area when it is visible.
 void InvalidateMapWindow(void);
 // Invalidates the Legend box, with erase, when it is shown.

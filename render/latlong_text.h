@@ -10,18 +10,18 @@
 // is the compass letter. Texts need 32 bytes.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
 const char kDegreeSign = (char)0xB0;
 const char kMinutesSign = (char)0x92;
 const char kSecondsSign = '"';
 
 // Both texts in the current coordinate format with "." as decimal separator.
-void FormatLatLongPlain(int32_t x, int32_t y, char* latitude, char* longitude);
+void FormatLatLongPlain(i32 x, i32 y, char* latitude, char* longitude);
 // The same with the local decimal separator.
-void FormatLatLong(int32_t x, int32_t y, char* latitude, char* longitude);
+void FormatLatLong(i32 x, i32 y, char* latitude, char* longitude);
 // Rewrites a FormatLatLongPlain text as the label of a grid line of level 0
 // (whole degrees), 3 (middle spacings) or 6 (the finest), rounding to what
 // that level shows, then localises the decimal separator. A text that does
 // not read as the current format is only localised.
-void RoundGridLabel(char* text, int16_t level);
+void RoundGridLabel(char* text, i16 level);

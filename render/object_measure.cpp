@@ -2,17 +2,17 @@
 
 #include <math.h>
 
-#include "render/geometry/great_circle.h"
-#include "render/geometry/ring_area.h"
-#include "render/geometry/segment_list.h"
+#include "geometry/great_circle.h"
+#include "geometry/ring_area.h"
+#include "geometry/segment_list.h"
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
-#include "store/object_types.h"
-#include "store/vertex_file.h"
-#include "toolbox/resource_strings.h"
-#include "toolbox/shell_hooks.h"
-#include "toolbox/system_glue.h"
+#include "store/records/object_types.h"
+#include "store/records/vertex_file.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
 
 namespace {
 
@@ -21,132 +21,133 @@ const double kCirclePi = 3.14159265359;
 // Twice the signed area of the fan from the first point, east-west lengths
 // at the latitude of centre; pointAt(i) gives the i-th point.
 template <typename PointAt>
-double FanSumOf(int32_t count, WPoint centre, PointAt pointAt) {
-    double sum = 0.0;
-    float prevX = 0.0f, prevY = 0.0f;
-    WPoint first = count > 1 ? pointAt(0) : WPoint{};
-    for (int32_t i = 1; i < count; ++i) {
-        WPoint p = pointAt(i);
-        float x = (float)WorldDXToDistance((int64_t)p.x - first.x, centre.x, centre.y);
-        float y = (float)WorldDYToDistance((int64_t)p.y - first.y);
-        sum += (double)y * prevX - (double)prevY * x;
-        prevX = x;
-        prevY = y;
-    }
-    return sum;
+double FanSumOf(i32 count, WPoint centre, PointAt pointAt) {
+  double sum = 0.0;
+  float prevX = 0.0f, prevY = 0.0f;
+  WPoint first = count > 1 ? pointAt(0) : WPoint{};
+  for (i32 i = 1; i < count; ++i) {
+    WPoint p = pointAt(i);
+    float x = (float)WorldDXToDistance((i64)p.x - first.x, centre.x, centre.y);
+    float y = (float)WorldDYToDistance((i64)p.y - first.y);
+    sum += (double)y * prevX - (double)prevY * x;
+    prevX = x;
+    prevY = y;
+  }
+  return sum;
 }
 
-double FanSum(const WPoint* points, int32_t count, WPoint centre) {
-    return FanSumOf(count, centre, [points](int32_t i) { return points[i]; });
+double FanSum(const WPoint* points, i32 count, WPoint centre) {
+  return FanSumOf(count, centre, [points](i32 i) { return points[i]; });
 }
 
-WPoint ViewCentre() {
-    return WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax);
-}
+WPoint ViewCentre() { return WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax); }
 
 // The start points of a ring's segments.
-double RingFanSum(Handle piece, int32_t count, WPoint centre) {
-    const Segment* segs = SegmentsIn(piece);
-    return FanSumOf(count, centre, [segs](int32_t i) { WPoint p; p.x = segs[i].x1; p.y = segs[i].y1; return p; });
+double RingFanSum(Handle piece, i32 count, WPoint centre) {
+  const Segment* segs = SegmentsIn(piece);
+  return FanSumOf(count, centre, [segs](i32 i) {
+    WPoint p;
+    p.x = segs[i].x1;
+    p.y = segs[i].y1;
+    return p;
+  });
 }
 
-Handle ScreenToWorld(Handle screenPoints, int32_t* count) {
-    *count = 0;
-    if (!screenPoints) return 0;
-    Handle world = ScreenToWorldPoints(screenPoints, 0, 0);
-    if (world) *count = GetHandleSize(world) / (int32_t)sizeof(WPoint);
-    return world;
+Handle ScreenToWorld(Handle screenPoints, i32* count) {
+  *count = 0;
+  if (!screenPoints) return 0;
+  Handle world = ScreenToWorldPoints(screenPoints, 0, 0);
+  if (world) *count = GetHandleSize(world) / (i32)sizeof(WPoint);
+  return world;
 }
 
 }  // namespace
 
 float ScreenPolygonArea(Handle screenPoints) {
-    int32_t count = 0;
-    Handle world = ScreenToWorld(screenPoints, &count);
-    if (!world) return 0.0f;
-    double sum = fabs(FanSum((const WPoint*)*world, count, ViewCentre()));
-    DisposeHandle(world);
-    return (float)(sum / 2.0);
+  i32 count = 0;
+  Handle world = ScreenToWorld(screenPoints, &count);
+  if (!world) return 0.0f;
+  double sum = fabs(FanSum((const WPoint*)*world, count, ViewCentre()));
+  DisposeHandle(world);
+  return (float)(sum / 2.0);
 }
 
-float ObjectPolygonAreaInFile(BufferedFile* f, int32_t pos) {
-    int32_t allCount = 0;
-    Handle all = FSGetObjectSegments(f, pos, &allCount, 1);
-    if (!all) return 0.0f;
-    int32_t vertices = 0, cursor = 0;
-    if (FSGetObjectNumSegs(f, pos, &vertices, &cursor) != 0) {
-        DisposeHandle(all);
-        return 0.0f;
-    }
-    WPoint centre = ViewCentre();
-    double total = 0.0;
-    int32_t index = 0;
-    while (index < vertices) {
-        int32_t before = index, count = 0;
-        Handle piece = FSGetObjectSegmentsPartial(f, &cursor, vertices, &index, &count, 1, 0, 0, 1);
-        if (!piece) break;
-        double s = fabs(RingFanSum(piece, count, centre));
-        total += IsHolePiece(piece, all) ? -s : s;
-        DisposeHandle(piece);
-        if (index <= before) break;  // a reader that stops advancing must not loop
-    }
+float ObjectPolygonAreaInFile(BufferedFile* f, i32 pos) {
+  i32 allCount = 0;
+  Handle all = FSGetObjectSegments(f, pos, &allCount, 1);
+  if (!all) return 0.0f;
+  i32 vertices = 0, cursor = 0;
+  if (FSGetObjectNumSegs(f, pos, &vertices, &cursor) != 0) {
     DisposeHandle(all);
-    return (float)(total / 2.0);
+    return 0.0f;
+  }
+  WPoint centre = ViewCentre();
+  double total = 0.0;
+  i32 index = 0;
+  while (index < vertices) {
+    i32 before = index, count = 0;
+    Handle piece = FSGetObjectSegmentsPartial(f, &cursor, vertices, &index, &count, 1, 0, 0, 1);
+    if (!piece) break;
+    double s = fabs(RingFanSum(piece, count, centre));
+    total += IsHolePiece(piece, all) ? -s : s;
+    DisposeHandle(piece);
+    if (index <= before) break;  // a reader that stops advancing must not loop
+  }
+  DisposeHandle(all);
+  return (float)(total / 2.0);
 }
 
-int32_t MeasureObjectInFile(BufferedFile* f, int32_t pos, uint8_t type, WRect rect, Handle screenPoints,
-                            float* perimeter, float* area, float* radius) {
-    *perimeter = *area = *radius = 0.0f;
-    SetWatchCursor();
-    if (type == kObjectPoint) return 0;
-    WPoint centre = WRectCenter(rect.xMin, rect.yMin, rect.xMax, rect.yMax);
-    float w = (float)WorldDXToDistance((int64_t)rect.xMax - rect.xMin, centre.x, centre.y);
-    float h = (float)WorldDYToDistance((int64_t)rect.yMax - rect.yMin);
-    switch (type) {
-        case kObjectRect:
-        case kObjectText:
-        case kObjectPicture:
-            *perimeter = 2 * h + 2 * w;
-            *area = h * w;
-            return 0;
-        case kObjectCircle:
-            // A circle is as wide on the ground as it is high: its height is the diameter.
-            *perimeter = (float)(h * kCirclePi);
-            *area = (float)((h / 2) * (h / 2) * kCirclePi);
-            *radius = h / 2;
-            return 0;
-        case kObjectPolygon:
-        case kObjectPolyline:
-            break;
-        default:
-            return 0;
-    }
-    if (type == kObjectPolygon) *area = screenPoints ? ScreenPolygonArea(screenPoints) : ObjectPolygonAreaInFile(f, pos);
-    double length = 0.0;
-    if (screenPoints) {
-        // The shape being drawn is open: no edge back to the first point.
-        int32_t count = 0;
-        Handle world = ScreenToWorld(screenPoints, &count);
-        if (!world) return 0;
-        const WPoint* p = (const WPoint*)*world;
-        for (int32_t i = 1; i < count; ++i) length += GreatCircleDistance(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
-        DisposeHandle(world);
-    } else {
-        int32_t count = 0;
-        Handle segs = FSGetObjectSegments(f, pos, &count, type == kObjectPolygon ? 1 : 0);
-        if (!segs) return -1;
-        const Segment* s = SegmentsIn(segs);
-        for (int32_t i = 0; i < count; ++i) length += GreatCircleDistance(s[i].x1, s[i].y1, s[i].x2, s[i].y2);
-        DisposeHandle(segs);
-    }
-    *perimeter = (float)length;
-    return 0;
+i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, float* perimeter,
+                        float* area, float* radius) {
+  *perimeter = *area = *radius = 0.0f;
+  SetWatchCursor();
+  if (type == kObjectPoint) return 0;
+  WPoint centre = WRectCenter(rect.xMin, rect.yMin, rect.xMax, rect.yMax);
+  float w = (float)WorldDXToDistance((i64)rect.xMax - rect.xMin, centre.x, centre.y);
+  float h = (float)WorldDYToDistance((i64)rect.yMax - rect.yMin);
+  switch (type) {
+    case kObjectRect:
+    case kObjectText:
+    case kObjectPicture:
+      *perimeter = 2 * h + 2 * w;
+      *area = h * w;
+      return 0;
+    case kObjectCircle:
+      // A circle is as wide on the ground as it is high: its height is the diameter.
+      *perimeter = (float)(h * kCirclePi);
+      *area = (float)((h / 2) * (h / 2) * kCirclePi);
+      *radius = h / 2;
+      return 0;
+    case kObjectPolygon:
+    case kObjectPolyline: break;
+    default: return 0;
+  }
+  if (type == kObjectPolygon) *area = screenPoints ? ScreenPolygonArea(screenPoints) : ObjectPolygonAreaInFile(f, pos);
+  double length = 0.0;
+  if (screenPoints) {
+    // The shape being drawn is open: no edge back to the first point.
+    i32 count = 0;
+    Handle world = ScreenToWorld(screenPoints, &count);
+    if (!world) return 0;
+    const WPoint* p = (const WPoint*)*world;
+    for (i32 i = 1; i < count; ++i) length += GreatCircleDistance(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+    DisposeHandle(world);
+  } else {
+    i32 count = 0;
+    Handle segs = FSGetObjectSegments(f, pos, &count, type == kObjectPolygon ? 1 : 0);
+    if (!segs) return -1;
+    const Segment* s = SegmentsIn(segs);
+    for (i32 i = 0; i < count; ++i) length += GreatCircleDistance(s[i].x1, s[i].y1, s[i].x2, s[i].y2);
+    DisposeHandle(segs);
+  }
+  *perimeter = (float)length;
+  return 0;
 }
 
-void ShowDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    char label[kResourceStringSize + 1];
-    char text[2 * kResourceStringSize + 64];
-    GetMessageString(149, label);  // "distance"
-    ShellFormatNamedDistance(text, label, (float)GreatCircleDistance(x1, y1, x2, y2));
-    ShowInMessageBar(text);
+void ShowDistance(i32 x1, i32 y1, i32 x2, i32 y2) {
+  char label[kResourceStringSize + 1];
+  char text[2 * kResourceStringSize + 64];
+  GetMessageString(149, label);  // "distance"
+  ShellFormatNamedDistance(text, label, (float)GreatCircleDistance(x1, y1, x2, y2));
+  ShowInMessageBar(text);
 }

@@ -8,22 +8,22 @@
 // latitude of the current view's centre.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "render/geometry/world_coords.h"
-#include "toolbox/buffered_file.h"
-#include "toolbox/memory.h"
+#include "geometry/world_coords.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/memory/memory.h"
 
 // Area of the polygon drawn through a handle of packed screen Points.
 float ScreenPolygonArea(Handle screenPoints);
 // Area of the POLYGON at pos: every ring's area, a hole's subtracted. 0 when
 // its vertices cannot be read.
-float ObjectPolygonAreaInFile(BufferedFile* f, int32_t pos);
+float ObjectPolygonAreaInFile(BufferedFile* f, i32 pos);
 // Perimeter, area and radius of an object of the given type and rect (the
 // three outputs start at 0). POLYLINE and POLYGON are measured from the
 // screen points when given, else from the file. 0, or the failure of
 // reading the vertices (-1 when there are none).
-int32_t MeasureObjectInFile(BufferedFile* f, int32_t pos, uint8_t type, WRect rect, Handle screenPoints,
-                            float* perimeter, float* area, float* radius);
+i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, float* perimeter,
+                        float* area, float* radius);
 // Shows "distance = 1.25 mi" for the great-circle distance of the two points.
-void ShowDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void ShowDistance(i32 x1, i32 y1, i32 x2, i32 y2);

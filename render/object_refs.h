@@ -4,34 +4,34 @@
 // cache itself.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "render/geometry/world_coords.h"
-#include "store/object_id.h"
-#include "toolbox/memory.h"
+#include "geometry/world_coords.h"
+#include "store/records/object_id.h"
+#include "toolbox/memory/memory.h"
 
-const uint8_t kUnknownObjectType = 255;
+const u8 kUnknownObjectType = 255;
 
 // The ObjectType, or 255 on any failure.
-uint8_t LookupObjectType(int32_t mapID, int32_t layerID, int32_t position);
+u8 LookupObjectType(i32 mapID, i32 layerID, i32 position);
 // 1 for a POLYLINE or POLYGON (an ALIAS answers for its live object); the
 // last answer is kept, so asking again for the same object reads nothing.
-int16_t IsSegmentedObject(int32_t mapID, int32_t layerID, int32_t position);
+i16 IsSegmentedObject(i32 mapID, i32 layerID, i32 position);
 // Forgets the kept answer (after the object files change under it).
 void ForgetSegmentedObjectAnswer(void);
 
 // An alias's live object: replaces ref's position by the target's; 0, or -1
 // when the target is missing. The map store's editing code installs it;
 // until then an alias has no target here.
-typedef int32_t (*ResolveAliasProc)(ObjectRef* ref, int32_t alertFlag);
+typedef i32 (*ResolveAliasProc)(ObjectRef* ref, i32 alertFlag);
 void InstallResolveAlias(ResolveAliasProc proc);
 
 // Area of a POLYGON (from the screen points of one being drawn when given); 0 when unreadable.
-float ObjectPolygonArea(int32_t mapID, int32_t layerID, int32_t position, Handle screenPoints);
+float ObjectPolygonArea(i32 mapID, i32 layerID, i32 position, Handle screenPoints);
 // Perimeter, area and radius of the object (see MeasureObjectInFile); 0 or a failure.
-int32_t MeasureObject(int32_t mapID, int32_t layerID, int32_t position, uint8_t type, WRect rect,
-                      Handle screenPoints, float* perimeter, float* area, float* radius);
+i32 MeasureObject(i32 mapID, i32 layerID, i32 position, u8 type, WRect rect, Handle screenPoints, float* perimeter,
+                  float* area, float* radius);
 // Invalidates the object's area (20 pixels round a POINT, 15 round others),
 // and the whole map window when its layer's names are drawn at this scale.
 // 0, or the first failure (nothing invalidated).
-int32_t InvalidateObject(int32_t mapID, int32_t layerID, int32_t position);
+i32 InvalidateObject(i32 mapID, i32 layerID, i32 position);

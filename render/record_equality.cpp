@@ -2,37 +2,34 @@
 
 #include <string.h>
 
-#include "render/geometry/world_coords.h"
+#include "geometry/world_coords.h"
 
-int16_t EqualObjectGraphics(const ObjectGraphics& a, const ObjectGraphics& b) {
-    for (int i = 0; i < 8; ++i) {
-        if (a.v[i] != b.v[i]) return 0;
-    }
-    return 1;
+i16 EqualObjectGraphics(const ObjectGraphics& a, const ObjectGraphics& b) {
+  for (int i = 0; i < 8; ++i) {
+    if (a.v[i] != b.v[i]) return 0;
+  }
+  return 1;
 }
 
-int16_t EqualAttributeRecords(const AttributeRecord& a, const AttributeRecord& b) {
-    if (a.partStart != b.partStart || a.x != b.x || a.y != b.y || a.mask != b.mask) return 0;
-    for (int i = 0; i < kAttributeCount; ++i) {
-        if (a.values[i] != b.values[i]) return 0;
-    }
-    return 1;
+i16 EqualAttributeRecords(const AttributeRecord& a, const AttributeRecord& b) {
+  if (a.partStart != b.partStart || a.x != b.x || a.y != b.y || a.mask != b.mask) return 0;
+  for (int i = 0; i < kAttributeCount; ++i) {
+    if (a.values[i] != b.values[i]) return 0;
+  }
+  return 1;
 }
 
 // Stored names end within their fields; a damaged one is compared only
 // as far as the field goes.
-static bool SameName(const char* a, const char* b, size_t field) {
-    return strncmp(a, b, field) == 0;
-}
+static bool SameName(const char* a, const char* b, size_t field) { return strncmp(a, b, field) == 0; }
 
-int16_t EqualViews(const ViewRecord& a, const ViewRecord& b, int16_t byName) {
-    if (!EqualWRects(a.rect, b.rect) || a.bitmapMarker != b.bitmapMarker || a.inUserFolder != b.inUserFolder) {
-        return 0;
-    }
-    if (byName) {
-        return SameName(a.viewName, b.viewName, sizeof a.viewName) && SameName(a.mapName, b.mapName, sizeof a.mapName)
-                   ? 1
-                   : 0;
-    }
-    return a.volume == b.volume && a.dirRef == b.dirRef && SameName(a.fileName, b.fileName, sizeof a.fileName) ? 1 : 0;
+i16 EqualViews(const ViewRecord& a, const ViewRecord& b, i16 byName) {
+  if (!EqualWRects(a.rect, b.rect) || a.bitmapMarker != b.bitmapMarker || a.inUserFolder != b.inUserFolder) {
+    return 0;
+  }
+  if (byName) {
+    return SameName(a.viewName, b.viewName, sizeof a.viewName) && SameName(a.mapName, b.mapName, sizeof a.mapName) ? 1
+                                                                                                                   : 0;
+  }
+  return a.volume == b.volume && a.dirRef == b.dirRef && SameName(a.fileName, b.fileName, sizeof a.fileName) ? 1 : 0;
 }

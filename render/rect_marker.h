@@ -3,10 +3,10 @@
 // or a cross through its centre when it is too small to show as a frame.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "toolbox/qd_geometry.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 // Bars reach from edge - before to edge + after; horizontal bars are filled
 // with pattern base + 13, vertical ones with base + 21, each cut to clip.
-void DrawRectMarker(Rect rect, int32_t patternBase, Rect clip, int16_t before, int16_t after);
+void DrawRectMarker(Rect rect, i32 patternBase, Rect clip, i16 before, i16 after);

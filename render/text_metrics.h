@@ -2,12 +2,12 @@
 // and text objects are placed.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "render/geometry/world_coords.h"
-#include "store/object_types.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/qd_geometry.h"
+#include "geometry/world_coords.h"
+#include "store/records/object_types.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 // The face name of the symbol font the user chose; empty means the
 // program's own symbol font.
@@ -22,11 +22,10 @@ void SetSymbolFont(void);
 void SetSymbolFontMetrics(FontInfo* info, const char* faceName);
 // The rect of a point symbol centred on (h, v): with useSize size / 2 + 3 on
 // every side, else half the character's width and half its line height.
-Rect SymbolRectAtPoint(char symbol, int16_t size, int16_t h, int16_t v, FontInfo* info, int16_t useSize,
-                       const char* faceName);
+Rect SymbolRectAtPoint(char symbol, i16 size, i16 h, i16 v, FontInfo* info, i16 useSize, const char* faceName);
 // The pixel width of the widest line (lines end at carriage returns) in the
 // current font; lines receives their number.
-int32_t MeasureTextLines(const char* text, int16_t* lines);
+i32 MeasureTextLines(const char* text, i16* lines);
 // Ascent, descent, widest character and external leading of the current port's font.
 void GetFontMetrics(FontInfo* info);
 // Sets r to the world box of a text object: the text's lines measured in

@@ -1,9 +1,9 @@
 #include "render/undo_reset.h"
 
-#include "store/settings_block.h"
-#include "store/undo_list.h"
-#include "toolbox/memory.h"
-#include "toolbox/tech_error.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/tech_error.h"
 
 void SetUndoNothing() {
   if (UndoList) {

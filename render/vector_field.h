@@ -3,17 +3,15 @@
 // scale: one inch is a value in the object's units.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
 // Moves (x, y) to the south-west corner of a box around it and gives the
 // north-east corner: half-width size x a / cos(latitude), half-height size x b.
-void MakeWBoxAroundPoint(int32_t* x, int32_t* y, float a, float b, int32_t size, int32_t* x2, int32_t* y2);
+void MakeWBoxAroundPoint(i32* x, i32* y, float a, float b, i32 size, i32* x2, i32* y2);
 // Half the pair's ground vector in the object's units: divided by the
 // digitisation scale (divisor), times factor / 1,000,000.
-void ComputeVectorComponents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t divisor, int32_t factor,
-                             float* cx, float* cy);
+void ComputeVectorComponents(i32 x1, i32 y1, i32 x2, i32 y2, i32 divisor, i32 factor, float* cx, float* cy);
 // Replaces the pair by its vector at the current scale, drawn from the
 // pair's midpoint; 1 when replaced, 0 (pair unchanged) when the vector would
 // be longer than half the pair's extent in x or in y.
-int16_t ComputeVectorSegment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, float paperValue,
-                             int32_t divisor, int32_t factor);
+i16 ComputeVectorSegment(i32* x1, i32* y1, i32* x2, i32* y2, float paperValue, i32 divisor, i32 factor);

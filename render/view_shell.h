@@ -7,22 +7,22 @@
 #pragma once
 
 #include <windows.h>
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "toolbox/qd_geometry.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 struct ViewShellHooks {
-    void (*getMapRect)(Rect* r);                              // the map rectangle in client coordinates
-    void (*autoSelectReferenceView)(void);                    // after every view change
-    int16_t (*legendChangesWithScale)(int32_t a, int32_t b);  // 1 when the legend differs between the scales
-    void (*invalMapAndBoxes)(int32_t flags);                  // map, bars and the boxes whose bit is clear
-    HWND (*getRefViewWindow)(void);                           // the Reference View box window
-    void (*layoutChildWindows)(void);                         // places the bars and boxes
-    void (*getLegendRect)(Rect* mapRect, Rect* legend);       // the Legend box rectangle for a map rectangle
-    HWND (*getLegendWindow)(void);                            // the Legend box window
-    void (*invalidateMapImage)(void);                         // marks the offscreen map image stale
-    int32_t (*drawStopPosition)(void);                        // position of the object a drawing stopped at, -1 none
-    void (*formatNamedDistance)(char* out, const char* label, float distance);  // "label = 1.25 mi"
+  void (*getMapRect)(Rect* r);                         // the map rectangle in client coordinates
+  void (*autoSelectReferenceView)(void);               // after every view change
+  i16 (*legendChangesWithScale)(i32 a, i32 b);         // 1 when the legend differs between the scales
+  void (*invalMapAndBoxes)(i32 flags);                 // map, bars and the boxes whose bit is clear
+  HWND (*getRefViewWindow)(void);                      // the Reference View box window
+  void (*layoutChildWindows)(void);                    // places the bars and boxes
+  void (*getLegendRect)(Rect* mapRect, Rect* legend);  // the Legend box rectangle for a map rectangle
+  HWND (*getLegendWindow)(void);                       // the Legend box window
+  void (*invalidateMapImage)(void);                    // marks the offscreen map image stale
+  i32 (*drawStopPosition)(void);                       // position of the object a drawing stopped at, -1 none
+  void (*formatNamedDistance)(char* out, const char* label, float distance);  // "label = 1.25 mi"
 };
 
 // Installs the hooks (a null member keeps its default); null restores all defaults.
@@ -31,12 +31,12 @@ void InstallViewShellHooks(const ViewShellHooks* hooks);
 // The installed operations (or their defaults).
 Rect ShellMapRect(void);
 void ShellAutoSelectReferenceView(void);
-int16_t ShellLegendChangesWithScale(int32_t a, int32_t b);
-void ShellInvalMapAndBoxes(int32_t flags);
+i16 ShellLegendChangesWithScale(i32 a, i32 b);
+void ShellInvalMapAndBoxes(i32 flags);
 HWND ShellRefViewWindow(void);
 void ShellLayoutChildWindows(void);
 Rect ShellLegendRect(Rect mapRect);
 HWND ShellLegendWindow(void);
 void ShellInvalidateMapImage(void);
-int32_t ShellDrawStopPosition(void);
+i32 ShellDrawStopPosition(void);
 void ShellFormatNamedDistance(char* out, const char* label, float distance);

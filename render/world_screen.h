@@ -7,14 +7,14 @@
 // coordinates are clamped to -32,000..32,000.
 #pragma once
 
-#include <stdint.h>
+#include "toolbox/memory/status.h"
 
-#include "render/geometry/world_coords.h"
-#include "toolbox/memory.h"
-#include "toolbox/qd_geometry.h"
+#include "geometry/world_coords.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 // The packed screen point of a world point on the current view (north up).
-Point WorldToScreenPoint(int32_t x, int32_t y);
+Point WorldToScreenPoint(i32 x, i32 y);
 // (x min, y max) gives the top-left, (x max, y min) the bottom-right.
 Rect WorldToScreenRect(WRect r);
 // The same mapping of r for a given world frame shown in a screen rect, in double precision.
@@ -29,10 +29,10 @@ WPoint ScreenToWorldPointInRect(Point pt, Rect screen, WRect frame);
 WRect ScreenToWorldRect(Point topLeft, Point bottomRight);
 // A new handle of world points, one per packed Point of points, each offset
 // by (dx, dy); the caller disposes of it. Null after a report.
-Handle ScreenToWorldPoints(Handle points, int32_t dx, int32_t dy);
+Handle ScreenToWorldPoints(Handle points, i32 dx, i32 dy);
 
 // The screen rect shrunk to the ground aspect of the world rect.
 Rect FitRectToWorldAspect(WRect world, Rect screen);
 // Widens or heightens r to the map rectangle's aspect; with keepHeight its
 // height never changes (a rect wider than the map narrows instead).
-void FitWRectToMapAspect(WRect* r, int16_t keepHeight);
+void FitWRectToMapAspect(WRect* r, i16 keepHeight);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolbox/drawing_port.h"
-#include "toolbox/shell_hooks.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 

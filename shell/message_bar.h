@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "toolbox/status.h"
+#include "toolbox/memory/status.h"
 
 // The bar window, once the shell has made it; the drawing port learns it too.
 void SetMessageBarWindow(HWND bar);

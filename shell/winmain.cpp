@@ -1,10 +1,10 @@
 #include <windows.h>
 
 #include "shell/message_bar.h"
-#include "toolbox/memory.h"
-#include "toolbox/shell_hooks.h"
-#include "toolbox/tech_error.h"
-#include "toolbox/vlist.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/dialogs/vlist.h"
 
 // Start-up grows here with the application shell; until then the program
 // sets up the service layer and ends at once.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/isearch_object.h"
-#include "store/object_bounds.h"
+#include "store/records/object_bounds.h"
 
 namespace {
 ObjectGeometryReadProc gInstalled = nullptr;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/envelope.h"
-#include "render/geometry/great_circle.h"
+#include "geometry/envelope.h"
+#include "geometry/great_circle.h"
 #include "support/alert_script.h"
 
 using namespace geomtest;
@@ -90,7 +90,8 @@ TEST(Envelope, TwoConnectedSegmentsGiveFiveRings) {
 
 TEST(Envelope, RepeatedVertexIsPassedOver) {
   Segs plain = {Seg(kX, kY, kX + 5000, kY), Seg(kX + 5000, kY, kX + 5000, kY + 5000)};
-  Segs repeated = {Seg(kX, kY, kX + 5000, kY), Seg(kX + 5000, kY, kX + 5000, kY), Seg(kX + 5000, kY, kX + 5000, kY + 5000)};
+  Segs repeated = {Seg(kX, kY, kX + 5000, kY), Seg(kX + 5000, kY, kX + 5000, kY),
+                   Seg(kX + 5000, kY, kX + 5000, kY + 5000)};
   Segs leading = Join({Seg(kX, kY, kX, kY)}, plain);
   List lp(plain), lr(repeated), ll(leading);
   List ep(ComputeEnvelope(lp.h, kWidth)), er(ComputeEnvelope(lr.h, kWidth)), el(ComputeEnvelope(ll.h, kWidth));

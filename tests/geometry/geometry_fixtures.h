@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "render/geometry/segment_list.h"
-#include "render/geometry/world_coords.h"
-#include "toolbox/memory.h"
+#include "geometry/segment_list.h"
+#include "geometry/world_coords.h"
+#include "toolbox/memory/memory.h"
 
 namespace geomtest {
 
@@ -95,7 +95,9 @@ inline double EvenOddArea(const Segs& segs) {
   double area = 0;
   for (size_t k = 0; k + 1 < xs.size(); k++) {
     double xa = xs[k], xb = xs[k + 1], xm = (xa + xb) / 2;
-    struct Cut { double ym, ya, yb; };
+    struct Cut {
+      double ym, ya, yb;
+    };
     std::vector<Cut> cuts;
     for (const Segment& s : segs) {
       double lo = std::min(s.x1, s.x2), hi = std::max(s.x1, s.x2);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/geometry/great_circle.h"
+#include "geometry/great_circle.h"
 
 namespace {
 
@@ -11,7 +11,10 @@ int16_t gUnit = 5;
 
 class GreatCircle : public ::testing::Test {
  protected:
-  void SetUp() override { InstallDistanceUnit(&gUnit); gUnit = 5; }
+  void SetUp() override {
+    InstallDistanceUnit(&gUnit);
+    gUnit = 5;
+  }
   void TearDown() override { InstallDistanceUnit(nullptr); }
 };
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "render/geometry/distance_units.h"
-#include "render/geometry/great_circle.h"
-#include "render/geometry/paper_scale.h"
-#include "render/geometry/ring_area.h"
-#include "render/geometry/segment_list.h"
-#include "toolbox/memory.h"
+#include "geometry/distance_units.h"
+#include "geometry/great_circle.h"
+#include "geometry/paper_scale.h"
+#include "geometry/ring_area.h"
+#include "geometry/segment_list.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 
@@ -17,7 +17,10 @@ int16_t gUnit = 5;
 
 class Measurement : public ::testing::Test {
  protected:
-  void SetUp() override { InstallDistanceUnit(&gUnit); gUnit = kUnitMiles; }
+  void SetUp() override {
+    InstallDistanceUnit(&gUnit);
+    gUnit = kUnitMiles;
+  }
   void TearDown() override { InstallDistanceUnit(nullptr); }
 };
 
@@ -27,7 +30,9 @@ int32_t WorldY(double latitude) { return (int32_t)std::lround(latitude * 1e6) + 
 TEST_F(Measurement, CityPairsInMiles) {
   // Reference values from the same spherical formula with the program's
   // mile radius; the program must agree to within a hundredth of a mile.
-  struct Case { double lat1, lon1, lat2, lon2, miles; } cases[] = {
+  struct Case {
+    double lat1, lon1, lat2, lon2, miles;
+  } cases[] = {
       {40.7128, -74.0060, 51.5074, -0.1278, 3461.1794},     // New York - London
       {34.0522, -118.2437, 35.6762, 139.6503, 5480.1229},   // Los Angeles - Tokyo, across the date line
       {-33.8688, 151.2093, -36.8485, 174.7633, 1339.6146},  // Sydney - Auckland, southern hemisphere
@@ -44,9 +49,14 @@ TEST_F(Measurement, CityPairsInMiles) {
 }
 
 TEST_F(Measurement, UnitTablesAndConversions) {
-  struct Case { int16_t unit; float perMile; float perPaper; int16_t metric; } cases[] = {
-      {kUnitFeet, 5280.0f, 0.083333336f, 0}, {kUnitYards, 1760.0f, 0.027777778f, 0},
-      {kUnitMetres, 1609.344f, 0.01f, 1},    {kUnitKilometres, 1.609344f, 0.00001f, 1},
+  struct Case {
+    int16_t unit;
+    float perMile;
+    float perPaper;
+    int16_t metric;
+  } cases[] = {
+      {kUnitFeet, 5280.0f, 0.083333336f, 0},  {kUnitYards, 1760.0f, 0.027777778f, 0},
+      {kUnitMetres, 1609.344f, 0.01f, 1},     {kUnitKilometres, 1.609344f, 0.00001f, 1},
       {kUnitMiles, 1.0f, 0.000015782765f, 0}, {kUnitNauticalMiles, 0.86897624f, 0.000013714843f, 0},
       {0, 1.0f, 0.000015782765f, 0},          {9, 1.0f, 0.000015782765f, 0},  // no row: miles
   };
@@ -61,7 +71,7 @@ TEST_F(Measurement, UnitTablesAndConversions) {
   EXPECT_NEAR(InchesPerUnit(kUnitFeet), 12.0, 1e-5);
   EXPECT_NEAR(InchesPerUnit(kUnitMetres), 100.0 / 2.54, 1e-4);
   EXPECT_NEAR(InchesPerUnit(kUnitMiles), 63360.0, 0.5);  // the reciprocal of the rounded table figure
-  gUnit = 42;  // a damaged setting measures in miles
+  gUnit = 42;                                            // a damaged setting measures in miles
   EXPECT_EQ(LengthOfDegreeLat(), 69.046767032);
   EXPECT_EQ(EarthRadius(), 3958.76025390625);
 }
@@ -94,21 +104,27 @@ TEST_F(Measurement, GroundSquareAndMilesPerDegree) {
 }
 
 TEST_F(Measurement, PaperScaleTexts) {
-  struct Case { const char* text; int16_t result; bool stored; float value; } cases[] = {
-      {"1 in = 2000", 1, true, 2000.0f},
-      {"1 cm = 5", 1, true, 12.7f},      // always per inch
-      {"1 CM = 5", 1, true, 12.7f},      // unit words in any case
-      {"2 in = 5", 0, true, 5.0f},       // not one paper unit
-      {"1 ft = 5", 0, true, 5.0f},       // not a paper unit
-      {"1 in == 5", 0, true, 5.0f},      // the third word must be "=" exactly
-      {"1 in =", 0, false, 0.0f},        // too few fields: value untouched
+  struct Case {
+    const char* text;
+    int16_t result;
+    bool stored;
+    float value;
+  } cases[] = {
+      {"1 in = 2000", 1, true, 2000.0f}, {"1 cm = 5", 1, true, 12.7f},  // always per inch
+      {"1 CM = 5", 1, true, 12.7f},                                     // unit words in any case
+      {"2 in = 5", 0, true, 5.0f},                                      // not one paper unit
+      {"1 ft = 5", 0, true, 5.0f},                                      // not a paper unit
+      {"1 in == 5", 0, true, 5.0f},                                     // the third word must be "=" exactly
+      {"1 in =", 0, false, 0.0f},                                       // too few fields: value untouched
       {"Vectors", 0, false, 0.0f},
   };
   for (const Case& c : cases) {
     float value = -1.0f;
     EXPECT_EQ(ParsePaperScale(c.text, &value), c.result) << c.text;
-    if (c.stored) EXPECT_FLOAT_EQ(value, c.value) << c.text;
-    else EXPECT_EQ(value, -1.0f) << c.text;
+    if (c.stored)
+      EXPECT_FLOAT_EQ(value, c.value) << c.text;
+    else
+      EXPECT_EQ(value, -1.0f) << c.text;
     EXPECT_EQ(ParsePaperScale(c.text, nullptr), c.result) << c.text;
   }
 }
@@ -133,23 +149,26 @@ float Area(const std::vector<FlaggedPoint>& p, WRect r) { return RingArea((int32
 
 TEST_F(Measurement, OneDegreeSquaresAtTheEquatorAndSixtyNorth) {
   // 69.046767032 mi a degree, east-west shrunk by the cosine at the centre.
-  struct Case { int32_t y; double squareMiles; } cases[] = {{90000000, 4767.2745}, {150000000, 2347.6114}};
+  struct Case {
+    int32_t y;
+    double squareMiles;
+  } cases[] = {{90000000, 4767.2745}, {150000000, 2347.6114}};
   for (const Case& c : cases) {
     WRect r = {180000000, c.y, 181000000, c.y + 1000000};
     EXPECT_NEAR(WRectArea(r.xMin, r.yMin, r.xMax, r.yMax), c.squareMiles, 0.01) << c.y;
     EXPECT_NEAR(Area(Square(r.xMin, r.yMin, 1000000, true), r), -c.squareMiles, 0.01) << "clockwise is negative";
   }
   gUnit = kUnitKilometres;
-  EXPECT_NEAR(WRectArea(180000000, 90000000, 181000000, 91000000),
-              4767.2745 * std::pow(111.12000024 / 69.046767032, 2), 0.05);
+  EXPECT_NEAR(WRectArea(180000000, 90000000, 181000000, 91000000), 4767.2745 * std::pow(111.12000024 / 69.046767032, 2),
+              0.05);
 }
 
 TEST_F(Measurement, RingAreaOfSeveralPiecesIsTheSumOfThePieces) {
   WRect r = {100000000, 120000000, 110000000, 130000000};
   std::vector<FlaggedPoint> all;
   double sum = 0;
-  const int32_t starts[][2] = {{100000000, 120000000}, {105000000, 121000000}, {101000000, 127000000},
-                               {108000000, 125000000}};
+  const int32_t starts[][2] = {
+      {100000000, 120000000}, {105000000, 121000000}, {101000000, 127000000}, {108000000, 125000000}};
   for (int n = 0; n < 4; ++n) {
     auto sq = Square(starts[n][0], starts[n][1], 1000000 + n * 250000, n == 2);
     sum += Area(sq, r);
@@ -185,8 +204,10 @@ TEST_F(Measurement, HolePiecesLieInsideAnOddNumberOfOtherRings) {
   auto island = Square(300, 300, 100, false);  // inside the hole: not a hole itself
   auto apart = Square(5000, 5000, 100, false);
   Handle all = Rings({outer, inner, island, apart});
-  struct Case { const std::vector<FlaggedPoint>* piece; int16_t hole; } cases[] = {
-      {&outer, 0}, {&inner, 1}, {&island, 0}, {&apart, 0}};
+  struct Case {
+    const std::vector<FlaggedPoint>* piece;
+    int16_t hole;
+  } cases[] = {{&outer, 0}, {&inner, 1}, {&island, 0}, {&apart, 0}};
   for (const Case& c : cases) {
     Handle piece = Rings({*c.piece});
     EXPECT_EQ(IsHolePiece(piece, all), c.hole) << (*c.piece)[0].x;

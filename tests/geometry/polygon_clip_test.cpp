@@ -4,8 +4,8 @@
 #include <random>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/polygon_clip.h"
-#include "render/geometry/polygon_combine.h"
+#include "geometry/polygon_clip.h"
+#include "geometry/polygon_combine.h"
 #include "support/alert_script.h"
 
 using namespace geomtest;
@@ -43,7 +43,11 @@ bool AllInside(const Segs& segs) {
 }
 
 TEST(SplitSegmentAtRect, PartsInOrder) {
-  struct Case { Segment s; int16_t parts; const char* what; } cases[] = {
+  struct Case {
+    Segment s;
+    int16_t parts;
+    const char* what;
+  } cases[] = {
       {{150000, 150000, 160000, 160000}, 1, "inside"},
       {{0, 0, 50000, 0}, 1, "outside"},
       {{50000, 150000, 250000, 150000}, 3, "straight through"},
@@ -154,9 +158,9 @@ TEST(ClipPolygonToRing, RingsStaySeparate) {
                             "two rings across the bottom edge");
   ExpectSameAreaAsPlainClip(Join(Polygon(150, 150000, 150000, 80000), Reversed(Polygon(120, 150000, 150000, 30000))),
                             "ring with a hole");
-  ExpectSameAreaAsPlainClip(Join(StarPolygon(rng, 200, 100000, 150000, 90000),
-                                 Reversed(StarPolygon(rng, 100, 100000, 150000, 25000))),
-                            "star with a hole across the left edge");
+  ExpectSameAreaAsPlainClip(
+      Join(StarPolygon(rng, 200, 100000, 150000, 90000), Reversed(StarPolygon(rng, 100, 100000, 150000, 25000))),
+      "star with a hole across the left edge");
 }
 
 // The drawing path meets coastlines of many thousand segments: the fast clip

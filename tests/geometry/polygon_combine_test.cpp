@@ -3,8 +3,8 @@
 #include <random>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/polygon_combine.h"
-#include "render/geometry/segment_intersect.h"
+#include "geometry/polygon_combine.h"
+#include "geometry/segment_intersect.h"
 #include "support/alert_script.h"
 
 using namespace geomtest;
@@ -100,7 +100,8 @@ TEST(PolygonCombination, SharedAndCollinearEdges) {
     double unionArea, intersectionArea, aMinusB;
   } cases[] = {
       {"neighbours sharing a whole edge", Box(0, 0, 10, 10), Box(10, 0, 20, 10), 200, 0, 100},
-      {"neighbour edge given the other way round", Box(0, 0, 10, 10), Ring({{10, 0}, {10, 10}, {20, 10}, {20, 0}}), 200, 0, 100},
+      {"neighbour edge given the other way round", Box(0, 0, 10, 10), Ring({{10, 0}, {10, 10}, {20, 10}, {20, 0}}), 200,
+       0, 100},
       {"neighbour sharing part of an edge", Box(0, 0, 10, 10), Box(10, 3, 20, 7), 140, 0, 100},
       {"neighbour edge reaching beyond", Box(0, 0, 10, 10), Box(10, -5, 20, 15), 300, 0, 100},
       {"overlap with collinear bottom and top", Box(0, 0, 10, 10), Box(5, 0, 15, 10), 150, 50, 50},
@@ -108,10 +109,12 @@ TEST(PolygonCombination, SharedAndCollinearEdges) {
       {"identical, opposite direction", Box(0, 0, 10, 10), Ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), 100, 100, 0},
       {"inner square on the outer's edge", Box(0, 0, 10, 10), Box(0, 2, 4, 6), 100, 16, 84},
       {"square in a corner", Box(0, 0, 10, 10), Box(0, 0, 5, 5), 100, 25, 75},
-      {"triangles sharing a diagonal", Ring({{0, 0}, {10, 0}, {10, 10}}), Ring({{0, 0}, {10, 10}, {0, 10}}), 100, 0, 50},
-      {"collinear diagonal overlap", Ring({{0, 0}, {20, 20}, {20, 0}}), Ring({{10, 10}, {30, 30}, {30, 10}}), 350, 50, 150},
-      {"hole sharing an edge with a neighbour",
-       Join(Box(0, 0, 30, 30), Box(10, 10, 20, 20)), Box(10, 10, 20, 20), 900, 0, 800},
+      {"triangles sharing a diagonal", Ring({{0, 0}, {10, 0}, {10, 10}}), Ring({{0, 0}, {10, 10}, {0, 10}}), 100, 0,
+       50},
+      {"collinear diagonal overlap", Ring({{0, 0}, {20, 20}, {20, 0}}), Ring({{10, 10}, {30, 30}, {30, 10}}), 350, 50,
+       150},
+      {"hole sharing an edge with a neighbour", Join(Box(0, 0, 30, 30), Box(10, 10, 20, 20)), Box(10, 10, 20, 20), 900,
+       0, 800},
   };
   for (const Case& c : cases) {
     Segs u = Combine(c.a, c.b, kUnion), i = Combine(c.a, c.b, kIntersection), d = Combine(c.a, c.b, kAMinusB);
@@ -207,7 +210,8 @@ TEST(PolygonCombination, AreasAddUpOnGridPolygonsWithSharedEdges) {
     for (;;) {
       WPoint p[3];
       for (WPoint& q : p) q = {cell(rng) * 100, cell(rng) * 100};
-      long long cross = (long long)(p[1].x - p[0].x) * (p[2].y - p[0].y) - (long long)(p[2].x - p[0].x) * (p[1].y - p[0].y);
+      long long cross =
+          (long long)(p[1].x - p[0].x) * (p[2].y - p[0].y) - (long long)(p[2].x - p[0].x) * (p[1].y - p[0].y);
       if (cross != 0) return Ring({p[0], p[1], p[2]});
     }
   };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/great_circle.h"
-#include "render/geometry/polyline_proximity.h"
-#include "render/geometry/proximity.h"
+#include "geometry/great_circle.h"
+#include "geometry/polyline_proximity.h"
+#include "geometry/proximity.h"
 
 using namespace geomtest;
 
@@ -60,7 +60,7 @@ TEST(Proximity, CircleOutlineAndDisc) {
   EXPECT_EQ(c.y, kY + 1000);
   float small = (float)(radius / 10);
   EXPECT_EQ(PointOnCircle(c.x, kY + 2000, circle, 0, 0, small), 1);  // the top point
-  EXPECT_EQ(PointOnCircle(c.x, c.y, circle, 0, 0, small), 0);       // the centre
+  EXPECT_EQ(PointOnCircle(c.x, c.y, circle, 0, 0, small), 0);        // the centre
   EXPECT_EQ(PointInCircle(c.x, kY + 2000, circle, 0, 0, small), 1);
   EXPECT_EQ(PointInCircle(c.x, c.y, circle, 0, 0, small), 1);
   EXPECT_EQ(PointInCircle(kX, kY, circle, 0, 0, 0.0f), 0);  // a corner of the rect is outside the disc
@@ -133,7 +133,10 @@ Segs ZigZag(int n, int32_t x0, int32_t y0) {
 // Bucket threshold: above 300 candidates in either list B's candidates are
 // bucketed; at 300 all pairs are compared. The answers are the same.
 TEST(Proximity, PolylinesNearBucketsAbove300Candidates) {
-  struct Case { int countA, countB; bool buckets; } cases[] = {
+  struct Case {
+    int countA, countB;
+    bool buckets;
+  } cases[] = {
       {300, 300, false}, {301, 300, true}, {300, 301, true}, {1, 301, true}, {301, 1, true}, {299, 5, false},
   };
   const double unit = GreatCircleDistance(kX, kY, kX, kY + 1);

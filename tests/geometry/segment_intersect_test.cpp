@@ -4,7 +4,7 @@
 #include <random>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/segment_intersect.h"
+#include "geometry/segment_intersect.h"
 
 using namespace geomtest;
 
@@ -19,11 +19,14 @@ int16_t Inside(int32_t x, int32_t y, const Segs& segs, int16_t allRings = 1) {
 // the edges they lie on say.
 TEST(PointInPolygon, PointsOnEachEdgeOfASquare) {
   const Segs square = Box(0, 0, 10, 10);
-  struct Case { int32_t x, y; int16_t inside; const char* where; } cases[] = {
-      {5, 10, 1, "top edge"},     {10, 5, 1, "right edge"},  {5, 0, 0, "bottom edge"},
-      {0, 5, 0, "left edge"},     {10, 10, 1, "top-right"},  {0, 0, 0, "bottom-left"},
-      {0, 10, 0, "top-left"},     {10, 0, 0, "bottom-right"}, {5, 5, 1, "centre"},
-      {11, 5, 0, "right of it"},  {5, 11, 0, "above it"},    {-1, -1, 0, "below-left"},
+  struct Case {
+    int32_t x, y;
+    int16_t inside;
+    const char* where;
+  } cases[] = {
+      {5, 10, 1, "top edge"},   {10, 5, 1, "right edge"},  {5, 0, 0, "bottom edge"}, {0, 5, 0, "left edge"},
+      {10, 10, 1, "top-right"}, {0, 0, 0, "bottom-left"},  {0, 10, 0, "top-left"},   {10, 0, 0, "bottom-right"},
+      {5, 5, 1, "centre"},      {11, 5, 0, "right of it"}, {5, 11, 0, "above it"},   {-1, -1, 0, "below-left"},
   };
   for (const Case& c : cases) EXPECT_EQ(Inside(c.x, c.y, square), c.inside) << c.where;
 }
@@ -34,7 +37,7 @@ TEST(PointInPolygon, RayThroughAVertexIsCountedOnce) {
   const Segs diamond = Ring({{10, 0}, {20, 10}, {10, 20}, {0, 10}});
   EXPECT_EQ(Inside(10, 5, diamond), 1);
   EXPECT_EQ(Inside(10, -5, diamond), 0);
-  EXPECT_EQ(Inside(3, 10, diamond), 1);   // level with the side vertices
+  EXPECT_EQ(Inside(3, 10, diamond), 1);  // level with the side vertices
   EXPECT_EQ(Inside(-3, 10, diamond), 0);
 }
 
@@ -50,8 +53,7 @@ TEST(PointInPolygon, NestedRingsWithAndWithoutAllRings) {
 TEST(PointInPolygon, UnclosedRunsCountPerRun) {
   // Two open runs, three sides of a box each, the second one above the
   // first: the ray from (5, 5) crosses the top of each once.
-  Segs runs = {Seg(0, 0, 10, 0), Seg(10, 0, 10, 10), Seg(10, 10, 0, 10),
-               Seg(0, 20, 10, 20), Seg(10, 20, 10, 30)};
+  Segs runs = {Seg(0, 0, 10, 0), Seg(10, 0, 10, 10), Seg(10, 10, 0, 10), Seg(0, 20, 10, 20), Seg(10, 20, 10, 30)};
   EXPECT_EQ(Inside(5, 5, runs, 0), 1);   // one crossing in the first run
   EXPECT_EQ(Inside(5, 5, runs, 1), 0);   // counted together: two
   EXPECT_EQ(Inside(5, 15, runs, 0), 1);  // only the second run's edge above
@@ -62,15 +64,19 @@ TEST(PointInPolygon, LargeTriangleAtWorldScale) {
   // Differences near 360,000,000 multiply past 32 bits (and past 2^53 in the
   // products of products); the answers must still be exact.
   const Segs tri = Ring({{0, 0}, {360000000, 0}, {0, 180000000}});
-  EXPECT_EQ(Inside(179999999, 89999999, tri), 1);   // just below the hypotenuse
-  EXPECT_EQ(Inside(180000001, 90000001, tri), 0);   // just above it
+  EXPECT_EQ(Inside(179999999, 89999999, tri), 1);  // just below the hypotenuse
+  EXPECT_EQ(Inside(180000001, 90000001, tri), 0);  // just above it
   EXPECT_EQ(Inside(359999990, 1, tri), 1);
   EXPECT_EQ(Inside(1, 179999998, tri), 1);
   EXPECT_EQ(Inside(3, 179999999, tri), 0);
 }
 
 TEST(SegmentsIntersect, TableOfContacts) {
-  struct Case { Segment a, b; int16_t meet; const char* what; } cases[] = {
+  struct Case {
+    Segment a, b;
+    int16_t meet;
+    const char* what;
+  } cases[] = {
       {{0, 0, 10, 10}, {0, 10, 10, 0}, 1, "crossing"},
       {{0, 0, 10, 0}, {10, 0, 20, 5}, 1, "shared end point"},
       {{0, 0, 10, 0}, {5, 0, 5, 10}, 1, "T-junction"},
@@ -106,7 +112,11 @@ TEST(SegmentIntersectionPoint, CrossingPointsAreExactAtWorldScale) {
 
 TEST(SegmentMeetsRect, TableOfZones) {
   const WRect r = {10, 10, 20, 20};
-  struct Case { Segment s; int16_t meets; const char* what; } cases[] = {
+  struct Case {
+    Segment s;
+    int16_t meets;
+    const char* what;
+  } cases[] = {
       {{0, 15, 30, 15}, 1, "left-middle to right-middle"},
       {{15, 0, 15, 30}, 1, "below-middle to above-middle"},
       {{0, 0, 5, 30}, 0, "wholly left"},
@@ -140,7 +150,12 @@ TEST(SegmentMeetsRect, AgreesWithEdgeTestsOnRandomSegments) {
 
 TEST(ClipSegmentToRect, CutsOuterEndsAndLeavesInnerSegments) {
   const WRect r = {0, 0, 100, 100};
-  struct Case { Segment in; Segment out; int16_t hit; const char* what; } cases[] = {
+  struct Case {
+    Segment in;
+    Segment out;
+    int16_t hit;
+    const char* what;
+  } cases[] = {
       {{10, 10, 90, 90}, {10, 10, 90, 90}, 0, "both ends inside"},
       {{-50, 50, 150, 50}, {0, 50, 100, 50}, 1, "through left and right"},
       {{50, 150, 50, -50}, {50, 100, 50, 0}, 1, "through top and bottom"},
@@ -191,7 +206,8 @@ TEST(PointInPolygon, AgreesWithWindingCountOnRandomPolygons) {
       bool nearEdge = false;
       for (const Segment& s : ring) nearEdge = nearEdge || DistanceToSegment(x, y, s) < 2.0;
       if (nearEdge) continue;  // the ray test's nudges decide within a unit of an edge
-      ASSERT_EQ(Inside(x, y, ring), Winding(x, y, ring) != 0 ? 1 : 0) << "polygon " << poly << " point " << x << "," << y;
+      ASSERT_EQ(Inside(x, y, ring), Winding(x, y, ring) != 0 ? 1 : 0)
+          << "polygon " << poly << " point " << x << "," << y;
       checked++;
     }
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry_fixtures.h"
-#include "render/geometry/segment_list.h"
+#include "geometry/segment_list.h"
 #include "support/alert_script.h"
 
 using namespace geomtest;
@@ -104,8 +104,8 @@ TEST(ChainSegments, ReversedAndMixedPolylineBecomesOneRunFromAFreeEnd) {
 }
 
 TEST(ChainSegments, ShuffledRingsCloseAgain) {
-  Segs given = {Seg(0, 0, 10, 0), Seg(50, 50, 60, 50), Seg(0, 10, 10, 10), Seg(60, 60, 60, 50),
-                Seg(10, 10, 10, 0), Seg(50, 60, 50, 50), Seg(0, 0, 0, 10), Seg(60, 60, 50, 60)};
+  Segs given = {Seg(0, 0, 10, 0),   Seg(50, 50, 60, 50), Seg(0, 10, 10, 10), Seg(60, 60, 60, 50),
+                Seg(10, 10, 10, 0), Seg(50, 60, 50, 50), Seg(0, 0, 0, 10),   Seg(60, 60, 50, 60)};
   List list(given);
   ChainSegments(list.h, list.count());
   Segs s = list.segs();

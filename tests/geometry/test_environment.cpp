@@ -1,5 +1,5 @@
 #include "support/alert_script.h"
-#include "toolbox/memory.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 
@@ -12,6 +12,5 @@ class HandleTable : public ::testing::Environment {
 }  // namespace
 
 // No test of this executable may show a real message box.
-static ::testing::Environment* const gNoAlertBoxes =
-    ::testing::AddGlobalTestEnvironment(new NoSystemAlertBoxes);
+static ::testing::Environment* const gNoAlertBoxes = ::testing::AddGlobalTestEnvironment(new NoSystemAlertBoxes);
 static ::testing::Environment* const gHandleTable = ::testing::AddGlobalTestEnvironment(new HandleTable);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/geometry/world_coords.h"
+#include "geometry/world_coords.h"
 
 namespace {
 

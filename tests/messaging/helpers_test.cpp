@@ -72,7 +72,9 @@ TEST(MessageFiles, FoldersAndNamesComeFromTheRegisteredPath) {
   struct Case {
     const char* signature;
     const char* expected;
-  } cases[] = {{"VLD1", "D:\\PROG\\FRIENDS"}, {"TLM5", "D:\\PROG\\TULMALIB"}, {"ABCD", "D:\\PROG\\SYSTEM"},
+  } cases[] = {{"VLD1", "D:\\PROG\\FRIENDS"},
+               {"TLM5", "D:\\PROG\\TULMALIB"},
+               {"ABCD", "D:\\PROG\\SYSTEM"},
                {"VLD12", "D:\\PROG\\SYSTEM"}};
   for (const Case& c : cases) {
     GetAppSubfolder(c.signature, "D:\\PROG\\PROG.EXE", out);

@@ -57,8 +57,7 @@ TEST_F(MessageLengths, FetchWithAShortBufferTakesTheStartAndRemovesTheMessage) {
   }
   // A buffer longer than an inline message is filled with NULs.
   ASSERT_EQ(Oske().Send("PLC1", MakeTestMessage("TLC1", 4, 12).c_str(), 0, "TEST", 0), 0);
-  EXPECT_EQ(receiver.Call("fetch PLC1 15"),
-            "1 12 " + Hex(MakeTestMessage("TLC1", 4, 12) + std::string(3, '\0') + "X"));
+  EXPECT_EQ(receiver.Call("fetch PLC1 15"), "1 12 " + Hex(MakeTestMessage("TLC1", 4, 12) + std::string(3, '\0') + "X"));
 }
 
 TEST_F(MessageLengths, PeekReadsAnyQueuedMessageAndLeavesItInPlace) {

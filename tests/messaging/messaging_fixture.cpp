@@ -42,8 +42,8 @@ TestWindow::TestWindow() {
     RegisterClassA(&windowClass);
     registered = true;
   }
-  window_ = CreateWindowExA(0, "OskeTestWindow", "OSKE test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+  window_ = CreateWindowExA(0, "OskeTestWindow", "OSKE test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
   sWakes = 0;
   sCommands.clear();
 }

@@ -7,8 +7,8 @@
 
 struct OskeApi {
   HMODULE module = nullptr;
-  LONG(WINAPI* Register)(const char*, HWND, const char*, LONG, const char*, const char*, const char*, UINT,
-                         WORD, LONG) = nullptr;
+  LONG(WINAPI* Register)
+  (const char*, HWND, const char*, LONG, const char*, const char*, const char*, UINT, WORD, LONG) = nullptr;
   LONG(WINAPI* ExpressRegistration)(const char*, HWND, LONG, const char*, const char*, WORD, LONG) = nullptr;
   LONG(WINAPI* Bye)(const char*) = nullptr;
   LONG(WINAPI* Send)(const char*, const char*, LONG, const char*, LONG) = nullptr;

@@ -36,8 +36,8 @@ PartnerProcess::PartnerProcess() {
   PROCESS_INFORMATION info = {};
   std::string program = TestFolder() + "oske_partner.exe";
   std::string commandLine = "\"" + program + "\"";
-  BOOL made = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                             TestFolder().c_str(), &startup, &info);
+  BOOL made = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, TestFolder().c_str(),
+                             &startup, &info);
   CloseHandle(childIn);
   CloseHandle(childOut);
   if (!made) return;

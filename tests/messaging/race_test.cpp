@@ -40,7 +40,8 @@ TEST_F(Racing, TwoSendersInTightLoopsLoseAndCorruptNothing) {
     }
     std::string sender = text.substr(sign + 6, 4);
     int seq = atoi(text.c_str() + xtra + 6);
-    if (!nextSeq.count(sender) || seq != nextSeq[sender] || text != MakeTestMessage(sender, seq, RaceMessageLength(seq))) {
+    if (!nextSeq.count(sender) || seq != nextSeq[sender] ||
+        text != MakeTestMessage(sender, seq, RaceMessageLength(seq))) {
       ++bad;
       continue;
     }

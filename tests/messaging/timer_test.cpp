@@ -24,7 +24,7 @@ TEST_F(TimerStep, WaitingMessagesAreWokenAgainUnlessABusyProgramHoldsTheCounter)
   window_.TakeWakes();
   ASSERT_EQ(partner.Call("send RTA1 0 40 1 STA1"), "0");
   PumpMessagesFor(100);
-  EXPECT_GE(window_.TakeWakes(), 1);  // woken when queued
+  EXPECT_GE(window_.TakeWakes(), 1);         // woken when queued
   EXPECT_GE(WakesWithin(window_, 2500), 1);  // and again by the timer
 
   EXPECT_EQ(partner.Call("hold"), "ok");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "partners/incoming_queue.h"
-#include "toolbox/abort_poll.h"
+#include "toolbox/dialogs/abort_poll.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "render/column_text.h"
 #include "render/font_combo.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/drawing_canvas.h"
+#include "toolbox/drawing/draw_text.h"
+#include "support/drawing_canvas.h"
 
 namespace {
 

@@ -6,8 +6,9 @@ namespace {
 
 TEST(GraphicsValues, ColourNumbersAndIndexes) {
   // Stored numbers 12-15 sit in other places of the colour table.
-  struct Case { int16_t number, index; } pairs[] = {
-      {1, 1}, {2, 2}, {5, 5}, {11, 11}, {12, 13}, {13, 14}, {14, 15}, {15, 12}, {16, 16}};
+  struct Case {
+    int16_t number, index;
+  } pairs[] = {{1, 1}, {2, 2}, {5, 5}, {11, 11}, {12, 13}, {13, 14}, {14, 15}, {15, 12}, {16, 16}};
   for (const Case& c : pairs) {
     EXPECT_EQ(ColorNumToIndex(c.number), c.index) << c.number;
     EXPECT_EQ(ColorIndexToNum(c.index), c.number) << c.index;
@@ -32,7 +33,10 @@ TEST(GraphicsValues, NibblesMasksPointsAndFaces) {
   p.h = -7;
   p.v = 30;
   EXPECT_EQ(GetPointH(p), -7);
-  struct Face { int16_t code; int32_t face; } faces[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 8}};
+  struct Face {
+    int16_t code;
+    int32_t face;
+  } faces[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 8}};
   for (const Face& f : faces) EXPECT_EQ(StyleCodeToFace(f.code), f.face) << f.code;
 }
 

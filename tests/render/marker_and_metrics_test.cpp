@@ -3,9 +3,9 @@
 #include "render/invalidation.h"
 #include "render/rect_marker.h"
 #include "render/text_metrics.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/drawing_canvas.h"
-#include "toolbox/port_fonts.h"
+#include "toolbox/drawing/draw_text.h"
+#include "support/drawing_canvas.h"
+#include "toolbox/drawing/port_fonts.h"
 #include "view_fixture.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "render/geometry/great_circle.h"
-#include "render/geometry/ring_area.h"
+#include "geometry/great_circle.h"
+#include "geometry/ring_area.h"
 #include "render/object_measure.h"
 #include "render/world_screen.h"
-#include "store/object_types.h"
-#include "store/store_fixture.h"
-#include "store/vertex_file.h"
+#include "store/records/object_types.h"
+#include "support/store_fixture.h"
+#include "store/records/vertex_file.h"
 #include "support/alert_script.h"
 #include "view_fixture.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "render/geometry/great_circle.h"
+#include "geometry/great_circle.h"
 #include "render/object_refs.h"
 #include "render/unique_file_name.h"
-#include "store/map_table.h"
-#include "store/map_tree.h"
-#include "store/object_types.h"
+#include "store/tables/map_table.h"
+#include "support/map_tree.h"
+#include "store/records/object_types.h"
 #include "view_fixture.h"
 
 namespace {
@@ -19,8 +19,10 @@ std::vector<uint8_t> ShapesObjectFile(uint8_t firstType) {
   Bytes b(260);
   const int32_t ring[2][4][2] = {
       {{180 * kDeg, 90 * kDeg}, {181 * kDeg, 90 * kDeg}, {181 * kDeg, 91 * kDeg}, {180 * kDeg, 91 * kDeg}},
-      {{180 * kDeg + 250000, 90 * kDeg + 250000}, {180 * kDeg + 250000, 90 * kDeg + 750000},
-       {180 * kDeg + 750000, 90 * kDeg + 750000}, {180 * kDeg + 750000, 90 * kDeg + 250000}}};
+      {{180 * kDeg + 250000, 90 * kDeg + 250000},
+       {180 * kDeg + 250000, 90 * kDeg + 750000},
+       {180 * kDeg + 750000, 90 * kDeg + 750000},
+       {180 * kDeg + 750000, 90 * kDeg + 250000}}};
   b.Put32(0, 75 + 80 - 4).Put32(21, 3).Put8(25, firstType);
   b.Put32(34, 180 * kDeg).Put32(38, 90 * kDeg).Put32(42, 181 * kDeg).Put32(46, 91 * kDeg);
   b.Put32(71, 8);

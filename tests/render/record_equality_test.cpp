@@ -4,7 +4,7 @@
 
 #include "render/record_equality.h"
 #include "render/text_metrics.h"
-#include "toolbox/drawing_canvas.h"
+#include "support/drawing_canvas.h"
 #include "view_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "render/scale_text.h"
 #include "render/vector_field.h"
-#include "toolbox/decimal_text.h"
+#include "toolbox/text/decimal_text.h"
 #include "view_fixture.h"
 
 namespace {
@@ -15,15 +15,16 @@ std::string Text(int16_t mode, int32_t n) {
 }
 
 TEST_F(ViewTest, ScaleTextsInTheirThreeFormats) {
-  struct Case { int16_t unit; int16_t mode; int32_t n; const char* text; } cases[] = {
-      {1, 0, 24000, "1:24000"},
-      {1, 1, 24000, "1 in = 2000 ft"},
-      {5, 1, 63360, "1 in = 1.00 mi"},
-      {3, 1, 25000, "1 cm = 250 m"},
-      {4, 1, 100000, "1 cm = 1.00 km"},
-      {5, 2, 24000, "3.16 x 1.97 mi"},   // 800 x 500 pixels at 96 dpi
-      {1, 2, 24000, "16667 x 10417 ft"},
-      {5, 1, 78222000, "1 in = 1234 mi"},  // longer than 6 characters: no decimals
+  struct Case {
+    int16_t unit;
+    int16_t mode;
+    int32_t n;
+    const char* text;
+  } cases[] = {
+      {1, 0, 24000, "1:24000"},          {1, 1, 24000, "1 in = 2000 ft"},
+      {5, 1, 63360, "1 in = 1.00 mi"},   {3, 1, 25000, "1 cm = 250 m"},
+      {4, 1, 100000, "1 cm = 1.00 km"},  {5, 2, 24000, "3.16 x 1.97 mi"},     // 800 x 500 pixels at 96 dpi
+      {1, 2, 24000, "16667 x 10417 ft"}, {5, 1, 78222000, "1 in = 1234 mi"},  // longer than 6 characters: no decimals
   };
   for (const Case& c : cases) {
     SetDistanceUnit(c.unit);

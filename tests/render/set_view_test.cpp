@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/geometry/proximity.h"
+#include "geometry/proximity.h"
 #include "render/set_view.h"
 #include "render/world_screen.h"
 #include "view_fixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolbox/memory.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "render/undo_reset.h"
-#include "store/settings_block.h"
-#include "store/undo_list.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
 #include "support/alert_script.h"
-#include "toolbox/memory.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/display_settings.h"
 #include "render/view.h"
 #include "render/view_shell.h"
-#include "toolbox/draw_shapes.h"
+#include "toolbox/drawing/draw_shapes.h"
 
 struct ViewTestState {
   static Rect mapRect;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/geometry/proximity.h"
+#include "geometry/proximity.h"
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
@@ -19,9 +19,13 @@ TEST_F(ViewTest, WorldUnitsPerPixelAtNinetySixDots) {
 }
 
 TEST_F(ViewTest, ScaleFollowsViewHeightAndMapHeight) {
-  struct Case { int32_t viewHeight; int16_t mapHeight; int32_t scale; } cases[] = {
-      {1000000, 500, 839393},        // one degree in 500 pixels
-      {180000000, 600, 125908992},   // the whole world's height in 600
+  struct Case {
+    int32_t viewHeight;
+    int16_t mapHeight;
+    int32_t scale;
+  } cases[] = {
+      {1000000, 500, 839393},       // one degree in 500 pixels
+      {180000000, 600, 125908992},  // the whole world's height in 600
       {10000, 700, 5996},
   };
   for (const Case& c : cases) {
@@ -64,8 +68,9 @@ TEST_F(ViewTest, MapRectangleWithoutHeightNeverDividesByZero) {
 TEST_F(ViewTest, SetMapScaleHoldsTheLimits) {
   CurrentView = {100000000, 50000000, 101000000, 51000000};
   FocusPoint = {100500000, 50500000};
-  struct Case { int32_t asked, set; } cases[] = {
-      {100, 500}, {500, 500}, {300000000, 262143999}, {262143999, 262143999}, {24000, 24000}};
+  struct Case {
+    int32_t asked, set;
+  } cases[] = {{100, 500}, {500, 500}, {300000000, 262143999}, {262143999, 262143999}, {24000, 24000}};
   for (const Case& c : cases) {
     EXPECT_EQ(SetMapScale(c.asked), c.set) << c.asked;
     EXPECT_EQ(GetMapScale(), c.set) << c.asked;

@@ -2,7 +2,7 @@
 
 #include "render/world_screen.h"
 #include "support/alert_script.h"
-#include "toolbox/memory.h"
+#include "toolbox/memory/memory.h"
 #include "view_fixture.h"
 
 namespace {
@@ -16,9 +16,14 @@ Point Pt(int16_t h, int16_t v) {
 
 TEST_F(ViewTest, WorldEdgesMapToTheMapRectangleEdges) {
   CurrentView = WorldWRect;
-  struct Case { int32_t x, y; int16_t h, v; } cases[] = {
-      {0, 0, 40, 520}, {360000000, 180000000, 840, 20}, {180000000, 90000000, 440, 270},
-      {0, 180000000, 40, 20}, {360000000, 0, 840, 520}};
+  struct Case {
+    int32_t x, y;
+    int16_t h, v;
+  } cases[] = {{0, 0, 40, 520},
+               {360000000, 180000000, 840, 20},
+               {180000000, 90000000, 440, 270},
+               {0, 180000000, 40, 20},
+               {360000000, 0, 840, 520}};
   for (const Case& c : cases) {
     Point p = WorldToScreenPoint(c.x, c.y);
     EXPECT_EQ(p.h, c.h) << c.x << "," << c.y;
@@ -28,11 +33,14 @@ TEST_F(ViewTest, WorldEdgesMapToTheMapRectangleEdges) {
 
 TEST_F(ViewTest, ScreenEdgesNeverGiveTheWorldsEdge) {
   CurrentView = WorldWRect;
-  struct Case { int16_t h, v; int32_t x, y; } cases[] = {
-      {40, 520, 1, 1},                      // left and bottom edges
-      {840, 20, 359999999, 179999999},      // right and top edges
+  struct Case {
+    int16_t h, v;
+    int32_t x, y;
+  } cases[] = {
+      {40, 520, 1, 1},                  // left and bottom edges
+      {840, 20, 359999999, 179999999},  // right and top edges
       {440, 270, 180000000, 90000000},
-      {0, 600, 1, 1},                       // beyond the map rectangle
+      {0, 600, 1, 1},  // beyond the map rectangle
   };
   for (const Case& c : cases) {
     WPoint w = ScreenToWorldPoint(Pt(c.h, c.v));
@@ -46,7 +54,9 @@ TEST_F(ViewTest, ScreenEdgesNeverGiveTheWorldsEdge) {
 }
 
 TEST_F(ViewTest, ScreenPointsRoundTripThroughTheWorld) {
-  const WRect views[] = {WorldWRect, {179000000, 89500000, 181000000, 90500000}, {359000000, 179000000, 360000000, 180000000},
+  const WRect views[] = {WorldWRect,
+                         {179000000, 89500000, 181000000, 90500000},
+                         {359000000, 179000000, 360000000, 180000000},
                          {0, 0, 12345, 6789}};
   for (const WRect& view : views) {
     CurrentView = view;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "store/aliases.h"
-#include "store/object_bounds.h"
-#include "store/object_file.h"
-#include "store/summary_file.h"
-#include "store/vertex_file.h"
-#include "store/wrect_disk.h"
-#include "render/geometry/great_circle.h"
-#include "store_fixture.h"
+#include "store/records/aliases.h"
+#include "store/records/object_bounds.h"
+#include "store/records/object_file.h"
+#include "store/records/summary_file.h"
+#include "store/records/vertex_file.h"
+#include "store/records/wrect_disk.h"
+#include "geometry/great_circle.h"
+#include "support/store_fixture.h"
 #include "support/alert_script.h"
 
 namespace {
@@ -200,7 +200,8 @@ TEST_F(LayerFiles, AliasWalkFindsTheAliasesOfAnObjectByItsID) {
 TEST_F(LayerFiles, BlockBoundsFileWidensOnlyAnEntryThatMustGrow) {
   std::string base = folder_.File("LAYER");
   Bytes sm2;
-  for (int b = 0; b < 3; ++b) sm2.Put32(16 * b, 100).Put32(16 * b + 4, 100).Put32(16 * b + 8, 200).Put32(16 * b + 12, 200);
+  for (int b = 0; b < 3; ++b)
+    sm2.Put32(16 * b, 100).Put32(16 * b + 4, 100).Put32(16 * b + 8, 200).Put32(16 * b + 12, 200);
   folder_.Write("LAYER.SM2", sm2.b);
   WRect inside, outside;
   SetWRect(&inside, 150, 150, 160, 160);

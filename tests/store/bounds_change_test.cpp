@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/bounds_change.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/object_file.h"
-#include "store/summary_file.h"
-#include "store/wrect_disk.h"
+#include "support/map_tree.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/records/object_file.h"
+#include "store/records/summary_file.h"
+#include "store/records/wrect_disk.h"
 
 namespace {
 
-const i32 kObjectAt = 1000;     // the one real object record in the .OBJ
+const i32 kObjectAt = 1000;      // the one real object record in the .OBJ
 const int kObjectRecord = 2500;  // its summary record's number
 
 // A RECT record with no name whose rect is r.
@@ -37,9 +37,8 @@ class BoundsChange : public MapTreeTest {
     WriteLayerList({{"Roads"}});
     MakeFolder("MAPA");
     WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
-    std::vector<uint8_t> sum = SumBytes(kObjectRecord + 1, [&](int k) {
-      return k == kObjectRecord ? object : MakeWRect(1000, 1000, 2000, 2000);
-    });
+    std::vector<uint8_t> sum = SumBytes(
+        kObjectRecord + 1, [&](int k) { return k == kObjectRecord ? object : MakeWRect(1000, 1000, 2000, 2000); });
     Bytes s;
     s.b = sum;
     for (int k = 0; k < kObjectRecord; ++k) s.Put32((size_t)k * 32, (uint32_t)(100000 + k));

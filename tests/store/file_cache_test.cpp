@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/file_cache.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
+#include "support/map_tree.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
 
 namespace {
 

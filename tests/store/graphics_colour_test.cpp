@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/object_colour.h"
-#include "store/object_types.h"
+#include "store/records/object_colour.h"
+#include "store/records/object_types.h"
 
 namespace {
 ObjectGraphics Graphics(int sym, int col, int size, int style, int fill, int font, int frame, int tstyle) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/file_cache.h"
-#include "store/layer_lists.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/summary_walks.h"
+#include "support/map_tree.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/summary_walks.h"
 
 namespace {
 
@@ -19,14 +19,15 @@ class LayerFileSet : public MapTreeTest {};
 TEST_F(LayerFileSet, DeletingALayersFilesRemovesThemAndTheirRecordsOnEveryMap) {
   AlertScript alerts;
   BuildStandardTree();
-  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2), SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
   WriteFile("MAPA\\ROADS.NNX", {1});
   LoadTree();
   ASSERT_EQ(MapAt(1)->layerFileCount, 2);
   i32 roads = LayerNameToIndex("Roads");
   ASSERT_EQ(DeleteLayer(LayerList, roads, -1, 1), 0);
-  for (const char* f : {"MAPA\\ROADS.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ", "MAPA\\ROADS.SM2",
-                        "MAPA\\ROADS.NNX", "MAPB\\ROADS.LYR", "MAPB\\ROADS.OBJ"})
+  for (const char* f : {"MAPA\\ROADS.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ", "MAPA\\ROADS.SM2", "MAPA\\ROADS.NNX",
+                        "MAPB\\ROADS.LYR", "MAPB\\ROADS.OBJ"})
     EXPECT_FALSE(Exists(f)) << f;
   EXPECT_TRUE(Exists("MAPB\\PLACES.OBJ"));
   EXPECT_EQ(MapAt(0)->layerFileCount, 0);
@@ -38,7 +39,8 @@ TEST_F(LayerFileSet, DeletingALayersFilesRemovesThemAndTheirRecordsOnEveryMap) {
 TEST_F(LayerFileSet, DeletingOnOneMapLeavesTheOthers) {
   AlertScript alerts;
   BuildStandardTree();
-  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2), SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
   LoadTree();
   ASSERT_EQ(DeleteLayer(LayerList, LayerNameToIndex("Roads"), 1, 1), 0);
   EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
@@ -86,7 +88,8 @@ TEST_F(LayerFileSet, ALayerFileNameTooLongForItsRecordIsLeftOut) {
   AlertScript alerts;
   BuildStandardTree();
   std::string base(40, 'R');
-  WriteLayerFile("MAPB\\", base, "Roads", MakeWRect(1, 1, 2, 2), SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  WriteLayerFile("MAPB\\", base, "Roads", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
   LoadTree();
   EXPECT_EQ(MapAt(1)->layerFileCount, 1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
@@ -110,7 +113,8 @@ static i32 NoteFile(LayerFileRecord file, void* data) {
 TEST_F(LayerFileSet, WalksOverMapsAndLayerFilesFollowTheirOrder) {
   AlertScript alerts;
   BuildStandardTree();
-  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2), SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
   LoadTree();
   MapAt(1)->inUse = 0;
   Walked maps;

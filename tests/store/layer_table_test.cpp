@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/layer_lists.h"
-#include "store/layer_table.h"
-#include "store/store_hooks.h"
+#include "support/map_tree.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/store_hooks.h"
 
 namespace {
 
@@ -136,8 +136,7 @@ TEST_F(LayerTable, EditLayerIsTheFirstOwnUnlockedLayer) {
   LayerAt(2)->lockState = 3;
   EXPECT_EQ(ChooseEditLayer(), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text,
-            "There must be at least one unlocked layer to add an object or perform other edits.");
+  EXPECT_EQ(alerts.boxes[0].text, "There must be at least one unlocked layer to add an object or perform other edits.");
 }
 
 TEST_F(LayerTable, ImportLayerFallsBackToLockedThenToANewUntitledAtTheFront) {

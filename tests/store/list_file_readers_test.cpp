@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "store/group_record.h"
-#include "store/layer_record.h"
-#include "store/list_file_readers.h"
-#include "store_fixture.h"
+#include "store/tables/group_record.h"
+#include "store/tables/layer_record.h"
+#include "store/tables/list_file_readers.h"
+#include "support/store_fixture.h"
 #include "support/alert_script.h"
 
 namespace {

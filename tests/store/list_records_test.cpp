@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "store/group_record.h"
-#include "store/layer_record.h"
-#include "store/user_header.h"
+#include "store/tables/group_record.h"
+#include "store/tables/layer_record.h"
+#include "store/records/user_header.h"
 
 namespace {
 

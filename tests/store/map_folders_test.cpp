@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/extra_maps.h"
-#include "store/layer_table.h"
-#include "store/map_create.h"
-#include "store/map_list.h"
-#include "store/map_table.h"
+#include "support/map_tree.h"
+#include "store/tables/extra_maps.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(MapNames, AppendNumberSuffixKeepsWithinTheMaximum) {
     i32 max;
     const char* out;
   } cases[] = {
-      {2, "MAJROADS", 8, "MAJROA 2"}, {10, "MAJROADS", 8, "MAJRO 10"}, {999, "Roads", 27, "Roads 999"},
+      {2, "MAJROADS", 8, "MAJROA 2"}, {10, "MAJROADS", 8, "MAJRO 10"},  {999, "Roads", 27, "Roads 999"},
       {1, "MAJROADS", 8, "MAJROADS"}, {2, "ABCDEFGHIJ", 8, "ABCDEF 2"}, {123, "AB", 4, "AB"},  // suffix not shorter
   };
   for (auto c : cases) {
@@ -39,7 +39,10 @@ TEST_F(MapFolders, LayerFileNamesAreSafeAndFree) {
   struct {
     const char* layer;
     const char* base;
-  } cases[] = {{"A.B", "A_B"}, {"Streets", "Streets"}, {"Roads (Major)", "MAJROADS"}, {"Miscellaneous", "MISCELL"},
+  } cases[] = {{"A.B", "A_B"},
+               {"Streets", "Streets"},
+               {"Roads (Major)", "MAJROADS"},
+               {"Miscellaneous", "MISCELL"},
                {"a/b:c", "a_b_c"}};
   for (auto c : cases) {
     char base[32];

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/store_hooks.h"
-#include "store/thematic_layers.h"
-#include "toolbox/vlist.h"
+#include "support/map_tree.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/thematic_layers.h"
+#include "toolbox/dialogs/vlist.h"
 
 namespace {
 
@@ -124,16 +124,14 @@ TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
   AddMapRecord("Two", 1002, {MakeWRect(5, 5, 15, 15)});
   gView = MakeWRect(0, 0, 20, 20);
   script.Dialog(4600).Click(3);
-  EXPECT_EQ(ChooseEditMap(), -1);  // cancelled
-  EXPECT_EQ(gSettings.EditMapID, -1);  // nothing remembered
+  EXPECT_EQ(ChooseEditMap(), -1);                                     // cancelled
+  EXPECT_EQ(gSettings.EditMapID, -1);                                 // nothing remembered
   script.Dialog(4600).Call([](HWND d) { DoubleClickMapRow(d, 1); });  // the second marked map: "Two"
   EXPECT_EQ(ChooseEditMap(), 2);
   EXPECT_EQ(gSettings.EditMapID, 1002);
   EXPECT_EQ(ChooseEditMap(), 2);  // remembered and in view: no dialog
   gSettings.EditMapID = -1;
-  script.Dialog(4600)
-      .Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); })
-      .Click(1);
+  script.Dialog(4600).Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); }).Click(1);
   EXPECT_EQ(ChooseEditMap(), -1);  // Select without a row
   ASSERT_EQ(script.dialogs.size(), 3u);
 }

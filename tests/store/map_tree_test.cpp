@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/summary_walks.h"
+#include "support/map_tree.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/summary_walks.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST_F(MapTree, FilteredWalkWithoutBlockFilePassesEveryRecord) {
   LoadTree();
   WRect away = MakeWRect(100000, 100000, 100010, 100010);
   Seen seen;
-  ASSERT_EQ(ForEachSummaryRecord(MapAt(0)->mapID, LayerNameToID("Roads"), Note, &seen, nullptr, nullptr, &away, 0, 0, 0),
-            0);
+  ASSERT_EQ(
+      ForEachSummaryRecord(MapAt(0)->mapID, LayerNameToID("Roads"), Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
   EXPECT_EQ(seen.numbers.size(), 2500u);
 }
 
@@ -104,8 +104,8 @@ TEST_F(MapTree, WalksStopAtTheFirstNonZeroResult) {
 TEST_F(MapTree, SavesBackByteIdenticalWhereNothingChanged) {
   AlertScript alerts;
   BuildStandardTree();
-  const char* files[] = {"LAYERS2.VDN", "GROUPS.VDN", "MAPA\\NAME.MAP", "MAPA\\ROADS.LYR", "MAPB\\NAME.MAP",
-                         "MAPB\\PLACES.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ"};
+  const char* files[] = {"LAYERS2.VDN",    "GROUPS.VDN",       "MAPA\\NAME.MAP",  "MAPA\\ROADS.LYR",
+                         "MAPB\\NAME.MAP", "MAPB\\PLACES.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ"};
   std::vector<std::vector<uint8_t>> before;
   for (const char* f : files) before.push_back(ReadFile(f));
   LoadTree();
@@ -212,7 +212,7 @@ TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
   RemoveMarkedMaps();
   ASSERT_EQ(MapCount, 1);
   EXPECT_STREQ(MapAt(0)->name, "Alpha");
-  EXPECT_EQ(gSettings.EntryView.bitmapMarker, 0);      // the whole world
+  EXPECT_EQ(gSettings.EntryView.bitmapMarker, 0);       // the whole world
   EXPECT_EQ(gSettings.ReferenceView.bitmapMarker, -1);  // no view
   EXPECT_EQ(gSettings.RefViewShown, 0);
   EXPECT_EQ(gSettings.NextMapID, alphaID + 1);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "store/map_record.h"
-#include "store/view_record.h"
-#include "store_fixture.h"
+#include "store/tables/map_record.h"
+#include "store/tables/view_record.h"
+#include "support/store_fixture.h"
 
 TEST(NameDotMapFormat, ReadsNameCodeAndUniversalByte) {
   Bytes b(kNameDotMapSize);

@@ -5,33 +5,33 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "store/object_file.h"
-#include "store_fixture.h"
-#include "toolbox/safe_file_name.h"
+#include "store/records/object_file.h"
+#include "support/store_fixture.h"
+#include "toolbox/files/safe_file_name.h"
 
 namespace {
 
 // A POINT with the prefix "N" and the 10-character name "Main Store", laid
 // out byte by byte from the record's table.
 const uint8_t kPointRecord[] = {
-    0x00, 0x00, 0x00, 0x4E,                          //  0 length 78 (82 - 4)
-    'O', 'W', 'N', 'R',                              //  4 key 1
-    'E', 'D', 'I', 'T',                              //  8 key 2
-    '0', '0', '0', '4', '2',                         // 12 key 3
-    0xD5, 0xA1, 0xB2, 0xC3,                          // 17 modification time
-    0x00, 0x00, 0x00, 0x03,                          // 21 version flags
-    0x03,                                            // 25 POINT
-    0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x05,  // 26 object ID
-    0x0A, 0xBA, 0x95, 0x00, 0x05, 0x5D, 0x4A, 0x80,  // 34 rect: (180,000,000, 90,000,000)
-    0x0A, 0xBA, 0x95, 0x01, 0x05, 0x5D, 0x4A, 0x81,  //    to (180,000,001, 90,000,001)
-    0x00, 0x00, 0xFA, 0x00,                          // 50 digitisation scale 64,000
-    'X', '0', '0', 0x00,                             // 54 CFCC
-    0x80, 0x00, 0x00, 0x05,                          // 58 place 5, in more places
-    0x03, 0xFF, 0x80, 0x00,                          // 62 colour word
-    0x02,                                            // 66 alias count
-    0x01, 'N',                                       // 67 prefix
-    0x0A, 'M', 'a', 'i', 'n', ' ', 'S', 't', 'o', 'r', 'e',  // 69 name
-    0x03, 0xCF,                                      // 80 colour 16, dot size 3; symbol 207
+    0x00, 0x00, 0x00, 0x4E,                                         //  0 length 78 (82 - 4)
+    'O',  'W',  'N',  'R',                                          //  4 key 1
+    'E',  'D',  'I',  'T',                                          //  8 key 2
+    '0',  '0',  '0',  '4',  '2',                                    // 12 key 3
+    0xD5, 0xA1, 0xB2, 0xC3,                                         // 17 modification time
+    0x00, 0x00, 0x00, 0x03,                                         // 21 version flags
+    0x03,                                                           // 25 POINT
+    0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x05,                 // 26 object ID
+    0x0A, 0xBA, 0x95, 0x00, 0x05, 0x5D, 0x4A, 0x80,                 // 34 rect: (180,000,000, 90,000,000)
+    0x0A, 0xBA, 0x95, 0x01, 0x05, 0x5D, 0x4A, 0x81,                 //    to (180,000,001, 90,000,001)
+    0x00, 0x00, 0xFA, 0x00,                                         // 50 digitisation scale 64,000
+    'X',  '0',  '0',  0x00,                                         // 54 CFCC
+    0x80, 0x00, 0x00, 0x05,                                         // 58 place 5, in more places
+    0x03, 0xFF, 0x80, 0x00,                                         // 62 colour word
+    0x02,                                                           // 66 alias count
+    0x01, 'N',                                                      // 67 prefix
+    0x0A, 'M',  'a',  'i',  'n',  ' ',  'S',  't',  'o', 'r', 'e',  // 69 name
+    0x03, 0xCF,                                                     // 80 colour 16, dot size 3; symbol 207
 };
 
 std::vector<uint8_t> PointRecord() { return std::vector<uint8_t>(kPointRecord, kPointRecord + sizeof kPointRecord); }
@@ -256,12 +256,9 @@ TEST_F(ObjectFile, PictureNameIsABareNameEndedInItsField) {
     std::string stored;
     std::string read;  // empty: any safe bare name
   } cases[] = {
-      {"harbour.bmp", "harbour.bmp"},
-      {std::string(32, 'P'), std::string(31, 'P')},  // no terminator in the field
-      {"..\\..\\windows\\win.ini", ""},
-      {"C:\\maps\\x.bmp", ""},
-      {"\\\\server\\share\\x.bmp", ""},
-      {"CON", ""},
+      {"harbour.bmp", "harbour.bmp"},   {std::string(32, 'P'), std::string(31, 'P')},  // no terminator in the field
+      {"..\\..\\windows\\win.ini", ""}, {"C:\\maps\\x.bmp", ""},
+      {"\\\\server\\share\\x.bmp", ""}, {"CON", ""},
   };
   for (const Case& c : cases) {
     Bytes b;

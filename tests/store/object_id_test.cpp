@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "store/object_id.h"
+#include "store/records/object_id.h"
 
 TEST(ObjectID, TextIsSixteenUpperCaseDigitsWordZeroFirst) {
   char text[kObjectIDTextSize];

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/file_cache.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/place_text.h"
+#include "support/map_tree.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/records/place_text.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ TEST(PlaceCode, ReadFromTheLastSevenDigitsOfTheIDText) {
     i32 status;
     i32 code;
   } cases[] = {
-      {0x00600077, 0, 77},      // state 06, place 00077
-      {0x00112345, 0, 12345},   // state 11
-      {0x006000A7, -1, -1},     // a hex letter in the place
-      {0x00A00077, -1, -1},     // a hex letter in the state
-      {0xA0000001, 0, 1},       // the digit before the state does not count
+      {0x00600077, 0, 77},     // state 06, place 00077
+      {0x00112345, 0, 12345},  // state 11
+      {0x006000A7, -1, -1},    // a hex letter in the place
+      {0x00A00077, -1, -1},    // a hex letter in the state
+      {0xA0000001, 0, 1},      // the digit before the state does not count
   };
   for (auto c : cases) {
     ObjectID id = {0x12345678, c.word1};

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "store/seg_record.h"
+#include "store/records/seg_record.h"
 
 TEST(SegRecord, SizeCountsMaskBitsBelowFifteen) {
   struct Case {
@@ -15,8 +15,7 @@ TEST(SegRecord, SizeCountsMaskBitsBelowFifteen) {
 
 TEST(SegRecord, ReadsPartFlagPointAndValuesInBitOrder) {
   // x = 0x80000010 (part start, x 16), y 32, mask 0x8201: TLID 7, ZCL 12345, invisible.
-  const uint8_t disk[] = {0x80, 0, 0, 0x10, 0, 0, 0, 0x20, 0x82, 0x01,
-                          0, 0, 0, 7, 0, 0, 0x30, 0x39};
+  const uint8_t disk[] = {0x80, 0, 0, 0x10, 0, 0, 0, 0x20, 0x82, 0x01, 0, 0, 0, 7, 0, 0, 0x30, 0x39};
   AttributeRecord rec;
   ASSERT_EQ(SegRecordFromDisk(disk, sizeof disk, &rec), 18);
   EXPECT_EQ(rec.partStart, 1);
@@ -39,7 +38,7 @@ TEST(SegRecord, TruncatedVertexIsRefused) {
 TEST(SegRecord, FullFormIsSeventyBytesMaskFollowsInvisibleFlag) {
   AttributeRecord rec{};
   rec.partStart = 0;
-  rec.x = 0;  // clamps to 1
+  rec.x = 0;          // clamps to 1
   rec.y = 200000000;  // clamps to 179,999,999
   for (int k = 0; k < 15; ++k) rec.values[k] = k + 1;
   uint8_t out[kFullSegRecordSize];

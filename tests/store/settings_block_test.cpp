@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/settings_block.h"
+#include "store/tables/settings_block.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ TEST(SettingsBlock, DefaultsMatchTheTable) {
   EXPECT_EQ(bytes[0], 1);  // background colour, little-endian
   EXPECT_EQ(bytes[1], 0);
   EXPECT_EQ(bytes[2], 1);
-  EXPECT_EQ(bytes[5], 0);  // circle from the centre
-  EXPECT_EQ(bytes[6], 2);  // degrees/minutes/seconds
+  EXPECT_EQ(bytes[5], 0);   // circle from the centre
+  EXPECT_EQ(bytes[6], 2);   // degrees/minutes/seconds
   EXPECT_EQ(bytes[20], 5);  // miles
   EXPECT_EQ(b.ScaleBarPosition.v, -32000);
   EXPECT_EQ(b.ScaleBarPosition.h, -32000);

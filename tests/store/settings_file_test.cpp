@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/settings_block.h"
-#include "store/settings_file.h"
-#include "render/geometry/great_circle.h"
+#include "support/map_tree.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "geometry/great_circle.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "store/summary_file.h"
-#include "store/typed_io.h"
-#include "store/wrect_disk.h"
-#include "store_fixture.h"
+#include "store/records/summary_file.h"
+#include "store/records/typed_io.h"
+#include "store/records/wrect_disk.h"
+#include "support/store_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const uint8_t kSampleBytes[32] = {
     0x0A, 0xBA, 0x95, 0x00, 0x05, 0x5D, 0x4A, 0x80,  // x min, y min
     0x0A, 0xC2, 0x36, 0x20, 0x05, 0x61, 0x1B, 0x10,  // x max, y max
     0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x05,  // ID
-    'A', 'b', 0x00, 0x00,                            // name key
+    'A',  'b',  0x00, 0x00,                          // name key
 };
 
 class SummaryFile : public StoreFileTest {};

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "map_tree.h"
-#include "store/aliases.h"
-#include "store/bounds_change.h"
-#include "store/layer_table.h"
-#include "store/map_table.h"
-#include "store/object_copy.h"
-#include "store/object_delete.h"
-#include "store/object_field_io.h"
-#include "store/object_file.h"
-#include "store/object_vertex_edit.h"
-#include "store/summary_file.h"
-#include "store/vertex_file.h"
+#include "support/map_tree.h"
+#include "store/records/aliases.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/records/object_copy.h"
+#include "store/records/object_delete.h"
+#include "store/records/object_field_io.h"
+#include "store/records/object_file.h"
+#include "store/records/object_vertex_edit.h"
+#include "store/records/summary_file.h"
+#include "store/records/vertex_file.h"
 
 namespace {
 
@@ -56,8 +56,11 @@ std::vector<StoredVertex> Street() {
 }
 
 std::vector<StoredVertex> Ring(int n) {
-  const i32 xy[5][2] = {{100000001, 50000001}, {100000101, 50000001}, {100000101, 50000101},
-                        {100000001, 50000101}, {100000051, 50000151}};
+  const i32 xy[5][2] = {{100000001, 50000001},
+                        {100000101, 50000001},
+                        {100000101, 50000101},
+                        {100000001, 50000101},
+                        {100000051, 50000151}};
   std::vector<StoredVertex> v;
   for (int i = 0; i < n; ++i) v.push_back({xy[i][0], xy[i][1], i == 0, 0x0000, {}});
   return v;
@@ -93,15 +96,14 @@ class VertexEdit : public MapTreeTest {
 
   // A POLYLINE or POLYGON named `name` holding the stored vertices, its
   // rect the bounds of its points.
-  ObjectRef MakeLine(u8 type, const std::vector<StoredVertex>& vs, const char* name = "Elm St",
-                     i32 layer = -1) {
+  ObjectRef MakeLine(u8 type, const std::vector<StoredVertex>& vs, const char* name = "Elm St", i32 layer = -1) {
     if (layer == -1) layer = roads_;
     std::vector<uint8_t> bytes = VertexBytes(vs);
     ObjectID id;
     NewObjectID(&id);
     i32 pos = -1;
-    EXPECT_EQ(CreateEmptyObject(alpha_, layer, type, id, 24000, (i16)strlen(name), 0, (i32)vs.size(),
-                                (i32)bytes.size(), &pos),
+    EXPECT_EQ(CreateEmptyObject(alpha_, layer, type, id, 24000, (i16)strlen(name), 0, (i32)vs.size(), (i32)bytes.size(),
+                                &pos),
               0);
     BufferedFile* f = Obj(alpha_, layer);
     EXPECT_EQ(FSSetObjectName(f, pos, "", name, 0), 0);
@@ -168,11 +170,11 @@ TEST_F(VertexEdit, NewRecordsHaveTheCreationSizes) {
     i32 count, bytes;
     i32 size;
   } cases[] = {
-      {kObjectPoint, 10, 0, 0, 0, 81},       // 69 + 10 + 2
-      {kObjectPolyline, 6, 0, 4, 40, 121},   // 69 + 6 + 46
-      {kObjectText, 0, 20, 0, 0, 95},        // 69 + 6 + 20
-      {kObjectPicture, 3, 0, 0, 0, 105},     // 69 + 3 + 33
-      {kObjectAlias, 4, 0, 0, 0, 73},        // 69 + 4
+      {kObjectPoint, 10, 0, 0, 0, 81},      // 69 + 10 + 2
+      {kObjectPolyline, 6, 0, 4, 40, 121},  // 69 + 6 + 46
+      {kObjectText, 0, 20, 0, 0, 95},       // 69 + 6 + 20
+      {kObjectPicture, 3, 0, 0, 0, 105},    // 69 + 3 + 33
+      {kObjectAlias, 4, 0, 0, 0, 73},       // 69 + 4
   };
   i32 expected = 0;
   for (const Case& c : cases) {
@@ -224,11 +226,11 @@ TEST_F(VertexEdit, ExpandCopiesIntoFullFormFillingValuesForward) {
   EXPECT_EQ(used, 4 * 70);
   EXPECT_EQ(space, 4 * 70 + 1000);
   EXPECT_EQ(v[0].partStart, 1);
-  EXPECT_EQ(v[0].values[kAttrTLID], 0);      // a part start keeps its own
+  EXPECT_EQ(v[0].values[kAttrTLID], 0);  // a part start keeps its own
   EXPECT_EQ(v[1].values[kAttrTLID], 7);
-  EXPECT_EQ(v[2].values[kAttrTLID], 7);      // filled forward
+  EXPECT_EQ(v[2].values[kAttrTLID], 7);  // filled forward
   EXPECT_EQ(v[2].values[kAttrCFCC], kCFCC_A41);
-  EXPECT_EQ(v[3].values[kAttrTLID], 0);      // its own real zero
+  EXPECT_EQ(v[3].values[kAttrTLID], 0);  // its own real zero
   EXPECT_EQ(v[3].values[kAttrCFCC], kCFCC_A41);
   EXPECT_EQ(v[3].x, 100000201);
   EXPECT_EQ(v[3].y, 50000201);
@@ -238,7 +240,7 @@ TEST_F(VertexEdit, ExpandCopiesIntoFullFormFillingValuesForward) {
   EXPECT_STREQ(name, "Elm St");
   std::vector<SummaryRecord> sums = Summaries(alpha_, roads_);
   ASSERT_EQ(sums.size(), 2u);
-  EXPECT_EQ(sums[0].position, ~oldPos);      // the old record is deleted
+  EXPECT_EQ(sums[0].position, ~oldPos);  // the old record is deleted
   EXPECT_EQ(sums[1].position, ref.position);
   EXPECT_TRUE(EqualWRects(sums[1].rect, rect));
   EXPECT_TRUE(EqualObjectIDs(sums[1].id, sums[0].id));
@@ -393,10 +395,9 @@ TEST_F(VertexEdit, CopyToAnotherLayerCarriesAliasesWhenAsked) {
     ASSERT_GE(alias, 0);
     i32 roadsBefore = StoredCount(alpha_, roads_);
     i32 copy = -1;
-    i32 status = withAliases ? FSCopyObjectAndAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0, 4,
-                                                      52, &copy, 1)
-                             : FSCopyObjectWithoutAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0,
-                                                          4, 52, &copy, 1);
+    i32 status =
+        withAliases ? FSCopyObjectAndAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0, 4, 52, &copy, 1)
+                    : FSCopyObjectWithoutAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0, 4, 52, &copy, 1);
     ASSERT_EQ(status, 0);
     // The copy is the same object: ID, name and stored vertices.
     ObjectID a, b;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "store/object_file.h"
-#include "store/vertex_edit.h"
-#include "store/vertex_file.h"
-#include "store_fixture.h"
+#include "store/records/object_file.h"
+#include "store/records/vertex_edit.h"
+#include "store/records/vertex_file.h"
+#include "support/store_fixture.h"
 
 bool operator==(const Segment& a, const Segment& b) { return EqualSegments(a, b) == 1; }
 
@@ -118,9 +118,8 @@ TEST_F(Vertices, SegmentsByPartWithAndWithoutClosing) {
   DisposeHandle(open);
   Handle closed = FSGetObjectSegments(file(), 0, &n, 1);
   ASSERT_NE(closed, nullptr);
-  EXPECT_EQ(Segments(closed, n),
-            (std::vector<Segment>{Seg(kP_X, kP_Y, kQ_X, kQ_Y), Seg(kQ_X, kQ_Y, kP_X, kP_Y),
-                                  Seg(kR_X, kR_Y, kS_X, kS_Y), Seg(kS_X, kS_Y, kR_X, kR_Y)}));
+  EXPECT_EQ(Segments(closed, n), (std::vector<Segment>{Seg(kP_X, kP_Y, kQ_X, kQ_Y), Seg(kQ_X, kQ_Y, kP_X, kP_Y),
+                                                       Seg(kR_X, kR_Y, kS_X, kS_Y), Seg(kS_X, kS_Y, kR_X, kR_Y)}));
   DisposeHandle(closed);
 }
 
@@ -266,14 +265,14 @@ TEST_F(Vertices, FullFormCopyFillsMissingValuesForward) {
   EXPECT_EQ(v[0].values[kAttrTLID], 0);
   EXPECT_EQ(v[1].values[kAttrTLID], 7);
   EXPECT_EQ(v[2].partStart, 1);
-  EXPECT_EQ(v[2].values[kAttrINVIS], 1);   // a part start keeps its own
+  EXPECT_EQ(v[2].values[kAttrINVIS], 1);  // a part start keeps its own
   EXPECT_EQ(v[2].values[kAttrTLID], 0);
-  EXPECT_EQ(v[3].values[kAttrTLID], 7);    // carried across the part
+  EXPECT_EQ(v[3].values[kAttrTLID], 7);  // carried across the part
   EXPECT_EQ(v[3].values[kAttrCFCC], kCFCC_A41);
   EXPECT_EQ(v[3].values[kAttrZCL], 12345);
   EXPECT_EQ(v[3].values[kAttrZCR], 0);
-  EXPECT_EQ(v[3].values[kAttrINVIS], 0);   // never carried
-  EXPECT_EQ(cursor, to + 69 + 4 * 70);  // N + four full vertices
+  EXPECT_EQ(v[3].values[kAttrINVIS], 0);  // never carried
+  EXPECT_EQ(cursor, to + 69 + 4 * 70);    // N + four full vertices
 }
 
 namespace {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/alerts.h"
-#include "toolbox/answer_seam.h"
-#include "toolbox/shell_hooks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/glue/shell_hooks.h"
 
 struct ShownAlert {
   i32 kind;
@@ -95,7 +95,7 @@ struct FileDialogAnswerScript {
   i16 templateNumber;  // the template asked for (T or T + 50)
   bool choose;
   std::string path;
-  i32 filterIndex;     // 0: the one preselected
+  i32 filterIndex;  // 0: the one preselected
   i32 typeIndex;
 };
 
@@ -150,10 +150,10 @@ class AlertScript {
     fileAnswers_.push_back({templateNumber, false, "", filterIndex, -1});
   }
 
-  std::vector<FileDialogShown> files;    // every file dialog, in order
-  std::vector<ShownAlert> boxes;         // every box, in order
-  std::vector<std::string> barTexts;     // every message-bar text, in order
-  std::vector<ShownDialog> dialogs;      // every dialog, in the order shown
+  std::vector<FileDialogShown> files;  // every file dialog, in order
+  std::vector<ShownAlert> boxes;       // every box, in order
+  std::vector<std::string> barTexts;   // every message-bar text, in order
+  std::vector<ShownDialog> dialogs;    // every dialog, in the order shown
 
  private:
   struct Running {
@@ -171,8 +171,8 @@ class AlertScript {
   }
   static i32 File(const FileDialogRequest* request, char* path, i32* filterIndex, i32* typeIndex) {
     AlertScript* self = current_;
-    FileDialogShown shown{request->templateNumber, request->isSave != 0, request->explorerForm != 0, {},
-                          request->filterIndex, request->defaultExtension, request->initialName};
+    FileDialogShown shown{request->templateNumber, request->isSave != 0,      request->explorerForm != 0, {},
+                          request->filterIndex,    request->defaultExtension, request->initialName};
     for (const char* p = request->filters; *p; p += strlen(p) + 1) shown.filters.push_back(p);
     self->files.push_back(shown);
     if (self->fileAnswers_.empty()) {

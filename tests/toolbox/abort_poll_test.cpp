@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolbox/abort_poll.h"
-#include "toolbox/system_glue.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/glue/system_glue.h"
 
 namespace {
 

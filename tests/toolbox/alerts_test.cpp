@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/alert_script.h"
-#include "toolbox/alerts.h"
+#include "toolbox/memory/alerts.h"
 
 namespace {
 
@@ -37,10 +37,13 @@ TEST(Alerts, FlagIsClearedBeforeTheBoxShows) {
 }
 
 TEST(Alerts, KindsCarryTheirAlertKindAndIcon) {
-  struct Case { i32 (*show)(const char*); i32 kind; u32 icon; };
-  const Case cases[] = {{StopAlert, 8000, MB_ICONERROR},
-                        {NoteAlert, 8001, MB_ICONINFORMATION},
-                        {CautionAlert, 8002, MB_ICONEXCLAMATION}};
+  struct Case {
+    i32 (*show)(const char*);
+    i32 kind;
+    u32 icon;
+  };
+  const Case cases[] = {
+      {StopAlert, 8000, MB_ICONERROR}, {NoteAlert, 8001, MB_ICONINFORMATION}, {CautionAlert, 8002, MB_ICONEXCLAMATION}};
   for (const Case& c : cases) {
     AlertScript alerts;
     c.show("text");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "drawing_canvas.h"
-#include "temp_folder.h"
+#include "support/drawing_canvas.h"
+#include "support/temp_folder.h"
 #include "support/alert_script.h"
-#include "toolbox/bmp_file.h"
-#include "toolbox/dib.h"
+#include "toolbox/drawing/bmp_file.h"
+#include "toolbox/drawing/dib.h"
 
 namespace {
 
@@ -102,30 +102,96 @@ TEST_F(BmpFile, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
   add("not BM", [](BmpFields& s) { s.type1 = 'A'; });
   add("core header", [](BmpFields& s) { s.headerSize = 12; });
   add("header size 0", [](BmpFields& s) { s.headerSize = 0; });
-  add("header longer than the file", [](BmpFields& s) { s.headerSize = 4000; s.offBits = 54; s.pixelBytes = 0; });
+  add("header longer than the file", [](BmpFields& s) {
+    s.headerSize = 4000;
+    s.offBits = 54;
+    s.pixelBytes = 0;
+  });
   add("zero width", [](BmpFields& s) { s.width = 0; });
-  add("negative width", [](BmpFields& s) { s.width = -3; s.pixelBytes = 24; });
+  add("negative width", [](BmpFields& s) {
+    s.width = -3;
+    s.pixelBytes = 24;
+  });
   add("zero height", [](BmpFields& s) { s.height = 0; });
   add("two planes", [](BmpFields& s) { s.planes = 2; });
   add("bit count 3", [](BmpFields& s) { s.bitCount = 3; });
-  add("bit count 0", [](BmpFields& s) { s.bitCount = 0; s.pixelBytes = 8; });
+  add("bit count 0", [](BmpFields& s) {
+    s.bitCount = 0;
+    s.pixelBytes = 8;
+  });
   add("bit count 64", [](BmpFields& s) { s.bitCount = 64; });
-  add("JPEG compression", [](BmpFields& s) { s.compression = 4; s.sizeImage = 16; });
-  add("RLE8 on 24 bits", [](BmpFields& s) { s.compression = 1; s.sizeImage = 16; });
-  add("top-down RLE8", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.height = -2; s.compression = 1; s.sizeImage = 8; s.pixelBytes = 8; });
-  add("RLE without image size", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.pixelBytes = 8; });
-  add("bitfields on 24 bits", [](BmpFields& s) { s.compression = 3; s.masks = 1; });
-  add("bitfields masks cut off", [](BmpFields& s) { s.bitCount = 16; s.compression = 3; s.masks = 0; s.offBits = 54; s.pixelBytes = 0; });
-  add("more colours than 8 bits hold", [](BmpFields& s) { s.bitCount = 8; s.clrUsed = 300; s.tableEntries = 300; });
-  add("more colours than 4 bits hold", [](BmpFields& s) { s.bitCount = 4; s.clrUsed = 17; s.tableEntries = 17; });
-  add("colour table cut off", [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 10; s.offBits = 54 + 40; s.pixelBytes = 0; });
+  add("JPEG compression", [](BmpFields& s) {
+    s.compression = 4;
+    s.sizeImage = 16;
+  });
+  add("RLE8 on 24 bits", [](BmpFields& s) {
+    s.compression = 1;
+    s.sizeImage = 16;
+  });
+  add("top-down RLE8", [](BmpFields& s) {
+    s.bitCount = 8;
+    s.tableEntries = 256;
+    s.height = -2;
+    s.compression = 1;
+    s.sizeImage = 8;
+    s.pixelBytes = 8;
+  });
+  add("RLE without image size", [](BmpFields& s) {
+    s.bitCount = 8;
+    s.tableEntries = 256;
+    s.compression = 1;
+    s.pixelBytes = 8;
+  });
+  add("bitfields on 24 bits", [](BmpFields& s) {
+    s.compression = 3;
+    s.masks = 1;
+  });
+  add("bitfields masks cut off", [](BmpFields& s) {
+    s.bitCount = 16;
+    s.compression = 3;
+    s.masks = 0;
+    s.offBits = 54;
+    s.pixelBytes = 0;
+  });
+  add("more colours than 8 bits hold", [](BmpFields& s) {
+    s.bitCount = 8;
+    s.clrUsed = 300;
+    s.tableEntries = 300;
+  });
+  add("more colours than 4 bits hold", [](BmpFields& s) {
+    s.bitCount = 4;
+    s.clrUsed = 17;
+    s.tableEntries = 17;
+  });
+  add("colour table cut off", [](BmpFields& s) {
+    s.bitCount = 8;
+    s.tableEntries = 10;
+    s.offBits = 54 + 40;
+    s.pixelBytes = 0;
+  });
   add("image size smaller than the rows", [](BmpFields& s) { s.sizeImage = 8; });
   add("pixels one byte short", [](BmpFields& s) { s.cutAtEnd = 1; });
-  add("bits offset past the end", [](BmpFields& s) { s.offBits = 100000; s.pixelBytes = 0; });
+  add("bits offset past the end", [](BmpFields& s) {
+    s.offBits = 100000;
+    s.pixelBytes = 0;
+  });
   add("bits offset inside the header", [](BmpFields& s) { s.offBits = 20; });
-  add("rows that overflow 32 bits", [](BmpFields& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bitCount = 32; s.pixelBytes = 64; });
-  add("rows that wrap to a small size", [](BmpFields& s) { s.width = 0x40000001; s.height = 4; s.bitCount = 32; s.pixelBytes = 16; });
-  add("most negative height", [](BmpFields& s) { s.height = INT_MIN; s.pixelBytes = 16; });
+  add("rows that overflow 32 bits", [](BmpFields& s) {
+    s.width = 0x7FFFFFFF;
+    s.height = 0x7FFFFFFF;
+    s.bitCount = 32;
+    s.pixelBytes = 64;
+  });
+  add("rows that wrap to a small size", [](BmpFields& s) {
+    s.width = 0x40000001;
+    s.height = 4;
+    s.bitCount = 32;
+    s.pixelBytes = 16;
+  });
+  add("most negative height", [](BmpFields& s) {
+    s.height = INT_MIN;
+    s.pixelBytes = 16;
+  });
   for (const Case& c : cases) {
     std::vector<uint8_t> file = MakeBmp(c.fields);
     // The bytes live in a block of exactly their size, so a read past the
@@ -154,18 +220,49 @@ TEST_F(BmpFile, SoundFilesLoadWithTheirColourCounts) {
     cases.push_back({what, s, colors, s.height});
   };
   add("24 bits without a table", 0, [](BmpFields&) {});
-  add("8 bits, colours used 0", 256, [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; });
-  add("8 bits, 5 colours used", 5, [](BmpFields& s) { s.bitCount = 8; s.clrUsed = 5; s.tableEntries = 5; });
-  add("1 bit", 2, [](BmpFields& s) { s.bitCount = 1; s.tableEntries = 2; });
-  add("4 bits", 16, [](BmpFields& s) { s.bitCount = 4; s.tableEntries = 16; });
+  add("8 bits, colours used 0", 256, [](BmpFields& s) {
+    s.bitCount = 8;
+    s.tableEntries = 256;
+  });
+  add("8 bits, 5 colours used", 5, [](BmpFields& s) {
+    s.bitCount = 8;
+    s.clrUsed = 5;
+    s.tableEntries = 5;
+  });
+  add("1 bit", 2, [](BmpFields& s) {
+    s.bitCount = 1;
+    s.tableEntries = 2;
+  });
+  add("4 bits", 16, [](BmpFields& s) {
+    s.bitCount = 4;
+    s.tableEntries = 16;
+  });
   add("top-down", 0, [](BmpFields& s) { s.height = -2; });
   add("bits offset 0", 0, [](BmpFields& s) { s.offBits = 0; });
-  add("image size larger than the rows", 0, [](BmpFields& s) { s.sizeImage = 100; s.pixelBytes = 100; });
+  add("image size larger than the rows", 0, [](BmpFields& s) {
+    s.sizeImage = 100;
+    s.pixelBytes = 100;
+  });
   add("gap before the bits", 0, [](BmpFields& s) { s.offBits = 80; });
-  add("16-bit bitfields", 0, [](BmpFields& s) { s.bitCount = 16; s.compression = 3; s.masks = 1; });
+  add("16-bit bitfields", 0, [](BmpFields& s) {
+    s.bitCount = 16;
+    s.compression = 3;
+    s.masks = 1;
+  });
   add("32 bits", 0, [](BmpFields& s) { s.bitCount = 32; });
-  add("bitfields inside a V4 header", 0, [](BmpFields& s) { s.headerSize = 108; s.bitCount = 32; s.compression = 3; s.masks = 1; });
-  add("RLE8", 256, [](BmpFields& s) { s.bitCount = 8; s.tableEntries = 256; s.compression = 1; s.sizeImage = 6; s.pixelBytes = 6; });
+  add("bitfields inside a V4 header", 0, [](BmpFields& s) {
+    s.headerSize = 108;
+    s.bitCount = 32;
+    s.compression = 3;
+    s.masks = 1;
+  });
+  add("RLE8", 256, [](BmpFields& s) {
+    s.bitCount = 8;
+    s.tableEntries = 256;
+    s.compression = 1;
+    s.sizeImage = 6;
+    s.pixelBytes = 6;
+  });
   for (const Case& c : cases) {
     std::vector<uint8_t> file = MakeBmp(c.fields);
     PackedDIB dib = nullptr;

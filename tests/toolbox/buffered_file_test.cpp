@@ -1,8 +1,8 @@
 #include <random>
 #include <string>
 
-#include "toolbox/buffered_file.h"
-#include "toolbox/temp_folder.h"
+#include "toolbox/files/buffered_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 

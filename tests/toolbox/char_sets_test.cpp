@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "toolbox/byte_order.h"
-#include "toolbox/char_sets.h"
+#include "toolbox/text/byte_order.h"
+#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -14,10 +14,9 @@ namespace {
 const struct {
   u8 win, mac;
 } kFixedPairs[] = {
-    {129, 173}, {138, 176}, {141, 178}, {142, 179}, {143, 183}, {144, 184}, {154, 185},
-    {157, 186}, {158, 189}, {164, 197}, {166, 198}, {173, 215}, {178, 218}, {179, 222},
-    {185, 223}, {188, 240}, {189, 245}, {190, 249}, {208, 250}, {215, 251}, {221, 253},
-    {222, 254}, {240, 182}, {253, 255}, {254, 195},
+    {129, 173}, {138, 176}, {141, 178}, {142, 179}, {143, 183}, {144, 184}, {154, 185}, {157, 186}, {158, 189},
+    {164, 197}, {166, 198}, {173, 215}, {178, 218}, {179, 222}, {185, 223}, {188, 240}, {189, 245}, {190, 249},
+    {208, 250}, {215, 251}, {221, 253}, {222, 254}, {240, 182}, {253, 255}, {254, 195},
 };
 
 bool IsFixedPair(int win) {
@@ -72,8 +71,7 @@ TEST_F(CharSets, SharedCharactersMapToTheSameCharacter) {
 }
 
 TEST_F(CharSets, PlainLettersAreFlaggedInBothSets) {
-  const u8 plainWin[] = {193, 225, 201, 233, 205, 237, 209, 241, 211,
-                              243, 218, 250, 220, 252, 197, 229, 146};
+  const u8 plainWin[] = {193, 225, 201, 233, 205, 237, 209, 241, 211, 243, 218, 250, 220, 252, 197, 229, 146};
   int winCount = 0, macCount = 0;
   for (int b = 128; b < 256; ++b) {
     winCount += PlainWinChars[b];
@@ -104,13 +102,13 @@ TEST_F(CharSets, ConvertsOnlyTextThatReadsAsMac) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"caf\xE9", "caf\xE9"},             // Windows e acute: plain in Windows, left
-      {"caf\x8E", "caf\xE9"},             // Mac e acute: converted
-      {"Peque\x96o", "Peque\xF1o"},       // Mac n tilde
-      {"O\xD5Hara", "O\x92Hara"},         // Mac right quote
+      {"caf\xE9", "caf\xE9"},        // Windows e acute: plain in Windows, left
+      {"caf\x8E", "caf\xE9"},        // Mac e acute: converted
+      {"Peque\x96o", "Peque\xF1o"},  // Mac n tilde
+      {"O\xD5Hara", "O\x92Hara"},    // Mac right quote
       {"plain ASCII", "plain ASCII"},
-      {"\x8E and \xE9", "\x8E and \xE9"}, // both sets' bytes: neither is all plain
-      {"\xA9 1999", "\xA9 1999"},         // plain in neither set: left alone
+      {"\x8E and \xE9", "\x8E and \xE9"},  // both sets' bytes: neither is all plain
+      {"\xA9 1999", "\xA9 1999"},          // plain in neither set: left alone
       {"", ""},
   };
   for (const auto& c : cases) {

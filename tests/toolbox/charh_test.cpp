@@ -3,8 +3,8 @@
 #include <string>
 
 #include "support/alert_script.h"
-#include "toolbox/charh.h"
-#include "toolbox/tech_error.h"
+#include "toolbox/text/charh.h"
+#include "toolbox/memory/tech_error.h"
 
 namespace {
 
@@ -37,7 +37,10 @@ TEST_F(GrowingText, AppendsKeepTheTextTerminated) {
 }
 
 TEST_F(GrowingText, GrowthReservesHundredTimesTheTextWithinBounds) {
-  struct Case { int length; i32 growth; };
+  struct Case {
+    int length;
+    i32 growth;
+  };
   const Case cases[] = {{5, 1006}, {200, 10201}, {50, 5051}};
   for (const Case& c : cases) {
     CHARH h = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolbox/collation.h"
+#include "toolbox/text/collation.h"
 
 namespace {
 
@@ -23,24 +23,28 @@ const OrderCase kOrderCases[] = {
     {"abcd", "abc", -1, 0, 1},
     {"", "", -1, 0, 0},
     {"", "a", -1, 0, -1},
-    {"e", "\xE9", -1, 0, -1},          // plain before accented (level 1 before 3)
+    {"e", "\xE9", -1, 0, -1},  // plain before accented (level 1 before 3)
     {"\xE9", "e", -1, 0, 1},
-    {"\xE8", "\xE9", -1, 0, -1},       // grave (2) before acute (3)
-    {"\xE9" "a", "eb", -1, 0, -1},     // base letters decide before accents
+    {"\xE8", "\xE9", -1, 0, -1},  // grave (2) before acute (3)
+    {"\xE9"
+     "a",
+     "eb", -1, 0, -1},                 // base letters decide before accents
     {"caf\xE9", "CAF\xC9", -1, 0, 0},  // case of an accented letter does not matter
     {"r\xE9sum\xE9", "resume", -1, 0, 1},
     {"r\xE9sume", "resum\xE9", -1, 0, 1},  // the first accent difference decides
-    {"NZ", "\xD1", -1, 0, -1},         // N tilde after every N ...
-    {"\xF1", "O", -1, 0, -1},          // ... and before O
+    {"NZ", "\xD1", -1, 0, -1},             // N tilde after every N ...
+    {"\xF1", "O", -1, 0, -1},              // ... and before O
     {"\xD1", "\xF1", -1, 0, 0},
-    {"abcX", "ABCY", 3, 0, 0},         // limit reached: equal
-    {"\xE0", "a", 1, 0, 0},            // neither ends within the limit: no accent tie
+    {"abcX", "ABCY", 3, 0, 0},  // limit reached: equal
+    {"\xE0", "a", 1, 0, 0},     // neither ends within the limit: no accent tie
     {"\xE0", "a", 2, 0, 1},
-    {"O\x92Hara", "O'HARA", -1, 0, 0}, // right single quote is the apostrophe
-    {"a\xA0" "b", "a b", -1, 0, 1},    // no-break space sorts with the space, after it
+    {"O\x92Hara", "O'HARA", -1, 0, 0},  // right single quote is the apostrophe
+    {"a\xA0"
+     "b",
+     "a b", -1, 0, 1},                       // no-break space sorts with the space, after it
     {"Roads\r\nRivers", "ROADS", -1, 1, 0},  // line mode: CR ends the text
     {"Roads\r\nRivers", "ROADS", -1, 0, 1},
-    {"\xDF", "s", -1, 0, 1},           // sharp s weighs as one S, accented
+    {"\xDF", "s", -1, 0, 1},  // sharp s weighs as one S, accented
     {"\xDF", "ss", -1, 0, -1},
 };
 
@@ -78,12 +82,15 @@ TEST(Collation, LineModeLeavesTheTableAsItWas) {
 TEST(Uppercase, MapsAccentedLettersAndLeavesOthers) {
   const struct {
     unsigned char in, out;
-  } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {224, 192}, {246, 214},
-               {248, 216}, {254, 222}, {255, 159}, {156, 140}, {154, 138}, {247, 247},
-               {223, 223}, {'{', '{'}, {0, 0},     {200, 200}};
+  } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {224, 192}, {246, 214}, {248, 216}, {254, 222},
+               {255, 159}, {156, 140}, {154, 138}, {247, 247}, {223, 223}, {'{', '{'}, {0, 0},     {200, 200}};
   for (const auto& c : cases) EXPECT_EQ(UppercaseChar(c.in), c.out) << int(c.in);
-  char text[] = "Stra\xDF" "e \xE9t\xE9";
-  EXPECT_STREQ(UppercaseText(text), "STRA\xDF" "E \xC9T\xC9");
+  char text[] =
+      "Stra\xDF"
+      "e \xE9t\xE9";
+  EXPECT_STREQ(UppercaseText(text),
+               "STRA\xDF"
+               "E \xC9T\xC9");
 }
 
 TEST(ContainsNoCase, FindsSoughtTextInAnyCase) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "time_zone.h"
-#include "toolbox/date_text.h"
-#include "toolbox/program_time.h"
+#include "toolbox/text/date_text.h"
+#include "toolbox/text/program_time.h"
 
 namespace {
 
@@ -69,13 +69,11 @@ TEST_F(DateText, ParsesMonthDayYearToLocalMidnight) {
     const char* text;
     i64 calendar;
   } cases[] = {
-      {"7/4/98", 899510400},       // 4 July 1998
-      {"1/1/05", 1104537600},      // 1 January 2005
-      {"1/1/1970", 0},
-      {"12/31/39", 2208902400},    // two-digit 39 is 2039
-      {"1/19/2038", 2147472000},
-      {"2/29/2000", 951782400},
-      {"2/6/2040", 2212099200},    // the last day a program time can hold
+      {"7/4/98", 899510400},                                // 4 July 1998
+      {"1/1/05", 1104537600},                               // 1 January 2005
+      {"1/1/1970", 0},           {"12/31/39", 2208902400},  // two-digit 39 is 2039
+      {"1/19/2038", 2147472000}, {"2/29/2000", 951782400},
+      {"2/6/2040", 2212099200},  // the last day a program time can hold
   };
   for (const auto& c : cases) {
     u32 p = 1;
@@ -91,10 +89,9 @@ TEST_F(DateText, ParsesMonthDayYearToLocalMidnight) {
 }
 
 TEST_F(DateText, ParsingFailsDistinctlyFromAValidTime) {
-  const char* bad[] = {"",          "7/4",       "7",        "July 4, 1998", "7-4-98",
-                       "13/1/98",   "0/1/98",    "2/30/98",  "2/29/1900",    "4/31/98",
-                       "1/0/98",    "1/1/-5",    "2/7/2040", "2/7/2106",     "1/1/1850",
-                       "12/31/1969", "1/1/65536", "65537/1/98"};
+  const char* bad[] = {"",         "7/4",      "7",         "July 4, 1998", "7-4-98",    "13/1/98",
+                       "0/1/98",   "2/30/98",  "2/29/1900", "4/31/98",      "1/0/98",    "1/1/-5",
+                       "2/7/2040", "2/7/2106", "1/1/1850",  "12/31/1969",   "1/1/65536", "65537/1/98"};
   for (const char* text : bad) {
     u32 p = 12345;
     EXPECT_EQ(MDYStringToSeconds(text, &p), -1) << '"' << text << '"';

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "drawing_canvas.h"
-#include "toolbox/decimal_text.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/status.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/port_fonts.h"
+#include "support/drawing_canvas.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/memory/status.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST_F(DecimalText, DrawNumberStringDrawsTheLocalisedText) {
 TEST(RoundToNearest, RoundsHalvesAwayFromZero) {
   const struct {
     double in, out;
-  } cases[] = {{2.5, 3},   {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0.0, 0},
-               {0.5, 1},   {-0.5, -1}, {7.0, 7},  {1e9 + 0.5, 1e9 + 1}};
+  } cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2},         {0.0, 0},
+               {0.5, 1}, {-0.5, -1}, {7.0, 7},  {1e9 + 0.5, 1e9 + 1}};
   for (const auto& c : cases) EXPECT_EQ(RoundToNearest(c.in), c.out) << c.in;
 }
 

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "toolbox/answer_seam.h"
-#include "toolbox/decimal_text.h"
-#include "toolbox/dialog_help.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialog_runner.h"
-#include "toolbox/drawing_port.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/drawing/drawing_port.h"
 
 namespace {
 
-const i16 kRunnerTest = 9101;   // OK, Apply, Cancel, &Help..., texts, edit 6, check 7, scroll 8, combo 9
-const i16 kQuestion = 9102;     // OK, Yes, No, Help...
-const i16 kConfirm = 9103;      // OK, Other, Close, ^0
+const i16 kRunnerTest = 9101;  // OK, Apply, Cancel, &Help..., texts, edit 6, check 7, scroll 8, combo 9
+const i16 kQuestion = 9102;    // OK, Yes, No, Help...
+const i16 kConfirm = 9103;     // OK, Other, Close, ^0
 
 // What a dialog's callbacks saw, in order.
 struct CallLog {
@@ -64,11 +64,10 @@ TEST(DialogRunner, CallbacksRunInOrderThroughTheRealDialog) {
   script.Dialog(kRunnerTest).Click(2).Click(7).Click(1);
   CallLog log;
   EXPECT_EQ(RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit), 1);
-  const std::vector<std::string> expected = {
-      "init",     "hit 0",  // set-up, then the call after set-up
-      "hit 0", "hit 2/0", "hit 0",  // Apply: before, the item, after
-      "hit 0", "hit 7/0", "hit 0",  // the check box
-      "hit 0", "hit 1/0"};          // OK ends it
+  const std::vector<std::string> expected = {"init",  "hit 0",             // set-up, then the call after set-up
+                                             "hit 0", "hit 2/0", "hit 0",  // Apply: before, the item, after
+                                             "hit 0", "hit 7/0", "hit 0",  // the check box
+                                             "hit 0", "hit 1/0"};          // OK ends it
   EXPECT_EQ(log.calls, expected);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(script.dialogs[0].endCode, 1);
@@ -101,9 +100,7 @@ TEST(DialogRunner, ScrollBarsReportTheirItemAndScrollCode) {
   AlertScript script;
   CallLog log;
   script.Dialog(kRunnerTest)
-      .Call([](HWND dialog) {
-        SendMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, (LPARAM)GetDlgItem(dialog, 8));
-      })
+      .Call([](HWND dialog) { SendMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, (LPARAM)GetDlgItem(dialog, 8)); })
       .Click(1);
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   EXPECT_EQ(ItemHits(log).front(), "hit 8/0 extra " + std::to_string(SB_LINEDOWN));
@@ -115,10 +112,12 @@ TEST(DialogRunner, DialogIsTheCurrentPortWhileItRunsAndThePortComesBack) {
   QDSetPort(before);
   static GrafPtr during = nullptr;
   static HWND dialogWindow = nullptr;
-  script.Dialog(kRunnerTest).Call([](HWND dialog) {
-    QDGetPort(&during);
-    dialogWindow = dialog;
-  }).Click(1);
+  script.Dialog(kRunnerTest)
+      .Call([](HWND dialog) {
+        QDGetPort(&during);
+        dialogWindow = dialog;
+      })
+      .Click(1);
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   GrafPtr after = nullptr;
@@ -169,8 +168,8 @@ TEST(ParamTexts, ExpansionIsBoundedByItsBuffer) {
   const Case cases[] = {
       {"^1 and ^1", 64, "bb and bb"},
       {"caret ^9 and ^", 64, "caret ^9 and ^"},
-      {"^1^1^1", 5, "bbbb"},                       // cut at the end of the buffer
-      {"x^0", 10, "x" + std::string(8, 'a')},      // a substituted text is cut too
+      {"^1^1^1", 5, "bbbb"},                   // cut at the end of the buffer
+      {"x^0", 10, "x" + std::string(8, 'a')},  // a substituted text is cut too
       {"^0^0^0^0^0", kParamExpandedSize, std::string(1023, 'a')},
   };
   for (const Case& c : cases) {
@@ -195,9 +194,12 @@ TEST(DialogRunner, EscPressesTheCancelItemAndNeverItemTwo) {
   // must not press "Yes", the system's IDCANCEL.
   CallLog question;
   question.endOnItem = 3;
-  script.Dialog(kQuestion).Key(VK_ESCAPE).Call([](HWND dialog) {
-    SendMessageA(dialog, WM_CLOSE, 0, 0);  // the close box is Esc as well
-  }).Click(3);
+  script.Dialog(kQuestion)
+      .Key(VK_ESCAPE)
+      .Call([](HWND dialog) {
+        SendMessageA(dialog, WM_CLOSE, 0, 0);  // the close box is Esc as well
+      })
+      .Click(3);
   EXPECT_EQ(RunModalDialog(kQuestion, nullptr, &question, LogInit, LogHit), 3);
   EXPECT_EQ(ItemHits(question), (std::vector<std::string>{"hit 3/0"}));
 }
@@ -232,8 +234,8 @@ TEST(DialogRunner, HelpButtonTexts) {
     const char* text;
     i32 help;
   };
-  const Case cases[] = {{"Help...", 1}, {"&Help...", 1}, {"Help", 1}, {"&Help", 1},
-                        {"help", 0},    {"Help..", 0},   {"&&Help", 0}, {"Helper", 0}, {"", 0}};
+  const Case cases[] = {{"Help...", 1}, {"&Help...", 1}, {"Help", 1},   {"&Help", 1}, {"help", 0},
+                        {"Help..", 0},  {"&&Help", 0},   {"Helper", 0}, {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(IsHelpButtonText(c.text), c.help) << c.text;
 }
 
@@ -248,8 +250,7 @@ i16 NestHit(HWND dialog, i32 itemWord, i32 extra, void* data) {
   NestLog* self = (NestLog*)data;
   if (itemWord == 0) return 0;
   if ((itemWord & 0xFFFF) == 2) {
-    self->events->push_back("depth " + std::to_string(self->depth) + " stack " +
-                            std::to_string(CallbackStackDepth()));
+    self->events->push_back("depth " + std::to_string(self->depth) + " stack " + std::to_string(CallbackStackDepth()));
     if (self->depth < 11) {
       NestLog inner{self->depth + 1, self->events};
       i16 result = RunModalDialog(kRunnerTest, dialog, &inner, nullptr, NestHit);
@@ -334,10 +335,8 @@ TEST(AnswerSeam, BatchRunsAnswerQuestionsYesAndEveryOtherBoxOK) {
     u32 buttons;
     i32 answer;
   } cases[] = {
-      {MB_OK, IDOK},
-      {MB_OKCANCEL, IDOK},
-      {MB_YESNO, IDYES},
-      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES},
+      {MB_OK, IDOK},           {MB_OKCANCEL, IDOK},
+      {MB_YESNO, IDYES},       {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES},
       {MB_YESNOCANCEL, IDYES},
   };
   for (const auto& c : cases) EXPECT_EQ(RunAlertBox(kCautionAlert, "batch", c.buttons), c.answer) << c.buttons;
@@ -384,8 +383,8 @@ TEST(DialogItems, NumbersTextsAndStatesOfRealItems) {
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, nullptr, LogHit);
   SetDecimalSeparator('.');
-  const std::vector<std::string> expected = {"2,50", std::to_string(2.5f), "0", "123", "0", "[padded]",
-                                             "[pa]", "0", "0", "255", "-42"};
+  const std::vector<std::string> expected = {
+      "2,50", std::to_string(2.5f), "0", "123", "0", "[padded]", "[pa]", "0", "0", "255", "-42"};
   EXPECT_EQ(results, expected);
 }
 
@@ -412,7 +411,7 @@ TEST(DialogItems, ControlsEnablingAndRects) {
         SendMessageA(dialog, DM_SETDEFID, 3, 0);
         results.push_back(IsDialogItemEnabled(dialog, 1));
         EnableDialogItem(dialog, 1, 1);
-        results.push_back(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0))) ;
+        results.push_back(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)));
 
         HideDItem(dialog, 10);
         results.push_back(IsDialogItemHidden(dialog, 10));

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "toolbox/directory_table.h"
-#include "toolbox/temp_folder.h"
+#include "toolbox/files/directory_table.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ TEST_F(DirectoryTable, UnregisteredDirRefResolvesToNothing) {
 }
 
 TEST_F(DirectoryTable, RenameKeepsOldDirRefsThroughForwarders) {
-  DirRef top = Register("Q:\\A\\");           // 16-byte class
-  DirRef sub = Register("Q:\\A\\SUBDIR\\");   // 16-byte class
-  DirRef other = Register("Q:\\AB\\");        // shares a prefix but not the folder
+  DirRef top = Register("Q:\\A\\");          // 16-byte class
+  DirRef sub = Register("Q:\\A\\SUBDIR\\");  // 16-byte class
+  DirRef other = Register("Q:\\AB\\");       // shares a prefix but not the folder
   ASSERT_EQ(top & 15, 0);
   ASSERT_EQ(RenameDirectoryEntries("Q:\\A\\", "Q:\\LONGER-NAME\\"), 0);
   EXPECT_EQ(Resolve(top), "Q:\\LONGER-NAME\\");

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "drawing_canvas.h"
+#include "support/drawing_canvas.h"
 #include "qd_values.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/drawing_port.h"
-#include "toolbox/port_pens.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_pens.h"
 
 namespace {
 const COLORREF kBlack = RGB(0, 0, 0);
@@ -125,7 +125,7 @@ TEST(DrawShapes, ArcAnglesRunClockwiseFromTwelveOClock) {
       {0, 90, {20, 10}, {10, 0}},
       {450, 90, {10, 20}, {20, 10}},  // 450 is 90
       {90, -90, {20, 10}, {10, 0}},
-      {-450, 90, {10, 0}, {0, 10}},   // -450 is -90 (9 o'clock)
+      {-450, 90, {10, 0}, {0, 10}},  // -450 is -90 (9 o'clock)
   };
   Rect r = R(0, 0, 20, 20);
   for (auto& c : cases) {
@@ -146,8 +146,10 @@ TEST(DrawShapes, FrameArcDrawsOnlyItsQuarter) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 60; ++x) {
       if (canvas.IsWhite(x, y)) continue;
-      if (x >= 29 && y <= 31) ++upperRight;
-      else ++others;
+      if (x >= 29 && y <= 31)
+        ++upperRight;
+      else
+        ++others;
     }
   EXPECT_GT(upperRight, 20);
   EXPECT_EQ(others, 0);

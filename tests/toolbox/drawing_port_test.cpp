@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "drawing_canvas.h"
+#include "support/drawing_canvas.h"
 #include "qd_values.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/drawing_port.h"
-#include "toolbox/port_fonts.h"
-#include "toolbox/port_pens.h"
-#include "toolbox/shell_hooks.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 LOGPEN PortPen() {
@@ -23,9 +23,7 @@ LOGFONTA PortFont() {
   GetObjectA(QDCurrentPortRecord()->font, sizeof lf, &lf);
   return lf;
 }
-HWND MakeWindow() {
-  return CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr);
-}
+HWND MakeWindow() { return CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr); }
 }  // namespace
 
 TEST(DrawingPort, NewPortStartsFromTheDefaults) {
@@ -74,8 +72,8 @@ TEST(DrawingPort, PenTypesMapToWindowsPens) {
   struct {
     int32_t type;
     int32_t style;
-  } cases[] = {{1, PS_SOLID}, {2, PS_NULL}, {3, PS_DASHDOTDOT}, {4, PS_DOT}, {5, PS_DASHDOT},
-               {6, PS_DASH},  {9, PS_DASH}, {10, PS_SOLID}};
+  } cases[] = {{1, PS_SOLID},   {2, PS_NULL}, {3, PS_DASHDOTDOT}, {4, PS_DOT},
+               {5, PS_DASHDOT}, {6, PS_DASH}, {9, PS_DASH},       {10, PS_SOLID}};
   for (auto& c : cases) {
     int32_t style, width;
     PenTypeToWinPen(c.type, 3, &style, &width);
@@ -123,8 +121,8 @@ TEST(DrawingPort, PrintTableReplacesPatternsSixToTen) {
 TEST(DrawingPort, LineStylesAndPensConvertBothWays) {
   struct {
     int16_t style, type, width;
-  } cases[] = {{1, 1, 1}, {3, 1, 2}, {4, 1, 3}, {5, 1, 4}, {2, 2, 9}, {6, 4, 9},
-               {7, 5, 9}, {8, 3, 9}, {9, 7, 9}, {10, 10, 9}};
+  } cases[] = {{1, 1, 1}, {3, 1, 2}, {4, 1, 3}, {5, 1, 4}, {2, 2, 9},
+               {6, 4, 9}, {7, 5, 9}, {8, 3, 9}, {9, 7, 9}, {10, 10, 9}};
   for (auto& c : cases) {
     int16_t type = 0, width = 9;
     LineStyleToPen(c.style, &type, &width);
@@ -211,9 +209,7 @@ TEST(DrawingPort, SettingTheCurrentPortAgainKeepsItsAttributes) {
 TEST(DrawingPort, OtherPortsLoseTheirAttributesAtASwitch) {
   DrawingCanvas a(8, 8);
   QDPenPat(13);
-  {
-    DrawingCanvas b(8, 8);
-  }
+  { DrawingCanvas b(8, 8); }
   QDSetPort(a.dc());
   EXPECT_EQ(QDCurrentPortRecord()->pattern, 1);
 }
@@ -345,9 +341,8 @@ TEST(DrawingPort, FontNumbersOfFaceNames) {
   struct {
     const char* name;
     int16_t number;
-  } cases[] = {{"modern", 21},     {"Arial", 0},       {"TIMES NEW ROMAN", 20}, {"zavidavu", -1},
-               {"VELDRANP", -1},   {"VELDRAN Font", -1}, {"MS Serif", 2},       {"MS Sans", 0},
-               {"", 0}};
+  } cases[] = {{"modern", 21},       {"Arial", 0},    {"TIMES NEW ROMAN", 20}, {"zavidavu", -1}, {"VELDRANP", -1},
+               {"VELDRAN Font", -1}, {"MS Serif", 2}, {"MS Sans", 0},          {"", 0}};
   for (auto& c : cases) {
     int16_t n = 99;
     EXPECT_EQ(QDGetFNum(c.name, &n), c.number) << c.name;

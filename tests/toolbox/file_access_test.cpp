@@ -1,7 +1,7 @@
 #include <string>
 
-#include "toolbox/file_access.h"
-#include "toolbox/temp_folder.h"
+#include "toolbox/files/file_access.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_F(FileAccess, PositioningModes) {
     i16 mode;
     i32 offset;
     i32 expected;
-  } cases[] = {{kFPosFromStart, 40, 40}, {kFPosStay, 999, 40}, {kFPosRelative, 5, 45},
+  } cases[] = {{kFPosFromStart, 40, 40}, {kFPosStay, 999, 40},   {kFPosRelative, 5, 45},
                {kFPosRelative, -15, 30}, {kFPosFromEnd, 10, 90}, {kFPosFromEnd, 0, 100}};
   for (const auto& c : cases) {
     ASSERT_EQ(SetFPos(ref, c.mode, c.offset), 0) << c.mode << "," << c.offset;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "drawing_canvas.h"
-#include "toolbox/color_text.h"
-#include "toolbox/draw_text.h"
-#include "toolbox/fit_text.h"
-#include "toolbox/port_fonts.h"
-#include "toolbox/port_pens.h"
+#include "support/drawing_canvas.h"
+#include "toolbox/text/color_text.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/text/fit_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
 
 namespace {
 

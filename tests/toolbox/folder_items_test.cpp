@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/folder_items.h"
-#include "toolbox/paths.h"
-#include "toolbox/volumes.h"
-#include "toolbox/temp_folder.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+#include "support/temp_folder.h"
 
 namespace {
 

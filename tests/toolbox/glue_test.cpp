@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/draw_shapes.h"
-#include "toolbox/drawing_port.h"
-#include "toolbox/event_record.h"
-#include "toolbox/menu_glue.h"
-#include "toolbox/shell_hooks.h"
-#include "toolbox/system_glue.h"
-#include "toolbox/window_glue.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/glue/event_record.h"
+#include "toolbox/glue/menu_glue.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/glue/window_glue.h"
 
 namespace {
 HWND MakeWindow(DWORD style = WS_OVERLAPPEDWINDOW) {
@@ -159,9 +159,9 @@ TEST(WindowGlue, CentringKeepsTheWindowOnTheScreen) {
     RECT window, over;
     LONG x, y;
   } cases[] = {
-      {{0, 0, 300, 100}, {0, 200, 100, 300}, 0, 200},          // past the left edge
-      {{0, 0, 300, 100}, {900, 700, 1000, 760}, 724, 668},     // past the right and bottom
-      {{0, 0, 100, 50}, {300, 300, 500, 400}, 350, 325},       // plainly centred
+      {{0, 0, 300, 100}, {0, 200, 100, 300}, 0, 200},       // past the left edge
+      {{0, 0, 300, 100}, {900, 700, 1000, 760}, 724, 668},  // past the right and bottom
+      {{0, 0, 100, 50}, {300, 300, 500, 400}, 350, 325},    // plainly centred
   };
   for (auto& c : cases) {
     POINT p = CenterRectOver(&c.window, &c.over, &screen);

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "toolbox/locate_file.h"
-#include "toolbox/temp_folder.h"
-#include "toolbox/volumes.h"
+#include "toolbox/files/locate_file.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/volumes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "toolbox/memory.h"
+#include "toolbox/memory/memory.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(Memory, FullTableStartsAnotherAndEarlierHandlesStayValid) {
   }
   Handle table = handles[0];
   for (int i = kMasterPointerCount; i < kMasterPointerCount + 5; i++)
-    EXPECT_TRUE(handles[i] < table || handles[i] >= table + kMasterPointerCount) << "handle " << i << " is in a new table";
+    EXPECT_TRUE(handles[i] < table || handles[i] >= table + kMasterPointerCount)
+        << "handle " << i << " is in a new table";
   EXPECT_EQ(std::set<Handle>(handles.begin(), handles.end()).size(), handles.size());
   for (int i = 0; i < (int)handles.size(); i++) {
     MySetHandleSize(handles[i], 4000);
@@ -180,7 +181,9 @@ TEST_F(Memory, DisposingAForeignAddressFreesNothing) {
 }
 
 TEST(BlockMove, OverlappingCopiesMatchACopyThroughATemporary) {
-  struct Case { int source, destination, count; };
+  struct Case {
+    int source, destination, count;
+  };
   const Case cases[] = {{0, 5, 20}, {5, 0, 20}, {3, 3, 10}, {0, 1, 31}, {1, 0, 31}};
   for (const Case& c : cases) {
     char buffer[32], expected[32], temporary[32];

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "drawing_canvas.h"
+#include "support/drawing_canvas.h"
 #include "qd_values.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/mouse_tracking.h"
-#include "toolbox/port_pens.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/glue/mouse_tracking.h"
+#include "toolbox/drawing/port_pens.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "toolbox/decimal_text.h"
-#include "toolbox/number_fields.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/dialogs/number_fields.h"
 
 namespace {
 
@@ -15,9 +15,15 @@ struct FieldCase {
 
 TEST(NumberFields, IntegerFieldKeepsDigitsOfTheFirstNine) {
   const FieldCase cases[] = {
-      {"123", "123", 1},          {"12a3", "123", 0},         {"", "0", 0},
-      {"abc", "0", 0},            {"-5", "5", 0},             {"123456789", "123456789", 1},
-      {"1234567890", "123456789", 0}, {"12345678x9", "12345678", 0}, {" 7 ", "7", 0},
+      {"123", "123", 1},
+      {"12a3", "123", 0},
+      {"", "0", 0},
+      {"abc", "0", 0},
+      {"-5", "5", 0},
+      {"123456789", "123456789", 1},
+      {"1234567890", "123456789", 0},
+      {"12345678x9", "12345678", 0},
+      {" 7 ", "7", 0},
       {"3.5", "35", 0},
   };
   for (const FieldCase& c : cases) {
@@ -35,9 +41,16 @@ class DecimalFieldTest : public ::testing::Test {
 
 TEST_F(DecimalFieldTest, KeepsDigitsAndTheFirstSeparatorOfTheFirstEleven) {
   const FieldCase cases[] = {
-      {"3.5", "3.5", 1},   {"12", "12", 1},     {".5", ".5", 1},          {"1.2.3", "1.23", 0},
-      {"", "0.0", 0},      {"x", "0.0", 0},     {"12345678.12", "12345678.12", 1},
-      {"12345678.123", "12345678.12", 0},       {"-1.5", "1.5", 0},       {"3,5", "35", 0},
+      {"3.5", "3.5", 1},
+      {"12", "12", 1},
+      {".5", ".5", 1},
+      {"1.2.3", "1.23", 0},
+      {"", "0.0", 0},
+      {"x", "0.0", 0},
+      {"12345678.12", "12345678.12", 1},
+      {"12345678.123", "12345678.12", 0},
+      {"-1.5", "1.5", 0},
+      {"3,5", "35", 0},
   };
   for (const FieldCase& c : cases) {
     char buf[32];

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "drawing_canvas.h"
+#include "support/drawing_canvas.h"
 #include "qd_values.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/offscreen.h"
-#include "toolbox/port_pens.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/offscreen.h"
+#include "toolbox/drawing/port_pens.h"
 
 TEST(Offscreen, SurfaceIsAsLargeAsTheBottomRightAndClippedToTheRect) {
   OffscreenRec off;

@@ -1,12 +1,12 @@
 #include <string>
 
-#include "toolbox/file_access.h"
-#include "toolbox/folder_items.h"
-#include "toolbox/paths.h"
-#include "toolbox/safe_file_name.h"
-#include "toolbox/temp_folder.h"
-#include "toolbox/volumes.h"
-#include "toolbox/whole_file.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/safe_file_name.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
 
 namespace {
 
@@ -39,12 +39,18 @@ TEST(Paths, NamesInsideAFolderCannotLeaveIt) {
     const char* name;
     i32 confined;
   } cases[] = {
-      {"LAYER.OBJ", 1},     {"sub\\LAYER.OBJ", 1}, {"sub\\", 1},        {"a.b.c", 1},
-      {"..\\x", 0},         {"..", 0},             {".", 0},            {"sub\\..\\..\\x", 0},
-      {"a/../../x", 0},     {"...", 0},            {". .", 0},          {"C:\\x", 0},
-      {"C:x", 0},           {"x:stream", 0},       {"\\x", 0},          {"\\\\host\\s\\x", 0},
-      {"CON", 0},           {"con.txt", 0},        {"NUL .map", 0},     {"sub\\LPT1", 0},
-      {"COM9.dat", 0},      {"CONSOLE", 1},        {"COM10", 1},        {"", 0},
+      {"LAYER.OBJ", 1}, {"sub\\LAYER.OBJ", 1},
+      {"sub\\", 1},     {"a.b.c", 1},
+      {"..\\x", 0},     {"..", 0},
+      {".", 0},         {"sub\\..\\..\\x", 0},
+      {"a/../../x", 0}, {"...", 0},
+      {". .", 0},       {"C:\\x", 0},
+      {"C:x", 0},       {"x:stream", 0},
+      {"\\x", 0},       {"\\\\host\\s\\x", 0},
+      {"CON", 0},       {"con.txt", 0},
+      {"NUL .map", 0},  {"sub\\LPT1", 0},
+      {"COM9.dat", 0},  {"CONSOLE", 1},
+      {"COM10", 1},     {"", 0},
       {"a\\\\b", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(IsConfinedName(c.name), c.confined) << c.name;

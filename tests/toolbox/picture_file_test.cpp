@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "qd_values.h"
-#include "temp_folder.h"
-#include "toolbox/draw_shapes.h"
-#include "toolbox/picture_file.h"
+#include "support/temp_folder.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/picture_file.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(PictureFile, MalformedPlaceableFilesAreRefused) {
   good.insert(good.end(), plain.begin(), plain.end());
   struct Case {
     const char* what;
-    size_t keep;       // bytes of the file kept
-    i64 sizeInWords;   // -1: as written
+    size_t keep;      // bytes of the file kept
+    i64 sizeInWords;  // -1: as written
   };
   const Case cases[] = {
       {"only the placeable header", 22, -1},

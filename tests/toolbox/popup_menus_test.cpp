@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "toolbox/dialog_runner.h"
-#include "toolbox/popup_menus.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/popup_menus.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ TEST(PopupMenus, DisabledRowsAreGreyedAndNotRead) {
 TEST(PopupMenus, ItemOfAnotherDialogHasNoRow) {
   RunWithPopups([](HWND dialog) {
     HWND other = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    HWND box = CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50, other, (HMENU)5, nullptr,
-                             nullptr);
+    HWND box =
+        CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50, other, (HMENU)5, nullptr, nullptr);
     UpdatePopup(other, 5);  // beeps
     SetPopupValue(other, 5, 2);
     EXPECT_TRUE(IsWindowEnabled(box));
@@ -104,9 +104,12 @@ TEST(PopupMenus, ItemOfAnotherDialogHasNoRow) {
 }
 
 TEST(PopupMenus, ProgramTablesNameFilledListsExceptTheDialogFilledOnes) {
-  HWND box = CreateWindowA("COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                           nullptr);
-  struct Table { PopupEntry* rows; int count; };
+  HWND box =
+      CreateWindowA("COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  struct Table {
+    PopupEntry* rows;
+    int count;
+  };
   const Table tables[] = {{LatLongPopups, 2},   {ObjectSettingsPopups, 43}, {NewPolygonPopups, 1},
                           {LayerListPopups, 1}, {PreferencesPopups, 2},     {SearchCriteriaPopups, 7}};
   const std::vector<i32> empty = {154, 160, 173, 177};

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "time_zone.h"
-#include "toolbox/date_text.h"
-#include "toolbox/program_time.h"
+#include "toolbox/text/date_text.h"
+#include "toolbox/text/program_time.h"
 
 namespace {
 
-constexpr u32 kEpoch = 2082816000u;             // 1 January 1970 00:00 UTC
-constexpr u32 kLastProgramTime = 4294967295u;   // 6 February 2040 14:28:15 UTC
+constexpr u32 kEpoch = 2082816000u;            // 1 January 1970 00:00 UTC
+constexpr u32 kLastProgramTime = 4294967295u;  // 6 February 2040 14:28:15 UTC
 
 TEST(ProgramTime, ConvertsThroughSixtyFourBits) {
   const struct {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "support/alert_script.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/progress_dialog.h"
-#include "toolbox/shell_hooks.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
@@ -69,7 +69,11 @@ TEST(ProgressDialog, SamePercentTwiceDrawsOnce) {
 }
 
 TEST(ProgressDialog, BarWidthRoundsHalvesUp) {
-  struct Case { i32 width; i16 percent; i32 fill; };
+  struct Case {
+    i32 width;
+    i16 percent;
+    i32 fill;
+  };
   const Case cases[] = {{100, 37, 37}, {150, 33, 50}, {7, 50, 4}, {7, 49, 3}, {200, 100, 200}, {0, 50, 0}, {80, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(ProgressFillWidth(c.width, c.percent), c.fill) << c.width << " " << c.percent;
 }

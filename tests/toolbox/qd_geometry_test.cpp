@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qd_values.h"
-#include "toolbox/qd_geometry.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 TEST(QDGeometry, PointPacksVerticalInTheLowHalf) {
   Point p = P(7, -3);
@@ -35,8 +35,10 @@ TEST(QDGeometry, NormalizeRectOrdersSidesAndWidensEqualPairs) {
 
 TEST(QDGeometry, MidPointCutsTowardZero) {
   Point a, b;
-  a.v = -3; a.h = 0;
-  b.v = 0; b.h = 0;
+  a.v = -3;
+  a.h = 0;
+  b.v = 0;
+  b.h = 0;
   EXPECT_EQ(MidPoint(a, b).v, -1);
   EXPECT_EQ(MidPoint(P(3, 0), P(0, 0)).h, 1);
 }

@@ -1,6 +1,6 @@
 // Short forms for the points and rects the tests build.
 #pragma once
-#include "toolbox/qd_geometry.h"
+#include "toolbox/drawing/qd_geometry.h"
 
 inline Point P(int16_t h, int16_t v) {
   Point p;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/progress_dialog.h"
-#include "toolbox/record_sort.h"
-#include "toolbox/temp_folder.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/files/record_sort.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -164,8 +164,8 @@ TEST_F(RecordSort, ExternalMergeOfManyRunsMatchesTheInMemorySort) {
   for (int p : gPercents) EXPECT_TRUE(p >= 0 && p <= 100) << p;
   // Every temporary lived beside the destination and is gone.
   std::sort(gTempsSeen.begin(), gTempsSeen.end());
-  EXPECT_EQ(gTempsSeen, (std::vector<std::string>{"srttempA.0", "srttempA.1", "srttempA.2", "srttempB.0",
-                                                   "srttempB.1", "srttempB.2"}));
+  EXPECT_EQ(gTempsSeen, (std::vector<std::string>{"srttempA.0", "srttempA.1", "srttempA.2", "srttempB.0", "srttempB.1",
+                                                  "srttempB.2"}));
   EXPECT_EQ(Listing("dst\\"), std::vector<std::string>{"sorted.sum"});
   EXPECT_EQ(Listing("src\\"), std::vector<std::string>{"data.sum"});
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/safe_file_name.h"
+#include "toolbox/files/safe_file_name.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Sanitize, ::testing::ValuesIn(kSanitizeCases));
 TEST(SanitizeFileNameNull, GivesNull) { EXPECT_EQ(SanitizeFileName(nullptr), nullptr); }
 
 TEST(SafeFileName, IsSafeRefusesWhatCouldLeaveTheFolder) {
-  const char* unsafe[] = {"",         ".",         "..",        "..\\x",  "a/b",     "C:x",
-                          "C:\\x",    "\\\\s\\x",  "CON",       "nul.txt", "LPT1",    "a ",
-                          "a.",       "x\ty",      "file?.txt", "a|b",     "aux.ini", ".git"};
+  const char* unsafe[] = {"",        ".",    "..", "..\\x", "a/b",  "C:x",       "C:\\x", "\\\\s\\x", "CON",
+                          "nul.txt", "LPT1", "a ", "a.",    "x\ty", "file?.txt", "a|b",   "aux.ini",  ".git"};
   for (const char* n : unsafe) EXPECT_EQ(IsSafeFileName(n), 0) << '"' << n << '"';
   const char* safe[] = {"Roads.LYR", "NAME.MAP", "1234.TDO", "legend2.bmp", "CONSOLE.txt",
                         "com10",     "caf\xE9",  "a.b.c",    "x-y_z"};
@@ -134,10 +133,10 @@ TEST(SafeFileName, ResolveJoinsOnlyBareNamesInsideTheFolder) {
   EXPECT_EQ(ResolveNameInFolder("\\\\server\\maps", "a.txt", out, sizeof out), 0);
   EXPECT_STREQ(out, "\\\\server\\maps\\a.txt");
 
-  const char* refused[] = {"..",           "..\\x.txt",      "x\\..\\..\\y", "sub\\x.txt",
-                           "sub/x.txt",    "D:x.txt",        "D:\\x.txt",    "\\\\evil\\share\\x",
-                           "\\x.txt",      "CON",            "com1.txt",     "LPT3",
-                           "",             ".",              "x.txt:stream", "x.txt ",
+  const char* refused[] = {"..",        "..\\x.txt", "x\\..\\..\\y", "sub\\x.txt",
+                           "sub/x.txt", "D:x.txt",   "D:\\x.txt",    "\\\\evil\\share\\x",
+                           "\\x.txt",   "CON",       "com1.txt",     "LPT3",
+                           "",          ".",         "x.txt:stream", "x.txt ",
                            "x.txt."};
   for (const char* n : refused) {
     std::strcpy(out, "junk");

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "toolbox/dialog_help.h"
-#include "toolbox/dialog_runner.h"
-#include "toolbox/port_pens.h"
-#include "toolbox/standard_file.h"
-#include "toolbox/volumes.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/files/volumes.h"
 
 namespace {
 
@@ -58,7 +58,10 @@ TEST(FileFilters, ListsAndDefaultsByFileType) {
 TEST(FileFilters, SaveTypeTextsAreReversedCodes) {
   EXPECT_EQ(FileTypeFromText("CSQ."), kQSCType);
   EXPECT_EQ(FileTypeFromText("CSQ"), 0);
-  struct Case { const char* text; const char* extension; };
+  struct Case {
+    const char* text;
+    const char* extension;
+  };
   const Case cases[] = {{"CSQ.", "QSC"}, {"FMW.", "BMP"}, {"PMB.", "BMP"}, {"EIQ.", "QIE"}, {"PM", ""}, {"", ""}};
   for (const Case& c : cases) {
     char extension[4];
@@ -150,19 +153,26 @@ TEST(ColorPicker, ChosenColorIsStoredAndCancelLeavesTheValue) {
 }
 
 TEST(HelpContexts, ByTemplateNumber) {
-  struct Case { i16 templateNumber; i16 objectType; i32 context; };
+  struct Case {
+    i16 templateNumber;
+    i16 objectType;
+    i32 context;
+  };
   const Case cases[] = {
-      {0, 0, -1},      {-5, 0, -1},      {700, 0, 700},    {701, 0, 700},    {1201, 0, 1200},  {1301, 0, 1200},
-      {1400, 0, 1200}, {1601, 0, 1200},  {2101, 0, 2100},  {2200, 5, 2115},  {2203, 1, 2125},  {2300, 7, 2135},
-      {2301, 3, 2100}, {2202, 8, -1},    {2201, 0, -1},    {5002, 0, 5000},  {5804, 0, 5801},  {6400, 0, 6300},
-      {7700, 0, 7600}, {5500, 0, 5500},  {1500, 0, 1500},  {2204, 0, 2204},
+      {0, 0, -1},      {-5, 0, -1},     {700, 0, 700},   {701, 0, 700},   {1201, 0, 1200}, {1301, 0, 1200},
+      {1400, 0, 1200}, {1601, 0, 1200}, {2101, 0, 2100}, {2200, 5, 2115}, {2203, 1, 2125}, {2300, 7, 2135},
+      {2301, 3, 2100}, {2202, 8, -1},   {2201, 0, -1},   {5002, 0, 5000}, {5804, 0, 5801}, {6400, 0, 6300},
+      {7700, 0, 7600}, {5500, 0, 5500}, {1500, 0, 1500}, {2204, 0, 2204},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HelpContextForDialog(c.templateNumber, c.objectType), c.context) << c.templateNumber;
   }
 }
 
-struct ViewerCall { UINT command; std::string data; };
+struct ViewerCall {
+  UINT command;
+  std::string data;
+};
 std::vector<ViewerCall> gViewerCalls;
 i32 gContextResult = 1;
 i32 gKeyResult = 1;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/counted_strings.h"
-#include "toolbox/resource_strings.h"
+#include "toolbox/text/counted_strings.h"
+#include "toolbox/text/resource_strings.h"
 
 namespace {
 
@@ -79,8 +79,12 @@ TEST(CountedStrings, LongTextIsCutTo255) {
 }
 
 TEST(NumberText, NumToStringWritesSignedDecimal) {
-  struct Case { i32 value; const char* text; };
-  const Case cases[] = {{0, "0"}, {-12, "-12"}, {1234567, "1234567"}, {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}};
+  struct Case {
+    i32 value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"}, {-12, "-12"}, {1234567, "1234567"}, {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}};
   for (const Case& c : cases) {
     char text[kNumberTextSize];
     NumToString(c.value, text);
@@ -89,10 +93,20 @@ TEST(NumberText, NumToStringWritesSignedDecimal) {
 }
 
 TEST(NumberText, StringToNumReadsLeadingNumber) {
-  struct Case { const char* text; i32 value; };
+  struct Case {
+    const char* text;
+    i32 value;
+  };
   const Case cases[] = {
-      {"  -12abc", -12}, {"abc", 0}, {"", 0}, {"+7", 7}, {"\t42 17", 42}, {"-", 0},
-      {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN},
+      {"  -12abc", -12},
+      {"abc", 0},
+      {"", 0},
+      {"+7", 7},
+      {"\t42 17", 42},
+      {"-", 0},
+      {"99999999999", INT32_MAX},
+      {"-99999999999", INT32_MIN},
+      {"-2147483648", INT32_MIN},
   };
   for (const Case& c : cases) {
     i32 stored = 12345;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/alert_script.h"
-#include "toolbox/tech_error.h"
+#include "toolbox/memory/tech_error.h"
 
 namespace {
 
@@ -24,11 +24,15 @@ TEST(TechError, ReportNamesCalleeCodeAndCaller) {
 }
 
 TEST(TechError, MemoryFailuresShowTheOutOfMemoryMessage) {
-  struct Case { const char* callee; i32 code; bool memory; };
+  struct Case {
+    const char* callee;
+    i32 code;
+    bool memory;
+  };
   const Case cases[] = {
-      {"MyNewHandle()", -1, true},      {"MyNewHandleClear()", -1, true}, {"MySetHandleSize()", -1, true},
-      {"MyNewPtr()", -1, true},         {"MyNewPtrClear()", -1, true},    {"SetPtrSize()", -1, true},
-      {"FSReadBuf()", -108, true},      {"mysethandlesize()", -1, false}, {"MyNewHandle", -1, false},
+      {"MyNewHandle()", -1, true},       {"MyNewHandleClear()", -1, true}, {"MySetHandleSize()", -1, true},
+      {"MyNewPtr()", -1, true},          {"MyNewPtrClear()", -1, true},    {"SetPtrSize()", -1, true},
+      {"FSReadBuf()", -108, true},       {"mysethandlesize()", -1, false}, {"MyNewHandle", -1, false},
       {"MySetHandleSize() ", -1, false},
   };
   for (const Case& c : cases) {

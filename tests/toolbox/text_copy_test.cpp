@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/text_copy.h"
+#include "toolbox/text/text_copy.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/text_lines.h"
+#include "toolbox/text/text_lines.h"
 
 namespace {
 
@@ -11,9 +11,8 @@ TEST(TextLines, CountsLinesAsBreaksNotFollowedByTheEnd) {
   const struct {
     const char* text;
     i32 lines;
-  } cases[] = {{"", 1},         {"a", 1},        {"a\r\nb", 2},    {"a\r\n", 1}, {"a\n", 1},
-               {"a\n\nb", 3},   {"a\rb\rc", 3},  {"a\r\n\r\nb", 3}, {"\n", 1},    {"\n\n", 2},
-               {"a\n\rb", 3}};
+  } cases[] = {{"", 1},        {"a", 1},          {"a\r\nb", 2}, {"a\r\n", 1}, {"a\n", 1},   {"a\n\nb", 3},
+               {"a\rb\rc", 3}, {"a\r\n\r\nb", 3}, {"\n", 1},     {"\n\n", 2},  {"a\n\rb", 3}};
   for (const auto& c : cases) EXPECT_EQ(CountLines(c.text), c.lines) << c.text;
 }
 

@@ -21,7 +21,8 @@ class InTimeZone : public ::testing::Test {
     UseZone("UTC0");
   }
   void TearDown() override {
-    if (hadZone_) UseZone(oldZone_.c_str());
+    if (hadZone_)
+      UseZone(oldZone_.c_str());
     else {
       _putenv("TZ=");
       _tzset();

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "support/alert_script.h"
-#include "toolbox/dialog_help.h"
-#include "toolbox/dialog_runner.h"
-#include "toolbox/list_dialog.h"
-#include "toolbox/vlist.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/dialogs/vlist.h"
 
 namespace {
 
@@ -38,12 +38,15 @@ TEST(VListArithmetic, ScrollBarIsCappedAndTheThumbReachesTheLastRows) {
 }
 
 TEST(VListArithmetic, NavigationKeys) {
-  struct Case { i32 rows, visible, selected; UINT key; i32 target; };
+  struct Case {
+    i32 rows, visible, selected;
+    UINT key;
+    i32 target;
+  };
   const Case cases[] = {
-      {100, 10, 95, VK_NEXT, 99},  {100, 10, 50, VK_NEXT, 60}, {100, 10, 0, VK_PRIOR, 0},
-      {100, 10, 5, VK_PRIOR, 0},   {100, 10, 50, VK_PRIOR, 40}, {100, 10, 50, VK_HOME, 0},
-      {100, 10, 50, VK_END, 99},   {100, 10, 0, VK_UP, 0},      {100, 10, 99, VK_DOWN, 99},
-      {100, 10, 7, VK_DOWN, 8},    {100, 10, 7, 'A', -1},       {3, 10, 1, VK_NEXT, 2},
+      {100, 10, 95, VK_NEXT, 99},  {100, 10, 50, VK_NEXT, 60}, {100, 10, 0, VK_PRIOR, 0}, {100, 10, 5, VK_PRIOR, 0},
+      {100, 10, 50, VK_PRIOR, 40}, {100, 10, 50, VK_HOME, 0},  {100, 10, 50, VK_END, 99}, {100, 10, 0, VK_UP, 0},
+      {100, 10, 99, VK_DOWN, 99},  {100, 10, 7, VK_DOWN, 8},   {100, 10, 7, 'A', -1},     {3, 10, 1, VK_NEXT, 2},
   };
   for (const Case& c : cases) {
     VListRec list = ListOf(c.rows, c.visible, c.selected, 0);
@@ -52,7 +55,9 @@ TEST(VListArithmetic, NavigationKeys) {
 }
 
 TEST(VListArithmetic, AutoScrollAndScrollLimits) {
-  struct Case { i32 rows, visible, selected, first, expected; };
+  struct Case {
+    i32 rows, visible, selected, first, expected;
+  };
   const Case cases[] = {
       {100, 10, 5, 0, 0},    // visible: unchanged
       {100, 10, 9, 0, 0},    // the last visible row
@@ -245,10 +250,14 @@ TEST(ListDialog, TypeAheadFindsTheFirstRowAtOrAfterTheTypedText) {
   gHits.clear();
   gEndOnItem = 1;
   script.Dialog(kListTemplate)
-      .Char('m').Char('a').Call(NoteSelection)
-      .Char('n').Call(NoteSelection)
+      .Char('m')
+      .Char('a')
+      .Call(NoteSelection)
+      .Char('n')
+      .Call(NoteSelection)
       .Call([](HWND) { Sleep(GetDoubleClickTime() + 100); })
-      .Char('z').Call(NoteSelection)
+      .Char('z')
+      .Call(NoteSelection)
       .Char('1')  // "z1": every row sorts before it, so the last row
       .Call(NoteSelection)
       .Click(1);

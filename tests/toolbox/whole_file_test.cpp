@@ -1,11 +1,11 @@
 #include <string>
 
 #include "support/alert_script.h"
-#include "toolbox/file_access.h"
-#include "toolbox/memory.h"
-#include "toolbox/paths.h"
-#include "toolbox/temp_folder.h"
-#include "toolbox/whole_file.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/files/paths.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/whole_file.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ TEST_F(WholeFile, WriteReplacesTheWholeFile) {
 TEST_F(WholeFile, FailedWriteLeavesTheOldFileWhole) {
   WriteRaw("f", "old contents");
   // Another opener holds the file: the replacement cannot take its place.
-  HANDLE holder = CreateFileA(In("f").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE holder = CreateFileA(In("f").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   EXPECT_NE(WriteFileContents(0, Dir(), "f", 0, 0, "new", 3, nullptr), 0);
   CloseHandle(holder);

@@ -1,0 +1,266 @@
+#include "geometry/polygon_clip.h"
+
+#include <string.h>
+
+#include "geometry/polygon_combine.h"
+#include "geometry/segment_intersect.h"
+#include "geometry/segment_list.h"
+#include "toolbox/memory/tech_error.h"
+
+i32 ClipPolyBeforeIntersect = 1;
+
+i32 AddSegChain(Handle chains, i32* count, const SegChain* record) {
+  MySetHandleSize(chains, (*count + 1) * (i32)sizeof(SegChain));
+  if (MemError() != 0) {
+    ReportTechError("AddSegChain()", "MySetHandleSize()", 0);
+    return -1;
+  }
+  ((SegChain*)*chains)[*count] = *record;
+  (*count)++;
+  return 0;
+}
+
+static Segment MakeSegment(i32 x1, i32 y1, i32 x2, i32 y2) {
+  Segment s = {x1, y1, x2, y2};
+  return s;
+}
+
+i16 SplitSegmentAtRect(Segment s, Segment* part1, Segment* part2, Segment* part3, WRect r) {
+  Segment* parts[3] = {part1, part2, part3};
+  Segment c = s;
+  if (!ClipSegmentToRect(&c.x1, &c.y1, &c.x2, &c.y2, r)) {
+    *part1 = s;
+    return 1;
+  }
+  i16 n = 0;
+  if (c.x1 != s.x1 || c.y1 != s.y1) *parts[n++] = MakeSegment(s.x1, s.y1, c.x1, c.y1);
+  if (c.x1 != c.x2 || c.y1 != c.y2) *parts[n++] = c;
+  if (c.x2 != s.x2 || c.y2 != s.y2) *parts[n++] = MakeSegment(c.x2, c.y2, s.x2, s.y2);
+  if (n == 0) {  // a single point on an edge
+    *part1 = s;
+    n = 1;
+  }
+  return n;
+}
+
+Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon) {
+  i32 count = SegmentCount(polygon ? *polygon : 0);
+  if (!ClipPolyBeforeIntersect || count < kFastClipMinSegments) return IntersectPolygons(rectList, polygon);
+  return IntersectPolygonToRect(r, rectList, polygon, 0, count);
+}
+
+namespace {
+
+// A segment list under construction whose handle grows by doubling, so that
+// a polygon of many thousand segments is not copied once per segment; it is
+// cut to its exact size when done.
+struct GrowingList {
+  Handle h = 0;
+  i32 count = 0;
+  i32 capacity = 0;
+
+  bool Make() {
+    h = MyNewHandle(64 * (i32)sizeof(Segment));
+    capacity = h ? 64 : 0;
+    return h != 0;
+  }
+  i32 Add(i32 x1, i32 y1, i32 x2, i32 y2) {
+    if (count == capacity) {
+      i32 grown = capacity * 2;
+      MySetHandleSize(h, grown * (i32)sizeof(Segment));
+      if (MemError() != 0) {
+        ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
+        return -1;
+      }
+      capacity = grown;
+    }
+    Segment* s = SegmentsIn(h) + count;
+    s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
+    count++;
+    return 0;
+  }
+  // The handle cut to the segments added, handed to the caller.
+  Handle Take() {
+    MySetHandleSize(h, count * (i32)sizeof(Segment));  // shrinking keeps the data even if it fails
+    Handle out = h;
+    h = 0;
+    if (GetHandleSize(out) != count * (i32)sizeof(Segment)) {
+      ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
+      DisposeHandle(out);
+      return 0;
+    }
+    return out;
+  }
+  void Dispose() {
+    if (h) DisposeHandle(h);
+    h = 0;
+  }
+};
+
+enum { kMixed = 0, kBelow = 1, kAbove = 2, kLeft = 3, kRight = 4, kInside = 5 };
+
+int SegmentClass(const Segment& s, WRect r) {
+  if (s.y1 < r.yMin && s.y2 < r.yMin) return kBelow;
+  if (s.y1 > r.yMax && s.y2 > r.yMax) return kAbove;
+  if (s.x1 < r.xMin && s.x2 < r.xMin) return kLeft;
+  if (s.x1 > r.xMax && s.x2 > r.xMax) return kRight;
+  if (s.x1 > r.xMin && s.x1 < r.xMax && s.x2 > r.xMin && s.x2 < r.xMax && s.y1 > r.yMin && s.y1 < r.yMax &&
+      s.y2 > r.yMin && s.y2 < r.yMax)
+    return kInside;
+  return kMixed;
+}
+
+struct Reducer {
+  WRect r;
+  const Segment* polygon;  // the caller's list, never resized here, so the pointer stays valid
+  GrowingList reduced;
+  Handle chains = 0;
+  i32 chainCount = 0;
+
+  i32 Add(const Segment& s) { return reduced.Add(s.x1, s.y1, s.x2, s.y2); }
+
+  // Puts a finished run [first, first + length) of one class into the reduced list.
+  i32 FlushRun(int runClass, i32 first, i32 length) {
+    if (length <= 0) return 0;
+    if (runClass == kInside && length < kInsideRunShortcutMin) {
+      for (i32 k = first; k < first + length; k++)
+        if (Add(polygon[k]) != 0) return -1;
+      return 0;
+    }
+    const Segment& a = polygon[first];
+    const Segment& b = polygon[first + length - 1];
+    Segment shortcut = MakeSegment(a.x1, a.y1, b.x2, b.y2);
+    if (Add(shortcut) != 0) return -1;
+    if (runClass == kInside) {
+      SegChain record = {shortcut, first, first + length - 1};
+      if (AddSegChain(chains, &chainCount, &record) != 0) return -1;
+    }
+    return 0;
+  }
+
+  // Cuts a segment that is neither inside nor wholly beyond one side: at
+  // the rectangle's horizontal band first, then each part at the rectangle.
+  // Every piece is written; the output grows with however many pieces a
+  // ring that zig-zags across the edges produces.
+  i32 AddCut(const Segment& s) {
+    WRect band = r;
+    i32 loX = s.x1 < s.x2 ? s.x1 : s.x2, hiX = s.x1 < s.x2 ? s.x2 : s.x1;
+    if (loX < band.xMin) band.xMin = loX;
+    if (hiX > band.xMax) band.xMax = hiX;
+    Segment bandParts[3];
+    i16 nb = SplitSegmentAtRect(s, &bandParts[0], &bandParts[1], &bandParts[2], band);
+    for (i16 b = 0; b < nb; b++) {
+      Segment parts[3];
+      i16 np = SplitSegmentAtRect(bandParts[b], &parts[0], &parts[1], &parts[2], r);
+      for (i16 p = 0; p < np; p++)
+        if (Add(parts[p]) != 0) return -1;
+    }
+    return 0;
+  }
+};
+
+bool SameSegment(const Segment& a, const Segment& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+bool ReversedSegment(const Segment& a, const Segment& b) {
+  return a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
+}
+
+// The reduced list with every shortcut that stands for an inside run
+// replaced by the run's segments; null after a report.
+Handle RestoreChains(Handle reduced, i32 reducedCount, Handle chains, i32 chainCount, Handle polygonList) {
+  GrowingList result;
+  if (!result.Make()) {
+    ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
+    return 0;
+  }
+  for (i32 i = 0; i < reducedCount; i++) {
+    Segment s = SegmentsIn(reduced)[i];
+    SegChain* chain = (SegChain*)*chains;
+    i32 found = -1;
+    bool reversed = false;
+    for (i32 k = 0; k < chainCount && found < 0; k++)
+      if (SameSegment(chain[k].shortcut, s)) found = k;
+    for (i32 k = 0; k < chainCount && found < 0; k++)
+      if (ReversedSegment(chain[k].shortcut, s)) found = k, reversed = true;
+    i32 rc = 0;
+    if (found < 0) {
+      rc = result.Add(s.x1, s.y1, s.x2, s.y2);
+    } else {
+      SegChain c = chain[found];
+      chain[found].shortcut = MakeSegment(kSegChainUsed, kSegChainUsed, kSegChainUsed, kSegChainUsed);
+      for (i32 k = 0; k <= c.last - c.first && rc == 0; k++) {
+        if (!reversed) {
+          const Segment& t = SegmentsIn(polygonList)[c.first + k];
+          rc = result.Add(t.x1, t.y1, t.x2, t.y2);
+        } else {
+          const Segment& t = SegmentsIn(polygonList)[c.last - k];
+          rc = result.Add(t.x2, t.y2, t.x1, t.y1);
+        }
+      }
+    }
+    if (rc != 0) {
+      result.Dispose();
+      return 0;
+    }
+  }
+  return result.Take();
+}
+
+i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 first, i32 end) {
+  if (!ClipPolyBeforeIntersect || end - first < kFastClipMinSegments) return IntersectPolygons(rectList, polygon);
+  Reducer red;
+  red.r = r;
+  red.polygon = SegmentsIn(*polygon);
+  red.chains = red.reduced.Make() ? MyNewHandle(0) : 0;
+  if (!red.chains) {
+    ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
+    red.reduced.Dispose();
+    return 0;
+  }
+  bool ok = true;
+  int runClass = kMixed;
+  i32 runFirst = 0, runLength = 0;
+  for (i32 i = first; i < end && ok; i++) {
+    const Segment& s = red.polygon[i];
+    int cls = SegmentClass(s, r);
+    // A run never spans a gap between rings, so that a shortcut never
+    // joins two rings.
+    bool connected = i > first && s.x1 == red.polygon[i - 1].x2 && s.y1 == red.polygon[i - 1].y2;
+    if (i > first && i < end - 1 && cls != kMixed && cls == runClass && connected) {
+      if (runLength == 0) runFirst = i;
+      runLength++;
+      continue;
+    }
+    ok = red.FlushRun(runClass, runFirst, runLength) == 0;
+    runLength = 0;
+    if (!ok) break;
+    ok = (cls == kMixed ? red.AddCut(s) : red.Add(s)) == 0;
+    runClass = cls;
+  }
+
+  Handle result = 0;
+  if (ok && red.reduced.count >= 3) {
+    if (red.chainCount > 0)
+      result = RestoreChains(red.reduced.h, red.reduced.count, red.chains, red.chainCount, *polygon);
+    else
+      result = red.reduced.Take();
+  }
+  red.reduced.Dispose();
+  DisposeHandle(red.chains);
+  if (!result) return 0;
+  i32 n = SegmentCount(result);
+  Segment* segs = SegmentsIn(result);
+  for (i32 i = 0; i < n; i++) {
+    segs[i].x1 = Clamp(segs[i].x1, r.xMin, r.xMax);
+    segs[i].x2 = Clamp(segs[i].x2, r.xMin, r.xMax);
+    segs[i].y1 = Clamp(segs[i].y1, r.yMin, r.yMax);
+    segs[i].y2 = Clamp(segs[i].y2, r.yMin, r.yMax);
+  }
+  return result;
+}

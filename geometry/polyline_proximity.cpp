@@ -1,0 +1,185 @@
+#include "geometry/polyline_proximity.h"
+
+#include "geometry/proximity.h"
+#include "geometry/segment_intersect.h"
+
+static const Segment* SegmentsOf(Handle list) { return list ? (const Segment*)*list : 0; }
+
+i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
+  if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++)
+    if (PointNearSegment(x, y, segs[i], slopX, slopY, tolerance)) return 1;
+  return 0;
+}
+
+i16 PointInOrNearPolygon(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
+                         i16 allRings) {
+  if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
+  if (PointInPolygon(x, y, list, count, allRings)) return 1;
+  return PointNearPolyline(x, y, list, count, bounds, slopX, slopY, tolerance);
+}
+
+i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
+  if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++)
+    if (SegmentsNear(s, segs[i], slopX, slopY, tolerance)) return 1;
+  return 0;
+}
+
+i16 SegmentMeetsPolygon(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
+                        i16 allRings) {
+  if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
+  if (PointInPolygon(s.x1, s.y1, list, count, allRings) || PointInPolygon(s.x2, s.y2, list, count, allRings)) return 1;
+  return SegmentNearPolyline(s, list, count, bounds, slopX, slopY, tolerance);
+}
+
+i16 PolylineNearRect(Handle list, i32 count, WRect bounds, WRect r, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(bounds, r, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++)
+    if (SegmentNearRect(segs[i], r, slopX, slopY, tolerance)) return 1;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// PolylinesNear
+
+static i16 gUsedBuckets = 0;
+
+i16 PolylinesNearUsedBuckets(void) { return gUsedBuckets; }
+
+// Candidates of a list: the indices of its segments near the other list's
+// bounds. Without memory for the index list every segment is a candidate
+// (*indices stays 0).
+static i32 FindCandidates(const Segment* segs, i32 count, WRect otherBounds, i32 slopX, i32 slopY, float tolerance,
+                          Handle* indices) {
+  *indices = MyNewHandle(count * (i32)sizeof(i32));
+  if (!*indices) return count;
+  i32* idx = (i32*)**indices;
+  i32 n = 0;
+  for (i32 i = 0; i < count; i++)
+    if (SegmentNearRect(segs[i], otherBounds, slopX, slopY, tolerance)) idx[n++] = i;
+  return n;
+}
+
+static i32 CandidateAt(Handle indices, i32 k) { return indices ? ((const i32*)*indices)[k] : k; }
+
+i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 countB, WRect boundsB, i32 slopX,
+                  i32 slopY, float tolerance) {
+  gUsedBuckets = 0;
+  if (!WRectsNear(boundsA, boundsB, slopX, slopY, tolerance)) return 0;
+  const Segment* segsA = SegmentsOf(listA);
+  const Segment* segsB = SegmentsOf(listB);
+  if (!segsA || !segsB || countA <= 0 || countB <= 0) return 0;
+
+  Handle candA = 0, candB = 0, buckets = 0;
+  i32 nA = FindCandidates(segsA, countA, boundsB, slopX, slopY, tolerance, &candA);
+  i32 nB = FindCandidates(segsB, countB, boundsA, slopX, slopY, tolerance, &candB);
+  i16 result = 0;
+  if (nA > 0 && nB > 0) {
+    i32 bucketCount = 0;
+    if (nA > kPolylineBucketThreshold || nB > kPolylineBucketThreshold) {
+      if (nA > nB) {  // B is the list with more candidates
+        const Segment* ts = segsA;
+        segsA = segsB;
+        segsB = ts;
+        Handle th = candA;
+        candA = candB;
+        candB = th;
+        i32 tn = nA;
+        nA = nB;
+        nB = tn;
+      }
+      bucketCount = nB / kPolylineBucketSize + 1;
+      buckets = MyNewHandle(bucketCount * (i32)sizeof(WRect));
+      if (buckets) {
+        WRect* box = (WRect*)*buckets;
+        for (i32 b = 0; b < bucketCount; b++) box[b] = EmptyWRect;
+        for (i32 k = 0; k < nB; k++) {
+          const Segment& s = segsB[CandidateAt(candB, k)];
+          WRect* bb = &box[k / kPolylineBucketSize];
+          ExtendWRect(s.y1, s.x1, bb);
+          ExtendWRect(s.y2, s.x2, bb);
+        }
+        gUsedBuckets = 1;
+      }
+    }
+    const WRect* box = buckets ? (const WRect*)*buckets : 0;
+    for (i32 i = 0; i < nA && !result; i++) {
+      const Segment& a = segsA[CandidateAt(candA, i)];
+      WRect boxA = SegmentBounds(a);
+      for (i32 k = 0; k < nB; k++) {
+        if (box && k % kPolylineBucketSize == 0 &&
+            !WRectsNear(boxA, box[k / kPolylineBucketSize], slopX, slopY, tolerance)) {
+          k += kPolylineBucketSize - 1;  // skip the whole bucket
+          continue;
+        }
+        if (SegmentsNear(a, segsB[CandidateAt(candB, k)], slopX, slopY, tolerance)) {
+          result = 1;
+          break;
+        }
+      }
+    }
+  }
+  if (candA) DisposeHandle(candA);
+  if (candB) DisposeHandle(candB);
+  if (buckets) DisposeHandle(buckets);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Polylines and polygons
+
+// Whether the first vertex of any part of the list lies inside the polygon: a
+// part wholly inside meets it without any two segments coming near.
+static i16 PartStartInPolygon(Handle list, i32 count, Handle polygon, i32 polygonCount, WRect polygonBounds,
+                              i16 allRings) {
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++) {
+    bool partStart = i == 0 || segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2;
+    if (!partStart) continue;
+    if (WPtInWRect(segs[i].x1, segs[i].y1, polygonBounds) &&
+        PointInPolygon(segs[i].x1, segs[i].y1, polygon, polygonCount, allRings))
+      return 1;
+  }
+  return 0;
+}
+
+i16 PolylineMeetsPolygon(Handle line, i32 lineCount, WRect lineBounds, Handle polygon, i32 polygonCount,
+                         WRect polygonBounds, i16 allRings, i32 slopX, i32 slopY, float tolerance) {
+  if (PartStartInPolygon(line, lineCount, polygon, polygonCount, polygonBounds, allRings)) return 1;
+  return PolylinesNear(line, lineCount, lineBounds, polygon, polygonCount, polygonBounds, slopX, slopY, tolerance);
+}
+
+i16 PolygonsMeet(Handle listA, i32 countA, WRect boundsA, i16 allRingsA, Handle listB, i32 countB, WRect boundsB,
+                 i16 allRingsB, i32 slopX, i32 slopY, float tolerance) {
+  if (PartStartInPolygon(listB, countB, listA, countA, boundsA, allRingsA)) return 1;
+  return PolylineMeetsPolygon(listA, countA, boundsA, listB, countB, boundsB, allRingsB, slopX, slopY, tolerance);
+}
+
+i16 CircleOutlineNearPolyline(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY,
+                              float tolerance) {
+  if (!WRectsNear(circle, bounds, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++)
+    if (SegmentNearCircleOutline(circle, segs[i], slopX, slopY, tolerance)) return 1;
+  return 0;
+}
+
+i16 CircleMeetsPolygon(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
+                       i16 allRings) {
+  if (!WRectsNear(circle, bounds, slopX, slopY, tolerance)) return 0;
+  if (CircleOutlineNearPolyline(circle, list, count, bounds, slopX, slopY, tolerance)) return 1;
+  WPoint c = WRectCenter(circle.xMin, circle.yMin, circle.xMax, circle.yMax);
+  return PointInOrNearPolygon(c.x, circle.yMax, list, count, bounds, slopX, slopY, tolerance, allRings);
+}
+
+i16 PolylineThroughCircle(Handle list, i32 count, WRect bounds, WRect circle, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(bounds, circle, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(list);
+  for (i32 i = 0; segs && i < count; i++)
+    if (SegmentThroughCircle(segs[i], circle, slopX, slopY, tolerance)) return 1;
+  return 0;
+}

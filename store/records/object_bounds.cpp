@@ -1,0 +1,156 @@
+#include "store/records/object_bounds.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/records/object_file.h"
+#include "store/records/store_messages.h"
+#include "store/records/summary_file.h"
+#include "store/records/typed_io.h"
+#include "store/records/vertex_file.h"
+#include "store/records/wrect_disk.h"
+#include "geometry/great_circle.h"
+#include "toolbox/text/program_time.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/whole_file.h"
+
+namespace {
+
+ObjectGeometryReadProc gGeometryRead = nullptr;
+
+const u32 kCreatorVLD1 = ((u32)'V' << 24) | ((u32)'L' << 16) | ((u32)'D' << 8) | (u32)'1';
+const u32 kTypeSM2 = ((u32)'.' << 24) | ((u32)'S' << 16) | ((u32)'M' << 8) | (u32)'2';
+
+// A coordinate moved by an offset, kept within 32 bits whatever the offset.
+i32 Moved(i32 v, i32 d) {
+  int64_t m = (int64_t)v + d;
+  if (m > 0x7FFFFFFF) m = 0x7FFFFFFF;
+  if (m < 0) m = 0;
+  return (i32)m;
+}
+
+}  // namespace
+
+ObjectGeometryReadProc InstallObjectGeometryReadProc(ObjectGeometryReadProc proc) {
+  ObjectGeometryReadProc old = gGeometryRead;
+  gGeometryRead = proc;
+  return old;
+}
+
+i32 OffsetObjectGeometry(BufferedFile* f, i32 pos, i32 dx, i32 dy) {
+  if (dx == 0 && dy == 0) return noErr;
+  u8 type;
+  i32 err = FSGetObjectType(f, pos, &type);
+  if (err) return err;
+  WRect r;
+  err = FSGetObjectWorldRect(f, pos, &r);
+  if (err) return err;
+  SetWRect(&r, Moved(r.xMin, dx), Moved(r.yMin, dy), Moved(r.xMax, dx), Moved(r.yMax, dy));
+  err = FSSetObjectWorldRect(f, pos, r);
+  if (err) return err;
+  if (type != kObjectPolyline && type != kObjectPolygon) return noErr;
+  i32 count = 0, cursor = 0;
+  err = FSGetObjectNumSegs(f, pos, &count, &cursor);
+  if (err) return err;
+  for (i32 i = 0; i < count; ++i) {
+    i32 at = cursor;
+    u8 flag;
+    i32 x, y;
+    err = FSGetObjectSeg(f, &cursor, &flag, &y, &x);
+    if (err) return err;
+    err = FSSetObjectSeg(f, at, flag, Moved(y, dy), Moved(x, dx));
+    if (err) return err;
+  }
+  return noErr;
+}
+
+i32 ComputeObjectWRectInFile(BufferedFile* f, i32 pos, WRect* bounds) {
+  i32 err = ComputeVertexBounds(f, pos, bounds);
+  if (gGeometryRead) gGeometryRead();
+  return err;
+}
+
+i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, SummaryRecord* rec) {
+  i32 records = sum->fileLength / kSummaryRecordSize;
+  for (i32 k = 0; k < records; ++k) {
+    SummaryRecord s;
+    i32 err = FSGetSummaryRecord(sum, k * kSummaryRecordSize, &s);
+    if (err) return err;
+    if (s.position == position || s.position == ~position) {
+      *offset = k * kSummaryRecordSize;
+      *rec = s;
+      return noErr;
+    }
+  }
+  StopAlert(GetMessageString(kMsgSummaryNotFound, nullptr));
+  return kFailed;
+}
+
+i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx, i32 dy,
+                             const char* userCode, WRect* oldRect, WRect* newRect, i32* summaryOffset) {
+  u8 type;
+  i32 err = FSGetObjectType(obj, pos, &type);
+  if (err) return err;
+  err = FSGetObjectWorldRect(obj, pos, oldRect);
+  if (err) return err;
+  if (rect) {
+    err = FSSetObjectWorldRect(obj, pos, *rect);
+    if (err) return err;
+    *newRect = *rect;
+  } else {
+    err = OffsetObjectGeometry(obj, pos, dx, dy);
+    if (err) return err;
+    *newRect = *oldRect;
+    SetWRect(newRect, Moved(oldRect->xMin, dx), Moved(oldRect->yMin, dy), Moved(oldRect->xMax, dx),
+             Moved(oldRect->yMax, dy));
+  }
+  if (type == kObjectCircle) {
+    WRect stored;
+    err = FSGetObjectWorldRect(obj, pos, &stored);
+    if (err) return err;
+    *newRect = MakeGroundSquare(stored);
+    err = FSSetObjectWorldRect(obj, pos, *newRect);
+    if (err) return err;
+  }
+  u32 now = 0;
+  GetDateTime(&now);
+  err = FSSetObjectKeys(obj, pos, nullptr, userCode, nullptr, now);
+  if (err) return err;
+  SummaryRecord s;
+  err = FindSummaryRecordInFile(sum, pos, summaryOffset, &s);
+  if (err) return err;
+  s.rect = *newRect;
+  return FSSetSummaryRecord(sum, *summaryOffset, s);
+}
+
+i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName, i32 offset, const WRect& rect,
+                         i32* changed) {
+  const char* me = "ChangeObjectWRect()";
+  *changed = 0;
+  char name[64];
+  if (snprintf(name, sizeof name, "%s.SM2", baseName) >= (int)sizeof name) return kFailed;
+  if (!ItemExists(volume, folder, name)) return noErr;
+  Handle blocks = nullptr;
+  i32 err = ReadFileContents(volume, folder, name, nullptr, 0, &blocks);
+  if (err) {
+    char path[600];
+    ReportTechErrorForFile(me, "ReadFileContents()", err, MakeFullPath(volume, folder, name, path));
+    if (blocks) DisposeHandle(blocks);
+    return err;
+  }
+  SwapWRectList(blocks);
+  if (WidenBlockBounds(blocks, offset, rect)) {
+    SwapWRectList(blocks);
+    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, GetHandleSize(blocks), blocks);
+    if (err)
+      ReportTechError(me, "WriteFileContents()", err);
+    else
+      *changed = 1;
+  }
+  DisposeHandle(blocks);
+  return err;
+}

@@ -1,0 +1,72 @@
+#include "store/records/object_field_io.h"
+
+#include "store/records/big_endian.h"
+#include "store/records/store_messages.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+
+namespace {
+
+i32 Seek(BufferedFile* f, i32 pos, const char* caller) {
+  i32 err = SetFPosBuf(f, pos);
+  if (err) ReportTechError(caller, "SetFPosBuf()", err);
+  return err;
+}
+
+}  // namespace
+
+i32 ReadFieldBytes(BufferedFile* f, i32 pos, i32 n, void* dst, const char* caller) {
+  i32 err = Seek(f, pos, caller);
+  if (err) return err;
+  i32 count = n;
+  err = FSReadBuf(f, &count, dst);
+  if (err) ReportTechError(caller, "FSReadBuf()", err);
+  return err;
+}
+
+i32 WriteFieldBytes(BufferedFile* f, i32 pos, i32 n, const void* src, const char* caller) {
+  i32 err = Seek(f, pos, caller);
+  if (err) return err;
+  i32 count = n;
+  err = FSWriteBuf(f, &count, src);
+  if (err) ReportTechError(caller, "FSWriteBuf()", err);
+  return err;
+}
+
+i32 ReadFieldLong(BufferedFile* f, i32 pos, i32* v, const char* caller) {
+  uint8_t b[4];
+  i32 err = ReadFieldBytes(f, pos, 4, b, caller);
+  if (err == 0) *v = GetBE32(b);
+  return err;
+}
+
+i32 WriteFieldLong(BufferedFile* f, i32 pos, i32 v, const char* caller) {
+  uint8_t b[4];
+  PutBE32(b, v);
+  return WriteFieldBytes(f, pos, 4, b, caller);
+}
+
+i32 ReadFieldShort(BufferedFile* f, i32 pos, i16* v, const char* caller) {
+  uint8_t b[2];
+  i32 err = ReadFieldBytes(f, pos, 2, b, caller);
+  if (err == 0) *v = GetBE16(b);
+  return err;
+}
+
+i32 WriteFieldShort(BufferedFile* f, i32 pos, i16 v, const char* caller) {
+  uint8_t b[2];
+  PutBE16(b, v);
+  return WriteFieldBytes(f, pos, 2, b, caller);
+}
+
+i32 ReadFieldByte(BufferedFile* f, i32 pos, u8* v, const char* caller) { return ReadFieldBytes(f, pos, 1, v, caller); }
+
+i32 WriteFieldByte(BufferedFile* f, i32 pos, u8 v, const char* caller) {
+  return WriteFieldBytes(f, pos, 1, &v, caller);
+}
+
+i32 ReportDamagedObjectRecord() {
+  StopAlert(GetMessageString(kMsgDamagedObjectRecord, nullptr));
+  return kFailed;
+}

@@ -1,0 +1,291 @@
+#include "store/records/vertex_file.h"
+
+#include <cstring>
+
+#include "store/records/big_endian.h"
+#include "store/records/object_field_io.h"
+#include "store/records/object_file.h"
+#include "store/records/store_messages.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+
+namespace {
+
+// The record's room for vertices after a count at N + 2.
+i32 VertexSpace(BufferedFile* f, i32 pos, i32 after, const char* caller, i32* space) {
+  i32 length;
+  i32 err = ReadFieldLong(f, pos, &length, caller);
+  if (err) return err;
+  *space = length + pos - after - 2;
+  return noErr;
+}
+
+bool CountFitsSpace(i32 count, i32 space) {
+  return count >= 0 && (int64_t)count * kSegRecordBaseSize <= (int64_t)space;
+}
+
+i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask, const char* caller) {
+  uint8_t b[kSegRecordBaseSize];
+  i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, b, caller);
+  if (err) return err;
+  u32 sx = (u32)GetBE32(b);
+  *flag = (sx & kPartStartBit) ? 1 : 0;
+  *x = (i32)(sx & ~kPartStartBit);
+  *y = GetBE32(b + 4);
+  *mask = GetBE16(b + 8);
+  return noErr;
+}
+
+Segment* SegAt(Handle h, i32 s) { return (Segment*)*h + (s - 1); }  // s counts from 1
+
+}  // namespace
+
+i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
+  const char* me = "FSGetObjectNumSegs()";
+  i32 after = 0;
+  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  if (err) return err;
+  i32 n;
+  err = ReadFieldLong(f, after + 2, &n, me);
+  if (err) return err;
+  i32 space;
+  err = VertexSpace(f, pos, after, me, &space);
+  if (err) return err;
+  if (!CountFitsSpace(n, space)) return ReportDamagedObjectRecord();
+  *count = n;
+  *cursor = after;
+  return noErr;
+}
+
+i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
+  const char* me = "FSSetObjectNumSegs()";
+  i32 after = 0;
+  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  if (err) return err;
+  i32 space;
+  err = VertexSpace(f, pos, after, me, &space);
+  if (err) return err;
+  if (!CountFitsSpace(count, space)) return ReportDamagedObjectRecord();
+  err = WriteFieldLong(f, after + 2, count, me);
+  if (err == 0) *cursor = after;
+  return err;
+}
+
+i32 FSGetObjectSegWithMask(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x, i16* mask) {
+  i32 err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
+  if (err == 0) *cursor += SegRecordSize(*mask);
+  return err;
+}
+
+i32 FSGetObjectSeg(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x) {
+  i16 mask;
+  return FSGetObjectSegWithMask(f, cursor, flag, y, x, &mask);
+}
+
+i32 FSGetObjectSegA(BufferedFile* f, i32* cursor, AttributeRecord* rec) {
+  const char* me = "FSGetObjectSegA()";
+  uint8_t b[kFullSegRecordSize];
+  i32 err = ReadFieldBytes(f, *cursor + 6, kSegRecordBaseSize, b, me);
+  if (err) return err;
+  i32 size = SegRecordSize(GetBE16(b + 8));
+  if (size > kSegRecordBaseSize) {
+    i32 count = size - kSegRecordBaseSize;
+    err = FSReadBuf(f, &count, b + kSegRecordBaseSize);
+    if (err) {
+      ReportTechError(me, "FSReadBuf()", err);
+      return err;
+    }
+  }
+  SegRecordFromDisk(b, size, rec);
+  *cursor += size;
+  return noErr;
+}
+
+i32 FSSetObjectSeg(BufferedFile* f, i32 cursor, u8 flag, i32 y, i32 x) {
+  ClampSegPoint(&x, &y);
+  u32 sx = (u32)x | (flag == 1 ? kPartStartBit : 0u);
+  uint8_t b[8];
+  PutBE32(b, (i32)sx);
+  PutBE32(b + 4, y);
+  return WriteFieldBytes(f, cursor + 6, 8, b, "FSSetObjectSeg()");
+}
+
+i32 FSSetObjectSegA(BufferedFile* f, i32* cursor, AttributeRecord rec) {
+  uint8_t b[kFullSegRecordSize];
+  SegRecordToDisk(rec, b);
+  i32 err = WriteFieldBytes(f, *cursor + 6, kFullSegRecordSize, b, "FSSetObjectSegA()");
+  if (err == 0) *cursor += kFullSegRecordSize;
+  return err;
+}
+
+i32 FSGetObjectSegSpace(BufferedFile* f, i32 pos, i32 cursor, i32* space) {
+  return VertexSpace(f, pos, cursor, "FSGetObjectSegSpace()", space);
+}
+
+Handle FSGetObjectPoints(BufferedFile* f, i32 pos) {
+  i32 count = 0, cursor = 0;
+  if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
+  // The count was checked against the record's room, so the size cannot overflow.
+  Handle h = MyTempNewHandle(count * (i32)sizeof(WPoint));
+  if (!h) {
+    ReportTechError("FSGetObjectPoints()", "MyNewHandle()", 0);
+    return nullptr;
+  }
+  WPoint* p = (WPoint*)*h;
+  for (i32 i = 0; i < count; ++i) {
+    u8 flag;
+    if (FSGetObjectSeg(f, &cursor, &flag, &p[i].y, &p[i].x)) {
+      DisposeHandle(h);
+      return nullptr;
+    }
+  }
+  return h;
+}
+
+Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i32* index, i32* segCount,
+                                  i32 stopAtNextPart, WRect* bounds, Handle reuse, i32 closeParts) {
+  const char* me = "FSGetObjectSegmentsPartial()";
+  if (*index >= endIndex) return nullptr;
+  if (bounds) *bounds = EmptyWRect;
+  int64_t need = (int64_t)(endIndex - *index) * (int64_t)sizeof(Segment);
+  if (need > 0x7FFFFFFF) return nullptr;
+  Handle h = reuse;
+  if (h) {
+    // A handle too small for the vertices would be written past its end.
+    if (GetHandleSize(h) < need) {
+      ReportTechError(me, "GetHandleSize()", kFailed);
+      return nullptr;
+    }
+  } else {
+    h = MyNewHandle((i32)need);
+    if (!h) {
+      ReportTechError(me, "MyNewHandle()", 0);
+      return nullptr;
+    }
+  }
+  i32 s = 0, open = 0, started = 0;
+  i32 xs = 0, ys = 0, xp = 0, yp = 0;
+  i32 cv = *cursor;
+  while (*index < endIndex) {
+    u8 flag;
+    i32 x, y;
+    if (FSGetObjectSeg(f, cursor, &flag, &y, &x)) {
+      if (!reuse) DisposeHandle(h);
+      return nullptr;
+    }
+    if (bounds) ExtendWRect(y, x, bounds);
+    if (stopAtNextPart && flag && started) {
+      *cursor = cv;
+      break;
+    }
+    cv = *cursor;
+    if (flag || open == 0) s += 1;
+    if (flag) {
+      if (closeParts && started && s >= 2) {
+        Segment* last = SegAt(h, s - 1);
+        if (last->x2 != xs || last->y2 != ys) {
+          Segment* c = SegAt(h, s);
+          c->x1 = last->x2;
+          c->y1 = last->y2;
+          c->x2 = xs;
+          c->y2 = ys;
+          s += 1;
+        }
+      }
+      Segment* seg = SegAt(h, s);
+      seg->x1 = seg->x2 = x;
+      seg->y1 = seg->y2 = y;
+      xs = x;
+      ys = y;
+      open = 1;
+      started = 1;
+    } else {
+      Segment* seg = SegAt(h, s);
+      if (open == 0) {
+        seg->x1 = xp;
+        seg->y1 = yp;
+      }
+      seg->x2 = x;
+      seg->y2 = y;
+      open = 0;
+    }
+    xp = x;
+    yp = y;
+    *index += 1;
+  }
+  if (closeParts && started && s >= 1) {
+    Segment* last = SegAt(h, s);
+    if (last->x2 != xs || last->y2 != ys) {
+      Segment* c = SegAt(h, s + 1);
+      c->x1 = last->x2;
+      c->y1 = last->y2;
+      c->x2 = xs;
+      c->y2 = ys;
+      s += 1;
+    }
+  }
+  if (!reuse) {
+    MySetHandleSize(h, s * (i32)sizeof(Segment));
+    if (MemError()) {
+      ReportTechError(me, "MySetHandleSize()", 0);
+      DisposeHandle(h);
+      return nullptr;
+    }
+  }
+  *segCount = s;
+  return h;
+}
+
+Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closeParts) {
+  i32 count = 0, cursor = 0;
+  *segCount = 0;
+  if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
+  i32 index = 0;
+  return FSGetObjectSegmentsPartial(f, &cursor, count, &index, segCount, 0, nullptr, nullptr, closeParts);
+}
+
+i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points) {
+  i32 oldCount, after;
+  i32 err = FSGetObjectNumSegs(f, pos, &oldCount, &after);
+  if (err) return err;
+  i32 space;
+  err = FSGetObjectSegSpace(f, pos, after, &space);
+  if (err) return err;
+  i32 n = points ? GetHandleSize(points) / (i32)sizeof(WPoint) : 0;
+  if ((int64_t)space < (int64_t)kSegRecordBaseSize * n) {
+    StopAlert(GetMessageString(kMsgTooManySegments, nullptr));
+    return kFailed;
+  }
+  i32 total = oldCount > n ? oldCount : n;
+  for (i32 i = 0; i < total; ++i) {
+    i32 cursor = after + kSegRecordBaseSize * i;
+    if (i < n) {
+      const WPoint& p = ((const WPoint*)*points)[i];
+      u8 flag = (i == 0 || ((u32)p.x & kPartStartBit)) ? 1 : 0;
+      err = FSSetObjectSeg(f, cursor, flag, p.y, (i32)((u32)p.x & ~kPartStartBit));
+    } else {
+      err = FSSetObjectSeg(f, cursor, 0, 0, 0);
+    }
+    if (err) return err;
+    err = WriteFieldShort(f, cursor + 14, 0, "FSInitObjectSegments()");
+    if (err) return err;
+  }
+  i32 cursor;
+  return FSSetObjectNumSegs(f, pos, n, &cursor);
+}
+
+i32 ComputeVertexBounds(BufferedFile* f, i32 pos, WRect* bounds) {
+  *bounds = EmptyWRect;
+  i32 count = 0, cursor = 0;
+  i32 err = FSGetObjectNumSegs(f, pos, &count, &cursor);
+  if (err) return err;
+  for (i32 i = 0; i < count; ++i) {
+    u8 flag;
+    i32 x, y;
+    err = FSGetObjectSeg(f, &cursor, &flag, &y, &x);
+    if (err) return err;
+    ExtendWRect(y, x, bounds);
+  }
+  return noErr;
+}

@@ -1,0 +1,55 @@
+// Object bounds on a (map ID, layer ID, position): finding an object's
+// summary record, the bounds of its vertices, and a change of its rect that
+// brings every derived bound up to date (summary record, block bounds,
+// layer file, map border); and the walk over an object's aliases. Each
+// selects its layer file's files through the cache itself.
+#pragma once
+#include "geometry/world_coords.h"
+#include "store/records/aliases.h"
+#include "store/records/summary_record.h"
+
+// While set, the Extend Map warning is not shown. The warning sets it; the
+// idle step clears it; commands that place many objects set it first.
+extern i32 ExtendMapWarned;
+
+// What bounds changes need of the layers above the store; the view and the
+// shell install them. Null members do nothing (a window-less run), except
+// that without a warning dialog the warning is a caution alert.
+struct BoundsChangeHooks {
+  void (*invalidateObject)(i32 mapID, i32 layerID, i32 position);  // its screen area needs drawing
+  void (*showExtendMapWarning)(const char* mapName);               // the "Extend Map?" dialog, drawing held off
+  i32 (*checkCancelKeys)();                                        // 1 when Esc or a Ctrl key was pressed
+};
+void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks);  // null removes them
+
+// The object's summary record (live or deleted) with its byte offset in the
+// .SUM and the map and layer-file indexes. With progress, quick series of
+// calls show a count in the message bar and may be cancelled (-1). Not
+// found: "Summary record not found." and -1.
+i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
+                      i32* fileIndex, i32 progress);
+
+// The bounds of the object's vertices (from EmptyWRect).
+i32 ComputeObjectWRect(i32 mapID, i32 layerID, i32 position, WRect* rect);
+
+// Gives the object the bounds of its vertices, or only redraws it when they
+// are unchanged.
+i32 RecomputeObjectWRect(i32 mapID, i32 layerID, i32 position);
+
+// Gives the object a new rect, or moves it by (dx, dy) when rect is null,
+// then updates its summary record, the .SM2 block it belongs to and the
+// layer file's bounds (warning once when the map's border must grow).
+i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i32 dx, i32 dy);
+
+// After an object's rect changed from oldRect to newRect: warns when the
+// map's border must grow; recounts the layer file when the object may have
+// been on its edge, else widens the layer file's bounds when needed.
+i32 UpdateLayerFileBounds(i32 mapID, i32 layerID, i32 mapIndex, i32 fileIndex, WRect oldRect, WRect newRect);
+
+// The Extend Map warning for the map, at most once until ExtendMapWarned
+// is cleared; never for a universal map.
+void WarnExtendMap(i32 mapIndex);
+
+// Calls proc for every ALIAS of the object (or of the layer file for
+// position -1); the first non-zero result ends the walk and is returned.
+i32 ForEachAlias(i32 mapID, i32 layerID, i32 position, AliasProc proc, void* data, i32 includeDeleted);

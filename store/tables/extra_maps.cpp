@@ -1,0 +1,188 @@
+#include "store/tables/extra_maps.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/record_sort.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/whole_file.h"
+
+constexpr u32 kExtraMapsType = FourChars('X', 'T', 'R', 'A');
+constexpr i16 kFindNewMapDialog = 4900;
+
+i32 ForEachExtraMap(ExtraMapProc proc, void* data, VolumeIndex volume, DirRef folder) {
+  if (!ItemExists(volume, folder, kExtraMapsFile)) return 0;
+  Handle contents = 0;
+  i32 status = ReadFileContents(volume, folder, kExtraMapsFile, nullptr, 0, &contents);
+  if (status != 0) return status;
+  i32 count = GetHandleSize(contents) / kExtraMapRecordSize;
+  i32 result = 0;
+  for (i32 i = 0; i < count && result == 0; ++i) {
+    uint8_t record[kExtraMapRecordSize];
+    memcpy(record, *contents + i * kExtraMapRecordSize, kExtraMapRecordSize);
+    result = proc(record, data);
+  }
+  DisposeHandle(contents);
+  return result;
+}
+
+i32 ForEachExtraMapEverywhere(ExtraMapProc proc, void* data) {
+  i32 status = ForEachExtraMap(proc, data, CurrentUser.volume, CurrentUser.folder);
+  if (status != 0) return status;
+  if (CurrentUser.volume != ProgramVolume() || CurrentUser.folder != ProgramFolder())
+    status = ForEachExtraMap(proc, data, ProgramVolume(), ProgramFolder());
+  return status;
+}
+
+static i32 SameFolderPath(DirRef a, DirRef b) {
+  char pa[kMaxFolderPath + 2] = "", pb[kMaxFolderPath + 2] = "";
+  if (!GetDirectoryFromID(a, pa) || !GetDirectoryFromID(b, pb)) return 0;
+  return CompareCollated(pa, pb, -1, 0) == 0;
+}
+
+i32 LocateExtraMap(const char* path, VolumeIndex* outVolume, DirRef* outFolder) {
+  char folderPath[600];
+  snprintf(folderPath, sizeof folderPath, "%s", path);
+  char* slash = strrchr(folderPath, '\\');
+  if (!slash || CompareCollated(slash + 1, kNameDotMapFile, -1, 0) != 0) return 0;
+  slash[1] = 0;
+  if (!IsFullPath(folderPath) || !IsReachablePath(folderPath)) return 0;
+  DirRef folder = kNoDirRef;
+  if (!GetIDFromDirectory(&folder, folderPath, 1)) return 0;
+  VolumeIndex volume = GetPathVolume(folderPath);
+  uint8_t disk[kNameDotMapSize];
+  if (ReadFileContents(volume, folder, kNameDotMapFile, disk, kNameDotMapSize, nullptr) != 0) return 0;
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  if (parent != kNoDirRef && (SameFolderPath(parent, ProgramFolder()) || SameFolderPath(parent, CurrentUser.folder)))
+    return 0;
+  *outVolume = volume;
+  *outFolder = folder;
+  return 1;
+}
+
+static char gFilteredMapName[42];
+
+static i32 KeepOtherMaps(const void* record) {
+  char name[42];
+  memcpy(name, static_cast<const uint8_t*>(record) + 256, 41);
+  name[41] = 0;
+  return strcmp(name, gFilteredMapName) != 0;
+}
+
+// XTRAMAPS.VDN without the records of the map name. The filtered copy
+// replaces the list in one step; the old list stays whole until then.
+static void DropExtraMapRecords(const char* mapName) {
+  VolumeIndex volume = CurrentUser.volume;
+  DirRef folder = CurrentUser.folder;
+  if (!ItemExists(volume, folder, kExtraMapsFile)) return;
+  snprintf(gFilteredMapName, sizeof gFilteredMapName, "%s", mapName);
+  i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
+                                kExtraMapsType, kExtraMapRecordSize, KeepOtherMaps, nullptr);
+  if (status != 0) return;  // the filter leaves no copy behind
+  char temp[600], target[600];
+  if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
+      ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
+      MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
+  hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
+}
+
+i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
+                Handle editedMaps, i32 editedCount) {
+  char path[600];
+  snprintf(path, sizeof path, "%s", nameDotMapPath);
+  if (ItemExists(volume, folder, "NAME.MAP;1")) strncat(path, ";1", sizeof path - strlen(path) - 1);
+  i32 index = -1;
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->volume == volume && MapAt(i)->folder == folder) index = i;
+  if (index >= 0 && !quiet) {
+    StopAlert("The map you chose is already in the list.");
+    SetUseAlertBox(1);
+    return -1;
+  }
+  if (index < 0) {
+    if (!quiet && editedMaps) {
+      const MapRecord* edited = reinterpret_cast<const MapRecord*>(*editedMaps);
+      for (i32 i = 0; i < editedCount; ++i)
+        if (edited[i].volume == volume && edited[i].folder == folder) {
+          StopAlert(
+              "You cannot add this map because it has been marked for removal (click the Cancel button to avoid "
+              "removing it).");
+          SetUseAlertBox(1);
+          return -1;
+        }
+    }
+    i32 before = MapCount;
+    i32 status = AddMap(volume, folder);
+    if (status != 0) return status;
+    index = AddedMapIndex;
+    if (MapCount == before) {
+      // A map of that name is loaded from another folder: adding would
+      // report success for a map that is not the one chosen.
+      if (!quiet) {
+        StopAlert("The map you chose is already in the list.");
+        SetUseAlertBox(1);
+      }
+      if (outIndex) *outIndex = index;
+      return -1;
+    }
+    NoteMapListChange();
+    RebuildLayerIDCache();
+    if (quiet) StoreInvalidateMapWindow();
+  }
+  if (outIndex) *outIndex = index;
+  if (StorePartnerMapMode()) return 0;
+  char mapName[42];
+  snprintf(mapName, sizeof mapName, "%s", MapAt(index)->name);
+  DropExtraMapRecords(mapName);
+  MapAt(index)->inUse = 1;
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  if (parent != kNoDirRef && SameFolderPath(parent, ProgramFolder())) return 0;
+  uint8_t record[kExtraMapRecordSize];
+  MakeExtraMapRecord(path, mapName, record);
+  i32 position = 0;
+  if (AppendFileContents(CurrentUser.volume, CurrentUser.folder, kExtraMapsFile, kVeldranCreator, kExtraMapsType,
+                         record, kExtraMapRecordSize, nullptr, &position) != 0)
+    return -1;
+  return 0;
+}
+
+void FindNewMapDialog(SFReply* reply) {
+  Point where = GetDialogWhere(kFindNewMapDialog);
+  OSType types[4] = {kMAPType, kMAPType, kMAPType, kMAPType};
+  SFPGetFile(&where, "", DefaultFileDialogFilter, 4, types, nullptr, reply, kFindNewMapDialog, DefaultFileDialogFilter);
+}
+
+i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
+  SFReply reply = {};
+  FindNewMapDialog(&reply);
+  if (!reply.good) return 0;
+  char path[600];
+  PtoCstr(reply.fName);  // the reply holds a length-prefixed path
+  snprintf(path, sizeof path, "%s", (const char*)reply.fName);
+  char folderPath[600];
+  snprintf(folderPath, sizeof folderPath, "%s", path);
+  char* slash = strrchr(folderPath, '\\');
+  if (!slash) return 0;
+  slash[1] = 0;
+  DirRef folder = kNoDirRef;
+  if (!GetIDFromDirectory(&folder, folderPath, 1)) {
+    ReportTechError("AddFoundMap()", "FSMakeFSSpec()", -1);
+    return 0;
+  }
+  return AddFoundMap(GetPathVolume(folderPath), folder, path, outIndex, 0, editedMaps, editedCount) == 0;
+}

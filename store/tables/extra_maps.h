@@ -1,0 +1,32 @@
+// Maps from elsewhere: XTRAMAPS.VDN, the list of map folders outside the
+// program and user folders, and Find New Map, which adds one.
+#pragma once
+#include <cstdint>
+
+#include "toolbox/files/file_types.h"
+#include "toolbox/memory/memory.h"
+
+constexpr char kExtraMapsFile[] = "XTRAMAPS.VDN";
+constexpr char kExtraMapsTemp[] = "XTRAMAPS.TMP";
+
+// Each whole 298-byte record of the folder's XTRAMAPS.VDN until the callback
+// returns non-zero; a missing file is no error.
+typedef i32 (*ExtraMapProc)(const uint8_t* record, void* data);
+i32 ForEachExtraMap(ExtraMapProc proc, void* data, VolumeIndex volume, DirRef folder);
+// The user's folder, then the program folder when that is another.
+i32 ForEachExtraMapEverywhere(ExtraMapProc proc, void* data);
+
+// 1 when the path names a readable NAME.MAP in a folder whose parent is
+// neither the program folder nor the user's; passes back the map folder.
+i32 LocateExtraMap(const char* path, VolumeIndex* outVolume, DirRef* outFolder);
+
+// Adds a map folder chosen from elsewhere and records it in XTRAMAPS.VDN;
+// editedMaps is the Map List dialog's working copy (or 0). 0 or a failure.
+i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
+                Handle editedMaps, i32 editedCount);
+
+// Find New Map: the Open dialog (template 4900) listing NAME.MAP files.
+struct SFReply;
+void FindNewMapDialog(SFReply* reply);
+// Runs Find New Map; 1 when a map was added, else 0.
+i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex);

@@ -1,0 +1,194 @@
+#include "store/tables/file_cache.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/map_table.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+
+BufferedFileCacheRec BufferedFileCache;
+
+static const i16 kMsgCannotOpenLayerFile = 100;  // 25100
+
+BufferedFile* CurrentObjFile() { return &BufferedFileCache.obj.slot[0].file; }
+
+BufferedFile* CurrentSumFile() { return &BufferedFileCache.sum.slot[0].file; }
+
+static void FreeKey(CacheSlot* s) {
+  s->mapID = -1;
+  s->layerID = -1;
+}
+
+static i32 IsOpen(const CacheSlot& s) { return s.file.ref != 0; }
+
+void InitBufferedFileCache() {
+  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  for (FileCacheSet* set : sets) {
+    for (CacheSlot& s : set->slot) {
+      if (IsOpen(s)) FSCloseBuf(&s.file);
+      memset(&s.file, 0, sizeof s.file);
+      FreeKey(&s);
+    }
+    set->rotor = 0;
+  }
+}
+
+i32 FlushBufferedFiles() {
+  for (i32 i = 0; i < kCacheSlots; ++i) {
+    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    for (CacheSlot* s : pair) {
+      if (!IsOpen(*s)) continue;
+      i32 status = FSWriteIfDirtyBuf(&s->file);
+      if (status != 0) {
+        ReportTechError("FlushBufferedFiles()", "FSWriteIfDirtyBuf()", status);
+        return status;
+      }
+    }
+  }
+  return 0;
+}
+
+i32 CloseBufferedFiles() {
+  i32 first = 0;
+  for (i32 i = 0; i < kCacheSlots; ++i) {
+    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    for (CacheSlot* s : pair) {
+      if (!IsOpen(*s)) continue;
+      i32 status = FSCloseBuf(&s->file);
+      if (status != 0) {
+        ReportTechError("CloseBufferedFiles()", "FSCloseBuf()", status);
+        if (first == 0) first = status;
+      }
+    }
+  }
+  return first;
+}
+
+void CloseBufferedFilesAtEnd() { CloseBufferedFiles(); }
+
+i32 ShrinkBufferedFiles(i32 firstSlot) {
+  for (i32 i = firstSlot; i < kCacheSlots; ++i) {
+    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    for (CacheSlot* s : pair) {
+      if (!IsOpen(*s) || s->file.bufferSize <= kShrunkCacheBuffer) continue;
+      i32 status = FSResizeBuf(&s->file, kShrunkCacheBuffer, 0);
+      if (status != 0) {
+        ReportTechError("ShrinkBufferedFiles()", "FSResizeBuf()", status);
+        return status;
+      }
+    }
+  }
+  return 0;
+}
+
+static void SwapSlots(CacheSlot* a, CacheSlot* b) {
+  CacheSlot t = *a;
+  *a = *b;
+  *b = t;
+}
+
+static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 type) {
+  CacheSlot* s = &set->slot[0];
+  FreeKey(s);
+  if (IsOpen(*s)) {
+    i32 status = FSCloseBuf(&s->file);
+    if (status != 0) {
+      ReportTechError("AllocateSpaceForFile()", "FSCloseBuf()", status);
+      return status;
+    }
+  }
+  const LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  char name[48];
+  snprintf(name, sizeof name, "%s%s", lf->baseName, type == kObjFileType ? ".OBJ" : ".SUM");
+  i32 status = FSOpenBuf(lf->volume, lf->folder, name, &s->file, kShrunkCacheBuffer, 0);
+  if (status != 0) {
+    char path[600], format[256], text[1024];
+    MakeFullPath(lf->volume, lf->folder, name, path);
+    GetMessageString(kMsgCannotOpenLayerFile, format);
+    snprintf(text, sizeof text, format, path, MapAt(mapIndex)->name);
+    StopAlert(text);
+    return status;
+  }
+  return 0;
+}
+
+static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
+  i32 length = f->fileLength;
+  i32 size = bufferSize < 0 ? (-bufferSize < length ? -bufferSize : length) : bufferSize == 0 ? length : bufferSize;
+  if (size >= kMaxCacheBuffer) size = kMaxCacheBuffer;
+  // An empty file still needs a window to grow through.
+  if (size <= 0) size = kShrunkCacheBuffer;
+  if (FSResizeBuf(f, size, 0) == 0) return 0;
+  ShrinkBufferedFiles(1);
+  if (FSResizeBuf(f, size, 0) == 0) return 0;
+  ShrinkBufferedFiles(0);
+  while (size > 1000) {
+    if (FSResizeBuf(f, size, 0) == 0) return 0;
+    size /= 2;
+  }
+  ReportTechError("AllocateSpaceForFile()", "MySetHandleSize()", 0);
+  return -1;
+}
+
+i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outMapIndex, i32* outFileIndex) {
+  i32 status = ShrinkBufferedFiles(1);
+  if (status != 0) return status;
+  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  for (FileCacheSet* set : sets)
+    for (CacheSlot& s : set->slot)
+      if (!IsOpen(s)) FreeKey(&s);
+
+  i32 mapIndex = map;
+  if (outMapIndex) {
+    mapIndex = MapIDToIndex(map);
+    if (mapIndex < 0) {
+      ReportTechError("AllocateSpaceForFile()", "MapIDToIndex()", -1);
+      return -1;
+    }
+    *outMapIndex = mapIndex;
+  } else if (!MapList || mapIndex < 0 || mapIndex >= MapCount) {
+    StopAlert("mIndex out of range in AllocateSpaceForFile");
+    return -1;
+  }
+  i32 fileIndex = layer;
+  if (outMapIndex) {
+    fileIndex = LayerIDToFileIndex(mapIndex, layer);
+    if (fileIndex < 0) {
+      ReportTechError("AllocateSpaceForFile()", "Layer ID not found.", -1);
+      return -1;
+    }
+  } else if (fileIndex < 0 || fileIndex >= MapAt(mapIndex)->layerFileCount) {
+    StopAlert("fIndex out of range in AllocateSpaceForFile");
+    return -1;
+  }
+  if (outFileIndex) *outFileIndex = fileIndex;
+
+  i32 mapID = MapAt(mapIndex)->mapID;
+  i32 layerID = LayerFileAt(mapIndex, fileIndex)->layerID;
+  FileCacheSet* set = type == kObjFileType ? &BufferedFileCache.obj : &BufferedFileCache.sum;
+  i32 chosen = -1, found = 0;
+  for (i32 i = 0; i < kCacheSlots && chosen < 0; ++i)
+    if (set->slot[i].mapID == mapID && set->slot[i].layerID == layerID) {
+      chosen = i;
+      found = 1;
+    }
+  for (i32 i = 0; i < kCacheSlots && chosen < 0; ++i)
+    if (set->slot[i].mapID == -1 && set->slot[i].layerID == -1) chosen = i;
+  if (chosen < 0) {
+    chosen = set->rotor;
+    set->rotor = (i16)((set->rotor + 1) % kCacheSlots);
+  }
+  if (chosen != 0) SwapSlots(&set->slot[0], &set->slot[chosen]);
+  if (!found) {
+    status = OpenIntoSlotZero(set, mapIndex, fileIndex, type);
+    if (status != 0) return status;
+  }
+  status = SizeBuffer(&set->slot[0].file, bufferSize);
+  if (status != 0) return status;
+  set->slot[0].mapID = mapID;
+  set->slot[0].layerID = layerID;
+  return 0;
+}

@@ -1,0 +1,426 @@
+#include "store/tables/layer_lists.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/list_file_readers.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
+
+Handle GroupList = 0;
+i32 GroupCount = 0;
+Handle AlternateFontList = 0;
+i32 AlternateFontCount = 0;
+
+constexpr i32 kLayerNameField = 31;  // characters a layer name keeps
+constexpr i32 kLayerNameStem = 29;   // characters kept before a " 2".." 9" suffix
+constexpr i16 kMsgTooManyLayers = 101;
+
+struct LinkedLayerFile {
+  char name[256];
+  i16 volume;
+  i32 folder;
+  char root[256];
+};
+static Handle gLinkedLayerFiles = 0;
+
+static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
+
+static GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
+
+i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
+  *outLayers = 0;
+  Handle layers = 0;
+  i32 status = ReadLayerVdnFile(volume, folder, kLayerListFile, 0, &layers);
+  if (status == -1) status = ReadLayerVdnFile(volume, folder, kOldLayerListFile, 1, &layers);
+  if (status != 0) return status;
+  if (!layers || GetHandleSize(layers) < (i32)sizeof(LayerRecord)) {
+    if (layers) DisposeHandle(layers);
+    return -1;
+  }
+  Handle groups = 0;
+  if (ReadGroupsVdnFile(volume, folder, kGroupListFile, &groups) != 0 || !groups) groups = MyNewHandle(0);
+  if (GroupList) DisposeHandle(GroupList);
+  GroupList = groups;
+  GroupCount = groups ? GetHandleSize(groups) / (i32)sizeof(GroupRecord) : 0;
+  *outLayers = layers;
+  return 0;
+}
+
+static void CheckGroups() {
+  i32 previousLast = -1;
+  for (i32 g = 0; g < GroupCount; ++g) {
+    GroupRecord* group = GroupAt(g);
+    if (group->firstLayer[0] == 0) continue;
+    i32 first = LayerNameToIndex(group->firstLayer);
+    i32 last = LayerNameToIndex(group->lastLayer);
+    if (previousLast < first && last >= first) {
+      previousLast = last;
+      continue;
+    }
+    group->firstLayer[0] = 0;
+    group->lastLayer[0] = 0;
+    StopAlert("Your layer groups have been modified because they were not consistent with your current layers.");
+    return;
+  }
+}
+
+i32 InitLayers() {
+  StoreSetMessageText("Initializing layers.");
+  Handle layers = 0;
+  if (ReadLayerListFiles(CurrentUser.volume, CurrentUser.folder, &layers) != 0 &&
+      ReadLayerListFiles(ProgramVolume(), ProgramFolder(), &layers) != 0) {
+    layers = MyNewHandle(0);
+    if (GroupList) DisposeHandle(GroupList);
+    GroupList = MyNewHandle(0);
+    GroupCount = 0;
+    if (!layers || !GroupList) {
+      ReportTechError("InitLayers()", "MyNewHandle()", memFullErr);
+      if (layers) DisposeHandle(layers);
+      return 0;
+    }
+  }
+  if (LayerList) DisposeHandle(LayerList);
+  DisposeLayerIDCache();
+  LayerList = layers;
+  LayerCount = GetHandleSize(layers) / (i32)sizeof(LayerRecord);
+  GroupCount = GetHandleSize(GroupList) / (i32)sizeof(GroupRecord);
+  for (i32 i = 0; i < LayerCount; ++i) {
+    LayerRecord* rec = LayerAt(i);
+    if (rec->lockState == 0) rec->lockState = 1;
+    if (rec->lockState == 2) rec->lockState = 3;
+    rec->alternateFont = kNoAlternateFont;
+    rec->workingFlag = 0;
+    rec->layerID = gSettings.NextLayerID++;
+  }
+  if (LayerNameToIndex(kTemporaryLayerName) < 0) {
+    char name[32];
+    strcpy(name, kTemporaryLayerName);
+    i32 index;
+    if (AddLayer(name, 0, 0, 1, 1, &index) != 0) return 0;
+  }
+  CheckGroups();
+  StoreSortGroups();
+  RebuildLayerIDCache();
+  return 1;
+}
+
+i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
+                        i32 count) {
+  Handle disk = MyNewHandle(count * kLayerRecordSize);
+  if (!disk) {
+    ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
+    return memFullErr;
+  }
+  const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
+  for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
+  i32 status = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
+  DisposeHandle(disk);
+  if (status != 0) return status;
+  Handle groups = MyNewHandle(GroupCount * kGroupRecordSize);
+  if (!groups) {
+    ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
+    return memFullErr;
+  }
+  for (i32 i = 0; i < GroupCount; ++i)
+    GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+  status = WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
+  DisposeHandle(groups);
+  return status;
+}
+
+i32 SaveLayerList() {
+  i32 status = WriteLayerListFiles(CurrentUser.volume, CurrentUser.folder, kLayerListFile, kVeldranCreator,
+                                   kLayerListType, LayerList, LayerCount);
+  if (status != 0) StopAlert("Error saving layers.");
+  return status;
+}
+
+void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
+  LayerRecord* rec = LayerAt(index);
+  memset(rec, 0, sizeof *rec);
+  strncpy(rec->name, name, kLayerNameField);
+  rec->name[kLayerNameField] = 0;
+  rec->layerID = gSettings.NextLayerID++;
+  rec->alternateFont = kNoAlternateFont;
+  rec->showMode = 2;
+  rec->lowScale = 500;
+  rec->highScale = 262144000;
+  rec->nameScale = 64000;
+  rec->dotScale = 512000;
+  rec->lockState = locked ? 1 : 0;
+  rec->temporary = temporary;
+  static const int16_t kDefaults[8] = {51, 1, 1, 1, 2, 3, 0, 1};
+  memcpy(rec->defaultGraphics.v, kDefaults, sizeof kDefaults);
+  strcpy(rec->defaultCFCC, "X00");
+}
+
+i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIndex) {
+  // The name is cut to its field first, so that the test below sees the
+  // name that will be stored.
+  name[kLayerNameField] = 0;
+  if (LayerNameToIndex(name) >= 0) {
+    char stem[kLayerNameStem + 1];
+    strncpy(stem, name, kLayerNameStem);
+    stem[kLayerNameStem] = 0;
+    i32 free = 0;
+    for (int n = 2; n <= 9 && !free; ++n) {
+      snprintf(name, kLayerNameField + 1, "%s %d", stem, n);
+      free = LayerNameToIndex(name) < 0;
+    }
+    if (!free) {
+      strcpy(name, stem);
+      char format[256], text[512];
+      GetMessageString(kMsgTooManyLayers, format);
+      snprintf(text, sizeof text, format, name);
+      StopAlert(text);
+      SetUseAlertBox(1);
+      return -1;
+    }
+  }
+  if (!LayerList) LayerList = MyNewHandle(0);
+  MySetHandleSize(LayerList, (LayerCount + 1) * (i32)sizeof(LayerRecord));
+  if (!LayerList || MemError() != 0) {
+    ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
+  i32 index = LayerCount;
+  if (atFront) {
+    BlockMove(LayerAt(0), LayerAt(1), LayerCount * (i32)sizeof(LayerRecord));
+    index = 0;
+  }
+  InitLayerRecord(index, name, locked, temporary);
+  ++LayerCount;
+  if (outIndex) *outIndex = index;
+  return 0;
+}
+
+static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
+  LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
+  if (lf.objectCount > 0) *heldObjects = 1;
+  static const char* const kNeeded[3] = {".LYR", ".SUM", ".OBJ"};
+  static const char* const kOptional[2] = {".SM2", ".NNX"};
+  char name[48];
+  for (const char* ext : kNeeded) {
+    snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
+    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (status != 0) {
+      ReportTechError("DeleteLayer()", "hdelete()", status);
+      return status;
+    }
+  }
+  for (const char* ext : kOptional) {
+    snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
+    if (ItemExists(lf.volume, lf.folder, name)) hdelete(lf.volume, lf.folder, name);
+  }
+  MapRecord* map = MapAt(mapIndex);
+  if (lf.blockBounds) DisposeHandle(lf.blockBounds);
+  LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+  BlockMove(files + fileIndex + 1, files + fileIndex,
+            (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
+  map->layerFileCount -= 1;
+  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
+  if (MemError() != 0) {
+    ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  return 0;
+}
+
+i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
+  if (!deleteFiles) {
+    i32 count = GetHandleSize(layers) / (i32)sizeof(LayerRecord);
+    if (index < 0 || index >= count) return -1;
+    LayerRecord* rec = reinterpret_cast<LayerRecord*>(*layers);
+    BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(LayerRecord));
+    MySetHandleSize(layers, (count - 1) * (i32)sizeof(LayerRecord));
+    if (MemError() != 0) {
+      ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+      return -1;
+    }
+    return 0;
+  }
+  i32 layerID = reinterpret_cast<LayerRecord*>(*layers)[index].layerID;
+  StoreRemoveFromLists(0, layerID);
+  i32 status = CloseBufferedFiles();
+  if (status != 0) return status;
+  i32 heldObjects = 0;
+  for (i32 m = 0; m < MapCount; ++m) {
+    if (mapIndex != -1 && m != mapIndex) continue;
+    i32 f = LayerIDToFileIndex(m, layerID);
+    if (f < 0) continue;
+    status = DeleteLayerFileSet(m, f, &heldObjects);
+    if (status != 0) return status;
+  }
+  i32 shownIndex = LayerIDToIndex(layerID);
+  if (heldObjects && shownIndex >= 0 && IsLayerShown(shownIndex)) StoreInvalMapAndBoxes(0);
+  return 0;
+}
+
+i32 AddAlternateFont(const char* fontName) {
+  if (!AlternateFontList) AlternateFontList = MyNewHandle(0);
+  if (AlternateFontList) MySetHandleSize(AlternateFontList, (AlternateFontCount + 1) * 32);
+  if (!AlternateFontList || MemError() != 0) {
+    ReportTechError("AddAlternateFont()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
+  char* slot = *AlternateFontList + AlternateFontCount * 32;
+  memset(slot, 0, 32);
+  strncpy(slot, fontName, 31);
+  return AlternateFontCount++;
+}
+
+struct RecountData {
+  i32 count;
+  WRect bounds;
+};
+
+static i32 RecountOne(const SummaryRecord& rec, i32, void* data) {
+  RecountData* d = static_cast<RecountData*>(data);
+  if (IsSummaryRecordDeleted(rec) || EqualWRects(rec.rect, ZeroWRect)) return 0;
+  d->count++;
+  d->bounds = UnionWRect(d->bounds, rec.rect);
+  return 0;
+}
+
+i32 RecountLayerFile(i32 mapID, i32 layerID) {
+  StoreSetWatchCursor();
+  RecountData d = {0, EmptyWRect};
+  i32 mapIndex = -1, fileIndex = -1;
+  i32 status = ForEachSummaryRecordAll(mapID, layerID, RecountOne, &d, &mapIndex, &fileIndex);
+  if (status == 0) {
+    LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+    lf->objectCount = d.count;
+    lf->bounds = d.bounds;
+    status = WriteLayerFileImage(*lf);
+  }
+  StoreInitCursor();
+  return status;
+}
+
+static LinkedLayerFile* LinkedAt(i32 i) { return reinterpret_cast<LinkedLayerFile*>(*gLinkedLayerFiles) + i; }
+
+static i32 LinkedCount() {
+  return gLinkedLayerFiles ? GetHandleSize(gLinkedLayerFiles) / (i32)sizeof(LinkedLayerFile) : 0;
+}
+
+void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char* rootPath) {
+  LinkedLayerFile entry;
+  memset(&entry, 0, sizeof entry);
+  strncpy(entry.name, name, 255);
+  strncpy(entry.root, rootPath, 255);
+  entry.volume = volume;
+  entry.folder = folder;
+  if (!gLinkedLayerFiles) {
+    gLinkedLayerFiles = MyNewHandleClear(3 * (i32)sizeof(LinkedLayerFile));
+    if (!gLinkedLayerFiles) {
+      ReportTechError("AddLnxFile", "MyNewHandleClear", memFullErr);
+      return;
+    }
+  }
+  for (i32 i = 0; i < LinkedCount(); ++i) {
+    LinkedLayerFile* e = LinkedAt(i);
+    if (e->name[0] == 0 || (NamesEqual(e->name, entry.name) && e->volume == volume && e->folder == folder)) {
+      *e = entry;
+      return;
+    }
+  }
+  i32 count = LinkedCount();
+  MySetHandleSize(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile));
+  if (MemError() != 0) {
+    ReportTechError("AddLnxFile()", "MySetHandleSize()", memFullErr);
+    return;
+  }
+  *LinkedAt(count) = entry;
+}
+
+static i32 IsValidLinked(const LinkedLayerFile& e) {
+  return e.name[0] != 0 && ItemExists(e.volume, e.folder, e.name) && FindVolume(e.root, nullptr, nullptr, 0);
+}
+
+void CompactLnxList() {
+  i32 count = LinkedCount(), kept = 0;
+  for (i32 i = 0; i < count; ++i) {
+    LinkedLayerFile e = *LinkedAt(i);
+    if (IsValidLinked(e)) *LinkedAt(kept++) = e;
+  }
+  for (i32 i = kept; i < count; ++i) memset(LinkedAt(i), 0, sizeof(LinkedLayerFile));
+}
+
+i32 HaveDefaultLayerSettings() {
+  i32 size = 0;
+  if (MyGetFileSize(ProgramVolume(), ProgramFolder(), kDefaultsFile, &size) == 0 && size % kLayerRecordSize == 0)
+    return 1;
+  CompactLnxList();
+  return LinkedCount() > 0 && LinkedAt(0)->name[0] != 0;
+}
+
+i32 ApplyDefaultLayerSettings() {
+  CompactLnxList();
+  for (i32 i = 0; i < LinkedCount(); ++i) {
+    LinkedLayerFile e = *LinkedAt(i);
+    if (e.name[0] == 0) break;
+    ApplyLayerSettingsFile(e.volume, e.folder, e.name);
+  }
+  return ApplyLayerSettingsFile(ProgramVolume(), ProgramFolder(), kDefaultsFile);
+}
+
+i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name) {
+  if (!ItemExists(volume, folder, name)) return -2;
+  i32 size = 0;
+  i32 status = MyGetFileSize(volume, folder, name, &size);
+  if (status != 0) return status;
+  if (size % kLayerRecordSize != 0) return -1;
+  Handle data = 0;
+  status = ReadFileContents(volume, folder, name, nullptr, 0, &data);
+  if (status != 0) return status;
+  i32 count = size / kLayerRecordSize;
+  for (i32 i = 0; i < count; ++i) {
+    LayerRecord rec;
+    LayerRecordFromDisk(reinterpret_cast<const uint8_t*>(*data) + i * kLayerRecordSize, &rec);
+    if (rec.lowScale <= 0 || rec.highScale <= 0 || rec.nameScale <= 0 || rec.dotScale <= 0) {
+      char path[600], text[800];
+      MakeFullPath(volume, folder, name, path);
+      snprintf(text, sizeof text, "The file \"%s\" is not of the right format.", path);
+      StopAlert(text);
+      DisposeHandle(data);
+      return -1;
+    }
+    i32 index = LayerNameToIndex(rec.name);
+    if (index < 0 || NamesEqual(rec.name, kTemporaryLayerName)) continue;
+    LayerRecord* layer = LayerAt(index);
+    layer->showMode = rec.showMode;
+    layer->lowScale = rec.lowScale;
+    layer->highScale = rec.highScale;
+    layer->nameScale = rec.nameScale;
+    layer->dotScale = rec.dotScale;
+    layer->defaultGraphics = rec.defaultGraphics;
+    layer->commonGraphics = rec.commonGraphics;
+    memcpy(layer->colour, rec.colour, sizeof layer->colour);
+  }
+  DisposeHandle(data);
+  return 0;
+}
+
+void DisposeLayerTables() {
+  if (LayerList) DisposeHandle(LayerList);
+  if (GroupList) DisposeHandle(GroupList);
+  if (AlternateFontList) DisposeHandle(AlternateFontList);
+  if (gLinkedLayerFiles) DisposeHandle(gLinkedLayerFiles);
+  LayerList = GroupList = AlternateFontList = gLinkedLayerFiles = 0;
+  LayerCount = GroupCount = AlternateFontCount = 0;
+  DisposeLayerIDCache();
+}

@@ -1,0 +1,66 @@
+// Layers and their list files: the start-up load of LAYERS2.VDN (or the
+// older LAYERS.VDN) and GROUPS.VDN, saving them, adding and deleting
+// layers, the alternate fonts layer files carry, recounting a layer file,
+// and the default display settings of DEFAULTS.VDN and linked .LNX lists.
+#pragma once
+#include "store/tables/group_record.h"
+#include "store/tables/layer_table.h"
+#include "toolbox/files/file_types.h"
+
+constexpr u32 FourChars(char a, char b, char c, char d) {
+  return ((u32)(u8)a << 24) | ((u32)(u8)b << 16) | ((u32)(u8)c << 8) | (u32)(u8)d;
+}
+constexpr u32 kVeldranCreator = FourChars('V', 'L', 'D', '1');
+constexpr u32 kLayerListType = FourChars('L', 'Y', 'R', 'S');
+constexpr char kLayerListFile[] = "LAYERS2.VDN";
+constexpr char kOldLayerListFile[] = "LAYERS.VDN";
+constexpr char kGroupListFile[] = "GROUPS.VDN";
+constexpr char kDefaultsFile[] = "DEFAULTS.VDN";
+
+// The group table: a handle of GroupRecords and their count.
+extern Handle GroupList;
+extern i32 GroupCount;
+
+// The alternate fonts: a handle of 32-byte names and their count.
+extern Handle AlternateFontList;
+extern i32 AlternateFontCount;
+
+// Start-up load; 1, or 0 after a reported failure.
+i32 InitLayers();
+// LAYERS2.VDN (else LAYERS.VDN) of the folder into a new handle; GroupList
+// becomes the folder's groups (empty when unreadable). -1 when neither file
+// holds a record.
+i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers);
+// Writes LayerList and GroupList into the user's folder; alerts on failure.
+i32 SaveLayerList();
+// Writes the layers as the named list file and GroupList as GROUPS.VDN
+// into the folder; the layer file's failure, else the group file's status.
+i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
+                        i32 count);
+
+// Appends (or, at the front, inserts) a new layer with default settings.
+// The name is cut to its field and given " 2".." 9" when taken; the buffer
+// (at least 32 bytes) receives the final name. 0, or -1 after an alert.
+i32 AddLayer(char* name, i32 atFront, i32 unused, i32 locked, i32 temporary, i32* outIndex);
+// Fills the record at index with the new-layer defaults and the next layer ID.
+void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary);
+// With deleteFiles: deletes the layer's files and layer-file records on one
+// map (mapIndex) or all (-1). Without: removes the record at index from the
+// given layer handle (the caller adjusts its count).
+i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles);
+
+// Appends a font name; its index, or -1 after a report.
+i32 AddAlternateFont(const char* fontName);
+// Recounts the layer file from its summary records and rewrites its .LYR.
+i32 RecountLayerFile(i32 mapID, i32 layerID);
+
+// Linked layer lists (.LNX) registered by CD-maps indexes.
+void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char* rootPath);
+void CompactLnxList();            // valid entries first, the others freed
+i32 HaveDefaultLayerSettings();   // 1 when DEFAULTS.VDN or a linked list can be applied
+i32 ApplyDefaultLayerSettings();  // every linked list, then DEFAULTS.VDN; the latter's status
+// Applies one settings file: -2 missing, -1 wrong size or a bad record, else 0 or a file status.
+i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name);
+
+// Frees the layer, group, font and linked tables (program end, tests).
+void DisposeLayerTables();

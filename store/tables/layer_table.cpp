@@ -1,0 +1,209 @@
+#include "store/tables/layer_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/memory/tech_error.h"
+
+Handle LayerList = 0;
+i32 LayerCount = 0;
+
+// The ID cache: entry k holds the index of layer ID 1000 + k. It is only a
+// hint; every hit is checked against the table.
+static Handle gLayerIDCache = 0;
+static i32 gLayerIDCacheEntries = 0;
+static i32 gLayerIDCacheCount = -1;  // the layer count it was built for
+
+LayerRecord* LayerAt(i32 index) { return reinterpret_cast<LayerRecord*>(*LayerList) + index; }
+
+static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
+
+void DisposeLayerIDCache() {
+  if (gLayerIDCache) DisposeHandle(gLayerIDCache);
+  gLayerIDCache = 0;
+  gLayerIDCacheEntries = 0;
+  gLayerIDCacheCount = -1;
+}
+
+void RebuildLayerIDCache() {
+  DisposeLayerIDCache();
+  i32 entries = gSettings.NextLayerID - kFirstRunID;
+  if (entries <= 0) return;
+  Handle cache = MyNewHandle(entries * (i32)sizeof(i32));
+  if (!cache) return;  // lookups scan
+  i32* slot = reinterpret_cast<i32*>(*cache);
+  for (i32 i = 0; i < LayerCount; ++i) {
+    i32 k = LayerAt(i)->layerID - kFirstRunID;
+    if (k >= 0 && k < entries) slot[k] = i;
+  }
+  gLayerIDCache = cache;
+  gLayerIDCacheEntries = entries;
+  gLayerIDCacheCount = LayerCount;
+}
+
+i32 LayerIDToIndex(i32 layerID) {
+  if (!LayerList) return -1;
+  if (gLayerIDCache && gLayerIDCacheCount == LayerCount) {
+    if (layerID >= kFirstRunID && layerID <= gSettings.NextLayerID) {
+      i32 k = layerID - kFirstRunID;
+      if (k < gLayerIDCacheEntries) {
+        i32 index = reinterpret_cast<i32*>(*gLayerIDCache)[k];
+        if (index >= 0 && index < LayerCount && LayerAt(index)->layerID == layerID) return index;
+      }
+    }
+  }
+  DisposeLayerIDCache();
+  for (i32 i = 0; i < LayerCount; ++i)
+    if (LayerAt(i)->layerID == layerID) return i;
+  return -1;
+}
+
+char* LayerIDToName(i32 layerID, char* out) {
+  i32 index = LayerIDToIndex(layerID);
+  out[0] = 0;
+  if (index >= 0) strcpy(out, LayerAt(index)->name);
+  return out;
+}
+
+i32 LayerNameToIndexIn(const char* name, Handle layers, i32 count) {
+  if (!layers || !name) return -1;
+  const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
+  for (i32 i = 0; i < count; ++i)
+    if (NamesEqual(rec[i].name, name)) return i;
+  return -1;
+}
+
+i32 LayerNameToIndex(const char* name) { return LayerNameToIndexIn(name, LayerList, LayerCount); }
+
+i32 LayerNameToID(const char* name) {
+  i32 index = LayerNameToIndex(name);
+  return index < 0 ? -1 : LayerAt(index)->layerID;
+}
+
+static i32 IsRecordShown(const LayerRecord& rec, i32 scale) {
+  switch (rec.showMode) {
+    case 2:
+    case 3: return 1;
+    case 1: return rec.lowScale < scale && scale < rec.highScale;
+    default: return 0;
+  }
+}
+
+i32 IsLayerShown(i32 index) { return IsRecordShown(*LayerAt(index), StoreMapScale()); }
+
+i32 AreLayerNamesShown(i32 scale, i32 index) {
+  const LayerRecord* rec = LayerAt(index);
+  return scale <= rec->nameScale || rec->showMode == 3;
+}
+
+i32 IsLayerGraphicsOverride(i32 layerID) {
+  i32 index = LayerIDToIndex(layerID);
+  return index >= 0 && LayerAt(index)->commonGraphics == 1;
+}
+
+void ShowLayerAlways(i32 index) {
+  if (IsLayerShown(index)) return;
+  LayerAt(index)->showMode = 2;
+  StoreInvalMapAndBoxes(2 | 8 | 16);
+  if (gSettings.LegendShown && gSettings.LegendMode == 1) StoreUpdateBoxMenus();
+}
+
+i32 IsLayerLockedForDelete(i32 index) {
+  const LayerRecord* rec = LayerAt(index);
+  switch (rec->lockState) {
+    case 0: return 0;
+    case 2: return rec->flags & 1;
+    default: return 1;
+  }
+}
+
+i32 IsProtectedLayer(i32 layerID, i32 renaming) {
+  i32 index = LayerIDToIndex(layerID);
+  if (index < 0) return 0;
+  const LayerRecord* rec = LayerAt(index);
+  if (NamesEqual(rec->name, kTemporaryLayerName)) return 1;
+  if (NamesEqual(rec->name, kPlacesLayerName)) {
+    i32 objects = 0;
+    CountLayerObjects(layerID, 0, &objects, nullptr);
+    if (objects > 0) return 1;
+  }
+  if (renaming && (rec->lockState == 2 || rec->lockState == 3)) return 1;
+  return 0;
+}
+
+i32 ChooseEditLayer() {
+  for (i32 i = 0; i < LayerCount; ++i)
+    if (LayerAt(i)->lockState == 0) return i;
+  StopAlert("There must be at least one unlocked layer to add an object or perform other edits.");
+  return -1;
+}
+
+i32 ChooseImportLayer() {
+  for (i32 i = 0; i < LayerCount; ++i)
+    if (LayerAt(i)->lockState == 0) return i;
+  for (i32 i = 0; i < LayerCount; ++i)
+    if (LayerAt(i)->lockState == 1) return i;
+  char name[64] = "untitled";
+  i32 index = -1;
+  if (AddLayer(name, 1, 0, 0, 0, &index) != 0) return -1;
+  return index;
+}
+
+static Handle CopyLayerTable(const char* caller) {
+  Handle copy = LayerList;
+  if (!copy || HandToHand(&copy) != 0) {
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return 0;
+  }
+  return copy;
+}
+
+static void SortByName(LayerRecord* first, LayerRecord* last) {
+  std::stable_sort(first, last, [](const LayerRecord& a, const LayerRecord& b) {
+    return CompareCollated(a.name, b.name, -1, 0) < 0;
+  });
+}
+
+// Sorts the copy so that the records passing the test come first, each part
+// by name; returns the size of the first part.
+template <typename Test>
+static i32 SortInTwoParts(Handle copy, Test inFirst) {
+  LayerRecord* rec = reinterpret_cast<LayerRecord*>(*copy);
+  LayerRecord* split = std::stable_partition(rec, rec + LayerCount, inFirst);
+  SortByName(rec, split);
+  SortByName(split, rec + LayerCount);
+  return (i32)(split - rec);
+}
+
+Handle SortLayersByName() {
+  Handle copy = CopyLayerTable("SortLayersByName()");
+  if (copy) {
+    LayerRecord* rec = reinterpret_cast<LayerRecord*>(*copy);
+    SortByName(rec, rec + LayerCount);
+  }
+  return copy;
+}
+
+Handle SortLayersByShownPlusName(i32* shownCount) {
+  Handle copy = CopyLayerTable("SortLayersByShownPlusName()");
+  if (!copy) return 0;
+  i32 scale = StoreMapScale();
+  i32 n = SortInTwoParts(copy, [scale](const LayerRecord& r) { return IsRecordShown(r, scale) != 0; });
+  if (shownCount) *shownCount = n;
+  return copy;
+}
+
+Handle SortLayersByUnlockedPlusName(i32* unlockedCount, i32 excludedLayerID) {
+  Handle copy = CopyLayerTable("SortLayersByUnlockedPlusName()");
+  if (!copy) return 0;
+  i32 n = SortInTwoParts(
+      copy, [excludedLayerID](const LayerRecord& r) { return r.lockState == 0 && r.layerID != excludedLayerID; });
+  if (unlockedCount) *unlockedCount = n;
+  return copy;
+}

@@ -1,0 +1,44 @@
+// The layer table: one LayerRecord per layer of the run, index 0 the top
+// layer. Lookups by ID and by name, the ID-to-index cache, whether a layer
+// is shown at the current scale, the lock tests that choose the layer for
+// new objects, and sorted copies for the dialogs. Adding, deleting and
+// loading layers live in layer_lists.h.
+#pragma once
+#include "store/tables/layer_record.h"
+#include "toolbox/memory/memory.h"
+
+constexpr i32 kFirstRunID = 1000;
+constexpr u8 kNoAlternateFont = 100;
+
+// The table: a handle of LayerRecords back to back and their count.
+extern Handle LayerList;
+extern i32 LayerCount;
+
+// The record at index (no check).
+LayerRecord* LayerAt(i32 index);
+
+// Lookups: an index into LayerList, or -1.
+i32 LayerIDToIndex(i32 layerID);                                     // through the ID cache, verified; scans on a miss
+char* LayerIDToName(i32 layerID, char* out);                         // the name (empty when not found); returns out
+i32 LayerNameToIndex(const char* name);                              // first layer of that name under collation
+i32 LayerNameToID(const char* name);                                 // its layer ID, or -1
+i32 LayerNameToIndexIn(const char* name, Handle layers, i32 count);  // the same in another table
+void RebuildLayerIDCache();                                          // after every change of order or membership
+void DisposeLayerIDCache();                                          // drops the cache (tables freed)
+
+// Display tests.
+i32 IsLayerShown(i32 index);                   // 1 when drawn at the current scale
+i32 AreLayerNamesShown(i32 scale, i32 index);  // 1 when names are drawn at that scale
+i32 IsLayerGraphicsOverride(i32 layerID);      // 1 when the layer's graphics replace the objects'
+void ShowLayerAlways(i32 index);               // a hidden layer becomes always shown
+
+// Lock and protection tests.
+i32 IsLayerLockedForDelete(i32 index);            // 1 when its objects may not be deleted
+i32 IsProtectedLayer(i32 layerID, i32 renaming);  // 1 when the layer may not be deleted (or renamed)
+i32 ChooseEditLayer();                            // first unlocked own layer, or -1 after an alert
+i32 ChooseImportLayer();  // unlocked, else locked own layer, else a new "untitled"; -1 on failure
+
+// Sorted copies of the table (new handles, the caller's to dispose; 0 after a report).
+Handle SortLayersByName();
+Handle SortLayersByShownPlusName(i32* shownCount);
+Handle SortLayersByUnlockedPlusName(i32* unlockedCount, i32 excludedLayerID);

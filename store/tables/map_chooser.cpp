@@ -1,0 +1,58 @@
+// "Edit Which Map?": the list of the maps that meet the view, from which
+// the user picks the map that receives new objects.
+#include <cstdio>
+
+#include "store/tables/map_table.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/port_fonts.h"
+
+namespace {
+
+constexpr i16 kEditWhichMapDialog = 4600;
+constexpr i16 kSelectItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kMapListItem = 5;
+
+// The index of the row-th map whose mark is non-zero, or -1.
+i32 MarkedMap(i32 row) {
+  for (i32 i = 0; row >= 0 && i < MapCount; ++i)
+    if (MapAt(i)->mark != 0 && row-- == 0) return i;
+  return -1;
+}
+
+void MapRowText(HWND, i32 row, char* text) {
+  i32 index = MarkedMap(row);
+  snprintf(text, 256, "%s", index >= 0 ? MapAt(index)->name : "");
+}
+
+void DrawMapRow(HWND, const Rect* row, i32 rowNumber) {
+  i32 index = MarkedMap(rowNumber);
+  if (index < 0) return;
+  QDTextFont(3);
+  QDTextSize(9);
+  QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
+  QDDrawString(MapAt(index)->name);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 MapRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  if (item == kSelectItem || (item == kMapListItem && doubleClick)) {
+    i32 index = MarkedMap(*resultRow);
+    if (index >= 0) MapAt(index)->mark = 2;
+    return 1;
+  }
+  return item == kCancelItem;
+}
+
+}  // namespace
+
+i32 ChooseMapDialog(i32 rowCount) {
+  i16 out = -1;
+  ListDialog(kEditWhichMapDialog, kMapListItem, rowCount, nullptr, MapRowText, nullptr, DrawMapRow, MapRowHit, 0, &out);
+  for (i32 i = 0; MapList && i < MapCount; ++i)
+    if (MapAt(i)->mark == 2) return i;
+  return -1;
+}

@@ -1,0 +1,283 @@
+#include "store/tables/map_create.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
+
+constexpr i16 kMsgTooManyLayerFiles = 104;
+constexpr i16 kMsgTooManyMaps = 105;
+constexpr i16 kMsgTooManyMapFolders = 106;
+constexpr i32 kMapNameField = 41;
+constexpr i32 kMapNameStem = 39;
+constexpr i32 kMaxSuffixNumber = 999;
+
+static void AlertWithName(i16 message, const char* first, const char* second) {
+  char format[256], text[800];
+  GetMessageString(message, format);
+  snprintf(text, sizeof text, format, first, second ? second : "");
+  StopAlert(text);
+  SetUseAlertBox(1);
+}
+
+void AppendNumberSuffix(i32 number, char* out, const char* base, i32 maxLength) {
+  snprintf(out, (size_t)maxLength + 1, "%s", base);
+  if (number < 2) return;
+  char suffix[16];
+  snprintf(suffix, sizeof suffix, " %d", (int)number);
+  i32 n = (i32)strlen(suffix);
+  if (n >= maxLength) return;
+  if ((i32)strlen(out) + n > maxLength) out[maxLength - n] = 0;
+  strcat(out, suffix);
+}
+
+// Made safe for a file name, with no dot left to start an extension.
+static void MakeBaseSafe(char* base) {
+  SanitizeFileName(base);
+  for (char* p = base; *p; ++p)
+    if (*p == '.') *p = '_';
+}
+
+static i32 LayerFileExists(VolumeIndex volume, DirRef folder, const char* base) {
+  char name[48];
+  snprintf(name, sizeof name, "%s.LYR", base);
+  return ItemExists(volume, folder, name);
+}
+
+i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
+  const char* source = layerName;
+  if (CompareCollated(layerName, "Miscellaneous", -1, 0) == 0)
+    source = "MISCELL";
+  else if (CompareCollated(layerName, "Roads (Major)", -1, 0) == 0)
+    source = "MAJROADS";
+  else if (CompareCollated(layerName, "Census Block Groups", -1, 0) == 0)
+    source = "CENSUSB";
+  i32 maxLength = HasLongFileNames(volume) ? 27 : 8;
+  char base[32];
+  snprintf(base, (size_t)maxLength + 1, "%s", source);
+  MakeBaseSafe(base);
+  if (base[0] == 0) strcpy(base, "LAYER");
+  if (!LayerFileExists(volume, folder, base)) {
+    strcpy(outBase, base);
+    return 0;
+  }
+  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
+    char candidate[32];
+    AppendNumberSuffix(n, candidate, base, maxLength);
+    MakeBaseSafe(candidate);
+    if (!LayerFileExists(volume, folder, candidate)) {
+      strcpy(outBase, candidate);
+      return 0;
+    }
+  }
+  strcpy(outBase, base);
+  const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
+  AlertWithName(kMsgTooManyLayerFiles, base, mapName);
+  return -1;
+}
+
+i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFolder) {
+  name[kMapNameField] = 0;
+  if (MapNameToIndex(name) >= 0) {
+    char stem[kMapNameStem + 1];
+    snprintf(stem, sizeof stem, "%s", name);
+    i32 free = 0;
+    for (int n = 2; n <= 9 && !free; ++n) {
+      snprintf(name, kMapNameField + 1, "%s_%d", stem, n);
+      free = MapNameToIndex(name) < 0;
+    }
+    if (!free) {
+      strcpy(name, stem);
+      AlertWithName(kMsgTooManyMaps, name, nullptr);
+      return -1;
+    }
+  }
+  // dircreate cuts a name to the volume's limit: the names tried here are
+  // the names it will make.
+  i32 maxLength = HasLongFileNames(volume) ? 255 : 8;
+  char folder[256];
+  snprintf(folder, (size_t)maxLength + 1, "%s", name);
+  SanitizeFileName(folder);
+  if (!IsSafeFileName(folder)) {
+    AlertWithName(kMsgTooManyMapFolders, name, nullptr);
+    return -1;
+  }
+  if (!FolderExists(volume, parent, folder)) {
+    strcpy(outFolder, folder);
+    return 0;
+  }
+  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
+    char candidate[256];
+    AppendNumberSuffix(n, candidate, name, maxLength);
+    SanitizeFileName(candidate);
+    if (IsSafeFileName(candidate) && !FolderExists(volume, parent, candidate)) {
+      strcpy(outFolder, candidate);
+      return 0;
+    }
+  }
+  strcpy(outFolder, folder);
+  AlertWithName(kMsgTooManyMapFolders, name, nullptr);
+  return -1;
+}
+
+i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderName, const char* code, i32* outIndex) {
+  MapRecord rec;
+  memset(&rec, 0, sizeof rec);
+  DefaultMapRecordHead(&rec);
+  name[kMapNameField] = 0;
+  char folder[256];
+  i32 status;
+  if (folderName && folderName[0]) {
+    // A folder name from outside (a batch import's key) names one folder
+    // inside the parent and nothing else.
+    if (MakeSafeFileName(folderName, folder, sizeof folder) != 0 || !IsConfinedName(folder)) {
+      ReportTechError("CreateMap()", "MakeSafeFileName()", -1);
+      return -1;
+    }
+  } else {
+    status = NewMapFolderName(volume, parent, name, folder);
+    if (status != 0) return status;
+  }
+  DirRef created = kNoDirRef;
+  status = dircreate(volume, parent, folder, &created);
+  if (status != 0) {
+    ReportTechError("CreateMap()", "dircreate()", status);
+    return status;
+  }
+  snprintf(rec.name, sizeof rec.name, "%s", name);
+  if (code) snprintf(rec.code, sizeof rec.code, "%s", code);
+  uint8_t disk[kNameDotMapSize];
+  MapRecordToDisk(rec, disk);
+  status = WriteFileContents(volume, created, kNameDotMapFile, kVeldranCreator, kMapFileType, disk, kNameDotMapSize,
+                             nullptr);
+  if (status != 0) {
+    ReportTechError("CreateMap()", "WriteFileContents()", status);
+    return status;
+  }
+  status = AddMap(volume, created);
+  if (outIndex) *outIndex = AddedMapIndex;
+  NoteMapListChange();
+  RebuildLayerIDCache();
+  return status;
+}
+
+i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
+  MapRecord* map = MapAt(mapIndex);
+  VolumeIndex volume = map->volume;
+  DirRef folder = map->folder;
+  char base[32];
+  i32 status = NewLayerFileName(mapIndex, layerName, volume, folder, base);
+  if (status != 0) return status;
+  static const char* const kEmptyFiles[2] = {".SUM", ".OBJ"};
+  static const u32 kTypes[2] = {kSumFileType, kObjFileType};
+  char name[48];
+  for (int i = 0; i < 2; ++i) {
+    snprintf(name, sizeof name, "%s%s", base, kEmptyFiles[i]);
+    status = hcreate(volume, folder, name, kVeldranCreator, kTypes[i]);
+    if (status != 0) {
+      ReportTechError("CreateLayerFile()", "hcreate()", status);
+      return status;
+    }
+  }
+  LayerFileImage image;
+  memset(&image, 0, sizeof image);
+  snprintf(image.name, sizeof image.name, "%s", layerName);
+  image.bounds = EmptyWRect;
+  uint8_t disk[kLayerFileImageSize];
+  LayerFileImageToDisk(image, disk);
+  snprintf(name, sizeof name, "%s.LYR", base);
+  status = WriteFileContents(volume, folder, name, kVeldranCreator, kLayerFileType, disk, kLayerFileImageSize, nullptr);
+  if (status != 0) {
+    ReportTechError("CreateLayerFile()", "WriteFileContents()", status);
+    return status;
+  }
+  SetMapBeingFilled(mapIndex);
+  FolderItem item = {};
+  item.volume = volume;
+  item.folder = folder;
+  snprintf(item.name, sizeof item.name, "%s", name);
+  status = AddLayerFile(&item);
+  RebuildLayerIDCache();
+  if (outFileIndex) *outFileIndex = MapAt(mapIndex)->layerFileCount - 1;
+  return status;
+}
+
+// Renames the set of files from one base to another: the three that must be
+// there, then .SM2 and .FNT when present. On a failure every rename done is
+// undone, so the set never ends up split between two names.
+static i32 RenameFileSet(VolumeIndex volume, DirRef folder, const char* from, const char* to) {
+  static const char* const kExtensions[5] = {".LYR", ".SUM", ".OBJ", ".SM2", ".FNT"};
+  i32 done = 0, status = 0;
+  char oldName[48], newName[48];
+  for (; done < 5; ++done) {
+    snprintf(oldName, sizeof oldName, "%s%s", from, kExtensions[done]);
+    snprintf(newName, sizeof newName, "%s%s", to, kExtensions[done]);
+    if (done >= 3 && !ItemExists(volume, folder, oldName)) continue;
+    status = hrename(volume, folder, oldName, newName);
+    if (status != 0) break;
+  }
+  if (status == 0) return 0;
+  ReportTechError("RenameLayerFiles()", "hrename()", status);
+  while (--done >= 0) {
+    snprintf(oldName, sizeof oldName, "%s%s", from, kExtensions[done]);
+    snprintf(newName, sizeof newName, "%s%s", to, kExtensions[done]);
+    if (ItemExists(volume, folder, newName)) hrename(volume, folder, newName, oldName);
+  }
+  return status;
+}
+
+static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) {
+  LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
+  char base[32];
+  if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
+    ReportTechError("RenameLayerFiles()", "NewLayerFileName()", -1);
+    return -1;
+  }
+  i32 status = RenameFileSet(lf.volume, lf.folder, lf.baseName, base);
+  if (status != 0) return status;
+  char lyr[48];
+  snprintf(lyr, sizeof lyr, "%s.LYR", base);
+  uint8_t disk[kLayerFileImageSize];
+  status = ReadFileContents(lf.volume, lf.folder, lyr, disk, kLayerFileImageSize, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError("RenameLayerFiles()", status, lf.volume, lf.folder, lyr);
+  } else {
+    LayerFileImage image;
+    LayerFileImageFromDisk(disk, &image);
+    snprintf(image.name, sizeof image.name, "%s", newName);
+    LayerFileImageToDisk(image, disk);
+    status =
+        RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, "RenameLayerFiles()");
+  }
+  if (status != 0) {
+    RenameFileSet(lf.volume, lf.folder, base, lf.baseName);
+    return status;
+  }
+  snprintf(LayerFileAt(mapIndex, fileIndex)->baseName, sizeof lf.baseName, "%s", base);
+  return 0;
+}
+
+i32 RenameLayerFiles(i32 layerID, const char* newName) {
+  // An open buffered file would keep its old name (or block the rename).
+  i32 status = CloseBufferedFiles();
+  if (status != 0) return status;
+  for (i32 m = 0; m < MapCount; ++m) {
+    i32 f = LayerIDToFileIndex(m, layerID);
+    if (f < 0) continue;
+    status = RenameOneLayerFile(m, f, newName);
+    if (status != 0) return status;
+  }
+  return 0;
+}

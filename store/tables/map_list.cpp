@@ -1,0 +1,499 @@
+#include "store/tables/map_list.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/current_user.h"
+#include "store/tables/extra_maps.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/whole_file.h"
+
+i32 AddedMapIndex = -1;
+static i32 gMapBeingFilled = -1;
+static i32 gUserMapID = 0;
+
+constexpr i16 kMsgDuplicateLayerFile = 613;  // 25613
+
+int CompareMapNames(const MapRecord& a, const MapRecord& b) { return CompareCollated(a.name, b.name, -1, 0); }
+
+void SortMapList() {
+  if (!MapList) return;
+  MapRecord* first = MapAt(0);
+  std::stable_sort(first, first + MapCount,
+                   [](const MapRecord& a, const MapRecord& b) { return CompareMapNames(a, b) < 0; });
+}
+
+static void SortLayerFiles(MapRecord* map) {
+  LayerFileRecord* first = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+  std::stable_sort(first, first + map->layerFileCount, [](const LayerFileRecord& a, const LayerFileRecord& b) {
+    return CompareCollated(a.baseName, b.baseName, -1, 0) < 0;
+  });
+}
+
+void SetMapBeingFilled(i32 mapIndex) { gMapBeingFilled = mapIndex; }
+
+void ForgetUserMapID() { gUserMapID = 0; }
+
+i32 UserMapID() {
+  if (gUserMapID < 0) {
+    i32 index = MapIDToIndex(gUserMapID);
+    if (index < 0) {
+      StopAlert("ProgrammerError in UserMapID");
+      gUserMapID = 0;
+    } else {
+      return gUserMapID;
+    }
+  }
+  for (i32 i = 0; MapList && i < MapCount; ++i)
+    if (MapAt(i)->mapID < 0) return MapAt(i)->mapID;
+  return 0;
+}
+
+// 1 when NAME.MAP could be rewritten: the file is not marked read-only, it
+// opens for writing, and the folder takes the sibling file that a safe
+// rewrite goes through. None of this changes NAME.MAP itself, so a failed
+// test never costs the map its name.
+static i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
+  char path[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, kNameDotMapFile, path)) return 0;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+  FileRef ref = 0;
+  if (hopendf(volume, folder, kNameDotMapFile, kOpenReadWrite, &ref) != 0) return 0;
+  FSClose(ref);
+  char folderPath[MAX_PATH + 1], probe[MAX_PATH + 1];
+  if (!GetDirectoryFromID(folder, folderPath) || !GetTempFileNameA(folderPath, "vld", 0, probe)) return 0;
+  DeleteFileA(probe);
+  return 1;
+}
+
+i32 AddMap(VolumeIndex volume, DirRef folder) {
+  uint8_t disk[kNameDotMapSize];
+  i32 status = ReadFileContents(volume, folder, kNameDotMapFile, disk, kNameDotMapSize, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError("AddMap()", status, volume, folder, kNameDotMapFile);
+    return status;
+  }
+  i32 locked = !IsNameDotMapWritable(volume, folder);
+  MapRecord rec;
+  memset(&rec, 0, sizeof rec);
+  MapRecordFromDisk(disk, &rec);
+  if (!MapList) MapList = MyNewHandle(0);
+  for (i32 i = 0; MapList && i < MapCount; ++i)
+    if (MapAt(i)->mapID != 0 && CompareCollated(MapAt(i)->name, rec.name, -1, 0) == 0) {
+      AddedMapIndex = i;
+      return 0;
+    }
+  i32 own = (CurrentUser.mapFolder != 0 && volume == ProgramVolume() && folder == CurrentUser.mapFolder) ||
+            StorePartnerMapMode();
+  if (own) {
+    rec.mapID = -gSettings.NextMapID;
+    gUserMapID = rec.mapID;
+    gSettings.EditMapID = rec.mapID;
+  } else {
+    rec.mapID = gSettings.NextMapID;
+  }
+  gSettings.NextMapID++;
+  if (MapList) MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
+  if (!MapList || MemError() != 0) {
+    ReportTechError("AddMap()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  rec.inUse = 1;
+  rec.volume = volume;
+  rec.folder = folder;
+  rec.mark = 1;
+  rec.layerFileCount = 0;
+  rec.layerFiles = MyNewHandle(0);
+  if (!rec.layerFiles) {
+    ReportTechError("AddMap()", "MyNewHandle()", memFullErr);
+    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
+    return memFullErr;
+  }
+  i32 index = MapCount;
+  *MapAt(index) = rec;
+  ++MapCount;
+  gMapBeingFilled = index;
+  status = ForEachItemInFolder(volume, folder, nullptr, AddLayerFile, IsLayerFileItem);
+  if (status != 0) {
+    if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
+    MapRecord* map = MapAt(index);
+    for (i32 f = 0; f < map->layerFileCount; ++f)
+      if (LayerFileAt(index, f)->blockBounds) DisposeHandle(LayerFileAt(index, f)->blockBounds);
+    DisposeHandle(map->layerFiles);
+    --MapCount;
+    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
+    if (gUserMapID == rec.mapID) gUserMapID = 0;
+    return status;
+  }
+  MapRecord* map = MapAt(index);
+  SortLayerFiles(map);
+  map->locked = locked;
+  memset(map->permissions, 0, sizeof map->permissions);
+  map->indexed = 0;
+  map->bounds = EmptyWRect;
+  for (i32 i = 0; i < MapCount - 1; ++i) MapAt(i)->mark = 0;
+  SortMapList();
+  RebuildMapIDCache();
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mark == 1) AddedMapIndex = i;
+  return StoreAddFriends(volume, folder);
+}
+
+i32 AddMapItem(FolderItem* item) {
+  // A map folder that cannot be added has been reported; the scan goes on
+  // to the next folder.
+  AddMap(item->volume, item->folder);
+  return 0;
+}
+
+static i32 ReadFontFile(VolumeIndex volume, DirRef folder, const char* name, char* font) {
+  FileRef ref = 0;
+  i32 status = hopendf(volume, folder, name, kOpenReadOnly, &ref);
+  if (status != 0) {
+    ReportTechError("AddLayerFile()", "hopendf()", status);
+    return status;
+  }
+  i32 length = 0;
+  status = GetEOF(ref, &length);
+  if (status != 0) {
+    ReportTechError("AddLayerFile()", "GetEOF()", status);
+    FSClose(ref);
+    return status;
+  }
+  i32 count = length < 31 ? length : 31;
+  status = FSRead(ref, &count, font);
+  if (status != 0) {
+    ReportTechError("AddLayerFile()", "FSRead()", status);
+    FSClose(ref);
+    return status;
+  }
+  font[count] = 0;
+  font[strcspn(font, "\r\n")] = 0;
+  status = FSClose(ref);
+  if (status != 0) ReportTechError("AddLayerFile()", "FSClose()", status);
+  return status;
+}
+
+i32 AddLayerFile(FolderItem* item) {
+  uint8_t disk[kLayerFileImageSize];
+  i32 status = ReadFileContents(item->volume, item->folder, item->name, disk, kLayerFileImageSize, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError("AddLayerFile()", status, item->volume, item->folder, item->name);
+    return status;
+  }
+  LayerFileImage image;
+  LayerFileImageFromDisk(disk, &image);
+  // The base is the name without its extension; a base too long for the
+  // record could not name the layer file's other files, so such a file is
+  // left out rather than opened under a cut name.
+  char base[32];
+  const char* dot = strrchr(item->name, '.');
+  size_t baseLength = dot ? (size_t)(dot - item->name) : strlen(item->name);
+  if (baseLength >= sizeof base) {
+    char text[700];
+    snprintf(text, sizeof text, "The layer file \"%s\" has a name too long to be used; it is ignored.", item->name);
+    StopAlert(text);
+    return 0;
+  }
+  memcpy(base, item->name, baseLength);
+  base[baseLength] = 0;
+  i32 layer = LayerNameToIndex(image.name);
+  if (layer < 0) {
+    char name[32];
+    strcpy(name, image.name);
+    status = AddLayer(name, 0, 0, 1, 0, &layer);
+    if (status != 0) return status;
+  }
+  i32 layerID = LayerAt(layer)->layerID;
+  if (gMapBeingFilled < 0 || gMapBeingFilled >= MapCount) {
+    StopAlert("bad currentMap in AddLayerFile");
+    return -1;
+  }
+  i32 m = gMapBeingFilled;
+  i32 existing = LayerIDToFileIndex(m, layerID);
+  if (existing >= 0) {
+    char format[256], text[800];
+    GetMessageString(kMsgDuplicateLayerFile, format);
+    snprintf(text, sizeof text, format, LayerAt(layer)->name, MapAt(m)->name, LayerFileAt(m, existing)->baseName, base);
+    StopAlert(text);
+    return 0;
+  }
+  MapRecord* map = MapAt(m);
+  MySetHandleSize(map->layerFiles, (map->layerFileCount + 1) * (i32)sizeof(LayerFileRecord));
+  if (MemError() != 0) {
+    ReportTechError("AddLayerFile()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  i32 f = map->layerFileCount;
+  LayerFileRecord* lf = LayerFileAt(m, f);
+  memset(lf, 0, sizeof *lf);
+  lf->bounds = image.bounds;
+  lf->objectCount = image.objectCount;
+  lf->mapID = map->mapID;
+  lf->layerID = layerID;
+  lf->volume = item->volume;
+  lf->folder = item->folder;
+  strcpy(lf->baseName, base);
+  lf->controllingPartner = -1;
+  lf->controlBounds = EmptyWRect;
+  map->layerFileCount++;
+  char fontFile[48];
+  snprintf(fontFile, sizeof fontFile, "%s.FNT", base);
+  if (ItemExists(item->volume, item->folder, fontFile)) {
+    char font[32];
+    status = ReadFontFile(item->volume, item->folder, fontFile, font);
+    if (status != 0) return status;
+    i32 fontIndex = AddAlternateFont(font);
+    if (fontIndex >= 0) LayerAt(LayerIDToIndex(layerID))->alternateFont = (u8)fontIndex;
+  }
+  status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
+  if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
+  if (status != 0) {
+    // The alert has named the file; the map keeps its other layer files.
+    MapAt(m)->layerFileCount--;
+    return 0;
+  }
+  return 0;
+}
+
+static i32 AddExtraMap(const uint8_t* record, void*) {
+  char path[256];
+  memcpy(path, record, 255);
+  path[255] = 0;
+  VolumeIndex volume;
+  DirRef folder;
+  if (LocateExtraMap(path, &volume, &folder)) AddMap(volume, folder);
+  return 0;
+}
+
+i32 InitMaps() {
+  StoreSetMessageText("Initializing maps.");
+  if (!MapList) MapList = MyNewHandle(0);
+  MapCount = 0;
+  StoreSetWatchCursor();
+  ForEachItemInFolder(ProgramVolume(), ProgramFolder(), nullptr, AddMapItem, IsMapFolderItem);
+  if (!IsSingleUserOrAdmin())
+    ForEachItemInFolder(CurrentUser.volume, CurrentUser.folder, nullptr, AddMapItem, IsMapFolderItem);
+  UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  ForEachExtraMapEverywhere(AddExtraMap, nullptr);
+  SetErrorMode(oldMode);
+  SortMapList();
+  RebuildMapIDCache();
+  NoteMapListChange();
+  RebuildLayerIDCache();
+  StoreInitCursor();
+  return 1;
+}
+
+i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 type, const uint8_t* head, i32 count,
+                    const char* caller) {
+  Handle whole = 0;
+  i32 status = ReadFileContents(volume, folder, name, nullptr, 0, &whole);
+  if (status != 0) {
+    ReportReadFileContentsError(caller, status, volume, folder, name);
+    return status;
+  }
+  if (GetHandleSize(whole) < count) {
+    MySetHandleSize(whole, count);
+    if (MemError() != 0) {
+      DisposeHandle(whole);
+      ReportTechError(caller, "MySetHandleSize()", memFullErr);
+      return memFullErr;
+    }
+  }
+  memcpy(*whole, head, (size_t)count);
+  status = WriteFileContents(volume, folder, name, kVeldranCreator, type, nullptr, GetHandleSize(whole), whole);
+  DisposeHandle(whole);
+  if (status != 0) ReportTechError(caller, "WriteFileContents()", status);
+  return status;
+}
+
+i32 SaveMaps() {
+  for (i32 i = 0; MapList && i < MapCount; ++i) {
+    MapRecord* map = MapAt(i);
+    if (map->locked || map->mapID == 0) continue;
+    if (UserAccess() == 1) {
+      char folderPath[600], userPath[600];
+      GetDirectoryFromID(map->folder, folderPath);
+      GetDirectoryFromID(CurrentUser.folder, userPath);
+      size_t n = strlen(userPath);
+      // Only folders directly inside the user's folder.
+      if (n == 0 || strncmp(folderPath, userPath, n) != 0) continue;
+      const char* rest = folderPath + n;
+      const char* slash = strchr(rest, '\\');
+      if (!slash || slash[1] != 0) continue;
+    }
+    uint8_t disk[kNameDotMapSize];
+    MapRecordToDisk(*map, disk);
+    i32 status =
+        RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize, "SaveMaps()");
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+static i32 FileMapIsLocked(const LayerFileRecord& file) {
+  i32 index = MapIDToIndex(file.mapID);
+  return index >= 0 && MapAt(index)->locked;
+}
+
+i32 ReadLayerFileImage(LayerFileRecord* file) {
+  if (FileMapIsLocked(*file)) return 0;
+  char name[48];
+  snprintf(name, sizeof name, "%s.LYR", file->baseName);
+  uint8_t disk[kLayerFileImageSize];
+  i32 status = ReadFileContents(file->volume, file->folder, name, disk, kLayerFileImageSize, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError("ReadLayerFileImage()", status, file->volume, file->folder, name);
+    return status;
+  }
+  LayerFileImage image;
+  LayerFileImageFromDisk(disk, &image);
+  file->bounds = image.bounds;
+  file->objectCount = image.objectCount;
+  return 0;
+}
+
+i32 WriteLayerFileImage(const LayerFileRecord& file) {
+  if (FileMapIsLocked(file)) return 0;
+  char name[48];
+  snprintf(name, sizeof name, "%s.LYR", file.baseName);
+  uint8_t disk[kLayerFileImageSize];
+  i32 status = ReadFileContents(file.volume, file.folder, name, disk, kLayerFileImageSize, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError("WriteLayerFileImage()", status, file.volume, file.folder, name);
+    return status;
+  }
+  LayerFileImage image;
+  LayerFileImageFromDisk(disk, &image);
+  image.bounds = file.bounds;
+  image.objectCount = file.objectCount;
+  LayerFileImageToDisk(image, disk);
+  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
+                         "WriteLayerFileImage()");
+}
+
+i32 DeleteMapFromMapList(Handle maps, i32 index) {
+  i32 count = maps ? GetHandleSize(maps) / (i32)sizeof(MapRecord) : 0;
+  if (index < 0 || index >= count) return -1;
+  MapRecord* rec = reinterpret_cast<MapRecord*>(*maps);
+  BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(MapRecord));
+  MySetHandleSize(maps, (count - 1) * (i32)sizeof(MapRecord));
+  if (MemError() != 0) {
+    ReportTechError("DeleteMapFromMapList()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  return 0;
+}
+
+static void ReleaseMapHoldings(MapRecord* map) {
+  if (CompareCollated(gSettings.EntryView.mapName, map->name, -1, 0) == 0 && gSettings.EntryView.mapName[0])
+    MakeWorldSettingsView(&gSettings.EntryView);
+  if (gSettings.ReferenceView.mapName[0] && CompareCollated(gSettings.ReferenceView.mapName, map->name, -1, 0) == 0) {
+    if (gSettings.RefViewShown) {
+      gSettings.RefViewShown = 0;
+      StoreUpdateBoxMenus();
+    }
+    MakeEmptySettingsView(&gSettings.ReferenceView);
+  }
+}
+
+static i32 FreeLayerFiles(MapRecord* map) {
+  i32 status = CloseBufferedFiles();
+  if (map->layerFiles) {
+    LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+    for (i32 f = 0; f < map->layerFileCount; ++f)
+      if (files[f].blockBounds) DisposeHandle(files[f].blockBounds);
+    DisposeHandle(map->layerFiles);
+  }
+  map->layerFiles = 0;
+  map->layerFileCount = 0;
+  return status;
+}
+
+i32 ReleaseMap(Handle maps, i32 index) {
+  i32 count = maps ? GetHandleSize(maps) / (i32)sizeof(MapRecord) : 0;
+  if (index < 0 || index >= count) return -1;
+  MapRecord* map = reinterpret_cast<MapRecord*>(*maps) + index;
+  StoreNoteMapRemoved(map->mapID);
+  StoreRemoveFromLists(map->mapID, 0);
+  ReleaseMapHoldings(map);
+  return FreeLayerFiles(map);
+}
+
+i32 RemoveMap(i32 mapIndex, i32 redraw) {
+  i32 status = ReleaseMap(MapList, mapIndex);
+  if (status == -1 && (mapIndex < 0 || mapIndex >= MapCount)) return -1;
+  if (DeleteMapFromMapList(MapList, mapIndex) != 0) return -1;
+  --MapCount;
+  DisposeMapIDCache();
+  if (redraw) {
+    NoteMapListChange();
+    StoreInvalidateMapWindow();
+  }
+  return status;
+}
+
+void RemoveMarkedMaps() {
+  i32 any = 0;
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mark) any = 1;
+  if (!any) return;
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mark) {
+      StoreNoteMapRemoved(MapAt(i)->mapID);
+      StoreRemoveFromLists(MapAt(i)->mapID, 0);
+    }
+  for (i32 i = MapCount - 1; i >= 0; --i) {
+    if (!MapAt(i)->mark) continue;
+    ReleaseMapHoldings(MapAt(i));
+    FreeLayerFiles(MapAt(i));
+    if (DeleteMapFromMapList(MapList, i) == 0) --MapCount;
+  }
+  RecomputeNextMapID();
+}
+
+void DisposeMapTables() {
+  for (i32 i = 0; MapList && i < MapCount; ++i) FreeLayerFiles(MapAt(i));
+  if (MapList) DisposeHandle(MapList);
+  MapList = 0;
+  MapCount = 0;
+  DisposeMapIDCache();
+  gUserMapID = 0;
+  gMapBeingFilled = -1;
+  AddedMapIndex = -1;
+}
+
+i32* FiveByteCount() {
+  static i32 count;
+  count = 5;
+  return &count;
+}
+
+i32* FourByteCount() {
+  static i32 count;
+  count = 4;
+  return &count;
+}
+
+i32* OneByteCount() {
+  static i32 count;
+  count = 1;
+  return &count;
+}

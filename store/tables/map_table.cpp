@@ -1,0 +1,308 @@
+#include "store/tables/map_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/proximity.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/char_sets.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/memory/tech_error.h"
+
+Handle MapList = 0;
+i32 MapCount = 0;
+
+static Handle gMapIDCache = 0;
+static i32 gMapIDCacheEntries = 0;
+static i32 gMapIDCacheCount = -1;
+static i32 gRememberedNameIndex = -1;
+
+MapRecord* MapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
+
+LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex) {
+  return reinterpret_cast<LayerFileRecord*>(*MapAt(mapIndex)->layerFiles) + fileIndex;
+}
+
+static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
+
+// Map bounds that hold nothing (EmptyWRect, or any inverted rect) meet no
+// rect, not even one that touches their inverted corners.
+static i32 BoundsMeet(WRect bounds, WRect rect) {
+  if (bounds.xMin > bounds.xMax || bounds.yMin > bounds.yMax) return 0;
+  return WRectsOverlap(bounds, rect) ? 1 : 0;
+}
+
+void DisposeMapIDCache() {
+  if (gMapIDCache) DisposeHandle(gMapIDCache);
+  gMapIDCache = 0;
+  gMapIDCacheEntries = 0;
+  gMapIDCacheCount = -1;
+}
+
+void RebuildMapIDCache() {
+  DisposeMapIDCache();
+  i32 entries = gSettings.NextMapID - kFirstRunID;
+  if (entries <= 0 || !MapList) return;
+  Handle cache = MyNewHandle(entries * (i32)sizeof(i32));
+  if (!cache) return;
+  i32* slot = reinterpret_cast<i32*>(*cache);
+  for (i32 i = 0; i < MapCount; ++i) {
+    i32 k = abs(MapAt(i)->mapID) - kFirstRunID;
+    if (k >= 0 && k < entries) slot[k] = i;
+  }
+  gMapIDCache = cache;
+  gMapIDCacheEntries = entries;
+  gMapIDCacheCount = MapCount;
+}
+
+i32 MapIDToIndex(i32 mapID) {
+  if (!MapList) return -1;
+  i32 absolute = abs(mapID);
+  if (gMapIDCache && gMapIDCacheCount == MapCount && absolute >= kFirstRunID && absolute <= gSettings.NextMapID) {
+    i32 k = absolute - kFirstRunID;
+    if (k < gMapIDCacheEntries) {
+      i32 index = reinterpret_cast<i32*>(*gMapIDCache)[k];
+      if (index >= 0 && index < MapCount && MapAt(index)->mapID == mapID) return index;
+    }
+  }
+  DisposeMapIDCache();
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mapID == mapID) return i;
+  return -1;
+}
+
+void RecomputeNextMapID() {
+  DisposeMapIDCache();
+  i32 next = kFirstRunID;
+  for (i32 i = 0; MapList && i < MapCount; ++i) {
+    i32 absolute = abs(MapAt(i)->mapID);
+    if (absolute + 1 > next) next = absolute + 1;
+  }
+  gSettings.NextMapID = next;
+}
+
+i32 MapNameToIndex(const char* name) {
+  char text[256];
+  strncpy(text, name, sizeof text - 1);
+  text[sizeof text - 1] = 0;
+  FixUserMapApostrophe(text);
+  i32 result = -1;
+  if (strcmp(text, kUserMapName) == 0) {
+    i32 id = UserMapID();
+    result = id ? MapIDToIndex(id) : -1;
+  } else if (gRememberedNameIndex >= 0 && gRememberedNameIndex < MapCount &&
+             NamesEqual(MapAt(gRememberedNameIndex)->name, text)) {
+    result = gRememberedNameIndex;
+  } else {
+    for (i32 i = 0; MapList && i < MapCount; ++i)
+      if (NamesEqual(MapAt(i)->name, text)) {
+        result = i;
+        break;
+      }
+  }
+  gRememberedNameIndex = result;
+  return result;
+}
+
+i32 MapNameExists(const char* name) { return MapNameToIndex(name) >= 0; }
+
+char* MapIDToName(i32 mapID, char* out) {
+  i32 index = MapIDToIndex(mapID);
+  out[0] = 0;
+  if (index >= 0) strcpy(out, MapAt(index)->name);
+  return out;
+}
+
+i32 MapNameToID(const char* name) {
+  i32 index = MapNameToIndex(name);
+  return index < 0 ? -1 : MapAt(index)->mapID;
+}
+
+i32 GetCensusMapID() { return MapNameToID(kCensusMapName); }
+
+i32 CensusMapHasPlaces() {
+  i32 mapID = GetCensusMapID();
+  i32 layerID = LayerNameToID(kPlacesLayerName);
+  if (mapID == -1 || layerID == -1) return 0;
+  return MapHasLayer(mapID, layerID);
+}
+
+i32 LayerIDToFileIndex(i32 mapIndex, i32 layerID) {
+  if (mapIndex < 0 || mapIndex >= MapCount) return -1;
+  MapRecord* map = MapAt(mapIndex);
+  for (i32 i = 0; i < map->layerFileCount; ++i)
+    if (LayerFileAt(mapIndex, i)->layerID == layerID) return i;
+  return -1;
+}
+
+struct HasLayerData {
+  i32 layerID;
+  i32 found;
+};
+
+static i32 NoteLayerFound(LayerFileRecord file, void* data) {
+  HasLayerData* d = static_cast<HasLayerData*>(data);
+  if (file.layerID == d->layerID) d->found = 1;
+  return 0;
+}
+
+i32 MapHasLayer(i32 mapID, i32 layerID) {
+  HasLayerData d = {layerID, 0};
+  ForEachFileInMap(mapID, NoteLayerFound, &d);
+  return d.found;
+}
+
+void CountLayerObjects(i32 layerID, i32 mapID, i32* objectSum, i32* fileCount) {
+  i32 sum = 0, files = 0;
+  for (i32 m = 0; MapList && m < MapCount; ++m) {
+    MapRecord* map = MapAt(m);
+    if (mapID != 0 && map->mapID != mapID) continue;
+    for (i32 f = 0; f < map->layerFileCount; ++f) {
+      LayerFileRecord* file = LayerFileAt(m, f);
+      if (layerID != 0 && file->layerID != layerID) continue;
+      sum += file->objectCount;
+      ++files;
+      if (layerID != 0) break;
+    }
+  }
+  if (objectSum) *objectSum = sum;
+  if (fileCount) *fileCount = files;
+}
+
+i32 MapHasShownLayer(i32 mapID) {
+  i32 index = MapIDToIndex(mapID);
+  if (index < 0 || !MapAt(index)->inUse) return 0;
+  for (i32 f = 0; f < MapAt(index)->layerFileCount; ++f) {
+    i32 layer = LayerIDToIndex(LayerFileAt(index, f)->layerID);
+    if (layer >= 0 && IsLayerShown(layer)) return 1;
+  }
+  return 0;
+}
+
+i32 IsMapLocked(i32 mapIndex) { return MapAt(mapIndex)->locked; }
+
+i32 IsIndexedMap(i32 mapIndex) { return MapAt(mapIndex)->indexed; }
+
+i32 IsPartnerMap(i32 mapIndex) {
+  const char* code = MapAt(mapIndex)->code;
+  if (strnlen(code, sizeof MapAt(mapIndex)->code) != 4) return 0;
+  for (int i = 0; i < 4; ++i)
+    if (code[i] < '0' || code[i] > '9') return 1;
+  return 0;
+}
+
+i32 IsUniversalMapRecord(const MapRecord& rec) {
+  if (rec.universal == 'N') return 0;
+  if (rec.universal == 'Y') return 1;
+  if (strcmp(rec.code, "FNRA") == 0 || strcmp(rec.code, "FFAM") == 0) return 1;
+  i32 userMap = UserMapID();
+  return userMap != 0 && rec.mapID == userMap;
+}
+
+i32 IsUniversalMap(i32 mapIndex) {
+  if (!MapList || mapIndex < 0 || mapIndex >= MapCount) return 0;
+  return IsUniversalMapRecord(*MapAt(mapIndex));
+}
+
+static i32 WidenBounds(LayerFileRecord file, void* data) {
+  WRect* acc = static_cast<WRect*>(data);
+  *acc = UnionWRect(*acc, file.bounds);
+  return 0;
+}
+
+WRect GetMapWRect(i32 mapIndex) {
+  if (!MapList || mapIndex < 0 || mapIndex >= MapCount) return EmptyWRect;
+  MapRecord* map = MapAt(mapIndex);
+  if (map->indexed && map->locked) return map->bounds;
+  WRect acc = EmptyWRect;
+  if (ForEachFileInMap(map->mapID, WidenBounds, &acc) != 0) return ZeroWRect;
+  return acc;
+}
+
+WRect GetMapWRectByID(i32 mapID) {
+  i32 index = MapIDToIndex(mapID);
+  if (index < 0) {
+    ForEachFileInMap(mapID, WidenBounds, nullptr);  // reports the unknown ID
+    return ZeroWRect;
+  }
+  return GetMapWRect(index);
+}
+
+i32 MapIntersectsRect(i32 mapIndex, WRect rect) {
+  if (mapIndex == -1) return 0;
+  if (IsUniversalMap(mapIndex)) return 1;
+  return BoundsMeet(GetMapWRect(mapIndex), rect);
+}
+
+i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUniversal) {
+  i32 count = 0;
+  for (i32 i = 0; MapList && i < MapCount && count <= 1; ++i) {
+    MapRecord* map = MapAt(i);
+    if (!map->inUse || map->mapID == 0) continue;
+    if (!includeUniversal && (map->mapID < 0 || IsUniversalMapRecord(*map))) continue;
+    WRect bounds = GetMapWRect(i);
+    if (!BoundsMeet(bounds, rect)) continue;
+    ++count;
+    if (WRectInWRect(bounds, rect) || count == 1) {
+      if (outName) strcpy(outName, map->name);
+      if (outMapID) *outMapID = map->mapID;
+    }
+  }
+  return count;
+}
+
+i32 NoMapInRect(WRect rect, i32* outMapID) {
+  if (CountMapsInRect(nullptr, outMapID, rect, 0) == 0 && CountMapsInRect(nullptr, outMapID, rect, 1) == 0) return 1;
+  return 0;
+}
+
+static i32 MeetsView(i32 index, WRect view) { return BoundsMeet(GetMapWRect(index), view); }
+
+i32 ChooseEditMap() {
+  WRect view = StoreCurrentView();
+  if (gSettings.EditMapID == -1) {
+    i32 marked = 0;
+    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = 0;
+    for (i32 i = 0; i < MapCount; ++i)
+      if (MapAt(i)->inUse && MeetsView(i, view)) {
+        MapAt(i)->mark = 1;
+        ++marked;
+      }
+    if (marked > 1) {
+      i32 chosen = ChooseMapDialog(marked);
+      if (chosen < 0) return -1;
+      gSettings.EditMapID = MapAt(chosen)->mapID;
+      return chosen;
+    }
+  }
+  i32 remembered = gSettings.EditMapID == -1 ? -1 : MapIDToIndex(gSettings.EditMapID);
+  if (remembered >= 0 && MapAt(remembered)->inUse) {
+    if (MapAt(remembered)->mapID < 0 || MeetsView(remembered, view)) return remembered;
+  }
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->inUse && !MapAt(i)->locked && MeetsView(i, view)) return i;
+  if (remembered >= 0 && !MapAt(remembered)->locked && MapAt(remembered)->inUse) return remembered;
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->inUse && !MapAt(i)->locked) return i;
+  StopAlert("There must be at least one map in use and editable to add an object or perform other edits.");
+  return -1;
+}
+
+i32 ForEachFileInMap(i32 mapID, LayerFileProc proc, void* data) {
+  i32 index = MapIDToIndex(mapID);
+  if (index < 0) {
+    ReportTechError("ForEachFileInMap()", "MapIDToIndex()", -1);
+    return -1;
+  }
+  for (i32 f = 0; f < MapAt(index)->layerFileCount; ++f) {
+    i32 result = proc(*LayerFileAt(index, f), data);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+void NoteMapListChange() {}

@@ -1,0 +1,84 @@
+// The map table: one MapRecord per map of the run, each owning a handle of
+// LayerFileRecords (one per layer file of the map, sorted by base name).
+// Lookups by ID and by name with the ID-to-index cache, the tests on a map,
+// its bounds, the choice of the map that receives new objects, and the walk
+// over one map's layer files. Adding and removing maps live in map_list.h.
+#pragma once
+#include "geometry/world_coords.h"
+#include "store/tables/map_record.h"
+#include "toolbox/memory/memory.h"
+
+struct LayerFileRecord {
+  WRect bounds;  // union of the live objects' rects, as in the .LYR
+  i32 mapID;     // the owning map
+  i32 layerID;   // the layer it represents
+  i16 volume;    // the map folder
+  i32 folder;
+  char baseName[32];       // the files are base + .LYR, .SUM, .OBJ (.SM2, .FNT)
+  i32 objectCount;         // live objects, as in the .LYR
+  i32 importMark;          // 1 written to, 2 created by the running import
+  i32 indexFlag;           // the Y/N flag of its CD-maps index line
+  i32 controlNumber;       // thematic mapping by a partner while non-zero
+  i32 controllingPartner;  // -1 none
+  WRect controlBounds;
+  Handle blockBounds;  // the .SM2 rects once read (memory order), 0 until then
+};
+
+constexpr char kUserMapName[] = "User's Map";
+constexpr char kTemporaryLayerName[] = "Temporary Layer";
+constexpr char kPlacesLayerName[] = "Places";
+constexpr char kCensusMapName[] = "CENSUS";
+
+// The table: a handle of MapRecords back to back and their count.
+extern Handle MapList;
+extern i32 MapCount;
+
+MapRecord* MapAt(i32 index);                                // the record at index (no check)
+LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex);  // a layer file of a map (no check)
+
+// Lookups: an index, or -1.
+i32 MapIDToIndex(i32 mapID);  // through the ID cache (absolute IDs), verified
+void RebuildMapIDCache();
+void DisposeMapIDCache();
+void RecomputeNextMapID();             // one more than the largest absolute ID, at least 1000
+i32 MapNameToIndex(const char* name);  // "User's Map" always names the user's own map
+i32 MapNameExists(const char* name);
+char* MapIDToName(i32 mapID, char* out);  // the name, empty when not found; returns out
+i32 MapNameToID(const char* name);
+i32 GetCensusMapID();      // the map named "CENSUS", or -1
+i32 CensusMapHasPlaces();  // 1 when it holds a layer file of "Places"
+i32 LayerIDToFileIndex(i32 mapIndex, i32 layerID);
+i32 MapHasLayer(i32 mapID, i32 layerID);
+// Sums object counts and counts layer files over every map (or one) and
+// every layer (or one; each map then gives its first matching file).
+void CountLayerObjects(i32 layerID, i32 mapID, i32* objectSum, i32* fileCount);
+i32 MapHasShownLayer(i32 mapID);  // in use and holding a layer shown at the current scale
+
+// Tests by index (no bounds check unless said).
+i32 IsMapLocked(i32 mapIndex);
+i32 IsIndexedMap(i32 mapIndex);
+i32 IsPartnerMap(i32 mapIndex);  // a four-character code with a non-digit: a partner's signature
+i32 IsUniversalMapRecord(const MapRecord& rec);
+i32 IsUniversalMap(i32 mapIndex);  // 0 outside the table
+
+// Bounds and extent.
+WRect GetMapWRect(i32 mapIndex);  // EmptyWRect outside the table; ZeroWRect when the walk fails
+WRect GetMapWRectByID(i32 mapID);
+i32 MapIntersectsRect(i32 mapIndex, WRect rect);
+i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUniversal);  // 0, 1 or 2
+i32 NoMapInRect(WRect rect, i32* outMapID);
+
+// The map that receives new objects, or -1; may run "Edit Which Map?".
+i32 ChooseEditMap();
+// Runs "Edit Which Map?" (dialog 4600) over the maps whose mark is
+// non-zero, in table order; the chosen map's index, or -1.
+i32 ChooseMapDialog(i32 rowCount);
+
+// Calls the callback with a copy of each layer file of the map in table
+// order; the first non-zero result ends the walk and is returned. An ID not
+// in the table is reported and gives -1.
+typedef i32 (*LayerFileProc)(LayerFileRecord file, void* data);
+i32 ForEachFileInMap(i32 mapID, LayerFileProc proc, void* data);
+
+// Every change of MapList calls it; nothing listens yet.
+void NoteMapListChange();

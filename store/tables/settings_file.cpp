@@ -1,0 +1,93 @@
+#include "store/tables/settings_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "geometry/great_circle.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
+
+constexpr u32 kSettingsType = FourChars('S', 'E', 'T', 'S');
+
+// The in-background state a load starts from; partners may one day start
+// the program behind another window.
+static i32 InitialBackgroundState() { return 0; }
+
+static DirRef ProgramViewsFolder() {
+  char path[kMaxFolderPath + 8] = "";
+  if (!GetDirectoryFromID(ProgramFolder(), path)) return kNoDirRef;
+  strncat(path, "VIEWS", sizeof path - strlen(path) - 1);
+  return GetFolderID(ProgramVolume(), kNoDirRef, path);
+}
+
+// A folder number in the file belongs to the run that saved it.
+static void RepointView(SettingsView* view) {
+  view->volume = ProgramVolume();
+  view->dirRef = view->inUserFolder ? CurrentUser.viewsFolder : ProgramViewsFolder();
+}
+
+i32 ReadSettingsFile(VolumeIndex volume, DirRef folder, i32* notRead, i32* usedDefaults) {
+  *notRead = 1;
+  *usedDefaults = 1;
+  i32 size = 0;
+  if (MyGetFileSize(volume, folder, kSettingsFile, &size) != 0) return -1;
+  if (size != kSettingsBlockSize) {
+    // Only the user's own file is ours to remove; a wrong file elsewhere
+    // is just not used.
+    if (volume == CurrentUser.volume && folder == CurrentUser.folder) hdelete(volume, folder, kSettingsFile);
+    return -1;
+  }
+  SettingsBlock image;
+  i32 status = ReadFileContents(volume, folder, kSettingsFile, &image, kSettingsBlockSize, nullptr);
+  if (status != 0) return status;
+  gSettings = image;
+  SanitizeSettingsTexts(&gSettings);
+  RepointView(&gSettings.EntryView);
+  RepointView(&gSettings.ReferenceView);
+  *notRead = 0;
+  *usedDefaults = 0;
+  return 0;
+}
+
+void LoadSettings() {
+  i32 notRead = 1, usedDefaults = 1;
+  ReadSettingsFile(CurrentUser.volume, CurrentUser.folder, &notRead, &usedDefaults);
+  if (notRead && !IsSingleUserOrAdmin()) ReadSettingsFile(ProgramVolume(), ProgramFolder(), &notRead, &usedDefaults);
+  if (notRead) SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, UserAccess(), InitialBackgroundState());
+  SetUseAlertBox(1);
+  if (gSettings.LegendMode > 1) gSettings.LegendMode = 1;
+  // Every distance the geometry measures is in the block's unit, from the
+  // first one after start-up on.
+  InstallDistanceUnit(&gSettings.DistanceUnit);
+}
+
+i32 SaveSettings() {
+  // The live alert flag is the toolbox's; the image carries its value.
+  gSettings.UseAlertBox = GetUseAlertBox();
+  i32 status = WriteFileContents(CurrentUser.volume, CurrentUser.folder, kSettingsFile, kVeldranCreator, kSettingsType,
+                                 &gSettings, kSettingsBlockSize, nullptr);
+  if (status != 0) {
+    StopAlert("Unable to save settings.");
+    return status;
+  }
+  if (ItemExists(CurrentUser.volume, CurrentUser.folder, kOldSettingsFile))
+    hdelete(CurrentUser.volume, CurrentUser.folder, kOldSettingsFile);
+  return 0;
+}
+
+void SaveAllState() {
+  StoreSetWatchCursor();
+  FlushBufferedFiles();
+  SaveSettings();
+  if (LayerList) SaveLayerList();
+  StoreInitCursor();
+}

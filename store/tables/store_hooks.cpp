@@ -1,0 +1,54 @@
+#include "store/tables/store_hooks.h"
+
+#include "toolbox/glue/shell_hooks.h"
+
+StoreHooks gStoreHooks;
+
+i32 StoreMapScale() { return gStoreHooks.getMapScale ? gStoreHooks.getMapScale() : 64000; }
+
+WRect StoreCurrentView() { return gStoreHooks.getCurrentView ? gStoreHooks.getCurrentView() : WorldWRect; }
+
+void StoreInvalMapAndBoxes(i32 flags) {
+  if (gStoreHooks.invalMapAndBoxes) gStoreHooks.invalMapAndBoxes(flags);
+}
+
+void StoreInvalidateMapWindow() {
+  if (gStoreHooks.invalidateMapWindow) gStoreHooks.invalidateMapWindow();
+}
+
+void StoreUpdateBoxMenus() {
+  if (gStoreHooks.updateBoxMenus) gStoreHooks.updateBoxMenus();
+}
+
+void StoreSetMessageText(const char* text) {
+  if (gStoreHooks.setMessageText)
+    gStoreHooks.setMessageText(text);
+  else
+    ShowInMessageBar(text);
+}
+
+void StoreSetWatchCursor() {
+  if (gStoreHooks.setWatchCursor) gStoreHooks.setWatchCursor();
+}
+
+void StoreInitCursor() {
+  if (gStoreHooks.initCursor) gStoreHooks.initCursor();
+}
+
+void StoreSortGroups() {
+  if (gStoreHooks.sortGroups) gStoreHooks.sortGroups();
+}
+
+void StoreNoteMapRemoved(i32 mapID) {
+  if (gStoreHooks.noteMapRemoved) gStoreHooks.noteMapRemoved(mapID);
+}
+
+i32 StoreAddFriends(i16 volume, i32 folder) {
+  return gStoreHooks.addFriends ? gStoreHooks.addFriends(volume, folder) : 0;
+}
+
+void StoreRemoveFromLists(i32 mapID, i32 layerID) {
+  if (gStoreHooks.removeFromLists) gStoreHooks.removeFromLists(mapID, layerID);
+}
+
+i32 StorePartnerMapMode() { return gStoreHooks.partnerMapMode ? gStoreHooks.partnerMapMode() : 0; }

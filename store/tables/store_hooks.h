@@ -1,0 +1,41 @@
+// What the store needs of the libraries above it (the view, the shell's
+// windows and message bar, partner programs). The store never includes
+// their headers: each installs its functions at start-up, and until then
+// the store runs with the least behaviour a window-less run needs.
+#pragma once
+#include "geometry/world_coords.h"
+#include "toolbox/memory/status.h"
+
+struct StoreHooks {
+  i32 (*getMapScale)();                 // the current scale denominator
+  WRect (*getCurrentView)();            // the current view rect
+  void (*invalMapAndBoxes)(i32 flags);  // flags: boxes left alone (2 ref view, 4 legend, 8 scale bar, 16 time stamp)
+  void (*invalidateMapWindow)();        // the whole map needs drawing again
+  void (*updateBoxMenus)();             // the View menu's Show items follow the settings
+  void (*setMessageText)(const char* text);         // one line in the message bar
+  void (*setWatchCursor)();                         // a long step begins
+  void (*initCursor)();                             // and ends
+  void (*sortGroups)();                             // the group list follows the layer order
+  void (*noteMapRemoved)(i32 mapID);                // partners: the controls of the map's layer files go
+  i32 (*addFriends)(i16 volume, i32 folder);        // partners: a map folder's partner files
+  void (*removeFromLists)(i32 mapID, i32 layerID);  // selection, collection and intersection lists
+  i32 (*partnerMapMode)();                          // 1 while a partner has replaced all maps by one folder
+};
+
+// The installed hooks; a null member means the default.
+extern StoreHooks gStoreHooks;
+
+// The calls the store makes through the hooks (each with its default).
+i32 StoreMapScale();                    // default 64,000
+WRect StoreCurrentView();               // default the whole world
+void StoreInvalMapAndBoxes(i32 flags);  // default nothing
+void StoreInvalidateMapWindow();
+void StoreUpdateBoxMenus();
+void StoreSetMessageText(const char* text);  // default the toolbox's message bar
+void StoreSetWatchCursor();
+void StoreInitCursor();
+void StoreSortGroups();
+void StoreNoteMapRemoved(i32 mapID);
+i32 StoreAddFriends(i16 volume, i32 folder);  // default 0
+void StoreRemoveFromLists(i32 mapID, i32 layerID);
+i32 StorePartnerMapMode();  // default 0

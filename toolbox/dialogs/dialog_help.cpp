@@ -1,0 +1,94 @@
+#include "toolbox/dialogs/dialog_help.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/memory/alerts.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/glue/shell_hooks.h"
+
+namespace {
+
+const i16* gObjectDialogType = nullptr;
+
+i32 SystemHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
+  return WinHelpA(owner, helpFile, command, data) ? 1 : 0;
+}
+
+HelpViewer gViewer = SystemHelp;
+
+struct ContextRange {
+  i16 first;
+  i16 last;
+  i32 context;
+};
+
+const ContextRange kContexts[] = {
+    {700, 701, 700},    {1200, 1201, 1200}, {1300, 1301, 1200}, {1400, 1401, 1200}, {1600, 1601, 1200},
+    {2100, 2101, 2100}, {5000, 5003, 5000}, {5801, 5801, 5801}, {5804, 5804, 5801}, {6300, 6300, 6300},
+    {6400, 6400, 6300}, {7600, 7600, 7600}, {7700, 7700, 7600},
+};
+
+// The position dialogs name the topic of the object's type.
+i32 ContextForObjectType(i16 objectType) {
+  static const i32 kByType[] = {2125, 2110, 2100, 2120, 2115, 2130, 2135};
+  if (objectType < 1 || objectType > 7) return kNoHelpContext;
+  return kByType[objectType - 1];
+}
+
+}  // namespace
+
+void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = objectType; }
+
+i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
+  if (templateNumber <= 0) return kNoHelpContext;
+  if ((templateNumber >= 2200 && templateNumber <= 2203) || templateNumber == 2300 || templateNumber == 2301) {
+    return ContextForObjectType(objectType);
+  }
+  for (const ContextRange& range : kContexts) {
+    if (templateNumber >= range.first && templateNumber <= range.last) return range.context;
+  }
+  return templateNumber;
+}
+
+void GetHelpFilePath(char* out, i32 outSize) {
+  char module[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
+  if (n == 0 || n >= sizeof module) module[0] = 0;
+  char* slash = strrchr(module, '\\');
+  if (slash) {
+    slash[1] = 0;
+  } else {
+    module[0] = 0;
+  }
+  snprintf(out, (size_t)outSize, "%s%s%s", module, "VELDRAN", ".HLP");
+}
+
+HelpViewer InstallHelpViewer(HelpViewer viewer) {
+  HelpViewer previous = gViewer;
+  gViewer = viewer ? viewer : SystemHelp;
+  return previous;
+}
+
+i32 DialogHelpContext() {
+  i16 templateNumber = CurrentDialogID();
+  if (templateNumber <= 0) return kNoHelpContext;
+  i32 context = HelpContextForDialog(templateNumber, gObjectDialogType ? *gObjectDialogType : 0);
+  if (context == kNoHelpContext) return kNoHelpContext;
+  char helpFile[MAX_PATH + 16];
+  GetHelpFilePath(helpFile, sizeof helpFile);
+  return gViewer(GetMainWindow(), helpFile, HELP_CONTEXT, (ULONG_PTR)context);
+}
+
+void DialogHelp(const char* key, i32 flag) {
+  char helpFile[MAX_PATH + 16];
+  GetHelpFilePath(helpFile, sizeof helpFile);
+  i32 result = DialogHelpContext();
+  if (result == 0) result = gViewer(GetMainWindow(), helpFile, HELP_KEY, (ULONG_PTR)(key ? key : ""));
+  if (result == 0) {
+    char text[kResourceStringSize];
+    GetMessageString(kHelpFailedMessage, text);
+    RunAlertBox(kStopAlert, text, MB_OK);
+  }
+}

@@ -1,0 +1,40 @@
+#include "toolbox/dialogs/escape_key.h"
+
+namespace {
+
+const char kWatchedProperty[] = "VeldranEscapeWatch";
+HHOOK gFilterHook = nullptr;
+i32 gWatchCount = 0;
+
+// The system's dialog loops hand every message to this filter before their
+// own keyboard handling (IsDialogMessage calls it first).
+LRESULT CALLBACK EscapeFilter(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && lParam) {
+    MSG* msg = (MSG*)lParam;
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_ESCAPE && msg->hwnd) {
+      HWND dialog = GetAncestor(msg->hwnd, GA_ROOT);
+      if (dialog && GetPropA(dialog, kWatchedProperty)) {
+        if (msg->message == WM_KEYDOWN) SendMessageA(dialog, kEscapeKeyMessage, 0, 0);
+        return 1;  // taken: the system does not turn it into IDCANCEL
+      }
+    }
+  }
+  return CallNextHookEx(gFilterHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void BeginEscapeWatch(HWND dialog) {
+  SetPropA(dialog, kWatchedProperty, (HANDLE)1);
+  if (gWatchCount++ == 0 && !gFilterHook) {
+    gFilterHook = SetWindowsHookExA(WH_MSGFILTER, EscapeFilter, nullptr, GetCurrentThreadId());
+  }
+}
+
+void EndEscapeWatch(HWND dialog) {
+  if (dialog) RemovePropA(dialog, kWatchedProperty);
+  if (gWatchCount > 0 && --gWatchCount == 0 && gFilterHook) {
+    UnhookWindowsHookEx(gFilterHook);
+    gFilterHook = nullptr;
+  }
+}

@@ -1,0 +1,17 @@
+// Esc in the program's dialogs. The system turns Esc into the command of
+// item 2 (IDCANCEL) with item 2's window as the control, which cannot be
+// told from a click on item 2: in a dialog whose item 2 is "Yes", Esc
+// would answer Yes. The program's dialogs therefore take the key itself,
+// before the system's dialog handling sees it, and get kEscapeKeyMessage.
+#pragma once
+#include <windows.h>
+
+#include "toolbox/memory/status.h"
+
+enum : UINT {
+  kEscapeKeyMessage = WM_APP + 0x7F02  // sent to a watched dialog when Esc is pressed in it
+};
+
+// Watches the dialog for Esc until EndEscapeWatch; nests.
+void BeginEscapeWatch(HWND dialog);
+void EndEscapeWatch(HWND dialog);

@@ -1,0 +1,250 @@
+#include "toolbox/dialogs/standard_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+SFHookProc gCallerHook = nullptr;
+i32 gChosenTypeIndex = -1;
+COLORREF gCustomColors[16];
+bool gCustomColorsSet = false;
+
+UINT_PTR CallCallerHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return gCallerHook ? gCallerHook(dialog, message, wParam, lParam) : 0;
+}
+
+// The old form: the hook sees the whole dialog's messages.
+UINT_PTR CALLBACK OldFormHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    CenterWindowOnScreen(dialog);
+    ApplyParamText(dialog);
+    if (!gCallerHook) return TRUE;
+  } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+    if (LOWORD(wParam) == IDOK) {
+      gChosenTypeIndex = (i32)SendDlgItemMessageA(dialog, kFileTypeListItem, CB_GETCURSEL, 0, 0);
+    } else if (lParam && IsHelpButton((HWND)lParam)) {
+      OpenDialogHelp(dialog);
+      return TRUE;
+    }
+  }
+  return CallCallerHook(dialog, message, wParam, lParam);
+}
+
+// The Explorer form: the hook is the child dialog T + 50 inside the system's.
+UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND system = GetParent(child);
+  if (message == WM_NOTIFY) {
+    const OFNOTIFYA* notice = (const OFNOTIFYA*)lParam;
+    switch (notice->hdr.code) {
+      case CDN_FILEOK:
+        gChosenTypeIndex = (i32)SendDlgItemMessageA(system, kFileTypeListItem, CB_GETCURSEL, 0, 0);
+        SetWindowLongPtrA(child, DWLP_MSGRESULT, 0);
+        return 0;
+      case CDN_HELP: OpenDialogHelp(child); return TRUE;
+      case CDN_INITDONE: CenterWindowOnScreen(system); return TRUE;
+      default: return 0;
+    }
+  }
+  if (message == WM_INITDIALOG) {
+    ApplyParamText(child);
+    char title[256];
+    GetWindowTextA(child, title, sizeof title);
+    if (title[0]) SetWindowTextA(system, title);
+  }
+  return CallCallerHook(child, message, wParam, lParam) ? TRUE : FALSE;
+}
+
+// Runs one file dialog; the reply and the chosen type line are filled.
+void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const char* defaultExtension,
+                       const char* initialName, SFHookProc hook, SFReply* reply, i16 templateNumber) {
+  bool explorer = UsesExplorerForm(templateNumber) != 0;
+
+  char path[256] = "";
+  char title[256] = "";
+  if (initialName && initialName[0]) snprintf(path, sizeof path, "%s", initialName);
+  gCallerHook = hook;
+  gChosenTypeIndex = -1;
+
+  FileDialogRequest request = {(i16)(explorer ? templateNumber + kExplorerTemplateOffset : templateNumber),
+                               save ? 1 : 0,
+                               explorer ? 1 : 0,
+                               filters,
+                               filterIndex,
+                               defaultExtension ? defaultExtension : "",
+                               path};
+  char answered[256] = "";
+  i32 endFilter = filterIndex;
+  i32 typeIndex = -1;
+  i32 good = AnswerFileDialog(&request, answered, &endFilter, &typeIndex);
+  if (good >= 0) {
+    if (good) {
+      snprintf(path, sizeof path, "%s", answered);
+      gChosenTypeIndex = typeIndex;
+    }
+  } else {
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.hInstance = GetModuleHandleA(nullptr);
+    ofn.lpstrFilter = filters;
+    ofn.nFilterIndex = (DWORD)filterIndex;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = 255;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = 255;
+    if (save && defaultExtension && defaultExtension[0]) ofn.lpstrDefExt = defaultExtension;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE |
+                OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON | (explorer ? OFN_EXPLORER : 0);
+    ofn.lpTemplateName = MAKEINTRESOURCEA((u16)request.templateNumber);
+    ofn.lpfnHook = explorer ? ExplorerHook : OldFormHook;
+    good = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    endFilter = (i32)ofn.nFilterIndex;
+  }
+  reply->good = good ? 1 : 0;
+  RememberFilter(templateNumber, endFilter);
+  snprintf((char*)reply->fName, sizeof reply->fName, "%s", path);
+  // The volume comes from the path itself: a drive letter or the server of
+  // a network path. A server the user chose here may be reached later.
+  reply->vRefNum = kNoVolume;
+  if (reply->good) {
+    if (path[0] == '\\' && path[1] == '\\') TrustNetworkPath(path);
+    reply->vRefNum = GetPathVolume(path);
+  }
+  CtoPstr((char*)reply->fName);
+  if (!reply->good) gChosenTypeIndex = -1;
+}
+
+void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, SFHookProc hook,
+                   SFReply* reply, i16 templateNumber) {
+  char filters[kFilterListSize];
+  BuildFileFilters(type, IsNotWin32s(), filters, sizeof filters);
+  RunFileDialogWith(save, filters, ChooseFilterIndex(templateNumber, type), defaultExtension, initialName, hook, reply,
+                    templateNumber);
+}
+
+// Writes a description and a pattern as one filter pair, then the final NUL.
+void OneFilter(const char* description, const char* pattern, char* out, size_t outSize) {
+  int n = snprintf(out, outSize - 2, "%s (%s)", description, pattern);
+  if (n < 0 || (size_t)n >= outSize - 2) n = (int)outSize - 3;
+  int m = snprintf(out + n + 1, outSize - (size_t)n - 2, "%s", pattern);
+  if (m < 0) m = 0;
+  out[n + 1 + m + 1] = 0;
+}
+
+}  // namespace
+
+i32 UsesExplorerForm(i16 templateNumber) {
+  if (!IsNotWin32s() || IsOldWindowsShell()) return 0;
+  HRSRC found = FindResourceA(GetModuleHandleA(nullptr),
+                              MAKEINTRESOURCEA((u16)(templateNumber + kExplorerTemplateOffset)), (LPCSTR)RT_DIALOG);
+  return found ? 1 : 0;
+}
+
+void SFGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes, const OSType* typeList,
+               SFHookProc hook, SFReply* reply, i16 templateNumber, SFFileFilterProc filterProc) {
+  OSType type = (numTypes == -1 || !typeList) ? 0 : typeList[3];
+  RunFileDialog(false, type, nullptr, initialName, hook, reply, templateNumber);
+  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
+}
+
+void SFPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
+               i16 templateNumber, SFFileFilterProc filterProc) {
+  char extension[4];
+  DefaultSaveExtension(typeText, extension);
+  RunFileDialog(true, FileTypeFromText(typeText), extension, initialName, hook, reply, templateNumber);
+  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
+}
+
+void SFPGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
+                const OSType* typeList, SFHookProc hook, SFReply* reply, i16 templateNumber,
+                SFFileFilterProc filterProc) {
+  PushDialogID(templateNumber);
+  SFGetFile(where, initialName, fileFilter, numTypes, typeList, hook, reply, templateNumber, filterProc);
+  PopDialogID();
+}
+
+void SFPPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
+                i16 templateNumber, SFFileFilterProc filterProc) {
+  PushDialogID(templateNumber);
+  SFPutFile(where, typeText, initialName, hook, reply, templateNumber, filterProc);
+  PopDialogID();
+}
+
+i32 LocateFileWithOpenDialog(const char* name, const char* description, const char* pattern, i16 dialogTemplate,
+                             i32 programsOnly, char* chosenPath) {
+  ParamText(name, description, "", "");
+  char filters[600];
+  if (programsOnly) {
+    OneFilter("Programs", "*.EXE", filters, sizeof filters);
+  } else {
+    OneFilter(description && description[0] ? description : "Files", pattern ? pattern : "*.*", filters,
+              sizeof filters);
+  }
+  SFReply reply;
+  PushDialogID(dialogTemplate);
+  RunFileDialogWith(false, filters, 1, nullptr, name, nullptr, &reply, dialogTemplate);
+  PopDialogID();
+  if (!reply.good) return -1;
+  PtoCstr(reply.fName);
+  snprintf(chosenPath, MAX_PATH, "%s", (const char*)reply.fName);
+  return 0;
+}
+
+Point GetDialogWhere(i16 templateNumber) { return Point{0, 0}; }
+
+i32 DefaultFileDialogFilter(void* fileInfo) { return 0; }
+
+COLORREF* GetCustomColors() {
+  if (!gCustomColorsSet) {
+    for (int i = 0; i < 16; i++) gCustomColors[i] = ColorTable[i + 1];
+    gCustomColorsSet = true;
+  }
+  return gCustomColors;
+}
+
+namespace {
+
+// Scripted runs drive the picker itself through its hook.
+UINT_PTR CALLBACK ColorHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: BeginDialogSteps(dialog); return TRUE;
+    case kDialogStepMessage: {
+      i32 code = 0;
+      if (RunNextDialogStep(dialog, kColorPickerDialog, &code)) {
+        PostMessageA(dialog, WM_COMMAND, code == IDOK ? IDOK : IDCANCEL, 0);
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        NoteDialogEnded(dialog, kColorPickerDialog, LOWORD(wParam));
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+i32 PickColor(COLORREF initial, HWND owner, COLORREF* out) {
+  CHOOSECOLORA choice = {};
+  choice.lStructSize = sizeof choice;
+  choice.hwndOwner = owner;
+  choice.rgbResult = initial;
+  choice.lpCustColors = GetCustomColors();
+  choice.Flags = CC_FULLOPEN | CC_RGBINIT;
+  if (IsDialogScripted()) {
+    choice.Flags |= CC_ENABLEHOOK;
+    choice.lpfnHook = ColorHook;
+  }
+  if (!ChooseColorA(&choice)) return 0;
+  if (out) *out = choice.rgbResult;
+  return 1;
+}

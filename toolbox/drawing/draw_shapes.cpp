@@ -1,0 +1,297 @@
+#include "toolbox/drawing/draw_shapes.h"
+
+#include <cmath>
+
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_pens.h"
+
+i32 IsRecordingMetafile = 0;
+
+namespace {
+
+// After a port is set up the DC's clipping is not known: no rect, not
+// even the no-clip one, equals this value.
+constexpr i16 kClipUnknown = -32002;
+
+Rect gClipCache = {kNoClip, kNoClip, kNoClip, kNoClip};
+
+void StorePen(i32 h, i32 v) {
+  PortRecord* p = QDCurrentPortRecord();
+  p->penH = static_cast<i16>(h);
+  p->penV = static_cast<i16>(v);
+}
+
+// Paints of the solid pattern use copy mode unless the pen is in
+// NOT-XOR mode (the XOR outlines), and put the mode back after.
+class PaintMode {
+ public:
+  explicit PaintMode(HDC dc) : dc_(dc), saved_(0) {
+    if (QDCurrentPortRecord()->pattern == 1) {
+      int rop = GetROP2(dc);
+      if (rop != R2_NOTXORPEN && rop != R2_COPYPEN) {
+        saved_ = rop;
+        SetROP2(dc, R2_COPYPEN);
+      }
+    }
+  }
+  ~PaintMode() {
+    if (saved_) SetROP2(dc_, saved_);
+  }
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
+class NullPen {
+ public:
+  explicit NullPen(HDC dc) : dc_(dc), old_(SelectObject(dc, GetStockObject(NULL_PEN))) {}
+  ~NullPen() { SelectObject(dc_, old_); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+i32 RoundDown(double value) { return static_cast<i32>(std::floor(value + 0.5)); }
+
+POINT ArcPoint(const Rect* r, i32 halfWidth, i32 halfHeight, i32 angle) {
+  double radians = angle / 57.29578;
+  POINT p;
+  p.x = RoundDown(r->left + halfWidth * (1.0 + std::sin(radians)));
+  p.y = RoundDown(r->top + halfHeight * (1.0 - std::cos(radians)));
+  return p;
+}
+
+}  // namespace
+
+void QDMoveTo(i16 h, i16 v) {
+  HDC dc = QDCurrentDC();
+  if (dc) MoveToEx(dc, h, v, nullptr);
+  StorePen(h, v);
+}
+
+void QDLineTo(i16 h, i16 v) {
+  HDC dc = QDCurrentDC();
+  if (dc) LineTo(dc, h, v);
+  StorePen(h, v);
+}
+
+void QDMove(i16 dh, i16 dv) {
+  PortRecord* p = QDCurrentPortRecord();
+  QDMoveTo(static_cast<i16>(p->penH + dh), static_cast<i16>(p->penV + dv));
+}
+
+void QDLine(i16 dh, i16 dv) {
+  PortRecord* p = QDCurrentPortRecord();
+  i16 h = p->penH, v = p->penV;
+  if (dh == 0 && dv == 0) {
+    if (p->penWidth <= 1) {
+      QDLineTo(static_cast<i16>(h + 1), v);
+      QDMoveTo(h, v);
+    } else {
+      Rect dot;
+      QDSetRect(&dot, h, v, static_cast<i16>(h + p->penWidth), static_cast<i16>(v + p->penWidth));
+      QDPaintRect(&dot);
+    }
+    return;
+  }
+  QDLineTo(static_cast<i16>(h + dh), static_cast<i16>(v + dv));
+}
+
+void DrawLine(Point from, Point to) {
+  QDMoveTo(from.h, from.v);
+  QDLineTo(to.h, to.v);
+}
+
+void QDFrameRect(const Rect* r) {
+  QDMoveTo(r->left, r->top);
+  QDLineTo(r->right, r->top);
+  QDLineTo(r->right, r->bottom);
+  QDLineTo(r->left, r->bottom);
+  QDLineTo(r->left, r->top);
+}
+
+void QDPaintRect(const Rect* r) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  PaintMode mode(dc);
+  NullPen pen(dc);
+  // With the null pen Rectangle leaves out the right column and bottom row.
+  Rectangle(dc, r->left, r->top, r->right + 1, r->bottom + 1);
+}
+
+void QDFillRect(const Rect* r, i32 pattern) {
+  PortRecord* p = QDCurrentPortRecord();
+  i32 savedPattern = p->pattern;
+  QDPenPat(pattern);
+  QDPaintRect(r);
+  QDPenPat(savedPattern);
+}
+
+void QDEraseRect(const Rect* r) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  RECT rc;
+  RectToWinRect(r, &rc);
+  FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+void QDInvertRect(const Rect* r) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  RECT rc;
+  RectToWinRect(r, &rc);
+  InvertRect(dc, &rc);
+}
+
+void QDFrameOval(const Rect* r) { QDFrameArc(r, 0, 360); }
+
+void QDPaintOval(const Rect* r) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  PaintMode mode(dc);
+  NullPen pen(dc);
+  Ellipse(dc, r->left, r->top, r->right, r->bottom);
+}
+
+void ArcRadialPoints(const Rect* r, i16 startAngle, i16 arcAngle, POINT* first, POINT* second) {
+  i32 start = startAngle;
+  if (start < -360 || start > 360) start %= 360;
+  i32 arc = arcAngle;
+  if (arc > 360) arc = 360;
+  if (arc < -360) arc = -360;
+  i32 halfWidth = (r->right - r->left) / 2;
+  i32 halfHeight = (r->bottom - r->top) / 2;
+  POINT a = ArcPoint(r, halfWidth, halfHeight, start);
+  POINT b = ArcPoint(r, halfWidth, halfHeight, start + arc);
+  // Windows draws counter-clockwise from the first radial to the second.
+  if (arc >= 0) {
+    *first = b;
+    *second = a;
+  } else {
+    *first = a;
+    *second = b;
+  }
+  if (arc == 0) {
+    first->x += (halfHeight >= first->y) ? 1 : -1;
+    first->y += (halfWidth >= first->x) ? -1 : 1;
+  }
+}
+
+void QDFrameArc(const Rect* r, i16 startAngle, i16 arcAngle) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  POINT first, second;
+  ArcRadialPoints(r, startAngle, arcAngle, &first, &second);
+  Arc(dc, r->left, r->top, r->right, r->bottom, first.x, first.y, second.x, second.y);
+}
+
+void QDPaintArc(const Rect* r, i16 startAngle, i16 arcAngle) {
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  POINT first, second;
+  ArcRadialPoints(r, startAngle, arcAngle, &first, &second);
+  Pie(dc, r->left, r->top, r->right, r->bottom, first.x, first.y, second.x, second.y);
+}
+
+void QDDrawBitmap(HBITMAP bitmap, i16 h, i16 v, DWORD rop) {
+  HDC dc = QDCurrentDC();
+  if (!dc || !bitmap) return;
+  HDC mem = CreateCompatibleDC(dc);
+  if (!mem) return;
+  BITMAP info = {};
+  GetObject(bitmap, sizeof info, &info);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  POINT size[2] = {{0, 0}, {info.bmWidth, info.bmHeight}};
+  DPtoLP(dc, size, 2);
+  BitBlt(dc, h, v, size[1].x - size[0].x, size[1].y - size[0].y, mem, 0, 0, rop);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
+void DrawBitmapResource(i16 resourceNumber, const Rect* r, DWORD rop) {
+  HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceNumber));
+  if (!bitmap) {
+    QDFillRect(r, 4);
+    return;
+  }
+  QDDrawBitmap(bitmap, r->left, r->top, rop);
+  DeleteObject(bitmap);
+}
+
+HRGN QDNewRgn() { return CreateRectRgn(0, 0, 0, 0); }
+
+void QDDisposeRgn(HRGN region) {
+  if (region) DeleteObject(region);
+}
+
+HRGN QDRectRgn(HRGN region, const Rect* r) {
+  QDDisposeRgn(region);
+  return CreateRectRgn(r->left, r->top, r->right, r->bottom);
+}
+
+void QDPaintRgn(HRGN region) {
+  HDC dc = QDCurrentDC();
+  if (!dc || !region) return;
+  PaintMode mode(dc);
+  PaintRgn(dc, region);
+}
+
+void QDFrameRgn(HRGN region) {
+  PortRecord* p = QDCurrentPortRecord();
+  if (!p->dc || !region) return;
+  HBRUSH brush = p->brush ? p->brush : static_cast<HBRUSH>(GetCurrentObject(p->dc, OBJ_BRUSH));
+  FrameRgn(p->dc, region, brush, p->penWidth, p->penWidth);
+}
+
+Rect QDClipRect(const Rect* r) {
+  Rect previous = gClipCache;
+  if (QDEqualRect(*r, gClipCache)) return previous;
+  HDC dc = QDCurrentDC();
+  if (dc) {
+    if (r->left < -kMaxCoordinate) {
+      SelectClipRgn(dc, nullptr);
+    } else {
+      HRGN clip = CreateRectRgn(r->left, r->top, r->right, r->bottom);
+      if (clip) {
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+      }
+    }
+  }
+  gClipCache = *r;
+  // Handing back the unknown state would let a caller restore it; it
+  // means no clip of ours, so restoring it removes clipping.
+  if (previous.left == kClipUnknown) QDSetRect(&previous, kNoClip, kNoClip, kNoClip, kNoClip);
+  return previous;
+}
+
+void QDResetClipCache() { QDSetRect(&gClipCache, kClipUnknown, kClipUnknown, kClipUnknown, kClipUnknown); }
+
+void InvalWindowRect(const Rect* r, HWND window) {
+  if (!IsWindowVisible(window)) return;
+  RECT rc;
+  RectToWinRect(r, &rc);
+  InvalidateRect(window, &rc, TRUE);
+}
+
+void ValidWindowRect(const Rect* r, HWND window) {
+  if (!IsWindowVisible(window)) return;
+  RECT rc;
+  RectToWinRect(r, &rc);
+  ValidateRect(window, &rc);
+}
+
+i32 GetScreenDPI() {
+  HDC screen = GetDC(nullptr);
+  i32 dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+i32 GetOutputDPI() {
+  HDC dc = QDCurrentDC();
+  if (IsRecordingMetafile || !dc) return GetScreenDPI();
+  return GetDeviceCaps(dc, LOGPIXELSX);
+}

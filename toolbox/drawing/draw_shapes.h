@@ -1,0 +1,82 @@
+// Lines, rectangles, ovals, arcs, regions and bitmaps drawn into the
+// current port with 16-bit coordinates, with the exact pixel rules by which
+// they differ from the plain GDI calls; the clip-rectangle cache and the
+// output resolution.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+#include "toolbox/memory/status.h"
+
+#include "toolbox/drawing/qd_geometry.h"
+
+// Non-zero while a plain metafile is recorded: text widths are estimated
+// and the output resolution is the screen's.
+extern i32 IsRecordingMetafile;
+
+// The clip cache value that means no clipping.
+constexpr i16 kNoClip = -32001;
+
+// Moves the pen.
+void QDMoveTo(i16 h, i16 v);
+// Draws to the point, leaving out the end pixel; the pen moves there.
+void QDLineTo(i16 h, i16 v);
+// Moves the pen by an offset.
+void QDMove(i16 dh, i16 dv);
+// Draws by an offset; a zero offset draws one dot (a pen-width square).
+void QDLine(i16 dh, i16 dv);
+// Moves to the first point and draws to the second.
+void DrawLine(Point from, Point to);
+
+// Frames (left, top) - (right, bottom) with the pen; the pen ends at (left, top).
+void QDFrameRect(const Rect* r);
+// Fills exactly the rect's pixels with the port's brush; no outline.
+void QDPaintRect(const Rect* r);
+// Paints the rect with a pattern, then puts back the port's pattern and pen.
+void QDFillRect(const Rect* r, i32 pattern);
+// Fills the rect white, whatever the background colour.
+void QDEraseRect(const Rect* r);
+// Inverts the rect's pixels.
+void QDInvertRect(const Rect* r);
+// Frames the oval in the rect.
+void QDFrameOval(const Rect* r);
+// Fills the oval in the rect with the port's brush; no outline.
+void QDPaintOval(const Rect* r);
+// Frames an arc: angles in degrees, clockwise from 12 o'clock.
+void QDFrameArc(const Rect* r, i16 startAngle, i16 arcAngle);
+// Paints the wedge of an arc with the port's pen and brush.
+void QDPaintArc(const Rect* r, i16 startAngle, i16 arcAngle);
+// The two radial points handed to Arc and Pie for an arc (see QDFrameArc).
+void ArcRadialPoints(const Rect* r, i16 startAngle, i16 arcAngle, POINT* first, POINT* second);
+// Copies the bitmap to (h, v) with the raster operation.
+void QDDrawBitmap(HBITMAP bitmap, i16 h, i16 v, DWORD rop);
+// Draws the bitmap resource at the rect's top-left; a missing one fills
+// the rect with pattern 4.
+void DrawBitmapResource(i16 resourceNumber, const Rect* r, DWORD rop);
+
+// An empty rectangular region.
+HRGN QDNewRgn();
+// Deletes a region; none is allowed.
+void QDDisposeRgn(HRGN region);
+// Deletes the region and returns a new rectangular region of the rect.
+HRGN QDRectRgn(HRGN region, const Rect* r);
+// Paints the region with the port's brush.
+void QDPaintRgn(HRGN region);
+// Frames the region with the port's brush, as wide as the pen width.
+void QDFrameRgn(HRGN region);
+
+// Sets the clip rectangle and returns the previous cached one; a left
+// below -32,000 removes clipping. Pass the result back to restore.
+Rect QDClipRect(const Rect* r);
+// Forgets what the cache knows of the DC's clipping, so the next
+// QDClipRect always reaches the DC; done whenever a port is set up.
+void QDResetClipCache();
+// Invalidates (with erasing) the rect of a visible window.
+void InvalWindowRect(const Rect* r, HWND window);
+// Validates the rect of a visible window.
+void ValidWindowRect(const Rect* r, HWND window);
+// The screen's horizontal dots per inch.
+i32 GetScreenDPI();
+// The current DC's horizontal dots per inch (the screen's while a plain
+// metafile is recorded).
+i32 GetOutputDPI();

@@ -1,0 +1,59 @@
+#include "toolbox/drawing/offscreen.h"
+
+#include <cstring>
+
+i32 NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight) {
+  std::memset(off, 0, sizeof *off);
+  HDC windowDC = GetDC(window);
+  HBITMAP bitmap = nullptr;
+  if (windowDC) {
+    bitmap = CreateCompatibleBitmap(windowDC, bottomRight.h, bottomRight.v);
+    ReleaseDC(window, windowDC);
+  }
+  if (!bitmap) return -1;
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  HDC mem = CreateCompatibleDC(display);
+  if (display) DeleteDC(display);
+  if (!mem) {
+    DeleteObject(bitmap);
+    return -1;
+  }
+  off->previousBitmap = static_cast<HBITMAP>(SelectObject(mem, bitmap));
+  IntersectClipRect(mem, topLeft.h, topLeft.v, bottomRight.h, bottomRight.v);
+  off->dc = mem;
+  off->topLeft = topLeft;
+  off->bottomRight = bottomRight;
+  return 0;
+}
+
+void BeginOffscreenDrawing(OffscreenRec* off) { QDSetPort(off->dc); }
+
+void EndOffscreenDrawing(OffscreenRec* /*off*/) { GdiFlush(); }
+
+void CopyOffscreen(const OffscreenRec* off, GrafPtr target, Point srcTopLeft, Point srcBottomRight, Point dstTopLeft,
+                   Point dstBottomRight) {
+  if (!off->dc || !target) return;
+  bool isWindow = IsWindowHandle(target) != 0;
+  HDC dc = isWindow ? GetDC(static_cast<HWND>(target)) : static_cast<HDC>(target);
+  if (!dc) return;
+  Rect src, dst;
+  QDSetRect(&src, srcTopLeft.h, srcTopLeft.v, srcBottomRight.h, srcBottomRight.v);
+  QDSetRect(&dst, dstTopLeft.h, dstTopLeft.v, dstBottomRight.h, dstBottomRight.v);
+  if (QDEqualRect(src, dst)) {
+    BitBlt(dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, off->dc, src.left, src.top, SRCCOPY);
+  } else {
+    StretchBlt(dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, off->dc, src.left, src.top,
+               src.right - src.left, src.bottom - src.top, SRCCOPY);
+  }
+  if (isWindow) ReleaseDC(static_cast<HWND>(target), dc);
+}
+
+void DisposeOffscreen(OffscreenRec* off) {
+  if (!off->dc) return;
+  // A surface still current would leave the port drawing into a dead DC.
+  if (QDCurrentDC() == off->dc) QDSetPort(nullptr);
+  HGDIOBJ bitmap = SelectObject(off->dc, off->previousBitmap);
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(off->dc);
+  std::memset(off, 0, sizeof *off);
+}

@@ -1,0 +1,225 @@
+// One window per file. A write-back that fails still clears the dirty flag:
+// the window's changes are given up and the failure goes to the caller.
+#include "toolbox/files/buffered_file.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/files/file_access.h"
+
+namespace {
+
+i8 gOpenPermission = kOpenDefault;
+i8 gSavedPermission = kOpenDefault;
+i16 gReadOnlyNesting = 0;
+
+char* Window(BufferedFile* bf) { return *bf->buffer; }
+
+// Brings the window over the current position so that count bytes fit.
+i32 FSLoadBuf(BufferedFile* bf, i32 count) {
+  if (bf->cursor >= 0 && bf->cursor + count <= bf->bufferSize) return 0;
+  i32 status = FSWriteIfDirtyBuf(bf);
+  if (status != 0) return status;
+  if (bf->cursor >= 0) bf->windowOffset += bf->cursor;
+  status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
+  if (status != 0) return status;
+  i32 n = bf->bufferSize;
+  status = FSRead(bf->ref, &n, Window(bf));
+  if (status != 0 && status != -39) return status;
+  // Past the data read the window holds nothing of an older window.
+  if (n < bf->bufferSize) memset(Window(bf) + n, 0, (size_t)(bf->bufferSize - n));
+  bf->cursor = 0;
+  return 0;
+}
+
+i32 Position(const BufferedFile* bf) { return bf->windowOffset + (bf->cursor < 0 ? 0 : bf->cursor); }
+
+}  // namespace
+
+i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* bf, i32 bufferSize, i32 temporary) {
+  memset(bf, 0, sizeof *bf);
+  if (bufferSize <= 0) return -1;
+  FileRef ref;
+  i32 status = hopendf(volume, folder, name, gOpenPermission, &ref);
+  if (status != 0) {
+    char versioned[MAX_PATH + 4];
+    if (!name || strlen(name) > MAX_PATH) return -1;
+    snprintf(versioned, sizeof versioned, "%s;1", name);
+    status = hopendf(volume, folder, versioned, gOpenPermission, &ref);
+    if (status != 0) return status;
+  }
+  i32 length = 0;
+  status = GetEOF(ref, &length);
+  if (status != 0) {
+    FSClose(ref);
+    return status;
+  }
+  Handle buffer = temporary ? MyTempNewHandle(bufferSize) : MyNewHandle(bufferSize);
+  if (!buffer) {
+    FSClose(ref);
+    return -1;
+  }
+  bf->ref = ref;
+  bf->buffer = buffer;
+  bf->bufferSize = bufferSize;
+  bf->windowOffset = 0;
+  bf->cursor = -1;
+  bf->fileLength = length;
+  bf->dirty = 0;
+  return 0;
+}
+
+i32 FSCloseBuf(BufferedFile* bf) {
+  i32 status = 0;
+  if (bf->ref) {
+    status = FSWriteIfDirtyBuf(bf);
+    if (FSClose(bf->ref) != 0 && status == 0) status = -1;
+  }
+  if (bf->buffer) DisposeHandle(bf->buffer);
+  memset(bf, 0, sizeof *bf);
+  return status;
+}
+
+i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination) {
+  if (*count > bf->bufferSize || !bf->ref) return -1;
+  if (*count < 0) return -3;
+  i32 status = FSLoadBuf(bf, *count);
+  if (status != 0) return status;
+  i32 start = bf->windowOffset + bf->cursor;
+  i32 valid = bf->fileLength - start;
+  if (valid < 0) valid = 0;
+  i32 n = *count < valid ? *count : valid;
+  memcpy(destination, Window(bf) + bf->cursor, (size_t)n);
+  bf->cursor += *count;
+  if (start + *count > bf->fileLength) {
+    *count = n;
+    status = -39;
+  }
+  // The position never passes the end of the file.
+  i32 end = bf->fileLength - bf->windowOffset;
+  if (bf->cursor > end) bf->cursor = end < 0 ? 0 : end;
+  return status;
+}
+
+i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
+  if (*count > bf->bufferSize || !bf->ref) return -1;
+  if (*count < 0) return -3;
+  if (*count == 0) return 0;
+  i32 status = FSLoadBuf(bf, *count);
+  if (status != 0) return status;
+  memcpy(Window(bf) + bf->cursor, source, (size_t)*count);
+  bf->cursor += *count;
+  bf->dirty = 1;
+  if (Position(bf) > bf->fileLength) bf->fileLength = Position(bf);
+  return 0;
+}
+
+i32 GetFPosBuf(BufferedFile* bf, i32* position) {
+  *position = Position(bf);
+  return 0;
+}
+
+i32 SetFPosBuf(BufferedFile* bf, i32 position) {
+  if (position < 0) position = 0;
+  if (bf->cursor >= 0) {
+    i32 windowEnd = bf->windowOffset + bf->bufferSize;
+    i32 validEnd = bf->fileLength < windowEnd ? bf->fileLength : windowEnd;
+    if (position >= bf->windowOffset && position <= validEnd) {
+      bf->cursor = position - bf->windowOffset;
+      return 0;
+    }
+  }
+  i32 status = FSWriteIfDirtyBuf(bf);
+  bf->cursor = -1;
+  bf->windowOffset = position;
+  return status;
+}
+
+i32 FSWriteAtBuf(BufferedFile* bf, i32* count, const void* source, i32 position) {
+  i32 back = Position(bf);
+  i32 status = SetFPosBuf(bf, position);
+  if (status == 0) status = FSWriteBuf(bf, count, source);
+  i32 moved = SetFPosBuf(bf, back);
+  return status != 0 ? status : moved;
+}
+
+i32 FSReadLineBuf(char* destination, i32 maxCount, BufferedFile* bf) {
+  destination[0] = 0;
+  if (maxCount > bf->bufferSize) maxCount = bf->bufferSize;
+  if (maxCount <= 0) return 0;
+  i32 start = Position(bf);
+  i32 n = maxCount;
+  i32 status = FSReadBuf(bf, &n, destination);
+  if (status != 0 && status != -39) return 0;
+  destination[n] = 0;
+  i32 len = 0;
+  while (len < n && destination[len] != '\r') len++;
+  i32 next = len;
+  if (len < n) {
+    next++;
+    if (next < n && destination[next] == '\n') next++;
+  }
+  destination[len] = 0;
+  SetFPosBuf(bf, start + next);
+  return len;
+}
+
+i32 FSWriteIfDirtyBuf(BufferedFile* bf) {
+  if (bf->cursor < 0 || !bf->dirty) return 0;
+  bf->dirty = 0;
+  i32 count = bf->fileLength - bf->windowOffset;
+  if (count > bf->bufferSize) count = bf->bufferSize;
+  if (count <= 0) return 0;
+  i32 status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
+  if (status == 0) status = FSWrite(bf->ref, &count, Window(bf));
+  return status;
+}
+
+i32 FSResizeBuf(BufferedFile* bf, i32 newSize, i32 temporary) {
+  if (bf->buffer && bf->bufferSize == newSize) return 0;
+  if (newSize <= 0) return -1;
+  i32 position = Position(bf);
+  i32 status = FSWriteIfDirtyBuf(bf);
+  if (status != 0) return status;
+  if (bf->buffer) {
+    if (GetHandleSize(bf->buffer) == newSize) {
+      bf->bufferSize = newSize;
+      return 0;
+    }
+    DisposeHandle(bf->buffer);
+    bf->buffer = nullptr;
+  }
+  bf->buffer = temporary ? MyTempNewHandle(newSize) : MyNewHandle(newSize);
+  if (!bf->buffer) {
+    bf->bufferSize = 0;
+    bf->cursor = -1;
+    return -1;
+  }
+  bf->bufferSize = newSize;
+  bf->windowOffset = 0;
+  bf->cursor = -1;
+  bf->dirty = 0;
+  return SetFPosBuf(bf, position);
+}
+
+void BeginReadOnlyFiles() {
+  if (gReadOnlyNesting++ == 0) {
+    gSavedPermission = gOpenPermission;
+    gOpenPermission = kOpenReadOnly;
+  }
+}
+
+void EndReadOnlyFiles(void (*atEnd)()) {
+  if (gReadOnlyNesting == 0) return;
+  if (atEnd) {
+    gReadOnlyNesting--;
+  } else {
+    gReadOnlyNesting = 0;
+  }
+  if (gReadOnlyNesting == 0) {
+    gOpenPermission = gSavedPermission;
+    if (atEnd) atEnd();
+  }
+}

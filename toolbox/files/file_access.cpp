@@ -1,0 +1,177 @@
+// A FileRef is an index into a table of system handles; the program keeps
+// references in 16-bit fields, so they never grow beyond the table.
+#include "toolbox/files/file_access.h"
+
+#include <windows.h>
+
+#include <ctime>
+
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+const int kMaxOpenFiles = 1024;
+HANDLE gHandles[kMaxOpenFiles + 1];  // slot 0 stays unused: FileRef 0 means none
+
+HANDLE HandleOf(FileRef ref) {
+  if (ref <= 0 || ref > kMaxOpenFiles) return nullptr;
+  return gHandles[ref];
+}
+
+const u32 kProgramTimeOffset = 2082816000u;
+
+}  // namespace
+
+i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, FileRef* ref) {
+  *ref = 0;
+  char path[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path)) return -1;
+  FileRef slot = 0;
+  for (int i = 1; i <= kMaxOpenFiles; i++) {
+    if (!gHandles[i]) {
+      slot = (FileRef)i;
+      break;
+    }
+  }
+  if (!slot) return -1;
+  bool readOnly = permission == kOpenReadOnly;
+  if (permission == kOpenDefault) {
+    DWORD attr = GetFileAttributesA(path);
+    readOnly = attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY);
+  }
+  // A reader lets a writer keep the file open and a writer lets readers in,
+  // so a read-only buffered file can read what another opener writes.
+  DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  DWORD share = readOnly ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+  HANDLE h = CreateFileA(path, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return -1;
+  }
+  gHandles[slot] = h;
+  *ref = slot;
+  return 0;
+}
+
+i32 FSRead(FileRef ref, i32* count, void* buffer) {
+  if (*count < 0) return -3;
+  HANDLE h = HandleOf(ref);
+  if (!h) {
+    *count = 0;
+    return -1;
+  }
+  DWORD want = (DWORD)*count, got = 0;
+  BOOL ok = ReadFile(h, buffer, want, &got, nullptr);
+  *count = (i32)got;
+  if (!ok) return -1;
+  return got < want ? -39 : 0;
+}
+
+i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
+  if (*count < 0) return -3;
+  HANDLE h = HandleOf(ref);
+  if (!h) {
+    *count = 0;
+    return -1;
+  }
+  DWORD want = (DWORD)*count, put = 0;
+  BOOL ok = WriteFile(h, buffer, want, &put, nullptr);
+  *count = (i32)put;
+  return ok && put == want ? 0 : -1;
+}
+
+i32 GetFPos(FileRef ref, i32* position) {
+  HANDLE h = HandleOf(ref);
+  LARGE_INTEGER zero = {}, at;
+  if (!h || !SetFilePointerEx(h, zero, &at, FILE_CURRENT) || at.QuadPart > 0x7FFFFFFF) return -1;
+  *position = (i32)at.QuadPart;
+  return 0;
+}
+
+i32 SetFPos(FileRef ref, i16 mode, i32 offset) {
+  HANDLE h = HandleOf(ref);
+  if (!h) return -1;
+  LARGE_INTEGER move;
+  DWORD method;
+  switch (mode) {
+    case kFPosStay: return 0;
+    case kFPosFromStart:
+      move.QuadPart = offset;
+      method = FILE_BEGIN;
+      break;
+    case kFPosFromEnd:
+      move.QuadPart = -(LONGLONG)offset;
+      method = FILE_END;
+      break;
+    case kFPosRelative:
+      move.QuadPart = offset;
+      method = FILE_CURRENT;
+      break;
+    default: return -1;
+  }
+  return SetFilePointerEx(h, move, nullptr, method) ? 0 : -1;
+}
+
+i32 GetEOF(FileRef ref, i32* length) {
+  HANDLE h = HandleOf(ref);
+  LARGE_INTEGER size;
+  if (!h || !GetFileSizeEx(h, &size) || size.QuadPart > 0x7FFFFFFF) return -1;
+  *length = (i32)size.QuadPart;
+  return 0;
+}
+
+i32 SetEOF(FileRef ref, i32 length) {
+  HANDLE h = HandleOf(ref);
+  if (!h || length < 0) return -1;
+  LARGE_INTEGER zero = {}, at, target;
+  if (!SetFilePointerEx(h, zero, &at, FILE_CURRENT)) return -1;
+  target.QuadPart = length;
+  bool ok = SetFilePointerEx(h, target, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  // The position is kept even when the cut failed.
+  if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) ok = false;
+  return ok ? 0 : -1;
+}
+
+i32 FSFlush(FileRef ref) {
+  HANDLE h = HandleOf(ref);
+  return h && FlushFileBuffers(h) ? 0 : -1;
+}
+
+i32 FSClose(FileRef ref) {
+  HANDLE h = HandleOf(ref);
+  if (!h) return -1;
+  gHandles[ref] = nullptr;
+  return CloseHandle(h) ? 0 : -1;
+}
+
+i32 GetFileModTime(FileRef ref, u32* when) {
+  *when = 0;
+  HANDLE h = HandleOf(ref);
+  FILETIME written, local;
+  SYSTEMTIME st;
+  if (!h || !GetFileTime(h, nullptr, nullptr, &written) || !FileTimeToLocalFileTime(&written, &local) ||
+      !FileTimeToSystemTime(&local, &st))
+    return 0;
+  // The file-system date form keeps even seconds; the fields are read back
+  // as local time with the system's daylight-saving rule.
+  struct tm t = {};
+  t.tm_year = st.wYear - 1900;
+  t.tm_mon = st.wMonth - 1;
+  t.tm_mday = st.wDay;
+  t.tm_hour = st.wHour;
+  t.tm_min = st.wMinute;
+  t.tm_sec = st.wSecond & ~1;
+  t.tm_isdst = -1;
+  time_t seconds = mktime(&t);
+  if (seconds != (time_t)-1) *when = (u32)seconds + kProgramTimeOffset;
+  return 0;
+}
+
+i32 CountOpenFiles() {
+  i32 n = 0;
+  for (int i = 1; i <= kMaxOpenFiles; i++)
+    if (gHandles[i]) n++;
+  return n;
+}

@@ -1,0 +1,229 @@
+// Folder-level operations. Every system call here takes a path that passed
+// IsReachablePath, so a UNC server named by a file's contents is never
+// contacted.
+#include "toolbox/files/folder_items.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+bool Resolve(VolumeIndex volume, DirRef folder, const char* name, char* out) {
+  return ResolveFullPath(volume, folder, name, out) && IsReachablePath(out);
+}
+
+// The folder to list: the path, else the DirRef's folder; always ending in a
+// backslash (a file path is cut after its last backslash).
+bool ListingFolder(DirRef folder, const char* path, char* out) {
+  if (path && path[0]) {
+    snprintf(out, MAX_PATH, "%s", path);
+    size_t len = strlen(out);
+    if (out[len - 1] != '\\') {
+      if (IsVolumeRoot(out)) {
+        strcat(out, "\\");
+      } else {
+        char* slash = strrchr(out, '\\');
+        if (!slash) return false;
+        slash[1] = 0;
+      }
+    }
+  } else if (!GetDirectoryFromID(folder, out)) {
+    return false;
+  }
+  return IsReachablePath(out) != 0;
+}
+
+bool IsDotName(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+}  // namespace
+
+i32 ItemExists(VolumeIndex volume, DirRef folder, const char* name) {
+  char path[MAX_PATH + 1];
+  if (!Resolve(volume, folder, name, path)) return 0;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(path, &fd);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  FindClose(h);
+  return 1;
+}
+
+i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
+  if (!path) return 0;
+  char text[MAX_PATH + 1];
+  snprintf(text, sizeof text, "%s", path);
+  size_t len = strlen(text);
+  if (len > 0 && text[len - 1] == '\\') text[--len] = 0;
+  if (IsVolumeRoot(text)) return IsReachablePath(text);
+  char full[MAX_PATH + 1];
+  if (!Resolve(volume, folder, text, full)) return 0;
+  DWORD attr = GetFileAttributesA(full);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
+  char path[MAX_PATH + 1];
+  if (!Resolve(volume, folder, name, path)) return -1;
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  CloseHandle(h);
+  return 0;
+}
+
+i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
+  char path[MAX_PATH + 1];
+  if (!Resolve(volume, folder, name, path)) return -1;
+  if (DeleteFileA(path)) return 0;
+  return RemoveDirectoryA(path) ? 0 : -1;
+}
+
+i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
+  *created = kNoDirRef;
+  char parent[MAX_PATH + 1];
+  if (!GetDirectoryFromID(folder, parent) || !IsReachablePath(parent)) return -1;
+  // The name is cut to the length the volume allows, so that a folder looked
+  // for under its long name is the folder made.
+  size_t limit = HasLongFileNames(GetPathVolume(parent)) ? 255 : 8;
+  if (strlen(name) > limit) name[limit] = 0;
+  SanitizeFileName(name);
+  if (!IsConfinedName(name)) return -1;
+  char full[MAX_PATH + 2];
+  // The folder must fit the directory table with its trailing backslash, or
+  // it would be made and then be unreachable.
+  if (strlen(parent) + strlen(name) + 1 > kMaxFolderPath) return -1;
+  strcpy(full, parent);
+  strcat(full, name);
+  BOOL made = CreateDirectoryA(full, nullptr);
+  DWORD attr = GetFileAttributesA(full);
+  if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+  strcat(full, "\\");
+  if (!GetIDFromDirectory(created, full, 1)) {
+    *created = kNoDirRef;
+    return -1;
+  }
+  return made ? 0 : -1;
+}
+
+i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* newName) {
+  char from[MAX_PATH + 2], to[MAX_PATH + 2];
+  if (!Resolve(volume, folder, oldName, from) || !Resolve(volume, folder, newName, to)) return -1;
+  if (!MoveFileA(from, to)) return -1;
+  size_t lf = strlen(from), lt = strlen(to);
+  if (from[lf - 1] != '\\') strcat(from, "\\");
+  if (to[lt - 1] != '\\') strcat(to, "\\");
+  RenameDirectoryEntries(from, to);
+  return 0;
+}
+
+i32 MyGetFileSize(VolumeIndex volume, DirRef folder, const char* name, i32* size) {
+  FileRef ref;
+  if (hopendf(volume, folder, name, 1, &ref) != 0) return -1;
+  i32 length = 0;
+  i32 status = GetEOF(ref, &length);
+  FSClose(ref);
+  if (status != 0) {
+    *size = 0;
+    return -2;
+  }
+  *size = length;
+  return 0;
+}
+
+i32 GetFileModDate(VolumeIndex volume, DirRef folder, const char* name, u32* when) {
+  FileRef ref;
+  if (hopendf(volume, folder, name, 1, &ref) != 0) return -1;
+  GetFileModTime(ref, when);
+  FSClose(ref);
+  return 0;
+}
+
+i32 ForEachItemInFolder(VolumeIndex volume, DirRef folder, const char* path, FolderItemProc itemProc,
+                        FolderFilterProc filter) {
+  char dir[MAX_PATH + 2];
+  if (!ListingFolder(folder, path, dir)) return path && path[0] ? 0 : -1;
+  char pattern[MAX_PATH + 4];
+  snprintf(pattern, sizeof pattern, "%s*", dir);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  i32 result = 0;
+  do {
+    if (fd.cFileName[0] == '.') continue;
+    bool isFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    FolderItem item = {};
+    snprintf(item.name, sizeof item.name, "%s%s%s", dir, fd.cFileName, isFolder ? "\\" : "");
+    item.volume = volume;
+    if (filter && filter(&item) == 0) continue;
+    if (isFolder) {
+      if (!GetIDFromDirectory(&item.folder, item.name, 1)) {
+        result = -3;
+        break;
+      }
+      if (!GetIDFromDirectory(&item.second, item.name, 1)) {
+        result = -4;
+        break;
+      }
+    } else {
+      if (!GetIDFromDirectory(&item.folder, dir, 1)) {
+        result = -5;
+        break;
+      }
+      if (!GetIDFromDirectory(&item.second, dir, 1)) {
+        result = -6;
+        break;
+      }
+      snprintf(item.name, sizeof item.name, "%s", fd.cFileName);
+    }
+    item.volume = volume;
+    result = itemProc(&item);
+    if (result != 0) break;
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return result;
+}
+
+i32 CountItemsInFolder(VolumeIndex, DirRef folder, const char* path) {
+  char dir[MAX_PATH + 2];
+  if (!ListingFolder(folder, path, dir)) return -1;
+  char pattern[MAX_PATH + 4];
+  snprintf(pattern, sizeof pattern, "%s*", dir);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  i32 count = 0;
+  do count++;
+  while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return count;
+}
+
+i32 DeleteFilesInFolder(VolumeIndex, DirRef folder, const char* path) {
+  char dir[MAX_PATH + 2];
+  if (!ListingFolder(folder, path, dir)) return -1;
+  char pattern[MAX_PATH + 4];
+  snprintf(pattern, sizeof pattern, "%s*", dir);
+  for (;;) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    bool found = false;
+    do {
+      if (!IsDotName(fd.cFileName)) {
+        found = true;
+        break;
+      }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    if (!found) return 0;
+    char victim[MAX_PATH + 2];
+    snprintf(victim, sizeof victim, "%s%s", dir, fd.cFileName);
+    if (!DeleteFileA(victim)) return -1;
+  }
+}

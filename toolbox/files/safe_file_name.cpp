@@ -1,0 +1,100 @@
+#include "toolbox/files/safe_file_name.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsApostropheChar(unsigned char c) { return c == '"' || c == '[' || c == ']' || c == '<' || c == '>'; }
+
+bool IsUnderscoreChar(unsigned char c) {
+  return c < 32 || c == ' ' || c == '\\' || c == '/' || c == ';' || c == ':' || c == '*' || c == '?' || c == '|' ||
+         c == '+' || c == '=';
+}
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// True when the base of the name (up to its first dot) is a device name that
+// Windows opens instead of a file, whatever the extension.
+bool HasDeviceBase(const char* name) {
+  size_t base = 0;
+  while (name[base] && name[base] != '.') ++base;
+  char up[8];
+  if (base < 3 || base > 7) return false;
+  for (size_t i = 0; i < base; ++i) up[i] = UpperAscii(name[i]);
+  up[base] = 0;
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices) {
+    if (std::strcmp(up, d) == 0) return true;
+  }
+  // COM1-9 and LPT1-9, and the superscript digits 1-3 that Windows also
+  // reads as port numbers (Windows-1252 bytes 185, 178, 179).
+  if (base == 4 && (std::strncmp(up, "COM", 3) == 0 || std::strncmp(up, "LPT", 3) == 0)) {
+    unsigned char d = static_cast<unsigned char>(up[3]);
+    if ((d >= '1' && d <= '9') || d == 185 || d == 178 || d == 179) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+char* SanitizeFileName(char* text) {
+  if (!text) return nullptr;
+  size_t len = 0;
+  for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p; ++p, ++len) {
+    if (IsApostropheChar(*p))
+      *p = '\'';
+    else if (IsUnderscoreChar(*p))
+      *p = '_';
+  }
+  // Leading dots make "." and ".." (and hidden-looking names); trailing dots
+  // are dropped by Windows, so "a." and "a" would name one file.
+  for (size_t i = 0; i < len && text[i] == '.'; ++i) text[i] = '_';
+  for (size_t i = len; i > 0 && text[i - 1] == '.'; --i) text[i - 1] = '_';
+  if (HasDeviceBase(text)) text[0] = '_';
+  return text;
+}
+
+i32 IsSafeFileName(const char* name) {
+  if (!name || !*name) return 0;
+  size_t len = std::strlen(name);
+  if (len > static_cast<size_t>(kMaxSafeFileName)) return 0;
+  char copy[kMaxSafeFileName + 1];
+  std::memcpy(copy, name, len + 1);
+  SanitizeFileName(copy);
+  return std::strcmp(copy, name) == 0 ? 1 : 0;
+}
+
+i32 MakeSafeFileName(const char* text, char* out, i32 outSize) {
+  if (!out || outSize <= 0) return -1;
+  out[0] = 0;
+  if (!text) return -1;
+  const char* start = text;
+  while (*start == ' ' || *start == '\t') ++start;
+  size_t len = std::strlen(start);
+  while (len > 0 &&
+         (start[len - 1] == ' ' || start[len - 1] == '\t' || start[len - 1] == '\r' || start[len - 1] == '\n'))
+    --len;
+  if (len > static_cast<size_t>(kMaxSafeFileName)) len = kMaxSafeFileName;
+  if (len > static_cast<size_t>(outSize - 1)) len = static_cast<size_t>(outSize - 1);
+  if (len == 0) return -1;
+  std::memcpy(out, start, len);
+  out[len] = 0;
+  SanitizeFileName(out);
+  return 0;
+}
+
+i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize) {
+  if (!out || outSize <= 0) return -1;
+  out[0] = 0;
+  if (!folder || !*folder || !IsSafeFileName(name)) return -1;
+  size_t folderLen = std::strlen(folder);
+  bool needSeparator = folder[folderLen - 1] != '\\' && folder[folderLen - 1] != '/';
+  size_t nameLen = std::strlen(name);
+  size_t total = folderLen + (needSeparator ? 1 : 0) + nameLen;
+  if (total + 1 > static_cast<size_t>(outSize)) return -1;
+  std::memcpy(out, folder, folderLen);
+  size_t pos = folderLen;
+  if (needSeparator) out[pos++] = '\\';
+  std::memcpy(out + pos, name, nameLen + 1);
+  return 0;
+}

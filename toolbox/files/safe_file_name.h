@@ -1,0 +1,44 @@
+// File names that come from outside text: map records, import files, index
+// files, partner messages, configuration. Every such name passes through
+// these helpers before it reaches the file system, so that it names one file
+// inside the folder meant for it and nothing else: no path separators, no
+// drive or share, no "." or "..", no device name such as CON or LPT1, no
+// characters that Windows refuses or silently drops.
+//
+//   MakeSafeFileName     outside text -> a safe bare name (always usable)
+//   IsSafeFileName       1 when a name is already a safe bare name
+//   ResolveNameInFolder  folder path + bare name -> full path, or refusal
+//
+// SanitizeFileName is the in-place form the folder and file layers apply to
+// names they derive themselves (user, layer and map names); it keeps the
+// text's length.
+#pragma once
+#include "toolbox/memory/status.h"
+
+// The longest bare name accepted (Windows' component limit).
+constexpr i32 kMaxSafeFileName = 255;
+
+// Makes the text safe as a file name in place, keeping its length:
+// '"' [ ] < > become an apostrophe; blank \ / ; : * ? | + = and control
+// characters become '_'; leading and trailing dots become '_' (so "." and
+// ".." never survive); a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
+// COM and LPT with a superscript 1-3, CONIN$, CONOUT$, with or without an
+// extension, in any case) gets '_' for its first character. Null gives null; returns the text.
+char* SanitizeFileName(char* text);
+
+// 1 when name is a non-empty bare file name that SanitizeFileName would
+// leave unchanged and that fits kMaxSafeFileName; else 0.
+i32 IsSafeFileName(const char* name);
+
+// Writes into out (outSize bytes) the safe form of the outside text: leading
+// and trailing blanks dropped, cut to kMaxSafeFileName and to the buffer,
+// then SanitizeFileName. Returns 0, or -1 when nothing is left (out empty)
+// or the buffer has no room.
+i32 MakeSafeFileName(const char* text, char* out, i32 outSize);
+
+// Joins folder and name into out (outSize bytes, with the terminator) when
+// name is a safe bare name (IsSafeFileName); refuses a name with a drive,
+// a UNC prefix, a separator, "..", or a device name, and a result that does
+// not fit. The folder is the caller's own (trusted) path; a trailing
+// backslash on it is allowed. Returns 0, or -1 with out empty.
+i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize);

@@ -1,0 +1,230 @@
+// Whole-file helpers. A file that is replaced (written or copied over) is
+// first written whole to a sibling temporary file, which takes the old
+// file's place only once it is complete; on any failure the old file is
+// untouched and the temporary removed.
+#include "toolbox/files/whole_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "toolbox/text/collation.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+i32 OpenReadOnlyOrVersioned(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
+  if (hopendf(volume, folder, name, kOpenReadOnly, ref) == 0) return 0;
+  // CD-ROM file systems keep the version suffix on every name.
+  char versioned[MAX_PATH + 4];
+  if (!name || strlen(name) > MAX_PATH) return -1;
+  snprintf(versioned, sizeof versioned, "%s;1", name);
+  return hopendf(volume, folder, versioned, kOpenReadOnly, ref) == 0 ? 0 : -1;
+}
+
+i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle,
+                 bool text) {
+  if (handle) *handle = nullptr;
+  FileRef ref;
+  if (OpenReadOnlyOrVersioned(volume, folder, name, &ref) != 0) return -1;
+  i32 status = 0;
+  Handle data = nullptr;
+  if (handle) {
+    i32 length = 0;
+    status = GetEOF(ref, &length);
+    if (status == 0 && length > 0x7FFFFFFE) status = -1;
+    if (status == 0) {
+      data = MyNewHandle(length + (text ? 1 : 0));
+      if (!data) status = -108;
+    }
+    if (status == 0) {
+      i32 n = length;
+      status = FSRead(ref, &n, *data);
+      if (text) (*data)[n] = 0;
+    }
+  } else if (count < 0) {
+    status = -3;
+  } else {
+    i32 n = count;
+    status = FSRead(ref, &n, buffer);
+    if (text) ((char*)buffer)[n] = 0;
+  }
+  FSClose(ref);
+  if (status != 0 && data) {
+    DisposeHandle(data);
+    data = nullptr;
+  }
+  if (handle) *handle = data;
+  return status;
+}
+
+// The folder part of a full path, with its trailing backslash.
+void FolderOf(const char* path, char* folder) {
+  strcpy(folder, path);
+  char* slash = strrchr(folder, '\\');
+  if (slash) {
+    slash[1] = 0;
+  } else {
+    folder[0] = 0;
+  }
+}
+
+// Writes count bytes from source (a file or memory) into a fresh sibling
+// temporary of target, then moves it over target.
+struct Replacement {
+  char target[MAX_PATH + 1];
+  char temp[MAX_PATH + 1];
+  FileRef ref;
+};
+
+i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replacement* r) {
+  r->ref = 0;
+  r->temp[0] = 0;
+  if (!ResolveFullPath(volume, folder, name, r->target) || !IsReachablePath(r->target)) return -1;
+  DWORD attr = GetFileAttributesA(r->target);
+  // A read-only file stays as it is, as it did when it was written in place.
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return -1;
+  char dir[MAX_PATH + 1];
+  FolderOf(r->target, dir);
+  if (!dir[0] || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
+    r->temp[0] = 0;
+    return -1;
+  }
+  if (hopendf(0, kNoDirRef, r->temp, kOpenReadWrite, &r->ref) != 0) {
+    DeleteFileA(r->temp);
+    r->temp[0] = 0;
+    return -1;
+  }
+  return 0;
+}
+
+i32 EndReplacement(Replacement* r, i32 status) {
+  if (r->ref) {
+    if (status == 0) status = FSFlush(r->ref);
+    if (FSClose(r->ref) != 0 && status == 0) status = -1;
+    r->ref = 0;
+  }
+  if (status == 0 && !MoveFileExA(r->temp, r->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) status = -1;
+  if (status != 0 && r->temp[0]) DeleteFileA(r->temp);
+  return status;
+}
+
+i32 OpenOrCreate(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, FileRef* ref) {
+  if (hopendf(volume, folder, name, kOpenDefault, ref) == 0) return 0;
+  i32 status = hcreate(volume, folder, name, creator, type);
+  if (status != 0) return status;
+  return hopendf(volume, folder, name, kOpenDefault, ref);
+}
+
+}  // namespace
+
+i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
+  return ReadContents(volume, folder, name, buffer, count, handle, false);
+}
+
+i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
+  return ReadContents(volume, folder, name, buffer, count, handle, true);
+}
+
+void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volume, DirRef folder, const char* name) {
+  char path[MAX_PATH + 1];
+  MakeFullPath(volume, folder, name, path);
+  ReportTechErrorForFile(caller, "ReadFileContents()", code, path);
+}
+
+i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, u32, const void* buffer, i32 count,
+                      Handle handle) {
+  const void* data = handle ? (const void*)*handle : buffer;
+  if (count < 0) return -3;
+  Replacement r;
+  i32 status = BeginReplacement(volume, folder, name, &r);
+  if (status != 0) return status;
+  i32 n = count;
+  status = FSWrite(r.ref, &n, data);
+  return EndReplacement(&r, status);
+}
+
+i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
+                       i32 count, Handle handle, i32* position) {
+  const void* data = handle ? (const void*)*handle : buffer;
+  if (count < 0) return -3;
+  FileRef ref;
+  i32 status = OpenOrCreate(volume, folder, name, creator, type, &ref);
+  if (status != 0) return status;
+  status = SetFPos(ref, kFPosFromEnd, 0);
+  if (status == 0) status = GetFPos(ref, position);
+  if (status == 0) {
+    i32 n = count;
+    status = FSWrite(ref, &n, data);
+  }
+  if (FSClose(ref) != 0 && status == 0) status = -1;
+  return status;
+}
+
+i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, VolumeIndex dstVolume, DirRef dstFolder,
+             const char* dstName) {
+  if (!ItemExists(srcVolume, srcFolder, srcName)) return -1;
+  i32 size = 0;
+  i32 status = MyGetFileSize(srcVolume, srcFolder, srcName, &size);
+  if (status != 0) return status;
+  FileRef src;
+  if (hopendf(srcVolume, srcFolder, srcName, kOpenReadOnly, &src) != 0) return -1;
+
+  Handle buffer = nullptr;
+  i32 chunk = 100000;
+  for (; chunk >= 5000; chunk -= 5000) {
+    buffer = MyTempNewHandle(chunk);
+    if (buffer) break;
+  }
+  if (!buffer) {
+    FSClose(src);
+    return -1;
+  }
+  Replacement r;
+  status = BeginReplacement(dstVolume, dstFolder, dstName, &r);
+  for (i32 done = 0; status == 0 && done < size;) {
+    i32 n = size - done < chunk ? size - done : chunk;
+    status = FSRead(src, &n, *buffer);
+    if (status == 0) status = FSWrite(r.ref, &n, *buffer);
+    done += n;
+  }
+  if (r.ref || r.temp[0]) status = EndReplacement(&r, status);
+  DisposeHandle(buffer);
+  FSClose(src);
+  return status;
+}
+
+i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  if (parent == kNoDirRef || !newName) return -1;
+  char current[MAX_PATH + 1], path[MAX_PATH + 2];
+  GetFolderName(volume, folder, 0, current);
+  GetFolderName(volume, folder, 1, path);
+  size_t limit = HasLongFileNames(GetPathVolume(path)) ? 255 : 8;
+
+  char clean[300];
+  snprintf(clean, limit + 1, "%s", newName);
+  SanitizeFileName(clean);
+  if (!IsConfinedName(clean)) return -1;
+  if (CompareCollated(clean, current, -1, 0) == 0) return 0;
+
+  if (ItemExists(volume, parent, clean)) {
+    char base[300];
+    strcpy(base, clean);
+    bool found = false;
+    for (int n = 2; n < 10000 && !found; n++) {
+      char suffix[16];
+      snprintf(suffix, sizeof suffix, " %d", n);
+      size_t keep = limit - strlen(suffix);
+      snprintf(clean, sizeof clean, "%.*s%s", (int)keep, base, suffix);
+      SanitizeFileName(clean);
+      found = IsConfinedName(clean) && !ItemExists(volume, parent, clean);
+    }
+    if (!found) return -1;
+  }
+  return hrename(volume, parent, current, clean);
+}

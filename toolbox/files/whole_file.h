@@ -1,0 +1,33 @@
+// Whole-file helpers: read a file into a buffer or a new handle, write,
+// append, copy, and rename a folder to a clean unique name.
+#pragma once
+#include <windows.h>
+// Our CopyFile copies by (volume, folder, name); the system's macro would
+// rename it in some files and not in others.
+#undef CopyFile
+
+#include "toolbox/files/file_types.h"
+#include "toolbox/memory/memory.h"
+
+// Reads the file (or its ";1" name on CD file systems) into buffer (count
+// bytes) or, when handle is given, into a new handle of the whole file.
+// 0; -1, -3, -39 (data shorter than count, what was there is read), -108.
+i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle);
+// As ReadFileContents, with a NUL after the data (the handle is one byte longer).
+i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle);
+// Reports a failed ReadFileContents as a technical error of the caller,
+// followed by "File:" and the file's full path.
+void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volume, DirRef folder, const char* name);
+// Makes the data (the handle's, else the buffer's count bytes) the whole
+// file. The old file is replaced only once the new data is safely written.
+i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
+                      i32 count, Handle handle);
+// Appends the data at the end (creating the file); *position gets its offset.
+i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
+                       i32 count, Handle handle, i32* position);
+// Copies a file's data to the target, replacing it only on success.
+i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, VolumeIndex dstVolume, DirRef dstFolder,
+             const char* dstName);
+// Renames a folder to the sanitised new name, numbered " 2", " 3"... (shown
+// as "_2") when the name is taken; the directory table follows. 0 or -1.
+i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName);

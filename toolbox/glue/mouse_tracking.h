@@ -1,0 +1,48 @@
+// The two mouse-tracking loops: dragging the gray outline of a region and
+// the rubber-band rectangle or oval. Both poll the button and the cursor
+// instead of waiting for messages; they read that state through one small
+// seam, so that a scripted track can stand in for the mouse.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+#include "toolbox/memory/status.h"
+
+#include "toolbox/drawing/qd_geometry.h"
+
+// Where the tracking loops (and Button, GetMouse) read the mouse and keys.
+struct TrackInput {
+  i32 (*button)(void* user);                // 1 while the primary button is down
+  void (*getMouse)(Point* pt, void* user);  // cursor in current-port coordinates
+  i32 (*shiftDown)(void* user);             // 1 while Shift is held
+  i32 (*cmdDown)(void* user);               // 1 while Ctrl is held
+  i32 (*cancel)(void* user);                // 1 when the user asks to abort
+  void* user;
+};
+
+// Installs a source of mouse and key state; null puts back the system's.
+void SetTrackInput(const TrackInput* input);
+// The state as the installed source reports it.
+i32 TrackInputButton();
+void TrackInputGetMouse(Point* pt);
+i32 TrackInputShiftDown();
+i32 TrackInputCmdDown();
+i32 TrackInputCancel();
+
+typedef void (*DragGrayRgnProc)(Point pt);
+// Drags the region's gray outline (XOR, 2 pixels wide in pattern 3) while
+// the button is down; returns the total move in dh, dv and leaves the
+// region moved by it. With both bounds and limit, the bounds stay inside
+// the limit. The callback, when given, gets each new mouse point.
+void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i16* dv, const Rect* bounds,
+                 const Rect* limit);
+
+typedef void (*RubberBandProc)(Rect* r, i32 centred);
+// Tracks a rubber-band rectangle or oval from the anchor while the button
+// is down and returns the normalised rect (centred on the anchor when
+// centring is in effect); an aborted track returns (0, 0, 0, 0).
+Rect TrackRubberBand(Point anchor, RubberBandProc callback, i32 dotted, i32 centred, i32 ctrlTogglesCentring, i32 oval,
+                     i32 ctrlTogglesShape, i32 abortable);
+// The shape TrackRubberBand draws for a band rect: normalised, and when
+// centred spread around the anchor by its width and height.
+Rect RubberBandShape(Point anchor, Rect band, i32 centred);

@@ -1,0 +1,74 @@
+#include "toolbox/glue/system_glue.h"
+
+#include <cstring>
+
+namespace {
+const i32* gInBackground = nullptr;
+}  // namespace
+
+void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackground; }
+
+i32 IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
+
+void SetWatchCursor() {
+  if (IsInBackground()) return;
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void SetResourceCursor(i16 cursorNumber) {
+  HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(cursorNumber));
+  if (cursor) SetCursor(cursor);
+}
+
+i32 CmdKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+i32 ControlKeyDown() { return CmdKeyDown(); }
+
+i32 ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+i16 VersionClassFromVersion(DWORD version) {
+  if ((version & 0x80000000u) == 0) return 4;
+  return LOBYTE(LOWORD(version)) > 3 ? 9 : 3;
+}
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+i16 GetWindowsVersionClass() { return VersionClassFromVersion(GetVersion()); }
+
+i32 IsOldWindowsShell() { return LOBYTE(LOWORD(GetVersion())) < 4; }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+i32 IsNotWin32s() { return GetWindowsVersionClass() != 3; }
+
+i32 IsWindows95() { return GetWindowsVersionClass() == 9; }
+
+void ProgramFileNameFromPath(const char* path, char* out, size_t outSize) {
+  if (outSize == 0) return;
+  out[0] = 0;
+  const char* slash = std::strrchr(path, '\\');
+  if (!slash) return;
+  const char* name = slash + 1;
+  while (*name == ' ') ++name;
+  size_t len = std::strlen(name);
+  while (len > 0 && (name[len - 1] == ' ' || name[len - 1] == '\t')) --len;
+  if (len >= outSize) len = outSize - 1;
+  std::memcpy(out, name, len);
+  out[len] = 0;
+}
+
+void GetProgramFileName(char* out, size_t outSize) {
+  char path[MAX_PATH + 1] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  path[n < MAX_PATH ? n : MAX_PATH] = 0;
+  ProgramFileNameFromPath(path, out, outSize);
+}
+
+void SysBeep(i16 /*duration*/) { MessageBeep(MB_OK); }
+
+void EmptyDialogCall(i16 /*number*/, HWND /*dialog*/) {}
+
+i32 IsItemInactive(HWND /*dialog*/, i16 /*item*/) { return 0; }

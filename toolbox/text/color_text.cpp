@@ -1,0 +1,52 @@
+#include "toolbox/text/color_text.h"
+
+#include <cstdio>
+
+#include "toolbox/drawing/port_pens.h"
+
+namespace {
+
+bool ReadColorText(const char* text, short* r, short* g, short* b) {
+  return text && std::sscanf(text, "R%hdG%hdB%hd", r, g, b) == 3;
+}
+
+}  // namespace
+
+void ColorToText(u32 rgb, char* output) {
+  std::sprintf(output, "R%hdG%hdB%hd", static_cast<short>(rgb & 0xFF), static_cast<short>((rgb >> 8) & 0xFF),
+               static_cast<short>((rgb >> 16) & 0xFF));
+}
+
+u32 PackRGB(i32 red, i32 green, i32 blue) {
+  return (static_cast<u32>(red) & 0xFF) | ((static_cast<u32>(green) & 0xFF) << 8) |
+         ((static_cast<u32>(blue) & 0xFF) << 16);
+}
+
+u32 TextToColor(const char* text) {
+  short r, g, b;
+  if (!ReadColorText(text, &r, &g, &b)) return ColorTable[1];
+  return PackRGB(r, g, b);
+}
+
+i32 IsColorText(const char* text) {
+  short r, g, b;
+  return ReadColorText(text, &r, &g, &b) ? 1 : 0;
+}
+
+i16 NearestPaletteColor(u32 rgb) {
+  const i32 r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+  i16 best = 1;
+  i32 bestDistance = -1;
+  for (i16 i = 1; i <= 16; ++i) {
+    const u32 c = ColorTable[i];
+    const i32 dr = r - static_cast<i32>(c & 0xFF);
+    const i32 dg = g - static_cast<i32>((c >> 8) & 0xFF);
+    const i32 db = b - static_cast<i32>((c >> 16) & 0xFF);
+    const i32 d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
