@@ -8,6 +8,7 @@
 #include "store/tables/list_file_readers.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -120,26 +121,30 @@ i32 InitLayers() {
 
 i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
                         i32 count) {
+  // Both files are written whatever becomes of the first: the groups are
+  // not lost because the layer list could not be saved.
+  i32 layerStatus = memFullErr;
   Handle disk = MyNewHandle(count * kLayerRecordSize);
   if (!disk) {
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
-    return memFullErr;
+  } else {
+    const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
+    for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
+    layerStatus = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
+    DisposeHandle(disk);
   }
-  const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
-  for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
-  i32 status = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
-  DisposeHandle(disk);
-  if (status != 0) return status;
+  i32 groupStatus = memFullErr;
   Handle groups = MyNewHandle(GroupCount * kGroupRecordSize);
   if (!groups) {
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
-    return memFullErr;
+  } else {
+    for (i32 i = 0; i < GroupCount; ++i)
+      GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+    groupStatus =
+        WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
+    DisposeHandle(groups);
   }
-  for (i32 i = 0; i < GroupCount; ++i)
-    GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
-  status = WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
-  DisposeHandle(groups);
-  return status;
+  return layerStatus != 0 ? layerStatus : groupStatus;
 }
 
 i32 SaveLayerList() {
@@ -191,9 +196,7 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
       return -1;
     }
   }
-  if (!LayerList) LayerList = MyNewHandle(0);
-  MySetHandleSize(LayerList, (LayerCount + 1) * (i32)sizeof(LayerRecord));
-  if (!LayerList || MemError() != 0) {
+  if (AppendTableRecord(&LayerList, LayerCount, (i32)sizeof(LayerRecord)) != 0) {
     ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
     return -1;
   }
@@ -226,6 +229,8 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
     snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
     if (ItemExists(lf.volume, lf.folder, name)) hdelete(lf.volume, lf.folder, name);
   }
+  // The files are gone, so the record goes whatever the shrink does: the
+  // count, not the handle's size, says how many records the map has.
   MapRecord* map = MapAt(mapIndex);
   if (lf.blockBounds) DisposeHandle(lf.blockBounds);
   LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
@@ -242,12 +247,9 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
 
 i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
   if (!deleteFiles) {
-    i32 count = GetHandleSize(layers) / (i32)sizeof(LayerRecord);
+    i32 count = layers ? GetHandleSize(layers) / (i32)sizeof(LayerRecord) : 0;
     if (index < 0 || index >= count) return -1;
-    LayerRecord* rec = reinterpret_cast<LayerRecord*>(*layers);
-    BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(LayerRecord));
-    MySetHandleSize(layers, (count - 1) * (i32)sizeof(LayerRecord));
-    if (MemError() != 0) {
+    if (RemoveTableRecord(layers, index, (i32)sizeof(LayerRecord)) != 0) {
       ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
       return -1;
     }

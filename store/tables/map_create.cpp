@@ -44,16 +44,49 @@ void AppendNumberSuffix(i32 number, char* out, const char* base, i32 maxLength) 
 }
 
 // Made safe for a file name, with no dot left to start an extension.
-static void MakeBaseSafe(char* base) {
+static char* MakeBaseSafe(char* base) {
   SanitizeFileName(base);
   for (char* p = base; *p; ++p)
     if (*p == '.') *p = '_';
+  return base;
 }
+
+struct FolderPlace {
+  VolumeIndex volume;
+  DirRef folder;
+};
 
 static i32 LayerFileExists(VolumeIndex volume, DirRef folder, const char* base) {
   char name[48];
   snprintf(name, sizeof name, "%s.LYR", base);
   return ItemExists(volume, folder, name);
+}
+
+static i32 LayerFileNameTaken(const char* base, const void* place) {
+  const FolderPlace* p = static_cast<const FolderPlace*>(place);
+  return LayerFileExists(p->volume, p->folder, base);
+}
+
+static i32 MapFolderNameTaken(const char* name, const void* place) {
+  const FolderPlace* p = static_cast<const FolderPlace*>(place);
+  return !IsSafeFileName(name) || FolderExists(p->volume, p->folder, name);
+}
+
+// The first of base + " 2" .. " 999" (AppendNumberSuffix within maxLength,
+// then made safe by makeSafe) that taken refuses; 0 and the name in out, or
+// -1 when all are taken.
+static i32 FirstFreeSuffixedName(const char* base, i32 maxLength, char* (*makeSafe)(char*),
+                                 i32 (*taken)(const char*, const void*), const void* place, char* out) {
+  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
+    char candidate[256];
+    AppendNumberSuffix(n, candidate, base, maxLength);
+    makeSafe(candidate);
+    if (!taken(candidate, place)) {
+      strcpy(out, candidate);
+      return 0;
+    }
+  }
+  return -1;
 }
 
 i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
@@ -73,15 +106,8 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
     strcpy(outBase, base);
     return 0;
   }
-  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
-    char candidate[32];
-    AppendNumberSuffix(n, candidate, base, maxLength);
-    MakeBaseSafe(candidate);
-    if (!LayerFileExists(volume, folder, candidate)) {
-      strcpy(outBase, candidate);
-      return 0;
-    }
-  }
+  FolderPlace place = {volume, folder};
+  if (FirstFreeSuffixedName(base, maxLength, MakeBaseSafe, LayerFileNameTaken, &place, outBase) == 0) return 0;
   strcpy(outBase, base);
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
   AlertWithName(kMsgTooManyLayerFiles, base, mapName);
@@ -118,15 +144,8 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
     strcpy(outFolder, folder);
     return 0;
   }
-  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
-    char candidate[256];
-    AppendNumberSuffix(n, candidate, name, maxLength);
-    SanitizeFileName(candidate);
-    if (IsSafeFileName(candidate) && !FolderExists(volume, parent, candidate)) {
-      strcpy(outFolder, candidate);
-      return 0;
-    }
-  }
+  FolderPlace place = {volume, parent};
+  if (FirstFreeSuffixedName(name, maxLength, SanitizeFileName, MapFolderNameTaken, &place, outFolder) == 0) return 0;
   strcpy(outFolder, folder);
   AlertWithName(kMsgTooManyMapFolders, name, nullptr);
   return -1;
@@ -173,6 +192,16 @@ i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderN
   return status;
 }
 
+// Removes the first `made` files of a new layer file's set (.SUM, .OBJ, .LYR).
+static void DeleteNewLayerFiles(VolumeIndex volume, DirRef folder, const char* base, int made) {
+  static const char* const kMade[3] = {".SUM", ".OBJ", ".LYR"};
+  char name[48];
+  for (int i = 0; i < made; ++i) {
+    snprintf(name, sizeof name, "%s%s", base, kMade[i]);
+    hdelete(volume, folder, name);
+  }
+}
+
 i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   MapRecord* map = MapAt(mapIndex);
   VolumeIndex volume = map->volume;
@@ -188,6 +217,7 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
     status = hcreate(volume, folder, name, kVeldranCreator, kTypes[i]);
     if (status != 0) {
       ReportTechError("CreateLayerFile()", "hcreate()", status);
+      DeleteNewLayerFiles(volume, folder, base, i);
       return status;
     }
   }
@@ -201,6 +231,7 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   status = WriteFileContents(volume, folder, name, kVeldranCreator, kLayerFileType, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
     ReportTechError("CreateLayerFile()", "WriteFileContents()", status);
+    DeleteNewLayerFiles(volume, folder, base, 2);
     return status;
   }
   SetMapBeingFilled(mapIndex);
@@ -208,10 +239,19 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   item.volume = volume;
   item.folder = folder;
   snprintf(item.name, sizeof item.name, "%s", name);
+  i32 before = MapAt(mapIndex)->layerFileCount;
   status = AddLayerFile(&item);
   RebuildLayerIDCache();
+  // AddLayerFile drops a file it cannot use (its buffers cannot be had, the
+  // map already holds the layer) and goes on: here that is a failure, or
+  // new objects would be given another layer file's index.
+  if (status == 0 && MapAt(mapIndex)->layerFileCount != before + 1) status = -1;
+  if (status != 0) {
+    DeleteNewLayerFiles(volume, folder, base, 3);
+    return status;
+  }
   if (outFileIndex) *outFileIndex = MapAt(mapIndex)->layerFileCount - 1;
-  return status;
+  return 0;
 }
 
 // Renames the set of files from one base to another: the three that must be
