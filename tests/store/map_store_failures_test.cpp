@@ -185,7 +185,9 @@ TEST_F(FindNewMap, AnExtraMapPathIsAcceptedWhenItNamesAReadableNameFile) {
     VolumeIndex volume = kNoVolume;
     DirRef folder = kNoDirRef;
     EXPECT_EQ(LocateExtraMap(c.path.c_str(), &volume, &folder), c.accepted) << c.path;
-    if (c.accepted) EXPECT_EQ(folder, FolderRef("OUT\\FAR\\")) << c.path;
+    if (c.accepted) {
+      EXPECT_EQ(folder, FolderRef("OUT\\FAR\\")) << c.path;
+    }
   }
 }
 
