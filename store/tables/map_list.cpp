@@ -133,8 +133,11 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
     MapRecord* map = MapAt(index);
-    for (i32 f = 0; f < map->layerFileCount; ++f)
+    for (i32 f = 0; f < map->layerFileCount; ++f) {
+      // The files opened for the dropped map close with it.
+      ForgetLayerFileSlots(map->mapID, LayerFileAt(index, f)->layerID);
       if (LayerFileAt(index, f)->blockBounds) DisposeHandle(LayerFileAt(index, f)->blockBounds);
+    }
     DisposeHandle(map->layerFiles);
     --MapCount;
     MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
