@@ -15,6 +15,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/free_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
@@ -173,6 +174,13 @@ void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
   strcpy(rec->defaultCFCC, "X00");
 }
 
+// A layer name with " 2" .. " 9" after a stem of at most 29 characters.
+static void MakeLayerNameCandidate(i32 number, char* out, void* stem) {
+  snprintf(out, kLayerNameField + 1, "%s %d", static_cast<const char*>(stem), (int)number);
+}
+
+static i32 LayerNameTaken(const char* name, void*) { return LayerNameToIndex(name) >= 0; }
+
 i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIndex) {
   // The name is cut to its field first, so that the test below sees the
   // name that will be stored.
@@ -181,12 +189,7 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
     char stem[kLayerNameStem + 1];
     strncpy(stem, name, kLayerNameStem);
     stem[kLayerNameStem] = 0;
-    i32 free = 0;
-    for (int n = 2; n <= 9 && !free; ++n) {
-      snprintf(name, kLayerNameField + 1, "%s %d", stem, n);
-      free = LayerNameToIndex(name) < 0;
-    }
-    if (!free) {
+    if (FindFreeNumberedName(2, 9, MakeLayerNameCandidate, LayerNameTaken, stem, name) == 0) {
       strcpy(name, stem);
       char format[256], text[512];
       GetMessageString(kMsgTooManyLayers, format);

@@ -10,6 +10,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/free_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/files/safe_file_name.h"
@@ -62,32 +63,50 @@ static i32 LayerFileExists(VolumeIndex volume, DirRef folder, const char* base) 
   return ItemExists(volume, folder, name);
 }
 
-static i32 LayerFileNameTaken(const char* base, const void* place) {
-  const FolderPlace* p = static_cast<const FolderPlace*>(place);
-  return LayerFileExists(p->volume, p->folder, base);
+static i32 LayerFileNameTaken(const char* base, const FolderPlace& place) {
+  return LayerFileExists(place.volume, place.folder, base);
 }
 
-static i32 MapFolderNameTaken(const char* name, const void* place) {
-  const FolderPlace* p = static_cast<const FolderPlace*>(place);
-  return !IsSafeFileName(name) || FolderExists(p->volume, p->folder, name);
+static i32 MapFolderNameTaken(const char* name, const FolderPlace& place) {
+  return !IsSafeFileName(name) || FolderExists(place.volume, place.folder, name);
 }
 
-// The first of base + " 2" .. " 999" (AppendNumberSuffix within maxLength,
-// then made safe by makeSafe) that taken refuses; 0 and the name in out, or
-// -1 when all are taken.
-static i32 FirstFreeSuffixedName(const char* base, i32 maxLength, char* (*makeSafe)(char*),
-                                 i32 (*taken)(const char*, const void*), const void* place, char* out) {
-  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
-    char candidate[256];
-    AppendNumberSuffix(n, candidate, base, maxLength);
-    makeSafe(candidate);
-    if (!taken(candidate, place)) {
-      strcpy(out, candidate);
-      return 0;
-    }
-  }
-  return -1;
+// base + " 2" .. " 999" within maxLength (AppendNumberSuffix), each made
+// safe for a file name, tried in a folder.
+struct SuffixSeries {
+  const char* base;
+  i32 maxLength;
+  char* (*makeSafe)(char*);
+  i32 (*taken)(const char*, const FolderPlace&);
+  FolderPlace place;
+};
+
+static void MakeSuffixCandidate(i32 number, char* out, void* data) {
+  const SuffixSeries* s = static_cast<const SuffixSeries*>(data);
+  AppendNumberSuffix(number, out, s->base, s->maxLength);
+  s->makeSafe(out);
 }
+
+static i32 SuffixCandidateTaken(const char* name, void* data) {
+  const SuffixSeries* s = static_cast<const SuffixSeries*>(data);
+  return s->taken(name, s->place);
+}
+
+// The first free name of the series; 0 and the name in out, or -1.
+static i32 FirstFreeSuffixedName(SuffixSeries series, char* out) {
+  char candidate[256];
+  if (FindFreeNumberedName(2, kMaxSuffixNumber, MakeSuffixCandidate, SuffixCandidateTaken, &series, candidate) == 0)
+    return -1;
+  strcpy(out, candidate);
+  return 0;
+}
+
+// A map name with "_2" .. "_9" after a stem of at most 39 characters.
+static void MakeMapNameCandidate(i32 number, char* out, void* stem) {
+  snprintf(out, kMapNameField + 1, "%s_%d", static_cast<const char*>(stem), (int)number);
+}
+
+static i32 MapNameTaken(const char* name, void*) { return MapNameToIndex(name) >= 0; }
 
 i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
   const char* source = layerName;
@@ -106,8 +125,8 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
     strcpy(outBase, base);
     return 0;
   }
-  FolderPlace place = {volume, folder};
-  if (FirstFreeSuffixedName(base, maxLength, MakeBaseSafe, LayerFileNameTaken, &place, outBase) == 0) return 0;
+  if (FirstFreeSuffixedName({base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
+    return 0;
   strcpy(outBase, base);
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
   AlertWithName(kMsgTooManyLayerFiles, base, mapName);
@@ -119,12 +138,7 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
   if (MapNameToIndex(name) >= 0) {
     char stem[kMapNameStem + 1];
     snprintf(stem, sizeof stem, "%s", name);
-    i32 free = 0;
-    for (int n = 2; n <= 9 && !free; ++n) {
-      snprintf(name, kMapNameField + 1, "%s_%d", stem, n);
-      free = MapNameToIndex(name) < 0;
-    }
-    if (!free) {
+    if (FindFreeNumberedName(2, 9, MakeMapNameCandidate, MapNameTaken, stem, name) == 0) {
       strcpy(name, stem);
       AlertWithName(kMsgTooManyMaps, name, nullptr);
       return -1;
@@ -144,8 +158,8 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
     strcpy(outFolder, folder);
     return 0;
   }
-  FolderPlace place = {volume, parent};
-  if (FirstFreeSuffixedName(name, maxLength, SanitizeFileName, MapFolderNameTaken, &place, outFolder) == 0) return 0;
+  if (FirstFreeSuffixedName({name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}}, outFolder) == 0)
+    return 0;
   strcpy(outFolder, folder);
   AlertWithName(kMsgTooManyMapFolders, name, nullptr);
   return -1;
