@@ -4,7 +4,6 @@
 
 #include "messaging/registry.h"
 #include "messaging/shared_block.h"
-#include "messaging/table_access.h"
 
 namespace {
 
@@ -80,15 +79,6 @@ int PostWakeup(Wakeup& wakeup) {
   }
   if (!posted) ThrottledFailureBeep();
   return posted;
-}
-
-int WakeApp(const char* signature) {
-  Wakeup wakeup;
-  {
-    TableAccess access;
-    if (!access.held() || !GetWakeup(signature, &wakeup)) return 0;
-  }
-  return PostWakeup(wakeup);
 }
 
 void CollectWaitingWakeups(WaitingWakeups* out) {

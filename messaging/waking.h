@@ -24,9 +24,6 @@ bool GetWakeup(const char* signature, Wakeup* out);
 // Outside the lock: posts the wake-up. Non-zero when posted; a failed post
 // or a menu item that cannot be found beeps, at most once every 8 seconds.
 int PostWakeup(Wakeup& wakeup);
-// Takes the lock, reads the signature's wake-up and posts it after
-// unlocking. Non-zero when posted, 0 otherwise.
-int WakeApp(const char* signature);
 
 // The targets of the waiting messages in slot order, with their wake-ups.
 struct WaitingWakeups {

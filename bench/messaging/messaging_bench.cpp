@@ -95,9 +95,12 @@ bool BareRoundTrip(HWND echoWindow, int seq, Figures* figures, bool counted) {
   return true;
 }
 
-void PrintRow(const char* kind, const Figures& figures, int rounds) {
-  printf("%-30s %8d %10.0f %10.0f %6d %10d\n", kind, rounds, Percentile(figures.microseconds, 0.5),
-         Percentile(figures.microseconds, 0.99), figures.lost, figures.wrong);
+// The median also as a multiple of the bare ping-pong's, which the load
+// of the machine moves less than the times themselves.
+void PrintRow(const char* kind, const Figures& figures, int rounds, double bareMedian) {
+  double median = Percentile(figures.microseconds, 0.5);
+  printf("%-30s %8d %10.0f %10.0f %8.1f %6d %10d\n", kind, rounds, median, Percentile(figures.microseconds, 0.99),
+         bareMedian > 0 ? median / bareMedian : 1.0, figures.lost, figures.wrong);
 }
 
 HANDLE StartEchoSide(HWND timingWindow) {
@@ -144,8 +147,9 @@ int RunTimingSide(int shortRounds) {
       {"long message (20,000 chars)", 20000, longRounds},
   };
   printf("OSKE_32 round trips between two processes (%d warm-up rounds each, not counted)\n", kWarmUpRounds);
-  printf("%-30s %8s %10s %10s %6s %10s\n", "kind", "rounds", "median us", "p99 us", "lost", "reordered");
+  printf("%-30s %8s %10s %10s %8s %6s %10s\n", "kind", "rounds", "median us", "p99 us", "x bare", "lost", "reordered");
   int seq = 0, oskeSent = 0, lostOrWrong = 0;
+  double bareMedian = 0;
   for (const auto& kind : kinds) {
     Figures figures;
     for (int round = -kWarmUpRounds; round < kind.rounds; ++round) {
@@ -157,7 +161,8 @@ int RunTimingSide(int shortRounds) {
         ++oskeSent;
       }
     }
-    PrintRow(kind.kind, figures, kind.rounds);
+    if (kind.length == 0) bareMedian = Percentile(figures.microseconds, 0.5);
+    PrintRow(kind.kind, figures, kind.rounds, bareMedian);
     lostOrWrong += figures.lost + figures.wrong;
   }
 
