@@ -421,9 +421,11 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOut
       continue;
     }
     const Segment* segs = in[e.source].segs;
-    if (!e.reversed)
-      for (i32 i = e.first; i <= e.last; i++) result.Add(segs[i]);
-    else
+    if (!e.reversed) {
+      i32 n = e.last - e.first + 1;  // room was reserved for every segment
+      BlockMove(segs + e.first, result.Items() + result.count, n * (i32)sizeof(Segment));
+      result.count += n;
+    } else
       for (i32 i = e.last; i >= e.first; i--) result.Add(Segment{segs[i].x2, segs[i].y2, segs[i].x1, segs[i].y1});
   }
   return result.Take();
