@@ -7,14 +7,8 @@
 #include "bench_clock.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/segment_list.h"
-#include "tests/support/atlas_segments.h"
+#include "bench_atlas_lists.h"
 #include "toolbox/memory/memory.h"
-
-static Handle NewList(const AtlasSegments& segs) {
-  Handle h = MyNewHandle((i32)(segs.size() * sizeof(Segment)));
-  if (h && !segs.empty()) BlockMove(segs.data(), *h, (i32)(segs.size() * sizeof(Segment)));
-  return h;
-}
 
 static AtlasSegments ListSegments(Handle h) {
   const Segment* s = SegmentsIn(h);
@@ -36,27 +30,24 @@ static int OpenRuns(const AtlasSegments& segs) {
 
 int main() {
   if (InitWindowsHandles() != 0) return 1;
-  std::string path = AtlasFilePath("counties-10m.json", VELDRAN_US_ATLAS_DEFAULT);
-  std::vector<AtlasFeature> counties, nation;
-  if (!ReadAtlasObject(path, "counties", &counties) || !ReadAtlasObject(path, "nation", &nation)) {
-    printf("cannot read %s\n", path.c_str());
+  std::vector<AtlasSegments> lists;
+  std::vector<AtlasFeature> nation;
+  if (!ReadBenchCounties(&lists) ||
+      !ReadAtlasObject(AtlasFilePath("counties-10m.json", VELDRAN_US_ATLAS_DEFAULT), "nation", &nation)) {
+    printf("cannot read the atlas\n");
     return 1;
   }
-  std::vector<AtlasSegments> lists;
   size_t all = 0;
-  for (const AtlasFeature& f : counties) {
-    lists.push_back(FeatureSegments(f));
-    all += lists.back().size();
-  }
+  for (const AtlasSegments& l : lists) all += l.size();
   printf("Union of counties one by one (%zu counties, %zu segments)\n", lists.size(), all);
   printf("%8s %10s %10s %10s %8s %14s\n", "counties", "segments", "ms", "result", "open", "ns/(n log2 n)");
   for (size_t n : {(size_t)10, (size_t)100, (size_t)1000, lists.size()}) {
     size_t inputs = 0;
     double t0 = BenchSeconds();
-    Handle acc = NewList(lists[0]);
+    Handle acc = NewSegmentHandle(lists[0]);
     inputs += lists[0].size();
     for (size_t i = 1; i < n && acc; i++) {
-      Handle next = NewList(lists[i]);
+      Handle next = NewSegmentHandle(lists[i]);
       inputs += lists[i].size();
       int16_t shared = 0;
       Handle u = UnionPolygons(&acc, &next, &shared);
