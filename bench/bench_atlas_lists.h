@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <random>
+
 #include "tests/support/atlas_segments.h"
 #include "toolbox/memory/memory.h"
 
@@ -33,4 +35,20 @@ inline AtlasSegments FirstSegments(const std::vector<AtlasSegments>& lists, size
     out.insert(out.end(), l.begin(), l.end());
   }
   return out;
+}
+
+// Bounds of a list.
+inline WRect SegmentsBounds(const AtlasSegments& segs) {
+  WRect box = EmptyWRect;
+  for (const Segment& s : segs) ExtendWRect(s.y1, s.x1, &box), ExtendWRect(s.y2, s.x2, &box);
+  return box;
+}
+
+// Points spread at random over a rectangle.
+template <typename Rng>
+std::vector<WPoint> RandomPointsIn(WRect box, int count, Rng& rng) {
+  std::uniform_int_distribution<i32> x(box.xMin, box.xMax), y(box.yMin, box.yMax);
+  std::vector<WPoint> pts;
+  for (int k = 0; k < count; k++) pts.push_back({x(rng), y(rng)});
+  return pts;
 }

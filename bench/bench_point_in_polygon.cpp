@@ -19,12 +19,9 @@ int main() {
     AtlasSegments segs = FirstSegments(lists, n);
     Handle h = NewSegmentHandle(segs);
     i32 count = (i32)segs.size();
-    WRect box = EmptyWRect;
-    for (const Segment& s : segs) ExtendWRect(s.y1, s.x1, &box), ExtendWRect(s.y2, s.x2, &box);
-    std::uniform_int_distribution<i32> x(box.xMin, box.xMax), y(box.yMin, box.yMax);
+    WRect box = SegmentsBounds(segs);
     const int points = 20000;
-    std::vector<WPoint> pts;
-    for (int k = 0; k < points; k++) pts.push_back({x(rng), y(rng)});
+    std::vector<WPoint> pts = RandomPointsIn(box, points, rng);
     const int plainPoints = count > 20000 ? 2000 : points;
     std::vector<int> plain(points);
     double t0 = BenchSeconds();
