@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "geometry/handle_array.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/segment_intersect.h"
 #include "geometry/segment_list.h"
@@ -51,50 +52,12 @@ Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon) {
 
 namespace {
 
-// A segment list under construction whose handle grows by doubling, so that
-// a polygon of many thousand segments is not copied once per segment; it is
-// cut to its exact size when done.
-struct GrowingList {
-  Handle h = 0;
-  i32 count = 0;
-  i32 capacity = 0;
-
-  bool Make() {
-    h = MyNewHandle(64 * (i32)sizeof(Segment));
-    capacity = h ? 64 : 0;
-    return h != 0;
-  }
-  i32 Add(i32 x1, i32 y1, i32 x2, i32 y2) {
-    if (count == capacity) {
-      i32 grown = capacity * 2;
-      MySetHandleSize(h, grown * (i32)sizeof(Segment));
-      if (MemError() != 0) {
-        ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
-        return -1;
-      }
-      capacity = grown;
-    }
-    Segment* s = SegmentsIn(h) + count;
-    s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
-    count++;
-    return 0;
-  }
-  // The handle cut to the segments added, handed to the caller.
-  Handle Take() {
-    MySetHandleSize(h, count * (i32)sizeof(Segment));  // shrinking keeps the data even if it fails
-    Handle out = h;
-    h = 0;
-    if (GetHandleSize(out) != count * (i32)sizeof(Segment)) {
-      ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
-      DisposeHandle(out);
-      return 0;
-    }
-    return out;
-  }
-  void Dispose() {
-    if (h) DisposeHandle(h);
-    h = 0;
-  }
+// A segment list under construction (its handle grows by doubling), cut to
+// its exact size when handed over.
+struct GrowingList : HandleArray<Segment> {
+  GrowingList() : HandleArray<Segment>("IntersectPolygonToRect()") {}
+  bool Make() { return Reserve(64); }
+  i32 Add(i32 x1, i32 y1, i32 x2, i32 y2) { return HandleArray<Segment>::Add(Segment{x1, y1, x2, y2}) ? 0 : -1; }
 };
 
 enum { kMixed = 0, kBelow = 1, kAbove = 2, kLeft = 3, kRight = 4, kInside = 5 };
@@ -176,10 +139,7 @@ struct Reducer {
 Handle RestoreChains(Handle reduced, i32 reducedCount, Handle chains, Handle positions, i32 chainCount,
                      Handle polygonList) {
   GrowingList result;
-  if (!result.Make()) {
-    ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
-    return 0;
-  }
+  if (!result.Make()) return 0;
   i32 next = 0;  // shortcuts were written in reduced-list order
   for (i32 i = 0; i < reducedCount; i++) {
     Segment s = SegmentsIn(reduced)[i];
@@ -214,7 +174,8 @@ Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 fi
   Reducer red;
   red.r = r;
   red.polygon = SegmentsIn(*polygon);
-  red.chains = red.reduced.Make() ? MyNewHandle(0) : 0;
+  if (!red.reduced.Make()) return 0;
+  red.chains = MyNewHandle(0);
   red.positions = red.chains ? MyNewHandle(0) : 0;
   if (!red.positions) {
     ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
