@@ -333,7 +333,9 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   if (flags.f[kDrawAllLayers]) {
     SetDrawStopPoint(savedStop.mapID, savedStop.layerID, savedStop.position);
   } else if (flags.f[kDrawDirect]) {
-    if (changed) {
+    // Stopping at an earlier drawing's stop point also leaves the output
+    // incomplete, though the stop point stays the same.
+    if (changed || DrawingState.userStopped) {
       SetDrawStopPoint(savedStop.mapID, savedStop.layerID, savedStop.position);
       return kMapStoppedEarly;
     }
