@@ -22,8 +22,8 @@ class ObjectDrawing : public DrawingTest, public ::testing::WithParamInterface<O
     DrawingTest::SetUp();
     MakeMap({{"Shapes"}});
     WriteFile("MAPA\\red.bmp", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
-    WritePlainMetaFile(PathOf("MAPA\\plain.wmf"), RGB(0, 0, 255));
-    WritePlaceableMetaFile(PathOf("MAPA\\placed.wmf"), RGB(0, 0, 255));
+    WriteFilledMetaFile(PathOf("MAPA\\plain.wmf"), RGB(0, 0, 255), false);
+    WriteFilledMetaFile(PathOf("MAPA\\placed.wmf"), RGB(0, 0, 255), true);
     WriteFile("MAPA\\photo.gif", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
   }
   i32 Box(u8 type, int l, int t, int r, int b, ObjectGraphics g, const char* text = nullptr) {

@@ -98,7 +98,7 @@ class PictureFiles : public DrawingTest {
     WriteFile("outside.bmp", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
     WriteFile("PICS\\inner\\deep.bmp", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
     WriteFile("PICS\\wide.bmp", SolidBmpBytes(400, 100, RGB(255, 0, 0)));
-    WritePlaceableMetaFile(PathOf("PICS\\placed.wmf"), RGB(0, 0, 255));
+    WriteFilledMetaFile(PathOf("PICS\\placed.wmf"), RGB(0, 0, 255), true);
     folder_ = FolderRef("PICS");
   }
   // Draws the named picture into (50, 50)-(150, 150) of a fresh canvas.
@@ -157,7 +157,7 @@ TEST_F(PictureFiles, AspectFittingCentresThePicturesProportions) {
 }
 
 TEST_F(PictureFiles, DamagedMetafilesDrawWhatIsSoundAndNeverCrash) {
-  std::vector<uint8_t> good = ReadAll(PathOf("PICS\\placed.wmf"));
+  std::vector<uint8_t> good = ReadFile("PICS\\placed.wmf");
   ASSERT_GT(good.size(), 40u);
   DrawingCanvas canvas(200, 200);
   ASSERT_GE(PlayMetaFileBytesChecked(canvas.dc(), good.data(), good.size()), 3);

@@ -38,11 +38,15 @@ inline std::vector<uint8_t> SolidBmpBytes(int w, int h, COLORREF c) {
   return b;
 }
 
-// A plain metafile file that sets a 100 x 100 window and fills it.
-inline void WritePlainMetaFile(const std::string& path, COLORREF c) {
+// A metafile file that fills (0, 0)-(100, 100) with the colour: plain with
+// its own 100 x 100 window, or behind a placeable header of those bounds
+// and no window records of its own.
+inline void WriteFilledMetaFile(const std::string& path, COLORREF c, bool placeable) {
   HDC dc = CreateMetaFileA(path.c_str());
-  SetWindowOrgEx(dc, 0, 0, nullptr);
-  SetWindowExtEx(dc, 100, 100, nullptr);
+  if (!placeable) {
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 100, 100, nullptr);
+  }
   HBRUSH brush = CreateSolidBrush(c);
   HGDIOBJ old = SelectObject(dc, brush);
   SelectObject(dc, GetStockObject(NULL_PEN));
@@ -50,30 +54,7 @@ inline void WritePlainMetaFile(const std::string& path, COLORREF c) {
   SelectObject(dc, old);
   DeleteObject(brush);
   DeleteMetaFile(CloseMetaFile(dc));
-}
-
-// The same behind a placeable header of bounds (0, 0)-(100, 100) and no
-// window records of its own.
-inline void WritePlaceableMetaFile(const std::string& path, COLORREF c) {
-  HDC dc = CreateMetaFileA(path.c_str());
-  HBRUSH brush = CreateSolidBrush(c);
-  HGDIOBJ old = SelectObject(dc, brush);
-  SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, 0, 0, 101, 101);
-  SelectObject(dc, old);
-  DeleteObject(brush);
-  DeleteMetaFile(CloseMetaFile(dc));
+  if (!placeable) return;
   Point tl = {0, 0}, br = {100, 100};
   MakePlaceableMetaFile(path.c_str(), tl, br);
-}
-
-inline std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> data;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return data;
-  DWORD size = GetFileSize(h, nullptr), done = 0;
-  data.resize(size);
-  if (size) ReadFile(h, data.data(), size, &done, nullptr);
-  CloseHandle(h);
-  return data;
 }
