@@ -1,5 +1,7 @@
 #include "store/tables/map_list.h"
 
+#include "store/cdmaps/drive_scan.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -300,6 +302,7 @@ i32 InitMaps() {
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   ForEachExtraMapEverywhere(AddExtraMap, nullptr);
   SetErrorMode(oldMode);
+  UpdateCDMaps();
   SortMapList();
   RebuildMapIDCache();
   NoteMapListChange();
