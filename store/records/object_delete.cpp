@@ -112,7 +112,9 @@ i32 MarkObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases, i32
   WRect inner = lf->bounds;
   InsetWRect(&inner, 1, 1);
   // An object on the edge: only a recount knows the bounds without it.
-  err = !WRectInWRect(rec.rect, inner) ? RecountLayerFile(mapID, layerID) : WriteLayerFileImage(*lf);
+  // An alias or an unplaced object (ZeroWRect) never counted in the bounds.
+  bool onEdge = !EqualWRects(rec.rect, ZeroWRect) && !WRectInWRect(rec.rect, inner);
+  err = onEdge ? RecountLayerFile(mapID, layerID) : WriteLayerFileImage(*lf);
   if (err) {
     // The .LYR kept its old figures: the object stays as it was.
     lf = LayerFileAt(mapIndex, fileIndex);

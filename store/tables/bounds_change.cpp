@@ -152,7 +152,10 @@ i32 UpdateLayerFileBounds(i32 mapID, i32 layerID, i32 mapIndex, i32 fileIndex, W
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   WRect inner = lf->bounds;
   InsetWRect(&inner, 1, 1);
-  if (!WRectInWRect(oldRect, inner)) return RecountLayerFile(mapID, layerID);
+  // A new object's ZeroWRect never counted in the bounds: it lay on no edge,
+  // and recounting for it would rescan the .SUM at every creation.
+  bool placed = !EqualWRects(oldRect, ZeroWRect);
+  if (placed && !WRectInWRect(oldRect, inner)) return RecountLayerFile(mapID, layerID);
   WRect grown = UnionWRect(lf->bounds, newRect);
   if (EqualWRects(grown, lf->bounds)) return noErr;
   lf->bounds = grown;

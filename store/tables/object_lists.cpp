@@ -239,6 +239,7 @@ i32 AddSelectedObject(i32 mapID, i32 layerID, i32 position) {
     return 0;
   }
   if (!IsLayerShown(li)) return 1;
+  if (!SelectionList) SelectionList = MyNewHandle(0);
   if (!SelectionList) {
     ReportTechError(me, "MySetHandleSize()", 0);
     return 0;
@@ -343,6 +344,7 @@ void EndCollectingObjects() {
 i32 AddCollectedObject(i32 mapID, i32 layerID, i32 position, const char* key, i16 flags) {
   if (!BulkCollecting && FindCollectedObject(mapID, layerID, position) != -1) return 1;
   i32 n = CountCollectedObjects();
+  if (!SearchCollection) SearchCollection = MyNewHandle(0);
   if (SearchCollection) MySetHandleSize(SearchCollection, (n + 1) * kCollectionEntrySize);
   if (!SearchCollection || MemError() != 0) {
     ReportTechError("AddCollectedObject()", "MySetHandleSize()", 0);

@@ -104,7 +104,9 @@ class ObjectEdit : public MapTreeTest {
     p.outPosition = &pos;
     EXPECT_EQ(CreateObject(p), 0);
     if (points) DisposeHandle(points);
-    if (type == kObjectPolyline || type == kObjectPolygon) EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
+    if (type == kObjectPolyline || type == kObjectPolygon) {
+      EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
+    }
     LayerAt(li)->lockState = lock;
     ObjectRef r;
     return *MakeObjectRef(&r, map, layer, pos);
@@ -227,16 +229,22 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
     } else {
       EXPECT_TRUE(EqualObjectRefs(e.ref, r));
     }
-    if (c.command == 200) EXPECT_EQ(StoredType(r), kObjectPolygon);
+    if (c.command == 200) {
+      EXPECT_EQ(StoredType(r), kObjectPolygon);
+    }
     FileSet targetAfter = move ? Files(toMap, toLayer) : FileSet{};
 
     ASSERT_EQ(Undo(), 0);
     EXPECT_EQ(Files(alpha_, layer), before);
     EXPECT_EQ(IsObjectSelected(r.mapID, r.layerID, r.position), 1);
-    if (move) EXPECT_EQ(StoredCount(toMap, toLayer), targetCount);
+    if (move) {
+      EXPECT_EQ(StoredCount(toMap, toLayer), targetCount);
+    }
     ASSERT_EQ(Undo(), 0);
     EXPECT_EQ(Files(alpha_, layer), after);
-    if (move) EXPECT_EQ(Files(toMap, toLayer)["SUM"], targetAfter["SUM"]);
+    if (move) {
+      EXPECT_EQ(Files(toMap, toLayer)["SUM"], targetAfter["SUM"]);
+    }
     EXPECT_EQ(gSettings.UndoKind, c.undoKind);
     EXPECT_TRUE(alerts.boxes.empty());
   }
@@ -306,7 +314,9 @@ TEST_F(ObjectEdit, AFailedWriteMidEditLeavesFilesAndListsAsTheyWere) {
     AlertScript alerts;
     EXPECT_NE(ModifySelectedObjects(231, (i16)streets_), 0);
     SetUseAlertBox(1);
-    if (layer == roads_) EXPECT_NE(DeleteSelectedObjects2(), 0);
+    if (layer == roads_) {
+      EXPECT_NE(DeleteSelectedObjects2(), 0);
+    }
     CloseHandle(hold);
     EXPECT_FALSE(alerts.boxes.empty());
     EXPECT_EQ(Files(alpha_, roads_)["SUM"], roads["SUM"]);
