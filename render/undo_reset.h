@@ -1,7 +1,6 @@
 // Forgets the one level of undo, for steps after which the recorded change
 // could no longer be taken back (map, layer and view changes, imports).
+// SetUndoNothing lives with the undo list in the store, whose own list
+// operations (ClearAllObjectLists) need it too.
 #pragma once
-
-// Empties UndoList and sets the undo kind to 0 (nothing to undo). A failed
-// resize is reported and the kind is still cleared.
-void SetUndoNothing();
+#include "store/tables/undo_list.h"

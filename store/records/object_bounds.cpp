@@ -74,7 +74,38 @@ i32 ComputeObjectWRectInFile(BufferedFile* f, i32 pos, WRect* bounds) {
   return err;
 }
 
+namespace {
+
+// The offset where the last record was found. Edits come in series on one
+// object, or walk a file's objects in order, and a new object's record is
+// the file's last, so these guesses spare most scans; each guess is read
+// back and taken only when it holds the position.
+i32 gLastFoundOffset = -1;
+
+i32 TrySummaryOffset(BufferedFile* sum, i32 at, i32 position, i32* offset, SummaryRecord* rec, i32* found) {
+  *found = 0;
+  if (at < 0 || at + kSummaryRecordSize > sum->fileLength) return noErr;
+  SummaryRecord s;
+  i32 err = FSGetSummaryRecord(sum, at, &s);
+  if (err) return err;
+  if (s.position != position && s.position != ~position) return noErr;
+  *offset = at;
+  *rec = s;
+  *found = 1;
+  gLastFoundOffset = at;
+  return noErr;
+}
+
+}  // namespace
+
 i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, SummaryRecord* rec) {
+  i32 last = (sum->fileLength / kSummaryRecordSize - 1) * kSummaryRecordSize;
+  const i32 guesses[3] = {gLastFoundOffset, gLastFoundOffset + kSummaryRecordSize, last};
+  for (i32 at : guesses) {
+    i32 found = 0;
+    i32 err = TrySummaryOffset(sum, at, position, offset, rec, &found);
+    if (err || found) return err;
+  }
   i32 records = sum->fileLength / kSummaryRecordSize;
   for (i32 k = 0; k < records; ++k) {
     SummaryRecord s;
@@ -83,6 +114,7 @@ i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, Summar
     if (s.position == position || s.position == ~position) {
       *offset = k * kSummaryRecordSize;
       *rec = s;
+      gLastFoundOffset = *offset;
       return noErr;
     }
   }

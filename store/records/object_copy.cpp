@@ -1,6 +1,7 @@
 #include "store/records/object_copy.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "geometry/proximity.h"
@@ -23,7 +24,9 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
+#include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
+#include "store/edits/object_snapshot.h"
 
 namespace {
 
@@ -140,6 +143,56 @@ i32 CopyVertexBytes(i32 srcMapID, i32 srcLayerID, i32 from, i32 dstMapID, i32 ds
   return noErr;
 }
 
+// 1 when both files hold the same bytes.
+bool SameFileContents(VolumeIndex v1, DirRef d1, VolumeIndex v2, DirRef d2, const char* name1, const char* name2) {
+  Handle a = nullptr, b = nullptr;
+  bool same = ReadFileContents(v1, d1, name1, nullptr, 0, &a) == noErr &&
+              ReadFileContents(v2, d2, name2, nullptr, 0, &b) == noErr && GetHandleSize(a) == GetHandleSize(b) &&
+              memcmp(*a, *b, (size_t)GetHandleSize(a)) == 0;
+  if (a) DisposeHandle(a);
+  if (b) DisposeHandle(b);
+  return same;
+}
+
+// The picture goes along to the new map's folder. A different picture of
+// the same name there is never replaced: the copy takes a free name
+// ("name~2.bmp" ...), which *file receives.
+i32 CopyPictureFile(i32 srcMapID, i32 dstMapID, char* file) {
+  i32 si = MapIDToIndex(srcMapID), di = MapIDToIndex(dstMapID);
+  if (si < 0 || di < 0) {
+    ReportTechError("FSCopyObject()", "MapIDToIndex()", kFailed);
+    return kFailed;
+  }
+  const MapRecord* src = MapAt(si);
+  const MapRecord* dst = MapAt(di);
+  char target[kPictFileFieldSize];
+  snprintf(target, sizeof target, "%s", file);
+  for (i32 n = 2; ItemExists(dst->volume, dst->folder, target); ++n) {
+    if (SameFileContents(src->volume, src->folder, dst->volume, dst->folder, file, target)) {
+      snprintf(file, kPictFileFieldSize, "%s", target);
+      return noErr;
+    }
+    if (n > 99) {
+      ReportTechError("FSCopyObject()", "CopyFile()", kFailed);
+      return kFailed;
+    }
+    const char* dot = strrchr(file, '.');
+    i32 baseLength = dot ? (i32)(dot - file) : (i32)strlen(file);
+    char suffix[16];
+    snprintf(suffix, sizeof suffix, "~%ld%s", (long)n, dot ? dot : "");
+    i32 room = kPictFileFieldSize - 1 - (i32)strlen(suffix);
+    if (baseLength > room) baseLength = room < 0 ? 0 : room;
+    snprintf(target, sizeof target, "%.*s%s", (int)baseLength, file, suffix);
+  }
+  i32 err = CopyFile(src->volume, src->folder, file, dst->volume, dst->folder, target);
+  if (err) {
+    ReportTechError("FSCopyObject()", "CopyFile()", err);
+    return err;
+  }
+  snprintf(file, kPictFileFieldSize, "%s", target);
+  return noErr;
+}
+
 i32 CopyTypePart(const SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPos, i32 dstMapID, i32 dstLayerID,
                  i32 dstPos, i32 textCapacity, i32 vertexCount, i32 vertexBytes) {
   i32 err;
@@ -158,19 +211,13 @@ i32 CopyTypePart(const SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPos
       char file[kPictFileFieldSize];
       err = SelectObj(srcMapID, srcLayerID);
       if (!err) err = FSGetObjectPICTFile(CurrentObjFile(), srcPos, file);
-      if (!err) err = SelectObj(dstMapID, dstLayerID);
-      if (!err) err = FSSetObjectPICTFile(CurrentObjFile(), dstPos, file);
-      if (err || srcMapID == dstMapID || file[0] == 0) return err;
-      // The picture lives in its map's folder: it goes along to the new map.
-      i32 si = MapIDToIndex(srcMapID), di = MapIDToIndex(dstMapID);
-      if (si < 0 || di < 0) {
-        ReportTechError("FSCopyObject()", "MapIDToIndex()", kFailed);
-        return kFailed;
+      if (err) return err;
+      if (srcMapID != dstMapID && file[0] != 0) {
+        err = CopyPictureFile(srcMapID, dstMapID, file);
+        if (err) return err;
       }
-      const MapRecord* src = MapAt(si);
-      const MapRecord* dst = MapAt(di);
-      err = CopyFile(src->volume, src->folder, file, dst->volume, dst->folder, file);
-      if (err) ReportTechError("FSCopyObject()", "CopyFile()", err);
+      err = SelectObj(dstMapID, dstLayerID);
+      if (!err) err = FSSetObjectPICTFile(CurrentObjFile(), dstPos, file);
       return err;
     }
     case kObjectPolyline:
@@ -208,6 +255,9 @@ i32 MoveOneAlias(BufferedFile* objectFile, i32 position, const SummaryRecord&, c
   if (err) return err;
   return MarkObjectDeleted(m->srcMapID, m->srcLayerID, position, 0, 0, 0);
 }
+
+i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i32 newPos,
+               i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32 warn, i32 withAliases);
 
 }  // namespace
 
@@ -291,7 +341,14 @@ i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 d
   LayerFileRecord* lf = LayerFileAt(mi, fi);
   lf->objectCount += 1;
   err = WriteLayerFileImage(*lf);
-  if (err) return err;
+  if (err) {
+    // The .LYR does not count it: neither does the table, and the record is not live.
+    LayerFileAt(mi, fi)->objectCount -= 1;
+    rec.position = ~pos;
+    if (AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi) == noErr)
+      FSSetSummaryRecord(CurrentSumFile(), CurrentSumFile()->fileLength - kSummaryRecordSize, rec);
+    return err;
+  }
   *outPosition = pos;
   return noErr;
 }
@@ -309,10 +366,31 @@ i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i3
   if (nameCapacity > kMaxNameCapacity) nameCapacity = kMaxNameCapacity;
   if (textCapacity < 0) textCapacity = 0;
   if (textCapacity > kMaxTextCapacity) textCapacity = kMaxTextCapacity;
+  LayerFileFigures before = {-1, -1, {}, 0};
+  bool hadFile = SaveLayerFileFigures(dstMapID, dstLayerID, &before) == noErr;
   i32 newPos = -1;
   err = CreateEmptyObject(dstMapID, dstLayerID, s.type, s.id, s.scale, nameCapacity, textCapacity, vertexCount,
                           vertexBytes, &newPos);
   if (err) return err;
+  if (!hadFile) {
+    SaveLayerFileFigures(dstMapID, dstLayerID, &before);
+    before.count -= 1;  // the file was made for the copy
+  }
+  err = FinishCopy(s, srcMapID, srcLayerID, srcPosition, dstMapID, dstLayerID, newPos, nameCapacity, textCapacity,
+                   vertexCount, vertexBytes, warn, withAliases);
+  if (err) {
+    DiscardNewObject(dstMapID, dstLayerID, newPos, before);
+    return err;
+  }
+  *outPosition = newPos;
+  return noErr;
+}
+
+namespace {
+
+i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i32 newPos,
+               i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32 warn, i32 withAliases) {
+  i32 err;
 
   i32 offset, mi, fi;
   SummaryRecord rec;
@@ -353,7 +431,6 @@ i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i3
     if (!warn) ExtendMapWarned = warned;
     if (err) return err;
   }
-  *outPosition = newPos;
 
   if (withAliases && (srcMapID != dstMapID || srcLayerID != dstLayerID)) {
     AliasMove m = {srcMapID, srcLayerID, dstMapID, dstLayerID};
@@ -362,6 +439,8 @@ i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i3
   }
   return noErr;
 }
+
+}  // namespace
 
 i32 FSCopyObjectAndAliases(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID,
                            i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition,

@@ -30,20 +30,6 @@ u32 gLastFindTick = 0;
 i16 gFindCalls = 0;
 i16 gFindProcessed = 0;
 
-struct SummarySearch {
-  i32 position;
-  i32 recordNumber;
-  SummaryRecord rec;
-};
-
-i32 MatchPosition(const SummaryRecord& rec, i32 recordNumber, void* data) {
-  SummarySearch* s = (SummarySearch*)data;
-  if (rec.position != s->position && rec.position != ~s->position) return 0;
-  s->recordNumber = recordNumber;
-  s->rec = rec;
-  return 1;
-}
-
 // 1 to go on, 0 when the user cancelled.
 i32 NoteFindProgress() {
   u32 now = GetTickCount();
@@ -82,21 +68,19 @@ void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks) {
     gHooks = BoundsChangeHooks{};
 }
 
+void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
+  if (gHooks.invalidateObject) gHooks.invalidateObject(mapID, layerID, position);
+}
+
 i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
                       i32* fileIndex, i32 progress) {
   if (progress && !NoteFindProgress()) return kFailed;
-  SummarySearch s = {position, -1, {}};
   i32 mi = -1, fi = -1;
-  i32 result = ForEachSummaryRecordAll(mapID, layerID, &MatchPosition, &s, &mi, &fi);
-  if (result != 1) {
-    if (result == 0) StopAlert(GetMessageString(kMsgSummaryNotFound, nullptr));
-    return result == 0 ? kFailed : result;
-  }
-  *offset = s.recordNumber * kSummaryRecordSize;
-  *rec = s.rec;
+  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
   if (mapIndex) *mapIndex = mi;
   if (fileIndex) *fileIndex = fi;
-  return noErr;
+  if (err) return err;
+  return FindSummaryRecordInFile(CurrentSumFile(), position, offset, rec);
 }
 
 i32 ComputeObjectWRect(i32 mapID, i32 layerID, i32 position, WRect* rect) {
@@ -168,7 +152,10 @@ i32 UpdateLayerFileBounds(i32 mapID, i32 layerID, i32 mapIndex, i32 fileIndex, W
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   WRect inner = lf->bounds;
   InsetWRect(&inner, 1, 1);
-  if (!WRectInWRect(oldRect, inner)) return RecountLayerFile(mapID, layerID);
+  // A new object's ZeroWRect never counted in the bounds: it lay on no edge,
+  // and recounting for it would rescan the .SUM at every creation.
+  bool placed = !EqualWRects(oldRect, ZeroWRect);
+  if (placed && !WRectInWRect(oldRect, inner)) return RecountLayerFile(mapID, layerID);
   WRect grown = UnionWRect(lf->bounds, newRect);
   if (EqualWRects(grown, lf->bounds)) return noErr;
   lf->bounds = grown;

@@ -21,6 +21,8 @@ struct BoundsChangeHooks {
   i32 (*checkCancelKeys)();                                        // 1 when Esc or a Ctrl key was pressed
 };
 void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks);  // null removes them
+// The object's screen area needs drawing (through the installed hook).
+void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position);
 
 // The object's summary record (live or deleted) with its byte offset in the
 // .SUM and the map and layer-file indexes. With progress, quick series of

@@ -1,28 +1,126 @@
 // The in-memory lists that name objects by (map ID, layer ID, position):
-// the selection, the search collection and the intersection list. Until
-// the lists themselves are kept, every list is empty: nothing is found,
-// nothing needs renumbering or removing, and each operation succeeds.
+// the selection (12-byte ObjectRefs), the search collection and the
+// intersection list (16-byte CollectionEntry rows). Every add, find,
+// renumber, removal and walk goes through here; nothing is written to a
+// file. A row whose three fields are all -1 is dead, and the compactions
+// drop every row with any of them -1, keeping the order of the others.
 #pragma once
+#include "store/records/object_id.h"
+#include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
-// Replaces the first selection entry equal to the old triple by the new one; 0.
+constexpr i32 kObjectRefSize = 12;
+constexpr i32 kCollectionEntrySize = 16;
+
+#pragma pack(push, 1)
+struct CollectionEntry {
+  i32 mapID;
+  i16 layerID;
+  i16 flags;
+  i32 position;
+  char nameKey[4];  // the first four characters of the name, not terminated
+};
+#pragma pack(pop)
+static_assert(sizeof(CollectionEntry) == kCollectionEntrySize, "a collection row is 16 bytes");
+
+enum : i16 {
+  kCollectedRunSorted = 1,   // the row lies in a run the collection sort has finished
+  kCollectedAliasRow = 2,    // an ALIAS added because its target is collected
+  kCollectedHasAliases = 4,  // the object's alias count is non-zero
+};
+
+extern Handle SelectionList;
+extern Handle SearchCollection;
+extern Handle IntersectionList;
+extern i32 BulkSelecting;
+extern i32 BulkCollecting;
+extern i32 SelectionTagsOff;  // while set, selecting and emptying draw no tags
+// Set by the collection dialog: draw and hit-test collected objects only.
+extern i16 HideUncollectedObjects;
+// The row the collection dialog showed or chose last.
+extern ObjectRef ChosenCollectedObject;
+
+// What the lists need of the drawing above the store; null members do nothing.
+struct ObjectListHooks {
+  void (*drawSelectionTags)(i32 mapID, i32 layerID, i32 position);   // tags of a newly selected object
+  void (*eraseSelectionTags)(i32 mapID, i32 layerID, i32 position);  // tags of a deselected object
+  void (*eraseAllSelectionTags)();
+  void (*setSymbolFont)(const char* fontName);  // the selected object's alternate font, "" for none
+  i32 (*shiftKeyDown)();                        // default: the keyboard's state
+};
+void InstallObjectListHooks(const ObjectListHooks* hooks);  // null removes them
+
+// Makes the three lists empty handles (start-up); 0, or -108.
+i32 CreateObjectLists();
+// Frees the three lists (shutdown, tests).
+void DisposeObjectLists();
+
+// The selection.
+i32 CountSelectedObjects();
+void ShowSelectionCount();  // "%ld object selected" for 1, "%ld objects selected" otherwise
+void BeginSelectingObjects();
+void EndSelectingObjects();  // ends bulk mode: sorted, duplicates removed
+void SortSelectedObjects();
+void RemoveSelectedDuplicates();
+// Adds the object unless it is selected (Shift toggles it off) or its layer
+// is not shown; 1 done, 0 failure after a report.
+i32 AddSelectedObject(i32 mapID, i32 layerID, i32 position);
 i32 RenumberSelectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                            i32 newPosition);
-// The same for the first equal collection row and intersection-list row; 0.
+// 1 when an entry matches; an argument of -1 matches any value in its field.
+i32 IsObjectSelected(i32 mapID, i32 layerID, i32 position);
+// Removes the first equal entry, erasing its tags with the flag; 0, or -1.
+i32 RemoveSelectedObject(i32 mapID, i32 layerID, i32 position, i32 erase);
+void RemoveInvalidSelectedObjects();
+void RemoveAllSelectedObjects();
+typedef i32 (*SelectedObjectProc)(i32 mapID, i32 layerID, i32 position, void* data);
+// Calls proc for each entry until it returns non-zero; with copy the walk
+// runs over a copy, so proc may change the selection.
+i32 ForEachSelectedObject(SelectedObjectProc proc, void* data, i32 copy);
+
+// The search collection.
+i32 CountCollectedObjects();
+void BeginCollectingObjects();
+void EndCollectingObjects();  // ends bulk mode: sorted, duplicates removed
+// Appends a row (outside bulk mode not when already collected); 1, or 0.
+i32 AddCollectedObject(i32 mapID, i32 layerID, i32 position, const char* key, i16 flags);
+// Removes the first equal row, its key copied into keyOut when given; 0, or -1.
+i32 RemoveCollectedObject(i32 mapID, i32 layerID, i32 position, char* keyOut);
+i32 UncollectObject(i32 mapID, i32 layerID, i32 position);
+i32 RemoveCollectedObjectI(i32 index);  // -1 for an index outside the rows
+void RemoveInvalidCollectedObjects();
+void ClearSearchCollection();
+typedef i32 (*CollectedObjectProc)(i32 mapID, i32 layerID, i32 position, char* key, i16 flags, void* data);
+i32 ForEachCollectedObject(CollectedObjectProc proc, void* data);
+// Any CollectionEntry list, rows with the alias flag skipped.
+i32 ForEachObjectInList(Handle list, SelectedObjectProc proc, void* data);
+i32 FindCollectedLayer(i32 layerID);                   // index of the layer's first row, or -1
+i32 FindCollectedLayerCached(i32 layerID, i32 reset);  // the same through the one-pair cache
+i32 FindCollectedObject(i32 mapID, i32 layerID, i32 position);
+i32 FindObjectInList(i32 mapID, i32 layerID, i32 position, Handle list);
+// Renumbers the first equal collection row (and the chosen row) and the
+// first equal intersection-list row; 0.
 i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                             i32 newPosition);
+// Sorts the collection by (map ID, layer ID, position) and keeps the first of equal rows.
+void SortSCByIDs();
+void RemoveSCDuplicates();
+// -1, 0 or 1 over (map ID, layer ID, position) as signed values.
+i32 CompareIDTriples(const i32* a, const i32* b);
 
-// 1 when a selection entry matches (-1 matches any value in its field), else 0.
-i32 IsObjectSelected(i32 mapID, i32 layerID, i32 position);
-// Removes the first equal selection entry, erasing its tags with the flag; 0, or -1.
-i32 RemoveSelectedObject(i32 mapID, i32 layerID, i32 position, i32 erase);
-// Index of the first equal collection row, or -1.
-i32 FindCollectedObject(i32 mapID, i32 layerID, i32 position);
-// Removes the first equal collection row; 0, or -1.
-i32 UncollectObject(i32 mapID, i32 layerID, i32 position);
-// 1 when an intersection-list row is equal, else 0.
+// The intersection list.
+i32 CountIntersectedObjects();
 i32 IsObjectIntersected(i32 mapID, i32 layerID, i32 position);
-// Removes the first equal intersection-list row; 0, or -1.
 i32 RemoveIntersectedObject(i32 mapID, i32 layerID, i32 position);
-// Empties the selection.
-void RemoveAllSelectedObjects();
+void RemoveInvalidIntersectedObjects();
+void ClearIntersectionList();
+
+// All three.
+void ClearAllObjectLists();  // also forgets the undo state
+// Drops, from every list, the rows of the map or of the layer ((0, layer)
+// for a deleted layer, (map, -1) for a removed map); 0.
+i32 RemoveMapOrLayerFromLists(i32 mapID, i32 layerID);
+// Drops the rows whose map is gone or marked for removal; 0.
+i32 RemoveMarkedMapsFromLists();
+// Drops the rows that no longer name a live, shown object's map and layer; 1.
+i32 ValidateObjectLists();

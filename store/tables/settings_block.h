@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "geometry/world_coords.h"
+#include "store/tables/undo_record.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
@@ -42,55 +43,55 @@ struct SettingsObjectRef {
 };
 
 struct SettingsBlock {
-  i16 backgroundColour;              //    0 choice in the Preferences colour list
-  u8 arrowFromCorner;                //    2 1 rectangle from the corner, 0 circle from the centre
-  u8 zoomFromCorner;                 //    3
-  u8 rectFromCorner;                 //    4
-  u8 circleFromCorner;               //    5
-  i16 LatLongFormat;                 //    6 0 degrees, 1 deg/min, 2 deg/min/sec
-  i32 GridShown;                     //    8
-  i32 gridIntermediate;              //   12
-  i16 gridBelow;                     //   16 0 above the layers, 1 below
-  i16 ScaleDisplayMode;              //   18 0 "1 : N", 1 "1 in = N units", 2 window distance
-  i16 DistanceUnit;                  //   20 1 ft, 2 yd, 3 m, 4 km, 5 mi, 6 nautical mi
-  i32 ScaleBarShown;                 //   22
-  Point ScaleBarPosition;            //   26
-  i32 ScaleBarParts[4];              //   30 English line, metric line, "1 in = ...", "1cm = ..."
-  i32 LegendShown;                   //   46
-  Point LegendPosition;              //   50
-  i16 LegendMode;                    //   54 0 from a picture, 1 from the layers
-  i32 TimeStampShown;                //   56
-  Point TimeStampPosition;           //   60
-  i16 DateLineKind;                  //   64 0 none, 1 short, 2 long, 3 custom
-  i16 TimeLineKind;                  //   66 0 none, 1 12-hour, 2 24-hour, 3 custom
-  char CustomDateText[20];           //   68
-  char CustomTimeText[20];           //   88
-  char TimeStampComment[256];        //  108
-  i16 reserved364;                   //  364
-  i32 SortMapListByName;             //  366 1 by name, 0 by path
-  i32 layerListAlphabetical;         //  370 1 alphabetical, 0 draw order
-  SettingsView EntryView;            //  374
-  i32 RefViewShown;                  //  514
-  Point RefViewPosition;             //  518
-  SettingsView ReferenceView;        //  522
-  i32 ResizeMapWindowToView;         //  662
-  i32 AllowAnyReferenceView;         //  666
-  i32 SortViewsByMap;                //  670
-  i32 IncludeSharedViews;            //  674
-  i32 MarkedPointShown;              //  678
-  WPoint MarkedPoint;                //  682
-  i16 CurrentTool;                   //  690 run state
-  i32 InBackground;                  //  692 run state
-  i32 EditPermission;                //  696 run state
-  i32 reserved700;                   //  700 run state, -1
-  i32 EditMapID;                     //  704 run state: the remembered edit map
-  i32 NextLayerID;                   //  708 run state
-  i32 NextMapID;                     //  712 run state
-  SettingsObjectRef DrawStopPoint;   // 716 run state
-  i16 UndoKind;                      //  728 run state
-  u8 UndoRecord[kSettingsUndoSize];  // 730 meaningful only while UndoKind is non-zero
-  i32 UseAlertBox;                   // 1205 run state (the live flag is the toolbox's)
-  i32 Quitting;                      // 1209 run state
+  i16 backgroundColour;             //    0 choice in the Preferences colour list
+  u8 arrowFromCorner;               //    2 1 rectangle from the corner, 0 circle from the centre
+  u8 zoomFromCorner;                //    3
+  u8 rectFromCorner;                //    4
+  u8 circleFromCorner;              //    5
+  i16 LatLongFormat;                //    6 0 degrees, 1 deg/min, 2 deg/min/sec
+  i32 GridShown;                    //    8
+  i32 gridIntermediate;             //   12
+  i16 gridBelow;                    //   16 0 above the layers, 1 below
+  i16 ScaleDisplayMode;             //   18 0 "1 : N", 1 "1 in = N units", 2 window distance
+  i16 DistanceUnit;                 //   20 1 ft, 2 yd, 3 m, 4 km, 5 mi, 6 nautical mi
+  i32 ScaleBarShown;                //   22
+  Point ScaleBarPosition;           //   26
+  i32 ScaleBarParts[4];             //   30 English line, metric line, "1 in = ...", "1cm = ..."
+  i32 LegendShown;                  //   46
+  Point LegendPosition;             //   50
+  i16 LegendMode;                   //   54 0 from a picture, 1 from the layers
+  i32 TimeStampShown;               //   56
+  Point TimeStampPosition;          //   60
+  i16 DateLineKind;                 //   64 0 none, 1 short, 2 long, 3 custom
+  i16 TimeLineKind;                 //   66 0 none, 1 12-hour, 2 24-hour, 3 custom
+  char CustomDateText[20];          //   68
+  char CustomTimeText[20];          //   88
+  char TimeStampComment[256];       //  108
+  i16 reserved364;                  //  364
+  i32 SortMapListByName;            //  366 1 by name, 0 by path
+  i32 layerListAlphabetical;        //  370 1 alphabetical, 0 draw order
+  SettingsView EntryView;           //  374
+  i32 RefViewShown;                 //  514
+  Point RefViewPosition;            //  518
+  SettingsView ReferenceView;       //  522
+  i32 ResizeMapWindowToView;        //  662
+  i32 AllowAnyReferenceView;        //  666
+  i32 SortViewsByMap;               //  670
+  i32 IncludeSharedViews;           //  674
+  i32 MarkedPointShown;             //  678
+  WPoint MarkedPoint;               //  682
+  i16 CurrentTool;                  //  690 run state
+  i32 InBackground;                 //  692 run state
+  i32 EditPermission;               //  696 run state
+  i32 reserved700;                  //  700 run state, -1
+  i32 EditMapID;                    //  704 run state: the remembered edit map
+  i32 NextLayerID;                  //  708 run state
+  i32 NextMapID;                    //  712 run state
+  SettingsObjectRef DrawStopPoint;  // 716 run state
+  i16 UndoKind;                     //  728 run state
+  UndoRecord Undo;                  //  730 meaningful only while UndoKind is non-zero
+  i32 UseAlertBox;                  // 1205 run state (the live flag is the toolbox's)
+  i32 Quitting;                     // 1209 run state
 };
 
 #pragma pack(pop)
@@ -117,7 +118,8 @@ static_assert(offsetof(SettingsBlock, NextLayerID) == 708, "layout");
 static_assert(offsetof(SettingsBlock, NextMapID) == 712, "layout");
 static_assert(offsetof(SettingsBlock, DrawStopPoint) == 716, "layout");
 static_assert(offsetof(SettingsBlock, UndoKind) == 728, "layout");
-static_assert(offsetof(SettingsBlock, UndoRecord) == 730, "layout");
+static_assert(offsetof(SettingsBlock, Undo) == 730, "layout");
+static_assert(kSettingsUndoSize == kUndoRecordSize, "the undo area holds one undo record");
 static_assert(offsetof(SettingsBlock, UseAlertBox) == 1205, "layout");
 static_assert(offsetof(SettingsBlock, Quitting) == 1209, "layout");
 static_assert(offsetof(SettingsView, rect) == 74 && offsetof(SettingsView, volume) == 134 &&

@@ -1,5 +1,6 @@
 #include "store/tables/store_hooks.h"
 
+#include "store/tables/object_lists.h"
 #include "toolbox/glue/shell_hooks.h"
 
 StoreHooks gStoreHooks;
@@ -48,7 +49,10 @@ i32 StoreAddFriends(i16 volume, i32 folder) {
 }
 
 void StoreRemoveFromLists(i32 mapID, i32 layerID) {
-  if (gStoreHooks.removeFromLists) gStoreHooks.removeFromLists(mapID, layerID);
+  if (gStoreHooks.removeFromLists)
+    gStoreHooks.removeFromLists(mapID, layerID);
+  else
+    RemoveMapOrLayerFromLists(mapID, layerID);
 }
 
 i32 StorePartnerMapMode() { return gStoreHooks.partnerMapMode ? gStoreHooks.partnerMapMode() : 0; }

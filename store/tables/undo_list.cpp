@@ -1,5 +1,8 @@
 #include "store/tables/undo_list.h"
 
+#include "store/tables/settings_block.h"
+#include "toolbox/memory/tech_error.h"
+
 Handle UndoList = nullptr;
 
 i32 CreateUndoList() {
@@ -11,4 +14,41 @@ i32 CreateUndoList() {
 void DisposeUndoList() {
   if (UndoList) DisposeHandle(UndoList);
   UndoList = nullptr;
+}
+
+i32 CountUndoEntries() { return UndoList ? GetHandleSize(UndoList) / kUndoEntrySize : 0; }
+
+UndoEntry* UndoEntryAt(i32 index) { return (UndoEntry*)*UndoList + index; }
+
+i32 AppendUndoEntry(i32 mapID, i32 layerID, i32 position, i32 before1, i32 before2, const char* caller) {
+  if (!UndoList && CreateUndoList() != 0) {
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return kFailed;
+  }
+  i32 n = CountUndoEntries();
+  MySetHandleSize(UndoList, (n + 1) * kUndoEntrySize);
+  if (MemError() != 0) {
+    ReportTechError(caller, "MySetHandleSize()", 0);
+    return kFailed;
+  }
+  UndoEntry* e = UndoEntryAt(n);
+  MakeObjectRef(&e->ref, mapID, layerID, position);
+  e->before1 = before1;
+  e->before2 = before2;
+  return noErr;
+}
+
+i32 EmptyUndoList(const char* caller) {
+  if (!UndoList) return CreateUndoList() == 0 ? noErr : kFailed;
+  MySetHandleSize(UndoList, 0);
+  if (MemError() != 0) {
+    ReportTechError(caller, "MySetHandleSize()", 0);
+    return kFailed;
+  }
+  return noErr;
+}
+
+void SetUndoNothing() {
+  if (UndoList) EmptyUndoList("SetUndoNothing()");
+  gSettings.UndoKind = kUndoNothing;
 }

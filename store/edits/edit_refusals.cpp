@@ -1,0 +1,70 @@
+#include "store/edits/edit_refusals.h"
+
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+
+i32 EditRefused = 0;
+i16 EditRefusal = 0;
+
+namespace {
+
+struct RefusalTexts {
+  i16 code, changeOne, changeMore, deleteOne, deleteMore;
+};
+const RefusalTexts kTexts[] = {
+    {kRefusedLayerLocked, 581, 567, 589, 587}, {kRefusedNoPermission, 582, 568, 590, 588},
+    {kRefusedMapLocked, 583, 569, 597, 596},   {kRefusedPartner, 584, 570, 612, 611},
+    {kRefusedNotEditable, 585, 571, 0, 0},     {kRefusedIndexedMap, 647, 646, 644, 643},
+};
+
+// Maps other than the user's own (negative ID) need edit permission.
+bool LacksPermission(i32 mapID) { return mapID > 0 && !gSettings.EditPermission; }
+
+i16 MapRefusal(i32 mapIndex) {
+  if (IsIndexedMap(mapIndex)) return kRefusedIndexedMap;
+  if (IsMapLocked(mapIndex)) return kRefusedMapLocked;
+  return kRefusedNone;
+}
+
+}  // namespace
+
+i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
+  i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
+  if (li < 0 || mi < 0) return kRefusedLayerLocked;
+  i32 lock = LayerAt(li)->lockState;
+  bool move = command == 231 || command == 232;
+  if (lock == 1 || lock == 3 || (lock == 2 && move)) return kRefusedLayerLocked;
+  if (LacksPermission(mapID)) return kRefusedNoPermission;
+  i16 code = MapRefusal(mi);
+  if (code) return code;
+  i32 fi = LayerIDToFileIndex(mi, layerID);
+  if (fi >= 0 && LayerFileAt(mi, fi)->controlNumber != 0) return kRefusedPartner;
+  return kRefusedNone;
+}
+
+i16 DeleteRefusal(i32 mapID, i32 layerID) {
+  i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
+  if (li < 0 || mi < 0) return kRefusedLayerLocked;
+  if (!IsPartnerMap(mi)) {
+    if (IsLayerLockedForDelete(li)) return LayerAt(li)->lockState == 2 ? kRefusedPartner : kRefusedLayerLocked;
+    if (LacksPermission(mapID)) return kRefusedNoPermission;
+  }
+  return MapRefusal(mi);
+}
+
+void NoteRefusal(i16 code) {
+  EditRefused = 1;
+  EditRefusal = code;
+}
+
+void AlertRefusal(i32 deletion, i32 oneObject) {
+  for (const RefusalTexts& t : kTexts) {
+    if (t.code != EditRefusal) continue;
+    i16 n = deletion ? (oneObject ? t.deleteOne : t.deleteMore) : (oneObject ? t.changeOne : t.changeMore);
+    if (n) StopAlert(GetMessageString(n, nullptr));
+    return;
+  }
+}

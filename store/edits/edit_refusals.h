@@ -1,0 +1,30 @@
+// Why an object may not be changed or deleted, and the one alert that sums
+// up a selection edit's refusals.
+#pragma once
+#include "toolbox/memory/status.h"
+
+enum : i16 {
+  kRefusedNone = 0,
+  kRefusedLayerLocked = 1,
+  kRefusedNoPermission = 2,
+  kRefusedMapLocked = 3,
+  kRefusedPartner = 4,      // change: thematic mapping; delete: the owning partner forbids it
+  kRefusedNotEditable = 5,  // version flags without the editable bit
+  kRefusedIndexedMap = 31,
+};
+
+// Set by each refused object; cleared at the start of each selection edit.
+extern i32 EditRefused;
+extern i16 EditRefusal;
+
+// The refusal of a change (command 231 and 232 are moves) before the
+// object itself is read: layer lock, permission, indexed or locked map,
+// partner control. 0 when allowed.
+i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command);
+// The refusal of a deletion; 0 when allowed.
+i16 DeleteRefusal(i32 mapID, i32 layerID);
+// Records a refusal (EditRefused, EditRefusal).
+void NoteRefusal(i16 code);
+// The stop alert for EditRefusal, the "one object" text when oneObject;
+// deletion picks the delete texts (nothing for a code without one).
+void AlertRefusal(i32 deletion, i32 oneObject);

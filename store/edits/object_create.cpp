@@ -1,0 +1,247 @@
+#include "store/edits/object_create.h"
+
+#include <cstring>
+
+#include "store/edits/edit_hooks.h"
+#include "store/edits/object_snapshot.h"
+#include "store/records/object_copy.h"
+#include "store/records/object_delete.h"
+#include "store/records/object_file.h"
+#include "store/records/summary_file.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/text/program_time.h"
+
+namespace {
+
+i32 SelectObj(i32 mapID, i32 layerID) {
+  i32 mi, fi;
+  return AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
+}
+
+bool BeginsWithV(const u8* cfcc) { return cfcc[0] == 'V'; }
+
+struct PlaceCopy {
+  i32 mapID, layerID, place;
+};
+
+i32 GiveAliasPlace(BufferedFile* objectFile, i32 position, const SummaryRecord&, const ObjectID&, i32, void* data) {
+  return FSSetObjectPlace(objectFile, position, ((PlaceCopy*)data)->place);
+}
+
+i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
+                           const char* key3, const ObjectGraphics* graphics, const u8* cfcc, const i32* place,
+                           const i32* colourWord, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
+  StoreSetWatchCursor();
+  i32 err = SelectObj(mapID, layerID);
+  if (err) return err;
+  BufferedFile* f = CurrentObjFile();
+  u8 type;
+  err = FSGetObjectType(f, position, &type);
+  if (err) return err;
+  bool naming = prefix && name;
+  if (naming) err = FSSetObjectName(f, position, prefix, name, 0);
+  u32 now;
+  GetDateTime(&now);
+  if (!err) err = FSSetObjectKeys(f, position, key1, CurrentUser.header.code, key3, now);
+  if (!err && graphics) err = FSSetObjectGraphics(f, position, *graphics);
+  if (!err && cfcc) {
+    u8 old[4];
+    err = FSGetObjectCFCC(f, position, old);
+    // A vector (CFCC V..) measures in other units than any other line.
+    if (!err && BeginsWithV(old) != BeginsWithV(cfcc)) err = FSSetObjectDigitizationScale(f, position, 1000000);
+    if (!err) err = FSSetObjectCFCC(f, position, cfcc);
+  }
+  bool placeChanged = false;
+  if (!err && place) {
+    i32 old;
+    err = FSGetObjectPlace(f, position, &old);
+    placeChanged = !err && old != *place;
+    if (placeChanged) err = FSSetObjectPlace(f, position, *place);
+  }
+  if (!err && colourWord) {
+    i32 old;
+    err = FSGetObjectNoLongerStateCounty(f, position, &old);
+    if (!err && old != *colourWord) err = FSSetObjectNoLongerStateCounty(f, position, *colourWord);
+  }
+  if (!err && text) {
+    if (type == kObjectPicture) err = FSSetObjectPICTFile(f, position, text);
+    if (type == kObjectText) {
+      char copy[kObjectTextBufferSize];
+      strncpy(copy, text, sizeof copy - 1);
+      copy[sizeof copy - 1] = 0;
+      err = FSSetObjectText(f, position, copy, 0);
+    }
+  }
+  if (!err && points && (type == kObjectPolyline || type == kObjectPolygon))
+    err = FSInitObjectSegments(f, position, points);
+  if (err) return err;
+  // The summary's name key changes exactly when the name does.
+  if (naming) {
+    i32 offset, mi, fi;
+    SummaryRecord rec;
+    err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+    if (err) return err;
+    MakeNameKey(name, rec.nameKey);
+    err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+    if (err) return err;
+  }
+  if (rect || dx || dy) {
+    err = ChangeObjectWRect(mapID, layerID, position, rect, dx, dy);
+    if (err) return err;
+  }
+  if (placeChanged) {
+    PlaceCopy copy = {mapID, layerID, *place};
+    err = ForEachAlias(mapID, layerID, position, &GiveAliasPlace, &copy, 0);
+    if (err) return err;
+  }
+  if (gEditHooks.forgetMenuObject) gEditHooks.forgetMenuObject();
+  return noErr;
+}
+
+i32 TextLength(const char* s) { return s ? (i32)strlen(s) : 0; }
+
+}  // namespace
+
+i32 WriteObjectAttributes(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
+                          const char*, const char* key3, const ObjectGraphics* graphics, const u8* cfcc,
+                          const i32* place, const i32* colourWord, const WRect* rect, i32 dx, i32 dy, const char* text,
+                          Handle points) {
+  ObjectSnapshot snap;
+  i32 err = TakeObjectSnapshot(mapID, layerID, position, &snap);
+  if (err) return err;
+  err = WriteAttributesInPlace(mapID, layerID, position, prefix, name, key1, key3, graphics, cfcc, place, colourWord,
+                               rect, dx, dy, text, points);
+  if (err) RestoreObjectSnapshot(snap);
+  DisposeObjectSnapshot(&snap);
+  return err;
+}
+
+i32 CreateObject(ObjectParams p) {
+  i32 n = p.points ? GetHandleSize(p.points) / 8 : 0;
+  StoreSetWatchCursor();
+  if (p.type == kObjectText && p.text && gEditHooks.computeTextWRect)
+    gEditHooks.computeTextWRect(p.text, p.graphics, &p.rect);
+  LayerFileFigures before = {-1, -1, {}, 0};
+  bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
+  i32 position = -1;
+  i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
+                              (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
+                              p.points ? 10 * n : 0, &position);
+  if (err) return err;
+  if (!hadFile) {
+    SaveLayerFileFigures(p.mapID, p.layerID, &before);
+    before.count -= 1;  // the file was made for this object
+  }
+  err = WriteAttributesInPlace(p.mapID, p.layerID, position, p.prefix, p.name, p.key1, p.key3, &p.graphics, p.cfcc,
+                               &p.place, &p.colourWord, &p.rect, 0, 0, p.text, p.points);
+  if (err) {
+    DiscardNewObject(p.mapID, p.layerID, position, before);
+    return err;
+  }
+  if (p.outPosition) *p.outPosition = position;
+  return noErr;
+}
+
+i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const char* name, const ObjectID* newID,
+                  const char* key1, const char*, const char* key3, const ObjectGraphics* graphics, const u8* cfcc,
+                  const i32* place, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
+  StoreSetWatchCursor();
+  i32 err = SelectObj(ref->mapID, ref->layerID);
+  if (err) return err;
+  BufferedFile* f = CurrentObjFile();
+  u8 type;
+  char storedPrefix[kObjectNameBufferSize], storedName[kObjectNameBufferSize];
+  i16 spare = 0;
+  err = FSGetObjectType(f, ref->position, &type);
+  if (!err) err = FSGetObjectName(f, ref->position, storedPrefix, storedName, &spare);
+  if (err) return err;
+
+  bool grow = false;
+  const char* usePrefix = storedPrefix;
+  const char* useName = storedName;
+  if (prefix && name) {
+    usePrefix = prefix;
+    useName = name;
+    grow = TextLength(prefix) + TextLength(name) > TextLength(storedPrefix) + TextLength(storedName) + spare;
+  }
+  i32 count = 0, space = 0;
+  if (type == kObjectPolyline || type == kObjectPolygon) {
+    i32 first;
+    err = FSGetObjectNumSegs(f, ref->position, &count, &first);
+    if (!err) err = FSGetObjectSegSpace(f, ref->position, first, &space);
+    if (err) return err;
+    if (points) {
+      i32 n = GetHandleSize(points) / 8;
+      if (space < 10 * n) grow = true;
+      count = n;
+      space = 10 * n > space ? 10 * n : space;
+    }
+  }
+  char storedText[kObjectTextBufferSize] = "";
+  const char* useText = text;
+  if (type == kObjectText) {
+    i16 textSpare = 0;
+    err = FSGetObjectText(f, ref->position, storedText, &textSpare);
+    if (err) return err;
+    if (text && TextLength(text) > TextLength(storedText) + textSpare) grow = true;
+    if (!text) useText = storedText;
+  }
+  if (newMapID != ref->mapID) grow = true;
+
+  ObjectRef target = *ref;
+  if (grow) {
+    LayerFileFigures before = {-1, -1, {}, 0};
+    bool hadFile = SaveLayerFileFigures(newMapID, ref->layerID, &before) == noErr;
+    i32 moved = -1;
+    err = FSCopyObjectAndAliases(ref->mapID, ref->layerID, ref->position, newMapID, ref->layerID,
+                                 (i16)(TextLength(usePrefix) + TextLength(useName)),
+                                 type == kObjectText ? (i16)TextLength(useText) : (i16)0, count,
+                                 type == kObjectPolyline || type == kObjectPolygon ? space : 0, &moved, 0);
+    if (err) return err;
+    if (!hadFile) {
+      SaveLayerFileFigures(newMapID, ref->layerID, &before);
+      before.count -= 1;
+    }
+    MakeObjectRef(&target, newMapID, ref->layerID, moved);
+    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, usePrefix, useName, key1, nullptr, key3,
+                                graphics, cfcc, place, nullptr, rect, dx, dy, text, points);
+    if (!err && newID) err = SelectObj(target.mapID, target.layerID);
+    if (!err && newID) err = FSSetObjectID(CurrentObjFile(), target.position, *newID);
+    if (err) {
+      DiscardNewObject(target.mapID, target.layerID, target.position, before);
+      return err;
+    }
+    RenumberSelectedObject(ref->mapID, ref->layerID, ref->position, target.mapID, target.layerID, target.position);
+    RenumberCollectedObject(ref->mapID, ref->layerID, ref->position, target.mapID, target.layerID, target.position);
+    err = MarkObjectDeleted(ref->mapID, ref->layerID, ref->position, 0, 0, 0);
+    if (err) {
+      RenumberSelectedObject(target.mapID, target.layerID, target.position, ref->mapID, ref->layerID, ref->position);
+      RenumberCollectedObject(target.mapID, target.layerID, target.position, ref->mapID, ref->layerID, ref->position);
+      DiscardNewObject(target.mapID, target.layerID, target.position, before);
+      return err;
+    }
+    *ref = target;
+  } else {
+    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, prefix, name, key1, nullptr, key3,
+                                graphics, cfcc, place, nullptr, rect, dx, dy, text, points);
+    if (err) return err;
+  }
+  if (newID) {
+    i32 offset, mi, fi;
+    SummaryRecord rec;
+    err = SelectObj(ref->mapID, ref->layerID);
+    if (!err) err = FSSetObjectID(CurrentObjFile(), ref->position, *newID);
+    if (!err) err = FindSummaryRecord(ref->mapID, ref->layerID, ref->position, &offset, &rec, &mi, &fi, 0);
+    if (!err) {
+      rec.id = *newID;
+      err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+    }
+  }
+  return err;
+}

@@ -1,0 +1,260 @@
+#include "store/edits/object_edit.h"
+
+#include <cstring>
+
+#include "store/edits/edit_hooks.h"
+#include "store/edits/edit_refusals.h"
+#include "store/edits/object_create.h"
+#include "store/edits/object_find.h"
+#include "store/edits/object_snapshot.h"
+#include "store/records/object_copy.h"
+#include "store/records/object_delete.h"
+#include "store/records/object_file.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+i16 EditCommand = 0;
+i16 EditValue = 0;
+COLORREF CustomColour = 0;
+i32 MoveIDClash = 0;
+i32 GraphicsOverrideHit = 0;
+
+namespace {
+
+constexpr i16 kMsgIDClash = 526;
+constexpr i16 kMsgGraphicsOverride = 566;
+i16 gEditPollCounter = 0;
+
+i16 UndoKindOf(i16 command) {
+  switch (command) {
+    case kEditColour: return kUndoColour;
+    case kEditGraphics2: return kUndoGraphics2;
+    case kEditLineStyle: return kUndoLineStyle;
+    case kEditFill: return kUndoFill;
+    case kEditSymbol: return kUndoSymbol;
+    case kEditLinePolygon: return kUndoLineToPolygon;
+    case kEditMoveToLayer: return kUndoMoveToLayer;
+    case kEditMoveToMap: return kUndoMoveToMap;
+    default: return kUndoNothing;
+  }
+}
+
+i32 SelectObj(i32 mapID, i32 layerID) {
+  i32 mi, fi;
+  return AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
+}
+
+// Copies the object to the target layer file and deletes the old one; the
+// lists follow. Any failure leaves both layer files and the lists as they were.
+i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID, i32* newPosition) {
+  i32 err = SelectObj(mapID, layerID);
+  if (err) return err;
+  BufferedFile* f = CurrentObjFile();
+  u8 type;
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize], text[kObjectTextBufferSize] = "";
+  i32 count = 0, space = 0;
+  err = FSGetObjectType(f, position, &type);
+  if (!err) err = FSGetObjectName(f, position, prefix, name, nullptr);
+  if (!err && (type == kObjectPolyline || type == kObjectPolygon)) {
+    i32 first;
+    err = FSGetObjectNumSegs(f, position, &count, &first);
+    if (!err) err = FSGetObjectSegSpace(f, position, first, &space);
+  }
+  if (!err && type == kObjectText) err = FSGetObjectText(f, position, text, nullptr);
+  if (err) return err;
+  LayerFileFigures before = {-1, -1, {}, 0};
+  bool hadFile = SaveLayerFileFigures(toMapID, toLayerID, &before) == noErr;
+  i32 moved = -1;
+  err = FSCopyObjectAndAliases(mapID, layerID, position, toMapID, toLayerID, (i16)(strlen(prefix) + strlen(name)),
+                               (i16)strlen(text), count, space, &moved, 1);
+  if (err) return err;
+  if (!hadFile) {
+    SaveLayerFileFigures(toMapID, toLayerID, &before);
+    before.count -= 1;
+  }
+  RenumberSelectedObject(mapID, layerID, position, toMapID, toLayerID, moved);
+  RenumberCollectedObject(mapID, layerID, position, toMapID, toLayerID, moved);
+  err = MarkObjectDeleted(mapID, layerID, position, 0, 0, 1);
+  if (err) {
+    RenumberSelectedObject(toMapID, toLayerID, moved, mapID, layerID, position);
+    RenumberCollectedObject(toMapID, toLayerID, moved, mapID, layerID, position);
+    DiscardNewObject(toMapID, toLayerID, moved, before);
+    return err;
+  }
+  *newPosition = moved;
+  return noErr;
+}
+
+i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOneObject(mapID, layerID, position); }
+
+}  // namespace
+
+i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
+  const char* me = "ModifyOneObject()";
+  if (++gEditPollCounter >= 10) {
+    gEditPollCounter = 0;
+    if (CheckCancelKeys()) return kFailed;
+  }
+  i16 command = EditCommand, value = EditValue;
+  i16 refusal = ChangeRefusal(mapID, layerID, command);
+  if (refusal) {
+    NoteRefusal(refusal);
+    return noErr;
+  }
+  i32 err = SelectObj(mapID, layerID);
+  if (err) return err;
+  BufferedFile* f = CurrentObjFile();
+  ObjectGraphics g;
+  i32 version;
+  u8 type;
+  err = FSGetObjectVersionFlags(f, position, &version);
+  if (!err) err = FSGetObjectType(f, position, &type);
+  if (!err && type != kObjectAlias) err = FSGetObjectGraphics(f, position, &g);
+  if (err) return err;
+  if (type == kObjectAlias) memset(&g, 0, sizeof g);
+  if (!(version & kObjectVersionEditable)) {
+    NoteRefusal(kRefusedNotEditable);
+    return noErr;
+  }
+
+  bool move = command == kEditMoveToLayer || command == kEditMoveToMap;
+  i32 toMapID = command == kEditMoveToMap ? value : mapID;
+  i32 toLayerID = command == kEditMoveToLayer ? value : layerID;
+  if (move && (toMapID != mapID || toLayerID != layerID)) {
+    ObjectID id;
+    char idText[kObjectIDTextSize];
+    err = FSGetObjectID(f, position, &id);
+    if (err) return err;
+    i32 found = 0;
+    err = FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, &found);
+    if (err) return err;
+    if (found) {
+      MoveIDClash = 1;
+      return noErr;
+    }
+  }
+
+  i32 before1 = 0, before2 = 0;
+  ObjectRef changed;
+  MakeObjectRef(&changed, mapID, layerID, position);
+  ObjectGraphics now = g;
+  bool writeGraphics = false;
+  switch (command) {
+    case kEditColour: {
+      before1 = g.v[kGraphicsColor];
+      err = FSGetObjectNoLongerStateCounty(f, position, &before2);
+      if (!err && value == 17) err = FSSetObjectRGB(f, position, CustomColour);
+      if (!err && value != 17) {
+        err = FSClearObjectRGBInUse(f, position);
+        now.v[kGraphicsColor] = value;
+        writeGraphics = true;
+      }
+      break;
+    }
+    case kEditGraphics2:
+      before1 = g.v[kGraphicsSize];
+      now.v[kGraphicsSize] = value;
+      writeGraphics = true;
+      break;
+    case kEditLineStyle:
+      before1 = g.v[kGraphicsLineStyle] * 65536 + g.v[kGraphicsSize];
+      LineStyleToPen(value, &now.v[kGraphicsLineStyle], &now.v[kGraphicsSize]);
+      writeGraphics = true;
+      break;
+    case kEditFill:
+      before1 = g.v[kGraphicsFill];
+      now.v[kGraphicsFill] = value;
+      writeGraphics = true;
+      break;
+    case kEditSymbol:
+      before1 = g.v[kGraphicsSymbol];
+      now.v[kGraphicsSymbol] = value;
+      writeGraphics = true;
+      break;
+    case kEditLinePolygon:
+      if (value != kLineToPolygonValue || (type != kObjectPolyline && type != kObjectPolygon)) return noErr;
+      err = FSSetObjectType(f, position, type == kObjectPolyline ? kObjectPolygon : kObjectPolyline);
+      break;
+    case kEditMoveToLayer:
+    case kEditMoveToMap: {
+      if (toMapID == mapID && toLayerID == layerID) return noErr;
+      if (command == kEditMoveToMap) {
+        i32 ti = MapIDToIndex(toMapID);
+        if (ti < 0 || IsIndexedMap(ti))
+          refusal = kRefusedIndexedMap;
+        else if (IsMapLocked(ti))
+          refusal = kRefusedMapLocked;
+        if (refusal) {
+          NoteRefusal(refusal);
+          return noErr;
+        }
+      }
+      i32 moved = -1;
+      err = MoveObject(mapID, layerID, position, toMapID, toLayerID, &moved);
+      if (err) return err;
+      before1 = command == kEditMoveToLayer ? layerID : mapID;
+      before2 = position;
+      MakeObjectRef(&changed, toMapID, toLayerID, moved);
+      break;
+    }
+    default: return noErr;
+  }
+  if (err) return err;
+  if (writeGraphics) {
+    err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &now, nullptr,
+                                nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    if (err) return err;
+    if (IsLayerGraphicsOverride(layerID)) GraphicsOverrideHit = 1;
+  }
+  InvalidateObjectArea(changed.mapID, changed.layerID, changed.position);
+  return AppendUndoEntry(changed.mapID, changed.layerID, changed.position, before1, before2, me);
+}
+
+i32 ModifySelectedObjects(i16 command, i16 value) {
+  if (gEditHooks.refreshGraphicsMenus) gEditHooks.refreshGraphicsMenus();
+  EditCommand = command;
+  EditValue = value;
+  EditRefused = 0;
+  MoveIDClash = 0;
+  GraphicsOverrideHit = 0;
+  if (command == kEditColour && value == 17) {
+    COLORREF initial = gEditHooks.firstSelectedColour ? gEditHooks.firstSelectedColour() : 0, chosen = 0;
+    i32 picked = gEditHooks.pickCustomColour ? gEditHooks.pickCustomColour(initial, &chosen)
+                                             : PickColor(initial, nullptr, &chosen);
+    if (!picked) return noErr;
+    CustomColour = chosen;
+  }
+  StoreSetWatchCursor();
+  if (EmptyUndoList("ModifySelectedObjects()")) return kFailed;
+  gSettings.UndoKind = UndoKindOf(command);
+  Handle copy = SelectionList;
+  if (copy && HandToHand(&copy) != 0) {
+    ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);
+    return kFailed;
+  }
+  i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
+  if (copy) DisposeHandle(copy);
+  bool one = CountSelectedObjects() == 1;
+  if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {
+    const ObjectRef& r = *(const ObjectRef*)*SelectionList;
+    gEditHooks.showObjectMessage(r.mapID, r.layerID, r.position);
+  }
+  if (EditRefused) AlertRefusal(0, one);
+  if (MoveIDClash) StopAlert(GetMessageString(kMsgIDClash, nullptr));
+  if (GraphicsOverrideHit) NoteAlert(GetMessageString(kMsgGraphicsOverride, nullptr));
+  return status;
+}

@@ -1,0 +1,105 @@
+#include "store/edits/object_snapshot.h"
+
+#include "store/records/object_field_io.h"
+#include "store/records/object_file.h"
+#include "store/records/summary_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+
+namespace {
+
+constexpr i32 kChunk = 4096;
+const char* kMe = "RestoreObjectSnapshot()";
+
+i32 SelectFile(i32 mapID, i32 layerID, u32 type) {
+  i32 mi, fi;
+  return AllocateSpaceForFile(mapID, layerID, type, 1024, &mi, &fi);
+}
+
+}  // namespace
+
+i32 SaveLayerFileFigures(i32 mapID, i32 layerID, LayerFileFigures* figures) {
+  figures->mapIndex = MapIDToIndex(mapID);
+  figures->fileIndex = figures->mapIndex < 0 ? -1 : LayerIDToFileIndex(figures->mapIndex, layerID);
+  if (figures->fileIndex < 0) return kFailed;
+  const LayerFileRecord* lf = LayerFileAt(figures->mapIndex, figures->fileIndex);
+  figures->bounds = lf->bounds;
+  figures->count = lf->objectCount;
+  return noErr;
+}
+
+void RestoreLayerFileFigures(const LayerFileFigures& figures) {
+  if (figures.mapIndex < 0 || figures.mapIndex >= MapCount || figures.fileIndex < 0 ||
+      figures.fileIndex >= MapAt(figures.mapIndex)->layerFileCount)
+    return;
+  LayerFileRecord* lf = LayerFileAt(figures.mapIndex, figures.fileIndex);
+  if (lf->objectCount == figures.count && EqualWRects(lf->bounds, figures.bounds)) return;
+  lf->objectCount = figures.count;
+  lf->bounds = figures.bounds;
+  WriteLayerFileImage(*lf);
+}
+
+i32 TakeObjectSnapshot(i32 mapID, i32 layerID, i32 position, ObjectSnapshot* snap) {
+  *snap = ObjectSnapshot{};
+  snap->mapID = mapID;
+  snap->layerID = layerID;
+  snap->position = position;
+  LayerFileFigures figures;
+  if (SaveLayerFileFigures(mapID, layerID, &figures)) return kFailed;
+  snap->layerFileBounds = figures.bounds;
+  snap->layerFileCount = figures.count;
+  i32 mi, fi;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &snap->summaryOffset, &snap->summary, &mi, &fi, 0);
+  if (!err) err = SelectFile(mapID, layerID, kObjFileType);
+  i32 length = 0;
+  if (!err) err = FSGetObjectLength(CurrentObjFile(), position, &length);
+  if (err) return err;
+  if (length < 0) return ReportDamagedObjectRecord();
+  snap->bytes = MyNewHandle(length + 4);
+  if (!snap->bytes) return memFullErr;
+  for (i32 done = 0; done < length + 4 && !err; done += kChunk) {
+    i32 n = length + 4 - done < kChunk ? length + 4 - done : kChunk;
+    err = ReadFieldBytes(CurrentObjFile(), position + done, n, *snap->bytes + done, "TakeObjectSnapshot()");
+  }
+  if (err) DisposeObjectSnapshot(snap);
+  return err;
+}
+
+i32 RestoreObjectSnapshot(const ObjectSnapshot& snap) {
+  i32 first = noErr;
+  i32 size = snap.bytes ? GetHandleSize(snap.bytes) : 0;
+  i32 err = SelectFile(snap.mapID, snap.layerID, kObjFileType);
+  for (i32 done = 0; done < size && !err; done += kChunk) {
+    i32 n = size - done < kChunk ? size - done : kChunk;
+    err = WriteFieldBytes(CurrentObjFile(), snap.position + done, n, *snap.bytes + done, kMe);
+  }
+  if (err) first = err;
+  err = SelectFile(snap.mapID, snap.layerID, kSumFileType);
+  if (!err) err = FSSetSummaryRecord(CurrentSumFile(), snap.summaryOffset, snap.summary);
+  if (err && !first) first = err;
+  LayerFileFigures figures;
+  if (SaveLayerFileFigures(snap.mapID, snap.layerID, &figures) == noErr) {
+    figures.bounds = snap.layerFileBounds;
+    figures.count = snap.layerFileCount;
+    RestoreLayerFileFigures(figures);
+  }
+  InvalidateObjectArea(snap.mapID, snap.layerID, snap.position);
+  return first;
+}
+
+void DisposeObjectSnapshot(ObjectSnapshot* snap) {
+  if (snap->bytes) DisposeHandle(snap->bytes);
+  snap->bytes = nullptr;
+}
+
+void DiscardNewObject(i32 mapID, i32 layerID, i32 position, const LayerFileFigures& before) {
+  i32 offset, mi, fi;
+  SummaryRecord rec;
+  if (FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0) == noErr && rec.position >= 0) {
+    rec.position = ~rec.position;
+    if (SelectFile(mapID, layerID, kSumFileType) == noErr) FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  }
+  RestoreLayerFileFigures(before);
+}
