@@ -32,7 +32,6 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/color_text.h"
 
-i16 HideUncollectedObjects = 0;
 
 namespace {
 

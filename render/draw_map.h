@@ -3,6 +3,7 @@
 // first, each live object in view through DrawObject, with the background,
 // the grid, partner layer control, abort polls and the stop point.
 #pragma once
+#include "store/tables/object_lists.h"  // HideUncollectedObjects
 #include "render/draw_state.h"
 #include "store/records/summary_record.h"
 #include "store/tables/map_table.h"
@@ -15,9 +16,6 @@ enum : i32 {
   kMapNotDrawn = 2       // nothing drawn: no port, drawing held, or stopped before the first object
 };
 
-// Set by the search collection dialog: layers with collected objects show
-// only those.
-extern i16 HideUncollectedObjects;
 // 1 when the search collection holds objects of the layer; the search layer
 // installs it (none by default: no layer is filtered).
 typedef i32 (*LayerCollectedProc)(i32 layerID);
