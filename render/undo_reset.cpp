@@ -4,11 +4,11 @@
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
+#include "toolbox/memory/handle_resize.h"
 
 void SetUndoNothing() {
   if (UndoList) {
-    MySetHandleSize(UndoList, 0);
-    if (MemError() != 0) ReportTechError("SetUndoNothing()", "MySetHandleSize()", 0);
+    ResizeHandleOrReport(UndoList, 0, "SetUndoNothing()");
   }
   gSettings.UndoKind = 0;
 }

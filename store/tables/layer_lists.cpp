@@ -19,6 +19,7 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/handle_resize.h"
 
 Handle GroupList = 0;
 i32 GroupCount = 0;
@@ -192,11 +193,8 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
     }
   }
   if (!LayerList) LayerList = MyNewHandle(0);
-  MySetHandleSize(LayerList, (LayerCount + 1) * (i32)sizeof(LayerRecord));
-  if (!LayerList || MemError() != 0) {
-    ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
-    return -1;
-  }
+  i32 resized = ResizeHandleOrReport(LayerList, (LayerCount + 1) * (i32)sizeof(LayerRecord), "AddLayer()");
+  if (resized != 0) return resized;
   i32 index = LayerCount;
   if (atFront) {
     BlockMove(LayerAt(0), LayerAt(1), LayerCount * (i32)sizeof(LayerRecord));
@@ -232,12 +230,7 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   BlockMove(files + fileIndex + 1, files + fileIndex,
             (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
   map->layerFileCount -= 1;
-  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
-  if (MemError() != 0) {
-    ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
-    return -1;
-  }
-  return 0;
+  return ResizeHandleOrReport(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord), "DeleteLayer()");
 }
 
 i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
@@ -246,12 +239,7 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
     if (index < 0 || index >= count) return -1;
     LayerRecord* rec = reinterpret_cast<LayerRecord*>(*layers);
     BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(LayerRecord));
-    MySetHandleSize(layers, (count - 1) * (i32)sizeof(LayerRecord));
-    if (MemError() != 0) {
-      ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
-      return -1;
-    }
-    return 0;
+    return ResizeHandleOrReport(layers, (count - 1) * (i32)sizeof(LayerRecord), "DeleteLayer()");
   }
   i32 layerID = reinterpret_cast<LayerRecord*>(*layers)[index].layerID;
   StoreRemoveFromLists(0, layerID);
@@ -272,11 +260,8 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
 
 i32 AddAlternateFont(const char* fontName) {
   if (!AlternateFontList) AlternateFontList = MyNewHandle(0);
-  if (AlternateFontList) MySetHandleSize(AlternateFontList, (AlternateFontCount + 1) * 32);
-  if (!AlternateFontList || MemError() != 0) {
-    ReportTechError("AddAlternateFont()", "MySetHandleSize()", memFullErr);
-    return -1;
-  }
+  i32 resized = ResizeHandleOrReport(AlternateFontList, (AlternateFontCount + 1) * 32, "AddAlternateFont()");
+  if (resized != 0) return resized;
   char* slot = *AlternateFontList + AlternateFontCount * 32;
   memset(slot, 0, 32);
   strncpy(slot, fontName, 31);
@@ -339,11 +324,7 @@ void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char*
     }
   }
   i32 count = LinkedCount();
-  MySetHandleSize(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile));
-  if (MemError() != 0) {
-    ReportTechError("AddLnxFile()", "MySetHandleSize()", memFullErr);
-    return;
-  }
+  if (ResizeHandleOrReport(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile), "AddLnxFile()") != 0) return;
   *LinkedAt(count) = entry;
 }
 

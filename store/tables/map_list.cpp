@@ -22,6 +22,7 @@
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/handle_resize.h"
 
 i32 AddedMapIndex = -1;
 static i32 gMapBeingFilled = -1;
@@ -109,11 +110,8 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     rec.mapID = gSettings.NextMapID;
   }
   gSettings.NextMapID++;
-  if (MapList) MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
-  if (!MapList || MemError() != 0) {
-    ReportTechError("AddMap()", "MySetHandleSize()", -1);
-    return -1;
-  }
+  i32 resized = ResizeHandleOrReport(MapList, (MapCount + 1) * (i32)sizeof(MapRecord), "AddMap()");
+  if (resized != 0) return resized;
   rec.inUse = 1;
   rec.volume = volume;
   rec.folder = folder;
@@ -235,11 +233,9 @@ i32 AddLayerFile(FolderItem* item) {
     return 0;
   }
   MapRecord* map = MapAt(m);
-  MySetHandleSize(map->layerFiles, (map->layerFileCount + 1) * (i32)sizeof(LayerFileRecord));
-  if (MemError() != 0) {
-    ReportTechError("AddLayerFile()", "MySetHandleSize()", -1);
-    return -1;
-  }
+  i32 resized =
+      ResizeHandleOrReport(map->layerFiles, (map->layerFileCount + 1) * (i32)sizeof(LayerFileRecord), "AddLayerFile()");
+  if (resized != 0) return resized;
   i32 f = map->layerFileCount;
   LayerFileRecord* lf = LayerFileAt(m, f);
   memset(lf, 0, sizeof *lf);
@@ -394,12 +390,7 @@ i32 DeleteMapFromMapList(Handle maps, i32 index) {
   if (index < 0 || index >= count) return -1;
   MapRecord* rec = reinterpret_cast<MapRecord*>(*maps);
   BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(MapRecord));
-  MySetHandleSize(maps, (count - 1) * (i32)sizeof(MapRecord));
-  if (MemError() != 0) {
-    ReportTechError("DeleteMapFromMapList()", "MySetHandleSize()", -1);
-    return -1;
-  }
-  return 0;
+  return ResizeHandleOrReport(maps, (count - 1) * (i32)sizeof(MapRecord), "DeleteMapFromMapList()");
 }
 
 static void ReleaseMapHoldings(MapRecord* map) {
