@@ -76,19 +76,32 @@ Handle PointToEnvelopePolyCircle(float radius, i32 x, i32 y, Handle list1, Handl
   return ring;
 }
 
+// The world y of the rectangle's poleward edge: the segment's end farther
+// from the equator, moved a further width towards its pole.
+static i32 PolewardEdgeY(i32 y1, i32 y2, i32 dyw) {
+  i64 a = (i64)y1 - kWorldOriginY, b = (i64)y2 - kWorldOriginY;
+  i64 pole = (a < 0 ? -a : a) >= (b < 0 ? -b : b) ? a : b;
+  i64 edge = kWorldOriginY + (pole < 0 ? pole - dyw : pole + dyw);
+  return (i32)(edge < 0 ? 0 : (edge > kWorldMaxY ? kWorldMaxY : edge));
+}
+
 Handle SegToEnvelopeRectangle(float width, i32 x1, i32 y1, i32 x2, i32 y2) {
-  WRect range = {x1, y1 < y2 ? y1 : y2, x2, y1 < y2 ? y2 : y1};
-  double c = CosMidLatitude(range);
+  // East-west world lengths become ground lengths by the cosine of the
+  // latitude. One cosine, that of the poleward edge, serves both the
+  // direction and the east-west offset: a degree of longitude is shortest
+  // there, so the sides stand at least the width away from the segment at
+  // every latitude the rectangle spans.
+  i32 dyw = DistanceToWorldDY(width);
+  i32 edgeY = PolewardEdgeY(y1, y2, dyw);
+  double c = CosLatitude(edgeY);
   double dy = fabs((double)y2 - y1);
-  double dxs = fabs((double)x2 - x1) / c;
+  double dxs = fabs((double)x2 - x1) * c;
   double length = sqrt(dxs * dxs + dy * dy);
   // A repeated vertex has no direction; it gets the angle of an east-west
   // segment rather than asin(0/0).
   double a = length > 0.0 ? asin(dy / length) : 0.0;
   if ((x2 > x1) != (y1 < y2)) a = -a;
-  WPoint mid = WRectCenter(x1, y1, x2, y2);
-  i32 dxw = DistanceToWorldDX(width, mid.x, mid.y);
-  i32 dyw = DistanceToWorldDY(width);
+  i32 dxw = DistanceToWorldDX(width, x1, edgeY);
   i64 o1x = (i64)(cos(a + kQuarterTurn) * dxw), o1y = (i64)(sin(a + kQuarterTurn) * dyw);
   i64 o2x = (i64)(cos(a - kQuarterTurn) * dxw), o2y = (i64)(sin(a - kQuarterTurn) * dyw);
   Handle ring = MyNewHandle(4 * (i32)sizeof(Segment));

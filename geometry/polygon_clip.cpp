@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "geometry/handle_array.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/segment_intersect.h"
 #include "geometry/segment_list.h"
@@ -51,50 +52,12 @@ Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon) {
 
 namespace {
 
-// A segment list under construction whose handle grows by doubling, so that
-// a polygon of many thousand segments is not copied once per segment; it is
-// cut to its exact size when done.
-struct GrowingList {
-  Handle h = 0;
-  i32 count = 0;
-  i32 capacity = 0;
-
-  bool Make() {
-    h = MyNewHandle(64 * (i32)sizeof(Segment));
-    capacity = h ? 64 : 0;
-    return h != 0;
-  }
-  i32 Add(i32 x1, i32 y1, i32 x2, i32 y2) {
-    if (count == capacity) {
-      i32 grown = capacity * 2;
-      MySetHandleSize(h, grown * (i32)sizeof(Segment));
-      if (MemError() != 0) {
-        ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
-        return -1;
-      }
-      capacity = grown;
-    }
-    Segment* s = SegmentsIn(h) + count;
-    s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
-    count++;
-    return 0;
-  }
-  // The handle cut to the segments added, handed to the caller.
-  Handle Take() {
-    MySetHandleSize(h, count * (i32)sizeof(Segment));  // shrinking keeps the data even if it fails
-    Handle out = h;
-    h = 0;
-    if (GetHandleSize(out) != count * (i32)sizeof(Segment)) {
-      ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
-      DisposeHandle(out);
-      return 0;
-    }
-    return out;
-  }
-  void Dispose() {
-    if (h) DisposeHandle(h);
-    h = 0;
-  }
+// A segment list under construction (its handle grows by doubling), cut to
+// its exact size when handed over.
+struct GrowingList : HandleArray<Segment> {
+  GrowingList() : HandleArray<Segment>("IntersectPolygonToRect()") {}
+  bool Make() { return Reserve(64); }
+  i32 Add(i32 x1, i32 y1, i32 x2, i32 y2) { return HandleArray<Segment>::Add(Segment{x1, y1, x2, y2}) ? 0 : -1; }
 };
 
 enum { kMixed = 0, kBelow = 1, kAbove = 2, kLeft = 3, kRight = 4, kInside = 5 };
@@ -115,6 +78,7 @@ struct Reducer {
   const Segment* polygon;  // the caller's list, never resized here, so the pointer stays valid
   GrowingList reduced;
   Handle chains = 0;
+  Handle positions = 0;  // reduced-list index of each chain's shortcut
   i32 chainCount = 0;
 
   i32 Add(const Segment& s) { return reduced.Add(s.x1, s.y1, s.x2, s.y2); }
@@ -130,10 +94,20 @@ struct Reducer {
     const Segment& a = polygon[first];
     const Segment& b = polygon[first + length - 1];
     Segment shortcut = MakeSegment(a.x1, a.y1, b.x2, b.y2);
+    i32 at = reduced.count;
     if (Add(shortcut) != 0) return -1;
     if (runClass == kInside) {
       SegChain record = {shortcut, first, first + length - 1};
       if (AddSegChain(chains, &chainCount, &record) != 0) return -1;
+      // Where the shortcut stands: a polygon segment may equal it (a ring
+      // whose first segment is the reverse of the run's shortcut), so the
+      // run is put back by position, never by matching coordinates.
+      MySetHandleSize(positions, chainCount * (i32)sizeof(i32));
+      if (MemError() != 0) {
+        ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
+        return -1;
+      }
+      ((i32*)*positions)[chainCount - 1] = at;
     }
     return 0;
   }
@@ -159,45 +133,28 @@ struct Reducer {
   }
 };
 
-bool SameSegment(const Segment& a, const Segment& b) {
-  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
-
-bool ReversedSegment(const Segment& a, const Segment& b) {
-  return a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
-}
-
 // The reduced list with every shortcut that stands for an inside run
-// replaced by the run's segments; null after a report.
-Handle RestoreChains(Handle reduced, i32 reducedCount, Handle chains, i32 chainCount, Handle polygonList) {
+// replaced by the run's segments, in the run's own direction; null after a
+// report.
+Handle RestoreChains(Handle reduced, i32 reducedCount, Handle chains, Handle positions, i32 chainCount,
+                     Handle polygonList) {
   GrowingList result;
-  if (!result.Make()) {
-    ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
-    return 0;
-  }
+  if (!result.Make()) return 0;
+  i32 next = 0;  // shortcuts were written in reduced-list order
   for (i32 i = 0; i < reducedCount; i++) {
     Segment s = SegmentsIn(reduced)[i];
     SegChain* chain = (SegChain*)*chains;
-    i32 found = -1;
-    bool reversed = false;
-    for (i32 k = 0; k < chainCount && found < 0; k++)
-      if (SameSegment(chain[k].shortcut, s)) found = k;
-    for (i32 k = 0; k < chainCount && found < 0; k++)
-      if (ReversedSegment(chain[k].shortcut, s)) found = k, reversed = true;
+    const i32* at = (const i32*)*positions;
     i32 rc = 0;
-    if (found < 0) {
+    if (next >= chainCount || at[next] != i) {
       rc = result.Add(s.x1, s.y1, s.x2, s.y2);
     } else {
-      SegChain c = chain[found];
-      chain[found].shortcut = MakeSegment(kSegChainUsed, kSegChainUsed, kSegChainUsed, kSegChainUsed);
-      for (i32 k = 0; k <= c.last - c.first && rc == 0; k++) {
-        if (!reversed) {
-          const Segment& t = SegmentsIn(polygonList)[c.first + k];
-          rc = result.Add(t.x1, t.y1, t.x2, t.y2);
-        } else {
-          const Segment& t = SegmentsIn(polygonList)[c.last - k];
-          rc = result.Add(t.x2, t.y2, t.x1, t.y1);
-        }
+      SegChain c = chain[next];
+      chain[next].shortcut = MakeSegment(kSegChainUsed, kSegChainUsed, kSegChainUsed, kSegChainUsed);
+      next++;
+      for (i32 k = c.first; k <= c.last && rc == 0; k++) {
+        const Segment& t = SegmentsIn(polygonList)[k];
+        rc = result.Add(t.x1, t.y1, t.x2, t.y2);
       }
     }
     if (rc != 0) {
@@ -217,10 +174,13 @@ Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 fi
   Reducer red;
   red.r = r;
   red.polygon = SegmentsIn(*polygon);
-  red.chains = red.reduced.Make() ? MyNewHandle(0) : 0;
-  if (!red.chains) {
+  if (!red.reduced.Make()) return 0;
+  red.chains = MyNewHandle(0);
+  red.positions = red.chains ? MyNewHandle(0) : 0;
+  if (!red.positions) {
     ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
     red.reduced.Dispose();
+    if (red.chains) DisposeHandle(red.chains);
     return 0;
   }
   bool ok = true;
@@ -247,12 +207,13 @@ Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 fi
   Handle result = 0;
   if (ok && red.reduced.count >= 3) {
     if (red.chainCount > 0)
-      result = RestoreChains(red.reduced.h, red.reduced.count, red.chains, red.chainCount, *polygon);
+      result = RestoreChains(red.reduced.h, red.reduced.count, red.chains, red.positions, red.chainCount, *polygon);
     else
       result = red.reduced.Take();
   }
   red.reduced.Dispose();
   DisposeHandle(red.chains);
+  DisposeHandle(red.positions);
   if (!result) return 0;
   i32 n = SegmentCount(result);
   Segment* segs = SegmentsIn(result);

@@ -1,267 +1,434 @@
 #include "geometry/polygon_combine.h"
 
+#include <algorithm>
+
+#include "geometry/directed_chain.h"
 #include "geometry/exact_sign.h"
+#include "geometry/interval_index.h"
 #include "geometry/segment_intersect.h"
 #include "geometry/segment_list.h"
-#include "toolbox/memory/tech_error.h"
+#include "geometry/segment_split.h"
+
+// The combination works on the arrangement of both boundaries. Every piece
+// of either boundary is cut where it meets another (its own polygon's too,
+// so self-crossing rings are resolved), pieces that one polygon runs twice
+// cancel in pairs (the even-odd rule: an out-and-back spike leaves nothing),
+// and each remaining piece learns which of its two sides lies inside its own
+// polygon and inside the other. The result keeps the pieces whose two sides
+// differ in result membership, each turned so that the result lies on its
+// left, and chains them without reversing any, so runs close into rings.
+//
+// Cost: only the segments of a polygon that reach the other's bounding box
+// take part, unless the polygon is not much larger than the other (then all
+// of it does, which also cleans up any spikes and self-crossings it has).
+// The others lie outside the other polygon: they keep their order and travel
+// as whole runs. Inside-tests are parity walks from each piece's midpoint to
+// one point beyond all taking part, through interval indexes, plus one scan
+// of the whole polygon for that far point.
 
 namespace {
 
+const char* const kOwner = "CombinePolygonPieces()";
+
+// A polygon larger than this many times the other, plus the allowance, is
+// worked on only where it reaches the other's box.
+const i32 kWholeRatio = 4;
+const i32 kWholeAllowance = 1024;
+
 bool IsPoint(const Segment& s) { return s.x1 == s.x2 && s.y1 == s.y2; }
+i32 MinOf(i32 a, i32 b) { return a < b ? a : b; }
+i32 MaxOf(i32 a, i32 b) { return a < b ? b : a; }
 
-// Exact even-odd test of a point given in doubled coordinates (so that the
-// midpoint of any segment is a lattice point) against segments [from, to) in
-// plain coordinates: 1 inside, 0 outside, -1 on one of the segments.
-int PointInDoubled(i64 px, i64 py, const Segment* segs, i32 from, i32 to) {
-  int crossings = 0;
-  for (i32 i = from; i < to; i++) {
-    i64 ax = 2 * (i64)segs[i].x1, ay = 2 * (i64)segs[i].y1;
-    i64 bx = 2 * (i64)segs[i].x2, by = 2 * (i64)segs[i].y2;
-    int o = OrientSign(ax, ay, bx, by, px, py);
-    if (o == 0 && px >= (ax < bx ? ax : bx) && px <= (ax < bx ? bx : ax) && py >= (ay < by ? ay : by) &&
-        py <= (ay < by ? by : ay))
-      return -1;
-    if ((ay > py) != (by > py)) {
-      // The edge crosses the horizontal through the point; count it
-      // when the crossing lies to the right of the point.
-      if (by > ay ? o > 0 : o < 0) crossings++;
+WRect BoxOf(const Segment& s) {
+  WRect r = {MinOf(s.x1, s.x2), MinOf(s.y1, s.y2), MaxOf(s.x1, s.x2), MaxOf(s.y1, s.y2)};
+  return r;
+}
+
+bool Overlap(const WRect& a, const WRect& b) {
+  return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+WRect Grown(WRect r, i32 d) {
+  if (r.xMin > r.xMax) return r;
+  r.xMin = (i32)((i64)r.xMin - d < INT32_MIN ? INT32_MIN : (i64)r.xMin - d);
+  r.yMin = (i32)((i64)r.yMin - d < INT32_MIN ? INT32_MIN : (i64)r.yMin - d);
+  r.xMax = (i32)((i64)r.xMax + d > INT32_MAX ? INT32_MAX : (i64)r.xMax + d);
+  r.yMax = (i32)((i64)r.yMax + d > INT32_MAX ? INT32_MAX : (i64)r.yMax + d);
+  return r;
+}
+
+// Ring numbers of an input list (a ring runs while each segment starts where
+// the previous one ended, and ends after returning to its first point).
+void NumberInputRings(const Segment* segs, i32 count, i32 base, i32* ringOf, i32* next) {
+  i32 ring = base - 1;
+  bool ended = true;
+  i32 fx = 0, fy = 0;
+  for (i32 i = 0; i < count; i++) {
+    const Segment& s = segs[i];
+    if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
+      ring++;
+      fx = s.x1, fy = s.y1;
     }
+    ended = s.x2 == fx && s.y2 == fy;
+    ringOf[i] = ring;
   }
-  return crossings & 1;
+  *next = ring + 1;
 }
 
-// The end (exclusive) of the ring that starts at segment a: a ring runs while
-// each segment starts where the previous one ended, and ends after a segment
-// that returns to its first point.
-i32 RingEnd(const Segment* segs, i32 count, i32 a) {
-  i32 c = a;
-  while (c < count) {
-    if (c > a && (segs[c].x1 != segs[c - 1].x2 || segs[c].y1 != segs[c - 1].y2)) break;
-    c++;
-    if (segs[c - 1].x2 == segs[a].x1 && segs[c - 1].y2 == segs[a].y1) break;
+// The segments of one polygon that parity walks must count, in doubled
+// coordinates (so every midpoint is a lattice point), with interval indexes
+// over their x and y ranges.
+struct Walls {
+  HandleArray<Segment> segs{kOwner};  // doubled
+  HandleArray<i32> piece{kOwner};     // the piece it is, or -1
+  IntervalIndex byX{kOwner}, byY{kOwner};
+
+  bool Add(const Segment& s, i32 pieceIndex) {
+    Segment d = {2 * s.x1, 2 * s.y1, 2 * s.x2, 2 * s.y2};
+    return segs.Add(d) && piece.Add(pieceIndex) && byX.Add(d.x1, d.x2, segs.count - 1) &&
+           byY.Add(d.y1, d.y2, segs.count - 1);
   }
-  return c;
-}
-
-bool RingClosed(const Segment* segs, i32 a, i32 end) {
-  return end > a && segs[end - 1].x2 == segs[a].x1 && segs[end - 1].y2 == segs[a].y1;
-}
-
-// Twice the signed area of a ring, positive when it runs counterclockwise.
-long double RingArea2(const Segment* segs, i32 a, i32 end) {
-  i64 ox = segs[a].x1, oy = segs[a].y1;
-  long double sum = 0;
-  for (i32 i = a; i < end; i++)
-    sum += ProductDifference(segs[i].x1 - ox, segs[i].y2 - oy, segs[i].x2 - ox, segs[i].y1 - oy);
-  return sum;
-}
-
-void ReverseRing(Segment* segs, i32 a, i32 end) {
-  for (i32 i = a, j = end - 1; i < j; i++, j--) {
-    Segment t = segs[i];
-    segs[i] = segs[j];
-    segs[j] = t;
+  void Build() {
+    byX.Build();
+    byY.Build();
   }
-  for (i32 i = a; i < end; i++) {
-    Segment& s = segs[i];
-    i32 x = s.x1, y = s.y1;
-    s.x1 = s.x2, s.y1 = s.y2, s.x2 = x, s.y2 = y;
+};
+
+int Orient(const Segment& d, i64 px, i64 py) { return OrientSign(d.x1, d.y1, d.x2, d.y2, px, py); }
+
+// Crossings of the walls (but the one numbered self) with the path from
+// (mx, my) straight up to (mx, ty) and then right to (tx, ty). The path runs
+// just right of x = mx; ty is odd, so no wall has an end on its second leg.
+i32 CrossingsUpThenRight(const Walls& w, i32 self, i64 mx, i64 my, i64 tx, i64 ty) {
+  i32 n = 0;
+  const Segment* s = w.segs.Items();
+  w.byX.Stab(mx, [&](i32 k) {
+    if (k == self) return;
+    Segment d = s[k];
+    if ((d.x1 > mx) == (d.x2 > mx)) return;
+    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
+    if (Orient(d, mx, my) < 0 && Orient(d, mx, ty) >= 0) n++;  // above the start, not above the corner
+  });
+  w.byY.Stab(ty, [&](i32 k) {
+    if (k == self) return;
+    Segment d = s[k];
+    if ((d.y1 > ty) == (d.y2 > ty)) return;
+    if (d.y1 > d.y2) d = {d.x2, d.y2, d.x1, d.y1};
+    if (Orient(d, mx, ty) > 0 && Orient(d, tx, ty) < 0) n++;  // right of the corner, left of the end
+  });
+  return n;
+}
+
+// The same along the path right from (mx, my) to (tx, my), then up to (tx, ty).
+i32 CrossingsRightThenUp(const Walls& w, i32 self, i64 mx, i64 my, i64 tx, i64 ty) {
+  i32 n = 0;
+  const Segment* s = w.segs.Items();
+  w.byY.Stab(my, [&](i32 k) {
+    if (k == self) return;
+    Segment d = s[k];
+    if ((d.y1 > my) == (d.y2 > my)) return;
+    if (d.y1 > d.y2) d = {d.x2, d.y2, d.x1, d.y1};
+    if (Orient(d, mx, my) > 0 && Orient(d, tx, my) <= 0) n++;
+  });
+  w.byX.Stab(tx, [&](i32 k) {
+    if (k == self) return;
+    Segment d = s[k];
+    if ((d.x1 > tx) == (d.x2 > tx)) return;
+    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
+    if (Orient(d, tx, my) < 0 && Orient(d, tx, ty) > 0) n++;
+  });
+  return n;
+}
+
+// Parity of the far point (tx, ty) (doubled, both odd) against the whole
+// polygon: crossings of the vertical ray above it.
+i32 FarParity(const Segment* segs, i32 count, i64 tx, i64 ty) {
+  i32 n = 0;
+  for (i32 i = 0; i < count; i++) {
+    Segment d = {2 * segs[i].x1, 2 * segs[i].y1, 2 * segs[i].x2, 2 * segs[i].y2};
+    if ((d.x1 > tx) == (d.x2 > tx)) continue;
+    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
+    if (Orient(d, tx, ty) < 0) n++;
   }
+  return n & 1;
 }
 
-// How many closed rings other than [a, end) hold the ring: its nesting
-// depth, whose parity tells an outer ring from a hole.
-i32 RingDepth(const Segment* segs, i32 count, i32 a, i32 end) {
-  for (i32 k = a; k < end; k++) {
-    i64 px = (i64)segs[k].x1 + segs[k].x2, py = (i64)segs[k].y1 + segs[k].y2;
-    i32 depth = 0;
-    bool onBoundary = false;
-    for (i32 r = 0; r < count && !onBoundary;) {
-      i32 re = RingEnd(segs, count, r);
-      if (r != a && RingClosed(segs, r, re)) {
-        int in = PointInDoubled(px, py, segs, r, re);
-        if (in < 0)
-          onBoundary = true;
-        else
-          depth += in;
-      }
-      r = re;
-    }
-    if (!onBoundary) return depth;
+struct Input {
+  const Segment* segs = 0;
+  i32 count = 0;
+  i32 live = 0;  // segments of non-zero length
+  WRect box = EmptyWRect;
+  bool whole = true;
+};
+
+// Result membership of a region by its membership in A and B, from the keep
+// flags: a boundary piece is kept exactly when the regions on its two sides
+// differ.
+struct Membership {
+  int in10, in01, in11;
+  bool consistent;
+  Membership(i16 aInB, i16 aOutB, i16 bInA, i16 bOutA) {
+    in10 = aOutB != 0;
+    in01 = bOutA != 0;
+    in11 = in01 ^ (aInB != 0);
+    consistent = in11 == (in10 ^ (bInA != 0));
   }
-  return 0;
-}
+  int Of(int inA, int inB) const { return inA ? (inB ? in11 : in10) : (inB ? in01 : 0); }
+};
 
-// Turns every closed ring so that the polygon's inside lies on its left:
-// outer rings counterclockwise, holes clockwise. Shared edges of the two
-// polygons can then be told apart by direction alone.
-void OrientRings(Segment* segs, i32 count) {
-  for (i32 a = 0; a < count;) {
-    i32 end = RingEnd(segs, count, a);
-    if (RingClosed(segs, a, end)) {
-      long double area = RingArea2(segs, a, end);
-      if (area != 0) {
-        bool hole = (RingDepth(segs, count, a, end) & 1) != 0;
-        if ((area > 0) == hole) ReverseRing(segs, a, end);
-      }
-    }
-    a = end;
-  }
-}
-
-void Release(Handle* h) {
-  if (*h) DisposeHandle(*h);
-  *h = 0;
-}
-
-// A copy of a list without its zero-length segments (repeated vertices),
-// which bound nothing; null after a report.
-Handle CopyWithoutPoints(Handle source, i32* count) {
-  i32 n = SegmentCount(source);
-  Handle copy = MyNewHandle(n * (i32)sizeof(Segment));
-  if (!copy) {
-    ReportTechError("CombinePolygonPieces()", "MyNewHandle()", 0);
-    return 0;
-  }
-  const Segment* in = SegmentsIn(source);
-  Segment* out = SegmentsIn(copy);
-  i32 kept = 0;
-  for (i32 i = 0; i < n; i++)
-    if (!IsPoint(in[i])) out[kept++] = in[i];
-  MySetHandleSize(copy, kept * (i32)sizeof(Segment));
-  *count = kept;
-  return copy;
-}
-
-// Is p strictly inside the collinear segment s (on it, not an end)?
-bool StrictlyWithin(const Segment& s, i32 px, i32 py) {
-  if ((px == s.x1 && py == s.y1) || (px == s.x2 && py == s.y2)) return false;
-  i32 loX = s.x1 < s.x2 ? s.x1 : s.x2, hiX = s.x1 < s.x2 ? s.x2 : s.x1;
-  i32 loY = s.y1 < s.y2 ? s.y1 : s.y2, hiY = s.y1 < s.y2 ? s.y2 : s.y1;
-  return px >= loX && px <= hiX && py >= loY && py <= hiY;
-}
-
-i64 DistanceSquared(i32 x1, i32 y1, i32 x2, i32 y2) {
-  i64 dx = (i64)x2 - x1, dy = (i64)y2 - y1;
-  return dx * dx + dy * dy;
-}
-
-// Splits segment index of a list at those of the two points that lie strictly
-// inside it (they lie on its line), nearer one first, so that the overlap
-// with the segment they came from becomes a segment of its own.
-i32 SplitAtCollinearEnds(Handle* list, i32* count, i32 index, const Segment& other) {
-  Segment s = SegmentsIn(*list)[index];
-  bool in1 = StrictlyWithin(s, other.x1, other.y1), in2 = StrictlyWithin(s, other.x2, other.y2);
-  if (in1 && in2 && other.x1 == other.x2 && other.y1 == other.y2) in2 = false;
-  if (in1 && in2) {
-    i32 nx = other.x1, ny = other.y1, fx = other.x2, fy = other.y2;
-    if (DistanceSquared(s.x1, s.y1, nx, ny) > DistanceSquared(s.x1, s.y1, fx, fy)) {
-      nx = other.x2, ny = other.y2, fx = other.x1, fy = other.y1;
-    }
-    if (SplitSegment(list, count, index, nx, ny) != 0) return -1;
-    return SplitSegment(list, count, index + 1, fx, fy);
-  }
-  if (in1) return SplitSegment(list, count, index, other.x1, other.y1);
-  if (in2) return SplitSegment(list, count, index, other.x2, other.y2);
-  return 0;
-}
-
-// Splits both lists wherever a segment of one crosses, touches the inside of,
-// or overlaps a segment of the other, so that afterwards two segments meet
-// only at their ends or coincide.
-i32 SplitAtCrossings(Handle* a, i32* countA, Handle* b, i32* countB) {
-  for (i32 i = 0; i < *countA; i++) {
-    for (i32 j = 0; j < *countB; j++) {
-      Segment sa = SegmentsIn(*a)[i], sb = SegmentsIn(*b)[j];
-      if (!SegmentsIntersect(sa, sb)) continue;
-      if (SegmentsCollinear(sa, sb)) {
-        if (SplitAtCollinearEnds(a, countA, i, sb) != 0) return -1;
-        if (SplitAtCollinearEnds(b, countB, j, sa) != 0) return -1;
-        continue;
-      }
-      if (SegmentsShareEndPoint(sa, sb)) continue;
-      WPoint p = SegmentIntersectionPoint(sa, sb);
-      if (SplitSegment(a, countA, i, p.x, p.y) != 0) return -1;
-      if (SplitSegment(b, countB, j, p.x, p.y) != 0) return -1;
-    }
-  }
-  return 0;
-}
-
-// The segment of the list equal to s in either direction: 1 same direction,
-// -1 reversed, 0 none.
-int FindCoincident(const Segment& s, const Segment* segs, i32 count) {
-  for (i32 k = 0; k < count; k++) {
-    const Segment& t = segs[k];
-    if (t.x1 == s.x1 && t.y1 == s.y1 && t.x2 == s.x2 && t.y2 == s.y2) return 1;
-    if (t.x1 == s.x2 && t.y1 == s.y2 && t.x2 == s.x1 && t.y2 == s.y1) return -1;
-  }
-  return 0;
-}
-
-bool PieceInside(const Segment& s, const Segment* other, i32 otherCount) {
-  int in = PointInDoubled((i64)s.x1 + s.x2, (i64)s.y1 + s.y2, other, 0, otherCount);
-  if (in >= 0) return in == 1;
-  // On the other's boundary without coinciding with one of its segments
-  // (only through rounding of a crossing point): the ray test decides.
-  WPoint m = SegmentMidpoint(s);
-  return PointInSegments(m.x, m.y, other, otherCount, 1) != 0;
-}
+struct Kept {
+  i32 kind;  // 0 a piece, 1 a run of input segments
+  i32 source;
+  i32 first, last;  // the piece, or the run's first and last input segment
+  bool reversed;
+};
 
 }  // namespace
 
 Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOutsideB, i16 keepBInsideA,
                             i16 keepBOutsideA) {
-  i32 countA = 0, countB = 0, countR = 0;
-  Handle copyA = CopyWithoutPoints(a ? *a : 0, &countA);
-  Handle copyB = copyA ? CopyWithoutPoints(b ? *b : 0, &countB) : 0;
-  Handle result = 0;
-  if (!copyA || !copyB) {
-    Release(&copyA);
-    return 0;
+  Input in[2];
+  Handle lists[2] = {a ? *a : 0, b ? *b : 0};
+  for (int x = 0; x < 2; x++) {
+    in[x].segs = SegmentsIn(lists[x]);
+    in[x].count = SegmentCount(lists[x]);
+    for (i32 i = 0; i < in[x].count; i++) {
+      const Segment& s = in[x].segs[i];
+      if (IsPoint(s)) continue;
+      in[x].live++;
+      ExtendWRect(s.y1, s.x1, &in[x].box);
+      ExtendWRect(s.y2, s.x2, &in[x].box);
+    }
   }
-  result = MyNewHandle(0);
-  if (!result) {
-    ReportTechError("CombinePolygonPieces()", "MyNewHandle()", 0);
-    Release(&copyA);
-    Release(&copyB);
-    return 0;
-  }
-  OrientRings(SegmentsIn(copyA), countA);
-  OrientRings(SegmentsIn(copyB), countB);
-  bool ok = SplitAtCrossings(&copyA, &countA, &copyB, &countB) == 0;
+  for (int x = 0; x < 2; x++) in[x].whole = in[x].live <= (i64)kWholeRatio * in[1 - x].live + kWholeAllowance;
 
-  // A shared edge runs the same way in both when the two insides lie on the
-  // same side of it, and opposite ways when they lie on either side. It
-  // bounds the result when exactly one side of it belongs to the result.
+  // Ring numbers over both inputs.
+  HandleArray<i32> ringOf(kOwner);
+  if (!ringOf.Reserve(in[0].count + in[1].count + 1)) return 0;
+  ringOf.count = in[0].count + in[1].count;
+  i32 rings = 0;
+  NumberInputRings(in[0].segs, in[0].count, 0, ringOf.Items(), &rings);
+  NumberInputRings(in[1].segs, in[1].count, rings, ringOf.Items() + in[0].count, &rings);
+  const i32* ringA = ringOf.Items();
+  auto ringAt = [&](int x, i32 i) { return ringA[(x ? in[0].count : 0) + i]; };
+
+  // Pieces: the segments that take part; the others pass through.
+  HandleArray<Piece> pieces(kOwner);
+  HandleArray<i32> passing[2] = {HandleArray<i32>(kOwner), HandleArray<i32>(kOwner)};
+  for (int x = 0; x < 2; x++) {
+    WRect reach = Grown(in[1 - x].box, 1);
+    for (i32 i = 0; i < in[x].count; i++) {
+      const Segment& s = in[x].segs[i];
+      if (IsPoint(s)) continue;
+      bool ok;
+      if (in[x].whole || Overlap(BoxOf(s), reach)) {
+        Piece p = {s, x, ringAt(x, i)};
+        ok = pieces.Add(p);
+      } else {
+        ok = passing[x].Add(i);
+      }
+      if (!ok) return 0;
+    }
+  }
+  if (SplitPiecesAtCrossings(&pieces) != 0) return 0;
+
+  // Pieces one polygon runs twice cancel in pairs; a piece both polygons run
+  // is a shared edge, decided once from A's side.
+  i32 np = pieces.count;
+  HandleArray<i32> order(kOwner), twin(kOwner);
+  HandleArray<u8> alive(kOwner);
+  if (!order.Reserve(np) || !twin.Reserve(np) || !alive.Reserve(np)) return 0;
+  for (i32 i = 0; i < np; i++) order.Add(i), twin.Add(-1), alive.Add(0);
+  {
+    const Piece* p = pieces.Items();
+    auto key = [p](i32 i, i32* k) {
+      const Segment& s = p[i].s;
+      bool fwd = s.x1 != s.x2 ? s.x1 < s.x2 : s.y1 < s.y2;
+      k[0] = fwd ? s.x1 : s.x2, k[1] = fwd ? s.y1 : s.y2, k[2] = fwd ? s.x2 : s.x1, k[3] = fwd ? s.y2 : s.y1;
+      k[4] = p[i].source;
+    };
+    i32* ord = order.Items();
+    std::sort(ord, ord + np, [&](i32 i, i32 j) {
+      i32 ki[5], kj[5];
+      key(i, ki), key(j, kj);
+      for (int c = 0; c < 5; c++)
+        if (ki[c] != kj[c]) return ki[c] < kj[c];
+      return i < j;
+    });
+    for (i32 g = 0; g < np;) {
+      i32 kg[5], kh[5];
+      key(ord[g], kg);
+      i32 h = g, keptOf[2] = {-1, -1}, runOf[2] = {0, 0};
+      for (; h < np; h++) {
+        key(ord[h], kh);
+        if (kh[0] != kg[0] || kh[1] != kg[1] || kh[2] != kg[2] || kh[3] != kg[3]) break;
+        if (runOf[kh[4]]++ == 0) keptOf[kh[4]] = ord[h];
+      }
+      for (int x = 0; x < 2; x++)
+        if (runOf[x] & 1) alive[keptOf[x]] = 1;
+      if ((runOf[0] & 1) && (runOf[1] & 1)) {
+        twin[keptOf[0]] = keptOf[1];
+        twin[keptOf[1]] = keptOf[0];
+      }
+      g = h;
+    }
+  }
+
+  // The walls of each polygon inside the window of all pieces, and the far
+  // point beyond it.
+  WRect window = EmptyWRect;
+  for (i32 i = 0; i < np; i++) {
+    const Segment& s = pieces[i].s;
+    ExtendWRect(s.y1, s.x1, &window);
+    ExtendWRect(s.y2, s.x2, &window);
+  }
+  window = Grown(window, 1);
+  Walls walls[2];
+  HandleArray<i32> wallOf(kOwner);  // the wall number of each piece in its own polygon
+  if (!wallOf.Reserve(np)) return 0;
+  for (i32 i = 0; i < np; i++) {
+    wallOf.Add(-1);
+    if (!alive[i]) continue;
+    wallOf[i] = walls[pieces[i].source].segs.count;
+    if (!walls[pieces[i].source].Add(pieces[i].s, i)) return 0;
+  }
+  for (int x = 0; x < 2; x++) {
+    for (i32 k = 0; k < passing[x].count; k++) {
+      const Segment& s = in[x].segs[passing[x][k]];
+      if (Overlap(BoxOf(s), window) && !walls[x].Add(s, -1)) return 0;
+    }
+    walls[x].Build();
+  }
+  const i64 tx = 2 * (i64)window.xMax + 3, ty = 2 * (i64)window.yMax + 3;
+  i32 farParity[2] = {np ? FarParity(in[0].segs, in[0].count, tx, ty) : 0,
+                      np ? FarParity(in[1].segs, in[1].count, tx, ty) : 0};
+
+  // Parity of a piece's midpoint against a polygon; self is the wall to
+  // leave out (the piece itself in its own polygon).
+  auto parityAt = [&](const Segment& s, int x, i32 self) {
+    i64 mx = (i64)s.x1 + s.x2, my = (i64)s.y1 + s.y2;
+    i32 n = s.x1 != s.x2 ? CrossingsUpThenRight(walls[x], self, mx, my, tx, ty)
+                         : CrossingsRightThenUp(walls[x], self, mx, my, tx, ty);
+    return (n + farParity[x]) & 1;
+  };
+  // Whether the piece's own polygon lies on its left: the side the walk
+  // starts into is above it (or right of it, for a vertical piece).
+  auto leftInOwn = [&](i32 i) {
+    const Segment& s = pieces[i].s;
+    int side = parityAt(s, pieces[i].source, wallOf[i]);
+    if (s.x1 != s.x2) return s.x1 < s.x2 ? side : side ^ 1;
+    return s.y2 < s.y1 ? side : side ^ 1;
+  };
+
+  Membership m(keepAInsideB, keepAOutsideB, keepBInsideA, keepBOutsideA);
   bool keepSharedSame = (keepAInsideB && keepBInsideA) || (keepAOutsideB && keepBOutsideA);
   bool keepSharedOpposite = (keepAOutsideB && keepBInsideA) || (keepAInsideB && keepBOutsideA);
-  for (i32 i = 0; ok && i < countA; i++) {
-    Segment s = SegmentsIn(copyA)[i];
-    int shared = FindCoincident(s, SegmentsIn(copyB), countB);
-    bool keep;
-    if (shared > 0)
-      keep = keepSharedSame;
-    else if (shared < 0)
-      keep = keepSharedOpposite;
-    else
-      keep = PieceInside(s, SegmentsIn(copyB), countB) ? keepAInsideB != 0 : keepAOutsideB != 0;
-    if (keep) ok = AddSegment(&result, &countR, s.x1, s.y1, s.x2, s.y2) == 0;
+  HandleArray<i8> ringLeft(kOwner);  // per input ring: 1 its area on the left as given, 0 right, -1 unknown
+  if (!ringLeft.Reserve(rings + 1)) return 0;
+  for (i32 r = 0; r < rings; r++) ringLeft.Add(-1);
+
+  HandleArray<Kept> kept(kOwner);
+  HandleArray<u8> ownLeft(kOwner);
+  if (!ownLeft.Reserve(np)) return 0;
+  for (i32 i = 0; i < np; i++) ownLeft.Add(alive[i] ? (u8)leftInOwn(i) : 0);
+  for (i32 i = 0; i < np; i++) {
+    if (!alive[i]) continue;
+    const Piece& p = pieces[i];
+    if (ringLeft[p.ring] < 0) ringLeft[p.ring] = (i8)ownLeft[i];
+    if (p.source == 1 && twin[i] >= 0) continue;  // decided with A's piece
+    int x = p.source;
+    int own = ownLeft[i], otherLeft, otherRight;
+    if (twin[i] >= 0) {
+      const Segment& t = pieces[twin[i]].s;
+      bool same = t.x1 == p.s.x1 && t.y1 == p.s.y1;
+      otherLeft = same ? ownLeft[twin[i]] : !ownLeft[twin[i]];
+      otherRight = !otherLeft;
+    } else {
+      otherLeft = otherRight = parityAt(p.s, 1 - x, -1);
+    }
+    bool keep, reverse;
+    if (m.consistent) {
+      int left = x == 0 ? m.Of(own, otherLeft) : m.Of(otherLeft, own);
+      int right = x == 0 ? m.Of(!own, otherRight) : m.Of(otherRight, !own);
+      keep = left != right;
+      reverse = right != 0;
+    } else if (twin[i] >= 0) {
+      keep = otherLeft == own ? keepSharedSame : keepSharedOpposite;
+      reverse = !own;
+    } else {
+      bool inside = otherLeft != 0;
+      keep = x == 0 ? (inside ? keepAInsideB : keepAOutsideB) != 0 : (inside ? keepBInsideA : keepBOutsideA) != 0;
+      reverse = !own;
+    }
+    if (keep) {
+      Kept k = {0, x, i, i, reverse};
+      if (!kept.Add(k)) return 0;
+    }
   }
-  for (i32 j = 0; ok && j < countB; j++) {
-    Segment s = SegmentsIn(copyB)[j];
-    if (FindCoincident(s, SegmentsIn(copyA), countA) != 0) continue;  // decided with A's copy
-    bool keep = PieceInside(s, SegmentsIn(copyA), countA) ? keepBInsideA != 0 : keepBOutsideA != 0;
-    if (keep) ok = AddSegment(&result, &countR, s.x1, s.y1, s.x2, s.y2) == 0;
+  // Segments passing through lie outside the other polygon: kept when that
+  // part of their own polygon is, turned by what their ring's pieces found.
+  for (int x = 0; x < 2; x++) {
+    int left = x == 0 ? m.Of(1, 0) : m.Of(0, 1);
+    bool keepOutside = m.consistent ? left != 0 : (x == 0 ? keepAOutsideB : keepBOutsideA) != 0;
+    if (!keepOutside) continue;
+    const i32* idx = passing[x].Items();
+    for (i32 k = 0; k < passing[x].count;) {
+      i32 first = idx[k], ring = ringAt(x, first);
+      i32 j = k + 1;
+      while (j < passing[x].count && idx[j] == idx[j - 1] + 1 && ringAt(x, idx[j]) == ring &&
+             in[x].segs[idx[j]].x1 == in[x].segs[idx[j - 1]].x2 && in[x].segs[idx[j]].y1 == in[x].segs[idx[j - 1]].y2)
+        j++;
+      Kept run = {1, x, first, idx[j - 1], ringLeft[ring] == 0};
+      if (!kept.Add(run)) return 0;
+      k = j;
+    }
   }
-  Release(&copyA);
-  Release(&copyB);
-  if (!ok) {
-    Release(&result);
-    return 0;
+
+  // Chain the kept edges and write them out in run order.
+  i32 nk = kept.count;
+  HandleArray<ChainEdge> edges(kOwner);
+  HandleArray<i32> runOrder(kOwner);
+  if (!edges.Reserve(nk) || !runOrder.Reserve(nk)) return 0;
+  i64 total = 0;
+  for (i32 k = 0; k < nk; k++) {
+    const Kept& e = kept[k];
+    Segment f, l;
+    if (e.kind == 0) {
+      f = l = pieces[e.first].s;
+    } else {
+      f = in[e.source].segs[e.first];
+      l = in[e.source].segs[e.last];
+    }
+    if (e.reversed) {
+      Segment t = {l.x2, l.y2, l.x1, l.y1};
+      l = {f.x2, f.y2, f.x1, f.y1};
+      f = t;
+    }
+    ChainEdge c = {f.x1, f.y1, l.x2, l.y2, (i64)f.x2 - f.x1, (i64)f.y2 - f.y1, (i64)l.x2 - l.x1, (i64)l.y2 - l.y1,
+                   k,    0};
+    edges.Add(c);
+    total += e.last - e.first + 1;
   }
-  ChainSegments(result, countR);
-  return result;
+  runOrder.count = nk;
+  if (ChainDirectedEdges(edges.Items(), nk, runOrder.Items()) != 0) return 0;
+  HandleArray<Segment> result(kOwner);
+  if (!result.Reserve((i32)total)) return 0;
+  for (i32 r = 0; r < nk; r++) {
+    const Kept& e = kept[runOrder[r]];
+    if (e.kind == 0) {
+      Segment s = pieces[e.first].s;
+      result.Add(e.reversed ? Segment{s.x2, s.y2, s.x1, s.y1} : s);
+      continue;
+    }
+    const Segment* segs = in[e.source].segs;
+    if (!e.reversed) {
+      i32 n = e.last - e.first + 1;  // room was reserved for every segment
+      BlockMove(segs + e.first, result.Items() + result.count, n * (i32)sizeof(Segment));
+      result.count += n;
+    } else
+      for (i32 i = e.last; i >= e.first; i--) result.Add(Segment{segs[i].x2, segs[i].y2, segs[i].x1, segs[i].y1});
+  }
+  return result.Take();
 }
 
 Handle UnionPolygons(Handle* a, Handle* b, i16* shared) {

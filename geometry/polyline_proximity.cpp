@@ -1,15 +1,61 @@
 #include "geometry/polyline_proximity.h"
 
+#include "geometry/great_circle.h"
 #include "geometry/proximity.h"
 #include "geometry/segment_intersect.h"
 
 static const Segment* SegmentsOf(Handle list) { return list ? (const Segment*)*list : 0; }
 
+// World-unit reaches that no pair of points within the tolerance of each
+// other exceeds anywhere in the box: a quick planar reject before any
+// great-circle distance, whatever slops the caller gave. The north-south
+// reach is the same everywhere; the east-west one is taken at the box's
+// poleward edge (grown by the north-south reach, which bounds how far a
+// great circle bulges towards the pole), where a degree of longitude is
+// shortest. Both are rounded up. Near a pole there is no east-west reach.
+struct PlanarReach {
+  bool active;
+  bool eastWest;
+  i64 dx, dy;
+};
+
+static PlanarReach ToleranceReach(float tolerance, WRect box) {
+  PlanarReach r = {false, false, 0, 0};
+  if (tolerance <= 0.0f) return r;  // exact tests: the slops or the geometry decide
+  r.active = true;
+  r.dy = (i64)DistanceToWorldDY((double)tolerance * 1.001) + 2;
+  i64 south = (i64)box.yMin - r.dy - kWorldOriginY, north = (i64)box.yMax + r.dy - kWorldOriginY;
+  i64 pole = (north < 0 ? -north : north) > (south < 0 ? -south : south) ? north : south;
+  if (pole < 0) pole = -pole;
+  if (pole >= 89000000) return r;
+  r.eastWest = true;
+  r.dx = (i64)DistanceToWorldDX((double)tolerance * 1.001, 0, (i32)(kWorldOriginY + pole)) + 2;
+  return r;
+}
+
+// Whether the point lies beyond the reach of every point of the segment.
+static bool BeyondReach(const PlanarReach& r, i32 x, i32 y, const Segment& s) {
+  if (!r.active) return false;
+  i64 lo = s.y1 < s.y2 ? s.y1 : s.y2, hi = s.y1 < s.y2 ? s.y2 : s.y1;
+  if (y < lo - r.dy || y > hi + r.dy) return true;
+  if (!r.eastWest) return false;
+  lo = s.x1 < s.x2 ? s.x1 : s.x2, hi = s.x1 < s.x2 ? s.x2 : s.x1;
+  return x < lo - r.dx || x > hi + r.dx;
+}
+
+static WRect WithPoint(WRect box, i32 x, i32 y) {
+  ExtendWRect(y, x, &box);
+  return box;
+}
+
 i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
   if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
   const Segment* segs = SegmentsOf(list);
-  for (i32 i = 0; segs && i < count; i++)
+  PlanarReach reach = ToleranceReach(tolerance, WithPoint(bounds, x, y));
+  for (i32 i = 0; segs && i < count; i++) {
+    if (BeyondReach(reach, x, y, segs[i])) continue;
     if (PointNearSegment(x, y, segs[i], slopX, slopY, tolerance)) return 1;
+  }
   return 0;
 }
 
@@ -20,11 +66,24 @@ i16 PointInOrNearPolygon(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32
   return PointNearPolyline(x, y, list, count, bounds, slopX, slopY, tolerance);
 }
 
+// Whether every point of b lies beyond the reach of every point of a (their
+// boxes apart by more than the reach, so they cannot meet either).
+static bool SegmentBeyondReach(const PlanarReach& r, const Segment& a, const Segment& b) {
+  if (!r.active) return false;
+  WRect ba = SegmentBounds(a), bb = SegmentBounds(b);
+  if ((i64)bb.yMin > ba.yMax + r.dy || (i64)bb.yMax < ba.yMin - r.dy) return true;
+  if (!r.eastWest) return false;
+  return (i64)bb.xMin > ba.xMax + r.dx || (i64)bb.xMax < ba.xMin - r.dx;
+}
+
 i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
   if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
   const Segment* segs = SegmentsOf(list);
-  for (i32 i = 0; segs && i < count; i++)
+  PlanarReach reach = ToleranceReach(tolerance, UnionWRect(bounds, SegmentBounds(s)));
+  for (i32 i = 0; segs && i < count; i++) {
+    if (SegmentBeyondReach(reach, s, segs[i])) continue;
     if (SegmentsNear(s, segs[i], slopX, slopY, tolerance)) return 1;
+  }
   return 0;
 }
 
@@ -107,6 +166,7 @@ i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 cou
       }
     }
     const WRect* box = buckets ? (const WRect*)*buckets : 0;
+    PlanarReach reach = ToleranceReach(tolerance, UnionWRect(boundsA, boundsB));
     for (i32 i = 0; i < nA && !result; i++) {
       const Segment& a = segsA[CandidateAt(candA, i)];
       WRect boxA = SegmentBounds(a);
@@ -116,7 +176,9 @@ i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 cou
           k += kPolylineBucketSize - 1;  // skip the whole bucket
           continue;
         }
-        if (SegmentsNear(a, segsB[CandidateAt(candB, k)], slopX, slopY, tolerance)) {
+        const Segment& b = segsB[CandidateAt(candB, k)];
+        if (SegmentBeyondReach(reach, a, b)) continue;
+        if (SegmentsNear(a, b, slopX, slopY, tolerance)) {
           result = 1;
           break;
         }

@@ -26,6 +26,16 @@ static i16 RayCrosses64(i64 x1, i64 y1, i64 x2, i64 y2, i64 px, i64 py) {
 
 i16 RayCrossesEdge(i32 x1, i32 y1, i32 x2, i32 y2, i32 px, i32 py) { return RayCrosses64(x1, y1, x2, y2, px, py); }
 
+i16 NudgedSegmentCrossesRay(const Segment& s, i32 px, i32 py) {
+  // A coordinate level with the point is moved one unit up or right, so
+  // that a ray through a vertex is counted once.
+  i64 x1 = s.x1 == px ? (i64)px + 1 : s.x1;
+  i64 y1 = s.y1 == py ? (i64)py + 1 : s.y1;
+  i64 x2 = s.x2 == px ? (i64)px + 1 : s.x2;
+  i64 y2 = s.y2 == py ? (i64)py + 1 : s.y2;
+  return RayCrosses64(x1, y1, x2, y2, px, py);
+}
+
 i16 PointInSegments(i32 px, i32 py, const Segment* segs, i32 count, i16 allRings) {
   if (!segs || count <= 0) return 0;
   i32 crossings = 0;
@@ -43,13 +53,7 @@ i16 PointInSegments(i32 px, i32 py, const Segment* segs, i32 count, i16 allRings
       }
       ringEnded = false;
     }
-    // A coordinate level with the point is moved one unit up or right, so
-    // that a ray through a vertex is counted once.
-    i64 x1 = s.x1 == px ? (i64)px + 1 : s.x1;
-    i64 y1 = s.y1 == py ? (i64)py + 1 : s.y1;
-    i64 x2 = s.x2 == px ? (i64)px + 1 : s.x2;
-    i64 y2 = s.y2 == py ? (i64)py + 1 : s.y2;
-    if (RayCrosses64(x1, y1, x2, y2, px, py)) crossings++;
+    if (NudgedSegmentCrossesRay(s, px, py)) crossings++;
     if (!allRings && i < count - 1 && s.x2 == firstX && s.y2 == firstY) ringEnded = true;
   }
   return (crossings & 1) ? 1 : 0;

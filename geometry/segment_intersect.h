@@ -12,6 +12,12 @@
 // 1 when the edge crosses the vertical ray from (px, py) towards greater y.
 i16 RayCrossesEdge(i32 x1, i32 y1, i32 x2, i32 y2, i32 px, i32 py);
 
+// The step of the point-in-polygon walk for one segment: 1 when the segment,
+// with every end coordinate level with the point moved one unit up or right,
+// crosses the vertical ray from (px, py). Only a segment whose x range holds
+// px can cross it.
+i16 NudgedSegmentCrossesRay(const Segment& s, i32 px, i32 py);
+
 // 1 when (px, py) lies inside the polygon given as segments. allRings 1 counts
 // the crossings of all rings together (even-odd: a ring inside another is a
 // hole); 0 makes every ring a separate area (inside when inside any ring).

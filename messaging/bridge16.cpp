@@ -6,6 +6,7 @@
 #include "messaging/message_files.h"
 #include "messaging/queueing.h"
 #include "messaging/registry.h"
+#include "messaging/table_access.h"
 #include "messaging/waking.h"
 
 HWND Find16BitPartnerWindow() { return FindWindowA("OSKE_16", nullptr); }
@@ -63,8 +64,14 @@ int TakeTransferFile(uint32_t signatureValue) {
   text[got] = '\0';
   CloseHandle(file);
   DeleteFileA(path);
-  int result = QueueMessage(signature, text);
-  if (result == 0) WakeApp(signature);
+  Wakeup wakeup;
+  bool wake = false;
+  int result = -1;
+  {
+    TableAccess access;
+    if (access.held()) result = QueueForWaking(signature, text, &wakeup, &wake);
+  }
   DisposeLockedBlock(text);
+  if (wake) PostWakeup(wakeup);
   return result;
 }

@@ -56,12 +56,12 @@ void BuildEventsText(long shownCounter, char* out, size_t size) {
 
 void BuildAppsText(long shownCounter, char* out, size_t size) {
   out[0] = '\0';
-  PruneDeadApps();
+  TableAccess access;
+  if (access.held()) PruneDeadApps();
   Append(out, size, "gInMyRoutines = ");
   AppendNumber(out, size, shownCounter);
   Append(out, size, "\r\n\r\n");
   Append(out, size, "i : signature : window : &window : timer ID : OSKE32 w : wakeupMessage : WORD : LONG\r\n\r\n");
-  TableAccess access;
   for (int i = 0; i < kRegistrationCount; ++i) {
     AppendNumber(out, size, i);
     Append(out, size, " : ");

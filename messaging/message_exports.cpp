@@ -14,7 +14,7 @@
 namespace {
 
 // A message may name as its sender (SIGN) only a signature that the
-// calling process holds: receivers answer to SIGN.
+// calling process holds: receivers answer to SIGN. Under the tables' lock.
 bool SenderMayUseText(const char* text) {
   char sender[64];
   if (!GetSenderSignature(text, sender, sizeof sender)) return true;
@@ -28,33 +28,62 @@ void CopyWithFill(char* buffer, const char* text, size_t textLength, size_t n) {
   if (copy < n) memset(buffer + copy, 0, n - copy);
 }
 
+// The sender's folder from a greeting's PATH, when the sender is the
+// caller and has none yet. Under the tables' lock.
+void RecordGreetingFolder(const char* text) {
+  char sign[6];
+  char path[kFolderSize];
+  GetMessageParam("SIGN", text, sign, sizeof sign);
+  GetMessageParam("PATH", text, path, sizeof path);
+  if (IsRegisteredByCaller(sign)) RecordSenderFolder(sign, path);
+}
+
 }  // namespace
 
 LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered, const char* startValue1,
                           LONG startValue2) {
   BusyScope busy;
   if (!target || !text) return -5;
-  if (!SenderMayUseText(text)) {
+  // A slot keeps 4 characters of its target and the bridge carries 4: any
+  // other name would reach, or be dropped as, another program.
+  if (!IsFourCharacterSignature(target)) {
     FailureBeep();
     return -1;
   }
-  if (IsGreetingMessage(text)) {
-    char sign[6];
-    char path[kFolderSize];
-    GetMessageParam("SIGN", text, sign, sizeof sign);
-    GetMessageParam("PATH", text, path, sizeof path);
-    if (IsRegisteredByCaller(sign)) RecordSenderFolder(sign, path);
-  }
   // The counterpart is asked outside the tables' lock: it may be slow.
-  if (IsRunningOn16BitSide(target)) return SendTo16BitSide(target, text);
-  TableAccess access;
-  if (!access.held()) return -1;
-  if (IsAppRegistered(target)) return QueueAndWake(target, text);
-  if (queueIfUnregistered == 0) return 1003;
-  int queued = QueueMessage(target, text);
-  if (queued != 0) return queued;
-  DropMessagesFor(target);
-  return -1;
+  bool bridged = IsRunningOn16BitSide(target) != 0;
+  Wakeup wakeup;
+  bool wake = false;
+  int result;
+  {
+    // One stretch under the lock for everything that reads the tables.
+    TableAccess access;
+    if (!access.held()) return -1;
+    if (!SenderMayUseText(text)) {
+      access.Release();
+      FailureBeep();
+      return -1;
+    }
+    if (IsGreetingMessage(text)) RecordGreetingFolder(text);
+    if (bridged) {
+      access.Release();
+      return SendTo16BitSide(target, text);
+    }
+    if (IsAppRegistered(target)) {
+      result = QueueForWaking(target, text, &wakeup, &wake);
+    } else if (queueIfUnregistered == 0) {
+      return 1003;
+    } else {
+      result = QueueMessage(target, text);
+      if (result == 0) {
+        DropMessagesFor(target);
+        result = -1;
+      }
+    }
+  }
+  // Posted after unlocking, so that the woken receiver finds the tables free.
+  if (wake) PostWakeup(wakeup);
+  return result;
 }
 
 LONG WINAPI OEGetNextMessageLength(const char* signature) {
@@ -73,7 +102,7 @@ LONG WINAPI OEGetNextMessage(const char* signature, char* buffer, LONG length) {
   const QueuedMessage& message = gShared.slots[slot];
   if (buffer && length > 0) {
     if (message.inFile)
-      ReadMessageFile(buffer, message.text, (DWORD)length);
+      ReadMessageFile(buffer, message.text, message.fileSize, (DWORD)length);
     else
       CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), (size_t)length);
   }
@@ -99,7 +128,7 @@ LONG WINAPI OEPeekMessage(LONG index, const char* signature, char* buffer, LONG 
   const QueuedMessage& message = gShared.slots[found];
   DWORD from = offset > 0 ? (DWORD)offset : 0;
   if (message.inFile) {
-    DWORD got = ReadMessageFileAt(buffer, message.text, from, (DWORD)length);
+    DWORD got = ReadMessageFileAt(buffer, message.text, message.fileSize, from, (DWORD)length);
     if (got < (DWORD)length) memset(buffer + got, 0, (DWORD)length - got);
   } else {
     size_t textLength = strnlen(message.text, kSlotTextSize);

@@ -105,42 +105,32 @@ HANDLE OpenForReading(const char* path) {
   return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-DWORD SizeOfOpenFile(HANDLE file) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) return 0;
-  // Messages are texts that a 32-bit length describes.
-  return size.QuadPart > 0x7FFFFFFE ? 0x7FFFFFFE : (DWORD)size.QuadPart;
-}
-
 }  // namespace
 
-DWORD GetFileSizeByName(const char* path) {
-  HANDLE file = OpenForReading(path);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  DWORD size = SizeOfOpenFile(file);
-  CloseHandle(file);
-  return size;
+int IsFileWithContent(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!path || !path[0] || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  return data.nFileSizeHigh != 0 || data.nFileSizeLow != 0;
 }
 
-DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD offset, DWORD n) {
+DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD size, DWORD offset, DWORD n) {
+  if (offset >= size || n == 0) return 0;
   HANDLE file = OpenForReading(path);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  DWORD size = SizeOfOpenFile(file);
-  DWORD got = 0;
-  if (offset < size) {
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    got = size - offset < n ? size - offset : n;
-    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) got = 0;
-    if (got) ReadFileChunked(file, &got, buffer);
-  }
+  DWORD got = size - offset < n ? size - offset : n;
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  if (offset && !SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) got = 0;
+  // A file shorter than its recorded size gives what it holds.
+  if (got) ReadFileChunked(file, &got, buffer);
   CloseHandle(file);
   return got;
 }
 
-DWORD ReadMessageFile(char* buffer, const char* path, DWORD n) {
+DWORD ReadMessageFile(char* buffer, const char* path, DWORD size, DWORD n) {
   if (n > 0) buffer[0] = '\0';
-  return ReadMessageFileAt(buffer, path, 0, n);
+  return ReadMessageFileAt(buffer, path, size, 0, n);
 }
 
 void GetAppSubfolder(const char* signature, const char* path, char* out) {

@@ -26,15 +26,17 @@ int WriteFileChunked(HANDLE file, DWORD length, const char* text);
 // Reads up to *size bytes through a bounded work buffer; *size becomes the
 // bytes read. 1001 when no work buffer can be had, 1002 on a failed read.
 int ReadFileChunked(HANDLE file, DWORD* size, char* buffer);
-// The file's size, 0 when it does not open.
-DWORD GetFileSizeByName(const char* path);
-// Copies min(n, file size) bytes of the file into the buffer (no
-// terminator); the buffer's first character is NUL when it does not open.
-// Returns the bytes copied.
-DWORD ReadMessageFile(char* buffer, const char* path, DWORD n);
-// Copies up to n bytes from the given offset of the file. Returns the bytes
-// copied (0 when the file does not open or the offset is at or past its end).
-DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD offset, DWORD n);
+// 1 when the file exists and is not empty, else 0. Asks for its
+// attributes only: nothing is opened.
+int IsFileWithContent(const char* path);
+// Copies min(n, size) bytes of the file, whose size the caller knows, into
+// the buffer (no terminator); the buffer's first character is NUL when it
+// does not open. Returns the bytes copied.
+DWORD ReadMessageFile(char* buffer, const char* path, DWORD size, DWORD n);
+// Copies up to n bytes from the given offset of the file of the given
+// size. Returns the bytes copied (0 when the file does not open or the
+// offset is at or past its end).
+DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD size, DWORD offset, DWORD n);
 // The path up to its last backslash followed by the signature's subfolder
 // ("\FRIENDS" for VLD1, "\TULMALIB" for TLM5, "\SYSTEM" otherwise); empty
 // for an empty path. out holds at least 256 characters.

@@ -24,11 +24,14 @@ void RunTimerStep() {
   // A tick never waits for another process: it comes again in 2 seconds.
   if (!LockTables(0)) return;
   if (gShared.inMyRoutines < 0) InterlockedExchange(&gShared.inMyRoutines, 0);
-  if (gShared.inMyRoutines == 0) {
+  bool idle = gShared.inMyRoutines == 0;
+  WaitingWakeups waiting;
+  if (idle) {
     PruneDeadApps();
-    WakeAppsWithMessages();
+    CollectWaitingWakeups(&waiting);
   }
   UnlockTables();
+  if (idle) WakeAppsWithMessages(waiting);
 }
 
 LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -38,7 +41,8 @@ LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (wParam == kBridgeAskRunning) {
       char signature[8];
       LongToSignature((uint32_t)lParam, signature);
-      return IsAppRegistered(signature);
+      TableAccess access;
+      return access.held() ? IsAppRegistered(signature) : 0;
     }
     if (wParam == kBridgeTakeText) return (LRESULT)(LONG)TakeTransferFile((uint32_t)lParam);
     return -1;

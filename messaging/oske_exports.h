@@ -20,8 +20,8 @@ LONG WINAPI OEExpressRegistration(const char* signature, HWND window, LONG value
 // Removes the caller's registrations of the signature and their messages. 0.
 LONG WINAPI OEBye(const char* signature);
 // Sends the text to the target. 0 queued; -5 no target or text; -1
-// refused; 1002 file error; 1003 target not running; else the 16-bit
-// counterpart's answer.
+// refused (also a target that is not 4 characters); 1002 file error; 1003
+// target not running; else the 16-bit counterpart's answer.
 LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered, const char* startValue1,
                           LONG startValue2);
 // 1 when the signature runs here or on the 16-bit side, else 0.

@@ -5,7 +5,6 @@
 #include "messaging/message_files.h"
 #include "messaging/registry.h"
 #include "messaging/shared_block.h"
-#include "messaging/table_access.h"
 #include "messaging/waking.h"
 
 namespace {
@@ -29,13 +28,11 @@ int TryMessageFolder(const char* folder, int slot, const char* text, DWORD lengt
 }  // namespace
 
 int StoreMessageInFile(int slot, const char* text) {
-  TableAccess access;
-  if (!access.held()) return -1;
   QueuedMessage& message = gShared.slots[slot];
   PruneDeadApps();
   char target[kSlotTargetSize];
   CopyText(target, message.target, sizeof target);
-  bool targetRegistered = IsAppRegistered(target) != 0;
+  bool targetRegistered = FindRegistration(target) != nullptr;
   DWORD length = (DWORD)strlen(text);
   char folder[kFolderSize];
   char path[kPathLimit + 1];
@@ -83,15 +80,16 @@ int StoreMessageInFile(int slot, const char* text) {
     return -1;
   }
   message.inFile = 1;
+  message.fileSize = length;
   PublishSlotText(message, path, strlen(path));
   return 0;
 }
 
 int QueueMessage(const char* target, const char* text) {
-  TableAccess access;
-  if (!access.held()) return -1;
   size_t length = text ? strlen(text) : 0;
-  if (length < (size_t)kShortestMessage) {
+  // A slot keeps 4 characters of the target: a longer or shorter name
+  // would reach, or be fetched by, another program.
+  if (!IsFourCharacterSignature(target) || length < (size_t)kShortestMessage) {
     FailureBeep();
     return -1;
   }
@@ -108,7 +106,7 @@ int QueueMessage(const char* target, const char* text) {
   }
   QueuedMessage& message = gShared.slots[slot];
   memset(&message, 0, sizeof message);
-  for (int i = 0; i < 4 && target && target[i]; ++i) message.target[i] = target[i];
+  memcpy(message.target, target, 4);
   if (length < (size_t)kLongMessageLength) {
     message.inFile = 0;
     PublishSlotText(message, text, length);
@@ -117,32 +115,26 @@ int QueueMessage(const char* target, const char* text) {
   return StoreMessageInFile(slot, text);
 }
 
-int QueueAndWake(const char* target, const char* text) {
-  TableAccess access;
-  if (!access.held()) return -1;
+int QueueForWaking(const char* target, const char* text, Wakeup* wakeup, bool* wake) {
   int result = QueueMessage(target, text);
-  if (result == 0) WakeApp(target);
+  *wake = result == 0 && GetWakeup(target, wakeup);
   return result;
 }
 
 int IsSlotAddressedTo(int slot, const char* signature) {
-  if (!signature || !IsMessageSlotUsed(slot)) return 0;
-  const QueuedMessage& message = gShared.slots[slot];
-  return strncmp(message.target, signature, kSlotTargetSize) == 0;
+  return IsMessageSlotUsed(slot) && SlotTargetIs(gShared.slots[slot], signature);
 }
 
 unsigned long MessageLength(int slot) {
   const QueuedMessage& message = gShared.slots[slot];
-  if (message.inFile) return GetFileSizeByName(message.text);
+  if (message.inFile) return message.fileSize;
   return (unsigned long)strnlen(message.text, kSlotTextSize);
 }
 
 int FindOldestMessageSlot(const char* signature) {
-  TableAccess access;
-  if (!access.held()) return -1;
   for (int slot = 0; slot < kMessageSlotCount; ++slot) {
     if (!IsSlotAddressedTo(slot, signature)) continue;
-    if (gShared.slots[slot].inFile && MessageLength(slot) == 0) {
+    if (gShared.slots[slot].inFile && !IsFileWithContent(gShared.slots[slot].text)) {
       FailureBeep();
       FreeMessageSlot(slot);
       continue;

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool SignatureIs(const AppRegistration& app, const char* signature) {
-  return app.signature[0] && strncmp(app.signature, signature, kSignatureSize) == 0;
-}
-
 void ShowSignatureTakenBox(const char* signature) {
   char text[200 + kSignatureSize];
   strcpy(text,
@@ -35,7 +31,7 @@ void AttachMessageWindow(const char* signature, uint32_t appWindow) {
   TableAccess access;
   if (access.held()) {
     for (AppRegistration& app : gShared.apps) {
-      if (app.appWindow == appWindow && SignatureIs(app, signature) && app.hiddenWindow == 0) {
+      if (app.appWindow == appWindow && AppSignatureIs(app, signature) && app.hiddenWindow == 0) {
         app.hiddenWindow = StoredFromWindow(hidden);
         app.timerId = (uint32_t)timer;
         return;
@@ -65,7 +61,7 @@ LONG WINAPI OERegister(const char* signature, HWND window, const char* ignoredNa
   AppRegistration* firstFree = nullptr;
   for (AppRegistration& app : gShared.apps) {
     if (app.appWindow == 0 && !firstFree) firstFree = &app;
-    if (!SignatureIs(app, signature)) continue;
+    if (!AppSignatureIs(app, signature)) continue;
     if (app.appWindow == 0 || !IsWindow(WindowFromStored(app.appWindow))) {
       memset(&app, 0, sizeof app);
       fill = &app;
@@ -114,7 +110,7 @@ LONG WINAPI OEBye(const char* signature) {
     if (!access.held()) return 0;
     bool heldByOthers = false;
     for (AppRegistration& app : gShared.apps) {
-      if (!SignatureIs(app, signature)) continue;
+      if (!AppSignatureIs(app, signature)) continue;
       HWND appWindow = WindowFromStored(app.appWindow);
       HWND hidden = WindowFromStored(app.hiddenWindow);
       // A program takes back only its own registrations (or one whose
@@ -143,6 +139,9 @@ LONG WINAPI OEBye(const char* signature) {
 }
 
 LONG WINAPI OEAppIsRunning(const char* signature) {
-  if (IsAppRegistered(signature)) return 1;
+  {
+    TableAccess access;
+    if (access.held() && IsAppRegistered(signature)) return 1;
+  }
   return IsRunningOn16BitSide(signature) ? 1 : 0;
 }

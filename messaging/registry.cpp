@@ -3,13 +3,20 @@
 #include <string.h>
 
 #include "messaging/shared_block.h"
-#include "messaging/table_access.h"
 
 void CopyText(char* out, const char* text, size_t size) {
   if (size == 0) return;
   size_t n = text ? strnlen(text, size - 1) : 0;
   if (n) memcpy(out, text, n);
   out[n] = '\0';
+}
+
+int IsFourCharacterSignature(const char* signature) { return signature && strnlen(signature, 5) == 4; }
+
+int SlotTargetIs(const QueuedMessage& message, const char* signature) {
+  // The target holds 4 characters and its NUL: comparing 5 bytes compares
+  // the whole texts.
+  return signature && strncmp(message.target, signature, kSlotTargetSize) == 0;
 }
 
 int IsMessageSlotUsed(int slot) {
@@ -19,8 +26,6 @@ int IsMessageSlotUsed(int slot) {
 
 void FreeMessageSlot(int slot) {
   if (slot < 0 || slot >= kMessageSlotCount) return;
-  TableAccess access;
-  if (!access.held()) return;
   QueuedMessage& message = gShared.slots[slot];
   if (message.text[0] != '\0' && message.inFile) {
     char path[kSlotTextSize];
@@ -35,19 +40,12 @@ void FreeMessageSlot(int slot) {
 
 void DropMessagesFor(const char* signature) {
   if (!signature) return;
-  TableAccess access;
-  if (!access.held()) return;
   for (int slot = 0; slot < kMessageSlotCount; ++slot) {
-    QueuedMessage& message = gShared.slots[slot];
-    // The target holds at most 4 characters and its NUL: comparing 5
-    // bytes compares the whole texts.
-    if (strncmp(message.target, signature, kSlotTargetSize) == 0) FreeMessageSlot(slot);
+    if (SlotTargetIs(gShared.slots[slot], signature)) FreeMessageSlot(slot);
   }
 }
 
 void PruneDeadApps() {
-  TableAccess access;
-  if (!access.held()) return;
   for (AppRegistration& app : gShared.apps) {
     if (app.appWindow == 0 || IsWindow(WindowFromStored(app.appWindow))) continue;
     // Its hidden window and timer belonged to the ended process.
@@ -58,14 +56,19 @@ void PruneDeadApps() {
   }
 }
 
+int AppSignatureIs(const AppRegistration& app, const char* signature) {
+  return signature && app.signature[0] && strncmp(app.signature, signature, kSignatureSize) == 0;
+}
+
+AppRegistration* FindRegistration(const char* signature) {
+  for (AppRegistration& app : gShared.apps)
+    if (AppSignatureIs(app, signature)) return &app;
+  return nullptr;
+}
+
 int IsAppRegistered(const char* signature) {
-  TableAccess access;
-  if (!access.held()) return 0;
   PruneDeadApps();
-  if (!signature || !signature[0]) return 0;
-  for (const AppRegistration& app : gShared.apps)
-    if (app.signature[0] && strncmp(app.signature, signature, kSignatureSize) == 0) return 1;
-  return 0;
+  return FindRegistration(signature) ? 1 : 0;
 }
 
 int IsWindowOfCallingProcess(HWND window) {
@@ -76,11 +79,8 @@ int IsWindowOfCallingProcess(HWND window) {
 
 int IsRegisteredByCaller(const char* signature) {
   if (!signature || !signature[0]) return 0;
-  TableAccess access;
-  if (!access.held()) return 0;
   for (const AppRegistration& app : gShared.apps)
-    if (app.appWindow && strncmp(app.signature, signature, kSignatureSize) == 0 &&
-        IsWindowOfCallingProcess(WindowFromStored(app.appWindow)))
+    if (app.appWindow && AppSignatureIs(app, signature) && IsWindowOfCallingProcess(WindowFromStored(app.appWindow)))
       return 1;
   return 0;
 }
@@ -93,23 +93,14 @@ void FolderOfPath(const char* path, char* out) {
 
 void GetAppFolder(const char* signature, char* out) {
   out[0] = '\0';
-  if (!signature) return;
-  TableAccess access;
-  if (!access.held()) return;
-  for (const AppRegistration& app : gShared.apps) {
-    if (app.signature[0] && strncmp(app.signature, signature, kSignatureSize) == 0) {
-      FolderOfPath(app.folder, out);
-      return;
-    }
-  }
+  const AppRegistration* app = FindRegistration(signature);
+  if (app) FolderOfPath(app->folder, out);
 }
 
 void RecordSenderFolder(const char* signature, const char* path) {
   if (!signature || !path) return;
-  TableAccess access;
-  if (!access.held()) return;
   for (AppRegistration& app : gShared.apps) {
-    if (!app.signature[0] || strncmp(app.signature, signature, kSignatureSize) != 0) continue;
+    if (!AppSignatureIs(app, signature)) continue;
     if (app.folder[0]) return;
     CopyText(app.folder, path, kFolderSize);
   }

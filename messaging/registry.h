@@ -1,10 +1,20 @@
 // Operations on the registry and the message slots of the shared block.
-// Each takes the tables' lock itself (the lock is recursive), so they can
-// be called alone or inside a longer locked stretch.
+// Those that touch the tables expect the caller to hold the tables' lock
+// (TableAccess): each export takes it once around all its work, since
+// every lock and unlock is a round trip to the system.
 #pragma once
 
 #include <windows.h>
 #include <stdint.h>
+
+struct AppRegistration;
+struct QueuedMessage;
+
+// 1 when the signature has exactly 4 characters, the only ones a message
+// slot stores whole; else 0.
+int IsFourCharacterSignature(const char* signature);
+// 1 when the slot is addressed to exactly the signature (all of it).
+int SlotTargetIs(const QueuedMessage& message, const char* signature);
 
 // 1 when the slot (0-19) holds a message, else 0.
 int IsMessageSlotUsed(int slot);
@@ -14,6 +24,10 @@ void FreeMessageSlot(int slot);
 void DropMessagesFor(const char* signature);
 // Removes every registration whose window no longer exists, with its messages.
 void PruneDeadApps();
+// 1 when the registration holds the (non-empty) signature, else 0.
+int AppSignatureIs(const AppRegistration& app, const char* signature);
+// The first registration of the (non-empty) signature, or null; no prune.
+AppRegistration* FindRegistration(const char* signature);
 // Prunes, then 1 when a registration holds the (non-empty) signature, else 0.
 int IsAppRegistered(const char* signature);
 // 1 when the calling process holds a registration of the signature, else 0.

@@ -36,10 +36,13 @@ struct AppRegistration {
 };
 
 struct QueuedMessage {
-  char target[kSlotTargetSize];
+  char target[kSlotTargetSize];  // exactly 4 characters and a NUL
   char reserved[3];
   int32_t inFile;            // 1: text holds the full path of the message file
   char text[kSlotTextSize];  // in use exactly when text[0] is not NUL
+  // Added after the fields sibling programs know: the size of the message
+  // file, written with it, so that no reader has to open the file for it.
+  uint32_t fileSize;
 };
 
 struct BusyLedgerEntry {
@@ -59,11 +62,12 @@ struct SharedBlock {
 };
 
 static_assert(sizeof(AppRegistration) == 344, "registration layout");
-static_assert(sizeof(QueuedMessage) == 1516, "message slot layout");
+static_assert(offsetof(QueuedMessage, text) == 12, "message slot layout");
+static_assert(sizeof(QueuedMessage) == 1520, "message slot layout");
 static_assert(sizeof(BusyLedgerEntry) == 16, "ledger layout");
 static_assert(offsetof(SharedBlock, apps) == 12, "shared block layout");
 static_assert(offsetof(SharedBlock, slots) == 12 + 8 * 344, "shared block layout");
-static_assert(sizeof(SharedBlock) == 12 + 8 * 344 + 20 * 1516 + 32 * 16, "shared block layout");
+static_assert(sizeof(SharedBlock) == 12 + 8 * 344 + 20 * 1520 + 32 * 16, "shared block layout");
 
 // The one shared block (a shared data section of the library).
 extern SharedBlock gShared;

@@ -4,7 +4,6 @@
 
 #include "messaging/registry.h"
 #include "messaging/shared_block.h"
-#include "messaging/table_access.h"
 
 namespace {
 
@@ -52,39 +51,53 @@ unsigned short FindMenuCommandID(HWND window, char* title, unsigned short wordVa
   return 0;
 }
 
-int WakeApp(const char* signature) {
-  TableAccess access;
-  if (!access.held() || !signature || !signature[0]) return 0;
-  AppRegistration* found = nullptr;
-  for (AppRegistration& app : gShared.apps) {
-    if (app.signature[0] && strncmp(app.signature, signature, kSignatureSize) == 0) {
-      found = &app;
-      break;
-    }
+bool GetWakeup(const char* signature, Wakeup* out) {
+  if (!signature || !signature[0]) return false;
+  AppRegistration* app = FindRegistration(signature);
+  if (!app || app->appWindow == 0 || app->wakeupMessage == 0) return false;
+  out->window = WindowFromStored(app->appWindow);
+  out->message = app->wakeupMessage;
+  out->wordValue = app->wordValue;
+  out->longValue = (LPARAM)app->longValue;
+  out->menuTitle[0] = '\0';
+  if (app->wakeupMessage == WM_COMMAND) {
+    // The lookup strips the registered title for good, as it always has.
+    StripAmpersands(app->menuTitle);
+    CopyText(out->menuTitle, app->menuTitle, sizeof out->menuTitle);
   }
-  if (!found || found->appWindow == 0 || found->wakeupMessage == 0) return 0;
-  HWND window = WindowFromStored(found->appWindow);
+  return true;
+}
+
+int PostWakeup(Wakeup& wakeup) {
   int posted = 0;
-  if (found->wakeupMessage == WM_COMMAND) {
-    unsigned short id = FindMenuCommandID(window, found->menuTitle, found->wordValue, found->longValue);
-    if (id != 0) posted = PostMessageA(window, WM_COMMAND, id, 0) ? 1 : 0;
+  if (wakeup.message == WM_COMMAND) {
+    unsigned short id =
+        FindMenuCommandID(wakeup.window, wakeup.menuTitle, (unsigned short)wakeup.wordValue, (long)wakeup.longValue);
+    if (id != 0) posted = PostMessageA(wakeup.window, WM_COMMAND, id, 0) ? 1 : 0;
   } else {
-    posted = PostMessageA(window, found->wakeupMessage, found->wordValue, (LPARAM)found->longValue) ? 1 : 0;
+    posted = PostMessageA(wakeup.window, wakeup.message, wakeup.wordValue, wakeup.longValue) ? 1 : 0;
   }
   if (!posted) ThrottledFailureBeep();
   return posted;
 }
 
-void WakeAppsWithMessages() {
-  TableAccess access;
-  if (!access.held()) return;
-  char failing[kSlotTargetSize] = "";
+void CollectWaitingWakeups(WaitingWakeups* out) {
+  out->count = 0;
   for (int slot = 0; slot < kMessageSlotCount; ++slot) {
     if (!IsMessageSlotUsed(slot)) continue;
-    char target[kSlotTargetSize];
-    CopyText(target, gShared.slots[slot].target, sizeof target);
-    if (failing[0] && strcmp(target, failing) == 0) continue;
-    if (WakeApp(target)) return;
-    if (!failing[0]) CopyText(failing, target, sizeof failing);
+    int at = out->count++;
+    CopyText(out->target[at], gShared.slots[slot].target, kSlotTargetSize);
+    out->wakeable[at] = GetWakeup(out->target[at], &out->wakeup[at]);
+  }
+}
+
+void WakeAppsWithMessages(WaitingWakeups& waiting) {
+  // Only the first target that fails is skipped at its later slots.
+  const char* failing = nullptr;
+  for (int at = 0; at < waiting.count; ++at) {
+    const char* target = waiting.target[at];
+    if (failing && strcmp(target, failing) == 0) continue;
+    if (waiting.wakeable[at] && PostWakeup(waiting.wakeup[at])) return;
+    if (!failing && target[0]) failing = target;
   }
 }

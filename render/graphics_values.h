@@ -10,9 +10,8 @@
 #include "toolbox/memory/status.h"
 
 #include "toolbox/drawing/qd_geometry.h"
+#include "toolbox/text/color_text.h"  // ColorNumToIndex, ColorIndexToNum
 
-i16 ColorNumToIndex(i16 number);                   // the paired index among the first 16 pairs; 1 when none
-i16 ColorIndexToNum(i16 index);                    // the paired number among all 17 pairs; 1 when none
 u8 PackNibbles(i16 high, i16 low);                 // high x 16 + low (each 0-15)
 void UnpackNibbles(u8 byte, i16* high, i16* low);  // the two halves of a byte
 i16 CountMaskBits(i16 mask);                       // set bits among bits 0-14

@@ -5,9 +5,40 @@
 
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/free_name.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
+
+namespace {
+
+// The series of names: the name itself (number 1), then its last place
+// replaced by 2 .. 9.
+struct DigitSeries {
+  char* name;
+  size_t digitAt;
+  const char* extension;
+  NameExistsProc exists;
+  void* context;
+};
+
+constexpr size_t kCandidateSize = 2 * kMaxSafeFileName + 2;
+
+void MakeDigitCandidate(i32 number, char* out, void* data) {
+  DigitSeries* s = static_cast<DigitSeries*>(data);
+  if (number > 1) {
+    s->name[s->digitAt] = (char)('0' + number);
+    s->name[s->digitAt + 1] = 0;
+  }
+  snprintf(out, kCandidateSize, "%s%s", s->name, s->extension);
+}
+
+i32 DigitCandidateTaken(const char* name, void* data) {
+  DigitSeries* s = static_cast<DigitSeries*>(data);
+  return s->exists && s->exists(name, s->context);
+}
+
+}  // namespace
 
 i32 MakeUniqueFileNameWith(const char* base, const char* extension, i32 limit, NameExistsProc exists, void* context,
                            char* out) {
@@ -26,17 +57,12 @@ i32 MakeUniqueFileNameWith(const char* base, const char* extension, i32 limit, N
   size_t length = strlen(name);
   size_t digitAt = length < (size_t)limit ? length : length - 1;
 
-  char candidate[2 * kMaxSafeFileName + 2];
-  snprintf(candidate, sizeof candidate, "%s%s", name, extension);
-  for (char digit = '2'; exists && exists(candidate, context); ++digit) {
-    if (digit > '9') {
-      char text[kResourceStringSize + 1];
-      StopAlert(GetMessageString(532, text));
-      return -1;
-    }
-    name[digitAt] = digit;
-    name[digitAt + 1] = 0;
-    snprintf(candidate, sizeof candidate, "%s%s", name, extension);
+  char candidate[kCandidateSize];
+  DigitSeries series = {name, digitAt, extension, exists, context};
+  if (FindFreeNumberedName(1, 9, MakeDigitCandidate, DigitCandidateTaken, &series, candidate) == 0) {
+    char text[kResourceStringSize + 1];
+    StopAlert(GetMessageString(532, text));
+    return -1;
   }
   strcpy(out, candidate);
   return 0;

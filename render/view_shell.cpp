@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "render/display_settings.h"
+#include "render/map_images.h"
 #include "geometry/distance_units.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/text/decimal_text.h"
@@ -42,9 +43,10 @@ const ViewShellHooks kDefaults = {&DefaultMapRect,
                                   &NoOp,
                                   &SameRect,
                                   &NoWindow,
-                                  &NoOp,
+                                  &InvalidateMapImage,
                                   &SettingsStopPosition,
-                                  &DefaultNamedDistance};
+                                  &DefaultNamedDistance,
+                                  &NoWindow};
 ViewShellHooks gHooks = kDefaults;
 
 template <typename T>
@@ -70,6 +72,7 @@ void InstallViewShellHooks(const ViewShellHooks* hooks) {
   Take(&gHooks.invalidateMapImage, hooks->invalidateMapImage, kDefaults.invalidateMapImage);
   Take(&gHooks.drawStopPosition, hooks->drawStopPosition, kDefaults.drawStopPosition);
   Take(&gHooks.formatNamedDistance, hooks->formatNamedDistance, kDefaults.formatNamedDistance);
+  Take(&gHooks.getTimeStampWindow, hooks->getTimeStampWindow, kDefaults.getTimeStampWindow);
 }
 
 Rect ShellMapRect(void) {
@@ -93,3 +96,4 @@ i32 ShellDrawStopPosition(void) { return gHooks.drawStopPosition(); }
 void ShellFormatNamedDistance(char* out, const char* label, float distance) {
   gHooks.formatNamedDistance(out, label, distance);
 }
+HWND ShellTimeStampWindow(void) { return gHooks.getTimeStampWindow(); }

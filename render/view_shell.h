@@ -3,7 +3,8 @@
 // upkeep, window invalidation and layout. The shell installs these at
 // start-up (this library may not call up into it); until then each has a
 // do-nothing default, the map rectangle is the one the shell uses for a
-// hidden main window and the stop point is the settings block's.
+// hidden main window, the stop point is the settings block's and the
+// map image is the drawing engine's own.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,7 @@ struct ViewShellHooks {
   void (*invalidateMapImage)(void);                    // marks the offscreen map image stale
   i32 (*drawStopPosition)(void);                       // position of the object a drawing stopped at, -1 none
   void (*formatNamedDistance)(char* out, const char* label, float distance);  // "label = 1.25 mi"
+  HWND (*getTimeStampWindow)(void);                                           // the Time Stamp box window
 };
 
 // Installs the hooks (a null member keeps its default); null restores all defaults.
@@ -40,3 +42,4 @@ HWND ShellLegendWindow(void);
 void ShellInvalidateMapImage(void);
 i32 ShellDrawStopPosition(void);
 void ShellFormatNamedDistance(char* out, const char* label, float distance);
+HWND ShellTimeStampWindow(void);

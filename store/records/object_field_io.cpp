@@ -66,6 +66,50 @@ i32 WriteFieldByte(BufferedFile* f, i32 pos, u8 v, const char* caller) {
   return WriteFieldBytes(f, pos, 1, &v, caller);
 }
 
+i32 ReadObjectRecordEnd(BufferedFile* f, i32 pos, i32* end, const char* caller) {
+  i32 length;
+  i32 err = ReadFieldLong(f, pos, &length, caller);
+  if (err) return err;
+  if (length < 0 || (int64_t)pos + 4 + length > 0x7FFFFFFF) return ReportDamagedObjectRecord();
+  *end = pos + 4 + length;
+  return noErr;
+}
+
+i32 CheckFieldBeforeEnd(i32 fieldPos, i32 n, i32 end) {
+  if (n < 0 || (int64_t)fieldPos + n > (int64_t)end) return ReportDamagedObjectRecord();
+  return noErr;
+}
+
+static i32 CheckObjectField(BufferedFile* f, i32 pos, i32 offset, i32 n, const char* caller) {
+  i32 end;
+  i32 err = ReadObjectRecordEnd(f, pos, &end, caller);
+  if (err) return err;
+  return CheckFieldBeforeEnd(pos + offset, n, end);
+}
+
+i32 ReadObjectField(BufferedFile* f, i32 pos, i32 offset, i32 n, void* dst, const char* caller) {
+  i32 err = CheckObjectField(f, pos, offset, n, caller);
+  return err ? err : ReadFieldBytes(f, pos + offset, n, dst, caller);
+}
+
+i32 WriteObjectField(BufferedFile* f, i32 pos, i32 offset, i32 n, const void* src, const char* caller) {
+  i32 err = CheckObjectField(f, pos, offset, n, caller);
+  return err ? err : WriteFieldBytes(f, pos + offset, n, src, caller);
+}
+
+i32 ReadObjectLong(BufferedFile* f, i32 pos, i32 offset, i32* v, const char* caller) {
+  uint8_t b[4];
+  i32 err = ReadObjectField(f, pos, offset, 4, b, caller);
+  if (err == 0) *v = GetBE32(b);
+  return err;
+}
+
+i32 WriteObjectLong(BufferedFile* f, i32 pos, i32 offset, i32 v, const char* caller) {
+  uint8_t b[4];
+  PutBE32(b, v);
+  return WriteObjectField(f, pos, offset, 4, b, caller);
+}
+
 i32 ReportDamagedObjectRecord() {
   StopAlert(GetMessageString(kMsgDamagedObjectRecord, nullptr));
   return kFailed;

@@ -16,9 +16,11 @@ namespace {
 
 ObjectColourNumberProc gColourNumberProc = nullptr;
 
+// The stored colour number of the palette colour nearest the colour (the
+// palette's index and the stored number differ for 12-15).
 i16 DefaultColourNumber(u32 colorref) {
   u32 rgb = colorref & 0xFFFFFF;
-  return NearestPaletteColor(rgb);
+  return ColorIndexToNum(NearestPaletteColor(rgb));
 }
 
 void ApostrophesForQuotes(char* s) {
@@ -52,7 +54,7 @@ i32 FSSetObjectLength(BufferedFile* f, i32 pos, i32 length) {
 i32 FSGetObjectKeys(BufferedFile* f, i32 pos, char* key1, char* key2, char* key3, u32* time) {
   const char* me = "FSGetObjectKeys()";
   uint8_t b[17];
-  i32 err = ReadFieldBytes(f, pos + kObjectKey1Offset, 17, b, me);
+  i32 err = ReadObjectField(f, pos, kObjectKey1Offset, 17, b, me);
   if (err) return err;
   memcpy(key1, b, 4);
   key1[4] = 0;
@@ -61,7 +63,7 @@ i32 FSGetObjectKeys(BufferedFile* f, i32 pos, char* key1, char* key2, char* key3
   memcpy(key3, b + 8, 5);
   key3[5] = 0;
   i32 t;
-  err = ReadFieldLong(f, pos + kObjectTimeOffset, &t, me);
+  err = ReadObjectLong(f, pos, kObjectTimeOffset, &t, me);
   if (err == 0) *time = (u32)t;
   return err;
 }
@@ -76,37 +78,37 @@ i32 FSSetObjectKeys(BufferedFile* f, i32 pos, const char* key1, const char* key2
     if (!k.key) continue;
     uint8_t b[5] = {};
     memcpy(b, k.key, strnlen(k.key, (size_t)k.width));
-    i32 err = WriteFieldBytes(f, pos + k.offset, k.width, b, me);
+    i32 err = WriteObjectField(f, pos, k.offset, k.width, b, me);
     if (err) return err;
   }
-  return WriteFieldLong(f, pos + kObjectTimeOffset, (i32)time, me);
+  return WriteObjectLong(f, pos, kObjectTimeOffset, (i32)time, me);
 }
 
 i32 FSGetObjectVersionFlags(BufferedFile* f, i32 pos, i32* flags) {
-  return ReadFieldLong(f, pos + kObjectVersionOffset, flags, "FSGetObjectVersionFlags()");
+  return ReadObjectLong(f, pos, kObjectVersionOffset, flags, "FSGetObjectVersionFlags()");
 }
 
 i32 FSSetObjectVersionFlags(BufferedFile* f, i32 pos, i32 flags) {
-  return WriteFieldLong(f, pos + kObjectVersionOffset, flags, "FSSetObjectVersionFlags()");
+  return WriteObjectLong(f, pos, kObjectVersionOffset, flags, "FSSetObjectVersionFlags()");
 }
 
 i32 FSGetObjectType(BufferedFile* f, i32 pos, u8* type) {
   const char* me = "FSGetObjectType()";
   i32 flags;
-  i32 err = ReadFieldLong(f, pos + kObjectVersionOffset, &flags, me);
+  i32 err = ReadObjectLong(f, pos, kObjectVersionOffset, &flags, me);
   if (err) return err;
   if (!(flags & kObjectVersionReadable)) {
     StopAlert(GetMessageString(kMsgObjectNotReadable, nullptr));
     return kFailed;
   }
   u8 b;
-  err = ReadFieldByte(f, pos + kObjectTypeOffset, &b, me);
+  err = ReadObjectField(f, pos, kObjectTypeOffset, 1, &b, me);
   if (err == 0) *type = b & 0x7F;
   return err;
 }
 
 i32 FSSetObjectType(BufferedFile* f, i32 pos, u8 type) {
-  return WriteFieldByte(f, pos + kObjectTypeOffset, type, "FSSetObjectType()");
+  return WriteObjectField(f, pos, kObjectTypeOffset, 1, &type, "FSSetObjectType()");
 }
 
 i32 FSGetObjectReserved(BufferedFile*, i32, i32* value) {
@@ -118,7 +120,7 @@ i32 FSSetObjectReserved(BufferedFile*, i32, i32) { return noErr; }
 
 i32 FSGetObjectID(BufferedFile* f, i32 pos, ObjectID* id) {
   uint8_t b[kObjectIDSize];
-  i32 err = ReadFieldBytes(f, pos + kObjectIDOffset, kObjectIDSize, b, "FSGetObjectID()");
+  i32 err = ReadObjectField(f, pos, kObjectIDOffset, kObjectIDSize, b, "FSGetObjectID()");
   if (err == 0) ObjectIDFromDisk(b, id);
   return err;
 }
@@ -126,12 +128,12 @@ i32 FSGetObjectID(BufferedFile* f, i32 pos, ObjectID* id) {
 i32 FSSetObjectID(BufferedFile* f, i32 pos, const ObjectID& id) {
   uint8_t b[kObjectIDSize];
   ObjectIDToDisk(id, b);
-  return WriteFieldBytes(f, pos + kObjectIDOffset, kObjectIDSize, b, "FSSetObjectID()");
+  return WriteObjectField(f, pos, kObjectIDOffset, kObjectIDSize, b, "FSSetObjectID()");
 }
 
 i32 FSGetObjectWorldRect(BufferedFile* f, i32 pos, WRect* rect) {
   uint8_t b[kWRectDiskSize];
-  i32 err = ReadFieldBytes(f, pos + kObjectRectOffset, kWRectDiskSize, b, "FSGetObjectWorldRect()");
+  i32 err = ReadObjectField(f, pos, kObjectRectOffset, kWRectDiskSize, b, "FSGetObjectWorldRect()");
   if (err == 0) WRectFromDisk(b, rect);
   return err;
 }
@@ -139,23 +141,23 @@ i32 FSGetObjectWorldRect(BufferedFile* f, i32 pos, WRect* rect) {
 i32 FSSetObjectWorldRect(BufferedFile* f, i32 pos, const WRect& rect) {
   uint8_t b[kWRectDiskSize];
   WRectToDisk(rect, b);
-  return WriteFieldBytes(f, pos + kObjectRectOffset, kWRectDiskSize, b, "FSSetObjectWorldRect()");
+  return WriteObjectField(f, pos, kObjectRectOffset, kWRectDiskSize, b, "FSSetObjectWorldRect()");
 }
 
 i32 FSGetObjectDigitizationScale(BufferedFile* f, i32 pos, i32* scale) {
-  return ReadFieldLong(f, pos + kObjectScaleOffset, scale, "FSGetObjectDigitizationScale()");
+  return ReadObjectLong(f, pos, kObjectScaleOffset, scale, "FSGetObjectDigitizationScale()");
 }
 
 i32 FSSetObjectDigitizationScale(BufferedFile* f, i32 pos, i32 scale) {
-  return WriteFieldLong(f, pos + kObjectScaleOffset, scale, "FSSetObjectDigitizationScale()");
+  return WriteObjectLong(f, pos, kObjectScaleOffset, scale, "FSSetObjectDigitizationScale()");
 }
 
 i32 FSGetObjectCFCC(BufferedFile* f, i32 pos, u8 cfcc[4]) {
-  return ReadFieldBytes(f, pos + kObjectCFCCOffset, 4, cfcc, "FSGetObjectCFCC()");
+  return ReadObjectField(f, pos, kObjectCFCCOffset, 4, cfcc, "FSGetObjectCFCC()");
 }
 
 i32 FSSetObjectCFCC(BufferedFile* f, i32 pos, const u8 cfcc[4]) {
-  return WriteFieldBytes(f, pos + kObjectCFCCOffset, 4, cfcc, "FSSetObjectCFCC()");
+  return WriteObjectField(f, pos, kObjectCFCCOffset, 4, cfcc, "FSSetObjectCFCC()");
 }
 
 char* CFCCToText(const u8 cfcc[4], char* text) {
@@ -165,16 +167,16 @@ char* CFCCToText(const u8 cfcc[4], char* text) {
 }
 
 i32 FSGetObjectPlace(BufferedFile* f, i32 pos, i32* place) {
-  return ReadFieldLong(f, pos + kObjectPlaceOffset, place, "FSGetObjectPlace()");
+  return ReadObjectLong(f, pos, kObjectPlaceOffset, place, "FSGetObjectPlace()");
 }
 
 i32 FSSetObjectPlace(BufferedFile* f, i32 pos, i32 place) {
-  return WriteFieldLong(f, pos + kObjectPlaceOffset, place, "FSSetObjectPlace()");
+  return WriteObjectLong(f, pos, kObjectPlaceOffset, place, "FSSetObjectPlace()");
 }
 
 i32 FSGetObjectPlace2(BufferedFile* f, i32 pos, i32* place, i32* flag) {
   i32 word;
-  i32 err = ReadFieldLong(f, pos + kObjectPlaceOffset, &word, "FSGetObjectPlace2()");
+  i32 err = ReadObjectLong(f, pos, kObjectPlaceOffset, &word, "FSGetObjectPlace2()");
   if (err) return err;
   *place = word & 0x7FFFFFFF;
   *flag = ((u32)word >> 31) & 1;
@@ -182,16 +184,16 @@ i32 FSGetObjectPlace2(BufferedFile* f, i32 pos, i32* place, i32* flag) {
 }
 
 i32 FSGetObjectNoLongerStateCounty(BufferedFile* f, i32 pos, i32* word) {
-  return ReadFieldLong(f, pos + kObjectColourOffset, word, "FSGetObjectNoLongerStateCounty()");
+  return ReadObjectLong(f, pos, kObjectColourOffset, word, "FSGetObjectNoLongerStateCounty()");
 }
 
 i32 FSSetObjectNoLongerStateCounty(BufferedFile* f, i32 pos, i32 word) {
-  return WriteFieldLong(f, pos + kObjectColourOffset, word, "FSSetObjectNoLongerStateCounty()");
+  return WriteObjectLong(f, pos, kObjectColourOffset, word, "FSSetObjectNoLongerStateCounty()");
 }
 
 i32 FSGetObjectRGB(BufferedFile* f, i32 pos, u32* colorref, i32* inUse) {
   i32 word;
-  i32 err = ReadFieldLong(f, pos + kObjectColourOffset, &word, "FSGetObjectRGB()");
+  i32 err = ReadObjectLong(f, pos, kObjectColourOffset, &word, "FSGetObjectRGB()");
   if (err) return err;
   *colorref = DecodeObjectRGB((u32)word, inUse);
   return noErr;
@@ -205,23 +207,23 @@ i32 FSSetObjectRGB(BufferedFile* f, i32 pos, u32 colorref) {
   g.v[kGraphicsColor] = gColourNumberProc ? gColourNumberProc(colorref) : DefaultColourNumber(colorref);
   err = FSSetObjectGraphics(f, pos, g);
   if (err) return err;
-  return WriteFieldLong(f, pos + kObjectColourOffset, (i32)word, "FSSetObjectRGB()");
+  return WriteObjectLong(f, pos, kObjectColourOffset, (i32)word, "FSSetObjectRGB()");
 }
 
 i32 FSClearObjectRGBInUse(BufferedFile* f, i32 pos) {
   const char* me = "FSClearObjectRGBInUse()";
   i32 word;
-  i32 err = ReadFieldLong(f, pos + kObjectColourOffset, &word, me);
+  i32 err = ReadObjectLong(f, pos, kObjectColourOffset, &word, me);
   if (err) return err;
-  return WriteFieldLong(f, pos + kObjectColourOffset, (i32)ClearColourWordInUse((u32)word), me);
+  return WriteObjectLong(f, pos, kObjectColourOffset, (i32)ClearColourWordInUse((u32)word), me);
 }
 
 i32 FSGetObjectAliasCount(BufferedFile* f, i32 pos, u8* count) {
-  return ReadFieldByte(f, pos + kObjectAliasCountOffset, count, "FSGetObjectAliasCount()");
+  return ReadObjectField(f, pos, kObjectAliasCountOffset, 1, count, "FSGetObjectAliasCount()");
 }
 
 i32 FSSetObjectAliasCount(BufferedFile* f, i32 pos, u8 count) {
-  return WriteFieldByte(f, pos + kObjectAliasCountOffset, count, "FSSetObjectAliasCount()");
+  return WriteObjectField(f, pos, kObjectAliasCountOffset, 1, &count, "FSSetObjectAliasCount()");
 }
 
 i32 FSGetObjectAfterNameOffset(BufferedFile* f, i32 pos, i32* after) {
@@ -246,15 +248,27 @@ i32 FSGetObjectAfterNameOffset(BufferedFile* f, i32 pos, i32* after) {
   return noErr;
 }
 
+i32 GetObjectTypePartExtent(BufferedFile* f, i32 pos, i32* after, i32* end) {
+  i32 err = FSGetObjectAfterNameOffset(f, pos, after);
+  if (err) return err;
+  return ReadObjectRecordEnd(f, pos, end, "FSGetObjectAfterNameOffset()");
+}
+
 i32 FSGetObjectName(BufferedFile* f, i32 pos, char* prefix, char* name, i16* spare) {
   const char* me = "FSGetObjectName()";
   prefix[0] = 0;
   name[0] = 0;
+  i32 end;
+  i32 err = ReadObjectRecordEnd(f, pos, &end, me);
+  if (err) return err;
   u8 b;
-  i32 err = ReadFieldByte(f, pos + kObjectPrefixLengthOffset, &b, me);
+  err = ReadObjectField(f, pos, kObjectPrefixLengthOffset, 1, &b, me);
   if (err) return err;
   i32 prefixLength = (i8)b;
   if (prefixLength < 0) return ReportDamagedObjectRecord();
+  // The name's length byte follows the prefix: both must lie inside the record.
+  err = CheckFieldBeforeEnd(pos + kObjectPrefixLengthOffset + 1, prefixLength + 1, end);
+  if (err) return err;
   if (prefixLength > 0) {
     err = ReadFieldBytes(f, pos + kObjectPrefixLengthOffset + 1, prefixLength, prefix, me);
     if (err) {
@@ -269,6 +283,11 @@ i32 FSGetObjectName(BufferedFile* f, i32 pos, char* prefix, char* name, i16* spa
   if (nameLength < 0) {
     StopAlert("Error: length2 < 0");
     return kFailed;
+  }
+  err = CheckFieldBeforeEnd(pos + kObjectPrefixLengthOffset + 2 + prefixLength, nameLength, end);
+  if (err) {
+    prefix[0] = 0;
+    return err;
   }
   if (nameLength > 0) {
     err = ReadFieldBytes(f, pos + kObjectPrefixLengthOffset + 2 + prefixLength, nameLength, name, me);
@@ -290,6 +309,10 @@ i32 FSSetObjectName(BufferedFile* f, i32 pos, const char* prefix, const char* na
       StopAlert(GetMessageString(kMsgNameTooLong, nullptr));
       return kFailed;
     }
+    i32 end;
+    i32 err = ReadObjectRecordEnd(f, pos, &end, me);
+    if (!err) err = CheckFieldBeforeEnd(pos + kObjectPrefixLengthOffset, 2 + capacity, end);
+    if (err) return err;
     u8 b[2] = {0, (u8)capacity};
     return WriteFieldBytes(f, pos + kObjectPrefixLengthOffset, 2, b, me);
   }
@@ -340,13 +363,14 @@ i32 FSGetObjectGraphics(BufferedFile* f, i32 pos, ObjectGraphics* g) {
   u8 type;
   i32 err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i32 after = 0;
-  err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 after = 0, end = 0;
+  err = GetObjectTypePartExtent(f, pos, &after, &end);
   if (err) return err;
   u8 b[kMaxPackedGraphicsSize] = {};
   i32 n = PackedGraphicsSize(type);
   if (n > 0) {
-    err = ReadFieldBytes(f, after, n, b, "FSGetObjectGraphics()");
+    err = CheckFieldBeforeEnd(after, n, end);
+    if (!err) err = ReadFieldBytes(f, after, n, b, "FSGetObjectGraphics()");
     if (err) return err;
   }
   UnpackObjectGraphics(type, b, g);
@@ -357,26 +381,31 @@ i32 FSSetObjectGraphics(BufferedFile* f, i32 pos, const ObjectGraphics& g) {
   u8 type;
   i32 err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i32 after = 0;
-  err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 after = 0, end = 0;
+  err = GetObjectTypePartExtent(f, pos, &after, &end);
   if (err) return err;
   u8 b[kMaxPackedGraphicsSize];
   i32 n = PackObjectGraphics(type, g, b);
   if (n == 0) return noErr;
+  err = CheckFieldBeforeEnd(after, n, end);
+  if (err) return err;
   return WriteFieldBytes(f, after, n, b, "FSSetObjectGraphics()");
 }
 
 i32 FSGetObjectText(BufferedFile* f, i32 pos, char* text, i16* spare) {
   const char* me = "FSGetObjectText()";
   text[0] = 0;
-  i32 after = 0;
-  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 after = 0, end = 0;
+  i32 err = GetObjectTypePartExtent(f, pos, &after, &end);
   if (err) return err;
   i16 capacity;
-  err = ReadFieldShort(f, after + 4, &capacity, me);
+  err = CheckFieldBeforeEnd(after + 4, 2, end);
+  if (!err) err = ReadFieldShort(f, after + 4, &capacity, me);
   if (err) return err;
   if (capacity < 0) return ReportDamagedObjectRecord();
   i32 n = capacity < (i32)kMaxTextCapacity ? (i32)capacity : (i32)kMaxTextCapacity;
+  err = CheckFieldBeforeEnd(after + 6, n, end);
+  if (err) return err;
   if (n > 0) {
     err = ReadFieldBytes(f, after + 6, n, text, me);
     if (err) {
@@ -391,22 +420,25 @@ i32 FSGetObjectText(BufferedFile* f, i32 pos, char* text, i16* spare) {
 
 i32 FSSetObjectText(BufferedFile* f, i32 pos, char* text, i16 capacity) {
   const char* me = "FSSetObjectText()";
-  i32 after = 0;
+  i32 after = 0, end = 0;
   if (capacity != 0) {
     if (capacity < 0 || capacity > kMaxTextCapacity) {
       StopAlert(GetMessageString(kMsgTextTooLong, nullptr));
       return kFailed;
     }
-    i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+    i32 err = GetObjectTypePartExtent(f, pos, &after, &end);
+    if (!err) err = CheckFieldBeforeEnd(after + 4, 2 + capacity, end);
     if (err) return err;
     return WriteFieldShort(f, after + 4, capacity, me);
   }
-  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 err = GetObjectTypePartExtent(f, pos, &after, &end);
   if (err) return err;
   i16 stored;
-  err = ReadFieldShort(f, after + 4, &stored, me);
+  err = CheckFieldBeforeEnd(after + 4, 2, end);
+  if (!err) err = ReadFieldShort(f, after + 4, &stored, me);
   if (err) return err;
-  if (stored < 0 || stored > kMaxTextCapacity) {
+  // A capacity the record has no room for is damage, not a size to write.
+  if (stored < 0 || stored > kMaxTextCapacity || (int64_t)after + 6 + stored > end) {
     text[0] = 0;
     return ReportDamagedObjectRecord();
   }
@@ -424,8 +456,9 @@ i32 FSSetObjectText(BufferedFile* f, i32 pos, char* text, i16 capacity) {
 
 i32 FSGetObjectPICTFile(BufferedFile* f, i32 pos, char* name) {
   name[0] = 0;
-  i32 after = 0;
-  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 after = 0, end = 0;
+  i32 err = GetObjectTypePartExtent(f, pos, &after, &end);
+  if (!err) err = CheckFieldBeforeEnd(after + 1, kPictFileFieldSize, end);
   if (err) return err;
   char raw[kPictFileFieldSize + 1];
   err = ReadFieldBytes(f, after + 1, kPictFileFieldSize, raw, "FSGetObjectPICTFile()");
@@ -442,8 +475,9 @@ i32 FSGetObjectPICTFile(BufferedFile* f, i32 pos, char* name) {
 }
 
 i32 FSSetObjectPICTFile(BufferedFile* f, i32 pos, const char* name) {
-  i32 after = 0;
-  i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
+  i32 after = 0, end = 0;
+  i32 err = GetObjectTypePartExtent(f, pos, &after, &end);
+  if (!err) err = CheckFieldBeforeEnd(after + 1, kPictFileFieldSize, end);
   if (err) return err;
   u8 field[kPictFileFieldSize] = {};
   if (name) memcpy(field, name, strnlen(name, kPictFileFieldSize - 1));

@@ -82,6 +82,8 @@ i32 FSSetObjectAliasCount(BufferedFile* f, i32 pos, u8 count);
 // Name field and type part.
 // N, the file position of the type part; a damaged name field is refused.
 i32 FSGetObjectAfterNameOffset(BufferedFile* f, i32 pos, i32* after);
+// N and the record's end (pos + 4 + length): every type-part field lies between them.
+i32 GetObjectTypePartExtent(BufferedFile* f, i32 pos, i32* after, i32* end);
 // Prefix and name into 128-byte buffers; spare = room left in the field (may be null).
 i32 FSGetObjectName(BufferedFile* f, i32 pos, char* prefix, char* name, i16* spare);
 // Writes prefix and name into the field; a non-zero capacity (1-127)

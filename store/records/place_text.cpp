@@ -68,7 +68,7 @@ static i32 OwnMapPlace(const SummaryRecord& rec, i32, void* data) {
   char name[kObjectFullNameSize];
   status = FSGetObjectFullName(f, rec.position, name);
   if (status != 0) return status;
-  snprintf(s->out, kPlaceTextSize, "%s", name);
+  snprintf(s->out, kPlaceTextBufferSize, "%s", name);
   return 1;
 }
 
@@ -85,7 +85,7 @@ static i32 CensusPlace(const SummaryRecord& rec, i32, void* data) {
   char name[kObjectFullNameSize];
   i32 status = FSGetObjectFullName(CurrentObjFile(), rec.position, name);
   if (status != 0) return status;
-  snprintf(s->out, kPlaceTextSize, "%s", name);
+  snprintf(s->out, kPlaceTextBufferSize, "%s", name);
   return 1;
 }
 
@@ -101,7 +101,7 @@ static void WalkPlaces(i32 mapID, i32 layerID, SummaryRecordProc proc, PlaceSear
 i32 FindPlaceName(i32 mapID, i32 layerID, i32 code, char* out, WRect rect) {
   i32 placesID = LayerNameToID(PlacesLayerName());
   if (placesID == -1) return 0;
-  char found[kPlaceTextSize] = "";
+  char found[kPlaceTextBufferSize] = "";
   PlaceSearch search = {code & 0x7FFFFFFF, rect, found};
   if (MapHasLayer(mapID, placesID)) {
     WalkPlaces(mapID, placesID, OwnMapPlace, &search);
@@ -171,7 +171,7 @@ i32 GetObjectPlaceText(i32 mapID, i32 layerID, BufferedFile* objFile, i32 positi
     i32 m = MapIDToIndex(mapID);
     i32 f = m < 0 ? -1 : LayerIDToFileIndex(m, layerID);
     if (f < 0) {
-      snprintf(out, kPlaceTextSize, "%ld", (long)code);
+      snprintf(out, kPlaceTextBufferSize, "%ld", (long)code);
       return -1;
     }
     rect = LayerFileAt(m, f)->bounds;
@@ -186,11 +186,11 @@ i32 GetObjectPlaceText(i32 mapID, i32 layerID, BufferedFile* objFile, i32 positi
   if (code > 0) {
     status = FindPlaceName(mapID, layerID, code, out, rect);
     if (status != 0) return status;
-    if (out[0] == 0) snprintf(out, kPlaceTextSize, "%ld", (long)code);
+    if (out[0] == 0) snprintf(out, kPlaceTextBufferSize, "%ld", (long)code);
   } else {
     MapIDToName(mapID, out);
   }
-  if (out[0] && more) strncat(out, ", ...", kPlaceTextSize - strlen(out) - 1);
+  if (out[0] && more) strncat(out, ", ...", kPlaceTextBufferSize - strlen(out) - 1);
   StorePlaceText(code, rect, row, out);
   return 0;
 }

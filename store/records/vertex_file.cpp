@@ -14,11 +14,54 @@ namespace {
 
 // The record's room for vertices after a count at N + 2.
 i32 VertexSpace(BufferedFile* f, i32 pos, i32 after, const char* caller, i32* space) {
-  i32 length;
-  i32 err = ReadFieldLong(f, pos, &length, caller);
+  i32 end;
+  i32 err = ReadObjectRecordEnd(f, pos, &end, caller);
   if (err) return err;
-  *space = length + pos - after - 2;
+  *space = end - 4 - after - 2;
   return noErr;
+}
+
+// The vertex accessors get only a cursor, yet a vertex whose mask makes it
+// longer than the count check assumed would reach into the next record. So
+// every vertex walk, which starts at FSGetObjectNumSegs or
+// FSSetObjectNumSegs, leaves the extent of its record's vertices here, and
+// each vertex read or write is checked against the walk it belongs to. A
+// few walks are kept, because a copy walks two records of one file at once.
+struct VertexRun {
+  FileRef ref;
+  i32 first;  // the first cursor (N)
+  i32 end;    // the record's end
+};
+constexpr int kVertexRuns = 4;
+VertexRun gRuns[kVertexRuns];
+int gRunCount = 0;
+
+void NoteVertexRun(const BufferedFile* f, i32 first, i32 end) {
+  // Records never overlap, so a kept run that overlaps this one is left
+  // from a file that has since changed or been closed.
+  int kept = 0;
+  VertexRun runs[kVertexRuns];
+  runs[kept++] = {f->ref, first, end};
+  for (int i = 0; i < gRunCount && kept < kVertexRuns; ++i) {
+    const VertexRun& r = gRuns[i];
+    if (r.ref == f->ref && r.first < end && first < r.end) continue;
+    runs[kept++] = r;
+  }
+  memcpy(gRuns, runs, sizeof(VertexRun) * (size_t)kept);
+  gRunCount = kept;
+}
+
+// Damage unless the n bytes of the vertex at the cursor lie inside the
+// record whose walk the cursor belongs to (the nearest run starting at or
+// before it).
+i32 CheckVertexExtent(const BufferedFile* f, i32 cursor, i32 n) {
+  const VertexRun* run = nullptr;
+  for (int i = 0; i < gRunCount; ++i) {
+    const VertexRun& r = gRuns[i];
+    if (r.ref == f->ref && r.first <= cursor && (!run || r.first > run->first)) run = &r;
+  }
+  if (!run) return noErr;
+  return CheckFieldBeforeEnd(cursor + 6, n, run->end);
 }
 
 bool CountFitsSpace(i32 count, i32 space) {
@@ -53,6 +96,7 @@ i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
   err = VertexSpace(f, pos, after, me, &space);
   if (err) return err;
   if (!CountFitsSpace(n, space)) return ReportDamagedObjectRecord();
+  NoteVertexRun(f, after, after + 6 + space);
   *count = n;
   *cursor = after;
   return noErr;
@@ -67,13 +111,16 @@ i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
   err = VertexSpace(f, pos, after, me, &space);
   if (err) return err;
   if (!CountFitsSpace(count, space)) return ReportDamagedObjectRecord();
+  NoteVertexRun(f, after, after + 6 + space);
   err = WriteFieldLong(f, after + 2, count, me);
   if (err == 0) *cursor = after;
   return err;
 }
 
 i32 FSGetObjectSegWithMask(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x, i16* mask) {
-  i32 err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
+  i32 err = CheckVertexExtent(f, *cursor, kSegRecordBaseSize);
+  if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
+  if (!err) err = CheckVertexExtent(f, *cursor, SegRecordSize(*mask));
   if (err == 0) *cursor += SegRecordSize(*mask);
   return err;
 }
@@ -86,9 +133,12 @@ i32 FSGetObjectSeg(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x) {
 i32 FSGetObjectSegA(BufferedFile* f, i32* cursor, AttributeRecord* rec) {
   const char* me = "FSGetObjectSegA()";
   uint8_t b[kFullSegRecordSize];
-  i32 err = ReadFieldBytes(f, *cursor + 6, kSegRecordBaseSize, b, me);
+  i32 err = CheckVertexExtent(f, *cursor, kSegRecordBaseSize);
+  if (!err) err = ReadFieldBytes(f, *cursor + 6, kSegRecordBaseSize, b, me);
   if (err) return err;
   i32 size = SegRecordSize(GetBE16(b + 8));
+  err = CheckVertexExtent(f, *cursor, size);
+  if (err) return err;
   if (size > kSegRecordBaseSize) {
     i32 count = size - kSegRecordBaseSize;
     err = FSReadBuf(f, &count, b + kSegRecordBaseSize);
@@ -108,13 +158,17 @@ i32 FSSetObjectSeg(BufferedFile* f, i32 cursor, u8 flag, i32 y, i32 x) {
   uint8_t b[8];
   PutBE32(b, (i32)sx);
   PutBE32(b + 4, y);
+  i32 err = CheckVertexExtent(f, cursor, kSegRecordBaseSize);
+  if (err) return err;
   return WriteFieldBytes(f, cursor + 6, 8, b, "FSSetObjectSeg()");
 }
 
 i32 FSSetObjectSegA(BufferedFile* f, i32* cursor, AttributeRecord rec) {
   uint8_t b[kFullSegRecordSize];
   SegRecordToDisk(rec, b);
-  i32 err = WriteFieldBytes(f, *cursor + 6, kFullSegRecordSize, b, "FSSetObjectSegA()");
+  i32 err = CheckVertexExtent(f, *cursor, kFullSegRecordSize);
+  if (err) return err;
+  err = WriteFieldBytes(f, *cursor + 6, kFullSegRecordSize, b, "FSSetObjectSegA()");
   if (err == 0) *cursor += kFullSegRecordSize;
   return err;
 }

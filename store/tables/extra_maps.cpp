@@ -54,11 +54,23 @@ static i32 SameFolderPath(DirRef a, DirRef b) {
   return CompareCollated(pa, pb, -1, 0) == 0;
 }
 
+// 1 for a file name that names a map file: NAME.MAP, its CD-ROM form
+// NAME.MAP;1, and any other .MAP name, which lists written before the
+// folder's NAME.MAP was recorded may hold; the folder's NAME.MAP decides.
+static i32 IsMapFileName(const char* name) {
+  char text[260];
+  snprintf(text, sizeof text, "%s", name);
+  size_t n = strlen(text);
+  if (n >= 2 && strcmp(text + n - 2, ";1") == 0) text[n - 2] = 0;
+  const char* dot = strrchr(text, '.');
+  return dot && dot != text && CompareCollated(dot, ".MAP", -1, 0) == 0;
+}
+
 i32 LocateExtraMap(const char* path, VolumeIndex* outVolume, DirRef* outFolder) {
   char folderPath[600];
   snprintf(folderPath, sizeof folderPath, "%s", path);
   char* slash = strrchr(folderPath, '\\');
-  if (!slash || CompareCollated(slash + 1, kNameDotMapFile, -1, 0) != 0) return 0;
+  if (!slash || !IsMapFileName(slash + 1)) return 0;
   slash[1] = 0;
   if (!IsFullPath(folderPath) || !IsReachablePath(folderPath)) return 0;
   DirRef folder = kNoDirRef;
@@ -103,8 +115,15 @@ static void DropExtraMapRecords(const char* mapName) {
 
 i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
                 Handle editedMaps, i32 editedCount) {
+  // What is recorded is the folder's own NAME.MAP, whichever .MAP file the
+  // user opened to find the folder: that is the file the next start reads.
+  (void)nameDotMapPath;
   char path[600];
-  snprintf(path, sizeof path, "%s", nameDotMapPath);
+  if (!GetDirectoryFromID(folder, path)) {
+    if (!quiet) ReportTechError("AddFoundMap()", "FSMakeFSSpec()", -1);
+    return -1;
+  }
+  strncat(path, kNameDotMapFile, sizeof path - strlen(path) - 1);
   if (ItemExists(volume, folder, "NAME.MAP;1")) strncat(path, ";1", sizeof path - strlen(path) - 1);
   i32 index = -1;
   for (i32 i = 0; i < MapCount; ++i)

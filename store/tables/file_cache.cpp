@@ -69,6 +69,16 @@ i32 CloseBufferedFiles() {
 
 void CloseBufferedFilesAtEnd() { CloseBufferedFiles(); }
 
+void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
+  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  for (FileCacheSet* set : sets)
+    for (CacheSlot& s : set->slot) {
+      if (s.mapID != mapID || s.layerID != layerID) continue;
+      if (IsOpen(s) && FSCloseBuf(&s.file) != 0) ReportTechError("ForgetLayerFileSlots()", "FSCloseBuf()", -1);
+      FreeKey(&s);
+    }
+}
+
 i32 ShrinkBufferedFiles(i32 firstSlot) {
   for (i32 i = firstSlot; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};

@@ -47,3 +47,7 @@ i32 FlushBufferedFiles();                // writes back dirty buffers; the first
 i32 CloseBufferedFiles();                // closes every open file; the first failure (each reported)
 i32 ShrinkBufferedFiles(i32 firstSlot);  // buffers over 1024 bytes cut to 1024 from firstSlot on
 void CloseBufferedFilesAtEnd();          // CloseBufferedFiles for EndReadOnlyFiles
+// Closes the slots of both sets that hold the layer file (mapID, layerID)
+// and frees their keys: a layer file that is dropped must leave no open
+// file behind for the next layer file of the same layer on that map.
+void ForgetLayerFileSlots(i32 mapID, i32 layerID);

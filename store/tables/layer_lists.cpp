@@ -8,18 +8,19 @@
 #include "store/tables/list_file_readers.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/free_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
-#include "toolbox/memory/handle_resize.h"
 
 Handle GroupList = 0;
 i32 GroupCount = 0;
@@ -121,26 +122,30 @@ i32 InitLayers() {
 
 i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
                         i32 count) {
+  // Both files are written whatever becomes of the first: the groups are
+  // not lost because the layer list could not be saved.
+  i32 layerStatus = memFullErr;
   Handle disk = MyNewHandle(count * kLayerRecordSize);
   if (!disk) {
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
-    return memFullErr;
+  } else {
+    const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
+    for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
+    layerStatus = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
+    DisposeHandle(disk);
   }
-  const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
-  for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
-  i32 status = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
-  DisposeHandle(disk);
-  if (status != 0) return status;
+  i32 groupStatus = memFullErr;
   Handle groups = MyNewHandle(GroupCount * kGroupRecordSize);
   if (!groups) {
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
-    return memFullErr;
+  } else {
+    for (i32 i = 0; i < GroupCount; ++i)
+      GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+    groupStatus =
+        WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
+    DisposeHandle(groups);
   }
-  for (i32 i = 0; i < GroupCount; ++i)
-    GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
-  status = WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
-  DisposeHandle(groups);
-  return status;
+  return layerStatus != 0 ? layerStatus : groupStatus;
 }
 
 i32 SaveLayerList() {
@@ -169,6 +174,13 @@ void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
   strcpy(rec->defaultCFCC, "X00");
 }
 
+// A layer name with " 2" .. " 9" after a stem of at most 29 characters.
+static void MakeLayerNameCandidate(i32 number, char* out, void* stem) {
+  snprintf(out, kLayerNameField + 1, "%s %d", static_cast<const char*>(stem), (int)number);
+}
+
+static i32 LayerNameTaken(const char* name, void*) { return LayerNameToIndex(name) >= 0; }
+
 i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIndex) {
   // The name is cut to its field first, so that the test below sees the
   // name that will be stored.
@@ -177,12 +189,7 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
     char stem[kLayerNameStem + 1];
     strncpy(stem, name, kLayerNameStem);
     stem[kLayerNameStem] = 0;
-    i32 free = 0;
-    for (int n = 2; n <= 9 && !free; ++n) {
-      snprintf(name, kLayerNameField + 1, "%s %d", stem, n);
-      free = LayerNameToIndex(name) < 0;
-    }
-    if (!free) {
+    if (FindFreeNumberedName(2, 9, MakeLayerNameCandidate, LayerNameTaken, stem, name) == 0) {
       strcpy(name, stem);
       char format[256], text[512];
       GetMessageString(kMsgTooManyLayers, format);
@@ -192,9 +199,10 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
       return -1;
     }
   }
-  if (!LayerList) LayerList = MyNewHandle(0);
-  i32 resized = ResizeHandleOrReport(LayerList, (LayerCount + 1) * (i32)sizeof(LayerRecord), "AddLayer()");
-  if (resized != 0) return resized;
+  if (AppendTableRecord(&LayerList, LayerCount, (i32)sizeof(LayerRecord)) != 0) {
+    ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
   i32 index = LayerCount;
   if (atFront) {
     BlockMove(LayerAt(0), LayerAt(1), LayerCount * (i32)sizeof(LayerRecord));
@@ -224,22 +232,31 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
     snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
     if (ItemExists(lf.volume, lf.folder, name)) hdelete(lf.volume, lf.folder, name);
   }
+  // The files are gone, so the record goes whatever the shrink does: the
+  // count, not the handle's size, says how many records the map has.
   MapRecord* map = MapAt(mapIndex);
   if (lf.blockBounds) DisposeHandle(lf.blockBounds);
   LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
   BlockMove(files + fileIndex + 1, files + fileIndex,
             (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
   map->layerFileCount -= 1;
-  return ResizeHandleOrReport(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord), "DeleteLayer()");
+  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
+  if (MemError() != 0) {
+    ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  return 0;
 }
 
 i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
   if (!deleteFiles) {
-    i32 count = GetHandleSize(layers) / (i32)sizeof(LayerRecord);
+    i32 count = layers ? GetHandleSize(layers) / (i32)sizeof(LayerRecord) : 0;
     if (index < 0 || index >= count) return -1;
-    LayerRecord* rec = reinterpret_cast<LayerRecord*>(*layers);
-    BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(LayerRecord));
-    return ResizeHandleOrReport(layers, (count - 1) * (i32)sizeof(LayerRecord), "DeleteLayer()");
+    if (RemoveTableRecord(layers, index, (i32)sizeof(LayerRecord)) != 0) {
+      ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+      return -1;
+    }
+    return 0;
   }
   i32 layerID = reinterpret_cast<LayerRecord*>(*layers)[index].layerID;
   StoreRemoveFromLists(0, layerID);
@@ -260,8 +277,11 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
 
 i32 AddAlternateFont(const char* fontName) {
   if (!AlternateFontList) AlternateFontList = MyNewHandle(0);
-  i32 resized = ResizeHandleOrReport(AlternateFontList, (AlternateFontCount + 1) * 32, "AddAlternateFont()");
-  if (resized != 0) return resized;
+  if (AlternateFontList) MySetHandleSize(AlternateFontList, (AlternateFontCount + 1) * 32);
+  if (!AlternateFontList || MemError() != 0) {
+    ReportTechError("AddAlternateFont()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
   char* slot = *AlternateFontList + AlternateFontCount * 32;
   memset(slot, 0, 32);
   strncpy(slot, fontName, 31);
@@ -324,7 +344,11 @@ void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char*
     }
   }
   i32 count = LinkedCount();
-  if (ResizeHandleOrReport(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile), "AddLnxFile()") != 0) return;
+  MySetHandleSize(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile));
+  if (MemError() != 0) {
+    ReportTechError("AddLnxFile()", "MySetHandleSize()", memFullErr);
+    return;
+  }
   *LinkedAt(count) = entry;
 }
 

@@ -5,6 +5,7 @@
 
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
+#include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/memory/alerts.h"
@@ -14,54 +15,23 @@
 Handle LayerList = 0;
 i32 LayerCount = 0;
 
-// The ID cache: entry k holds the index of layer ID 1000 + k. It is only a
-// hint; every hit is checked against the table.
-static Handle gLayerIDCache = 0;
-static i32 gLayerIDCacheEntries = 0;
-static i32 gLayerIDCacheCount = -1;  // the layer count it was built for
+static IDIndexCache gLayerIDCache = {0, 0, -1};
 
 LayerRecord* LayerAt(i32 index) { return reinterpret_cast<LayerRecord*>(*LayerList) + index; }
 
+static i32 LayerIDAt(i32 index) { return LayerAt(index)->layerID; }
+
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
-void DisposeLayerIDCache() {
-  if (gLayerIDCache) DisposeHandle(gLayerIDCache);
-  gLayerIDCache = 0;
-  gLayerIDCacheEntries = 0;
-  gLayerIDCacheCount = -1;
-}
+void DisposeLayerIDCache() { DisposeIDIndexCache(&gLayerIDCache); }
 
 void RebuildLayerIDCache() {
-  DisposeLayerIDCache();
-  i32 entries = gSettings.NextLayerID - kFirstRunID;
-  if (entries <= 0) return;
-  Handle cache = MyNewHandle(entries * (i32)sizeof(i32));
-  if (!cache) return;  // lookups scan
-  i32* slot = reinterpret_cast<i32*>(*cache);
-  for (i32 i = 0; i < LayerCount; ++i) {
-    i32 k = LayerAt(i)->layerID - kFirstRunID;
-    if (k >= 0 && k < entries) slot[k] = i;
-  }
-  gLayerIDCache = cache;
-  gLayerIDCacheEntries = entries;
-  gLayerIDCacheCount = LayerCount;
+  RebuildIDIndexCache(&gLayerIDCache, gSettings.NextLayerID, LayerList ? LayerCount : 0, LayerIDAt);
 }
 
 i32 LayerIDToIndex(i32 layerID) {
   if (!LayerList) return -1;
-  if (gLayerIDCache && gLayerIDCacheCount == LayerCount) {
-    if (layerID >= kFirstRunID && layerID <= gSettings.NextLayerID) {
-      i32 k = layerID - kFirstRunID;
-      if (k < gLayerIDCacheEntries) {
-        i32 index = reinterpret_cast<i32*>(*gLayerIDCache)[k];
-        if (index >= 0 && index < LayerCount && LayerAt(index)->layerID == layerID) return index;
-      }
-    }
-  }
-  DisposeLayerIDCache();
-  for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->layerID == layerID) return i;
-  return -1;
+  return LookUpIDIndex(&gLayerIDCache, layerID, gSettings.NextLayerID, LayerCount, LayerIDAt);
 }
 
 char* LayerIDToName(i32 layerID, char* out) {

@@ -10,6 +10,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/free_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/files/safe_file_name.h"
@@ -44,17 +45,68 @@ void AppendNumberSuffix(i32 number, char* out, const char* base, i32 maxLength) 
 }
 
 // Made safe for a file name, with no dot left to start an extension.
-static void MakeBaseSafe(char* base) {
+static char* MakeBaseSafe(char* base) {
   SanitizeFileName(base);
   for (char* p = base; *p; ++p)
     if (*p == '.') *p = '_';
+  return base;
 }
+
+struct FolderPlace {
+  VolumeIndex volume;
+  DirRef folder;
+};
 
 static i32 LayerFileExists(VolumeIndex volume, DirRef folder, const char* base) {
   char name[48];
   snprintf(name, sizeof name, "%s.LYR", base);
   return ItemExists(volume, folder, name);
 }
+
+static i32 LayerFileNameTaken(const char* base, const FolderPlace& place) {
+  return LayerFileExists(place.volume, place.folder, base);
+}
+
+static i32 MapFolderNameTaken(const char* name, const FolderPlace& place) {
+  return !IsSafeFileName(name) || FolderExists(place.volume, place.folder, name);
+}
+
+// base + " 2" .. " 999" within maxLength (AppendNumberSuffix), each made
+// safe for a file name, tried in a folder.
+struct SuffixSeries {
+  const char* base;
+  i32 maxLength;
+  char* (*makeSafe)(char*);
+  i32 (*taken)(const char*, const FolderPlace&);
+  FolderPlace place;
+};
+
+static void MakeSuffixCandidate(i32 number, char* out, void* data) {
+  const SuffixSeries* s = static_cast<const SuffixSeries*>(data);
+  AppendNumberSuffix(number, out, s->base, s->maxLength);
+  s->makeSafe(out);
+}
+
+static i32 SuffixCandidateTaken(const char* name, void* data) {
+  const SuffixSeries* s = static_cast<const SuffixSeries*>(data);
+  return s->taken(name, s->place);
+}
+
+// The first free name of the series; 0 and the name in out, or -1.
+static i32 FirstFreeSuffixedName(SuffixSeries series, char* out) {
+  char candidate[256];
+  if (FindFreeNumberedName(2, kMaxSuffixNumber, MakeSuffixCandidate, SuffixCandidateTaken, &series, candidate) == 0)
+    return -1;
+  strcpy(out, candidate);
+  return 0;
+}
+
+// A map name with "_2" .. "_9" after a stem of at most 39 characters.
+static void MakeMapNameCandidate(i32 number, char* out, void* stem) {
+  snprintf(out, kMapNameField + 1, "%s_%d", static_cast<const char*>(stem), (int)number);
+}
+
+static i32 MapNameTaken(const char* name, void*) { return MapNameToIndex(name) >= 0; }
 
 i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
   const char* source = layerName;
@@ -73,15 +125,8 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
     strcpy(outBase, base);
     return 0;
   }
-  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
-    char candidate[32];
-    AppendNumberSuffix(n, candidate, base, maxLength);
-    MakeBaseSafe(candidate);
-    if (!LayerFileExists(volume, folder, candidate)) {
-      strcpy(outBase, candidate);
-      return 0;
-    }
-  }
+  if (FirstFreeSuffixedName({base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
+    return 0;
   strcpy(outBase, base);
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
   AlertWithName(kMsgTooManyLayerFiles, base, mapName);
@@ -93,12 +138,7 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
   if (MapNameToIndex(name) >= 0) {
     char stem[kMapNameStem + 1];
     snprintf(stem, sizeof stem, "%s", name);
-    i32 free = 0;
-    for (int n = 2; n <= 9 && !free; ++n) {
-      snprintf(name, kMapNameField + 1, "%s_%d", stem, n);
-      free = MapNameToIndex(name) < 0;
-    }
-    if (!free) {
+    if (FindFreeNumberedName(2, 9, MakeMapNameCandidate, MapNameTaken, stem, name) == 0) {
       strcpy(name, stem);
       AlertWithName(kMsgTooManyMaps, name, nullptr);
       return -1;
@@ -118,15 +158,8 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
     strcpy(outFolder, folder);
     return 0;
   }
-  for (i32 n = 2; n <= kMaxSuffixNumber; ++n) {
-    char candidate[256];
-    AppendNumberSuffix(n, candidate, name, maxLength);
-    SanitizeFileName(candidate);
-    if (IsSafeFileName(candidate) && !FolderExists(volume, parent, candidate)) {
-      strcpy(outFolder, candidate);
-      return 0;
-    }
-  }
+  if (FirstFreeSuffixedName({name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}}, outFolder) == 0)
+    return 0;
   strcpy(outFolder, folder);
   AlertWithName(kMsgTooManyMapFolders, name, nullptr);
   return -1;
@@ -173,6 +206,16 @@ i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderN
   return status;
 }
 
+// Removes the first `made` files of a new layer file's set (.SUM, .OBJ, .LYR).
+static void DeleteNewLayerFiles(VolumeIndex volume, DirRef folder, const char* base, int made) {
+  static const char* const kMade[3] = {".SUM", ".OBJ", ".LYR"};
+  char name[48];
+  for (int i = 0; i < made; ++i) {
+    snprintf(name, sizeof name, "%s%s", base, kMade[i]);
+    hdelete(volume, folder, name);
+  }
+}
+
 i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   MapRecord* map = MapAt(mapIndex);
   VolumeIndex volume = map->volume;
@@ -188,6 +231,7 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
     status = hcreate(volume, folder, name, kVeldranCreator, kTypes[i]);
     if (status != 0) {
       ReportTechError("CreateLayerFile()", "hcreate()", status);
+      DeleteNewLayerFiles(volume, folder, base, i);
       return status;
     }
   }
@@ -201,6 +245,7 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   status = WriteFileContents(volume, folder, name, kVeldranCreator, kLayerFileType, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
     ReportTechError("CreateLayerFile()", "WriteFileContents()", status);
+    DeleteNewLayerFiles(volume, folder, base, 2);
     return status;
   }
   SetMapBeingFilled(mapIndex);
@@ -208,10 +253,19 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   item.volume = volume;
   item.folder = folder;
   snprintf(item.name, sizeof item.name, "%s", name);
+  i32 before = MapAt(mapIndex)->layerFileCount;
   status = AddLayerFile(&item);
   RebuildLayerIDCache();
+  // AddLayerFile drops a file it cannot use (its buffers cannot be had, the
+  // map already holds the layer) and goes on: here that is a failure, or
+  // new objects would be given another layer file's index.
+  if (status == 0 && MapAt(mapIndex)->layerFileCount != before + 1) status = -1;
+  if (status != 0) {
+    DeleteNewLayerFiles(volume, folder, base, 3);
+    return status;
+  }
   if (outFileIndex) *outFileIndex = MapAt(mapIndex)->layerFileCount - 1;
-  return status;
+  return 0;
 }
 
 // Renames the set of files from one base to another: the three that must be

@@ -1,5 +1,7 @@
 #include "store/tables/map_list.h"
 
+#include "store/cdmaps/drive_scan.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "store/tables/extra_maps.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -22,7 +25,6 @@
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
-#include "toolbox/memory/handle_resize.h"
 
 i32 AddedMapIndex = -1;
 static i32 gMapBeingFilled = -1;
@@ -94,7 +96,6 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   MapRecord rec;
   memset(&rec, 0, sizeof rec);
   MapRecordFromDisk(disk, &rec);
-  if (!MapList) MapList = MyNewHandle(0);
   for (i32 i = 0; MapList && i < MapCount; ++i)
     if (MapAt(i)->mapID != 0 && CompareCollated(MapAt(i)->name, rec.name, -1, 0) == 0) {
       AddedMapIndex = i;
@@ -110,8 +111,11 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     rec.mapID = gSettings.NextMapID;
   }
   gSettings.NextMapID++;
-  i32 resized = ResizeHandleOrReport(MapList, (MapCount + 1) * (i32)sizeof(MapRecord), "AddMap()");
-  if (resized != 0) return resized;
+  if (AppendTableRecord(&MapList, MapCount, (i32)sizeof(MapRecord)) != 0) {
+    ReportTechError("AddMap()", "MySetHandleSize()", -1);
+    if (gUserMapID == rec.mapID) gUserMapID = 0;
+    return -1;
+  }
   rec.inUse = 1;
   rec.volume = volume;
   rec.folder = folder;
@@ -131,8 +135,11 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
     MapRecord* map = MapAt(index);
-    for (i32 f = 0; f < map->layerFileCount; ++f)
+    for (i32 f = 0; f < map->layerFileCount; ++f) {
+      // The files opened for the dropped map close with it.
+      ForgetLayerFileSlots(map->mapID, LayerFileAt(index, f)->layerID);
       if (LayerFileAt(index, f)->blockBounds) DisposeHandle(LayerFileAt(index, f)->blockBounds);
+    }
     DisposeHandle(map->layerFiles);
     --MapCount;
     MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
@@ -192,8 +199,10 @@ i32 AddLayerFile(FolderItem* item) {
   uint8_t disk[kLayerFileImageSize];
   i32 status = ReadFileContents(item->volume, item->folder, item->name, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
+    // A .LYR that cannot be read (or is cut short) costs the map only this
+    // layer file, as a missing .SUM or .OBJ does.
     ReportReadFileContentsError("AddLayerFile()", status, item->volume, item->folder, item->name);
-    return status;
+    return 0;
   }
   LayerFileImage image;
   LayerFileImageFromDisk(disk, &image);
@@ -233,9 +242,10 @@ i32 AddLayerFile(FolderItem* item) {
     return 0;
   }
   MapRecord* map = MapAt(m);
-  i32 resized =
-      ResizeHandleOrReport(map->layerFiles, (map->layerFileCount + 1) * (i32)sizeof(LayerFileRecord), "AddLayerFile()");
-  if (resized != 0) return resized;
+  if (AppendTableRecord(&map->layerFiles, map->layerFileCount, (i32)sizeof(LayerFileRecord)) != 0) {
+    ReportTechError("AddLayerFile()", "MySetHandleSize()", -1);
+    return -1;
+  }
   i32 f = map->layerFileCount;
   LayerFileRecord* lf = LayerFileAt(m, f);
   memset(lf, 0, sizeof *lf);
@@ -262,6 +272,9 @@ i32 AddLayerFile(FolderItem* item) {
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status != 0) {
     // The alert has named the file; the map keeps its other layer files.
+    // A .SUM opened before the .OBJ failed stays in the cache under this
+    // map and layer: the next layer file of the layer would be handed it.
+    ForgetLayerFileSlots(MapAt(m)->mapID, layerID);
     MapAt(m)->layerFileCount--;
     return 0;
   }
@@ -289,6 +302,7 @@ i32 InitMaps() {
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   ForEachExtraMapEverywhere(AddExtraMap, nullptr);
   SetErrorMode(oldMode);
+  UpdateCDMaps();
   SortMapList();
   RebuildMapIDCache();
   NoteMapListChange();
@@ -321,6 +335,7 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
 }
 
 i32 SaveMaps() {
+  i32 first = 0;
   for (i32 i = 0; MapList && i < MapCount; ++i) {
     MapRecord* map = MapAt(i);
     if (map->locked || map->mapID == 0) continue;
@@ -335,13 +350,22 @@ i32 SaveMaps() {
       const char* slash = strchr(rest, '\\');
       if (!slash || slash[1] != 0) continue;
     }
+    // Each map's NAME.MAP is written from its record, also where the file
+    // has gone; one map that cannot be written leaves the others to be saved.
     uint8_t disk[kNameDotMapSize];
     MapRecordToDisk(*map, disk);
-    i32 status =
-        RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize, "SaveMaps()");
-    if (status != 0) return status;
+    i32 status;
+    if (ItemExists(map->volume, map->folder, kNameDotMapFile)) {
+      status =
+          RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize, "SaveMaps()");
+    } else {
+      status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
+                                 kNameDotMapSize, nullptr);
+      if (status != 0) ReportTechError("SaveMaps()", "WriteFileContents()", status);
+    }
+    if (status != 0 && first == 0) first = status;
   }
-  return 0;
+  return first;
 }
 
 static i32 FileMapIsLocked(const LayerFileRecord& file) {
@@ -388,9 +412,11 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
 i32 DeleteMapFromMapList(Handle maps, i32 index) {
   i32 count = maps ? GetHandleSize(maps) / (i32)sizeof(MapRecord) : 0;
   if (index < 0 || index >= count) return -1;
-  MapRecord* rec = reinterpret_cast<MapRecord*>(*maps);
-  BlockMove(rec + index + 1, rec + index, (count - index - 1) * (i32)sizeof(MapRecord));
-  return ResizeHandleOrReport(maps, (count - 1) * (i32)sizeof(MapRecord), "DeleteMapFromMapList()");
+  if (RemoveTableRecord(maps, index, (i32)sizeof(MapRecord)) != 0) {
+    ReportTechError("DeleteMapFromMapList()", "MySetHandleSize()", -1);
+    return -1;
+  }
+  return 0;
 }
 
 static void ReleaseMapHoldings(MapRecord* map) {
@@ -398,7 +424,7 @@ static void ReleaseMapHoldings(MapRecord* map) {
     MakeWorldSettingsView(&gSettings.EntryView);
   if (gSettings.ReferenceView.mapName[0] && CompareCollated(gSettings.ReferenceView.mapName, map->name, -1, 0) == 0) {
     if (gSettings.RefViewShown) {
-      gSettings.RefViewShown = 0;
+      StoreToggleBoxFlag(&gSettings.RefViewShown);
       StoreUpdateBoxMenus();
     }
     MakeEmptySettingsView(&gSettings.ReferenceView);

@@ -6,6 +6,7 @@
 #include "geometry/proximity.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
+#include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/memory/alerts.h"
@@ -16,9 +17,8 @@
 Handle MapList = 0;
 i32 MapCount = 0;
 
-static Handle gMapIDCache = 0;
-static i32 gMapIDCacheEntries = 0;
-static i32 gMapIDCacheCount = -1;
+// Keyed by the absolute ID: the user's own map has the negated counter value.
+static IDIndexCache gMapIDCache = {0, 0, -1};
 static i32 gRememberedNameIndex = -1;
 
 MapRecord* MapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
@@ -36,43 +36,20 @@ static i32 BoundsMeet(WRect bounds, WRect rect) {
   return WRectsOverlap(bounds, rect) ? 1 : 0;
 }
 
-void DisposeMapIDCache() {
-  if (gMapIDCache) DisposeHandle(gMapIDCache);
-  gMapIDCache = 0;
-  gMapIDCacheEntries = 0;
-  gMapIDCacheCount = -1;
-}
+static i32 AbsoluteMapIDAt(i32 index) { return abs(MapAt(index)->mapID); }
+
+void DisposeMapIDCache() { DisposeIDIndexCache(&gMapIDCache); }
 
 void RebuildMapIDCache() {
-  DisposeMapIDCache();
-  i32 entries = gSettings.NextMapID - kFirstRunID;
-  if (entries <= 0 || !MapList) return;
-  Handle cache = MyNewHandle(entries * (i32)sizeof(i32));
-  if (!cache) return;
-  i32* slot = reinterpret_cast<i32*>(*cache);
-  for (i32 i = 0; i < MapCount; ++i) {
-    i32 k = abs(MapAt(i)->mapID) - kFirstRunID;
-    if (k >= 0 && k < entries) slot[k] = i;
-  }
-  gMapIDCache = cache;
-  gMapIDCacheEntries = entries;
-  gMapIDCacheCount = MapCount;
+  RebuildIDIndexCache(&gMapIDCache, gSettings.NextMapID, MapList ? MapCount : 0, AbsoluteMapIDAt);
 }
 
 i32 MapIDToIndex(i32 mapID) {
   if (!MapList) return -1;
-  i32 absolute = abs(mapID);
-  if (gMapIDCache && gMapIDCacheCount == MapCount && absolute >= kFirstRunID && absolute <= gSettings.NextMapID) {
-    i32 k = absolute - kFirstRunID;
-    if (k < gMapIDCacheEntries) {
-      i32 index = reinterpret_cast<i32*>(*gMapIDCache)[k];
-      if (index >= 0 && index < MapCount && MapAt(index)->mapID == mapID) return index;
-    }
-  }
-  DisposeMapIDCache();
-  for (i32 i = 0; i < MapCount; ++i)
-    if (MapAt(i)->mapID == mapID) return i;
-  return -1;
+  i32 index = LookUpIDIndex(&gMapIDCache, abs(mapID), gSettings.NextMapID, MapCount, AbsoluteMapIDAt);
+  // IDs are unique by their absolute value, so the one record found is the
+  // only candidate; its sign must match too.
+  return index >= 0 && MapAt(index)->mapID == mapID ? index : -1;
 }
 
 void RecomputeNextMapID() {

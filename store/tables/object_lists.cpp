@@ -15,3 +15,5 @@ i32 UncollectObject(i32, i32, i32) { return noErr; }
 i32 IsObjectIntersected(i32, i32, i32) { return 0; }
 
 i32 RemoveIntersectedObject(i32, i32, i32) { return noErr; }
+
+void RemoveAllSelectedObjects() {}

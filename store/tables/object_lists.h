@@ -24,3 +24,5 @@ i32 UncollectObject(i32 mapID, i32 layerID, i32 position);
 i32 IsObjectIntersected(i32 mapID, i32 layerID, i32 position);
 // Removes the first equal intersection-list row; 0, or -1.
 i32 RemoveIntersectedObject(i32 mapID, i32 layerID, i32 position);
+// Empties the selection.
+void RemoveAllSelectedObjects();

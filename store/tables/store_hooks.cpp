@@ -52,3 +52,10 @@ void StoreRemoveFromLists(i32 mapID, i32 layerID) {
 }
 
 i32 StorePartnerMapMode() { return gStoreHooks.partnerMapMode ? gStoreHooks.partnerMapMode() : 0; }
+
+void StoreToggleBoxFlag(i32* flag) {
+  if (gStoreHooks.toggleBoxFlag)
+    gStoreHooks.toggleBoxFlag(flag);
+  else
+    *flag = *flag ? 0 : 1;
+}

@@ -20,6 +20,7 @@ struct StoreHooks {
   i32 (*addFriends)(i16 volume, i32 folder);        // partners: a map folder's partner files
   void (*removeFromLists)(i32 mapID, i32 layerID);  // selection, collection and intersection lists
   i32 (*partnerMapMode)();                          // 1 while a partner has replaced all maps by one folder
+  void (*toggleBoxFlag)(i32* flag);                 // flips a box-shown flag; the info bar follows
 };
 
 // The installed hooks; a null member means the default.
@@ -38,4 +39,5 @@ void StoreSortGroups();
 void StoreNoteMapRemoved(i32 mapID);
 i32 StoreAddFriends(i16 volume, i32 folder);  // default 0
 void StoreRemoveFromLists(i32 mapID, i32 layerID);
-i32 StorePartnerMapMode();  // default 0
+i32 StorePartnerMapMode();           // default 0
+void StoreToggleBoxFlag(i32* flag);  // default flips the flag

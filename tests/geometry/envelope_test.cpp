@@ -5,6 +5,7 @@
 #include "geometry_fixtures.h"
 #include "geometry/envelope.h"
 #include "geometry/great_circle.h"
+#include "geometry/segment_intersect.h"
 #include "support/alert_script.h"
 
 using namespace geomtest;
@@ -127,6 +128,58 @@ TEST(Envelope, CoversThePolylineAndStaysWithinItsWidth) {
   EXPECT_GE(eb.yMin, lb.yMin - dy - 2);
   EXPECT_LE(eb.yMax, lb.yMax + dy + 2);
   EXPECT_TRUE(RunsClose(s));
+}
+
+// A point at a ground offset (east, north, in miles) from (x, y), east-west
+// lengths converted at the point's own latitude.
+WPoint GroundOffset(int32_t x, int32_t y, double east, double north) {
+  double perDegree = LengthOfDegreeLat();
+  int32_t py = y + (int32_t)std::lround(north / perDegree * 1e6);
+  double cosLat = std::cos(((py - 90000000) / 1e6) * kPi / 180);
+  return {x + (int32_t)std::lround(east / (perDegree * cosLat) * 1e6), py};
+}
+
+// A 2-mile segment and a 10-mile envelope at every latitude and heading:
+// the rectangle's sides stand square to the segment on the ground, and every
+// point within the width (less the 32-gon's chord) lies inside the envelope.
+TEST(Envelope, HoldsEveryPointWithinTheWidthAtEveryLatitude) {
+  const float width = 10.0f;
+  const double length = 2.0, reach = 0.99 * width;
+  for (double latitude : {0.0, 30.0, 45.0, 60.0, 70.0, -60.0}) {
+    for (double heading : {0.0, 10.0, 45.0, 80.0, 90.0, 135.0}) {
+      const double h = heading * kPi / 180;
+      const double ux = std::sin(h), uy = std::cos(h);  // along the segment, east and north
+      int32_t x1 = 200000000, y1 = 90000000 + (int32_t)(latitude * 1e6);
+      WPoint p2 = GroundOffset(x1, y1, length * ux, length * uy);
+      std::string what = "latitude " + std::to_string(latitude) + " heading " + std::to_string(heading);
+
+      List rect(SegToEnvelopeRectangle(width, x1, y1, p2.x, p2.y));
+      Segs r = rect.segs();
+      ASSERT_EQ(r.size(), 4u) << what;
+      // The side through the first end, on the ground at its latitude.
+      double c = std::cos(latitude * kPi / 180);
+      double sx = (r[3].x1 - r[0].x1) * c, sy = (double)r[3].y1 - r[0].y1;
+      double dx = (p2.x - x1) * c, dy = (double)p2.y - y1;
+      double cosine = (sx * dx + sy * dy) / (std::hypot(sx, sy) * std::hypot(dx, dy));
+      EXPECT_LT(std::fabs(cosine), 0.01) << what;
+
+      List line(Segs{Seg(x1, y1, p2.x, p2.y)});
+      List env(ComputeEnvelope(line.h, width));
+      std::vector<std::pair<double, double>> offsets;  // along, across (miles)
+      for (double t : {0.0, 0.3, 0.5, 0.9, 1.0})
+        for (double across : {-reach, -0.2, 0.2, reach}) offsets.push_back({t * length, across});
+      for (int k = 0; k < 16; k++) {
+        double a = k * kPi / 8;
+        offsets.push_back({reach * std::cos(a), reach * std::sin(a)});           // round the first end
+        offsets.push_back({length + reach * std::cos(a), reach * std::sin(a)});  // round the second end
+      }
+      for (const auto& o : offsets) {
+        WPoint q = GroundOffset(x1, y1, o.first * ux + o.second * uy, o.first * uy - o.second * ux);
+        EXPECT_TRUE(PointInPolygon(q.x, q.y, env.h, env.count(), 0))
+            << what << " along " << o.first << " across " << o.second;
+      }
+    }
+  }
 }
 
 // A failure part way keeps the rings made so far, after one report.

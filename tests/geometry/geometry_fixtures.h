@@ -145,6 +145,16 @@ inline int RingCount(const Segs& segs) {
   return rings;
 }
 
+// Plane distance from a point to a segment.
+inline double DistanceToSegment(double px, double py, const Segment& s) {
+  double vx = s.x2 - (double)s.x1, vy = s.y2 - (double)s.y1;
+  double len2 = vx * vx + vy * vy;
+  double t = len2 > 0 ? ((px - s.x1) * vx + (py - s.y1) * vy) / len2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  double dx = px - (s.x1 + t * vx), dy = py - (s.y1 + t * vy);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 // A random simple polygon: star-shaped around (cx, cy), n vertices at sorted
 // random angles and radii between r/3 and r.
 inline Segs StarPolygon(std::mt19937& rng, int n, double cx, double cy, double r) {

@@ -95,6 +95,26 @@ TEST(ClipPolygonToRing, PolygonInsideComesBackWhole) {
   }
 }
 
+// Two rings wholly inside: the second ring's shortcut and the first ring's
+// opening segment run between the same two points in opposite directions,
+// and neither ring may come back reversed.
+TEST(ClipPolygonToRing, RingsInsideComeBackInTheirOwnDirection) {
+  struct Case {
+    const char* what;
+    Segs polygon;
+  } cases[] = {
+      {"60 + 40", Join(Polygon(60, 130000, 150000, 20000), Polygon(40, 170000, 150000, 20000))},
+      {"31 + 69", Join(Polygon(31, 130000, 150000, 20000), Polygon(69, 170000, 150000, 20000))},
+      {"40 + 70 hole", Join(Polygon(40, 150000, 150000, 45000), Reversed(Polygon(70, 150000, 150000, 20000)))},
+  };
+  for (const Case& c : cases) {
+    Segs clipped = Clip(c.polygon);
+    ASSERT_EQ(clipped.size(), c.polygon.size()) << c.what;
+    for (size_t i = 0; i < c.polygon.size(); i++)
+      ASSERT_TRUE(EqualSegments(clipped[i], c.polygon[i])) << c.what << " segment " << i;
+  }
+}
+
 TEST(ClipPolygonToRing, NoCoordinateOutsideTheView) {
   Segs clipped = Clip(Polygon(400, 150000, 150000, 90000));
   EXPECT_FALSE(clipped.empty());

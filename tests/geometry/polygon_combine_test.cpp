@@ -80,6 +80,74 @@ TEST(UnionPolygons, SharedBordersAndVerticesAreCombined) {
   EXPECT_TRUE(RunsClose(all.segs()));
 }
 
+double Perimeter(const Segs& segs) {
+  double p = 0;
+  for (const Segment& s : segs) p += std::hypot((double)s.x2 - s.x1, (double)s.y2 - s.y1);
+  return p;
+}
+
+std::string Describe(const Segs& segs) {
+  std::string out;
+  for (const Segment& s : segs)
+    out += "(" + std::to_string(s.x1) + "," + std::to_string(s.y1) + ")-(" + std::to_string(s.x2) + "," +
+           std::to_string(s.y2) + ") ";
+  return out;
+}
+
+// Every run of the list closes and visits no vertex twice: rings that touch
+// come out as separate rings, never one run with a lobe.
+bool RingsAreSimple(const Segs& segs) {
+  if (!RunsClose(segs)) return false;
+  size_t start = 0;
+  for (size_t i = 0; i < segs.size(); i++) {
+    if (segs[i].x2 != segs[start].x1 || segs[i].y2 != segs[start].y1) continue;
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (size_t k = start; k <= i; k++) seen.push_back({segs[k].x1, segs[k].y1});
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return false;
+    start = i + 1;
+  }
+  return true;
+}
+
+// Rings as real boundaries have them: an edge run out, back and out again;
+// a ring crossing itself; and the run of a union whose rings touch at a
+// corner, combined once more.
+TEST(UnionPolygons, RealBoundaryShapes) {
+  Segs spike = Ring({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {10, 5}, {10, 10}, {0, 10}});
+  Segs spur = Ring({{0, 0}, {10, 0}, {10, 5}, {15, 5}, {10, 5}, {10, 10}, {0, 10}});
+  Segs bowTie = Ring({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+  // The first ring starts at the corner the second touches.
+  Segs twoCorners = Combine(Ring({{10, 10}, {0, 10}, {0, 0}, {10, 0}}), Box(10, 10, 20, 20), kUnion);
+  struct Case {
+    const char* what;
+    Segs a, b;
+    double area;
+    size_t segments;  // 0: not checked
+  } cases[] = {
+      {"edge run three times, neighbour across it", spike, Box(10, 0, 20, 10), 200, 6},
+      {"out-and-back spur into the neighbour", spur, Box(10, 0, 20, 10), 200, 6},
+      {"spur alone", spur, Box(100, 100, 110, 110), 200, 9},
+      {"self-crossing ring beside a neighbour", bowTie, Box(10, 0, 20, 10), 150, 0},
+      {"self-crossing ring overlapped", bowTie, Box(5, -5, 15, 15), 25 + 200, 0},
+      {"corner-touching rings, then the square between", twoCorners, Box(10, 0, 20, 10), 300, 8},
+      {"corner-touching rings, then a far square", twoCorners, Box(50, 50, 60, 60), 300, 12},
+  };
+  for (const Case& c : cases) {
+    Segs u = Combine(c.a, c.b, kUnion);
+    EXPECT_DOUBLE_EQ(EvenOddArea(u), c.area) << c.what;
+    EXPECT_TRUE(RingsAreSimple(u)) << c.what << "\n" << Describe(u);
+    if (c.segments) EXPECT_EQ(u.size(), c.segments) << c.what << "\n" << Describe(u);
+  }
+  EXPECT_EQ(twoCorners.size(), 8u);
+  EXPECT_TRUE(RingsAreSimple(twoCorners)) << Describe(twoCorners);
+  // A hole touching its outer ring at a corner stays a hole.
+  Segs holed = Join(Box(0, 0, 30, 30), Reversed(Ring({{0, 0}, {10, 5}, {5, 10}})));
+  Segs u = Combine(holed, Box(100, 0, 110, 10), kUnion);
+  EXPECT_DOUBLE_EQ(EvenOddArea(u), 900 - 37.5 + 100);
+  EXPECT_TRUE(RingsAreSimple(u)) << Describe(u);
+}
+
 TEST(PolygonCombination, SquareInsideASquare) {
   Segs outer = Box(0, 0, 100, 100), inner = Box(20, 20, 40, 40);
   Segs in = Combine(outer, inner, kIntersection);
@@ -150,20 +218,6 @@ TEST(PolygonCombination, MemoryFailureGivesNullAfterAReport) {
   EXPECT_EQ(r, nullptr);
   EXPECT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(a.count(), 4);
-}
-
-double Perimeter(const Segs& segs) {
-  double p = 0;
-  for (const Segment& s : segs) p += std::hypot((double)s.x2 - s.x1, (double)s.y2 - s.y1);
-  return p;
-}
-
-std::string Describe(const Segs& segs) {
-  std::string out;
-  for (const Segment& s : segs)
-    out += "(" + std::to_string(s.x1) + "," + std::to_string(s.y1) + ")-(" + std::to_string(s.x2) + "," +
-           std::to_string(s.y2) + ") ";
-  return out;
 }
 
 void CheckIdentities(const Segs& a, const Segs& b, double tolerance, const std::string& pair) {

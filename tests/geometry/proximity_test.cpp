@@ -175,3 +175,41 @@ TEST(Proximity, PolylinesNearWithoutMemoryComparesAllSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quick planar reject of the polyline tests is taken at the poleward
+// edge: near points far north along a long north-south line stay near, and
+// every answer equals the plain test of every segment.
+TEST(Proximity, PolylineRejectKeepsNearPointsPolewardOfTheMiddle) {
+  const float tolerance = 5.0f;  // miles
+  Segs line;
+  int32_t x0 = 150000000;
+  for (int k = 0; k < 45; k++) {  // 30 N to 75 N, wandering east and west
+    int32_t xa = x0 + (k % 2) * 20000, xb = x0 + ((k + 1) % 2) * 20000;
+    line.push_back(Seg(xa, 120000000 + k * 1000000, xb, 120000000 + (k + 1) * 1000000));
+  }
+  List l(line);
+  WRect bounds = BoundsOf(line);
+  std::mt19937 rng(606);
+  std::uniform_real_distribution<double> lat(29.5, 75.5), across(-1.3, 1.3);
+  int near = 0;
+  for (int k = 0; k < 3000; k++) {
+    double la = lat(rng);
+    int32_t y = 90000000 + (int32_t)(la * 1e6);
+    // Up to 1.3 tolerances east or west, in ground terms at the point's latitude.
+    double dxWorld = across(rng) * tolerance / (LengthOfDegreeLat() * std::cos(la * kPi / 180)) * 1e6;
+    int32_t x = x0 + 10000 + (int32_t)dxWorld;
+    int16_t plain = 0;
+    for (const Segment& s : line) plain = plain || PointNearSegment(x, y, s, 0, 0, tolerance);
+    ASSERT_EQ(PointNearPolyline(x, y, l.h, l.count(), bounds, 0, 0, tolerance), plain) << la << " " << x;
+    Segment probe = Seg(x, y, x + 300, y + 300);
+    int16_t plainSeg = 0;
+    for (const Segment& s : line) plainSeg = plainSeg || SegmentsNear(probe, s, 0, 0, tolerance);
+    ASSERT_EQ(SegmentNearPolyline(probe, l.h, l.count(), bounds, 0, 0, tolerance), plainSeg) << la << " " << x;
+    near += plain;
+  }
+  EXPECT_GT(near, 1500);
+}
+
+}  // namespace

@@ -185,15 +185,6 @@ int Winding(double px, double py, const Segs& ring) {
   return (int)std::lround(total / (2 * kPi));
 }
 
-double DistanceToSegment(double px, double py, const Segment& s) {
-  double vx = s.x2 - (double)s.x1, vy = s.y2 - (double)s.y1;
-  double len2 = vx * vx + vy * vy;
-  double t = len2 > 0 ? ((px - s.x1) * vx + (py - s.y1) * vy) / len2 : 0;
-  t = std::max(0.0, std::min(1.0, t));
-  double dx = px - (s.x1 + t * vx), dy = py - (s.y1 + t * vy);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 TEST(PointInPolygon, AgreesWithWindingCountOnRandomPolygons) {
   std::mt19937 rng(1101);
   std::uniform_int_distribution<int> vertices(3, 14);

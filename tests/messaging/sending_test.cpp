@@ -69,3 +69,32 @@ TEST_F(Sending, AGreetingRecordsTheSendersFolderOnlyOnce) {
   RemoveDirectoryA((base + "SYSTEM").c_str());
   RemoveDirectoryA(base.c_str());
 }
+
+TEST_F(Sending, ATargetThatIsNotFourCharactersIsRefusedAndReachesNoOne) {
+  // A slot keeps four characters of its target: FZZ1X must not reach FZZ1,
+  // and a message for FZZ2X registered beside FZZ2 must not go to FZZ2.
+  ASSERT_EQ(Register("FZZ1"), 0);
+  ASSERT_EQ(Register("FZZ2"), 0);
+  ASSERT_EQ(Register("FZZ2X"), 0);
+  const std::string text = MakeTestMessage("FZZ1", 1, 40);
+  const std::string longText = MakeTestMessage("FZZ1", 2, 1800);
+  const struct {
+    const char* target;
+    LONG queueIfUnregistered;
+    const std::string* text;
+  } cases[] = {
+      {"FZZ1X", 1, &text},     {"FZZ1X", 1, &longText}, {"FZZ1X", 0, &text}, {"FZZ2X", 0, &text},
+      {"FZZ2X", 1, &longText}, {"FZZ", 1, &text},       {"", 1, &text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + std::to_string(c.queueIfUnregistered));
+    EXPECT_EQ(Oske().Send(c.target, c.text->c_str(), c.queueIfUnregistered, "TEST", 0), -1);
+    EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(CountMessageFiles(), 0);
+  }
+  EXPECT_EQ(FetchWhole("FZZ1"), "");
+  EXPECT_EQ(FetchWhole("FZZ2"), "");
+  // Four characters still go through.
+  EXPECT_EQ(Oske().Send("FZZ2", text.c_str(), 0, "TEST", 0), 0);
+  EXPECT_EQ(FetchWhole("FZZ2"), text);
+}

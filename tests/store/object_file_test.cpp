@@ -144,6 +144,27 @@ TEST_F(ObjectFile, WritingEveryFieldBuildsTheSameBytes) {
 }
 
 TEST_F(ObjectFile, CustomColourSetsNearestPaletteNumberAndClearKeepsColour) {
+  // The nearest colour of the palette, given as the number objects store,
+  // which differs from the palette's own index for indexes 12-15.
+  struct {
+    u32 colour;
+    i16 number;
+  } cases[] = {
+      {0x00000000u, 1},   // black
+      {0x0000F0F0u, 16},  // near yellow (index 16)
+      {0x000000F0u, 14},  // near red (index 15)
+      {0x00800000u, 15},  // navy (index 12)
+      {0x00800080u, 12},  // purple (index 13)
+      {0x00F000F0u, 13},  // near magenta (index 14)
+      {0x0000C000u, 9},   // nearest bright green (index 9)
+  };
+  for (const auto& c : cases) {
+    Open(PointRecord());
+    ASSERT_EQ(FSSetObjectRGB(file(), 0, c.colour), 0);
+    ObjectGraphics g = {};
+    ASSERT_EQ(FSGetObjectGraphics(file(), 0, &g), 0);
+    EXPECT_EQ(g.v[kGraphicsColor], c.number) << std::hex << c.colour;
+  }
   Open(PointRecord());
   ASSERT_EQ(FSSetObjectRGB(file(), 0, 0x000000FFu), 0);  // pure red
   u32 colour;
@@ -153,8 +174,7 @@ TEST_F(ObjectFile, CustomColourSetsNearestPaletteNumberAndClearKeepsColour) {
   EXPECT_EQ(inUse, 1);
   ObjectGraphics g = {};
   ASSERT_EQ(FSGetObjectGraphics(file(), 0, &g), 0);
-  EXPECT_GE(g.v[kGraphicsColor], 1);
-  EXPECT_LE(g.v[kGraphicsColor], 16);
+  EXPECT_EQ(g.v[kGraphicsColor], 14);
   EXPECT_EQ(g.v[kGraphicsSymbol], 207);  // the rest of the graphics stays
   ASSERT_EQ(FSClearObjectRGBInUse(file(), 0), 0);
   ASSERT_EQ(FSGetObjectRGB(file(), 0, &colour, &inUse), 0);
@@ -349,12 +369,8 @@ TEST_F(ObjectFile, DamagedTextAndNameFieldsFailCleanly) {
     EXPECT_LT(strlen(text), (size_t)kObjectTextBufferSize) << c.what;
     char write[kObjectTextBufferSize] = "abc";
     i32 writeStatus = FSSetObjectText(file(), 0, write, 0);
-    if (c.capacity == 4000) {
-      EXPECT_EQ(status, -39) << c.what;  // reads stop at the end of the file
-    } else {
-      EXPECT_NE(status, 0) << c.what;
-    }
-    EXPECT_NE(writeStatus, 0) << c.what;
+    EXPECT_EQ(status, -1) << c.what;  // damage, never the bytes after the record
+    EXPECT_EQ(writeStatus, -1) << c.what;
     EXPECT_GE(alerts.boxes.size() + alerts.barTexts.size(), 1u) << c.what;
     Close();
   }

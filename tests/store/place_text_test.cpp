@@ -86,7 +86,7 @@ class PlaceTexts : public MapTreeTest {
   std::string Text(const char* map, const char* layer, i32 position, i32 row) {
     i32 mapID = MapNameToID(map), layerID = LayerNameToID(layer), m = -1, f = -1;
     EXPECT_EQ(AllocateSpaceForFile(mapID, layerID, kObjFileType, 0, &m, &f), 0);
-    char out[64] = "unchanged";
+    char out[kPlaceTextBufferSize] = "unchanged";
     EXPECT_EQ(GetPlaceColumnText(mapID, layerID, CurrentObjFile(), position, out, row), 0);
     return out;
   }
@@ -114,6 +114,21 @@ TEST_F(PlaceTexts, ColumnNamesThePlaceTheNumberOrTheMap) {
   EXPECT_EQ(Text("Beta", "Roads", positions_[3], 3), "88");                // no place object: the number
   EXPECT_EQ(Text("Beta", "Roads", positions_[2], 2), "Springfield, ...");  // from the cache
   EXPECT_TRUE(alerts.boxes.empty());
+}
+
+TEST_F(PlaceTexts, ALongPlaceNameKeepsItsWholeTextAndTheMoreMark) {
+  AlertScript alerts;
+  ClearPlaceTextCache();
+  WriteLayerList({{"Roads"}, {"Places"}, {"Temporary Layer", 1, 1}});
+  WRect rect = MakeWRect(100, 100, 200, 200);
+  const std::string name = "Village of Saint Mary of the Hills by the Long Water, Northern Part";  // 67 characters
+  MakeFolder("MAPB");
+  WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta"));
+  WriteObjects("MAPB\\", "PLACES", "Places", {PointObject(name, 77, rect)}, rect);
+  WriteObjects("MAPB\\", "ROADS", "Roads", {PointObject("Elm St", 0x80000000u | 77, rect)}, rect);
+  LoadTree();
+  EXPECT_EQ(Text("Beta", "Roads", positions_[1], 4), name + ", ...");
+  EXPECT_EQ(Text("Beta", "Roads", positions_[1], 4), name + ", ...");  // asked again: too long to be cached
 }
 
 TEST_F(PlaceTexts, WithoutItsOwnPlacesAMapAsksTheCensusMapByIDAndArea) {

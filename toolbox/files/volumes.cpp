@@ -55,8 +55,18 @@ int EnterShare(const char* path) {
   return -1;
 }
 
+const VolumeProbe* gProbe = nullptr;
+
+DWORD LogicalDrives() { return gProbe ? gProbe->logicalDrives() : GetLogicalDrives(); }
+
+UINT DriveType(const char* root) { return gProbe ? gProbe->driveType(root) : GetDriveTypeA(root); }
+
 // Asks for the volume information without the system's "no disk" box.
 bool QueryVolume(const char* root, char* label, DWORD labelSize, DWORD* maxComponent) {
+  if (gProbe) {
+    if (maxComponent) *maxComponent = 255;
+    return gProbe->volumeLabel(root, label, labelSize) != 0;
+  }
   UINT old = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DWORD serial = 0, flags = 0, component = 0;
   BOOL ok = GetVolumeInformationA(root, label, labelSize, &serial, &component, &flags, nullptr, 0);
@@ -127,11 +137,11 @@ i32 RescanVolumes(i32* changes) {
     gDrives[i].mounted = 0;
     if (gFirstScan) gDrives[i].isCDROM = gDrives[i].known = 0;
   }
-  DWORD mask = GetLogicalDrives();
+  DWORD mask = LogicalDrives();
   for (int i = 2; i < 26; i++) {
     if (!(mask & (1u << i))) continue;
     char root[4] = {(char)('A' + i), ':', '\\', 0};
-    if (gFirstScan && GetDriveTypeA(root) == DRIVE_CDROM) {
+    if (gFirstScan && DriveType(root) == DRIVE_CDROM) {
       gDrives[i].isCDROM = 1;
       gDrives[i].known = 1;
     }
@@ -160,6 +170,13 @@ i32 RescanVolumes(i32* changes) {
   return result;
 }
 
+void InstallVolumeProbe(const VolumeProbe* probe) { gProbe = probe; }
+
+void ForgetDrives() {
+  memset(gDrives, 0, sizeof gDrives);
+  gFirstScan = true;
+}
+
 i32 HasCDChanged() {
   for (int i = 0; i < 26; i++) {
     const DriveRecord& d = gDrives[i];
@@ -178,10 +195,10 @@ i32 FindVolume(const char* text, char* drive, i16* index, i32 cdromOnly) {
   if (!text) return 0;
   if (isalpha((unsigned char)text[0]) && text[1] == ':' && text[2] == 0) {
     int i = toupper((unsigned char)text[0]) - 'A';
-    if (!(GetLogicalDrives() & (1u << i))) return 0;
+    if (!(LogicalDrives() & (1u << i))) return 0;
     if (cdromOnly) {
       char root[4] = {(char)('A' + i), ':', '\\', 0};
-      if (GetDriveTypeA(root) != DRIVE_CDROM) return 0;
+      if (DriveType(root) != DRIVE_CDROM) return 0;
     }
     if (drive) strcpy(drive, text);
     if (index) *index = (i16)i;

@@ -21,6 +21,19 @@ i32 IsReachablePath(const char* path);
 i32 RescanVolumes(i32* changes);
 // 1 when a known CD-ROM drive now reports a different label than recorded.
 i32 HasCDChanged();
+
+// What the drive table asks of the system: the drive letters present, a
+// drive's type and its volume label (0 when the drive holds no volume).
+// Tests install one to make drives appear, change and vanish; null returns
+// to the system's own answers.
+struct VolumeProbe {
+  unsigned long (*logicalDrives)();
+  unsigned (*driveType)(const char* root);
+  int (*volumeLabel)(const char* root, char* label, unsigned long size);
+};
+void InstallVolumeProbe(const VolumeProbe* probe);
+// Empties the drive table as before the first scan (a probe was installed).
+void ForgetDrives();
 // Finds a drive by "X:" or by volume label; 1 when found (drive text and
 // index filled when asked for), 0 otherwise.
 i32 FindVolume(const char* text, char* drive, i16* index, i32 cdromOnly);

@@ -10,7 +10,31 @@ bool ReadColorText(const char* text, short* r, short* g, short* b) {
   return text && std::sscanf(text, "R%hdG%hdB%hd", r, g, b) == 3;
 }
 
+struct ColorPair {
+  i16 number;
+  i16 index;
+};
+
+const ColorPair kColorPairs[17] = {{1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},
+                                   {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11}, {12, 13},
+                                   {13, 14}, {14, 15}, {15, 12}, {16, 16}, {17, 17}};
+
 }  // namespace
+
+i16 ColorNumToIndex(i16 number) {
+  // A stored 17 (custom) has no palette index of its own: it shows as black.
+  for (int i = 0; i < 16; ++i) {
+    if (kColorPairs[i].number == number) return kColorPairs[i].index;
+  }
+  return 1;
+}
+
+i16 ColorIndexToNum(i16 index) {
+  for (int i = 0; i < 17; ++i) {
+    if (kColorPairs[i].index == index) return kColorPairs[i].number;
+  }
+  return 1;
+}
 
 void ColorToText(u32 rgb, char* output) {
   std::sprintf(output, "R%hdG%hdB%hd", static_cast<short>(rgb & 0xFF), static_cast<short>((rgb >> 8) & 0xFF),

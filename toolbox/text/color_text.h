@@ -17,6 +17,12 @@ u32 TextToColor(const char* text);
 // 1 when the text holds the three numbers of that form, else 0.
 i32 IsColorText(const char* text);
 
-// Number 1-16 of the palette colour nearest the packed colour (squared RGB
+// The colour index is the position in the colour table and the Color menu
+// (1 black ... 15 red, 16 yellow, 17 a custom colour); the stored colour
+// number is what object graphics and map files keep. They differ for 12-15.
+i16 ColorNumToIndex(i16 number);  // the paired index among the first 16 pairs; 1 when none
+i16 ColorIndexToNum(i16 index);   // the paired number among all 17 pairs; 1 when none
+
+// Index 1-16 of the palette colour nearest the packed colour (squared RGB
 // distance; of equal distances the lower number).
 i16 NearestPaletteColor(u32 rgb);

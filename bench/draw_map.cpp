@@ -1,0 +1,188 @@
+// draw_map PROGRAM_FOLDER
+// Draws the map of a program folder (its LAYERS2.VDN and map folders, such
+// as the sample map the build writes) into a 1024 x 768 image: the full
+// extent, a one-state view, and views of growing size about the centre.
+// Prints milliseconds per frame, vertices in view and vertices per second.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/draw_map.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "render/world_screen.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "geometry/proximity.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/text/char_sets.h"
+
+namespace {
+
+const int kWidth = 1024, kHeight = 768;
+const int kFrames = 5;
+
+void MapRect(Rect* r) { QDSetRect(r, 0, 0, kWidth, kHeight); }
+i32 Scale() { return GetMapScale(); }
+
+struct VertexCount {
+  WRect view;
+  i64 vertices;
+};
+
+i32 CountRecord(const SummaryRecord& rec, i32, void* data) {
+  VertexCount* c = static_cast<VertexCount*>(data);
+  if (rec.position < 0 || !WRectsOverlap(rec.rect, c->view)) return 0;
+  i32 count = 0, cursor = 0;
+  if (FSGetObjectNumSegs(CurrentObjFile(), rec.position, &count, &cursor) == 0) c->vertices += count;
+  return 0;
+}
+
+i32 CountFile(LayerFileRecord file, void* data) {
+  i32 mi, fi;
+  if (AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi) != 0) return 0;
+  ForEachSummaryRecord(file.mapID, file.layerID, &CountRecord, data, nullptr, nullptr,
+                       &static_cast<VertexCount*>(data)->view, 0, 0, 0);
+  return 0;
+}
+
+// Vertices of the objects in view on the layers shown at the view's scale.
+i64 VerticesInView(WRect view) {
+  CurrentView = view;
+  VertexCount c = {view, 0};
+  ForEachLayerFile(&CountFile, &c, 2, 1, 1);
+  CloseBufferedFiles();
+  return c.vertices;
+}
+
+struct StateFind {
+  const char* key;
+  WRect rect;
+  bool found;
+};
+
+i32 FindState(const SummaryRecord& rec, i32, void* data) {
+  StateFind* f = static_cast<StateFind*>(data);
+  if (rec.position >= 0 && std::strncmp((const char*)rec.nameKey, f->key, 4) == 0) {
+    f->rect = f->found ? UnionWRect(f->rect, rec.rect) : rec.rect;
+    f->found = true;
+  }
+  return 0;
+}
+
+double DrawFrames(HDC dc, WRect view) {
+  CurrentView = view;
+  DrawFlags flags = {};
+  flags.f[kDrawDirect] = 1;
+  Rect screen;
+  MapRect(&screen);
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  DrawMap(dc, screen, view, flags);  // warms the file cache
+  QueryPerformanceCounter(&t0);
+  for (int i = 0; i < kFrames; ++i) DrawMap(dc, screen, view, flags);
+  QueryPerformanceCounter(&t1);
+  return (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / (double)freq.QuadPart / kFrames;
+}
+
+void Report(const char* label, HDC dc, WRect view) {
+  double ms = DrawFrames(dc, view);
+  i64 vertices = VerticesInView(view);
+  std::printf("%-28s scale 1:%-10ld %9lld vertices %9.1f ms/frame %12.0f vertices/s\n", label, (long)GetMapScale(),
+              (long long)vertices, ms, ms > 0 ? vertices / (ms / 1000.0) : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: draw_map PROGRAM_FOLDER\n");
+    return 1;
+  }
+  std::string folder = argv[1];
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  InstallBatchAnswers();
+  InitCharacterTables();
+  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  DirRef ref = kNoDirRef;
+  if (GetIDFromDirectory(&ref, folder.c_str(), 1) != 1) {
+    std::fprintf(stderr, "draw_map: no folder %s\n", folder.c_str());
+    return 1;
+  }
+  SetProgramFolder(GetPathVolume(folder.c_str()), ref);
+  SetSingleUser();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  InitBufferedFileCache();
+  ViewShellHooks hooks = {};
+  hooks.getMapRect = &MapRect;
+  InstallViewShellHooks(&hooks);
+  gStoreHooks.getMapScale = &Scale;
+  if (InitLayers() != 1 || InitMaps() != 1 || MapCount == 0) {
+    std::fprintf(stderr, "draw_map: no maps in %s\n", folder.c_str());
+    return 1;
+  }
+
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  SelectObject(dc, bitmap);
+  QDSetPort(dc);
+
+  WRect full = EmptyWRect;
+  for (i32 i = 0; i < MapCount; ++i) full = UnionWRect(full, GetMapWRect(i));
+  FitWRectToMapAspect(&full, 0);
+  std::printf("map folder %s: %d maps, %d layers, image %d x %d, %d frames each\n", folder.c_str(), (int)MapCount,
+              (int)LayerCount, kWidth, kHeight, kFrames);
+  Report("full extent", dc, full);
+
+  StateFind state = {"Colo", EmptyWRect, false};
+  i32 states = LayerNameToID("States");
+  for (i32 i = 0; i < MapCount && states >= 0; ++i)
+    ForEachSummaryRecordAll(MapAt(i)->mapID, states, &FindState, &state, nullptr, nullptr);
+  CloseBufferedFiles();
+  if (state.found) {
+    WRect one = GrowWRectByFraction(state.rect, 20);
+    FitWRectToMapAspect(&one, 0);
+    Report("one state (Colorado)", dc, one);
+  }
+
+  if (state.found) {
+    std::printf("growth with the vertices in view (views about the state's centre):\n");
+    WRect one = GrowWRectByFraction(state.rect, 20);
+    FitWRectToMapAspect(&one, 0);
+    WPoint c = WRectCenter(one.xMin, one.yMin, one.xMax, one.yMax);
+    for (int times : {1, 2, 3, 4, 6, 8}) {
+      char label[64];
+      std::snprintf(label, sizeof label, "  %d x the state view", times);
+      i64 hw = ((i64)one.xMax - one.xMin) * times / 2, hh = ((i64)one.yMax - one.yMin) * times / 2;
+      WRect r;
+      SetWRect(&r, (i32)(c.x - hw), (i32)(c.y - hh), (i32)(c.x + hw), (i32)(c.y + hh));
+      PinWRectToWorld(&r);
+      Report(label, dc, r);
+    }
+  }
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return 0;
+}

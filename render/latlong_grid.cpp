@@ -1,0 +1,192 @@
+#include "render/latlong_grid.h"
+
+#include "render/display_settings.h"
+#include "render/draw_state.h"
+#include "render/latlong_text.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
+
+namespace {
+
+const GridSpacingRow kDegrees[kGridRows] = {
+    {100, 6, 5},      {200, 6, 5},      {500, 6, 4},      {1000, 6, 5},     {2000, 3, 4},      {5000, 3, 5},
+    {10000, 3, 5},    {20000, 3, 4},    {25000, 3, 4},    {50000, 3, 5},    {100000, 3, 5},    {250000, 3, 4},
+    {500000, 3, 4},   {1000000, 0, 5},  {2000000, 0, 4},  {3000000, 0, 6},  {5000000, 0, 5},   {10000000, 0, 5},
+    {20000000, 0, 4}, {30000000, 0, 6}, {60000000, 0, 6}, {90000000, 0, 4}, {120000000, 0, 4}, {180000000, 0, 6}};
+const GridSpacingRow kDegMin[kGridRows] = {{100, 6, 5},
+                                           {200, 6, 5},
+                                           {500, 6, 4},
+                                           {1000, 6, 5},
+                                           {2000, 6, 4},
+                                           {5000, 6, 5},
+                                           {16666.666666666668, 6, 6},
+                                           {33333.333333333336, 3, 4},
+                                           {50000, 3, 6},
+                                           {83333.33333333334, 3, 5},
+                                           {166666.6666666667, 3, 5},
+                                           {333333.3333333334, 3, 4},
+                                           {500000.00000000006, 3, 6},
+                                           {1000000, 0, 5},
+                                           {2000000, 0, 4},
+                                           {3000000, 0, 6},
+                                           {5000000, 0, 5},
+                                           {10000000, 0, 5},
+                                           {20000000, 0, 4},
+                                           {30000000, 0, 6},
+                                           {60000000, 0, 6},
+                                           {90000000, 0, 4},
+                                           {120000000, 0, 4},
+                                           {180000000, 0, 6}};
+const GridSpacingRow kDegMinSec[kGridRows] = {{555.5555555555555, 6, 4},
+                                              {555.5555555555555, 6, 4},
+                                              {555.5555555555555, 6, 4},
+                                              {1388.888888888889, 6, 5},
+                                              {4166.666666666667, 6, 5},
+                                              {8333.333333333334, 6, 6},
+                                              {16666.666666666668, 3, 6},
+                                              {33333.333333333336, 3, 4},
+                                              {50000, 3, 6},
+                                              {83333.33333333334, 3, 5},
+                                              {166666.6666666667, 3, 5},
+                                              {333333.3333333334, 3, 4},
+                                              {500000.00000000006, 3, 6},
+                                              {1000000, 0, 5},
+                                              {2000000, 0, 4},
+                                              {3000000, 0, 6},
+                                              {5000000, 0, 5},
+                                              {10000000, 0, 5},
+                                              {20000000, 0, 4},
+                                              {30000000, 0, 6},
+                                              {60000000, 0, 6},
+                                              {90000000, 0, 4},
+                                              {120000000, 0, 4},
+                                              {180000000, 0, 6}};
+
+const i32 kGridFont = 4;
+const i32 kGridTextSize = 9;
+const i32 kOpaque = 13;
+const i32 kTransparent = 1;
+
+const GridSpacingRow* TableOf(i16 format) {
+  if (format == kLatLongDecimal) return kDegrees;
+  if (format == kLatLongDegMin) return kDegMin;
+  return kDegMinSec;
+}
+
+void SetLineColour(i32 major) {
+  bool white = DrawBackground() == kBackgroundWhite;
+  i16 index = major ? (white ? 13 : 2) : (white ? 5 : 4);
+  QDRGBForeColor(&ColorTable[index]);
+  ApplyAllBlackOption(&index);
+  QDSetPenStyle(1, DrawingState.allLinesThick ? 2 : 1);
+}
+
+i32 PrintScaled(i32 pixels) {
+  if (!IsPrinting) return pixels;
+  return (i32)((double)QDCurrentPortRecord()->textSize / 9.0 * pixels);
+}
+
+i32 ClampTo(i32 v, i32 lo, i32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The grid label of a world x (longitude) or y (latitude).
+void GridLabel(i32 x, i32 y, bool longitude, i16 precision, char* out) {
+  char lat[32], lon[32];
+  FormatLatLongPlain(x, y, lat, lon);
+  char* text = longitude ? lon : lat;
+  RoundGridLabel(text, precision);
+  i32 i = 0;
+  while (text[i] == ' ') ++i;
+  i32 k = 0;
+  while (text[i]) out[k++] = text[i++];
+  out[k] = 0;
+}
+
+void DrawLines(double spacing, const GridSpacingRow& row, i32 lo, i32 hi, bool meridians, Rect screen, i32 otherLo,
+               i32 otherHi) {
+  i32 n = gSettings.gridIntermediate ? row.divisions : 0;
+  i32 inter = n ? (i32)(spacing / n) : 0;
+  i32 k = (i32)(lo / spacing - 1);
+  for (double at = k * spacing; hi > at; at += spacing) {
+    i32 p = (i32)at;
+    if (meridians)
+      DrawMeridian(p, screen, otherLo, otherHi, row.precision, 1);
+    else
+      DrawParallel(p, screen, otherLo, otherHi, row.precision, 1);
+    for (i32 i = 1; i < n; ++i) {
+      i32 q = (i32)(at + (double)i * inter);
+      if (meridians)
+        DrawMeridian(q, screen, otherLo, otherHi, row.precision, 0);
+      else
+        DrawParallel(q, screen, otherLo, otherHi, row.precision, 0);
+    }
+  }
+}
+
+}  // namespace
+
+const GridSpacingRow& ChooseGridRow(i16 format, i32 extent, i32 limit) {
+  const GridSpacingRow* table = TableOf(format);
+  double wanted = (double)(extent / limit);
+  for (i32 i = 0; i < kGridRows; ++i)
+    if (table[i].spacing > wanted) return table[i];
+  // A view wider than the table reaches takes its widest spacing, never none.
+  return table[kGridRows - 1];
+}
+
+void DrawLatLongGrid(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax) {
+  QDTextFont(kGridFont);
+  QDTextSize(kGridTextSize);
+  QDTextMode(kOpaque);
+  u32 saved;
+  QDGetForeColor(&saved);
+  i16 format = GetLatLongFormat();
+  const GridSpacingRow& mrow = ChooseGridRow(format, xMax - xMin, 5);
+  const GridSpacingRow& prow = ChooseGridRow(format, yMax - yMin, 6);
+  DrawLines(mrow.spacing, mrow, xMin, xMax, true, screen, yMin, yMax);
+  DrawLines(prow.spacing, prow, yMin, yMax, false, screen, xMin, xMax);
+  QDRGBForeColor(&saved);
+  QDTextMode(kTransparent);
+  QDPenNormal();
+}
+
+void DrawMeridian(i32 x, Rect screen, i32 yMin, i32 yMax, i16 precision, i32 major) {
+  if (x < 0 || x > kWorldMaxX + 10) return;
+  i16 h = DrawScreenPoint(x, 0).h;
+  yMin = ClampTo(yMin, 0, kWorldMaxY);
+  yMax = ClampTo(yMax, 0, kWorldMaxY);
+  i16 bottom = DrawScreenPoint(x, yMin).v, top = DrawScreenPoint(x, yMax).v;
+  SetLineColour(major);
+  i32 m = PrintScaled(20);
+  QDMoveTo(h, ClampCoordinate(bottom - m));
+  QDLineTo(h, top);
+  if (!major) return;
+  char label[32];
+  GridLabel(x, kWorldOriginY, true, precision, label);
+  QDMoveTo((i16)(h - QDTextWidth(label) / 2), (i16)(bottom - 5));
+  QDDrawString(label);
+}
+
+void DrawParallel(i32 y, Rect screen, i32 xMin, i32 xMax, i16 precision, i32 major) {
+  if (y < 0 || y > kWorldMaxY + 10) return;
+  i16 v = DrawScreenPoint(0, y).v;
+  xMin = ClampTo(xMin, 0, kWorldMaxX);
+  xMax = ClampTo(xMax, 0, kWorldMaxX);
+  i16 left = DrawScreenPoint(xMin, y).h, right = DrawScreenPoint(xMax, y).h;
+  if (v > screen.bottom - 30) return;
+  char label[32] = "";
+  i32 w = 0;
+  if (major) {
+    GridLabel(kWorldOriginX, y, false, precision, label);
+    w = QDTextWidth(label);
+  }
+  SetLineColour(major);
+  QDMoveTo(ClampCoordinate(left + w + 10), v);
+  QDLineTo(right, v);
+  if (!major) return;
+  QDMoveTo((i16)(left + 5), ClampCoordinate(v + PrintScaled(3)));
+  QDDrawString(label);
+}

@@ -1,0 +1,64 @@
+// Drawing one object: the common part that every object goes through
+// (abort poll, stop point, graphics and colour, pen mode) and the drawings
+// of each object type with its label, its selection tags or its dragged
+// outline.
+#pragma once
+#include "geometry/world_coords.h"
+#include "store/records/object_types.h"
+#include "toolbox/drawing/qd_geometry.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/memory/status.h"
+
+// What the common part hands to the drawing of a type.
+struct ObjectDrawing {
+  BufferedFile* file;
+  i32 position;
+  u8 type;  // after the polygon rule
+  ObjectGraphics g;
+  i16 colour;  // colour index 1-17
+  i16 penType;
+  i16 penWidth;
+  WRect world;
+  Rect screen;
+  i16 tags, outline, noAbort;
+  i16 closedPieces;  // a polygon's outline still to be drawn as a closed polyline
+};
+
+// Set by the mouse tools while they draw dragged outlines.
+extern i32 DragOutlineMode;
+// Symbols of the backed ranges get character 220 behind them in the
+// background colour; the shell clears this when the symbol font is missing.
+extern i32 SymbolBacking;
+
+// Draws the object at position of the .OBJ in the cache's front slot: 0
+// drawn or skipped, -1 stopped or failed, or an accessor's error; a
+// non-zero result makes the object the stop point.
+i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 tags, i32 outline, i32 noAbort);
+// 1 when the type after the polygon rule has a hatched fill.
+i32 HasHatchedFill(u8 type, const ObjectGraphics& g);
+// The type a POLYGON is drawn as.
+u8 ApplyPolygonRule(u8 type, const ObjectGraphics& g, i32 tags, i32 outline);
+// 1 when the symbol code has the backing character drawn behind it.
+i32 IsBackedSymbol(i32 code);
+
+// The drawings of the types (object_shapes.cpp, object_lines.cpp, object_polygon.cpp).
+i32 DrawPointObject(ObjectDrawing* d);
+i32 DrawBoxObject(ObjectDrawing* d);
+i32 DrawPolylineObject(ObjectDrawing* d);
+i32 DrawPolygon(ObjectDrawing* d);
+// Paints the rect in the background colour, keeping the foreground colour.
+void PaintInBackground(const Rect* r);
+// Picks the fill pattern for a paint: solid covers (R2_COPYPEN), others mask.
+void BeginFillPaint(i16 pattern);
+void EndFillPaint(i32 penMode);
+
+// Polyline pieces.
+i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visible, i16 vector);
+void DrawRailroadLine(i16 h, i16 v, Segment world);
+void DrawVectorArrowhead(Point tip, Point tail);
+// The ring around the rect grown by n pixels, from its south-west corner; null after a report.
+Handle WRectSegments(WRect r, i16 n);
+Handle ViewClipRing();
+// Ends a drawing at the object after a poll: a background repaint request
+// invalidates the map rectangle, anything else sets the stop point; -1.
+i32 StopDrawingAt(i32 poll, i32 position);

@@ -1,0 +1,26 @@
+// Object name labels: below a symbol or box, along a polyline's best
+// segment, inside a polygon; names ending in a number in parentheses drawn
+// once per layer file through the label table; and the corner handles of
+// selection tags.
+#pragma once
+#include "toolbox/drawing/qd_geometry.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/memory/status.h"
+
+// Sets the label colour, font and text mode and reads the label: 0 draw
+// text; -1 nothing to draw (no name, or collected into the label table);
+// an accessor error.
+i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 textMode, i32 dedupe, i16 h, i16 v);
+// The label centred on h with its baseline at v (de-duplicated).
+void DrawLabelAt(BufferedFile* f, i32 pos, i16 h, i16 v, i16 colour);
+// The label below the object's screen rect.
+void DrawObjectLabel(BufferedFile* f, i32 pos, Rect box, i16 colour);
+// The label rotated along the segment, just above it.
+void DrawSegmentLabel(BufferedFile* f, i32 pos, Point a, Point b, i16 colour);
+// 1 when the name ends in "(digit...": its text before the blank before
+// the '(' goes into the label table once (dropped when all 20 are used); else 0.
+i32 AddRepeatedLabel(const char* name, i16 h, i16 v, i16 colour);
+// Draws every entry of the label table and empties it.
+void DrawRepeatedLabels();
+// Four 8 x 8 squares on the corners of the rect.
+void DrawCornerHandles(Rect box);

@@ -1,0 +1,265 @@
+// Polylines: the vertex walk with clipping to the view, the label score of
+// each segment, railroad ties, the vector arrows of "V00" objects and the
+// tags on vertices.
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "geometry/paper_scale.h"
+#include "geometry/proximity.h"
+#include "geometry/segment_intersect.h"
+#include "render/draw_state.h"
+#include "render/object_draw.h"
+#include "render/object_labels.h"
+#include "render/vector_field.h"
+#include "render/view.h"
+#include "store/records/object_file.h"
+#include "store/records/vertex_file.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_pens.h"
+
+namespace {
+
+bool InWorld(i32 x, i32 y, WRect r) { return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax; }
+
+// Both ends beyond the same side of the screen rect.
+bool BeyondOneSide(Point a, Point b, Rect s) {
+  return (a.h < s.left && b.h < s.left) || (a.h > s.right && b.h > s.right) || (a.v < s.top && b.v < s.top) ||
+         (a.v > s.bottom && b.v > s.bottom);
+}
+
+void ScoreSegment(Point a, Point b, bool aIn, bool bIn) {
+  DrawingStateRec& s = DrawingState;
+  i32 score = -5;
+  if (aIn) score += 10;
+  if (bIn) score += 10;
+  i32 w = s.screen.right - s.screen.left, h = s.screen.bottom - s.screen.top;
+  auto inBand = [&](Point p) { return p.h > w / 16 && p.h < w - w / 16 && p.v > h / 16 && p.v < h - h / 16; };
+  if (inBand(a) || inBand(b)) score += 2;
+  i32 dh = b.h - a.h, dv = b.v - a.v;
+  if (std::abs(dh) + std::abs(dv) > GetOutputDPI()) score += 3;
+  if (std::abs(dv) > std::abs(dh)) {
+    Point left = a.h <= b.h ? a : b, other = a.h <= b.h ? b : a;
+    if (left.v >= other.v) score -= 2;
+  }
+  if (score > s.line.bestScore) {
+    s.line.bestScore = (i16)score;
+    s.line.bestFrom = a;
+    s.line.bestTo = b;
+  }
+}
+
+}  // namespace
+
+void DrawVectorArrowhead(Point tip, Point tail) {
+  double angle = std::atan2((double)tip.v - tail.v, (double)tip.h - tail.h) * 180.0 / 3.14159265359;
+  Rect r;
+  QDSetRect(&r, (i16)(tip.h - 8), (i16)(tip.v - 8), (i16)(tip.h + 8), (i16)(tip.v + 8));
+  QDPaintArc(&r, (i16)(angle - 110), 40);
+}
+
+void DrawRailroadLine(i16 h, i16 v, Segment world) {
+  Point from;
+  QDGetPen(&from);
+  if (!IsPrintMode() && !SegmentMeetsRect(world, CurrentView)) {
+    QDMoveTo(h, v);
+    return;
+  }
+  if (IsPrintMode() && DrawingState.allLinesThick) QDSetPenStyle(1, 10);
+  QDLineTo(h, v);
+  // Tie lengths in double: long segments overflow 16 bits.
+  double dh = (double)h - from.h, dv = (double)v - from.v;
+  double d = std::sqrt(dh * dh + dv * dv);
+  if (d >= 10) {
+    i32 th = (i32)(-dv / d * 5), tv = (i32)(dh / d * 5);
+    for (double t = 0; t < d; t += 10) {
+      i32 ph = from.h + (i32)(dh * t / d), pv = from.v + (i32)(dv * t / d);
+      QDMoveTo(ClampCoordinate(ph - th), ClampCoordinate(pv - tv));
+      QDLineTo(ClampCoordinate(ph + th), ClampCoordinate(pv + tv));
+    }
+  }
+  QDMoveTo(h, v);
+}
+
+i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visible, i16 vector) {
+  DrawingStateRec& s = DrawingState;
+  PolylineState& ls = s.line;
+  if ((x == 0 && y == 0) || y < 0 || y > kWorldMaxY || x < 0 || x > kWorldMaxX) return 0;
+  if (!InWorld(x, y, s.layerBounds) && GetROP2(QDCurrentDC()) != R2_NOTXORPEN) {
+    ls.outOfBounds = 1;
+    return 0;
+  }
+  Point p = DrawScreenPoint(x, y);
+  if (p.h == ls.prevH && p.v == ls.prevV && !pieceStart && !ls.prevStart) return 0;
+  i16 steps = 0;
+  Point target = p;
+  bool clipped = false;
+  if (!pieceStart && !d->tags && s.offsetH == 0 && s.offsetV == 0 &&
+      (!InWorld(ls.prevX, ls.prevY, d->world) || !InWorld(x, y, d->world))) {
+    Segment seg = {ls.prevX, ls.prevY, x, y};
+    if (!SegmentMeetsRect(seg, d->world)) {
+      ls.prevX = x;
+      ls.prevY = y;
+      ls.prevH = p.h;
+      ls.prevV = p.v;
+      ls.prevStart = 0;
+      QDMoveTo(p.h, p.v);
+      return 0;
+    }
+    i32 x1 = ls.prevX, y1 = ls.prevY, x2 = x, y2 = y;
+    ClipSegmentToRect(&x1, &y1, &x2, &y2, d->world);
+    Point start = DrawScreenPoint(x1, y1);
+    QDMoveTo(start.h, start.v);
+    target = DrawScreenPoint(x2, y2);
+    clipped = x2 != x || y2 != y;
+  }
+  if (s.names && !pieceStart && d->type == kObjectPolyline && !d->tags) {
+    Point prev;
+    QDSetPt(&prev, ls.prevH, ls.prevV);
+    ScoreSegment(prev, p, InWorld(ls.prevX, ls.prevY, d->world) != 0, InWorld(x, y, d->world) != 0);
+  }
+  if (d->tags) {
+    // One handle per distinct vertex: the first is remembered, a vertex on
+    // the first or the previous one gets none.
+    bool isFirst = ls.first.h == -32768;
+    bool same = !isFirst && ((p.h == ls.first.h && p.v == ls.first.v) || (p.h == ls.prevH && p.v == ls.prevV));
+    if (isFirst) ls.first = p;
+    if (!same && !(vector && pieceStart)) {
+      Rect r;
+      QDSetRect(&r, (i16)(p.h - 3), (i16)(p.v - 3), (i16)(p.h + 5), (i16)(p.v + 5));
+      QDPaintRect(&r);
+      ++steps;
+    }
+  } else if (!pieceStart && visible) {
+    Point prev;
+    QDSetPt(&prev, ls.prevH, ls.prevV);
+    if (d->type == kObjectPolyline && !IsRecordingMetafile && BeyondOneSide(prev, p, s.screen)) {
+      QDMoveTo(target.h, target.v);
+    } else if (ls.railroad) {
+      Segment seg = {ls.prevX, ls.prevY, x, y};
+      DrawRailroadLine(target.h, target.v, seg);
+      ++steps;
+    } else {
+      QDLineTo(target.h, target.v);
+      ++steps;
+      if (vector) {
+        Point tail;
+        QDSetPt(&tail, ls.prevH, ls.prevV);
+        DrawVectorArrowhead(target, tail);
+        QDMoveTo(target.h, target.v);
+      }
+    }
+    if (clipped) QDMoveTo(p.h, p.v);
+  } else {
+    QDMoveTo(p.h, p.v);
+  }
+  ls.prevX = x;
+  ls.prevY = y;
+  ls.prevH = p.h;
+  ls.prevV = p.v;
+  ls.prevStart = pieceStart;
+  return steps;
+}
+
+i32 DrawPolylineObject(ObjectDrawing* d) {
+  DrawingStateRec& s = DrawingState;
+  PolylineState& ls = s.line;
+  ls.railroad = 0;
+  bool normal = !d->tags && !d->outline;
+  i32 restoreMode = 0;
+  if (normal) {
+    if (d->penType == 10) {
+      QDSetPenStyle(1, s.allLinesThick ? 2 : 1);
+      ls.railroad = 1;
+    } else if (d->penType == 2) {
+      QDSetPenStyle(4, 1);
+    } else if (d->penType == 1) {
+      restoreMode = GetROP2(QDCurrentDC());
+      QDSetPenMode(R2_COPYPEN);
+    }
+  }
+  ls.bestScore = -10;
+  ls.outOfBounds = 0;
+  ls.first.h = -32768;
+  u8 cfcc[4];
+  i32 err = FSGetObjectCFCC(d->file, d->position, cfcc);
+  i32 count = 0, cursor = 0;
+  if (!err) err = FSGetObjectNumSegs(d->file, d->position, &count, &cursor);
+  if (err) return err;
+  char cfccText[4];
+  CFCCToText(cfcc, cfccText);
+  bool vector = std::strcmp(cfccText, "V00") == 0;
+  float paper = 0;
+  i32 divisor = 0, factor = 0;
+  i32 expected = count;
+  if (vector) {
+    char name[kObjectFullNameSize];
+    char prefix[kObjectNameBufferSize], bare[kObjectNameBufferSize];
+    err = FSGetObjectName(d->file, d->position, prefix, bare, nullptr);
+    if (err) return err;
+    (void)name;
+    if (!ParsePaperScale(bare, &paper)) expected = -1;
+    err = FSGetObjectDigitizationScale(d->file, d->position, &divisor);
+    if (err) return err;
+    if (FSGetObjectNoLongerStateCounty(d->file, d->position, &factor)) return 0;
+  }
+  bool incomplete = false;
+  i32 walked = 0, firstX = 0, firstY = 0;
+  i32 pieceX = 0, pieceY = 0;
+  bool havePiece = false;
+  ls.prevStart = 1;
+  for (i32 i = 0; i < count; ++i) {
+    u8 flag;
+    i32 x, y;
+    i16 mask;
+    err = FSGetObjectSegWithMask(d->file, &cursor, &flag, &y, &x, &mask);
+    if (err) return err;
+    ++walked;
+    bool start = flag != 0 || i == 0;
+    bool visible = (mask & 0x8000) == 0;
+    if (d->closedPieces && start && havePiece && i > 0) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
+    if (start) {
+      pieceX = x;
+      pieceY = y;
+      havePiece = true;
+      if (i == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+    if (!vector) {
+      DrawPolylineVertex(d, start ? 1 : 0, y, x, visible ? 1 : 0, 0);
+      if (ls.outOfBounds) break;
+    } else if (start) {
+      DrawPolylineVertex(d, 1, y, x, visible ? 1 : 0, 0);
+    } else if (expected >= 0) {
+      i32 x1 = pieceX, y1 = pieceY, x2 = x, y2 = y;
+      if (ComputeVectorSegment(&x1, &y1, &x2, &y2, paper, divisor, factor)) {
+        DrawPolylineVertex(d, 1, y1, x1, 1, 0);
+        DrawPolylineVertex(d, 0, y2, x2, 1, 1);
+      } else {
+        incomplete = true;
+      }
+    }
+  }
+  (void)firstX;
+  (void)firstY;
+  if (d->closedPieces && havePiece && !ls.outOfBounds) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
+  if (restoreMode) QDSetPenMode(restoreMode);
+  if (vector && normal && (incomplete || walked != expected)) {
+    WRect r;
+    if (FSGetObjectWorldRect(d->file, d->position, &r) == 0) {
+      Point tl = DrawScreenPoint(r.xMin, r.yMax), br = DrawScreenPoint(r.xMax, r.yMin);
+      Rect box;
+      QDSetRect(&box, tl.h, tl.v, br.h, br.v);
+      QDFillRect(&box, 8);
+    }
+  }
+  if (s.names && normal && !d->closedPieces && !ls.outOfBounds && ls.bestScore >= 1) {
+    ApplyAllBlackOption(&d->colour);
+    DrawSegmentLabel(d->file, d->position, ls.bestFrom, ls.bestTo, d->colour);
+  }
+  return 0;
+}

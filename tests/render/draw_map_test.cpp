@@ -1,0 +1,238 @@
+// The map walk: layer order, scale ranges, clipping at the image edges,
+// background and print passes, labels, and what DrawMap reports when it
+// draws nothing.
+#include <gtest/gtest.h>
+
+#include "drawing_fixture.h"
+#include "render/object_labels.h"
+#include "store/tables/settings_block.h"
+
+namespace {
+
+class MapDrawing : public DrawingTest {};
+
+TEST_F(MapDrawing, FirstLayerOfTheListEndsOnTop) {
+  MakeMap({{"Top"}, {"Bottom"}});
+  AddBox("Bottom", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kBlue, 1, 1, 1));
+  AddBox("Top", kObjectRect, PixelWRect(100, 100, 200, 200), Graphics(kRed, 1, 1, 1));
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(75, 75), kBlue));
+  EXPECT_TRUE(IsColour(canvas.At(125, 125), kRed));
+  EXPECT_TRUE(IsColour(canvas.At(175, 175), kRed));
+}
+
+TEST_F(MapDrawing, LayerOutsideItsScaleRangeIsNotDrawn) {
+  MakeMap({{"Near", 1, 0, 1}, {"Far", 1, 0, 1}});
+  AddBox("Near", kObjectRect, PixelWRect(50, 50, 100, 100), Graphics(kRed, 1, 1, 1));
+  AddBox("Far", kObjectRect, PixelWRect(200, 50, 250, 100), Graphics(kBlue, 1, 1, 1));
+  i32 scale = GetMapScale();
+  LayerRecord* nearLayer = LayerAt(LayerIDToIndex(Layer("Near")));
+  nearLayer->lowScale = 500;
+  nearLayer->highScale = scale / 2;  // shown only when zoomed in further
+  LayerRecord* farLayer = LayerAt(LayerIDToIndex(Layer("Far")));
+  farLayer->lowScale = scale / 2;
+  farLayer->highScale = scale * 2;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(CountColour(canvas, kRed), 0);
+  EXPECT_TRUE(IsColour(canvas.At(225, 75), kBlue));
+
+  // Drawing all layers ignores the ranges.
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas, Flags({kDrawAllLayers})), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(75, 75), kRed));
+}
+
+TEST_F(MapDrawing, ShapesCrossingTheImageEdgesAreClippedToIt) {
+  MakeMap({{"Shapes"}});
+  // A solid polygon reaching far beyond three edges, with many vertices
+  // along its outside edges, and a polyline crossing the whole image.
+  std::vector<WPoint> ring;
+  for (int i = 0; i <= 150; ++i) ring.push_back({WX(-2000 + 20 * i), WY(-3000)});
+  ring.push_back({WX(1000), WY(150)});
+  ring.push_back({WX(-2000), WY(150)});
+  ring.push_back({WX(-2000), WY(-3000)});
+  ring[0].x = (i32)((u32)ring[0].x | kPieceStartFlag);
+  AddWorldLine("Shapes", kObjectPolygon, ring, Graphics(kBlue, 1, 1, 1));
+  AddLine("Shapes", kObjectPolyline, {{-500, 250, true}, {900, 250, false}}, Graphics(kRed, 1, 1));
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  for (int x : {0, 200, 399}) {
+    EXPECT_TRUE(IsColour(canvas.At(x, 0), kBlue)) << x;
+    EXPECT_TRUE(IsColour(canvas.At(x, 149), kBlue)) << x;
+    EXPECT_TRUE(canvas.IsWhite(x, 152)) << x;
+    EXPECT_TRUE(IsColour(canvas.At(x, 250), kRed)) << x;
+  }
+  EXPECT_FALSE(IsDrawIncomplete());
+}
+
+TEST_F(MapDrawing, BackgroundColourIsPaintedAndObjectsOfThatColourMoveToTheNext) {
+  MakeMap({{"Shapes"}});
+  AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kBlue, 1, 1, 1));
+  gSettings.backgroundColour = 4;  // blue
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(canvas.At(300, 250), RGB(0, 0, 255));
+  EXPECT_FALSE(IsColour(canvas.At(100, 100), kBlue));
+  EXPECT_FALSE(canvas.At(100, 100) == RGB(0, 0, 255));
+  EXPECT_EQ(gSettings.backgroundColour, 4);
+}
+
+TEST_F(MapDrawing, PrintModeTakesWhiteBackgroundAndAllBlackLines) {
+  MakeMap({{"Shapes"}});
+  AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed));
+  gSettings.backgroundColour = 2;  // black
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawNotHatched, kDrawAllBlack})), kMapDrawn);
+  EXPECT_TRUE(canvas.IsWhite(300, 250));  // not painted black
+  EXPECT_EQ(CountColour(canvas, kRed), 0);
+  EXPECT_EQ(canvas.At(100, 50), RGB(0, 0, 0));
+  EXPECT_EQ(gSettings.backgroundColour, 2);
+
+  // Without the black option the print pass keeps the colour.
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawNotHatched})), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(100, 50), kRed));
+}
+
+TEST_F(MapDrawing, TwoPrintPassesDrawEachObjectOnceHatchedFirst) {
+  MakeMap({{"Shapes"}});
+  AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed, 1, 1, 4));    // hatched
+  AddBox("Shapes", kObjectRect, PixelWRect(200, 50, 300, 150), Graphics(kBlue, 1, 1, 1));  // solid
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawHatchedOnly})), kMapDrawn);
+  EXPECT_GT(CountColour(canvas, kRed, 50, 50, 150, 150), 0);
+  EXPECT_EQ(CountDrawnIn(canvas, 190, 40, 310, 160), 0);
+  ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawNotHatched})), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(250, 100), kBlue));
+  EXPECT_GT(CountColour(canvas, kRed, 50, 50, 150, 150), 0);  // the second pass does not erase
+}
+
+TEST_F(MapDrawing, NamesAreLabelledBelowBoxesAndRepeatedNamesOncePerLayer) {
+  MakeMap({{"Lakes", 1, 0, 3}});
+  AddBox("Lakes", kObjectRect, PixelWRect(20, 20, 80, 60), Graphics(kBlue), "Crater Lake");
+  AddBox("Lakes", kObjectRect, PixelWRect(150, 20, 210, 60), Graphics(kBlue), "Pond (1)");
+  AddBox("Lakes", kObjectRect, PixelWRect(150, 150, 210, 190), Graphics(kBlue), "Pond (2)");
+  AddBox("Lakes", kObjectRect, PixelWRect(300, 150, 360, 190), Graphics(kBlue), "Pond (3)");
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_GT(CountDrawnIn(canvas, 0, 62, 100, 80), 5);      // below the first box
+  EXPECT_GT(CountDrawnIn(canvas, 130, 62, 230, 80), 5);    // the one "Pond" label
+  EXPECT_EQ(CountDrawnIn(canvas, 130, 192, 230, 210), 0);  // none for the others
+  EXPECT_EQ(CountDrawnIn(canvas, 280, 192, 380, 210), 0);
+}
+
+TEST_F(MapDrawing, PolylineLabelFollowsItsSegmentAndAnOffscreenOneHasNone) {
+  MakeMap({{"Roads", 1, 0, 3}});
+  AddLine("Roads", kObjectPolyline, {{40, 260, true}, {360, 60, false}}, Graphics(kRed), "Diagonal Road");
+  AddLine("Roads", kObjectPolyline, {{-600, -400, true}, {-300, -400, false}}, Graphics(kRed), "Lost Road");
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  // The rotated label starts at the segment's left end, just above the
+  // line and along it; nothing lies in the corners away from it.
+  int besideLine = 0;
+  for (int x = 45; x < 100; ++x) {
+    int lineV = 260 - (x - 40) * 200 / 320;
+    besideLine += CountDrawnIn(canvas, x, lineV - 14, x + 1, lineV - 2);
+  }
+  EXPECT_GT(besideLine, 20);
+  EXPECT_EQ(CountDrawnIn(canvas, 0, 0, 120, 120), 0);
+  EXPECT_EQ(CountDrawnIn(canvas, 280, 180, 400, 300), 0);
+}
+
+struct RepeatedLabelCase {
+  const char* name;
+  i32 result;
+  const char* stored;  // "" when nothing is stored
+};
+
+TEST(RepeatedLabels, NamesEndingInANumberInParenthesesAreStoredOnce) {
+  const RepeatedLabelCase cases[] = {
+      {"Route (66)", 1, "Route"}, {"Route(66)", 1, "Route"}, {"(3)", 1, "(3)"},
+      {"Main St", 0, ""},         {"Exit (A)", 0, ""},       {"Lane (1) (2)", 1, "Lane (1)"},
+  };
+  for (const RepeatedLabelCase& c : cases) {
+    std::memset(DrawingState.labels, 0, sizeof DrawingState.labels);
+    EXPECT_EQ(AddRepeatedLabel(c.name, 10, 20, 3), c.result) << c.name;
+    EXPECT_STREQ(DrawingState.labels[0].name, c.stored) << c.name;
+  }
+  std::memset(DrawingState.labels, 0, sizeof DrawingState.labels);
+  EXPECT_EQ(AddRepeatedLabel("Pond (1)", 1, 1, 3), 1);
+  EXPECT_EQ(AddRepeatedLabel("Pond (2)", 2, 2, 3), 1);
+  EXPECT_EQ(DrawingState.labels[0].h, 1);  // the first position stays
+  EXPECT_EQ(DrawingState.labels[1].name[0], 0);
+  for (int i = 0; i < 25; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Name%d (1)", i);
+    EXPECT_EQ(AddRepeatedLabel(name, 0, 0, 3), 1);
+  }
+  EXPECT_STREQ(DrawingState.labels[kLabelTableSize - 1].name, "Name18");  // the 21st distinct name is dropped
+}
+
+TEST_F(MapDrawing, HeldOrCancelledDrawingReportsNotDrawn) {
+  MakeMap({{"Shapes"}});
+  AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed, 1, 1, 1));
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  EXPECT_EQ(DrawMap(nullptr, DrawingTestState::mapRect, CurrentView, Flags()), kMapNotDrawn);
+  DrawingBlocked = 1;
+  EXPECT_EQ(Draw(canvas), kMapNotDrawn);
+  DrawingBlocked = 0;
+  DrawSuspendCount = 2;
+  EXPECT_EQ(Draw(canvas), kMapNotDrawn);
+  EXPECT_EQ(canvas.CountDrawn(), 0);
+  // A partner import's suspension ends at the next drawing while the program is active.
+  DrawSuspendCount = kImportSuspendCount;
+  EXPECT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_TRUE(IsColour(canvas.At(100, 100), kRed));
+
+  // Esc waiting before the first object: nothing drawn, stop point (0, 0, 0).
+  canvas.Clear(RGB(255, 255, 255));
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(Draw(canvas), kMapNotDrawn);
+  EXPECT_EQ(canvas.CountDrawn(), 0);
+  ObjectRef stop = GetDrawStopPoint();
+  EXPECT_EQ(stop.mapID, 0);
+  EXPECT_EQ(stop.position, 0);
+  EXPECT_TRUE(IsDrawIncomplete());
+}
+
+TEST(DrawingProgress, NamesArePrintedAsDataWithThePercentage) {
+  char text[256], shown[512];
+  MakeLayerProgressText(text, sizeof text, "100% Roads", "Map %s %n");
+  FormatProgressPercent(text, 42, shown, sizeof shown);
+  EXPECT_STREQ(shown, "Drawing layer: 100% Roads, Map %s %n (42 %) [press ESC or click to cancel].");
+  FormatProgressPercent(text, 0, shown, sizeof shown);
+  EXPECT_STREQ(shown, "Drawing layer: 100% Roads, Map %s %n          [press ESC or click to cancel].");
+}
+
+struct CoordCase {
+  i32 w0, w1, x, p0, p1, expected;
+};
+
+TEST(DrawTransform, BisectionWidensByWholeSpansAndClamps) {
+  const CoordCase cases[] = {
+      {0, 1024, 512, 0, 1024, 511},               // a boundary value falls in the pixel below
+      {0, 1024, 513, 0, 1024, 512},               // inside pixel 512
+      {1000, 2024, 0, 0, 1024, -1001},            // one whole span to the left
+      {0, 1024, 4096, 0, 1024, 4095},             // three spans to the right
+      {0, 1000, 360000000, 0, 1024, 32000},       // far outside: clamped
+      {359000000, 360000000, 0, 0, 512, -32000},  // far to the left: clamped
+      {0, 2000000000, 2000000000, 0, 2, 1},       // sums beyond 32 bits
+  };
+  for (const CoordCase& c : cases) EXPECT_EQ(WorldToScreenCoord(c.w0, c.w1, c.x, c.p0, c.p1), c.expected) << c.x;
+}
+
+TEST(DrawTransform, ScreenSpansStretchToPowersOfTwo) {
+  Rect r;
+  QDSetRect(&r, 10, 20, 11, 420);  // 1 pixel wide, 400 high
+  SetDrawTransform(r, 1000, 5000, 2000, 105000, 0, 0);
+  EXPECT_EQ(DrawingState.hhi - DrawingState.hlo, 2);
+  EXPECT_EQ(DrawingState.xhi - DrawingState.xlo, 2000);
+  EXPECT_EQ(DrawingState.vhi - DrawingState.vlo, 512);
+  EXPECT_EQ(DrawingState.yhi - DrawingState.ylo, 127999);  // 1.28 in single precision, cut
+  EXPECT_EQ(GetDrawBufferHint(), 10000);
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The offscreen map image behind a hidden main window: drawing into it,
+// stopping a drawing with Esc and drawing again, the tagless copy, tags
+// and overlays, and layer files that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include "drawing_fixture.h"
+#include "render/layer_control.h"
+#include "render/overlays.h"
+#include "store/tables/settings_block.h"
+#include "support/alert_script.h"
+#include "toolbox/glue/shell_hooks.h"
+
+namespace {
+
+class MapImage : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window_, nullptr);
+    SetMainWindow(window_);
+  }
+  void TearDown() override {
+    DisposeMapImages();
+    InstallSelectionWalk(nullptr);
+    InstallLayerControlSlotLookup(nullptr);
+    SetMainWindow(nullptr);
+    QDDisposeCachedPorts();
+    DestroyWindow(window_);
+    DrawingTest::TearDown();
+  }
+
+  // Draws the current view into the main image, as the paint routine does.
+  i32 Paint() {
+    FlushBufferedFiles();
+    ResetAbortPollThrottle();
+    DrawFlags flags = {};
+    return DrawMap(window_, DrawingTestState::mapRect, CurrentView, flags);
+  }
+  // The main image's pixels.
+  void Snapshot(DrawingCanvas& canvas) {
+    canvas.Clear(RGB(0, 255, 0));
+    Point tl = {0, 0}, br = {kCanvasH, kCanvasW};
+    CopyOffscreen(&MapImages.main, canvas.dc(), tl, br, tl, br);
+  }
+
+  HWND window_ = nullptr;
+};
+
+// Three layers, drawn bottom first: a red, a blue and a black square.
+class ThreeLayers : public MapImage {
+ protected:
+  void SetUp() override {
+    MapImage::SetUp();
+    MakeMap({{"Top"}, {"Middle"}, {"Bottom"}});
+    top_ = AddBox("Top", kObjectRect, PixelWRect(250, 50, 350, 150), Graphics(kBlack, 1, 1, 1));
+    middle_ = AddBox("Middle", kObjectRect, PixelWRect(150, 50, 250, 150), Graphics(kBlue, 1, 1, 1));
+    bottom_ = AddBox("Bottom", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed, 1, 1, 1));
+  }
+  bool TopDrawn(const DrawingCanvas& c) const { return IsColour(c.At(300, 100), kBlack); }
+  bool MiddleDrawn(const DrawingCanvas& c) const { return IsColour(c.At(200, 100), kBlue); }
+  bool BottomDrawn(const DrawingCanvas& c) const { return IsColour(c.At(100, 100), kRed); }
+  i32 top_ = 0, middle_ = 0, bottom_ = 0;
+};
+
+// Presses Esc when the progress text of the named layer appears.
+struct EscAtLayer {
+  static const char* layer;
+  static i32 Sink(const char* text) {
+    if (text && layer && std::strstr(text, layer)) {
+      layer = nullptr;  // one press
+      PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+      ResetAbortPollThrottle();
+    }
+    shown.push_back(text ? text : "");
+    return 0;
+  }
+  static std::vector<std::string> shown;
+};
+const char* EscAtLayer::layer = nullptr;
+std::vector<std::string> EscAtLayer::shown;
+
+TEST_F(ThreeLayers, EscStopsTheDrawingAndRepaintsStopThereUntilTheImageIsInvalidated) {
+  EscAtLayer::layer = "Drawing layer: Middle";
+  EscAtLayer::shown.clear();
+  MessageBarSink previous = InstallMessageBarSink(&EscAtLayer::Sink);
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+
+  EXPECT_EQ(Paint(), kMapDrawn);
+  ObjectRef stop = GetDrawStopPoint();
+  EXPECT_EQ(stop.mapID, map_);
+  EXPECT_EQ(stop.layerID, Layer("Middle"));
+  EXPECT_EQ(stop.position, middle_);
+  Snapshot(canvas);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_FALSE(TopDrawn(canvas));
+  ASSERT_FALSE(EscAtLayer::shown.empty());
+  EXPECT_EQ(EscAtLayer::shown.back().rfind("[DRAW INCOMPLETE] Drawing layer: Middle", 0), 0u)
+      << EscAtLayer::shown.back();
+
+  // The next drawing stops at the same object.
+  EscAtLayer::layer = nullptr;
+  EXPECT_EQ(Paint(), kMapDrawn);
+  Snapshot(canvas);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_TRUE(IsDrawIncomplete());
+
+  // A changed view or data invalidates the image: the map is drawn whole.
+  InvalidateMapImage();
+  EXPECT_FALSE(IsDrawIncomplete());
+  EXPECT_STREQ(DrawIncompleteMarker(), "");
+  EXPECT_EQ(Paint(), kMapDrawn);
+  Snapshot(canvas);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_TRUE(MiddleDrawn(canvas));
+  EXPECT_TRUE(TopDrawn(canvas));
+  EXPECT_FALSE(IsDrawIncomplete());
+  InstallMessageBarSink(previous);
+}
+
+TEST_F(ThreeLayers, DrawingStraightIntoAPortReportsTheStopAndKeepsTheStopPoint) {
+  EscAtLayer::layer = nullptr;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  // A stop point left by an earlier screen drawing stops a print there
+  // too, and the print is told it is incomplete.
+  SetDrawStopPoint(map_, Layer("Middle"), middle_);
+  EXPECT_EQ(Draw(canvas), kMapStoppedEarly);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_EQ(GetDrawStopPoint().position, middle_);
+  // Drawing all layers sets the stop point aside and draws everything.
+  canvas.Clear(RGB(255, 255, 255));
+  EXPECT_EQ(Draw(canvas, Flags({kDrawAllLayers})), kMapDrawn);
+  EXPECT_TRUE(TopDrawn(canvas));
+  EXPECT_EQ(GetDrawStopPoint().position, middle_);
+}
+
+TEST_F(ThreeLayers, DamagedLayerFileLeavesTheOtherLayersDrawn) {
+  // The middle layer's object file is cut short behind its summary records.
+  i32 mi = MapIDToIndex(map_);
+  std::string base = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Middle")))->baseName;
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  WriteFile("MAPA\\" + base + ".OBJ", std::vector<uint8_t>(8, 0xEE));
+  AlertScript alerts;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  EXPECT_EQ(Paint(), kMapDrawn);
+  Snapshot(canvas);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_TRUE(TopDrawn(canvas));
+  EXPECT_TRUE(IsDrawIncomplete());  // the damaged object is the stop point
+  EXPECT_EQ(GetDrawStopPoint().layerID, Layer("Middle"));
+}
+
+TEST_F(ThreeLayers, MissingControlFileOrFreedSlotSkipsOnlyThatLayerFile) {
+  i32 mi = MapIDToIndex(map_);
+  LayerFileRecord* middle = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Middle")));
+  middle->controlNumber = 7;  // FRIENDS\7.TDO does not exist
+  middle->controlBounds = WorldWRect;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  EXPECT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_TRUE(TopDrawn(canvas));
+
+  middle->controlNumber = -3;  // a memory slot that partner messaging has freed
+  canvas.Clear(RGB(255, 255, 255));
+  EXPECT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(BottomDrawn(canvas));
+  EXPECT_FALSE(MiddleDrawn(canvas));
+  EXPECT_TRUE(TopDrawn(canvas));
+}
+
+TEST_F(MapImage, ControlFileCodesHideRecolourOrKeepEachObject) {
+  MakeMap({{"Themes"}});
+  AddBox("Themes", kObjectRect, PixelWRect(20, 20, 80, 80), Graphics(kRed, 1, 1, 1));
+  AddBox("Themes", kObjectRect, PixelWRect(120, 20, 180, 80), Graphics(kRed, 1, 1, 1));
+  AddBox("Themes", kObjectRect, PixelWRect(220, 20, 280, 80), Graphics(kRed, 1, 1, 1));
+  AddBox("Themes", kObjectRect, PixelWRect(320, 20, 380, 80), Graphics(kRed, 1, 1, 1));
+  MakeFolder("FRIENDS");
+  char rgb[5];
+  MakeRGBDrawCode(rgb, 'X', 0, 0, 255);
+  std::string codes = std::string("XXXXX") + "X0XXX" + std::string(rgb, 5);  // the fourth has no code
+  WriteFile("FRIENDS\\12.TDO", std::vector<uint8_t>(codes.begin(), codes.end()));
+  i32 mi = MapIDToIndex(map_);
+  LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
+  lf->controlNumber = 12;
+  lf->controlBounds = WorldWRect;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  EXPECT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(50, 50), kRed));  // its own graphics
+  EXPECT_TRUE(canvas.IsWhite(150, 50));            // '0' hides it
+  EXPECT_EQ(canvas.At(250, 50), RGB(0, 0, 255));   // the code's colour
+  EXPECT_TRUE(canvas.IsWhite(350, 50));            // past the file's end: "00000"
+}
+
+struct SlotFixture {
+  static Handle ids;
+  static Handle entries;
+  static i32 Find(i32 number, LayerControlSlotView* slot) {
+    if (number != -4) return -1;
+    slot->ids = ids;
+    slot->entries = nullptr;  // the summary walk supplies the records
+    return 2;
+  }
+};
+Handle SlotFixture::ids = nullptr;
+Handle SlotFixture::entries = nullptr;
+
+TEST_F(MapImage, MemorySlotShowsOnlyTheObjectsItLists) {
+  MakeMap({{"Themes"}});
+  AddBox("Themes", kObjectRect, PixelWRect(20, 20, 80, 80), Graphics(kRed, 1, 1, 1));
+  i32 second = AddBox("Themes", kObjectRect, PixelWRect(120, 20, 180, 80), Graphics(kRed, 1, 1, 1));
+  ObjectID id;
+  ASSERT_EQ(FSGetObjectID(Obj(Layer("Themes")), second, &id), 0);
+  SlotFixture::ids = MyNewHandle(kObjectIDSize);
+  std::memcpy(*SlotFixture::ids, &id, kObjectIDSize);
+  InstallLayerControlSlotLookup(&SlotFixture::Find);
+  i32 mi = MapIDToIndex(map_);
+  LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
+  lf->controlNumber = -4;
+  lf->controlBounds = WorldWRect;
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  EXPECT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(canvas.IsWhite(50, 50));
+  EXPECT_TRUE(IsColour(canvas.At(150, 50), kRed));
+  DisposeHandle(SlotFixture::ids);
+}
+
+TEST_F(MapImage, ImageIsRemadeForANewMapRectAndCopiedOnlyWhenItExists) {
+  EXPECT_EQ(BlitMapImage(0, 0, 0), -1);  // no image yet
+  ASSERT_EQ(UpdateMapImages(), 0);
+  EXPECT_EQ(MapImages.main.bottomRight.h, kCanvasW);
+  EXPECT_TRUE(MapImages.taglessExists);
+  QDSetRect(&DrawingTestState::mapRect, 0, 0, kCanvasW - 1, kCanvasH);
+  ASSERT_EQ(UpdateMapImages(), 0);
+  EXPECT_EQ(MapImages.main.bottomRight.h, kCanvasW - 1);
+  EXPECT_EQ(MapImages.tagless.bottomRight.h, kCanvasW - 1);
+  EXPECT_FALSE(MapImages.taglessValid);
+  EXPECT_EQ(BlitMapImage(0, 0, 0), 0);
+  EXPECT_EQ(BlitMapImage(1, 0, 0), 0);
+}
+
+struct OneSelected {
+  static ObjectRef ref;
+  static i32 Count() { return ref.position >= 0 ? 1 : 0; }
+  static i32 ForEach(i32 (*proc)(i32, i32, i32, void*), void* data) {
+    return ref.position >= 0 ? proc(ref.mapID, ref.layerID, ref.position, data) : 0;
+  }
+};
+ObjectRef OneSelected::ref = {-1, -1, -1};
+
+TEST_F(MapImage, TagsAreDrawnOnTheCornersAndRemovedFromTheTaglessCopy) {
+  MakeMap({{"Shapes"}});
+  i32 pos = AddBox("Shapes", kObjectRect, PixelWRect(100, 100, 200, 180), Graphics(kBlue));
+  OneSelected::ref = {map_, Layer("Shapes"), pos};
+  SelectionWalk walk = {&OneSelected::Count, &OneSelected::ForEach};
+  InstallSelectionWalk(&walk);
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Paint(), kMapDrawn);
+  SaveTaglessImage();
+  EXPECT_TRUE(MapImages.taglessValid);
+  FlushBufferedFiles();
+  DrawSelectionTags(1, 0, 0, 0, 0);
+  Snapshot(canvas);
+  EXPECT_TRUE(IsColour(canvas.At(99, 99), kRed));    // a tag square on the top-left corner
+  EXPECT_TRUE(IsColour(canvas.At(204, 183), kRed));  // and on the bottom-right
+  EXPECT_TRUE(canvas.IsWhite(150, 140));
+
+  // Removing every tag copies the tagless image back.
+  OneSelected::ref.position = -1;
+  EXPECT_EQ(DrawSelectionTags(1, 0, 0, 0, 1), 0);
+  Snapshot(canvas);
+  EXPECT_TRUE(canvas.IsWhite(99, 99));
+  EXPECT_TRUE(IsColour(canvas.At(150, 100), kBlue));
+
+  // Without a tagless image the tags are drawn again in XOR, which removes them.
+  SaveTaglessImageFlag = 0;
+  DrawSelectionTags(0, map_, Layer("Shapes"), pos, 1);
+  Snapshot(canvas);
+  EXPECT_TRUE(IsColour(canvas.At(99, 99), kRed));
+  DrawSelectionTags(0, map_, Layer("Shapes"), pos, 1);
+  Snapshot(canvas);
+  EXPECT_TRUE(canvas.IsWhite(99, 99));
+  SaveTaglessImageFlag = 1;
+}
+
+TEST_F(MapImage, OneObjectIsDrawnIntoTheImageWhileDrawingIsNotHeld) {
+  MakeMap({{"Shapes"}});
+  i32 pos = AddBox("Shapes", kObjectRect, PixelWRect(100, 100, 200, 180), Graphics(kRed, 1, 1, 1));
+  ASSERT_EQ(UpdateMapImages(), 0);
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  FlushBufferedFiles();
+  DrawSuspendCount = 1;
+  EXPECT_EQ(DrawOneObject(map_, Layer("Shapes"), pos), 0);
+  DrawSuspendCount = 0;
+  Snapshot(canvas);
+  EXPECT_FALSE(IsColour(canvas.At(150, 140), kRed));
+  EXPECT_EQ(DrawOneObject(map_, Layer("Shapes"), pos), 0);
+  Snapshot(canvas);
+  EXPECT_TRUE(IsColour(canvas.At(150, 140), kRed));
+}
+
+TEST_F(MapImage, OverlaysAreXorMarksThatASecondDrawingRemoves) {
+  // The overlays draw into the window; a DIB canvas stands in for its DC
+  // through the map image's own drawing port.
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  SetWPoint(&FocusPoint, WX(200), WY(150));
+  QDSetPort(canvas.dc());
+  SetDrawTransform(DrawingTestState::mapRect, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, 0,
+                   0);
+  Rect r;
+  QDSetRect(&r, 50, 60, 120, 90);
+  SetTrackingShape(8, r, nullptr);
+  EXPECT_EQ(DrawTrackingShape(), 0);  // an unknown kind draws nothing
+  SetTrackingShape(-1, r, nullptr);
+  EXPECT_EQ(DrawTrackingShape(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// What the map store does when part of a map folder, a list file or memory
+// fails it: the failure reaches the caller, and nothing else is lost or
+// handed to the wrong file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/tables/extra_maps.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "support/map_tree.h"
+#include "toolbox/memory/memory.h"
+
+namespace {
+
+class MapStoreFailures : public MapTreeTest {
+ protected:
+  void TearDown() override {
+    SetBlockSizeLimit(-1);
+    gStoreHooks = StoreHooks{};
+    MapTreeTest::TearDown();
+  }
+  i32 Alpha() const { return MapNameToIndex("Alpha"); }
+  i32 Beta() const { return MapNameToIndex("Beta"); }
+};
+
+TEST_F(MapStoreFailures, ADroppedLayerFileLeavesNoSummaryForTheNextFileOfItsLayer) {
+  AlertScript alerts;
+  BuildStandardTree();
+  DeleteFileA(PathOf("MAPA\\ROADS.OBJ").c_str());  // its .SUM opens, its .OBJ cannot
+  LoadTree();
+  ASSERT_GE(Alpha(), 0);
+  EXPECT_EQ(MapAt(Alpha())->layerFileCount, 0);
+  EXPECT_FALSE(alerts.boxes.empty());
+  i32 file = -1;
+  ASSERT_EQ(CreateLayerFile(Alpha(), "Roads", &file), 0);
+  EXPECT_STRNE(LayerFileAt(Alpha(), file)->baseName, "ROADS");
+  i32 m = -1, f = -1;
+  ASSERT_EQ(AllocateSpaceForFile(MapAt(Alpha())->mapID, LayerNameToID("Roads"), kSumFileType, 0, &m, &f), 0);
+  EXPECT_EQ(CurrentSumFile()->fileLength, 0) << "the new layer file was handed the dropped file's summaries";
+}
+
+TEST_F(MapStoreFailures, ALayerFileThatCannotBeRegisteredIsNotCreated) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  i32 before = MapAt(Beta())->layerFileCount;
+  SetBlockSizeLimit(900);  // the new file's 1024-byte buffer cannot be had
+  i32 file = 77;
+  EXPECT_NE(CreateLayerFile(Beta(), "Roads", &file), 0);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(MapAt(Beta())->layerFileCount, before);
+  EXPECT_EQ(file, 77);
+  for (const char* name : {"MAPB\\Roads.LYR", "MAPB\\Roads.SUM", "MAPB\\Roads.OBJ"}) EXPECT_FALSE(Exists(name)) << name;
+  // The same layer can be given its file once memory is back.
+  ASSERT_EQ(CreateLayerFile(Beta(), "Roads", &file), 0);
+  EXPECT_STREQ(LayerFileAt(Beta(), file)->baseName, "Roads");
+}
+
+TEST_F(MapStoreFailures, ALayerFileImageCutShortDropsOnlyThatLayerFile) {
+  AlertScript alerts;
+  BuildStandardTree();
+  WriteLayerFile("MAPA\\", "SHORT", "Places", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  std::vector<uint8_t> lyr = ReadFile("MAPA\\SHORT.LYR");
+  lyr.resize(51);
+  WriteFile("MAPA\\SHORT.LYR", lyr);
+  LoadTree();
+  ASSERT_EQ(MapCount, 2);
+  ASSERT_GE(Alpha(), 0);
+  ASSERT_EQ(MapAt(Alpha())->layerFileCount, 1);
+  EXPECT_STREQ(LayerFileAt(Alpha(), 0)->baseName, "ROADS");
+  EXPECT_FALSE(alerts.boxes.empty());
+}
+
+TEST_F(MapStoreFailures, SavingMapsGoesOnPastAMapThatFails) {
+  AlertScript alerts;
+  BuildStandardTree();
+  MakeFolder("MAPC");
+  WriteFile("MAPC\\NAME.MAP", NameDotMapBytes("Gamma"));
+  LoadTree();
+  ASSERT_EQ(MapCount, 3);
+  // Alpha's NAME.MAP has gone: it is written again from the record.
+  DeleteFileA(PathOf("MAPA\\NAME.MAP").c_str());
+  snprintf(MapAt(Beta())->name, sizeof MapAt(Beta())->name, "Beta Two");
+  EXPECT_EQ(SaveMaps(), 0);
+  EXPECT_EQ(ReadFile("MAPA\\NAME.MAP"), NameDotMapBytes("Alpha"));
+  EXPECT_EQ(ReadFile("MAPB\\NAME.MAP"), NameDotMapBytes("Beta Two"));
+  // A NAME.MAP that cannot be written is the result, and the maps after it are saved still.
+  DeleteFileA(PathOf("MAPA\\NAME.MAP").c_str());
+  MakeFolder("MAPA\\NAME.MAP");
+  snprintf(MapAt(MapNameToIndex("Gamma"))->name, sizeof MapAt(0)->name, "Gamma Two");
+  EXPECT_NE(SaveMaps(), 0);
+  EXPECT_EQ(ReadFile("MAPC\\NAME.MAP"), NameDotMapBytes("Gamma Two"));
+  RemoveDirectoryA(PathOf("MAPA\\NAME.MAP").c_str());
+}
+
+TEST_F(MapStoreFailures, TheGroupListIsSavedWhenTheLayerListCannotBe) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  DeleteFileA(PathOf("GROUPS.VDN").c_str());
+  DeleteFileA(PathOf("LAYERS2.VDN").c_str());
+  MakeFolder("LAYERS2.VDN");  // the layer list cannot be written
+  EXPECT_NE(SaveLayerList(), 0);
+  EXPECT_EQ(ReadFile("GROUPS.VDN"), GroupBytes("Transport", "Roads", "Places", 1));
+  ASSERT_FALSE(alerts.boxes.empty());
+  EXPECT_EQ(alerts.boxes.back().text, "Error saving layers.");
+  RemoveDirectoryA(PathOf("LAYERS2.VDN").c_str());
+}
+
+i32* gToggledFlag = nullptr;
+void NoteToggledFlag(i32* flag) {
+  gToggledFlag = flag;
+  *flag = !*flag;
+}
+
+TEST_F(MapStoreFailures, RemovingTheReferenceViewsMapHidesItsBoxThroughTheBoxToggle) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  gStoreHooks.toggleBoxFlag = NoteToggledFlag;
+  gToggledFlag = nullptr;
+  gSettings.RefViewShown = 1;
+  snprintf(gSettings.ReferenceView.mapName, sizeof gSettings.ReferenceView.mapName, "Beta");
+  ASSERT_EQ(RemoveMap(Beta(), 0), 0);
+  EXPECT_EQ(gToggledFlag, &gSettings.RefViewShown);
+  EXPECT_EQ(gSettings.RefViewShown, 0);
+  EXPECT_EQ(gSettings.ReferenceView.mapName[0], 0);
+}
+
+class FindNewMap : public MapStoreFailures {
+ protected:
+  void BuildOutsideMap() {
+    MakeFolder("OUT");
+    MakeFolder("OUT\\FAR");
+    WriteFile("OUT\\FAR\\NAME.MAP", NameDotMapBytes("Faraway"));
+    WriteFile("OUT\\FAR\\CITY.MAP", NameDotMapBytes("Faraway"));
+  }
+};
+
+TEST_F(FindNewMap, RecordsTheFoldersNameFileWhicheverMapFileWasOpened) {
+  AlertScript script;
+  BuildStandardTree();
+  BuildOutsideMap();
+  LoadTree();
+  script.ChooseFile(4950, PathOf("OUT\\FAR\\CITY.MAP"));
+  i32 index = -1;
+  ASSERT_EQ(ChooseAndAddMap(0, 0, &index), 1);
+  std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  ASSERT_EQ(list.size(), 298u);
+  EXPECT_EQ(std::string((const char*)list.data()), PathOf("OUT\\FAR\\NAME.MAP"));
+  // The next start finds it again.
+  ResetTables();
+  LoadTree();
+  EXPECT_GE(MapNameToIndex("Faraway"), 0);
+}
+
+TEST_F(FindNewMap, AnExtraMapPathIsAcceptedWhenItNamesAReadableNameFile) {
+  AlertScript alerts;
+  BuildStandardTree();
+  BuildOutsideMap();
+  MakeFolder("OUT\\EMPTY");
+  WriteFile("OUT\\EMPTY\\CITY.MAP", {1});
+  struct {
+    std::string path;
+    i32 accepted;
+  } cases[] = {
+      {PathOf("OUT\\FAR\\NAME.MAP"), 1},
+      {PathOf("OUT\\FAR\\NAME.MAP;1"), 1},  // the name on a CD
+      {PathOf("OUT\\FAR\\name.map"), 1},
+      {PathOf("OUT\\FAR\\CITY.MAP"), 1},    // recorded before the name file was recorded
+      {PathOf("OUT\\EMPTY\\CITY.MAP"), 0},  // no NAME.MAP beside it
+      {PathOf("OUT\\FAR\\NAME.TXT"), 0},
+      {PathOf("MAPA\\NAME.MAP"), 0},  // inside the program folder
+  };
+  for (const auto& c : cases) {
+    VolumeIndex volume = kNoVolume;
+    DirRef folder = kNoDirRef;
+    EXPECT_EQ(LocateExtraMap(c.path.c_str(), &volume, &folder), c.accepted) << c.path;
+    if (c.accepted) {
+      EXPECT_EQ(folder, FolderRef("OUT\\FAR\\")) << c.path;
+    }
+  }
+}
+
+// The operations that grow or shrink the tables under a block-size limit:
+// each fails whole and leaves the tables as they were.
+TEST_F(MapStoreFailures, AddingALayerWithoutMemoryLeavesTheTable) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  i32 count = LayerCount;
+  SetBlockSizeLimit(count * (i32)sizeof(LayerRecord));
+  char name[32] = "Rivers";
+  i32 index = -1;
+  EXPECT_EQ(AddLayer(name, 1, 0, 0, 0, &index), -1);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(LayerCount, count);
+  EXPECT_EQ(index, -1);
+  EXPECT_STREQ(LayerAt(0)->name, "Roads");
+  EXPECT_EQ(LayerNameToIndex("Rivers"), -1);
+  EXPECT_EQ(alerts.boxes.size(), 1u);
+}
+
+TEST_F(MapStoreFailures, AddingAMapWithoutMemoryLeavesTheTable) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  MakeFolder("MAPC");
+  WriteFile("MAPC\\NAME.MAP", NameDotMapBytes("Gamma"));
+  SetBlockSizeLimit(MapCount * (i32)sizeof(MapRecord));
+  EXPECT_EQ(AddMap(programVolume_, FolderRef("MAPC\\")), -1);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(MapCount, 2);
+  EXPECT_EQ(MapNameToIndex("Gamma"), -1);
+  EXPECT_EQ(MapIDToIndex(MapAt(1)->mapID), 1);
+  ASSERT_EQ(AddMap(programVolume_, FolderRef("MAPC\\")), 0);
+  EXPECT_EQ(MapCount, 3);
+}
+
+TEST_F(MapStoreFailures, RemovingWithoutMemoryKeepsEveryRecordInPlace) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  SetBlockSizeLimit(8);  // not even the smaller table can be had
+  EXPECT_EQ(RemoveMap(Alpha(), 0), -1);
+  SetBlockSizeLimit(-1);
+  ASSERT_EQ(MapCount, 2);
+  EXPECT_STREQ(MapAt(0)->name, "Alpha");
+  EXPECT_STREQ(MapAt(1)->name, "Beta");
+  EXPECT_EQ(MapAt(1)->layerFileCount, 1);
+
+  Handle copy = SortLayersByName();  // Places, Roads, Temporary Layer
+  ASSERT_NE(copy, nullptr);
+  SetBlockSizeLimit(8);
+  EXPECT_EQ(DeleteLayer(copy, 0, -1, 0), -1);
+  SetBlockSizeLimit(-1);
+  ASSERT_EQ(GetHandleSize(copy), 3 * (i32)sizeof(LayerRecord));
+  const LayerRecord* rec = reinterpret_cast<LayerRecord*>(*copy);
+  EXPECT_STREQ(rec[0].name, "Places");
+  EXPECT_STREQ(rec[1].name, "Roads");
+  EXPECT_STREQ(rec[2].name, "Temporary Layer");
+  DisposeHandle(copy);
+}
+
+}  // namespace
