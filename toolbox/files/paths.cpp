@@ -64,7 +64,7 @@ bool NamesADevice(const char* path) {
 i32 IsFullPath(const char* text) {
   if (!text || !text[0] || !text[1]) return 0;
   // "C:x" and "C:..\x" are relative to the drive's current folder.
-  if (isalpha((unsigned char)text[0]) && text[1] == ':') return text[2] == '\\';
+  if (isalpha((unsigned char)text[0]) && text[1] == ':') return text[2] == '\\' || text[2] == '/';
   return text[0] == '\\' && text[1] == '\\';
 }
 
