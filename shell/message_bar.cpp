@@ -19,14 +19,18 @@ void PaintBar(const char* text) {
   if (!dc) return;
   RECT area;
   GetClientRect(gMessageBar, &area);
-  FillRect(dc, &area, (HBRUSH)GetStockObject(WHITE_BRUSH));
-  SetBkMode(dc, TRANSPARENT);
-  area.left += 5;
-  DrawTextA(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawMessageBar(dc, area, text);
   ReleaseDC(gMessageBar, dc);
 }
 
 }  // namespace
+
+void DrawMessageBar(HDC dc, RECT area, const char* text) {
+  FillRect(dc, &area, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  SetBkMode(dc, TRANSPARENT);
+  area.left += 5;
+  DrawTextA(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
 
 void SetMessageBarWindow(HWND bar) {
   gMessageBar = bar;

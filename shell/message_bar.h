@@ -10,3 +10,6 @@ void SetMessageBarWindow(HWND bar);
 HWND GetMessageBarWindow();
 i32 SetMessageText(const char* text);    // paints the text and remembers it; null repaints the remembered one; 0
 const char* GetRememberedMessageText();  // the text later repaints show
+// The bar's look in any DC: the area white, the text 5 pixels in from the
+// left, centred in height and cut at the area's edges.
+void DrawMessageBar(HDC dc, RECT area, const char* text);

@@ -1,4 +1,5 @@
-#include "support/alert_script.h"
+#include <gtest/gtest.h>
+
 #include "toolbox/memory/memory.h"
 
 namespace {
@@ -11,6 +12,4 @@ class HandleTable : public ::testing::Environment {
 
 }  // namespace
 
-// No test of this executable may show a real message box.
-static ::testing::Environment* const gNoAlertBoxes = ::testing::AddGlobalTestEnvironment(new NoSystemAlertBoxes);
 static ::testing::Environment* const gHandleTable = ::testing::AddGlobalTestEnvironment(new HandleTable);

@@ -65,8 +65,15 @@ TEST_F(IncomingQueue, ProcessingHandsOnEveryMessageInOrderAndOrsTheResults) {
 }
 
 TEST_F(IncomingQueue, QueueHoldsTenMessages) {
-  for (int i = 0; i < kIncomingQueueSize; i++) EXPECT_EQ(QueueIncomingMessage(Message("SRCH").c_str()), 0);
-  EXPECT_EQ(QueueIncomingMessage(Message("SHOW").c_str()), -1);
+  for (int i = 1; i <= 10; i++) {
+    EXPECT_EQ(QueueIncomingMessage(Message("SRCH", "P" + std::to_string(i)).c_str()), 0) << "message " << i;
+  }
+  EXPECT_EQ(CountIncomingMessages(), 10);
+  EXPECT_EQ(QueueIncomingMessage(Message("SHOW").c_str()), -1) << "the eleventh message";
+  EXPECT_EQ(CountIncomingMessages(), 10);
+  ProcessIACQueue();
+  ASSERT_EQ(gHandled.size(), 10u);
+  EXPECT_EQ(gHandled.back(), Message("SRCH", "P10")) << "the ten kept are the first ten";
 }
 
 int gInvalidated = 0;

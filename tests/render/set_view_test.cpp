@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/proximity.h"
+#include "geometry/world_coords.h"
 #include "render/set_view.h"
 #include "render/world_screen.h"
 #include "view_fixture.h"
@@ -41,9 +42,31 @@ TEST_F(ViewTest, FocusPointStaysInTheView) {
   EXPECT_EQ(FocusPoint.x, 100100000) << "a focus point inside the view stays";
   SetMapScale(1000);
   EXPECT_TRUE(WPtInWRect(FocusPoint.x, FocusPoint.y, CurrentView));
+
+  // Centring moves the view by the focus point's offset from the view's
+  // centre and sets it fitted to the map's shape, keeping its height.
+  SetViewWRect(r, 0, 1, 1);
+  FocusPoint = {100100000, 50200000};
+  const WRect before = CurrentView;
   CenterViewOnFocus();
-  EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2.0, 100100000, 1);
-  EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2.0, 50100000, 1);
+  const WRect centred = CurrentView, previous = PreviousView;
+  const int32_t dx = 100100000 - (before.xMin + before.xMax) / 2, dy = 50200000 - (before.yMin + before.yMax) / 2;
+  EXPECT_EQ(dx, -400000);
+  EXPECT_EQ(dy, -300000);
+  SetViewWRect({before.xMin + dx, before.yMin + dy, before.xMax + dx, before.yMax + dy}, 0, 1, 1);
+  EXPECT_TRUE(EqualWRects(centred, CurrentView))
+      << centred.xMin << " " << centred.yMin << " " << centred.xMax << " " << centred.yMax;
+  EXPECT_EQ(centred.yMin, 49700000);
+  EXPECT_EQ(centred.yMax, 50700000);
+  EXPECT_NEAR((centred.xMin + centred.xMax) / 2.0, 100100000, 1);
+  EXPECT_TRUE(EqualWRects(previous, before));
+  EXPECT_EQ(FocusPoint.x, 100100000) << "the focus point stays where it was";
+  EXPECT_EQ(FocusPoint.y, 50200000);
+
+  // A zoom away from the focus point brings it to the new view's centre.
+  ZoomToWRect(200000000, 100000000, 201000000, 101000000);
+  EXPECT_EQ(FocusPoint.x, (CurrentView.xMin + CurrentView.xMax) / 2);
+  EXPECT_EQ(FocusPoint.y, (CurrentView.yMin + CurrentView.yMax) / 2);
 }
 
 TEST_F(ViewTest, EveryChangeUpdatesReferenceViewInvalidatesAndLaysOut) {
@@ -56,19 +79,29 @@ TEST_F(ViewTest, EveryChangeUpdatesReferenceViewInvalidatesAndLaysOut) {
   EXPECT_EQ(ViewTestState::invalFlags, 16) << "the legend changes with the scale";
 }
 
+// A zoom sets the rectangle, fitted to the map's shape, then the view it
+// gave grown by a twentieth on every side.
 TEST_F(ViewTest, ZoomShowsTheSameViewForAnyCornerOrder) {
+  const WRect target = {100000000, 50000000, 102000000, 51000000};
   CurrentView = WorldWRect;
-  ZoomToWRect(100000000, 50000000, 102000000, 51000000);
-  WRect first = CurrentView;
-  EXPECT_LT(first.xMin, 100000000) << "room on every side";
-  EXPECT_GT(first.yMax, 51000000);
-  const int32_t corners[][4] = {{102000000, 51000000, 100000000, 50000000},
+  SetViewWRect(target, 1, 1, 0);
+  SetViewWRect(GrowWRectByFraction(CurrentView, 20), 1, 1, 0);
+  const WRect expected = CurrentView;
+  EXPECT_LT(expected.xMin, target.xMin) << "room on every side";
+  EXPECT_GT(expected.xMax, target.xMax);
+  EXPECT_LT(expected.yMin, target.yMin);
+  EXPECT_GT(expected.yMax, target.yMax);
+
+  const int32_t corners[][4] = {{100000000, 50000000, 102000000, 51000000},
+                                {102000000, 51000000, 100000000, 50000000},
                                 {100000000, 51000000, 102000000, 50000000},
                                 {102000000, 50000000, 100000000, 51000000}};
   for (const auto& c : corners) {
     CurrentView = WorldWRect;
     ZoomToWRect(c[0], c[1], c[2], c[3]);
-    EXPECT_TRUE(EqualWRects(CurrentView, first));
+    EXPECT_TRUE(EqualWRects(CurrentView, expected))
+        << c[0] << "," << c[1] << " " << c[2] << "," << c[3] << ": " << CurrentView.xMin << " " << CurrentView.yMin
+        << " " << CurrentView.xMax << " " << CurrentView.yMax;
   }
 }
 

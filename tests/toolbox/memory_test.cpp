@@ -1,7 +1,10 @@
+#include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "toolbox/memory/memory.h"
@@ -172,12 +175,42 @@ TEST_F(Memory, HandToHandWithoutMemoryLeavesTheVariable) {
   DisposeHandle(original);
 }
 
+// The heap of the process that holds the block starting at base, or null.
+HANDLE HeapHolding(const void* base) {
+  HANDLE heaps[64];
+  DWORD n = GetProcessHeaps(64, heaps);
+  for (DWORD i = 0; i < n && i < 64; i++)
+    if (HeapValidate(heaps[i], 0, base)) return heaps[i];
+  return nullptr;
+}
+
 TEST_F(Memory, DisposingAForeignAddressFreesNothing) {
-  alignas(16) char notABlock[64] = {};
-  DisposePtrBlock(notABlock + 16);  // only beeps
-  Ptr p = MyNewPtr(8);
-  ASSERT_NE(p, nullptr);
-  DisposePtrBlock(p);
+  const size_t header = 2 * sizeof(void*);  // the block header in front of the data
+  Ptr mine = MyNewPtr(8);
+  ASSERT_NE(mine, nullptr);
+  std::memset(mine, 'm', 8);
+  HANDLE blockHeap = HeapHolding(mine - header);
+  ASSERT_NE(blockHeap, nullptr);
+
+  // A live block of another heap, and memory of no heap at all.
+  HANDLE processHeap = GetProcessHeap();
+  char* foreign = (char*)HeapAlloc(processHeap, 0, 64);
+  ASSERT_NE(foreign, nullptr);
+  std::memset(foreign, 'f', 64);
+  alignas(16) char onStack[64];
+  std::memset(onStack, 's', sizeof onStack);
+  DisposePtrBlock(foreign + header);
+  DisposePtrBlock(onStack + header);
+  EXPECT_TRUE(HeapValidate(processHeap, 0, foreign)) << "the other heap's block is still allocated";
+  EXPECT_EQ(std::string(foreign, 64), std::string(64, 'f'));
+  EXPECT_EQ(std::string(onStack, 64), std::string(64, 's'));
+  EXPECT_EQ(GetPtrSize(mine), 8);
+  EXPECT_EQ(std::string(mine, 8), std::string(8, 'm'));
+  HeapFree(processHeap, 0, foreign);
+
+  // A block of its own is freed.
+  DisposePtrBlock(mine);
+  EXPECT_FALSE(HeapValidate(blockHeap, 0, mine - header));
 }
 
 TEST(BlockMove, OverlappingCopiesMatchACopyThroughATemporary) {
@@ -195,11 +228,20 @@ TEST(BlockMove, OverlappingCopiesMatchACopyThroughATemporary) {
   }
 }
 
+// The smaller of a quarter of the physical memory and the free page file,
+// both as 32-bit counts, and never above 8,000,000 bytes.
 TEST(MemoryBudget, StaysWithinItsCap) {
-  i32 budget = GetMemoryBudget();
-  EXPECT_GT(budget, 0);
-  EXPECT_LE(budget, kMemoryBudgetCap);
-  EXPECT_GT(GetFreePhysicalMemory(), 0u);
+  EXPECT_EQ(kMemoryBudgetCap, 8000000);
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&status));
+  auto as32 = [](DWORDLONG bytes) { return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFull : (unsigned long long)bytes; };
+  unsigned long long expected = std::min(as32(status.ullTotalPhys) / 4, as32(status.ullAvailPageFile));
+  expected = std::min(expected, 8000000ull);
+  EXPECT_EQ(GetMemoryBudget(), (i32)expected);
+  // The free memory moves a little between two readings.
+  double freeNow = (double)as32(status.ullAvailPhys);
+  EXPECT_NEAR((double)GetFreePhysicalMemory(), freeNow, freeNow / 8);
 }
 
 }  // namespace

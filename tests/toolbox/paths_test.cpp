@@ -1,9 +1,15 @@
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "toolbox/drawing/bmp_file.h"
+#include "toolbox/files/buffered_file.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
+#include "support/alert_script.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
@@ -16,8 +22,13 @@ TEST(Paths, FullPathsAndVolumeRoots) {
     i32 full, root;
     const char* pathRoot;
   } cases[] = {
-      {"C:", 1, 1, "C:"},
+      {"C:", 0, 1, "C:"},
       {"c:\\maps\\x.map", 1, 0, "c:"},
+      {"C:\\", 1, 0, "C:"},
+      // A drive without its backslash names a place relative to that
+      // drive's current folder: no full path.
+      {"C:x", 0, 0, "C:"},
+      {"C:..\\..\\x", 0, 0, "C:"},
       {"\\\\server", 1, 1, "\\\\server"},
       {"\\\\server\\share\\x", 1, 0, "\\\\server"},
       {"maps\\x", 0, 0, ""},
@@ -58,14 +69,35 @@ TEST(Paths, NamesInsideAFolderCannotLeaveIt) {
 
 class Confinement : public TempFolderTest {};
 
+// Sets the process's current folder for one test and puts the old one back.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& path) {
+    GetCurrentDirectoryA(sizeof old_, old_);
+    SetCurrentDirectoryA(path.c_str());
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(old_); }
+
+ private:
+  char old_[MAX_PATH + 1];
+};
+
 TEST_F(Confinement, RelativeNamesThatClimbOutAreRefusedByEveryCall) {
   ASSERT_EQ(CreateDirectoryA(In("inner").c_str(), nullptr), TRUE);
+  ASSERT_EQ(CreateDirectoryA(In("inner\\deeper").c_str(), nullptr), TRUE);
   DirRef inner;
   ASSERT_EQ(GetIDFromDirectory(&inner, In("inner\\").c_str(), 1), 1);
   WriteRaw("outside.txt", "keep");
+  WriteRaw("inner\\x", "x");
+  // A drive-relative name climbs from the drive's current folder.
+  CurrentFolder here(In("inner\\deeper"));
+  std::string drive = Folder().substr(0, 2);
+  std::string driveRelative[] = {drive + "..\\..\\outside.txt", drive + "..\\..\\made.txt", drive + "x"};
 
-  const char* attacks[] = {"..\\outside.txt", "..\\made.txt", "sub\\..\\..\\made.txt", "CON", "NUL.txt"};
-  for (const char* name : attacks) {
+  std::vector<std::string> attacks = {"..\\outside.txt", "..\\made.txt", "sub\\..\\..\\made.txt", "CON", "NUL.txt"};
+  attacks.insert(attacks.end(), std::begin(driveRelative), std::end(driveRelative));
+  for (const std::string& attack : attacks) {
+    const char* name = attack.c_str();
     char out[MAX_PATH + 1];
     EXPECT_EQ(ResolveFullPath(0, inner, name, out), 0) << name;
     FileRef ref = 0;
@@ -73,10 +105,72 @@ TEST_F(Confinement, RelativeNamesThatClimbOutAreRefusedByEveryCall) {
     EXPECT_EQ(hcreate(0, inner, name, 0, 0), -1) << name;
     EXPECT_EQ(hdelete(0, inner, name), -1) << name;
     EXPECT_EQ(WriteFileContents(0, inner, name, 0, 0, "evil", 4, nullptr), -1) << name;
+    i32 at = -1;
+    EXPECT_EQ(AppendFileContents(0, inner, name, 0, 0, "evil", 4, nullptr, &at), -1) << name;
+    EXPECT_NE(CopyFile(0, inner, "x", 0, inner, name), 0) << name;
     EXPECT_EQ(hrename(0, inner, "x", name), -1) << name;
+    EXPECT_EQ(hrename(0, inner, name, "taken.txt"), -1) << name;
+    char buffer[8];
+    EXPECT_EQ(ReadFileContents(0, inner, name, buffer, 4, nullptr), -1) << name;
   }
   EXPECT_EQ(ReadRaw("outside.txt"), "keep");
   EXPECT_FALSE(Exists("made.txt"));
+  EXPECT_FALSE(Exists("inner\\taken.txt"));
+  EXPECT_EQ(ReadRaw("inner\\x"), "x");
+}
+
+// Callers keep paths in buffers of MAX_PATH + 1 bytes: a path that does not
+// fit is refused whole, never cut (a cut path names another file) nor
+// copied past the buffer.
+TEST_F(Confinement, PathsTooLongForTheBuffersAreRefusedByEveryCall) {
+  WriteRaw("x", "x");
+  for (size_t length : {(size_t)MAX_PATH, (size_t)300, (size_t)600}) {
+    std::string longName(length - Folder().size(), 'L');
+    std::string full = In(longName);
+    std::string inFolder = In("sub\\" + longName);
+    for (const std::string& name : {full, inFolder}) {
+      const char* path = name.c_str();
+      SCOPED_TRACE(testing::Message() << name.size() << " characters");
+      struct {
+        char out[MAX_PATH + 1];
+        char guard[16];
+      } buffer;
+      memset(buffer.guard, 'G', sizeof buffer.guard);
+      EXPECT_EQ(ResolveFullPath(0, -1, path, buffer.out), 0);
+      EXPECT_STREQ(MakeFullPath(0, -1, path, buffer.out), "");
+      EXPECT_EQ(std::string(buffer.guard, sizeof buffer.guard), std::string(sizeof buffer.guard, 'G'));
+      FileRef ref = 0;
+      EXPECT_EQ(hopendf(0, -1, path, kOpenReadOnly, &ref), -1);
+      EXPECT_EQ(hcreate(0, -1, path, 0, 0), -1);
+      EXPECT_EQ(hdelete(0, -1, path), -1);
+      EXPECT_EQ(ItemExists(0, -1, path), 0);
+      EXPECT_EQ(FolderExists(0, -1, path), 0);
+      i32 size = 0;
+      EXPECT_EQ(MyGetFileSize(0, -1, path, &size), -1);
+      EXPECT_EQ(WriteFileContents(0, -1, path, 0, 0, "data", 4, nullptr), -1);
+      i32 at = -1;
+      EXPECT_EQ(AppendFileContents(0, -1, path, 0, 0, "data", 4, nullptr, &at), -1);
+      EXPECT_NE(CopyFile(0, Dir(), "x", 0, -1, path), 0);
+      EXPECT_EQ(hrename(0, Dir(), "x", path), -1);
+      char read[8];
+      EXPECT_EQ(ReadFileContents(0, -1, path, read, 4, nullptr), -1);
+      BufferedFile file;
+      EXPECT_NE(FSOpenBuf(0, -1, path, &file, 512, 0), 0);
+      {
+        AlertScript script;  // the picture reader reports the file it cannot open
+        EXPECT_EQ(LoadDIB(path), nullptr);
+      }
+      EXPECT_EQ(CountItemsInFolder(0, -1, path), -1);
+      EXPECT_EQ(GetParentFolderID(0, -1, path), -1);
+    }
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"x"});
+  // The longest path that fits still works.
+  std::string fits = In(std::string(MAX_PATH - 1 - Folder().size(), 'F'));
+  EXPECT_EQ(WriteFileContents(0, -1, fits.c_str(), 0, 0, "data", 4, nullptr), 0);
+  char read[8] = {};
+  EXPECT_EQ(ReadFileContents(0, -1, fits.c_str(), read, 4, nullptr), 0);
+  EXPECT_STREQ(read, "data");
 }
 
 // Names from outside text pass the safe-name helper; whatever they were,
@@ -100,9 +194,16 @@ TEST_F(Confinement, MaliciousOutsideNamesAreMadeSafeInsideTheirFolder) {
 }
 
 TEST_F(Confinement, DeviceGivenAsFullPathIsNotOpened) {
-  FileRef ref = 0;
-  EXPECT_EQ(hopendf(0, -1, In("CON").c_str(), kOpenReadOnly, &ref), -1);
-  EXPECT_EQ(ref, 0);
+  for (const char* device : {"CON", "NUL", "nul.txt", "Com1.map", "NUL\\x.txt"}) {
+    std::string path = In(device);
+    FileRef ref = 0;
+    EXPECT_EQ(hopendf(0, -1, path.c_str(), kOpenReadOnly, &ref), -1) << device;
+    EXPECT_EQ(ref, 0) << device;
+    EXPECT_EQ(hcreate(0, -1, path.c_str(), 0, 0), -1) << device;
+    EXPECT_EQ(WriteFileContents(0, -1, path.c_str(), 0, 0, "data", 4, nullptr), -1) << device;
+    char out[MAX_PATH + 1];
+    EXPECT_EQ(ResolveFullPath(0, -1, path.c_str(), out), 0) << device;
+  }
 }
 
 TEST(NetworkPaths, ServerOnlyReachableOnceTrusted) {

@@ -119,13 +119,21 @@ TEST_F(PictureFile, ShortAndMissingFiles) {
   EXPECT_EQ(MakePlaceableMetaFile(In("none.wmf").c_str(), P(0, 0), P(1, 1)), noErr);
 }
 
+// A size in words that over-states the file would read past it; one that
+// under-states it would cut the records behind it off the converted file.
 TEST_F(PictureFile, PlainFileWithALyingSizeIsLeftAsItWas) {
   std::string path = In("lying_plain.wmf");
-  std::vector<uint8_t> plain = PlainMetaFileBytes();
-  plain[6] = 0xFF;
-  plain[7] = 0xFF;
-  plain[8] = 0xFF;
-  WriteBytes("lying_plain.wmf", plain);
-  EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(0, 0), P(40, 30)), kFailed);
-  EXPECT_EQ(ReadBytes("lying_plain.wmf"), plain);
+  const std::vector<uint8_t> plain = PlainMetaFileBytes();
+  ASSERT_GT(plain.size(), 26u);
+  const u32 words = (u32)plain.size() / 2;
+  for (u32 lie : {0x00FFFFFFu, words + 1, words - 1, 12u}) {
+    std::vector<uint8_t> lying = plain;
+    lying[6] = (uint8_t)lie;
+    lying[7] = (uint8_t)(lie >> 8);
+    lying[8] = (uint8_t)(lie >> 16);
+    lying[9] = (uint8_t)(lie >> 24);
+    WriteBytes("lying_plain.wmf", lying);
+    EXPECT_EQ(MakePlaceableMetaFile(path.c_str(), P(0, 0), P(40, 30)), kFailed) << lie << " words";
+    EXPECT_EQ(ReadBytes("lying_plain.wmf"), lying) << lie << " words";
+  }
 }

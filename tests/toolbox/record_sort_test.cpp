@@ -120,7 +120,7 @@ TEST_F(RecordSort, EmptySourceGivesEmptyDestinationWithoutCallbacks) {
 }
 
 TEST_F(RecordSort, SixteenThousandRecordsAreOneRun) {
-  if (GetRecordSortBudget() < kSortRunRecords * kSize) GTEST_SKIP() << "memory budget too small";
+  SetRecordSortBudget(kSortRunRecords * kSize);  // exactly one full run
   std::vector<Rec> recs = MakeRecords(16000, 1u << 30);
   WriteSource(recs);
   ASSERT_EQ(Sort(), 0);
@@ -129,7 +129,7 @@ TEST_F(RecordSort, SixteenThousandRecordsAreOneRun) {
 }
 
 TEST_F(RecordSort, OneRecordMoreSplitsIntoTwoRunsAndMerges) {
-  if (GetRecordSortBudget() < kSortRunRecords * kSize) GTEST_SKIP() << "memory budget too small";
+  SetRecordSortBudget(kSortRunRecords * kSize);  // exactly one full run
   std::vector<Rec> recs = MakeRecords(16001, 1u << 30);
   WriteSource(recs);
   ASSERT_EQ(Sort(), 0);
@@ -180,6 +180,21 @@ TEST_F(RecordSort, MergeHonoursCompareResultsBeyondSixteenBits) {
   SetRecordSortBudget(64000);
   ASSERT_EQ(Sort(ByKeyWide), 0);
   EXPECT_EQ(Keys(ReadDest()), SortedKeys(recs));
+}
+
+// A budget smaller than one record (0 is what a failed budget query gives)
+// still ends: a lone record is sorted, and more records need a merge that
+// such a budget cannot hold.
+TEST_F(RecordSort, BudgetBelowOneRecordEndsWithoutLeavingFiles) {
+  SetRecordSortBudget(kSize - 1);
+  std::vector<Rec> one = MakeRecords(1, 10);
+  WriteSource(one);
+  ASSERT_EQ(Sort(), 0);
+  EXPECT_EQ(Keys(ReadDest()), Keys(one));
+
+  WriteSource(MakeRecords(100, 10));
+  EXPECT_EQ(Sort(ByKey, "more.sum"), -1);
+  EXPECT_EQ(Listing("dst\\"), std::vector<std::string>{"sorted.sum"});
 }
 
 TEST_F(RecordSort, MergeWithoutRoomForItsBuffersFailsAndLeavesNothing) {

@@ -70,7 +70,9 @@ i32 MakePlaceableMetaFile(const char* path, Point topLeft, Point bottomRight) {
   if (status != noErr) return kFailed;
   i64 bytes =
       MetaFileBytesFromHeader(reinterpret_cast<const uint8_t*>(*file), static_cast<size_t>(GetHandleSize(file)));
-  if (bytes < 0) {
+  // The whole file is the metafile: a size that states less would cut off
+  // the records behind it.
+  if (bytes != GetHandleSize(file)) {
     DisposeHandle(file);
     return kFailed;
   }

@@ -24,7 +24,8 @@ bool Resolve(VolumeIndex volume, DirRef folder, const char* name, char* out) {
 // backslash (a file path is cut after its last backslash).
 bool ListingFolder(DirRef folder, const char* path, char* out) {
   if (path && path[0]) {
-    snprintf(out, MAX_PATH, "%s", path);
+    if (!FitsPathBuffer(path)) return false;
+    strcpy(out, path);
     size_t len = strlen(out);
     if (out[len - 1] != '\\') {
       if (IsVolumeRoot(out)) {
@@ -57,8 +58,9 @@ i32 ItemExists(VolumeIndex volume, DirRef folder, const char* name) {
 
 i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
   if (!path) return 0;
+  if (!FitsPathBuffer(path)) return 0;
   char text[MAX_PATH + 1];
-  snprintf(text, sizeof text, "%s", path);
+  strcpy(text, path);
   size_t len = strlen(text);
   if (len > 0 && text[len - 1] == '\\') text[--len] = 0;
   if (IsVolumeRoot(text)) return IsReachablePath(text);

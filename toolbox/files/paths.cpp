@@ -45,13 +45,30 @@ bool IsConfinedComponent(const char* part, size_t len) {
   return !IsDeviceName(part, len);
 }
 
+// A full path none of whose components, after its root, is a device name
+// ("C:\\maps\\NUL", "C:\\maps\\nul.txt" open the device, not a file).
+bool NamesADevice(const char* path) {
+  const char* part = path + 2;
+  for (;;) {
+    while (*part == '\\' || *part == '/') part++;
+    if (!*part) return false;
+    const char* end = part;
+    while (*end && *end != '\\' && *end != '/') end++;
+    if (IsDeviceName(part, (size_t)(end - part))) return true;
+    part = end;
+  }
+}
+
 }  // namespace
 
 i32 IsFullPath(const char* text) {
   if (!text || !text[0] || !text[1]) return 0;
-  if (isalpha((unsigned char)text[0]) && text[1] == ':') return 1;
+  // "C:x" and "C:..\x" are relative to the drive's current folder.
+  if (isalpha((unsigned char)text[0]) && text[1] == ':') return text[2] == '\\' || text[2] == '/';
   return text[0] == '\\' && text[1] == '\\';
 }
+
+i32 FitsPathBuffer(const char* path) { return path && strlen(path) < MAX_PATH; }
 
 i32 IsVolumeRoot(const char* text) {
   if (!text) return 0;
@@ -92,6 +109,7 @@ i32 ResolveFullPath(VolumeIndex, DirRef folder, const char* name, char* out) {
   out[0] = 0;
   if (!name) return 0;
   if (IsFullPath(name)) {
+    if (!FitsPathBuffer(name) || NamesADevice(name)) return 0;
     strcpy(out, name);
     return 1;
   }
@@ -106,8 +124,9 @@ i32 ResolveFullPath(VolumeIndex, DirRef folder, const char* name, char* out) {
 
 char* MakeFullPath(VolumeIndex volume, DirRef folder, const char* name, char* out) {
   if (!ResolveFullPath(volume, folder, name, out)) {
-    if (name) {
-      snprintf(out, MAX_PATH, "%s", name);
+    // A cut copy would name another file.
+    if (FitsPathBuffer(name)) {
+      strcpy(out, name);
     } else {
       out[0] = 0;
     }
@@ -174,7 +193,8 @@ i32 GetCurrentFolderRef(char* path, VolumeIndex* volume, DirRef* folder) {
 DirRef GetParentFolderID(VolumeIndex, DirRef folder, const char* path) {
   char text[MAX_PATH + 2];
   if (path) {
-    snprintf(text, sizeof text, "%s", path);
+    if (!FitsPathBuffer(path)) return kNoDirRef;
+    strcpy(text, path);
   } else if (!GetDirectoryFromID(folder, text)) {
     return kNoDirRef;
   }

@@ -3,8 +3,11 @@
 #pragma once
 #include "toolbox/files/file_types.h"
 
-// 1 for "X:..." or "\\..." texts of at least 2 characters.
+// 1 for "X:\..." or "\\..." texts; a drive without its backslash ("C:x",
+// "C:..\x") is relative to that drive's current folder and no full path.
 i32 IsFullPath(const char* text);
+// 1 when the path fits the MAX_PATH + 1 byte buffers that hold paths.
+i32 FitsPathBuffer(const char* path);
 // 1 for exactly "X:" or for "\\server" without a further backslash.
 i32 IsVolumeRoot(const char* text);
 // The root of a full path ("X:" or "\\server") into root (64 bytes).
@@ -14,9 +17,11 @@ void GetPathRoot(char* root, const char* path);
 // no device name.
 i32 IsConfinedName(const char* name);
 // A full path name as it is, else the DirRef's folder followed by the name;
-// 1, or 0 when the DirRef is not registered or the name would leave it.
+// 1, or 0 when the DirRef is not registered, the name would leave it, a
+// full path names a device or the result does not fit MAX_PATH + 1 bytes.
 i32 ResolveFullPath(VolumeIndex volume, DirRef folder, const char* name, char* out);
-// ResolveFullPath, or a copy of the name when that fails; returns out.
+// ResolveFullPath, or a copy of the name when that fails (the empty text
+// when the name does not fit); returns out.
 char* MakeFullPath(VolumeIndex volume, DirRef folder, const char* name, char* out);
 // Splits a length-prefixed name or full path into volume, folder and name;
 // registers the folder (must exist when check is set). 0, or -1.

@@ -196,6 +196,9 @@ i32 MergeRuns(const SortJob& job, const char* fileA, const char* fileB, const ch
 i32 SortRange(const SortJob& job, i32 first, i32 count, const char* target, i16 depth) {
   i64 limit = GetRecordSortBudget();
   if ((i64)kSortRunRecords * job.recordSize < limit) limit = (i64)kSortRunRecords * job.recordSize;
+  // A budget below one record (0 when it cannot be read) still holds one:
+  // halving ends at single records, and the merge refuses what it cannot hold.
+  if (limit < job.recordSize) limit = job.recordSize;
   if ((i64)count * job.recordSize <= limit) return SortInMemory(job, first, count, target);
 
   i32 half = count / 2;
