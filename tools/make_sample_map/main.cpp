@@ -1,0 +1,70 @@
+// make_sample_map ATLAS_FOLDER OUT_FOLDER
+// Writes the sample program folder: LAYERS2.VDN and GROUPS.VDN, and the map
+// folder USA with the layers Nation, States and Counties made from the
+// us-atlas Census files. Run by the build under Wine; OUT_FOLDER must exist
+// and be empty.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/settings_block.h"
+#include "tools/make_sample_map/sample_map_writer.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/text/char_sets.h"
+
+namespace {
+
+// Colour numbers of the palette: 1 black, 4 grey, 5 light grey. Fill 1 is
+// solid, 2 none. Counties appear from 1:8,000,000 down.
+const ObjectGraphics kStates = {{51, 1, 2, 1, 2, 3, 0, 1}};
+const ObjectGraphics kCounties = {{51, 4, 1, 1, 2, 3, 0, 1}};
+const ObjectGraphics kNation = {{51, 5, 1, 1, 1, 3, 0, 1}};
+constexpr i32 kCountiesUpToScale = 8000000;
+
+int Fail(const char* what, const std::string& why) {
+  std::fprintf(stderr, "make_sample_map: %s: %s\n", what, why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Fail("usage", "make_sample_map ATLAS_FOLDER OUT_FOLDER");
+  std::string atlas = argv[1], outFolder = argv[2];
+  if (!outFolder.empty() && outFolder.back() != '\\' && outFolder.back() != '/') outFolder += '\\';
+
+  std::vector<SampleLayer> layers = {
+      {"States", kStates, 2, 0, {}},
+      {"Counties", kCounties, 1, kCountiesUpToScale, {}},
+      {"Nation", kNation, 2, 0, {}},
+  };
+  const char* objects[] = {"states", "counties", "nation"};
+  std::string file = atlas + "/counties-10m.json", why;
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (ReadAtlasFeatures(file.c_str(), objects[i], &layers[i].features, &why) != 0) return Fail("reading", why);
+  for (AtlasFeature& f : layers[2].features)
+    if (f.name.empty()) f.name = "United States";
+
+  InstallBatchAnswers();
+  InitCharacterTables();
+  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return Fail("start-up", "toolbox tables");
+  DirRef folder = kNoDirRef;
+  if (GetIDFromDirectory(&folder, outFolder.c_str(), 1) != 1) return Fail("output folder", outFolder);
+  SetProgramFolder(GetPathVolume(outFolder.c_str()), folder);
+  SetSingleUser();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  InitBufferedFileCache();
+
+  i32 count = 0;
+  i32 err = WriteSampleMap(layers, "United States", "USA", &count);
+  if (err) return Fail("writing", "status " + std::to_string(err));
+  std::printf("make_sample_map: %d objects in %s\n", count, outFolder.c_str());
+  return 0;
+}
