@@ -61,7 +61,9 @@ LRESULT HandleResize(HWND window, WPARAM wParam, LPARAM lParam) {
   Rect newMap = GetMapRect();
   Rect oldMap = (LastMapRect.right - LastMapRect.left != 0) ? LastMapRect : newMap;
   WRect view;
-  if (ResizedView(CurrentView, oldMap, newMap, &view) == 0) SetViewWRect(view, 1, 1, 1);
+  // No refit: fitting to the ground aspect recentres the view and moves its
+  // west edge, which must stay.
+  if (ResizedView(CurrentView, oldMap, newMap, &view) == 0) SetViewWRect(view, 1, 0, 0);
   LastMapRect = GetMapRect();
   InvalidateMapWindow();
   ShellInvalidateMapImage();
