@@ -84,30 +84,46 @@ start_program() {
 }
 
 # No display (a server, CI): the program runs on a private Xvfb screen long
-# enough to photograph its main window on the sample map, then ends.
+# enough to photograph its main window on the sample map, then ends. Its
+# prefix lets Wine draw the window frames, as no window manager runs.
 screenshot_run() {
-  local shot="$top/build/veldran-start.png" fd_file
+  local shot="$top/build/veldran-start.png" fd_file window="" program xvfb
+  export WINEPREFIX="$top/build/wineprefix-screenshot"
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp "$top/build/x86_64/fonts/"*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   fd_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
-  local xvfb=$!
+  xvfb=$!
   for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$fd_file")"
   rm -f "$fd_file"
-  [ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wine64 VELDRAN.exe &
-  local program=$! window=""
+  if [ ! -f "$WINEPREFIX/.veldran-ready" ]; then
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    touch "$WINEPREFIX/.veldran-ready"
+  fi
+  /usr/lib/wine/wine64 VELDRAN.exe >/dev/null 2>&1 &
+  program=$!
+  # Wait for the main window, answering the boxes in front of it (the
+  # greeting, a missing font) with Enter.
   for _ in $(seq 120); do
-    window=$(xdotool search --name '^VELDRAN' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name '^VELDRAN - ' 2>/dev/null | head -n1 || true)
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+        "VELDRAN - "*) ;;
+        *) [ "$(xdotool getwindowgeometry "$w" 2>/dev/null | grep -c 'Geometry: 1280x1024')" = 1 ] ||
+             xdotool windowfocus --sync "$w" key Return 2>/dev/null || true ;;
+      esac
+    done
+    [ -n "$window" ] && [ "$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)" -le 3 ] && break
     sleep 0.5
   done
   if [ -n "$window" ]; then
-    sleep 2
-    xdotool key Return  # the greeting's OK
     sleep 3
     import -window root "$shot"
     echo "Screenshot of the main window: $shot"
-    xdotool windowfocus "$window" key alt+F4 2>/dev/null || true
+    xdotool windowfocus --sync "$window" key ctrl+q 2>/dev/null || true
   else
     echo "VELDRAN showed no main window" >&2
   fi

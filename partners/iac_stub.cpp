@@ -1,6 +1,6 @@
 #include "partners/iac_stub.h"
 
-i32 InitIAC(const char*, HWND) { return 555; }
+i32 InitIAC(const char*, HWND) { return 0; }
 void EndIAC() {}
 i32 IACAppIsRunning(const char*) { return 0; }
 i32 AddFriends(i16, i32) { return 0; }

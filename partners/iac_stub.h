@@ -1,5 +1,5 @@
 // Least forms of partner messaging for the shell until the partner core is
-// built: binding always reports the library missing (555), nothing is sent,
+// built: binding succeeds with no partner to meet, nothing is sent,
 // no partner files are read, no key is a partner command.
 #pragma once
 #include <windows.h>

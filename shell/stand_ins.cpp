@@ -7,6 +7,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "shell/message_bar.h"
+#include "shell/outline_painter_stub.h"
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
 #include "shell/splash.h"
@@ -30,17 +31,21 @@ i32 HandleMenuCommand(HWND, UINT, WPARAM wParam, LPARAM) {
 // The idle step: only the alert flag is re-armed.
 void RunIdleTasks() { SetUseAlertBox(1); }
 
-// Map painting: the title names the one map in view; the map area is the
-// background until the drawing engine paints it.
+// Map painting: the title names the one map in view; the map area shows
+// outlines until the drawing engine paints it.
 void PaintMainWindow() {
   PAINTSTRUCT ps;
-  BeginPaint(MainWindow, &ps);
+  HDC dc = BeginPaint(MainWindow, &ps);
   char name[64] = "", title[96] = "VELDRAN";
   i32 id = 0;
   if (CountMapsInRect(name, &id, CurrentView, 0) == 1) std::snprintf(title, sizeof title, "VELDRAN - %s", name);
   char shown[96];
   GetWindowTextA(MainWindow, shown, sizeof shown);
   if (lstrcmpA(shown, title) != 0) SetWindowTextA(MainWindow, title);
+  if (MapDrawingEnabled && !BatchMode) {
+    Rect m = GetMapRect();
+    DrawMapOutlines(dc, RECT{m.left, m.top, m.right, m.bottom});
+  }
   EndPaint(MainWindow, &ps);
 }
 void PaintFromOffscreen(HDC) {}
