@@ -52,19 +52,11 @@ void WriteDoneFileAt(const char* folderPath, const char* failedStep, i32 status)
 
 void RunCommandLine(const CommandLineRun& run) {
   switch (run.kind) {
-    case kFolderTreeRun:
-      WriteFolderTree(run.path);
-      return;
-    case kCDMapsRun:
-      MakeCDMapsFile(run.path);
-      return;
-    case kRefusedCommandLine:
-      WriteDoneFile("the command line (a path over 255 characters)", -1);
-      return;
-    case kBatchImportRun:
-      break;
-    default:
-      return;
+    case kFolderTreeRun: WriteFolderTree(run.path); return;
+    case kCDMapsRun: MakeCDMapsFile(run.path); return;
+    case kRefusedCommandLine: WriteDoneFile("the command line (a path over 255 characters)", -1); return;
+    case kBatchImportRun: break;
+    default: return;
   }
   // A done.txt of an earlier run must not stand for this one.
   hdelete(ProgramVolume(), ProgramFolder(), kDoneFileName);
@@ -75,7 +67,7 @@ void RunCommandLine(const CommandLineRun& run) {
   if (folderPath[0]) GetIDFromDirectory(&folder, folderPath, 1);
   BatchImportRun = 1;
   i32 status = folderPath[0] ? ImportFile(GetPathVolume(folderPath), folder, name, nullptr)
-                              : ImportFile(ProgramVolume(), ProgramFolder(), name, nullptr);
+                             : ImportFile(ProgramVolume(), ProgramFolder(), name, nullptr);
   const char* failed = status != 0 ? "ImportFile()" : nullptr;
   SaveAllState();
   if (!failed) {

@@ -5,21 +5,21 @@
 #include "toolbox/memory/status.h"
 
 struct ConfigFlags {
-  i32 exportRGB;                  // EXPORTRGB, off
-  i32 dontTurnOnLayers;           // DONTTURNONLAYERS, off (kept, read by nothing)
-  i32 useVisibleSCSubset;         // USEVISIBLESCSUBSET, on
-  i32 saveTaglessImage;           // SAVETAGLESSIMAGE, on
-  i32 clipPolyBeforeIntersect;    // CLIPPOLYBEFOREINTERSECT, on
-  i32 tdoCutoff;                  // TDOCUTOFF, 4000
-  i32 drawTDOFromMemory;          // DRAWTDOFROMMEMORY, on
-  i32 dodoDarMenu;                // DODODARMENU, off
-  i32 showCFCCCode;               // SHOWCFCCCODE or SHOWCFCCCODES, off
-  i32 writeLst2ToFile;            // WRITELST2TOFILE, off
-  i32 skipSplashScreen;           // SKIPSPLASHSCREEN, off
-  i32 useEntireMapViews;          // USEENTIREMAPVIEWS, on
-  i32 useAutomaticCharacterSet;   // USEAUTOMATICCHARACTERSETRECOGNITION, on
-  i32 timeMapMessages;            // TIMEMAPMESSAGES, off
-  u32 selectionTagColor;          // SELECTIONTAGCOLOR, 0 (the default red tags)
+  i32 exportRGB;                 // EXPORTRGB, off
+  i32 dontTurnOnLayers;          // DONTTURNONLAYERS, off (kept, read by nothing)
+  i32 useVisibleSCSubset;        // USEVISIBLESCSUBSET, on
+  i32 saveTaglessImage;          // SAVETAGLESSIMAGE, on
+  i32 clipPolyBeforeIntersect;   // CLIPPOLYBEFOREINTERSECT, on
+  i32 tdoCutoff;                 // TDOCUTOFF, 4000
+  i32 drawTDOFromMemory;         // DRAWTDOFROMMEMORY, on
+  i32 dodoDarMenu;               // DODODARMENU, off
+  i32 showCFCCCode;              // SHOWCFCCCODE or SHOWCFCCCODES, off
+  i32 writeLst2ToFile;           // WRITELST2TOFILE, off
+  i32 skipSplashScreen;          // SKIPSPLASHSCREEN, off
+  i32 useEntireMapViews;         // USEENTIREMAPVIEWS, on
+  i32 useAutomaticCharacterSet;  // USEAUTOMATICCHARACTERSETRECOGNITION, on
+  i32 timeMapMessages;           // TIMEMAPMESSAGES, off
+  u32 selectionTagColor;         // SELECTIONTAGCOLOR, 0 (the default red tags)
 };
 
 extern ConfigFlags gConfig;

@@ -173,26 +173,19 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       SetQuitting();
       QDDisposeCachedPorts();
       return 0;
-    case WM_SIZE:
-      return HandleResize(window, wParam, lParam);
+    case WM_SIZE: return HandleResize(window, wParam, lParam);
     case WM_SETFOCUS:
       if (PaintDeferred) {
         InvalidateMapWindow();
         PaintDeferred = 0;
       }
       return 0;
-    case WM_KILLFOCUS:
-      ShowFocusPoint();
-      return 0;
-    case WM_PAINT:
-      HandlePaint(window);
-      return 0;
+    case WM_KILLFOCUS: ShowFocusPoint(); return 0;
+    case WM_PAINT: HandlePaint(window); return 0;
     case WM_CLOSE:
       if (ShowAlert(kExitAlert, nullptr) == 1) RunQuitPath();
       return 0;
-    case WM_USER + 1:
-      HandleIACMessage(wParam, lParam);
-      return 0;
+    case WM_USER + 1: HandleIACMessage(wParam, lParam); return 0;
     case WM_ACTIVATEAPP:
       gSettings.InBackground = wParam == 0;
       if (wParam) RunPendingExternalSearch();
@@ -200,12 +193,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MOUSEACTIVATE:
       if (IsAppInactive() && LOWORD(lParam) == HTCLIENT) return MA_ACTIVATEANDEAT;
       break;
-    case WM_SETCURSOR:
-      return HandleSetCursor(window, wParam, lParam);
-    case WM_MEASUREITEM:
-      return MeasureOwnerDrawnItem(wParam, lParam);
-    case WM_DRAWITEM:
-      return DrawOwnerDrawnItem(wParam, lParam);
+    case WM_SETCURSOR: return HandleSetCursor(window, wParam, lParam);
+    case WM_MEASUREITEM: return MeasureOwnerDrawnItem(wParam, lParam);
+    case WM_DRAWITEM: return DrawOwnerDrawnItem(wParam, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       CaptureAndRelease(window);
@@ -230,27 +220,16 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       ShowFocusPoint();
       HandleMenuCommand(window, message, wParam, lParam);
       return 0;
-    case WM_SYSCOMMAND:
-      ShowFocusPoint();
-      break;
-    case WM_TIMER:
-      HandleTimer(window);
-      return 0;
-    case WM_MOUSEMOVE:
-      return 0;
-    case WM_LBUTTONDOWN:
-      HandleClick(window);
-      return 0;
-    case WM_LBUTTONUP:
-      ReleaseCapture();
-      return 0;
+    case WM_SYSCOMMAND: ShowFocusPoint(); break;
+    case WM_TIMER: HandleTimer(window); return 0;
+    case WM_MOUSEMOVE: return 0;
+    case WM_LBUTTONDOWN: HandleClick(window); return 0;
+    case WM_LBUTTONUP: ReleaseCapture(); return 0;
     case WM_ENTERMENULOOP:
       ShowFocusPoint();
       InMenuLoop = 1;
       return 0;
-    case WM_EXITMENULOOP:
-      InMenuLoop = 0;
-      return 0;
+    case WM_EXITMENULOOP: InMenuLoop = 0; return 0;
     case WM_ENTERSIZEMOVE:
       if (!IsIconic(window)) {
         InSizeMove = 1;
@@ -270,8 +249,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SendMessageA(window, WM_PAINT, 0, 0);
       }
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -6,13 +6,13 @@
 #include "toolbox/memory/status.h"
 
 extern HINSTANCE ProgramInstance;
-extern HWND MainWindow;         // the main frame; 0 until created
-extern i32 BatchMode;           // a command line was given: nothing is drawn
-extern i32 MapDrawingEnabled;   // the interactive start was reached
-extern i32 SymbolFontInstalled; // the symbol font face was found (starts 1)
-extern i32 UserReady;           // the info bar may draw its fields
-extern UINT_PTR MainTimer;      // timer 1 of the main window, 0 when none
-extern i32 CommonInitDone;      // CommonInit got past binding the partners (EndIAC is due at every exit)
+extern HWND MainWindow;          // the main frame; 0 until created
+extern i32 BatchMode;            // a command line was given: nothing is drawn
+extern i32 MapDrawingEnabled;    // the interactive start was reached
+extern i32 SymbolFontInstalled;  // the symbol font face was found (starts 1)
+extern i32 UserReady;            // the info bar may draw its fields
+extern UINT_PTR MainTimer;       // timer 1 of the main window, 0 when none
+extern i32 CommonInitDone;       // CommonInit got past binding the partners (EndIAC is due at every exit)
 
 // The child windows, by their ids 1-7.
 enum ChildWindowId : i32 {

@@ -5,7 +5,7 @@
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kExitAlert = 7500,           // "Exit?": OK quits, Cancel stays
+  kExitAlert = 7500,             // "Exit?": OK quits, Cancel stays
   kTemporaryObjectsAlert = 6200  // "Delete Temporary Objects?": 1 Cancel, 3 Exit
 };
 

@@ -56,9 +56,7 @@ INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       CenterWindowOver(dialog, GetDesktopWindow());
       PostMessageA(dialog, kGreetReadyMessage, 0, 0);
       return TRUE;
-    case kGreetReadyMessage:
-      BeginDialogSteps(dialog);
-      return TRUE;
+    case kGreetReadyMessage: BeginDialogSteps(dialog); return TRUE;
     case kDialogStepMessage: {
       i32 code = 0;
       if (RunNextDialogStep(dialog, kGreetScriptNumber, &code)) EndGreeting(dialog, code);
@@ -68,8 +66,7 @@ INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       // Only OK closes the greeting; Escape and other commands leave it open.
       if (LOWORD(wParam) == IDOK && (lParam == 0 || HIWORD(wParam) == BN_CLICKED)) EndGreeting(dialog, IDOK);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -258,9 +258,8 @@ i32 CommonInit2() {
   const struct {
     i16 message;
     DirRef* ref;
-  } userFolders[] = {{552, &CurrentUser.viewsFolder},
-                     {553, &CurrentUser.searchesFolder},
-                     {mapFolderName, &CurrentUser.mapFolder}};
+  } userFolders[] = {
+      {552, &CurrentUser.viewsFolder}, {553, &CurrentUser.searchesFolder}, {mapFolderName, &CurrentUser.mapFolder}};
   for (const auto& f : userFolders) {
     status = AddUserFolderIfMissing(GetMessageString(f.message, name), f.ref);
     if (status != 0) return status;

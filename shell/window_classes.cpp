@@ -51,8 +51,8 @@ struct ChildRow {
 };
 
 const ChildRow kChildren[kChildWindowCount] = {
-    {kToolPaletteId, "ToolClass"},  {kInfoBarId, "InfoClass"},      {kMessageBarId, "MessageClass"},
-    {kRefViewBoxId, "ViewClass"},   {kTimeStampBoxId, "DateClass"}, {kScaleBarBoxId, "ScaleClass"},
+    {kToolPaletteId, "ToolClass"}, {kInfoBarId, "InfoClass"},      {kMessageBarId, "MessageClass"},
+    {kRefViewBoxId, "ViewClass"},  {kTimeStampBoxId, "DateClass"}, {kScaleBarBoxId, "ScaleClass"},
     {kLegendBoxId, "LegendClass"},
 };
 
@@ -142,7 +142,8 @@ void SizeWindowToMapRect(Rect mapRect) {
   RECT client;
   GetClientRect(MainWindow, &client);
   Point topLeft = {(i16)client.top, (i16)client.left}, bottomRight = {(i16)client.bottom, (i16)client.right};
-  if (IsRectOffScreen(MainWindow, topLeft, bottomRight)) SetWindowPos(MainWindow, nullptr, 5, 55, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  if (IsRectOffScreen(MainWindow, topLeft, bottomRight))
+    SetWindowPos(MainWindow, nullptr, 5, 55, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void LayoutChildWindows() {

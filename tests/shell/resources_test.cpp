@@ -41,8 +41,8 @@ TEST(MainMenu, SubmenusSitWhereTheIdleStepAndBoxMenusLookForThem) {
     EXPECT_EQ(GetMenuItemID(sub, g.count - 1), (UINT)(g.first + g.count - 1));
   }
   // Every command of the menus is present once.
-  for (UINT command : {101u, 103u, 104u, 106u, 107u, 109u, 111u, 112u, 114u, 201u, 203u, 204u, 205u, 206u, 208u,
-                       210u, 211u, 212u, 301u, 302u, 303u, 304u, 305u, 307u, 308u, 309u, 318u, 401u, 402u, 403u,
+  for (UINT command : {101u, 103u, 104u, 106u, 107u, 109u, 111u, 112u, 114u, 201u, 203u, 204u,   205u,  206u, 208u,
+                       210u, 211u, 212u, 301u, 302u, 303u, 304u, 305u, 307u, 308u, 309u, 318u,   401u,  402u, 403u,
                        405u, 406u, 501u, 502u, 505u, 506u, 601u, 701u, 702u, 703u, 705u, 23001u, 23005u}) {
     char text[64];
     EXPECT_GT(GetMenuStringA(bar, command, text, sizeof text, MF_BYCOMMAND), 0) << command;

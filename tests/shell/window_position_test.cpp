@@ -15,7 +15,7 @@ TEST(WindowPlacement, StoredRectanglesOnAndOffTheDesktop) {
     RECT rect;
   } cases[] = {
       {"10, 20, 810, 620", 0, kPlaceAtRect, {10, 20, 810, 620}},
-      {"10, 20, 810, 620", 1, kPlaceMaximised, {}},             // Ctrl held
+      {"10, 20, 810, 620", 1, kPlaceMaximised, {}},                 // Ctrl held
       {"2000, 20, 2800, 620", 0, kPlaceAtRect, {0, 0, 1024, 768}},  // a monitor no longer there
       {"10, 900, 810, 1500", 0, kPlaceAtRect, {0, 0, 1024, 768}},
       {"-1, 20, 800, 620", 0, kPlaceMaximised, {}},  // one pixel left of the desktop
