@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 top=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 # The one list of packages the build and the tests need; CI installs it through here.
-packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb googletest cmake binutils-mingw-w64-i686)
+packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb googletest cmake binutils-mingw-w64-i686 python3-fonttools xdotool imagemagick)
 
 install_missing() {
   local missing=()
@@ -66,14 +66,74 @@ run_tests() {
 }
 
 start_program() {
-  # The program folder is the current folder; the sample map lives in it.
-  local run="$top/build/x86_64/run"
-  mkdir -p "$run"
+  # The program folder is the executable's. The sample map goes in only when
+  # the folder lacks it (and never over a file there), so a user's edits
+  # survive the next start.
+  local run="$top/build/x86_64/run" sample="$top/build/x86_64/sample"
+  export WINEPREFIX="$top/build/wineprefix-desktop" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$run" "$WINEPREFIX/drive_c/windows/Fonts"
   cp "$top/build/x86_64/VELDRAN.exe" "$top/build/x86_64/messaging/OSKE_32.dll" "$run/"
-  [ -d "$top/resources/sample" ] && cp -r "$top/resources/sample/." "$run/"
+  if [ ! -e "$run/USA" ] && [ -d "$sample" ]; then cp -rn "$sample/." "$run/"; fi
+  cp "$top/build/x86_64/fonts/"*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   cd "$run"
-  WINEPREFIX="$top/build/wineprefix-desktop" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all \
+  if [ -n "${DISPLAY:-}" ]; then
     /usr/lib/wine/wine64 VELDRAN.exe
+  else
+    screenshot_run
+  fi
+}
+
+# No display (a server, CI): the program runs on a private Xvfb screen long
+# enough to photograph its main window on the sample map, then ends. Its
+# prefix lets Wine draw the window frames, as no window manager runs.
+screenshot_run() {
+  local shot="$top/build/veldran-start.png" fd_file window="" program xvfb
+  export WINEPREFIX="$top/build/wineprefix-screenshot"
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp "$top/build/x86_64/fonts/"*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$fd_file")"
+  rm -f "$fd_file"
+  if [ ! -f "$WINEPREFIX/.veldran-ready" ]; then
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    touch "$WINEPREFIX/.veldran-ready"
+  fi
+  /usr/lib/wine/wine64 VELDRAN.exe >/dev/null 2>&1 &
+  program=$!
+  # Wait for the main window, answering the boxes in front of it (the
+  # greeting, a missing font) with Enter.
+  for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name '^VELDRAN - ' 2>/dev/null | head -n1 || true)
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+        "VELDRAN - "*) ;;
+        *) [ "$(xdotool getwindowgeometry "$w" 2>/dev/null | grep -c 'Geometry: 1280x1024')" = 1 ] ||
+             xdotool windowfocus --sync "$w" key Return 2>/dev/null || true ;;
+      esac
+    done
+    [ -n "$window" ] && [ "$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)" -le 3 ] && break
+    sleep 0.5
+  done
+  if [ -n "$window" ]; then
+    sleep 3
+    import -window root "$shot"
+    echo "Screenshot of the main window: $shot"
+    xdotool windowfocus --sync "$window" key ctrl+q 2>/dev/null || true
+  else
+    echo "VELDRAN showed no main window" >&2
+  fi
+  for _ in $(seq 20); do kill -0 "$program" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$program" 2>/dev/null; then /usr/lib/wine/wineserver -k; fi
+  wait "$program" 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
+  kill "$xvfb" 2>/dev/null || true
+  [ -n "$window" ]
 }
 
 case "${1:-start}" in

@@ -1,0 +1,155 @@
+#include "shell/app_main.h"
+
+#include <cstdio>
+
+#include "render/drawing_engine_stub.h"
+#include "render/view.h"
+#include "partners/incoming_queue.h"
+#include "shell/batch_runs.h"
+#include "shell/command_line.h"
+#include "shell/config_file.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "shell/shutdown.h"
+#include "shell/splash.h"
+#include "shell/stand_ins.h"
+#include "shell/startup.h"
+#include "shell/window_classes.h"
+#include "shell/window_position.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+int CALLBACK StopAtFirstFont(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *(bool*)found = true;
+  return 0;
+}
+
+void CheckSymbolFont() {
+  HDC dc = GetDC(GetDesktopWindow());
+  bool found = false;
+  EnumFontFamiliesA(dc, "ZAVIDAVU", StopAtFirstFont, (LPARAM)&found);
+  ReleaseDC(GetDesktopWindow(), dc);
+  if (found) return;
+  SymbolFontInstalled = 0;
+  char text[256];
+  CautionAlert(GetMessageString(135, text));
+}
+
+// The message loop; the last message's wParam.
+int RunMessageLoop(HACCEL accelerators) {
+  MSG message = {};
+  SetLoopMessageRecord(&message);
+  while (!IsQuitting() && GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (GetFocus() == MainWindow && message.message != WM_MOUSEMOVE && message.message != WM_NCMOUSEMOVE)
+      RunIdleTasks();
+    if (!accelerators || !TranslateAcceleratorA(message.hwnd, accelerators, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  SetLoopMessageRecord(nullptr);
+  return (int)message.wParam;
+}
+
+// The end of a start-up that failed after the partners were bound.
+void EndFailedStart() {
+  EndPartnersEarly();
+  if (MainWindow) DestroyWindow(MainWindow);
+}
+
+}  // namespace
+
+i32 BringRunningCopyForward() {
+  HWND running = FindWindowA(kMainClassName, nullptr);
+  if (!running) return 0;
+  HWND popup = GetLastActivePopup(running);
+  BringWindowToTop(running);
+  if (IsIconic(popup)) {
+    ShowWindow(popup, SW_RESTORE);
+  } else {
+    SetForegroundWindow(popup);
+  }
+  return 1;
+}
+
+int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
+  ProgramInstance = instance;
+  GrafPtr savedPort;
+  QDGetPort(&savedPort);
+  CommandLineRun run;
+  ParseCommandLine(commandLine, &run);
+  if (BringRunningCopyForward()) {
+    if (run.kind == kBatchImportRun || run.kind == kRefusedCommandLine) {
+      char folder[MAX_PATH + 2];
+      if (GetProgramFolderPath(folder, sizeof folder) == 0)
+        WriteDoneFileAt(folder, "the single-instance check (VELDRAN is running)", -1);
+    }
+    return 0;
+  }
+  BatchMode = run.kind != kInteractiveStart;
+  if (BatchMode) InstallBatchAnswers();
+  RegisterWindowClasses(instance);
+  if (!CreateMainWindows(instance, showCommand)) return 0;
+  HACCEL accelerators = LoadAcceleratorsA(instance, kMainClassName);
+  InstallLayerHooks();
+  i32 status = InitWindowsHandles();
+  if (status != 0) {
+    ReportTechError("WinMain()", "InitWindowsHandles()", status);
+    return 0;
+  }
+  status = InitDirectoryTable();
+  if (status != 0) {
+    ReportTechError("WinMain()", "InitDirectoryTable()", status);
+    return 0;
+  }
+  int exitCode = 0;
+  if (CommonInit() != 0) {
+    EndFailedStart();
+  } else {
+    NoteStartupStep("ShowWindow");
+    LoadSaveWindowPosition(1, showCommand);
+    if (CommonInit2() != 0 || InitPartnersAndMaps() != 0) {
+      EndFailedStart();
+    } else if (BatchMode) {
+      NoteStartupStep("CommandLine");
+      RunCommandLine(run);
+      // The tree and index runs skip the shutdown steps but still unbind.
+      if (!IsQuitting()) EndFailedStart();
+    } else {
+      if (!gConfig.skipSplashScreen) GreetDialog();
+      MapDrawingEnabled = 1;
+      CheckSymbolFont();
+      if (EqualWRects(CurrentView, EmptyWRect) && GoToViewDialog(1) == 3) {
+        EndFailedStart();
+      } else {
+        ReadColorsFile();
+        MakeMenusOwnerDrawn();
+        ProcessIACQueue();
+        MainTimer = SetTimer(MainWindow, kMainTimerId, kMainTimerPeriod, nullptr);
+        if (!MainTimer) {
+          char text[256];
+          NoteAlert(GetMessageString(138, text));
+        }
+        if (ChildWindows[kInfoBarId]) InvalidateRect(ChildWindows[kInfoBarId], nullptr, TRUE);
+        UpdateBoxMenus();
+        NoteStartupStep("MessageLoop");
+        exitCode = RunMessageLoop(accelerators);
+      }
+    }
+  }
+  // A window destroyed without the loop leaves its quit message queued.
+  MSG left;
+  while (PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) exitCode = (int)left.wParam;
+  QDSetPort(savedPort);
+  DisposeDirectoryTable();
+  DisposeMapImages();
+  DisposeWindowsHandles();
+  return exitCode;
+}

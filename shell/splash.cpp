@@ -1,0 +1,85 @@
+#include "shell/splash.h"
+
+#include "shell/shell_state.h"
+#include "shell/stand_ins.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/glue/window_glue.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr UINT kGreetReadyMessage = WM_APP + 0x7F10;
+
+void EndGreeting(HWND dialog, INT_PTR code) {
+  NoteDialogEnded(dialog, kGreetScriptNumber, (i32)code);
+  EndDialog(dialog, code);
+}
+
+void PaintSplash(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  RECT r;
+  GetClientRect(window, &r);
+  int x0 = (r.left + r.right) / 2 - 233, y0 = (r.top + r.bottom) / 2 - 210;
+  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(128));
+  if (picture) {
+    BITMAP info;
+    GetObjectA(picture, sizeof info, &info);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    BitBlt(dc, x0, y0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(picture);
+  }
+  HFONT font = CreateFontA(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+  for (int i = 0; i < 16; ++i) {
+    char line[256];
+    GetIndStringQuiet(line, 128, (i16)i);
+    if (line[0]) TextOutA(dc, x0 + 40, y0 + 58 + 23 * i, line, lstrlenA(line));
+  }
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  EndPaint(window, &ps);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      CenterWindowOver(dialog, GetDesktopWindow());
+      PostMessageA(dialog, kGreetReadyMessage, 0, 0);
+      return TRUE;
+    case kGreetReadyMessage: BeginDialogSteps(dialog); return TRUE;
+    case kDialogStepMessage: {
+      i32 code = 0;
+      if (RunNextDialogStep(dialog, kGreetScriptNumber, &code)) EndGreeting(dialog, code);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      // Only OK closes the greeting; Escape and other commands leave it open.
+      if (LOWORD(wParam) == IDOK && (lParam == 0 || HIWORD(wParam) == BN_CLICKED)) EndGreeting(dialog, IDOK);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+LRESULT CALLBACK SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PaintSplash(window);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+i32 GreetDialog() {
+  DialogBoxParamA(ProgramInstance, kGreetTemplate, MainWindow, GreetDlgProc, 0);
+  InvalMapAndBoxes(0);
+  return 0;
+}

@@ -1,0 +1,293 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "geometry/world_coords.h"
+#include "partners/iac_stub.h"
+#include "partners/incoming_queue.h"
+#include "render/invalidation.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "shell/config_file.h"
+#include "shell/message_bar.h"
+#include "shell/shell_state.h"
+#include "shell/stand_ins.h"
+#include "shell/window_classes.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "store/tables/shell_services_stub.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/char_sets.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+char gProgramFolderOverride[MAX_PATH] = "";
+PartnerCalls gPartnerCalls = {};
+bool gPartnersBound = false;
+bool gGreetingSent = false;
+std::string gSteps;
+
+void StopBox(const char* text) { RunAlertBox(kStopAlert, text, MB_OK); }
+
+// The folder reference a subfolder name of the user's folder fills.
+struct UserFolderName {
+  i16 message;
+  DirRef UserRecord::*field;
+};
+
+i32 NoteUserFolder(FolderItem* item) {
+  const UserFolderName kNames[] = {{552, &UserRecord::viewsFolder},
+                                   {553, &UserRecord::searchesFolder},
+                                   {554, &UserRecord::mapFolder},
+                                   {576, &UserRecord::mapFolder}};
+  char path[MAX_PATH + 2];
+  if (!MakeFullPath(item->volume, item->folder, item->name, path)) return 0;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+  std::strcat(path, "\\");
+  for (const UserFolderName& n : kNames) {
+    char name[256];
+    GetMessageString(n.message, name);
+    if (_stricmp(item->name, name) == 0) GetIDFromDirectory(&(CurrentUser.*n.field), path, 1);
+  }
+  return 0;
+}
+
+void StoreMessageText(const char* text) { SetMessageText(text); }
+void ViewMapRect(Rect* r) { *r = GetMapRect(); }
+HWND RefViewWindow() { return ChildWindows[kRefViewBoxId]; }
+HWND LegendWindow() { return ChildWindows[kLegendBoxId]; }
+void LegendRectFor(Rect* mapRect, Rect* legend) { *legend = GetLegendRect(*mapRect); }
+WRect ViewRect() { return CurrentView; }
+void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
+
+}  // namespace
+
+i32 GetProgramFolderPath(char* out, size_t outSize) {
+  char path[MAX_PATH + 2];
+  if (gProgramFolderOverride[0]) {
+    std::snprintf(path, sizeof path, "%s", gProgramFolderOverride);
+  } else {
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return -1;
+    char* slash = std::strrchr(path, '\\');
+    if (!slash) return -1;
+    slash[1] = 0;
+  }
+  size_t len = std::strlen(path);
+  if (len == 0 || len + 2 > outSize) return -1;
+  if (path[len - 1] != '\\') std::strcat(path, "\\");
+  std::snprintf(out, outSize, "%s", path);
+  return 0;
+}
+
+void SetProgramFolderOverride(const char* path) {
+  std::snprintf(gProgramFolderOverride, sizeof gProgramFolderOverride, "%s", path ? path : "");
+}
+
+void InstallPartnerCalls(const PartnerCalls* calls) { gPartnerCalls = calls ? *calls : PartnerCalls{}; }
+
+i32 CallInitIAC(const char* signature, HWND window) {
+  i32 result = gPartnerCalls.initIAC ? gPartnerCalls.initIAC(signature, window) : InitIAC(signature, window);
+  gPartnersBound = true;  // whatever the result, the exit unregisters
+  gGreetingSent = false;
+  return result;
+}
+
+void CallEndIAC() {
+  if (!gPartnersBound) return;
+  gPartnersBound = false;
+  NoteStartupStep("EndIAC");
+  if (gPartnerCalls.endIAC) {
+    gPartnerCalls.endIAC();
+  } else {
+    EndIAC();
+  }
+}
+
+void CallSendGreeting(const char* code) {
+  NoteStartupStep(code);
+  if (std::strcmp(code, "HOLA") == 0) gGreetingSent = true;
+  if (std::strncmp(code, "BYE", 3) == 0) gGreetingSent = false;
+  if (gPartnerCalls.sendGreeting) {
+    gPartnerCalls.sendGreeting(code);
+  } else {
+    SendGreeting(code);
+  }
+}
+
+i32 CallAddFriends(i16 volume, i32 folder) {
+  return gPartnerCalls.addFriends ? gPartnerCalls.addFriends(volume, folder) : AddFriends(volume, folder);
+}
+
+i32 IsPartnerGreetingSent() { return gGreetingSent; }
+
+void NoteStartupStep(const char* step) {
+  if (!gSteps.empty()) gSteps += ",";
+  gSteps += step;
+}
+const char* GetStartupSteps() { return gSteps.c_str(); }
+void ClearStartupSteps() { gSteps.clear(); }
+
+void LoadCompassLetters() {
+  for (i16 i = 0; i < 4; ++i) {
+    char text[256];
+    GetMessageString((i16)(639 + i), text);
+    if (text[0]) CompassLetters[i] = text[0];
+  }
+}
+
+i32 IsSingleUserMode() {
+  return CurrentUser.volume == ProgramVolume() && CurrentUser.folder == ProgramFolder() && UserAccess() != 3;
+}
+
+void InstallLayerHooks() {
+  SetMainWindow(MainWindow);
+  InstallMessageBarSink(SetMessageText);
+  InstallAlertFlag(&gSettings.UseAlertBox);
+  SetInBackgroundSource(&gSettings.InBackground);
+  gStoreHooks.getMapScale = GetMapScale;
+  gStoreHooks.getCurrentView = ViewRect;
+  gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
+  gStoreHooks.invalidateMapWindow = InvalidateWholeMapWindow;
+  gStoreHooks.updateBoxMenus = UpdateBoxMenus;
+  gStoreHooks.setMessageText = StoreMessageText;
+  gStoreHooks.setWatchCursor = SetWatchCursor;
+  gStoreHooks.addFriends = CallAddFriends;
+  ViewShellHooks view = {};
+  view.getMapRect = ViewMapRect;
+  view.invalMapAndBoxes = InvalMapAndBoxes;
+  view.getRefViewWindow = RefViewWindow;
+  view.layoutChildWindows = LayoutChildWindows;
+  view.getLegendRect = LegendRectFor;
+  view.getLegendWindow = LegendWindow;
+  InstallViewShellHooks(&view);
+  InstallPartnerPolls(InvalidateWholeMapWindow);
+}
+
+i32 CommonInit() {
+  NoteStartupStep("CommonInit");
+  LoadCompassLetters();
+  InitCharacterTables();
+  if (AllocateEmergencyReserve() != 0) return -1;
+  char path[MAX_PATH + 2];
+  DirRef folder = kNoDirRef;
+  i32 status = GetProgramFolderPath(path, sizeof path);
+  if (status == 0 && GetIDFromDirectory(&folder, path, 1) != 1) status = -1;
+  if (status != 0) {
+    StopBox("hgetvol() failed.");
+    return status;
+  }
+  SetProgramFolder(GetPathVolume(path), folder);
+  LoadDecimalSeparator();
+  NoteStartupStep("InitIAC");
+  i32 bound = CallInitIAC("VLD1", MainWindow);
+  CommonInitDone = 1;
+  if (bound == 554) {
+    StopBox("Out of memory");
+    return 554;
+  }
+  if (bound == 555) StopBox("OSKE_32.DLL is not available.");
+  if (bound == 556) StopBox("OSKE_32.DLL proc was not available.");
+  if (bound != 0 && bound != 555 && bound != 556) {
+    char text[64];
+    std::snprintf(text, sizeof text, "InitIAC returned error %ld", (long)bound);
+    StopBox(text);
+  }
+  if (std::strlen(path) == 3) {
+    char text[256];
+    StopBox(GetMessageString(43, text));
+    return -1;
+  }
+  SetSingleUser();
+  LoadSettings();
+  InitBufferedFileCache();
+  if (CreateUndoList() != 0) {
+    ReportTechError("CommonInit()", "MyNewHandle()", 0);
+    return -1;
+  }
+  ResetConfigFlags();
+  ReadConfigFile();
+  if (gConfig.dodoDarMenu) InstallDodoDarMenu();
+  return 0;
+}
+
+i32 CommonInit2() {
+  NoteStartupStep("CommonInit2");
+  char name[256];
+  GetMessageString(551, name);
+  i32 status = 0;
+  if (FolderExists(ProgramVolume(), ProgramFolder(), name)) {
+    status = BeginAdministration();
+    if (status == 0) status = PickUser();
+    if (status != 0) return status;
+  } else {
+    SetSingleUser();
+    GetMessageString(500, name);
+    std::snprintf(CurrentUser.header.name, sizeof CurrentUser.header.name, "%.31s", name);
+    CurrentUser.header.password[0] = 0;
+    GetMessageString(506, name);
+    std::snprintf(CurrentUser.header.code, sizeof CurrentUser.header.code, "%.4s", name);
+  }
+  CurrentUser.viewsFolder = CurrentUser.searchesFolder = CurrentUser.mapFolder = 0;
+  status = ForEachItemInFolder(CurrentUser.volume, CurrentUser.folder, nullptr, NoteUserFolder, nullptr);
+  if (status != 0) {
+    ReportTechError("CommonInit2()", "ForEachItemInFolder()", status);
+    return status;
+  }
+  const i16 mapFolderName = UserAccess() == 3 ? 576 : 554;
+  const struct {
+    i16 message;
+    DirRef* ref;
+  } userFolders[] = {
+      {552, &CurrentUser.viewsFolder}, {553, &CurrentUser.searchesFolder}, {mapFolderName, &CurrentUser.mapFolder}};
+  for (const auto& f : userFolders) {
+    status = AddUserFolderIfMissing(GetMessageString(f.message, name), f.ref);
+    if (status != 0) return status;
+  }
+  for (i16 message : {(i16)552, (i16)555, (i16)618, (i16)609}) {
+    DirRef ref = kNoDirRef;
+    status = AddVELDRANFolderIfMissing(GetMessageString(message, name), &ref);
+    if (status != 0) return status;
+  }
+  LoadSettings();
+  UserReady = 1;
+  return 0;
+}
+
+i32 InitPartnersAndMaps() {
+  NoteStartupStep("InitPartnersAndMaps");
+  char name[256];
+  DirRef friends = kNoDirRef;
+  if (AddVELDRANFolderIfMissing(GetMessageString(555, name), &friends) == 0) {
+    i32 status = CallAddFriends(ProgramVolume(), friends);
+    if (status != 0) return status;
+  }
+  CallSendGreeting("HOLA");
+  SetWatchCursor();
+  if (!InitLayers() || !InitMaps()) return -1;
+  SetMessageText("");
+  SetWatchCursor();
+  CurrentView = EmptyWRect;
+  PreviousView = EmptyWRect;
+  return 0;
+}

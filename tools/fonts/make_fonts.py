@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Builds the program's two symbol-encoded TrueType fonts from its own outlines.
+
+    make_fonts.py OUT_FOLDER [WINE_PREFIX ...]
+
+ZAVIDAVU holds the map symbols, VELDRANP the palette marks. Each byte 32-255
+draws its glyph through a (3, 0) symbol cmap at U+F020-U+F0FF; glyph 220 is
+the solid backing square that symbols are drawn over. With prefixes given,
+the fonts are copied into each prefix's Fonts folder, where Wine finds them.
+"""
+import math
+import os
+import shutil
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+EM = 1000
+FONTS = {"ZAVIDAVU": "zavidavu.ttf", "VELDRANP": "veldranp.ttf"}
+
+
+def polygon(pen, points):
+    pen.moveTo(points[0])
+    for p in points[1:]:
+        pen.lineTo(p)
+    pen.closePath()
+
+
+def regular(cx, cy, r, n, turn=0.0, inner=None):
+    pts = []
+    steps = n * 2 if inner else n
+    for k in range(steps):
+        a = turn + 2 * math.pi * k / steps
+        rr = inner if inner and k % 2 else r
+        pts.append((int(cx + rr * math.sin(a)), int(cy + rr * math.cos(a))))
+    return pts
+
+
+def ring(pen, cx, cy, r, width):
+    polygon(pen, regular(cx, cy, r, 32))
+    polygon(pen, list(reversed(regular(cx, cy, r - width, 32))))
+
+
+def symbol_glyph(code, pen, family):
+    """The outline of one byte: shapes chosen by the code's bits."""
+    c = 350
+    if code == 220:
+        polygon(pen, [(50, -50), (50, 750), (950, 750), (950, -50)])  # solid backing
+        return
+    if family == "VELDRANP":
+        size = 80 + (code % 8) * 30
+        polygon(pen, [(500 - size, c - size), (500 - size, c + size), (500 + size, c + size), (500 + size, c - size)])
+        return
+    shape = code % 8
+    size = 140 + ((code >> 3) % 4) * 60
+    hollow = (code >> 5) % 2 == 1
+    if shape == 0:
+        pts = regular(500, c, size, 32)
+    elif shape == 1:
+        pts = [(500 - size, c - size), (500 - size, c + size), (500 + size, c + size), (500 + size, c - size)]
+    elif shape == 2:
+        pts = regular(500, c, size, 3)
+    elif shape == 3:
+        pts = regular(500, c, size, 4)
+    elif shape == 4:
+        pts = regular(500, c, size, 5, inner=size * 0.45)
+    elif shape == 5:
+        w = size // 3
+        pts = [(500 - w, c - size), (500 - w, c - w), (500 - size, c - w), (500 - size, c + w), (500 - w, c + w),
+               (500 - w, c + size), (500 + w, c + size), (500 + w, c + w), (500 + size, c + w), (500 + size, c - w),
+               (500 + w, c - w), (500 + w, c - size)]
+    elif shape == 6:
+        pts = regular(500, c, size, 6)
+    else:
+        pts = regular(500, c, size, 3, turn=math.pi)
+    # Outer contours run clockwise for TrueType.
+    pts = list(reversed(pts)) if shape in (0, 2, 3, 4, 6, 7) else pts
+    polygon(pen, pts)
+    if hollow and shape != 5:
+        inner = [(int(500 + (x - 500) * 0.55), int(c + (y - c) * 0.55)) for (x, y) in pts]
+        polygon(pen, list(reversed(inner)))
+
+
+def build(family, path):
+    names = [".notdef", "space"] + ["s%03d" % code for code in range(33, 256)]
+    glyphs, metrics, cmap = {}, {}, {}
+    pen = TTGlyphPen(None)
+    polygon(pen, [(100, 0), (100, 700), (900, 700), (900, 0)])
+    glyphs[".notdef"] = pen.glyph()
+    glyphs["space"] = TTGlyphPen(None).glyph()
+    for code in range(33, 256):
+        pen = TTGlyphPen(None)
+        symbol_glyph(code, pen, family)
+        glyphs["s%03d" % code] = pen.glyph()
+    for name in names:
+        metrics[name] = (EM, 0)
+    cmap[0xF020] = "space"
+    for code in range(33, 256):
+        cmap[0xF000 + code] = "s%03d" % code
+    fb = FontBuilder(EM, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap(cmap)
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "uniqueFontIdentifier": family + " 1.0",
+                       "fullName": family, "psName": family, "version": "Version 1.0"})
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200,
+                ulCodePageRange1=1 << 31, usFirstCharIndex=0xF020, usLastCharIndex=0xF0FF)
+    fb.setupPost()
+    # A symbol font: the Windows cmap subtable is platform 3, encoding 0.
+    for table in fb.font["cmap"].tables:
+        if table.platformID == 3:
+            table.platEncID = 0
+    fb.font["cmap"].tables = [t for t in fb.font["cmap"].tables if t.platformID == 3]
+    fb.save(path)
+
+
+def install(prefix, out):
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for family, name in FONTS.items():
+        shutil.copyfile(os.path.join(out, name), os.path.join(fonts, name))
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for family, name in FONTS.items():
+        build(family, os.path.join(out, name))
+    for prefix in sys.argv[2:]:
+        install(prefix, out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
