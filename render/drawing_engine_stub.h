@@ -1,11 +1,9 @@
-// Least forms of the drawing engine's calls that the shell makes before the
-// engine exists: no focus point is drawn, there are no images to free, no
-// printer settings are kept, and drawing is never suspended.
+// The drawing engine's calls that the shell makes, and the least form of
+// printer set-up, which comes with printing: no printer settings are kept.
 #pragma once
+#include "render/draw_state.h"
+#include "render/map_images.h"
+#include "render/overlays.h"
 #include "toolbox/memory/status.h"
 
-extern i32 DrawSuspendCount;  // drawing suspended while above 0
-
-void BlinkFocusPoint(i16 show);
-void DisposeMapImages();
 void PrintSetup(i16 mode);

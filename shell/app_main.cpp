@@ -83,7 +83,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   ProgramInstance = instance;
   GrafPtr savedPort;
   QDGetPort(&savedPort);
-  CommandLineRun run;
+  CommandLineRequest run;
   ParseCommandLine(commandLine, &run);
   if (BringRunningCopyForward()) {
     if (run.kind == kBatchImportRun || run.kind == kRefusedCommandLine) {

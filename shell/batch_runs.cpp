@@ -50,7 +50,7 @@ void WriteDoneFileAt(const char* folderPath, const char* failedStep, i32 status)
   CloseHandle(h);
 }
 
-void RunCommandLine(const CommandLineRun& run) {
+void RunCommandLine(const CommandLineRequest& run) {
   switch (run.kind) {
     case kFolderTreeRun: WriteFolderTree(run.path); return;
     case kCDMapsRun: MakeCDMapsFile(run.path); return;

@@ -15,4 +15,4 @@ i32 WriteDoneFile(const char* failedStep, i32 status);
 void WriteDoneFileAt(const char* folderPath, const char* failedStep, i32 status);
 
 // Runs the selected run; the batch import ends through the quit path.
-void RunCommandLine(const CommandLineRun& run);
+void RunCommandLine(const CommandLineRequest& run);

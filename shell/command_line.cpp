@@ -21,7 +21,7 @@ bool TakePath(const char* from, const char* to, char* out) {
 
 }  // namespace
 
-void ParseCommandLine(const char* text, CommandLineRun* run) {
+void ParseCommandLine(const char* text, CommandLineRequest* run) {
   run->path[0] = 0;
   if (!text || !*text) {
     run->kind = kInteractiveStart;

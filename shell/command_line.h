@@ -14,11 +14,11 @@ enum CommandLineKind : i32 {
 
 constexpr i32 kMaxCommandPath = 255;
 
-struct CommandLineRun {
+struct CommandLineRequest {
   CommandLineKind kind;
   char path[kMaxCommandPath + 1];
 };
 
 // Decides the run. Quotes around the path are removed; a path of more than
 // 255 characters is refused rather than cut.
-void ParseCommandLine(const char* text, CommandLineRun* run);
+void ParseCommandLine(const char* text, CommandLineRequest* run);

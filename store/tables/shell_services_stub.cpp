@@ -26,10 +26,7 @@ i32 PickUser() {
   SetSingleUser();
   return 0;
 }
-i32 WriteFolderTree(const char*) { return -1; }
-i32 MakeCDMapsFile(const char*) { return -1; }
 i32 CompactAllLayerFiles(i32) { return 0; }
-i32 DeleteLayerFromMap(i32, i32, i32) { return 0; }
 
 i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
   if (*ref != 0 && *ref != kNoDirRef) return 0;

@@ -1,19 +1,19 @@
 // Least forms of the store's services that start-up and shutdown call before
 // they are built: no repair menu, no multi-user login (the single user),
-// no folder-tree or CD-maps listings, compaction that leaves every file as
+// compaction that leaves every file as
 // it is, and no deletion of temporary objects. The two folder helpers do
 // their whole work.
 #pragma once
+#include "store/cdmaps/index_writer.h"
+#include "store/cdmaps/tree_listing.h"
+#include "store/edits/object_remove.h"
 #include "toolbox/files/file_types.h"
 
 void InstallDodoDarMenu();
 void RemoveDodoDarMenu();
 i32 BeginAdministration();
 i32 PickUser();
-i32 WriteFolderTree(const char* path);  // -1: not written
-i32 MakeCDMapsFile(const char* path);   // -1: not written
 i32 CompactAllLayerFiles(i32 ask);      // 0: nothing needed compacting
-i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer);
 
 // The named subfolder of the user's folder when *ref is still 0, created
 // when missing; 0 or -1.

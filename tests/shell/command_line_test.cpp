@@ -31,7 +31,7 @@ TEST(CommandLine, SelectsTheRunAndItsPath) {
       {"-t " + longPath, kRefusedCommandLine, ""},
   };
   for (const Case& c : cases) {
-    CommandLineRun run;
+    CommandLineRequest run;
     ParseCommandLine(c.text.c_str(), &run);
     EXPECT_EQ(run.kind, c.kind) << c.text;
     EXPECT_EQ(std::string(run.path), c.path) << c.text;
