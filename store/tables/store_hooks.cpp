@@ -52,3 +52,7 @@ void StoreRemoveFromLists(i32 mapID, i32 layerID) {
 }
 
 i32 StorePartnerMapMode() { return gStoreHooks.partnerMapMode ? gStoreHooks.partnerMapMode() : 0; }
+
+i32 StoreInitialBackgroundState() {
+  return gStoreHooks.initialBackgroundState ? gStoreHooks.initialBackgroundState() : 0;
+}

@@ -20,6 +20,7 @@ struct StoreHooks {
   i32 (*addFriends)(i16 volume, i32 folder);        // partners: a map folder's partner files
   void (*removeFromLists)(i32 mapID, i32 layerID);  // selection, collection and intersection lists
   i32 (*partnerMapMode)();                          // 1 while a partner has replaced all maps by one folder
+  i32 (*initialBackgroundState)();                  // partners: the in-background state a settings load starts from
 };
 
 // The installed hooks; a null member means the default.
@@ -39,3 +40,4 @@ void StoreNoteMapRemoved(i32 mapID);
 i32 StoreAddFriends(i16 volume, i32 folder);  // default 0
 void StoreRemoveFromLists(i32 mapID, i32 layerID);
 i32 StorePartnerMapMode();  // default 0
+i32 StoreInitialBackgroundState();  // default 0
