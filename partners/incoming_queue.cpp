@@ -1,92 +1,152 @@
 #include "partners/incoming_queue.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "partners/dispatcher.h"
+#include "partners/friend_list.h"
+#include "partners/friend_files.h"
+#include "partners/library_binding.h"
+#include "partners/sharing_menu.h"
+#include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
-#include "toolbox/memory/memory.h"
+#include "toolbox/dialogs/modal_depth.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
 
 namespace {
 
-char* gQueue[kIncomingQueueSize];
-i32 gCount = 0;
-PartnerDispatcher gDispatcher = nullptr;
-bool gListCreated = false;
-bool gProcessing = false;
+typedef LONG(WINAPI* LengthProc)(const char*);
+typedef LONG(WINAPI* FetchProc)(const char*, char*, LONG);
 
-const char* const kMapChangingCodes[] = {"CDMP", "CTRL", "DELO", "DLOV", "DRW-", "GOTO", "IMP2",
-                                         "IMPT", "MAP ", "MKOV", "RMAP", "SHOW", "SLAT", "VIEW"};
+Handle gQueue[kIncomingQueueSize];
+bool gFetching = false;
+bool gDraining = false;
 
-char* TakeFirst() {
-  if (gCount == 0) return nullptr;
-  char* first = gQueue[0];
-  memmove(&gQueue[0], &gQueue[1], sizeof(gQueue[0]) * (size_t)(gCount - 1));
-  gQueue[--gCount] = nullptr;
+// Clears its flag however the guarded step ends.
+struct GuardFlag {
+  explicit GuardFlag(bool* flag) : flag_(flag) { *flag_ = true; }
+  ~GuardFlag() { *flag_ = false; }
+  bool* flag_;
+};
+
+Handle TakeFirst() {
+  Handle first = gQueue[0];
+  memmove(&gQueue[0], &gQueue[1], sizeof(gQueue[0]) * (kIncomingQueueSize - 1));
+  gQueue[kIncomingQueueSize - 1] = nullptr;
   return first;
 }
 
+// A message too long to keep is still taken, so it blocks nobody behind it.
+void DropNextMessage(FetchProc fetch) {
+  char none[1] = {0};
+  fetch(kVeldranSignature, none, 0);
+}
+
+i32 PollSeesMapChange() { return AreIACDrainsHeld() ? 0 : IsMapChangingMessageQueued(); }
+
+i32 PollDrainsQueue() { return ProcessIACQueue(); }
+
 }  // namespace
 
-i32 QueueIncomingMessage(const char* text) {
-  if (gCount >= kIncomingQueueSize) return -1;
-  size_t n = strlen(text ? text : "");
-  char* copy = (char*)MyNewPtr((i32)n + 1);
-  if (!copy) return memFullErr;
-  memcpy(copy, text ? text : "", n + 1);
-  gQueue[gCount++] = copy;
-  return 0;
-}
+void ClearIACQueue() { memset(gQueue, 0, sizeof gQueue); }
 
-i32 CountIncomingMessages() { return gCount; }
-
-i32 GetPartnerKeyValue(const char* message, const char* key, char* value, i32 valueSize) {
-  if (valueSize > 0) value[0] = 0;
-  const char* p = message;
-  while (p && *p) {
-    const char* keyEnd = strchr(p, kPartnerFieldSeparator);
-    if (!keyEnd) return 0;
-    const char* valueStart = keyEnd + 1;
-    const char* valueEnd = strchr(valueStart, kPartnerFieldSeparator);
-    size_t valueLength = valueEnd ? (size_t)(valueEnd - valueStart) : strlen(valueStart);
-    if (keyEnd - p == 4 && memcmp(p, key, 4) == 0) {
-      snprintf(value, (size_t)valueSize, "%.*s", (int)valueLength, valueStart);
-      return 1;
-    }
-    if (!valueEnd) return 0;
-    p = valueEnd + 1;
-  }
-  return 0;
-}
-
-i32 IsMapChangingMessageQueued() {
-  for (i32 i = 0; i < gCount; i++) {
-    char code[16];
-    if (!GetPartnerKeyValue(gQueue[i], "MSSG", code, sizeof code)) continue;
-    for (const char* changing : kMapChangingCodes) {
-      if (strcmp(code, changing) == 0) return 1;
+i32 EnqueueIACMessage(Handle message) {
+  for (Handle& place : gQueue) {
+    if (!place) {
+      place = message;
+      return 0;
     }
   }
+  SysBeep(1);
+  DisposeHandle(message);
+  return kFailed;
+}
+
+i32 HandleIACMessage(WPARAM, LPARAM) {
+  if (gFetching) return 0;
+  GuardFlag guard(&gFetching);
+  LengthProc length = (LengthProc)(void*)LookupIACProc("OEGetNextMessageLength");
+  FetchProc fetch = (FetchProc)(void*)LookupIACProc("OEGetNextMessage");
+  if (!length) {
+    SysBeep(1);
+    return kFailed;
+  }
+  LONG n = length(kVeldranSignature);
+  if (n <= 0) return 0;
+  if (!fetch) {
+    SysBeep(1);
+    return kFailed;
+  }
+  if (n > kMaxIACMessageLength) {
+    DropNextMessage(fetch);
+    SysBeep(1);
+    return kFailed;
+  }
+  Handle message = MyNewHandle(n + 1);
+  if (!message) {
+    ReportTechError("HandleIACMessage()", "MyNewHandle()", memFullErr);
+    return kFailed;
+  }
+  if (fetch(kVeldranSignature, *message, n) == 0) {
+    DisposeHandle(message);
+    StopAlert("IAC message promised but not available.");
+    return kFailed;
+  }
+  (*message)[n] = 0;
+  EnqueueIACMessage(message);
   return 0;
 }
 
-void InstallPartnerDispatcher(PartnerDispatcher dispatcher) { gDispatcher = dispatcher; }
+i32 AreIACDrainsHeld() { return ModalStepDepth() > 0 || IsProgressDialogOpen() ? 1 : 0; }
 
 i32 ProcessIACQueue() {
-  if (!gListCreated) return -1;
-  if (gProcessing) return 0;
-  gProcessing = true;
+  if (!FriendList) return kFailed;
+  if (gDraining || AreIACDrainsHeld()) return 0;
+  GuardFlag guard(&gDraining);
+  i32 partnersBefore = CountFriends();
   i32 result = 0;
-  while (char* message = TakeFirst()) {
-    if (gDispatcher) result |= gDispatcher(message);
-    DisposePtrBlock(message);
+  while (gQueue[0]) {
+    Handle message = TakeFirst();
+    result |= DispatchIACMessage(*message);
+    DisposeHandle(message);
   }
-  gProcessing = false;
+  for (i32 i = 0; i < partnersBefore && FriendList; i++) {
+    FriendRecord* partner = GetFriend(i);
+    if (!partner || !partner->pendingChoice || !IACAppIsRunning(partner->SIGN)) continue;
+    i16 choice = partner->pendingChoice;
+    DoFriendMenuItem(choice);
+    if ((partner = GetFriend(i)) != nullptr) partner->pendingChoice = 0;
+    ShowInMessageBar("");
+  }
   return result;
 }
 
-void SetPartnerListCreated(i32 created) { gListCreated = created != 0; }
+i32 IsMapChangingMessageQueued() {
+  for (Handle message : gQueue) {
+    if (!message) break;
+    if (IsMapChangingMessage(*message)) return 1;
+  }
+  return 0;
+}
+
+i32 CountIACMessages() {
+  i32 n = 0;
+  while (n < kIncomingQueueSize && gQueue[n]) n++;
+  return n;
+}
+
+const char* PeekIACMessage(i32 place) {
+  return place >= 0 && place < kIncomingQueueSize && gQueue[place] ? *gQueue[place] : nullptr;
+}
+
+i32 InitialBackgroundState() { return 0; }
 
 void InstallPartnerPolls(void (*invalidateMap)()) {
-  PartnerPollHooks hooks = {IsMapChangingMessageQueued, ProcessIACQueue, invalidateMap};
+  PartnerPollHooks hooks = {PollSeesMapChange, PollDrainsQueue, invalidateMap};
   InstallPartnerPollHooks(&hooks);
+  gStoreHooks.addFriends = AddFriends;
+  gStoreHooks.initialBackgroundState = InitialBackgroundState;
 }

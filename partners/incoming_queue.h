@@ -1,38 +1,47 @@
-// The queue of incoming partner messages, as far as the toolbox's polls
-// need it: up to 10 message texts in arrival order, the test for a waiting
-// message that changes the map, and the drain that hands each message on.
-// Messages are four-character keys and their values, each followed by the
-// byte 0x0B; the command code is the value of the header key MSSG.
+// The incoming queue of partner messages. The library's wake-up makes the
+// main window fetch one message into a queue of 10 places; the queue is
+// drained at safe moments (the 250 ms timer, once at start-up, and the
+// drawing poll when a waiting message changes the map), each message going
+// to the dispatcher in arrival order.
 #pragma once
-#include "toolbox/memory/status.h"
+#include <windows.h>
 
-enum : i32 { kIncomingQueueSize = 10, kPartnerFieldSeparator = 0x0B };
+#include "toolbox/memory/memory.h"
 
-// Appends a copy of the message text; -1 when the queue is full, -108
-// without memory.
-i32 QueueIncomingMessage(const char* text);
-i32 CountIncomingMessages();
+enum : i32 {
+  kIncomingQueueSize = 10,
+  // A longer message is taken from the library and dropped.
+  kMaxIACMessageLength = 16 * 1024 * 1024
+};
 
-// Reads the value of a four-character key into value (valueSize bytes);
-// 1 when the key is there.
-i32 GetPartnerKeyValue(const char* message, const char* key, char* value, i32 valueSize);
-
-// 1 at the first queued message whose command is one of those that change
-// the map (CDMP, CTRL, DELO, DLOV, DRW-, GOTO, IMP2, IMPT, "MAP ", MKOV,
-// RMAP, SHOW, SLAT, VIEW); 0 when none is or the queue is empty.
-i32 IsMapChangingMessageQueued();
-
-// One handler for every queued message, in arrival order; null: none yet.
-typedef i32 (*PartnerDispatcher)(const char* message);
-void InstallPartnerDispatcher(PartnerDispatcher dispatcher);
-
-// Hands each queued message to the dispatcher and frees it until the queue
-// is empty; the bitwise OR of the results. 0 at once when it is already
-// running; -1 before the partner list exists.
+// Empties all places without freeing the messages (InitIAC, EndIAC).
+void ClearIACQueue();
+// On the wake-up message: fetches the next message for "VLD1" into the
+// queue. 0, also when a fetch is already under way or nothing waits; -1 on
+// a failure.
+i32 HandleIACMessage(WPARAM wParam, LPARAM lParam);
+// Appends the message (a handle of its text) at the first empty place; 0,
+// or -1 with a beep and the message freed when all 10 are full.
+i32 EnqueueIACMessage(Handle message);
+// Dispatches every queued message in order and frees it, then sends the
+// pending menu choices of partners that now run. The OR of the dispatch
+// results; -1 without a partner list; 0 at once while a drain runs or
+// while drains are held (a modal step or a long operation).
 i32 ProcessIACQueue();
-// The partner list exists (set up at start-up after the partners are read).
-void SetPartnerListCreated(i32 created);
+// 1 at the first queued message whose code changes the map.
+i32 IsMapChangingMessageQueued();
+// The number of queued messages, and the text of the one at the place.
+i32 CountIACMessages();
+const char* PeekIACMessage(i32 place);
 
-// Installs the two above as the toolbox's abort-poll hooks, with the
-// map window's invalidation that follows a handled queue.
+// 1 while no drain may start: inside a dialog, an alert box or a long
+// operation with its progress dialog.
+i32 AreIACDrainsHeld();
+
+// The first in-background state a settings load starts from: 0.
+i32 InitialBackgroundState();
+
+// Installs the queue as the toolbox's abort-poll hooks, with the map
+// window's invalidation that follows a handled queue, and the store's
+// partner hooks (map folders' partner files, the first background state).
 void InstallPartnerPolls(void (*invalidateMap)());

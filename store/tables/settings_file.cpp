@@ -17,10 +17,6 @@
 
 constexpr u32 kSettingsType = FourChars('S', 'E', 'T', 'S');
 
-// The in-background state a load starts from; partners may one day start
-// the program behind another window.
-static i32 InitialBackgroundState() { return 0; }
-
 static DirRef ProgramViewsFolder() {
   char path[kMaxFolderPath + 8] = "";
   if (!GetDirectoryFromID(ProgramFolder(), path)) return kNoDirRef;
@@ -62,7 +58,7 @@ void LoadSettings() {
   ReadSettingsFile(CurrentUser.volume, CurrentUser.folder, &notRead, &usedDefaults);
   if (notRead && !IsSingleUserOrAdmin()) ReadSettingsFile(ProgramVolume(), ProgramFolder(), &notRead, &usedDefaults);
   if (notRead) SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, UserAccess(), InitialBackgroundState());
+  ResetSettingsRunState(&gSettings, UserAccess(), StoreInitialBackgroundState());
   SetUseAlertBox(1);
   if (gSettings.LegendMode > 1) gSettings.LegendMode = 1;
   // Every distance the geometry measures is in the block's unit, from the

@@ -63,3 +63,7 @@ void StoreToggleBoxFlag(i32* flag) {
   else
     *flag = *flag ? 0 : 1;
 }
+
+i32 StoreInitialBackgroundState() {
+  return gStoreHooks.initialBackgroundState ? gStoreHooks.initialBackgroundState() : 0;
+}

@@ -21,6 +21,7 @@ struct StoreHooks {
   void (*removeFromLists)(i32 mapID, i32 layerID);  // selection, collection and intersection lists
   i32 (*partnerMapMode)();                          // 1 while a partner has replaced all maps by one folder
   void (*toggleBoxFlag)(i32* flag);                 // flips a box-shown flag; the info bar follows
+  i32 (*initialBackgroundState)();                  // partners: the in-background state a settings load starts from
 };
 
 // The installed hooks; a null member means the default.
@@ -41,3 +42,4 @@ i32 StoreAddFriends(i16 volume, i32 folder);  // default 0
 void StoreRemoveFromLists(i32 mapID, i32 layerID);
 i32 StorePartnerMapMode();           // default 0
 void StoreToggleBoxFlag(i32* flag);  // default flips the flag
+i32 StoreInitialBackgroundState();  // default 0

@@ -8,6 +8,7 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/dialogs/escape_key.h"
+#include "toolbox/dialogs/modal_depth.h"
 #include "toolbox/glue/event_record.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -177,7 +178,9 @@ i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc i
   PushDialogID(templateNumber);
 
   DialogFrame frame = {templateNumber, false, data, init, hit, false};
+  EnterModalStep();
   i16 result = RunFrame(&frame, parent);
+  LeaveModalStep();
 
   PopDialogID();
   if (counted) gCallbackDepth--;
@@ -189,7 +192,9 @@ i32 ShowAlert(i16 templateNumber, const char* text) {
   if (text && text[0]) ParamText(text, "", "", "");
   PushDialogID(templateNumber);
   DialogFrame frame = {templateNumber, true, nullptr, nullptr, nullptr, false};
+  EnterModalStep();
   i16 result = RunFrame(&frame, GetActiveWindow());
+  LeaveModalStep();
   PopDialogID();
   return result == 1 ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/dialogs/escape_key.h"
+#include "toolbox/dialogs/modal_depth.h"
 #include "toolbox/drawing/port_fonts.h"
 
 namespace {
@@ -242,8 +243,10 @@ i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init
   gState.ended = false;
   if (outItem) *outItem = -1;
   PushDialogID(templateNumber);
+  EnterModalStep();
   DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA((u16)templateNumber), GetActiveWindow(), ListDialogProc,
                   0);
+  LeaveModalStep();
   PopDialogID();
   QDSetPort(savedPort);
   i32 result = gState.resultRow;

@@ -9,6 +9,7 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/dialogs/modal_depth.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const ch
                 OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON | (explorer ? OFN_EXPLORER : 0);
     ofn.lpTemplateName = MAKEINTRESOURCEA((u16)request.templateNumber);
     ofn.lpfnHook = explorer ? ExplorerHook : OldFormHook;
+    EnterModalStep();
     good = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    LeaveModalStep();
     endFilter = (i32)ofn.nFilterIndex;
   }
   reply->good = good ? 1 : 0;

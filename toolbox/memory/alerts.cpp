@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "toolbox/dialogs/modal_depth.h"
 #include "toolbox/glue/shell_hooks.h"
 
 const char kAlertCaption[] = "VELDRAN";
@@ -39,7 +40,12 @@ u32 AlertIconForKind(i32 kind) {
   return MB_ICONINFORMATION;
 }
 
-i32 RunAlertBox(i32 kind, const char* text, u32 buttons) { return gAlertSink(kind, text, buttons); }
+i32 RunAlertBox(i32 kind, const char* text, u32 buttons) {
+  EnterModalStep();
+  i32 answer = gAlertSink(kind, text, buttons);
+  LeaveModalStep();
+  return answer;
+}
 
 i32 ShowAlertText(const char* text, i32 kind) {
   if (GetUseAlertBox() == 0) return ShowInMessageBar(text);

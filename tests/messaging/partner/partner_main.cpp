@@ -4,6 +4,7 @@
 // It keeps its message loop running meanwhile, as a real partner does.
 #include <windows.h>
 
+#include <cstring>
 #include <deque>
 #include <sstream>
 #include <string>
@@ -120,6 +121,43 @@ std::string Run(const std::string& line) {
     }
     return results;
   }
+  // Partner-core texts: "sendkv TARGET KEY=value|KEY=value" sends fields
+  // joined by 0x0B ('_' in a key stands for a blank, "\\r" in a value for a
+  // carriage return); "fetchkv SIG" prints
+  // the next message with '|' for each 0x0B, or "none".
+  if (command == "sendkv") {
+    std::string target, fields;
+    in >> target;
+    std::getline(in >> std::ws, fields);
+    std::string text;
+    size_t start = 0;
+    while (start <= fields.size()) {
+      size_t end = fields.find('|', start);
+      if (end == std::string::npos) end = fields.size();
+      std::string field = fields.substr(start, end - start);
+      size_t equals = field.find('=');
+      std::string key = field.substr(0, equals);
+      for (char& c : key) c = c == '_' ? ' ' : c;
+      if (!text.empty()) text += '\x0B';
+      std::string value = equals == std::string::npos ? "" : field.substr(equals + 1);
+      for (size_t at = value.find("^r"); at != std::string::npos; at = value.find("^r", at + 1))
+        value.replace(at, 2, "\r");
+      text += key + '\x0B' + value;
+      start = end + 1;
+    }
+    return Number(sOske.Send(target.c_str(), text.c_str(), 0, "PARTNER", 0));
+  }
+  if (command == "fetchkv") {
+    std::string sig;
+    in >> sig;
+    LONG length = sOske.GetNextMessageLength(sig.c_str());
+    if (length <= 0) return "none";
+    std::string buffer(length + 1, '\0');
+    sOske.GetNextMessage(sig.c_str(), &buffer[0], length);
+    buffer.resize(strlen(buffer.c_str()));
+    for (char& c : buffer) c = c == '\x0B' ? '|' : c;
+    return buffer;
+  }
   if (command == "burst") {
     std::string target, sign;
     int count = 0;
@@ -199,8 +237,8 @@ int main() {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "OskeTestPartner";
   RegisterClassA(&windowClass);
-  sWindow = CreateWindowExA(0, "OskeTestPartner", "OSKE test partner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                            nullptr, nullptr, windowClass.hInstance, nullptr);
+  sWindow = CreateWindowExA(0, "OskeTestPartner", "OSKE test partner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                            nullptr, windowClass.hInstance, nullptr);
   InitializeCriticalSection(&sInputLock);
   sInputReady = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   CloseHandle(CreateThread(nullptr, 0, ReadInput, nullptr, 0, nullptr));

@@ -1,0 +1,73 @@
+#include "partners/dispatcher.h"
+
+#include <cstring>
+
+#include "partners/friend_files.h"
+#include "partners/greetings.h"
+#include "partners/message_text.h"
+#include "partners/partner_queries.h"
+#include "toolbox/glue/system_glue.h"
+
+namespace {
+
+struct IACCommand {
+  char code[5];
+  IACHandler handler;  // null: a handler of a later stage
+  bool changesMap;
+};
+
+// Every code partners may send. The handlers not listed yet answer nothing.
+const IACCommand kCommands[] = {
+    {"ALRT", nullptr, false},   {"BYE ", HandleBYE, false},  {"CDMP", nullptr, true},     {"CPT?", nullptr, false},
+    {"CTRL", nullptr, true},    {"DELO", nullptr, true},     {"DLOV", nullptr, true},     {"DRW+", nullptr, false},
+    {"DRW-", nullptr, true},    {"FRWD", nullptr, false},    {"GOTO", nullptr, true},     {"HOLA", HandleHOLA, false},
+    {"IMP2", nullptr, true},    {"IMPT", nullptr, true},     {"LGND", nullptr, false},    {"MAP ", nullptr, true},
+    {"MCDM", nullptr, false},   {"MENU", HandleMENU, false}, {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},
+    {"MYOD", nullptr, false},   {"NAME", nullptr, false},    {"NBH?", nullptr, false},    {"OKHI", HandleOKHI, false},
+    {"OVX?", nullptr, false},   {"QCDM", nullptr, false},    {"RMAP", nullptr, true},     {"SHOW", nullptr, true},
+    {"SLAT", nullptr, true},    {"SRCH", nullptr, false},    {"TRNG", nullptr, false},    {"USR?", nullptr, false},
+    {"VER?", HandleVER, false}, {"VEW?", nullptr, false},    {"VIEW", nullptr, true},
+};
+
+const IACCommand* FindCommand(const char* code) {
+  if (!code || strlen(code) != 4) return nullptr;
+  for (const IACCommand& command : kCommands) {
+    if (memcmp(command.code, code, 4) == 0) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IACHandler FindIACHandler(const char* code) {
+  const IACCommand* command = FindCommand(code);
+  return command ? command->handler : nullptr;
+}
+
+i32 IsKnownIACCode(const char* code) { return FindCommand(code) ? 1 : 0; }
+
+i32 DispatchIACMessage(const char* message) {
+  SetWatchCursor();
+  char code[kIACKeyLength + 1] = "";
+  if (GetIACParam(message, "MSSG", code, kIACKeyLength, 1) != 0) return kFailed;
+  if (GetIACParam(message, "SIGN", ReplySignature, kReplySignatureSize - 1, 1) != 0) return kFailed;
+  GetIACParam(message, "XTRA", ReplyXTRA, kReplyXTRASize - 1, 0);
+  IACHandler handler = FindIACHandler(code);
+  if (handler) handler(message);
+  return 0;
+}
+
+i32 IsMapChangingMessage(const char* message) {
+  if (!message) return 0;
+  char code[kIACKeyLength + 1] = "";
+  if (GetIACParam(message, "MSSG", code, kIACKeyLength, 0) != 0) return 0;
+  const IACCommand* command = FindCommand(code);
+  return command && command->changesMap ? 1 : 0;
+}
+
+i32 HandleMENU(const char* message) {
+  if (CheckFriendVersion(message, 0) != 0) return kFailed;
+  return SaveFriendMenu(message);
+}
+
+i32 HandleMHIT(const char*) { return 0; }

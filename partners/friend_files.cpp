@@ -1,0 +1,281 @@
+#include "partners/friend_files.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "partners/friend_list.h"
+#include "partners/message_text.h"
+#include "partners/sharing_menu.h"
+#include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr u32 kTextType = FourChars('T', 'E', 'X', 'T');
+
+// Copies one line (cut to outSize - 1) and steps over the CR and LF run
+// after it; the start of the next line.
+const char* ReadLine(const char* p, char* out, size_t outSize) {
+  size_t n = 0;
+  while (*p && *p != '\r' && *p != '\n') {
+    if (n + 1 < outSize) out[n++] = *p;
+    p++;
+  }
+  out[n] = 0;
+  while (*p == '\r' || *p == '\n') p++;
+  return p;
+}
+
+// The file whole, NUL-terminated, into text (kFriendFileLimit bytes): 0;
+// 1 when it is skipped for its size; else the error, reported.
+i32 ReadFriendFile(const char* caller, VolumeIndex volume, DirRef folder, const char* name, char* text) {
+  i32 size = 0;
+  i32 status = MyGetFileSize(volume, folder, name, &size);
+  if (status != 0) {
+    ReportTechError(caller, "MyGetFileSize()", status);
+    return status;
+  }
+  if (size >= kFriendFileLimit) return 1;
+  memset(text, 0, kFriendFileLimit);
+  status = ReadFileContents(volume, folder, name, text, size, nullptr);
+  if (status != 0) {
+    ReportReadFileContentsError(caller, status, volume, folder, name);
+    return status;
+  }
+  text[size] = 0;
+  return 0;
+}
+
+// Reads SIGN and PSIG and finds or adds their partner; the index, or -1
+// (a file without both is not a partner's), or the error of AddFriend as
+// *status.
+i32 FriendOfFile(const char** p, i32* status) {
+  char line[kFriendPathSize];
+  char sign[5], psig[5];
+  *p = ReadLine(*p, line, sizeof line);
+  snprintf(sign, sizeof sign, "%.4s", line);
+  *p = ReadLine(*p, line, sizeof line);
+  snprintf(psig, sizeof psig, "%.4s", line);
+  *status = 0;
+  if (!sign[0] || !psig[0]) return -1;
+  i32 index = FindFriendBySignAndPSIG(sign, psig);
+  if (index >= 0) return index;
+  *status = AddFriend();
+  if (*status != 0) return -1;
+  index = CountFriends() - 1;
+  FriendRecord* partner = GetFriend(index);
+  strcpy(partner->SIGN, sign);
+  strcpy(partner->PSIG, psig);
+  return index;
+}
+
+bool HasExtension(const char* name, const char* extension) {
+  const char* dot = strrchr(name, '.');
+  return dot && CompareCollated(dot, extension, -1, 0) == 0;
+}
+
+i32 VWRFilter(FolderItem* item) { return IsVWRFileName(item->name); }
+i32 MNUFilter(FolderItem* item) { return IsMNUFileName(item->name); }
+// A file that cannot be read was reported; the others are still read.
+i32 ReadVWRItem(FolderItem* item) {
+  AddFriendFromVWR(item->volume, item->folder, item->name);
+  return 0;
+}
+i32 ReadMNUItem(FolderItem* item) {
+  AddFriendFromMNU(item->volume, item->folder, item->name);
+  return 0;
+}
+
+// A value from a greeting goes into a file line by line: characters that
+// would end the line or start another are left out.
+std::string LineValue(const char* value) {
+  std::string clean;
+  for (const char* p = value; *p; p++) {
+    if ((u8)*p >= 0x20 && *p != 0x7F) clean.push_back(*p);
+  }
+  return clean;
+}
+
+// Menu entries keep their line ends; other control characters go.
+std::string EntryLines(const char* value) {
+  std::string clean;
+  for (const char* p = value; *p; p++) {
+    if ((u8)*p >= 0x20 ? *p != 0x7F : *p == '\r' || *p == '\n') clean.push_back(*p);
+  }
+  return clean;
+}
+
+// 1 when the file does not exist or already belongs to the pair.
+bool FileFreeForPair(VolumeIndex volume, DirRef folder, const char* name, const char* sign, const char* psig) {
+  char pairSign[5], pairPSIG[5];
+  snprintf(pairSign, sizeof pairSign, "%.4s", sign);
+  snprintf(pairPSIG, sizeof pairPSIG, "%.4s", psig);
+  if (!ItemExists(volume, folder, name)) return true;
+  char text[kFriendFileLimit];
+  i32 size = 0;
+  if (MyGetFileSize(volume, folder, name, &size) != 0 || size >= kFriendFileLimit) return false;
+  memset(text, 0, sizeof text);
+  if (ReadFileContents(volume, folder, name, text, size, nullptr) != 0) return false;
+  char line[kFriendPathSize];
+  const char* p = ReadLine(text, line, sizeof line);
+  line[4] = 0;
+  if (strcmp(line, pairSign) != 0) return false;
+  ReadLine(p, line, sizeof line);
+  line[4] = 0;
+  return strcmp(line, pairPSIG) == 0;
+}
+
+// The file name for the pair: the NAME rule, made safe, and when another
+// pair's file has that name, the first free of NAME~1 to NAME~9 (cut to 8).
+i32 ChooseFriendFileName(VolumeIndex volume, DirRef folder, const char* partnerName, const char* extension,
+                         const char* sign, const char* psig, char* out, i32 outSize) {
+  char base[16];
+  MakeFriendFileName(base, partnerName, extension);
+  char* dot = strrchr(base, '.');
+  if (dot) *dot = 0;
+  for (i32 n = 0; n <= 9; n++) {
+    char candidate[32];
+    if (n == 0) {
+      snprintf(candidate, sizeof candidate, "%s.%s", base, extension);
+    } else {
+      snprintf(candidate, sizeof candidate, "%.6s~%ld.%s", base, (long)n, extension);
+    }
+    if (MakeSafeFileName(candidate, out, outSize) != 0) return kFailed;
+    if (FileFreeForPair(volume, folder, out, sign, psig)) return 0;
+  }
+  return kFailed;
+}
+
+i32 WriteFriendFile(const std::string& partnerName, const char* extension, const std::string& psig,
+                    const std::string& text, i16 errorMessage) {
+  VolumeIndex volume;
+  DirRef folder;
+  char path[MAX_PATH];
+  char name[64];
+  i32 status = GetFriendsFolder(path, &volume, &folder);
+  if (status == 0) {
+    CreateDirectoryA(path, nullptr);
+    status = ChooseFriendFileName(volume, folder, partnerName.c_str(), extension, ReplySignature, psig.c_str(), name,
+                                  sizeof name);
+  }
+  if (status == 0) {
+    status =
+        WriteFileContents(volume, folder, name, kVeldranCreator, kTextType, text.data(), (i32)text.size(), nullptr);
+  }
+  if (status != 0) {
+    char message[kResourceStringSize + 1];
+    StopAlert(GetMessageString(errorMessage, message));
+    return status;
+  }
+  return extension[0] == 'V' ? AddFriendFromVWR(volume, folder, name) : AddFriendFromMNU(volume, folder, name);
+}
+
+}  // namespace
+
+i32 IsVWRFileName(const char* name) { return HasExtension(name, ".VWR") ? 1 : 0; }
+i32 IsMNUFileName(const char* name) { return HasExtension(name, ".MNU") ? 1 : 0; }
+
+i32 IsLegalFileNameChar(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return 1;
+  return c && strchr("!#$%&'()-^_`{}~@", c) ? 1 : 0;
+}
+
+void MakeFriendFileName(char* out, const char* name, const char* extension) {
+  char base[9];
+  size_t n = 0;
+  for (; n < 8 && name[n]; n++) base[n] = IsLegalFileNameChar(name[n]) ? name[n] : '_';
+  base[n] = 0;
+  snprintf(out, 16, "%s.%.3s", base, extension);
+}
+
+i32 GetFriendsFolder(char* path, VolumeIndex* volume, DirRef* folder) {
+  char programFolder[MAX_PATH];
+  if (!GetDirectoryFromID(ProgramFolder(), programFolder)) return kFailed;
+  snprintf(path, MAX_PATH, "%sFRIENDS\\", programFolder);
+  *volume = ProgramVolume();
+  *folder = GetFolderID(*volume, kNoDirRef, std::string(path, strlen(path) - 1).c_str());
+  return *folder == kNoDirRef ? kFailed : 0;
+}
+
+i32 AddFriends(VolumeIndex volume, DirRef folder) {
+  ForEachItemInFolder(volume, folder, nullptr, ReadVWRItem, VWRFilter);
+  ForEachItemInFolder(volume, folder, nullptr, ReadMNUItem, MNUFilter);
+  return 0;
+}
+
+i32 AddFriendFromVWR(VolumeIndex volume, DirRef folder, const char* name) {
+  char text[kFriendFileLimit];
+  i32 status = ReadFriendFile("AddFriendFromVWR()", volume, folder, name, text);
+  if (status != 0) return status == 1 ? 0 : status;
+  const char* p = text;
+  i32 index = FriendOfFile(&p, &status);
+  if (index < 0) return status;
+  FriendRecord* partner = GetFriend(index);
+  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
+  p = ReadLine(p, partner->PATH, sizeof partner->PATH);
+  ReadLine(p, partner->DOC, sizeof partner->DOC);
+  return 0;
+}
+
+i32 AddFriendFromMNU(VolumeIndex volume, DirRef folder, const char* name) {
+  char text[kFriendFileLimit];
+  i32 status = ReadFriendFile("AddFriendFromMNU()", volume, folder, name, text);
+  if (status != 0) return status == 1 ? 0 : status;
+  const char* p = text;
+  i32 index = FriendOfFile(&p, &status);
+  if (index < 0) return status;
+  FriendRecord* partner = GetFriend(index);
+  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
+  FriendRecord copy = *partner;
+  i32 first = copy.firstCommandID;
+  status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
+  if ((partner = GetFriend(index)) != nullptr) partner->firstCommandID = first;
+  return status;
+}
+
+i32 SaveRunningFriendViewer(const char* message) {
+  char psig[5] = "", name[kFriendNameSize] = "", path[kFriendPathSize] = "", doc[kFriendPathSize] = "";
+  if (GetIACParam(message, "PSIG", psig, 4, 1) != 0) return kFailed;
+  if (GetIACParam(message, "NAME", name, kFriendNameSize - 1, 1) != 0) return kFailed;
+  if (GetIACParam(message, "PATH", path, kFriendPathSize - 1, 1) != 0) return kFailed;
+  GetIACParam(message, "DOC ", doc, kFriendPathSize - 1, 0);
+  std::string cleanPSIG = LineValue(psig), cleanName = LineValue(name);
+  std::string text = LineValue(ReplySignature) + "\r\n" + cleanPSIG + "\r\n" + cleanName + "\r\n" + LineValue(path) +
+                     "\r\n" + LineValue(doc) + "\r\n";
+  i32 status = WriteFriendFile(cleanName, "VWR", cleanPSIG, text, 548);
+  if (status != 0) return status;
+  if (FindFriendBySignAndPSIG(ReplySignature, cleanPSIG.c_str()) < 0) {
+    char alert[kResourceStringSize + 1];
+    StopAlert(GetMessageString(549, alert));
+    return kFailed;
+  }
+  return 0;
+}
+
+i32 SaveFriendMenu(const char* message) {
+  i32 status = SaveRunningFriendViewer(message);
+  if (status != 0) return status;
+  char psig[5] = "", name[kFriendNameSize] = "";
+  Ptr items = nullptr;
+  if (GetIACParam(message, "PSIG", psig, 4, 1) != 0) return kFailed;
+  if (GetIACParam(message, "NAME", name, kFriendNameSize - 1, 1) != 0) return kFailed;
+  if (myAEGetParamInNewPtr(message, "ITMS", &items, 1) != 0) return kFailed;
+  if (strlen(items) > 1024) items[1024] = 0;
+  std::string cleanName = LineValue(name), cleanPSIG = LineValue(psig);
+  std::string text =
+      LineValue(ReplySignature) + "\r\n" + cleanPSIG + "\r\n" + cleanName + "\r\n" + EntryLines(items) + "\r\n";
+  DisposePtrBlock(items);
+  return WriteFriendFile(cleanName, "MNU", cleanPSIG, text, 546);
+}

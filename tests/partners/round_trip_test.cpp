@@ -1,0 +1,234 @@
+// Round trips with the real OSKE_32 and the test partner program in other
+// processes. Everything this process loads comes from one folder with a
+// blank in its name, which holds the library and the partner program, so
+// both sides share the library's one shared block.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "partner_program.h"
+#include "partners/friend_files.h"
+#include "partners/friend_list.h"
+#include "partners/greetings.h"
+#include "partners/incoming_queue.h"
+#include "partners/library_binding.h"
+#include "partners/message_text.h"
+#include "partners/sharing_menu.h"
+#include "store/tables/current_user.h"
+#include "support/alert_script.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/glue/shell_hooks.h"
+
+namespace {
+
+std::string ExeFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+// Where the build puts the library and the partner program.
+std::string MessagingBuild() { return ExeFolder() + "messaging\\"; }
+
+std::string LibraryFolder() {
+  static std::string folder = [] {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string root = std::string(temp) + "vpartners" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(root.c_str(), nullptr);
+    std::string programs = root + "Partner Programs\\";
+    CreateDirectoryA(programs.c_str(), nullptr);
+    CopyFileA((MessagingBuild() + "oske_partner.exe").c_str(), (programs + "oske_partner.exe").c_str(), FALSE);
+    return programs;
+  }();
+  return folder;
+}
+
+std::string PartnerExe() { return LibraryFolder() + "oske_partner.exe"; }
+
+std::unique_ptr<PartnerProgram> StartPartner() {
+  auto partner = std::make_unique<PartnerProgram>();
+  if (!partner->Start(PartnerExe(), "\"" + PartnerExe() + "\"", LibraryFolder().c_str())) return nullptr;
+  return partner;
+}
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kIACWakeupMessage) return HandleIACMessage(wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(Binding, TheFirstStartCopiesTheLibraryInAndLoadsItByItsPath) {
+  std::string windowsCopy = LibraryFolder() + "OSKE_32.DLL";
+  if (GetModuleHandleA(windowsCopy.c_str())) GTEST_SKIP() << "already loaded by an earlier test";
+  DeleteFileA(windowsCopy.c_str());
+  HWND window = CreateWindowA("STATIC", "host", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetMainWindow(window);
+  SetIACLibraryFolders(LibraryFolder().c_str(), MessagingBuild().c_str());
+  EXPECT_EQ(InitIAC(), 0);
+  EXPECT_NE(GetFileAttributesA(windowsCopy.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetModuleHandleA(windowsCopy.c_str()), nullptr);
+  EXPECT_EQ(IACAppIsRunning("VLD1"), 1) << "registered";
+  EndIAC();
+  EXPECT_EQ(IsIACBound(), 0);
+  SetIACLibraryFolders(nullptr, nullptr);
+  SetMainWindow(nullptr);
+  DestroyWindow(window);
+}
+
+class RoundTrip : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    std::string windowsCopy = LibraryFolder() + "OSKE_32.DLL";
+    if (GetFileAttributesA(windowsCopy.c_str()) == INVALID_FILE_ATTRIBUTES)
+      CopyFileA((MessagingBuild() + "OSKE_32.dll").c_str(), windowsCopy.c_str(), FALSE);
+    SetIACLibraryFolders(LibraryFolder().c_str(), MessagingBuild().c_str());
+    SetProgramFolder(GetPathVolume(Folder().c_str()), Dir());
+    CreateDirectoryA(In("FRIENDS").c_str(), nullptr);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = HostWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PartnersHost";
+    RegisterClassA(&windowClass);
+    HMENU bar = CreateMenu();
+    for (const char* title : {"&File", "&Edit", "&View", "&List", "&Objects"})
+      AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), title);
+    sharing_ = CreatePopupMenu();
+    AppendMenuA(sharing_, MF_STRING, 601, "About &Sharing...");
+    AppendMenuA(sharing_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(bar, MF_POPUP, (UINT_PTR)sharing_, "&Sharing");
+    window_ = CreateWindowA("PartnersHost", "VELDRAN test host", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, bar,
+                            windowClass.hInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+    SetMainWindow(window_);
+    ClearCommandKeys();
+    ReplyXTRA[0] = 0;
+  }
+  void TearDown() override {
+    EndIAC();
+    ClearCommandKeys();
+    SetIACLibraryFolders(nullptr, nullptr);
+    SetMainWindow(nullptr);
+    DestroyWindow(window_);
+    TempFolderTest::TearDown();
+  }
+  // Lets the wake-ups arrive, then drains as the timer would.
+  void Settle(DWORD ms = 300) {
+    PumpFor(ms);
+    ProcessIACQueue();
+  }
+  std::string Send(PartnerProgram& partner, const std::string& fields) {
+    std::string result = partner.Call("sendkv VLD1 " + fields);
+    Settle();
+    return result;
+  }
+
+  HWND window_ = nullptr;
+  HMENU sharing_ = nullptr;
+};
+
+TEST_F(RoundTrip, VersionQueriesAreAnsweredWithTheirXTRA) {
+  ASSERT_EQ(InitIAC(), 0);
+  auto partner = StartPartner();
+  ASSERT_TRUE(partner);
+  ASSERT_EQ(partner->Call("reg PART"), "0");
+  ASSERT_EQ(Send(*partner, "MSSG=VER?|SIGN=PART|PSIG=PRTC|XTRA=42"), "0");
+  EXPECT_EQ(partner->WaitForMessage("PART"), "MSSG|VER!|SIGN|VLD1|PSIG|DRAN|XTRA|42|VNUM|3.3.2");
+  ASSERT_EQ(Send(*partner, "MSSG=VER?|SIGN=PART|PSIG=PRTC"), "0");
+  EXPECT_EQ(partner->WaitForMessage("PART"), "MSSG|VER!|SIGN|VLD1|PSIG|DRAN|XTRA|42|VNUM|3.3.2")
+      << "a request without XTRA is answered with the last one";
+}
+
+TEST_F(RoundTrip, AHolaGetsOkhiAndAViewerFileAnOutdatedOneNothing) {
+  AlertScript script;
+  ASSERT_EQ(InitIAC(), 0);
+  auto partner = StartPartner();
+  ASSERT_TRUE(partner);
+  ASSERT_EQ(partner->Call("reg PART"), "0");
+  ASSERT_EQ(Send(*partner, "MSSG=HOLA|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Test Partner|PATH=" + PartnerExe() + "|VERS=2.1"),
+            "0");
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  EXPECT_EQ(partner->WaitForMessage("PART"),
+            std::string("MSSG|OKHI|SIGN|VLD1|PSIG|DRAN|XTRA||NAME|VELDRAN|PATH|") + exe + "|DOC ||VERS|2");
+  EXPECT_EQ(ReadRaw("FRIENDS\\Test_Par.VWR"), "PART\r\nPRTC\r\nTest Partner\r\n" + PartnerExe() + "\r\n\r\n");
+
+  ASSERT_EQ(Send(*partner, "MSSG=HOLA|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Test Partner|PATH=" + PartnerExe() + "|VERS=3"),
+            "0");
+  EXPECT_EQ(partner->WaitForMessage("PART", 1000), "none");
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text,
+            "You must update your version of Test Partner before using it with this version of VELDRAN.");
+}
+
+TEST_F(RoundTrip, StartUpGreetsPartnersAndWellKnownProgramsShutdownOnlyPartners) {
+  WriteRaw("FRIENDS\\part.VWR", "PART\r\nPRTC\r\nTest Partner\r\n" + PartnerExe() + "\r\n\r\n");
+  ASSERT_EQ(InitIAC(), 0);
+  DirRef friends = -1;
+  ASSERT_EQ(GetIDFromDirectory(&friends, In("FRIENDS\\").c_str(), 1), 1);
+  ASSERT_EQ(AddFriends(GetPathVolume(Folder().c_str()), friends), 0);
+  ASSERT_EQ(CountFriends(), 1);
+  auto partner = StartPartner();
+  auto zntr = StartPartner();
+  ASSERT_TRUE(partner && zntr);
+  ASSERT_EQ(partner->Call("reg PART"), "0");
+  ASSERT_EQ(zntr->Call("reg ZNTR"), "0");
+  EXPECT_EQ(SendGreeting("HOLA", nullptr), 0);
+  EXPECT_EQ(partner->WaitForMessage("PART").substr(0, 9), "MSSG|HOLA");
+  EXPECT_EQ(zntr->WaitForMessage("ZNTR").substr(0, 9), "MSSG|HOLA");
+  EXPECT_EQ(SendGreeting("BYE ", nullptr), 0);
+  EXPECT_EQ(partner->WaitForMessage("PART"), "MSSG|BYE |SIGN|VLD1|PSIG|DRAN|XTRA|");
+  EXPECT_EQ(zntr->WaitForMessage("ZNTR", 500), "none");
+}
+
+TEST_F(RoundTrip, AMenuBuildsASubmenuAndAChoiceStartsAStoppedPartner) {
+  AlertScript script;
+  ASSERT_EQ(InitIAC(), 0);
+  {
+    auto partner = StartPartner();
+    ASSERT_TRUE(partner);
+    ASSERT_EQ(partner->Call("reg PART"), "0");
+    ASSERT_EQ(Send(*partner, "MSSG=MENU|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Test Partner|PATH=" + PartnerExe() +
+                                 "|VERS=2|ITMS=Show Route/R^rClear"),
+              "0");
+    ASSERT_EQ(partner->Call("bye PART"), "0");
+  }
+  ASSERT_EQ(GetMenuItemCount(sharing_), 3);
+  char title[64] = "";
+  GetMenuStringA(sharing_, 2, title, sizeof title, MF_BYPOSITION);
+  EXPECT_STREQ(title, "&Test Partner");
+  i32 first = GetFriend(FindFriendBySign("PART"))->firstCommandID;
+  EXPECT_EQ(CommandForKey('R'), first);
+
+  // The partner has gone: the choice starts its program, whose greeting
+  // brings the choice.
+  static std::unique_ptr<PartnerProgram> launched;
+  static std::string startedWith;
+  launched.reset();
+  PartnerStarter previous = InstallPartnerStarter([](const char* application, char* commandLine, const char* folder) {
+    startedWith = std::string(commandLine) + " in " + folder;
+    launched = std::make_unique<PartnerProgram>();
+    return launched->Start(application, commandLine, folder) ? 0 : -1;
+  });
+  script.Answer(IDYES);
+  EXPECT_EQ(DoFriendMenuItem(first + 1), 0);
+  InstallPartnerStarter(previous);
+  ASSERT_TRUE(launched);
+  EXPECT_EQ(startedWith, "\"" + PartnerExe() + "\" in " + LibraryFolder());
+  ASSERT_EQ(launched->Call("reg PART"), "0");
+  ASSERT_EQ(Send(*launched, "MSSG=HOLA|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Test Partner|PATH=" + PartnerExe() + "|VERS=2"),
+            "0");
+  EXPECT_EQ(launched->WaitForMessage("PART").substr(0, 9), "MSSG|OKHI");
+  EXPECT_EQ(launched->WaitForMessage("PART"), "MSSG|MHIT|SIGN|VLD1|PSIG|DRAN|XTRA||YRPS|PRTC|ITEM|2|TEXT|Clear");
+  EXPECT_EQ(GetFriend(FindFriendBySign("PART"))->pendingChoice, 0);
+  launched.reset();
+}
+
+}  // namespace
