@@ -1,6 +1,6 @@
 #include "shell/main_window.h"
 
-#include "partners/iac_stub.h"
+#include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "render/drawing_engine_stub.h"
 #include "render/set_view.h"

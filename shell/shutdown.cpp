@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "partners/iac_stub.h"
+#include "partners/shell_calls.h"
 #include "render/drawing_engine_stub.h"
 #include "render/view.h"
 #include "shell/shell_state.h"

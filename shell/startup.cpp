@@ -5,7 +5,7 @@
 #include <string>
 
 #include "geometry/world_coords.h"
-#include "partners/iac_stub.h"
+#include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
@@ -107,7 +107,7 @@ void SetProgramFolderOverride(const char* path) {
 void InstallPartnerCalls(const PartnerCalls* calls) { gPartnerCalls = calls ? *calls : PartnerCalls{}; }
 
 i32 CallInitIAC(const char* signature, HWND window) {
-  i32 result = gPartnerCalls.initIAC ? gPartnerCalls.initIAC(signature, window) : InitIAC(signature, window);
+  i32 result = gPartnerCalls.initIAC ? gPartnerCalls.initIAC(signature, window) : InitIACForWindow(signature, window);
   gPartnersBound = true;  // whatever the result, the exit unregisters
   gGreetingSent = false;
   return result;
@@ -131,7 +131,7 @@ void CallSendGreeting(const char* code) {
   if (gPartnerCalls.sendGreeting) {
     gPartnerCalls.sendGreeting(code);
   } else {
-    SendGreeting(code);
+    SendGreetingToAll(code);
   }
 }
 

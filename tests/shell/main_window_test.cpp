@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "partners/friend_list.h"
+#include "partners/incoming_queue.h"
+#include "toolbox/memory/memory.h"
+
 #include <string>
 
 #include "partners/incoming_queue.h"
@@ -121,27 +127,26 @@ TEST_F(MainWindowTest, UserMessageFromOutsideDoesNotQuit) {
   EXPECT_EQ(IsQuitting(), 0);
 }
 
-i32 gDrained = 0;
-i32 CountMessage(const char*) {
-  ++gDrained;
-  return 0;
+Handle MessageHandle(const char* text) {
+  Handle h = MyNewHandle((i32)strlen(text) + 1);
+  memcpy(*h, text, strlen(text) + 1);
+  return h;
 }
 
 TEST_F(MainWindowTest, TimerDrainsPartnersOnlyWhileNoDialogIsOpen) {
-  InstallPartnerDispatcher(CountMessage);
-  SetPartnerListCreated(1);
-  gDrained = 0;
+  AlertScript alerts;  // the drained message may be answered with a box
+  ASSERT_EQ(CreateFriendList(), 0);
   gSettings.InBackground = 1;  // another program is in front
-  ASSERT_EQ(QueueIncomingMessage("MSSG\x0bVER?\x0b"), 0);
+  ASSERT_EQ(EnqueueIACMessage(MessageHandle("MSSG\x0bZZZZ\x0b")), 0);
   EnableWindow(MainWindow, FALSE);  // as a modal dialog or alert leaves it
   SendMessageA(MainWindow, WM_TIMER, kMainTimerId, 0);
-  EXPECT_EQ(gDrained, 0) << "a dialog is open";
+  EXPECT_EQ(CountIACMessages(), 1) << "a dialog is open";
   EnableWindow(MainWindow, TRUE);
   SendMessageA(MainWindow, WM_TIMER, kMainTimerId, 0);
-  EXPECT_EQ(gDrained, 1);
+  EXPECT_EQ(CountIACMessages(), 0);
   gSettings.InBackground = 0;
-  InstallPartnerDispatcher(nullptr);
-  SetPartnerListCreated(0);
+  ClearIACQueue();
+  DisposeFriendList();
 }
 
 TEST_F(MainWindowTest, GreetingIgnoresEscapeAndClosesWithOK) {
