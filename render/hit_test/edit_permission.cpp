@@ -1,0 +1,30 @@
+#include "render/hit_test/edit_permission.h"
+
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+// The first refusal in order of precedence, as a message number; 0 allows.
+i16 EditRefusalMessage(i32 mapID, i32 layerID) {
+  i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
+  if (li < 0 || mi < 0) return 581;
+  if (LayerAt(li)->lockState != 0) return 581;
+  if (IsIndexedMap(mi)) return 647;
+  if (IsMapLocked(mi)) return 583;
+  // The user's own map has a negative ID and needs no permission.
+  if (!gSettings.EditPermission && mapID >= 0) return 582;
+  return 0;
+}
+
+}  // namespace
+
+i32 CanEditLayer(i32 mapID, i32 layerID, i32 showAlert) {
+  i16 message = EditRefusalMessage(mapID, layerID);
+  if (message == 0) return 1;
+  if (showAlert) StopAlert(GetMessageString(message, nullptr));
+  return 0;
+}
