@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render/view.h"
 #include "shell/app_main.h"
 #include "shell/batch_runs.h"
 #include "shell/main_window.h"
@@ -260,6 +261,7 @@ std::string BuiltSampleFolder() {
 struct SampleSeen {
   std::string mapName;
   i32 maps = 0, layers = 0;
+  WRect view = EmptyWRect;
 } gSampleSeen;
 
 void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -269,6 +271,7 @@ void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
   gSampleSeen.maps = CountMapsInRect(name, &mapID, WorldWRect, 0);
   gSampleSeen.mapName = name;
   gSampleSeen.layers = LayerCount;
+  gSampleSeen.view = CurrentView;
   PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
 
@@ -288,6 +291,14 @@ TEST_F(StartUp, DISABLED_SampleMapOpensThroughTheStore) {
   EXPECT_EQ(gSampleSeen.maps, 1);
   EXPECT_EQ(gSampleSeen.mapName, "United States");
   EXPECT_GE(gSampleSeen.layers, 3) << "Nation, States, Counties";
+  // The entry view: the contiguous states, not the world. Kansas is inside,
+  // Alaska's Aleutians and Hawaii are not.
+  const WRect& view = gSampleSeen.view;
+  i32 kansasX = 82000000, kansasY = 128500000;  // 98 W, 38.5 N
+  EXPECT_TRUE(view.xMin < kansasX && kansasX < view.xMax && view.yMin < kansasY && kansasY < view.yMax)
+      << view.xMin << " " << view.yMin << " " << view.xMax << " " << view.yMax;
+  EXPECT_GT(view.xMin, 20000000) << "160 W, Hawaii, is left out";
+  EXPECT_LT(view.xMax - view.xMin, 90000000) << "at most a quarter of the world's width";
   EXPECT_TRUE(script.boxes.empty()) << Boxes(script);
 }
 
