@@ -148,6 +148,11 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   MSG left;
   while (PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) exitCode = (int)left.wParam;
   QDSetPort(savedPort);
+  // The runs that skip the shutdown steps (failed starts, tree and index
+  // runs) still hold the map and layer tables; their handles must not
+  // outlive the handle table, or the next start in this process grows a
+  // freed block.
+  DisposeGlobalTables();
   DisposeDirectoryTable();
   DisposeMapImages();
   DisposeWindowsHandles();

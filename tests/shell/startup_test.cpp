@@ -207,6 +207,9 @@ TEST_F(StartUp, TreeAndRefusedRunsStillUnbind) {
     EXPECT_EQ(Run(c.commandLine.c_str()), 0);
     EXPECT_EQ(Calls(), "InitIAC VLD1,HOLA,BYE ,EndIAC") << c.commandLine;
     EXPECT_EQ(ReadFile("done.txt"), c.done);
+    // Without the shutdown steps the end step still gives the tables back.
+    EXPECT_EQ(MapList, nullptr) << c.commandLine;
+    EXPECT_EQ(LayerList, nullptr) << c.commandLine;
     InitWindowsHandles();
     InitDirectoryTable();
   }
@@ -223,7 +226,12 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndRefusesItsImport) {
   EXPECT_FALSE(IsIconic(first)) << "the running copy is restored";
   EXPECT_TRUE(partners_.calls.empty()) << "the second copy binds nothing";
   EXPECT_EQ(ReadFile("done.txt"), "VELDRAN import failed: the single-instance check (VELDRAN is running) returned -1.");
+  // The stand-in first copy's window quits as a main window does; its quit
+  // message is no business of the starts after it.
   DestroyWindow(first);
+  MSG quit;
+  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   ResetShellState();
 }
 
@@ -275,9 +283,9 @@ void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
   PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
 
-// Passes alone; after the other start-up runs it fails or hangs (state one of
-// them leaves behind), so it stays off until that is found.
-TEST_F(StartUp, DISABLED_SampleMapOpensThroughTheStore) {
+// Runs after the other starts in this process: each start must leave
+// nothing behind (no queued quit, no table of freed handles).
+TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   std::string sample = BuiltSampleFolder();
   if (GetFileAttributesA((sample + "USA\\NAME.MAP").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "the build has not written the sample map at " << sample;
