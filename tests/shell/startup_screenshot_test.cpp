@@ -107,6 +107,14 @@ void CALLBACK PhotographAndClose(HWND, UINT, UINT_PTR id, DWORD) {
   gShot.taken = true;
   EndMenu();
 }
+// Down to the partner and right into its submenu, as the keyboard does.
+void CALLBACK OpenPartnerSubmenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  for (WPARAM key : {VK_DOWN, VK_RIGHT}) {
+    PostMessageA(MainWindow, WM_KEYDOWN, key, 1);
+    PostMessageA(MainWindow, WM_KEYUP, key, 0xC0000001);
+  }
+}
 // Should the menu never open, or never close, the test still ends.
 void CALLBACK CloseAnyMenu(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
@@ -146,7 +154,8 @@ TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
   ASSERT_TRUE(GetMenuItemRect(MainWindow, GetMenu(MainWindow), kSharingMenuPosition, &item));
   ScreenPicture closed = TakeScreenPicture();
   gShot = OpenMenuShot();
-  SetTimer(nullptr, 0, 1500, PhotographAndClose);
+  SetTimer(nullptr, 0, 1000, OpenPartnerSubmenu);
+  SetTimer(nullptr, 0, 2500, PhotographAndClose);
   SetTimer(nullptr, 0, 10000, CloseAnyMenu);
   // Alt+S, as the user opens it; returns when the menu closes.
   SendMessageA(MainWindow, WM_SYSCOMMAND, SC_KEYMENU, 's');
