@@ -81,22 +81,29 @@ i32 FriendOfFile(const char** p, i32* status) {
   return index;
 }
 
-// Reads the file and its first lines (SIGN, PSIG, NAME) into its partner,
-// found or added; *rest is the text after them. The partner's index, or -1
-// with *status 0 for a file skipped (its size, no SIGN or PSIG) or the error.
-i32 ReadFriendFileHead(const char* caller, VolumeIndex volume, DirRef folder, const char* name, char* text,
-                       const char** rest, i32* status) {
-  *status = ReadFriendFile(caller, volume, folder, name, text);
-  if (*status != 0) {
-    if (*status == 1) *status = 0;
-    return -1;
-  }
+// Reads a partner file into its partner, found or added by the first lines
+// (SIGN, PSIG, NAME): a viewer file's PATH and DOC, or a menu file's
+// entries as its Sharing submenu. 0 (also for a file skipped for its size
+// or without SIGN and PSIG) or the error.
+i32 AddFriendFromFile(const char* caller, VolumeIndex volume, DirRef folder, const char* name, bool menu) {
+  char text[kFriendFileLimit];
+  i32 status = ReadFriendFile(caller, volume, folder, name, text);
+  if (status != 0) return status == 1 ? 0 : status;
   const char* p = text;
-  i32 index = FriendOfFile(&p, status);
-  if (index < 0) return -1;
+  i32 index = FriendOfFile(&p, &status);
+  if (index < 0) return status;
   FriendRecord* partner = GetFriend(index);
-  *rest = ReadLine(p, partner->NAME, sizeof partner->NAME);
-  return index;
+  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
+  if (!menu) {
+    p = ReadLine(p, partner->PATH, sizeof partner->PATH);
+    ReadLine(p, partner->DOC, sizeof partner->DOC);
+    return 0;
+  }
+  FriendRecord copy = *partner;
+  i32 first = copy.firstCommandID;
+  status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
+  if ((partner = GetFriend(index)) != nullptr) partner->firstCommandID = first;
+  return status;
 }
 
 bool HasExtension(const char* name, const char* extension) {
@@ -250,28 +257,11 @@ i32 AddFriends(VolumeIndex volume, DirRef folder) {
 }
 
 i32 AddFriendFromVWR(VolumeIndex volume, DirRef folder, const char* name) {
-  char text[kFriendFileLimit];
-  const char* p = nullptr;
-  i32 status = 0;
-  i32 index = ReadFriendFileHead("AddFriendFromVWR()", volume, folder, name, text, &p, &status);
-  if (index < 0) return status;
-  FriendRecord* partner = GetFriend(index);
-  p = ReadLine(p, partner->PATH, sizeof partner->PATH);
-  ReadLine(p, partner->DOC, sizeof partner->DOC);
-  return 0;
+  return AddFriendFromFile("AddFriendFromVWR()", volume, folder, name, false);
 }
 
 i32 AddFriendFromMNU(VolumeIndex volume, DirRef folder, const char* name) {
-  char text[kFriendFileLimit];
-  const char* p = nullptr;
-  i32 status = 0;
-  i32 index = ReadFriendFileHead("AddFriendFromMNU()", volume, folder, name, text, &p, &status);
-  if (index < 0) return status;
-  FriendRecord copy = *GetFriend(index);
-  i32 first = copy.firstCommandID;
-  status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
-  if (FriendRecord* partner = GetFriend(index)) partner->firstCommandID = first;
-  return status;
+  return AddFriendFromFile("AddFriendFromMNU()", volume, folder, name, true);
 }
 
 i32 SaveRunningFriendViewer(const char* message) {
