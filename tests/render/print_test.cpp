@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "drawing_fixture.h"
 #include "geometry/distance_units.h"
+#include "render/boxes/box_rects.h"
 #include "render/output/print_dialog.h"
 #include "render/output/print_job.h"
 #include "render/output/print_layout.h"
@@ -215,7 +217,43 @@ class PrintJob : public DrawingTest {
   SettingsBlock savedSettings_;
 };
 
-TEST_F(PrintJob, TheDialogProposesTheWindowSizeAndScalesWithTheWidth) {
+TEST_F(PrintJob, TheDialogProposesTheWindowSizeOnEightByTenInches) {
+  // An 800 x 600 window at 96 dpi: 8.33 x 6.25 inches, two pages of 8.00 x 10.00 inches.
+  QDSetRect(&DrawingTestState::mapRect, 0, 0, 800, 600);
+  AlertScript script;
+  std::map<int, std::string> shown;
+  script.Dialog(kPrintDialog).Call([&](HWND d) { shown = ReadDialogTexts(d); }).Click(kPrintCancelItem);
+  EXPECT_EQ(PrintMap(), 0);
+  EXPECT_EQ(shown[kPrintWidthItem], "8.33");
+  EXPECT_EQ(shown[kPrintHeightItem], "6.25");
+  EXPECT_EQ(shown[kPrintPageSizeItem], "8.00 x 10.00 in");
+  EXPECT_EQ(shown[kPrintPageCountItem], "2 pgs");
+  // Metric distance units propose centimetres.
+  gSettings.DistanceUnit = kUnitKilometres;
+  script.Dialog(kPrintDialog).Call([&](HWND d) { shown = ReadDialogTexts(d); }).Click(kPrintCancelItem);
+  EXPECT_EQ(PrintMap(), 0);
+  EXPECT_EQ(shown[kPrintWidthItem], "21.17");
+  EXPECT_EQ(shown[kPrintPageSizeItem], "20.32 x 25.40 cm");
+}
+
+TEST_F(PrintJob, TheAbortDialogsCancelStopsTheJob) {
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "PrintCancel", nullptr, PrintAbortDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  PrintState.abortDialog = dialog;
+  EXPECT_EQ(PrintState.aborted, 0);
+  EXPECT_TRUE(PrintAbortProc(FakePrinter::dc, 0));
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_EQ(PrintState.aborted, 1);
+  char text[64];
+  GetDlgItemTextA(dialog, kPrintAbortStatusItem, text, sizeof text);
+  EXPECT_STREQ(text, "Printing aborted.");
+  EXPECT_FALSE(PrintAbortProc(FakePrinter::dc, 0));
+  DestroyWindow(dialog);
+  PrintState.abortDialog = nullptr;
+  PrintState.aborted = 0;
+}
+
+TEST_F(PrintJob, TheDialogScalesWithTheWidth) {
   AlertScript script;
   std::string proposedW, proposedH, proposedScale, doubledH, doubledScale, pages, cmW;
   script.Dialog(kPrintDialog)
@@ -261,6 +299,9 @@ TEST_F(PrintJob, TheDialogProposesTheWindowSizeAndScalesWithTheWidth) {
 }
 
 TEST_F(PrintJob, OnePageRunDrawsTheMapHeaderAndNoPageNumber) {
+  gSettings.ScaleBarShown = 1;
+  gSettings.ScaleBarParts[0] = 1;
+  QDSetPt(&gSettings.ScaleBarPosition, -32000, -32000);
   AlertScript script;
   script.Dialog(kPrintDialog).Click(kPrintOkItem);
   EXPECT_EQ(PrintMap(), 0);
@@ -276,6 +317,15 @@ TEST_F(PrintJob, OnePageRunDrawsTheMapHeaderAndNoPageNumber) {
   EXPECT_EQ(PagePixel(page, 791, 72), RGB(0, 0, 0));
   // The logo, 2/5 inch square at (24, 24).
   EXPECT_GT(CountPageDrawn(page, 24, 24, 62, 62), 200);
+  // The scale bar stands where it stands on the map, cut at the map's edge on the paper.
+  Rect placed;
+  QDSetRect(&placed, 24, 96, 424, 396);
+  QDSetPort(FakePrinter::dc);
+  Rect bar = GetScaleBarRect(placed);
+  EXPECT_EQ(PagePixel(page, bar.left, bar.top + 5), RGB(0, 0, 0));
+  EXPECT_EQ(PagePixel(page, bar.left + 2, bar.top + 5), RGB(0, 0, 0));
+  EXPECT_GT(bar.right, 430);
+  EXPECT_EQ(PagePixel(page, 430, bar.top + 5), RGB(255, 255, 255));
   // One page: no page number at the right of the header.
   EXPECT_EQ(CountPageDrawn(page, 500, 30, 792, 70), 0);
   EXPECT_TRUE(script.boxes.empty());
