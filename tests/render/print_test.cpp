@@ -368,4 +368,16 @@ TEST_F(PrintJob, NoPrinterGivesAClearMessageAndACancelledDialogPrintsNothing) {
   EXPECT_EQ(script.boxes.size(), 1u);
 }
 
+TEST_F(PrintJob, TheSystemsOwnPrinterLookupNeverHangs) {
+  // The system's calls: with no printer set up the user is told so; with
+  // one, the Print dialog comes up and the script cancels it.
+  InstallPrintDeviceProcs(nullptr);
+  AlertScript script;
+  i32 result = PrintMap();
+  if (result == 0) GTEST_SKIP() << "a printer is set up here";
+  EXPECT_EQ(result, -1);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Unable to find a default printer.");
+}
+
 }  // namespace
