@@ -302,6 +302,29 @@ TEST_F(Boxes, ScaleBarDrawsItsTicksAlongTheBaseline) {
   EXPECT_EQ(canvas.CountDrawn(), 0);
 }
 
+TEST_F(Boxes, ScaleBarWithBothLinesAndBothTextsStacksThemInThreeRows) {
+  SetParts(1, 1, 1, 1);
+  DrawingCanvas canvas(400, 120);
+  Rect map;
+  QDSetRect(&map, 0, 0, 400, 120);
+  PaintFloatingBox(canvas.dc(), kScaleBarBox, map);
+  const int x0 = 14, upper = 28, lower = 33, height = (int)(0.75 * kDPI) + 6;
+  EXPECT_EQ(canvas.At(1, height - 1), RGB(0, 0, 0));
+  EXPECT_TRUE(canvas.IsWhite(1, height));
+  // Miles above (ticks up every 63.36 pixels), kilometres below (ticks down every 78.74).
+  EXPECT_FALSE(canvas.IsWhite(x0 + 30, upper));
+  EXPECT_FALSE(canvas.IsWhite(x0 + 30, lower));
+  EXPECT_FALSE(canvas.IsWhite(x0 + 63, upper - 2));
+  EXPECT_TRUE(canvas.IsWhite(x0 + 63, lower + 2));
+  EXPECT_FALSE(canvas.IsWhite(x0 + 78, lower + 2));
+  EXPECT_TRUE(canvas.IsWhite(x0 + 78, upper - 2));
+  // "1 in = ..." from the left and "1 cm = ..." ending 0.1 inch from the right, above the bottom.
+  const int baseline = height - (int)(0.08 * kDPI);
+  EXPECT_GT(CountDrawnIn(canvas, 9, baseline - 10, 120, baseline + 1), 0);
+  EXPECT_GT(CountDrawnIn(canvas, 180, baseline - 10, 3 * kDPI + 6 - 9, baseline + 1), 0);
+  EXPECT_EQ(CountDrawnIn(canvas, 3 * kDPI + 6 - 9, baseline - 10, 3 * kDPI + 3, baseline + 1), 0);
+}
+
 TEST_F(Boxes, LegendShowsASampleForEachLayerInItsColour) {
   MakeLegendLayers();
   gSettings.LegendMode = kLegendFromLayers;
