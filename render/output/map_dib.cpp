@@ -67,8 +67,14 @@ i32 CopyMapToClipboard() {
     return -1;
   }
   EmptyClipboard();
-  // The clipboard owns the DIB once it has taken it.
-  if (!SetClipboardData(CF_DIB, dib)) FreeMapDIB(dib);
+  // The clipboard owns the DIB once it has taken it; a refusal is no copy.
+  HANDLE taken = SetClipboardData(CF_DIB, dib);
   CloseClipboard();
+  if (!taken) {
+    char text[kResourceStringSize + 1];
+    StopAlert(GetMessageString(kNoClipboardMessage, text));
+    FreeMapDIB(dib);
+    return -1;
+  }
   return 0;
 }

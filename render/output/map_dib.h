@@ -17,5 +17,5 @@ enum : i16 {
 PackedDIB RenderMapToDIB(Rect mapRect, i32 unused, i32 withBoxes);
 // Frees a DIB made by RenderMapToDIB.
 void FreeMapDIB(PackedDIB dib);
-// Edit > Copy: 0 copied; -1 when no DIB was made or the clipboard did not open.
+// Edit > Copy: 0 copied; -1 when no DIB was made or the clipboard did not open or take it.
 i32 CopyMapToClipboard();
