@@ -255,45 +255,25 @@ TEST_F(PrintJob, TheAbortDialogsCancelStopsTheJob) {
 
 TEST_F(PrintJob, TheDialogScalesWithTheWidth) {
   AlertScript script;
-  std::string proposedW, proposedH, proposedScale, doubledH, doubledScale, pages, cmW;
+  std::map<int, std::string> proposed, doubled, metric;
   script.Dialog(kPrintDialog)
-      .Call([&](HWND d) {
-        char t[64];
-        GetDlgItemTextA(d, kPrintWidthItem, t, sizeof t);
-        proposedW = t;
-        GetDlgItemTextA(d, kPrintHeightItem, t, sizeof t);
-        proposedH = t;
-        GetDlgItemTextA(d, kPrintScaleItem, t, sizeof t);
-        proposedScale = t;
-      })
+      .Call([&](HWND d) { proposed = ReadDialogTexts(d); })
       .Type(kPrintWidthItem, "8.34")
-      .Call([&](HWND d) {
-        char t[64];
-        GetDlgItemTextA(d, kPrintHeightItem, t, sizeof t);
-        doubledH = t;
-        GetDlgItemTextA(d, kPrintScaleItem, t, sizeof t);
-        doubledScale = t;
-        GetDlgItemTextA(d, kPrintPageCountItem, t, sizeof t);
-        pages = t;
-      })
+      .Call([&](HWND d) { doubled = ReadDialogTexts(d); })
       .Click(kPrintCentimetresItem)
       .Type(kPrintWidthItem, "20.00")
-      .Call([&](HWND d) {
-        char t[64];
-        GetDlgItemTextA(d, kPrintWidthItem, t, sizeof t);
-        cmW = t;
-      })
+      .Call([&](HWND d) { metric = ReadDialogTexts(d); })
       .Click(kPrintCancelItem);
   EXPECT_EQ(PrintMap(), 0);
-  EXPECT_EQ(proposedW, "4.17");
-  EXPECT_NEAR(atof(proposedH.c_str()), 3.125, 0.0051);
+  EXPECT_EQ(proposed[kPrintWidthItem], "4.17");
+  EXPECT_NEAR(atof(proposed[kPrintHeightItem].c_str()), 3.125, 0.0051);
   i32 scale = GetMapScale();
-  EXPECT_EQ(proposedScale, std::to_string(scale));
+  EXPECT_EQ(proposed[kPrintScaleItem], std::to_string(scale));
   // Twice the width: twice the height, half the scale denominator, two pages across.
-  EXPECT_NEAR(atof(doubledH.c_str()), 6.25, 0.011);
-  EXPECT_NEAR(atof(doubledScale.c_str()), scale / 2.0, scale * 0.01);
-  EXPECT_EQ(pages, "2 pgs");
-  EXPECT_EQ(cmW, "20.00");
+  EXPECT_NEAR(atof(doubled[kPrintHeightItem].c_str()), 6.25, 0.011);
+  EXPECT_NEAR(atof(doubled[kPrintScaleItem].c_str()), scale / 2.0, scale * 0.01);
+  EXPECT_EQ(doubled[kPrintPageCountItem], "2 pgs");
+  EXPECT_EQ(metric[kPrintWidthItem], "20.00");
   EXPECT_EQ(FakePrinter::docs, 0);
   EXPECT_TRUE(script.boxes.empty());
 }
