@@ -87,9 +87,6 @@ Rect Corner(Rect map, bool right, bool bottom, i16 w, i16 h) {
 }
 }  // namespace
 Rect GetRefViewRect(Rect mapRect) { return Corner(mapRect, true, false, 120, 90); }
-Rect GetLegendRect(Rect mapRect) { return Corner(mapRect, true, true, 120, 120); }
-Rect GetScaleBarRect(Rect mapRect) { return Corner(mapRect, false, true, 160, 40); }
-Rect GetTimeStampRect(Rect mapRect, i32) { return Corner(mapRect, false, false, 140, 40); }
 void UpdateBoxMenus() {}
 
 void ShowToolHelp(Point) {}

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include "render/boxes/box_rects.h"  // GetLegendRect, GetScaleBarRect, GetTimeStampRect
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
@@ -19,9 +20,6 @@ void MakeMenusOwnerDrawn();
 LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam);
 LRESULT DrawOwnerDrawnItem(WPARAM wParam, LPARAM lParam);
 Rect GetRefViewRect(Rect mapRect);
-Rect GetLegendRect(Rect mapRect);
-Rect GetScaleBarRect(Rect mapRect);
-Rect GetTimeStampRect(Rect mapRect, i32 screen);
 void UpdateBoxMenus();
 void ShowToolHelp(Point where);
 void HandleMapClick(EventRecord* event);
