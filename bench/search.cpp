@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "bench_folders.h"
 #include <vector>
 
 #include "bench_clock.h"
@@ -155,23 +157,6 @@ void Search(i16 criterion, const char* text, i16 mode) {
   RunSearch();
 }
 
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(dir + name + "\\");
-      else
-        DeleteFileA((dir + name).c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
-
 bool Run(const std::string& folder, i32 n) {
   CreateDirectoryA(folder.c_str(), nullptr);
   DirRef dir = kNoDirRef;
@@ -297,8 +282,8 @@ int main(int argc, char** argv) {
   InitCharacterTables();
   if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
   std::string folder = root + "vldsearch\\";
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   bool ok = Run(folder, n);
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   return ok ? 0 : 1;
 }
