@@ -261,6 +261,21 @@ bool Run(const std::string& folder, i32 n) {
   t.start = BenchSeconds();
   ShowPendingObjects();
   t.Print("Show All in front", CountSelectedObjects());
+  // The same objects shown without changing the selection: the view alone.
+  SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
+  i32 count = CountCollectedObjects();
+  Handle refs = MyNewHandle(count * kObjectRefSize);
+  for (i32 i = 0; refs && i < count; ++i) {
+    const CollectionEntry& e = ((const CollectionEntry*)*SearchCollection)[i];
+    MakeObjectRef((ObjectRef*)*refs + i, e.mapID, e.layerID, e.position);
+  }
+  t.start = BenchSeconds();
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowClear, nullptr);
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowAdd, refs);
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowEndBatch, nullptr);
+  ShowPendingObjects();
+  t.Print("Show All in front, selection left alone", count);
+  if (refs) DisposeHandle(refs);
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   InstallViewShellHooks(nullptr);
   gStoreHooks.getMapScale = nullptr;

@@ -1,3 +1,4 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/collection_files.h"
 
 #include <algorithm>
@@ -252,8 +253,9 @@ i32 AddFoundObjects(const std::vector<WantedID>& wanted, bool* allFound) {
 
 i32 ReadLinesToIDs(QSCReader* r, std::vector<WantedID>* wanted, bool* allFound) {
   QSCLine l;
+  u32 polls = 0;
   for (;;) {
-    if (CheckCancelKeys()) r->stopped = true;
+    if (EscPolled(&polls)) r->stopped = true;
     if (r->stopped) return 0;
     i32 got = ReadLine(r, &l);
     if (got <= 0) return got;

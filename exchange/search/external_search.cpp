@@ -1,3 +1,4 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/external_search.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ struct AliasBlock {
   i32 mapID, layerID;
   i32 stopped = 0;
   bool failed = false;
+  u32 polls = 0;
 };
 
 u64 IDWord(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
@@ -76,7 +78,7 @@ u64 IDWord(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
 i32 AddAliasOfCollected(BufferedFile*, i32 position, const SummaryRecord& rec, const ObjectID& target, i32,
                         void* data) {
   AliasBlock& b = *(AliasBlock*)data;
-  if (CheckCancelKeys()) {
+  if (EscPolled(&b.polls)) {
     b.stopped = 1;
     return -1;
   }

@@ -1,3 +1,4 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/search_engine.h"
 
 #include <windows.h>
@@ -42,8 +43,6 @@ struct NameWalk {
 };
 
 NameWalk* gWalk = nullptr;
-
-bool Polled(u32* counter) { return ((*counter)++ % kSearchPollEvery) == 0 && CheckCancelKeys(); }
 
 // The key pre-filter: the 4-byte key against the first characters of the text.
 bool KeyPasses(const NameWalk& w, const char* key) {
@@ -222,7 +221,7 @@ i32 TakeAllSummaryRecs() {
 
 i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
   NameWalk& w = *gWalk;
-  if (Polled(&w.records)) return -1;
+  if (EscPolled(&w.records)) return -1;
   if (rec.position < 0) return 0;
   char key[4];
   std::memcpy(key, rec.nameKey, 4);

@@ -8,7 +8,6 @@
 
 enum : i32 {
   kSearchingLayerMessage = 11,  // message 25011
-  kSearchPollEvery = 256,       // summary records between two Esc polls
 };
 
 // One search with the current criteria; SearchStopped tells whether it was cut short. 0 or a status.

@@ -1,3 +1,4 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/show_on_map.h"
 
 #include <algorithm>
@@ -145,7 +146,8 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
     return -1;
   }
   if (CountPendingObjects() > 1) PendingShowList.focus = WPoint{0, -1};
-  if (operation == kShowAdd && CheckCancelKeys()) return -1;
+  static u32 polls = 0;
+  if (operation == kShowAdd && EscPolled(&polls)) return -1;
   return 0;
 }
 

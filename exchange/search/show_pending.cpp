@@ -1,3 +1,4 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/show_pending.h"
 
 #include <cstdlib>
@@ -59,8 +60,13 @@ bool NeedsSort(const std::vector<ObjectRef>& refs) {
   return outOfOrder(0, n - 1);
 }
 
+// Each layer file is looked at once per run of its objects (the scale test is not cheap).
 void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
+  i32 lastMap = 0, lastLayer = -1;
   for (const ObjectRef& r : refs) {
+    if (r.mapID == lastMap && r.layerID == lastLayer) continue;
+    lastMap = r.mapID;
+    lastLayer = r.layerID;
     i32 mi = MapIDToIndex(r.mapID);
     if (mi >= 0 && !MapAt(mi)->inUse) {
       MapAt(mi)->inUse = 1;
@@ -89,9 +95,14 @@ i32 ShowPendingObjects() {
   StoreSetWatchCursor();
   WRect oldView = CurrentView;
   std::vector<ObjectRef> refs;
+  i32 lastMap = 0, lastLayer = -1;
+  bool lastLive = false;
   for (i32 i = 0; i < count; ++i) {
     ObjectRef r = ((const ObjectRef*)*PendingShowList.objects)[i];
-    if (NamesLayerFile(r)) refs.push_back(r);
+    if (r.mapID != lastMap || r.layerID != lastLayer) lastLive = NamesLayerFile(r);
+    lastMap = r.mapID;
+    lastLayer = r.layerID;
+    if (lastLive) refs.push_back(r);
   }
   i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;
   WPoint focus = PendingShowList.focus;
@@ -103,8 +114,9 @@ i32 ShowPendingObjects() {
     if (NeedsSort(refs)) qsort(refs.data(), refs.size(), kObjectRefSize, &CompareRefTriples);
     WRect extent = EmptyWRect;
     bool missing = false;
+    u32 polls = 0;
     for (const ObjectRef& queued : refs) {
-      if (CheckCancelKeys()) break;
+      if (EscPolled(&polls)) break;
       ObjectRef r = queued;
       if (ResolveAliasesOnShow && ResolveAlias(&r, 0) != 0) {
         missing = true;
@@ -177,8 +189,9 @@ i32 ShowPendingObjects() {
   if (select == kSelectReplace) {
     RemoveAllSelectedObjects();
     BeginSelectingObjects();
+    u32 polls = 0;
     for (const ObjectRef& r : refs)
-      if (CheckCancelKeys() || !AddSelectedObject(r.mapID, r.layerID, r.position)) break;
+      if (EscPolled(&polls) || !AddSelectedObject(r.mapID, r.layerID, r.position)) break;
     EndSelectingObjects();
   } else if (select == kSelectDrawOnce && !refs.empty()) {
     DrawSelectionTags(1, 0, 0, 0, 1);
