@@ -70,6 +70,24 @@ i32 CountPendingObjects() {
                                                              : 0;
 }
 
+i32 RenumberPendingObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
+                          i32 newPosition) {
+  i32 n = CountPendingObjects();
+  ObjectRef* refs = QueuedRefs();
+  for (i32 i = 0; i < n; ++i)
+    if (refs[i].mapID == oldMapID && refs[i].layerID == oldLayerID && refs[i].position == oldPosition)
+      MakeObjectRef(&refs[i], newMapID, newLayerID, newPosition);
+  return 0;
+}
+
+void RemoveMapOrLayerFromPending(i32 mapID, i32 layerID) {
+  i32 n = CountPendingObjects(), kept = 0;
+  ObjectRef* refs = QueuedRefs();
+  for (i32 i = 0; i < n; ++i)
+    if (refs[i].mapID != mapID && refs[i].layerID != layerID) refs[kept++] = refs[i];
+  if (kept != n) MySetHandleSize(PendingShowList.objects, kept * kObjectRefSize);
+}
+
 i32 GetShowPoint(i32 mapID, i32 layerID, i32 position, WPoint* point, WRect* rect, i32 centre) {
   i32 mi, fi;
   i32 status = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);

@@ -44,6 +44,10 @@ i32 ShowAllCollected();
 i32 GetShowPoint(i32 mapID, i32 layerID, i32 position, WPoint* point, WRect* rect, i32 centre);
 // The number of queued objects.
 i32 CountPendingObjects();
+// A queued object that moved follows its new record; 0.
+i32 RenumberPendingObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition);
+// Drops the queued objects of a removed map ((map, -1)) or deleted layer ((0, layer)).
+void RemoveMapOrLayerFromPending(i32 mapID, i32 layerID);
 
 // The line naming one object in the message bar; until the tools install
 // theirs, the object's full name is shown.

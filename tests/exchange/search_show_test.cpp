@@ -167,4 +167,15 @@ TEST_F(ShowObjects, ShowAllCollectedQueuesTheCollection) {
   EXPECT_TRUE(Inside(MakeWRect(kX0 + 100000, kY0 + 100000, kX0 + 5000000, kY0 + 2000000), CurrentView));
 }
 
+TEST_F(ShowObjects, QueuedObjectsFollowTheirRecordsAndGoWithTheirLayer) {
+  AlertScript script;
+  Queue({near_, other_}, kSelectReplace, kZoomShow);
+  RenumberPendingObject(near_.mapID, near_.layerID, near_.position, far_.mapID, far_.layerID, far_.position);
+  RemoveMapOrLayerFromPending(0, places_);
+  ASSERT_EQ(CountPendingObjects(), 1);
+  EXPECT_TRUE(EqualObjectRefs(*(ObjectRef*)*PendingShowList.objects, far_));
+  RemoveMapOrLayerFromPending(alpha_, -1);
+  EXPECT_EQ(CountPendingObjects(), 0);
+}
+
 }  // namespace
