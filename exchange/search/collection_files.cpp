@@ -239,8 +239,8 @@ i32 AddFoundObjects(const std::vector<WantedID>& wanted, bool* allFound) {
     if (status == 0) status = FSGetObjectAliasCount(CurrentObjFile(), w.position, &aliases);
     if (status == 0) status = FSGetObjectName(CurrentObjFile(), w.position, prefix, name, nullptr);
     if (status != 0) break;
-    char key[4] = {0, 0, 0, 0};
-    std::strncpy(key, name, 4);
+    char key[4];
+    MakeNameKey(name, (uint8_t*)key);
     i16 flags = (type == kObjectAlias ? kCollectedAliasRow : 0) | (aliases ? kCollectedHasAliases : 0);
     if (!AddCollectedObject(w.mapID, w.layerID, w.position, key, flags)) {
       status = -1;

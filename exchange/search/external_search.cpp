@@ -99,8 +99,8 @@ i32 CollectSelected(i32 mapID, i32 layerID, i32 position, void*) {
   if (status == 0) status = FSGetObjectAliasCount(CurrentObjFile(), position, &aliases);
   if (status == 0) status = FSGetObjectName(CurrentObjFile(), position, prefix, name, nullptr);
   if (status != 0) return status;
-  char key[4] = {0, 0, 0, 0};
-  std::strncpy(key, name, 4);
+  char key[4];
+  MakeNameKey(name, (uint8_t*)key);
   if (!AddCollectedObject(mapID, layerID, position, key, aliases ? kCollectedHasAliases : 0)) return -1;
   return 0;
 }
