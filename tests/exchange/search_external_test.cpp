@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/search/external_search.h"
+#include "store/records/object_copy.h"
 #include "search_fixture.h"
 
 namespace {
@@ -121,6 +122,80 @@ TEST_F(ExternalSearchTest, BadDistanceArgumentsGiveAnEmptyResultAndChangeNothing
     EXPECT_TRUE(UserSearchState::Take() == before);
     DisposeHandle(result);
   }
+}
+
+}  // namespace
+
+namespace {
+
+i32 gDialogOpenings = 0;
+i32 CountOpenings(i32 fresh) {
+  EXPECT_EQ(fresh, 1);
+  ++gDialogOpenings;
+  return 3;
+}
+
+class CollectionAliases : public SearchTest {
+ protected:
+  // An ALIAS of the object at target, named name.
+  i32 MakeAlias(const ObjectRef& target, const char* name) {
+    i32 mi, fi;
+    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    ObjectID targetID, id;
+    EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
+    NewObjectID(&id);
+    i32 pos = -1;
+    EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos),
+              0);
+    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
+    EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
+    EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
+    EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, 1), 0);
+    return pos;
+  }
+};
+
+TEST_F(CollectionAliases, AliasesOfCollectedObjectsAreAddedAsAliasRows) {
+  AlertScript script;
+  ObjectRef elm = Make(alpha_, roads_, "", "Elm St");
+  ObjectRef oak = Make(alpha_, roads_, "", "Oak Ave");
+  i32 alias = MakeAlias(elm, "Old Elm");
+  SearchEverything();
+  Criteria(kCriterionStartsWith, "Elm");
+  ASSERT_EQ(RunSearch(), 0);
+  ASSERT_EQ(CountCollectedObjects(), 1);
+  EXPECT_NE(Rows()[0].flags & kCollectedHasAliases, 0) << "the object has aliases";
+  i32 stopped = -1;
+  ASSERT_EQ(AddAlternateNamesToSC(&stopped), 0);
+  EXPECT_EQ(stopped, 0);
+  ASSERT_EQ(CountCollectedObjects(), 2);
+  i32 row = FindCollectedObject(alpha_, roads_, alias);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Rows()[(size_t)row].flags, kCollectedAliasRow);
+  EXPECT_FALSE(Holds(oak));
+
+  // Copy to Search Collection: the selection and its aliases, then the dialog.
+  InstallCollectionDialogProc(&CountOpenings);
+  gDialogOpenings = 0;
+  AddSelectedObject(elm.mapID, elm.layerID, elm.position);
+  AddSelectedObject(oak.mapID, oak.layerID, oak.position);
+  EXPECT_EQ(CopySelectionToSC(), 0);
+  EXPECT_EQ(gDialogOpenings, 1);
+  EXPECT_EQ(CountCollectedObjects(), 3);
+  EXPECT_TRUE(Holds(elm) && Holds(oak));
+  EXPECT_GE(FindCollectedObject(alpha_, roads_, alias), 0);
+  InstallCollectionDialogProc(nullptr);
+}
+
+TEST_F(CollectionAliases, NoRowWithAliasesAddsNothing) {
+  AlertScript script;
+  ObjectRef oak = Make(alpha_, roads_, "", "Oak Ave");
+  AddCollectedObject(oak.mapID, oak.layerID, oak.position, "Oak ", 0);
+  i32 stopped = -1;
+  EXPECT_EQ(AddAlternateNamesToSC(&stopped), 0);
+  EXPECT_EQ(stopped, 0);
+  EXPECT_EQ(CountCollectedObjects(), 1);
 }
 
 }  // namespace
