@@ -174,3 +174,46 @@ TEST_F(HitTestClicks, SlopsAtTheWorldsEdgeDoNotWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer file controlled by a partner's control file: one 5-character
+// draw code per record, '0' hiding the object.
+class HitTestControlled : public HitTestFixture {
+ protected:
+  void SetUp() override {
+    HitTestFixture::SetUp();
+    MakeHitMap({{"Sites", 0}, {"Below", 0}});
+    LayerRec("Sites")->dotScale = LayerRec("Below")->dotScale = 0;
+    below_ = AddBox("Below", kObjectPoint, PixelWRect(200, 150, 200, 150), Graphics(kBlack));
+    for (int h : {100, 200, 300})
+      sites_.push_back(AddBox("Sites", kObjectPoint, PixelWRect(h, 150, h, 150), Graphics(kBlack)));
+    MakeFolder("FRIENDS");
+    WriteFile("FRIENDS\\7.TDO", {'0', '0', '0', '0', '0', 'X', 'X', 'X', 'X', 'X'});
+    i32 mi = MapNameToIndex("Alpha");
+    LayerFileRecord* file = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Sites")));
+    file->controlNumber = 7;
+    file->controlBounds = WorldWRect;
+  }
+  std::vector<i32> sites_;
+  i32 below_ = 0;
+};
+
+TEST_F(HitTestControlled, DrawCodesHideObjectsAndStayInStep) {
+  EXPECT_EQ(Click(100, 150).found, 0);  // code "00000": hidden
+  Hit shown = Click(200, 150);          // the first record, not near, still used its code
+  ASSERT_EQ(shown.found, 1);
+  EXPECT_EQ(shown.layerID, Layer("Sites"));
+  EXPECT_EQ(shown.position, sites_[1]);
+  EXPECT_EQ(Click(300, 150).found, 0);  // beyond the file's end: the default code, hidden
+}
+
+TEST_F(HitTestControlled, MissingControlFileSkipsOnlyThatLayerFile) {
+  DeleteFileA(PathOf("FRIENDS\\7.TDO").c_str());
+  Hit hit = Click(200, 150);
+  ASSERT_EQ(hit.found, 1);
+  EXPECT_EQ(hit.layerID, Layer("Below"));
+  EXPECT_EQ(hit.position, below_);
+}
+
+}  // namespace
