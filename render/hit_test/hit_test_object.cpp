@@ -6,6 +6,7 @@
 #include "geometry/polyline_proximity.h"
 #include "geometry/proximity.h"
 #include "geometry/segment_intersect.h"
+#include "render/hit_test/distance_selection.h"
 #include "render/hit_test/hit_test_context.h"
 #include "render/vector_field.h"
 #include "store/records/object_file.h"
@@ -308,6 +309,7 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
   c.position = pos;
   if (c.mode == kHitSelectMode && !c.singleHit && CheckCancelKeys()) {
     c.userStopped = 1;
+    SearchStopped = 1;
     return -1;
   }
   u8 type = 0;

@@ -373,6 +373,7 @@ i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* 
   c.tolerance = tolerance;
   c.pointClick = (i16)(kind == kObjectPoint);
   c.userStopped = c.listFailed = c.readFailed = 0;
+  if (mode == kHitSelectMode && !c.singleHit) SearchStopped = 0;
   c.pendingHits = nullptr;
   c.controlFile = BufferedFile{};
   ResetControlState();

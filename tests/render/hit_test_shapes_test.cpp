@@ -195,6 +195,7 @@ TEST_F(HitTestShapes, StoppedBandLeavesTheSelectionUnchanged) {
   PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
   Band(WorldWRect, kObjectRect);
   EXPECT_EQ(SelectedPositions(), (std::vector<i32>{shapes_[0].position}));
+  EXPECT_EQ(SearchStopped, 1);
   ASSERT_FALSE(script.barTexts.empty());
   EXPECT_EQ(script.barTexts.back(), "Selection stopped: the selection is unchanged.");
 }
