@@ -72,6 +72,22 @@ TEST_F(DistanceSelection, AliasRowsOfTheCollectionAreNoReferences) {
   EXPECT_EQ(CountCollectedObjects(), 2);
 }
 
+TEST_F(DistanceSelection, WithinOfAPolygonReferenceMeetsEachObjectType) {
+  i32 square = AddLine("Far", kObjectPolygon,
+                       {{150, 50, true}, {250, 50, false}, {250, 100, false}, {150, 100, false}, {150, 50, false}},
+                       Graphics(kRed), "Sq");
+  i32 inside = AddBox("Far", kObjectPoint, PixelWRect(200, 75, 200, 75), Graphics(kBlack), "In");
+  i32 nearLine = AddLine("Far", kObjectPolyline, {{260, 60, true}, {300, 60, false}}, Graphics(kBlue), "Ln");
+  AddLine("Far", kObjectPolyline, {{280, 80, true}, {320, 80, false}}, Graphics(kBlue), "Fr");
+  i32 nearBox = AddBox("Far", kObjectRect, PixelWRect(120, 70, 140, 80), Graphics(kRed), "Bx");
+  AddBox("Far", kObjectCircle, PixelWRect(100, 0, 120, 20), Graphics(kRed), "Ci");
+  FlushBufferedFiles();
+  ASSERT_EQ(AddSelectedObject(map_, Layer("Far"), square), 1);
+  std::vector<i32> expected = {square, inside, nearLine, nearBox};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Run(4, 3), expected);
+}
+
 TEST_F(DistanceSelection, WithinNoReferenceFindsNothing) {
   EXPECT_TRUE(Run(4, 3).empty());
   EXPECT_TRUE(Run(4, 4).empty());
