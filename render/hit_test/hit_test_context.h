@@ -28,7 +28,6 @@ enum : i32 {
   kRefMarkedPoint = 2,
   kRefSelected = 3,
   kRefCollected = 4,
-  kControlSlotCount = 20,  // memory slots of partner layer control
 };
 
 // One ranking slot of a click: (map ID, layer ID, position), -1 when empty.
