@@ -14,6 +14,7 @@
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
+#include "shell/painting/map_painting.h"
 #include "shell/stand_ins.h"
 #include "shell/window_classes.h"
 #include "store/tables/current_user.h"

@@ -1,0 +1,79 @@
+#include "shell/bars/bar_windows.h"
+
+#include "shell/bars/bar_drawing.h"
+#include "shell/bars/popup_menus.h"
+#include "shell/main_window.h"
+#include "shell/message_bar.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+POINT BarTopLeft(HWND bar) {
+  RECT r;
+  GetWindowRect(bar, &r);
+  POINT p = {r.left, r.top};
+  if (MainWindow) ScreenToClient(MainWindow, &p);
+  return p;
+}
+
+void PopBarMenu(HWND bar, i32 inMessageBar, LPARAM lParam) {
+  RECT client;
+  GetClientRect(bar, &client);
+  POINT click = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+  PopInfoMenu(inMessageBar, click, BarTopLeft(bar), (i16)client.bottom);
+}
+
+}  // namespace
+
+void DrawInfoPoint(const Point* where) {
+  HWND bar = ChildWindows[kInfoBarId];
+  if (!bar) return;
+  HDC dc = GetDC(bar);
+  if (!dc) return;
+  int saved = SaveDC(dc);
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  i32 x = 5;
+  DrawInfoPointAt(dc, &x, 14, where);
+  RestoreDC(dc, saved);
+  ReleaseDC(bar, dc);
+}
+
+LRESULT CALLBACK InfoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      if (InSizeMove) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT area;
+      GetClientRect(window, &area);
+      PaintInfoBar(dc, area);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: PopBarMenu(window, 0, lParam); return 0;
+    default: break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MessageWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      if (InSizeMove) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT area;
+      GetClientRect(window, &area);
+      DrawMessageLine(dc, area, LastMessage);
+      HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+      MoveToEx(dc, area.left, area.top, nullptr);
+      LineTo(dc, area.right, area.top);
+      SelectObject(dc, old);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: PopBarMenu(window, 1, lParam); return 0;
+    default: break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
