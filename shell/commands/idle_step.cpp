@@ -104,6 +104,8 @@ void ResetGraphicsMenus() {
   CheckedObject = ObjectRef{-1, -1, -1};
 }
 
+void MarkGraphicsRecheck() { GraphicsRecheck = 1; }
+
 i32 IsOneSegmentedObjectSelected() {
   if (CountSelectedObjects() != 1) return 0;
   ObjectRef ref = FirstSelected();

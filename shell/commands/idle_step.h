@@ -25,5 +25,7 @@ void EnableMenuItems(HMENU bar);
 void UpdateGraphicsMenus(HMENU bar);
 // Forgets the cache (a new run, a changed selection source).
 void ResetGraphicsMenus();
+// The store's edits call this as they change the selected objects' graphics.
+void MarkGraphicsRecheck();
 // Exactly one object selected, a polyline or a polygon (aliases resolved).
 i32 IsOneSegmentedObjectSelected();

@@ -30,11 +30,11 @@
 #include "toolbox/text/resource_strings.h"
 
 const MenuRemapRow MenuRemapTable[kMenuRemapRows] = {
-    {200, 20003, 0, 111, 11},   {200, 20005, 0, 305, 0},    {200, 20006, 0, 23001, 0},  {200, 20007, 0, 304, 0},
-    {200, 20009, 0, 23301, 0},  {200, 20010, 0, 23302, 0},  {200, 20011, 0, 23303, 0},  {200, 20012, 0, 23304, 0},
-    {201, 20103, 0, 111, 12},   {201, 20105, 0, 320, 0},    {201, 20106, 0, 321, 0},    {201, 20108, 0, 303, 0},
-    {203, 20310, 0, 23302, 0},  {203, 20305, 0, 23001, 0},  {203, 20306, 0, 23002, 0},  {203, 20307, 0, 23003, 0},
-    {203, 20308, 0, 23004, 0},  {203, 20309, 0, 23005, 0},  {203, 20303, 0, 111, 11},   {204, 20405, 0, 501, 0},
+    {200, 20003, 0, 111, 11},  {200, 20005, 0, 305, 0},   {200, 20006, 0, 23001, 0}, {200, 20007, 0, 304, 0},
+    {200, 20009, 0, 23301, 0}, {200, 20010, 0, 23302, 0}, {200, 20011, 0, 23303, 0}, {200, 20012, 0, 23304, 0},
+    {201, 20103, 0, 111, 12},  {201, 20105, 0, 320, 0},   {201, 20106, 0, 321, 0},   {201, 20108, 0, 303, 0},
+    {203, 20310, 0, 23302, 0}, {203, 20305, 0, 23001, 0}, {203, 20306, 0, 23002, 0}, {203, 20307, 0, 23003, 0},
+    {203, 20308, 0, 23004, 0}, {203, 20309, 0, 23005, 0}, {203, 20303, 0, 111, 11},  {204, 20405, 0, 501, 0},
     {204, 20406, 0, 502, 0},
 };
 
@@ -102,9 +102,7 @@ void RunAction(HWND window, i32 command) {
       FocusPoint = gSettings.MarkedPoint;
       CenterViewOnFocus();
       break;
-    case 23003:
-      ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
-      break;
+    case 23003: ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y); break;
     case 23004:
       if (!EqualWPoints(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y))
         ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
@@ -151,17 +149,13 @@ void RunAction(HWND window, i32 command) {
 void RunRangeActions(i32 command) {
   if (command >= 1001 && command <= 1017) {
     ModifySelectedObjects(150, ColorIndexToNum((i16)(command - 1000)));
-    GraphicsRecheck = 1;
   } else if (command >= 1028 && command <= 1037) {
     ModifySelectedObjects(152, (i16)(command - 1027));
-    GraphicsRecheck = 1;
   } else if (command >= 1038 && command <= 1047) {
     ModifySelectedObjects(153, (i16)(command - 1037));
-    GraphicsRecheck = 1;
   } else if (command >= 2048 && command <= 2303) {
     i16 symbol = (i16)(command - 2048);
     ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
-    GraphicsRecheck = 1;
   } else if (command >= 10000 && command <= 19999) {
     DoFriendMenuItem(command);
   }
@@ -191,8 +185,10 @@ void ShowNotYetAvailable(i32 command) {
     if (*p != '&') name[n++] = *p;
   name[n] = 0;
   char text[256];
-  if (name[0]) std::snprintf(text, sizeof text, "\"%s\" is not yet available.", name);
-  else std::snprintf(text, sizeof text, "Command %ld is not yet available.", (long)command);
+  if (name[0])
+    std::snprintf(text, sizeof text, "\"%s\" is not yet available.", name);
+  else
+    std::snprintf(text, sizeof text, "Command %ld is not yet available.", (long)command);
   NoteAlert(text);
 }
 

@@ -153,11 +153,16 @@ OwnerDrawnKind OwnerDrawnItemKind(i32 controlId, i32 itemId, i32* command) {
   OwnerDrawnKind kind = kOwnerDrawnNone;
   switch (controlId) {
     case 0:
-      if (c >= 1001 && c <= 1017) kind = kOwnerDrawnColor;
-      else if (c >= 1022 && c <= 1027) kind = kOwnerDrawnThickness;
-      else if (c >= 1028 && c <= 1037) kind = kOwnerDrawnLineStyle;
-      else if (c >= 1038 && c <= 1047) kind = kOwnerDrawnFill;
-      else if (c >= 2048 && c <= 2303) kind = kOwnerDrawnSymbol;
+      if (c >= 1001 && c <= 1017)
+        kind = kOwnerDrawnColor;
+      else if (c >= 1022 && c <= 1027)
+        kind = kOwnerDrawnThickness;
+      else if (c >= 1028 && c <= 1037)
+        kind = kOwnerDrawnLineStyle;
+      else if (c >= 1038 && c <= 1047)
+        kind = kOwnerDrawnFill;
+      else if (c >= 2048 && c <= 2303)
+        kind = kOwnerDrawnSymbol;
       break;
     case 23: kind = kOwnerDrawnColor, c = 1001 + itemId; break;
     case 102: kind = kOwnerDrawnColor, c = itemId; break;
@@ -180,8 +185,10 @@ LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam) {
   }
   i32 control = (i32)wParam;
   const char* sample = "XXXXXXXX";
-  if (control == 102) sample = "XXX Green";
-  else if (control == 23 || (control == 0 && m->itemID >= 1001 && m->itemID <= 1017)) sample = "XXX Light Brown";
+  if (control == 102)
+    sample = "XXX Green";
+  else if (control == 23 || (control == 0 && m->itemID >= 1001 && m->itemID <= 1017))
+    sample = "XXX Light Brown";
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   SIZE size = {0, 0};

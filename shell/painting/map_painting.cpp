@@ -56,8 +56,10 @@ void DrawMapAgain(HWND window, Rect mapRect) {
 void GetMapWindowTitle(char* out, i32 outSize) {
   char name[64] = "";
   i32 id = 0;
-  if (CountMapsInRect(name, &id, CurrentView, 0) == 1) std::snprintf(out, (size_t)outSize, "VELDRAN - %s", name);
-  else std::snprintf(out, (size_t)outSize, "VELDRAN");
+  if (CountMapsInRect(name, &id, CurrentView, 0) == 1)
+    std::snprintf(out, (size_t)outSize, "VELDRAN - %s", name);
+  else
+    std::snprintf(out, (size_t)outSize, "VELDRAN");
 }
 
 void DrawMapWindow(HWND window) {
@@ -68,8 +70,10 @@ void DrawMapWindow(HWND window) {
   DWORD start = GetTickCount();
   i32 current = 0;
   GetMapImage(nullptr, &current);
-  if (current) BlitMapImage(0, 1, 0);
-  else if (MapDrawingEnabled) DrawMapAgain(window, mapRect);
+  if (current)
+    BlitMapImage(0, 1, 0);
+  else if (MapDrawingEnabled)
+    DrawMapAgain(window, mapRect);
   char format[256], text[300];
   GetMessageString(133, format);
   std::snprintf(text, sizeof text, format, (double)((GetTickCount() - start) * 60 / 1000) / 60.0);

@@ -51,8 +51,8 @@ class CopyTexts : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
-                              nullptr);
+    window_ =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     MainWindow = window_;  // the clipboard's owner
     MakeMap({{"Things"}});
   }
@@ -79,8 +79,8 @@ TEST_F(CopyTexts, PointPolylineAndRectangleCoordinates) {
   i32 point = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed));
   EXPECT_EQ(Coordinates(point), Line(WX(10), WY(20))) << "one line, no line end";
 
-  i32 line = AddLine("Things", kObjectPolyline, {{1, 1, true}, {2, 2, false}, {5, 5, true}, {6, 6, false}},
-                     Graphics(kBlue));
+  i32 line =
+      AddLine("Things", kObjectPolyline, {{1, 1, true}, {2, 2, false}, {5, 5, true}, {6, 6, false}}, Graphics(kBlue));
   std::string expected = Line(WX(1), WY(1)) + "\r\n" + Line(WX(2), WY(2)) + "\r\n" + "\r\n" + Line(WX(5), WY(5)) +
                          "\r\n" + Line(WX(6), WY(6)) + "\r\n";
   EXPECT_EQ(Coordinates(line), expected) << "an empty line between the parts";

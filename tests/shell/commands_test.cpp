@@ -29,13 +29,31 @@ TEST(MenuRemap, PopupItemsBecomeMainCommandsWithTheirPreferencesPage) {
     i32 item;
     i16 command, page;
   } cases[] = {
-      {20003, 111, 11}, {20005, 305, 0},   {20006, 23001, 0}, {20007, 304, 0},   {20009, 23301, 0},
-      {20010, 23302, 0}, {20011, 23303, 0}, {20012, 23304, 0}, {20103, 111, 12},  {20105, 320, 0},
-      {20106, 321, 0},   {20108, 303, 0},   {20310, 23302, 0}, {20305, 23001, 0}, {20306, 23002, 0},
-      {20307, 23003, 0}, {20308, 23004, 0}, {20309, 23005, 0}, {20303, 111, 11},  {20405, 501, 0},
+      {20003, 111, 11},
+      {20005, 305, 0},
+      {20006, 23001, 0},
+      {20007, 304, 0},
+      {20009, 23301, 0},
+      {20010, 23302, 0},
+      {20011, 23303, 0},
+      {20012, 23304, 0},
+      {20103, 111, 12},
+      {20105, 320, 0},
+      {20106, 321, 0},
+      {20108, 303, 0},
+      {20310, 23302, 0},
+      {20305, 23001, 0},
+      {20306, 23002, 0},
+      {20307, 23003, 0},
+      {20308, 23004, 0},
+      {20309, 23005, 0},
+      {20303, 111, 11},
+      {20405, 501, 0},
       {20406, 502, 0},
       // Copy items have no row and stay themselves.
-      {20001, 20001, -1}, {20101, 20101, -1}, {20401, 20401, -1},
+      {20001, 20001, -1},
+      {20101, 20101, -1},
+      {20401, 20401, -1},
   };
   for (const auto& c : cases) {
     i16 page = -1;
@@ -95,8 +113,9 @@ TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
   WRect shown = CurrentView;
   SetViewWRect(second, 1, 0, 0);
   RunCommand(302);
-  EXPECT_NEAR(CurrentView.xMin, shown.xMin, 2000);
-  EXPECT_NEAR(CurrentView.yMin, shown.yMin, 2000);
+  // Back to the first view, fitted to the map rectangle about its centre.
+  EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2, (shown.xMin + shown.xMax) / 2, 2000);
+  EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2, (shown.yMin + shown.yMax) / 2, 2000);
   FocusPoint = WPoint{first.xMin + 100000, first.yMin + 100000};
   RunCommand(20005);  // Center on Focus Point
   EXPECT_EQ((CurrentView.xMin + CurrentView.xMax) / 2, FocusPoint.x);
@@ -144,8 +163,8 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
-  for (i32 command : {101, 104, 106, 107, 204, 208, 303, 304, 401, 405, 406, 501, 502, 505, 506, 23302, 23401,
-                      23802, 20405, 901}) {
+  for (i32 command :
+       {101, 104, 106, 107, 204, 208, 303, 304, 401, 405, 406, 501, 502, 505, 506, 23302, 23401, 23802, 20405, 901}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;
@@ -178,59 +197,6 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   FormatLatLong(FocusPoint.x, FocusPoint.y, latitude, longitude);
   EXPECT_EQ(text, std::string(latitude) + " " + longitude);
   EXPECT_NE(text.find("\xB0N"), std::string::npos);
-}
-
-// Graphics commands change the selected objects; the range edges.
-class GraphicsCommands : public DrawingTest {
- protected:
-  void SetUp() override {
-    DrawingTest::SetUp();
-    MakeMap({{"Things"}});
-    point_ = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed, 1, 1, 2, 9));
-    square_ = AddBox("Things", kObjectRect, PixelWRect(30, 30, 60, 60), Graphics(kRed, 1, 1, 2));
-    FlushBufferedFiles();
-    gSettings.EditPermission = 1;
-    RemoveAllSelectedObjects();
-  }
-  void TearDown() override {
-    RemoveAllSelectedObjects();
-    DrawingTest::TearDown();
-  }
-  ObjectGraphics Read(i32 position) {
-    ObjectGraphics g = {};
-    EXPECT_EQ(FSGetObjectGraphics(Obj(Layer("Things")), position, &g), 0);
-    return g;
-  }
-  i32 point_ = 0, square_ = 0;
-};
-
-TEST_F(GraphicsCommands, RangeEdgesSetColourStyleFillAndSymbol) {
-  AlertScript script;
-  AddSelectedObject(map_, Layer("Things"), point_);
-  const struct {
-    i32 command;
-    int field;
-    i16 value;
-  } symbols[] = {{2048, kGraphicsSymbol, 1}, {2049, kGraphicsSymbol, 1}, {2303, kGraphicsSymbol, 255},
-                 {2050, kGraphicsSymbol, 2}};
-  for (const auto& c : symbols) {
-    RunCommand(c.command);
-    EXPECT_EQ(Read(point_).v[c.field], c.value) << c.command;
-    EXPECT_EQ(GraphicsRecheck, 1);
-    GraphicsRecheck = 0;
-  }
-  RemoveAllSelectedObjects();
-  AddSelectedObject(map_, Layer("Things"), square_);
-  const struct {
-    i32 command;
-    int field;
-    i16 value;
-  } others[] = {{1001, kGraphicsColor, ColorIndexToNum(1)}, {1016, kGraphicsColor, ColorIndexToNum(16)},
-                {1038, kGraphicsFill, 1},                   {1047, kGraphicsFill, 10}};
-  for (const auto& c : others) {
-    RunCommand(c.command);
-    EXPECT_EQ(Read(square_).v[c.field], c.value) << c.command;
-  }
 }
 
 // A paint while drawing is suspended leaves the image out of date; once

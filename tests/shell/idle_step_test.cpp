@@ -10,7 +10,9 @@
 
 namespace {
 
-bool Enabled(HMENU bar, UINT command) { return !(GetMenuState(bar, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); }
+bool Enabled(HMENU bar, UINT command) {
+  return !(GetMenuState(bar, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+}
 bool Checked(HMENU bar, UINT command) { return (GetMenuState(bar, command, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 bool SubmenuEnabled(HMENU bar, int position) {
   HMENU objects = GetSubMenu(bar, kObjectsMenuPosition);
