@@ -8,6 +8,7 @@
 #include "render/scale_text.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "shell/message_bar.h"
 #include "shell/shell_state.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/port_fonts.h"
@@ -182,4 +183,12 @@ void PaintInfoBar(HDC dc, RECT area) {
   LineTo(dc, area.right, area.bottom - 1);
   SelectObject(dc, old);
   if (UserReady) DrawInfoBarFields(dc, 10, (i16)area.bottom, 0, nullptr, nullptr);
+}
+
+void PaintMessageBar(HDC dc, RECT area) {
+  DrawMessageLine(dc, area, LastMessage);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+  MoveToEx(dc, area.left, area.top, nullptr);
+  LineTo(dc, area.right, area.top);
+  SelectObject(dc, old);
 }

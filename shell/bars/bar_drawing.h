@@ -26,5 +26,7 @@ void DrawInfoPointAt(HDC dc, i32* x, i32 baseline, const Point* where);
 void DrawInfoBarFields(HDC dc, i16 gap, i16 bottom, i32 query, i16* x1, i16* x2);
 // The info bar: background, edge lines and, while the user is ready, the fields.
 void PaintInfoBar(HDC dc, RECT area);
+// The message bar: the remembered line and the line along its top edge.
+void PaintMessageBar(HDC dc, RECT area);
 // The text of the info bar's scale field.
 void GetInfoScaleText(char* out, i32 outSize);

@@ -38,7 +38,9 @@ void DrawInfoPoint(const Point* where) {
   ReleaseDC(bar, dc);
 }
 
-LRESULT CALLBACK InfoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Both bars: paint (nothing during a size-move) and a press opens the field's menu.
+static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, i32 inMessageBar,
+                                void (*paint)(HDC dc, RECT area)) {
   switch (message) {
     case WM_PAINT: {
       if (InSizeMove) break;
@@ -46,34 +48,20 @@ LRESULT CALLBACK InfoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       HDC dc = BeginPaint(window, &ps);
       RECT area;
       GetClientRect(window, &area);
-      PaintInfoBar(dc, area);
+      paint(dc, area);
       EndPaint(window, &ps);
       return 0;
     }
-    case WM_LBUTTONDOWN: PopBarMenu(window, 0, lParam); return 0;
+    case WM_LBUTTONDOWN: PopBarMenu(window, inMessageBar, lParam); return 0;
     default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK InfoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleBarMessage(window, message, wParam, lParam, 0, PaintInfoBar);
+}
+
 LRESULT CALLBACK MessageWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      if (InSizeMove) break;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      RECT area;
-      GetClientRect(window, &area);
-      DrawMessageLine(dc, area, LastMessage);
-      HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
-      MoveToEx(dc, area.left, area.top, nullptr);
-      LineTo(dc, area.right, area.top);
-      SelectObject(dc, old);
-      EndPaint(window, &ps);
-      return 0;
-    }
-    case WM_LBUTTONDOWN: PopBarMenu(window, 1, lParam); return 0;
-    default: break;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return HandleBarMessage(window, message, wParam, lParam, 1, PaintMessageBar);
 }

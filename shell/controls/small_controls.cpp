@@ -60,25 +60,29 @@ LRESULT CALLBACK SymbolWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return 0;
 }
 
-LRESULT CALLBACK MiniViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// A control that only paints: its background or an at-once validation,
+// then its dialog draws the item.
+static LRESULT PaintThenHandOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool background,
+                               void (*draw)(HWND dialog, i16 item), i16 item) {
   if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-  PaintBackground(window);
-  DrawViewsMiniView(GetParent(window), 7);
+  if (background)
+    PaintBackground(window);
+  else
+    ValidateNow(window);
+  draw(GetParent(window), item);
   return 0;
+}
+
+LRESULT CALLBACK MiniViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PaintThenHandOn(window, message, wParam, lParam, true, DrawViewsMiniView, 7);
 }
 
 LRESULT CALLBACK LegendPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-  PaintBackground(window);
-  DrawLegendPreview(GetParent(window), 505);
-  return 0;
+  return PaintThenHandOn(window, message, wParam, lParam, true, DrawLegendPreview, 505);
 }
 
 LRESULT CALLBACK MiniPICTProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-  ValidateNow(window);
-  DrawMiniPicture(GetParent(window), 23);
-  return 0;
+  return PaintThenHandOn(window, message, wParam, lParam, false, DrawMiniPicture, 23);
 }
 
 LRESULT CALLBACK QuickScrollProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "shell/bars/copy_texts.h"
 #include "shell/bars/message_object.h"
 #include "shell/bars/popup_menus.h"
+#include "shell/controls/small_controls.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
 #include "support/drawing_canvas.h"
@@ -212,6 +213,21 @@ TEST(InfoBar, FieldsAreSeparatedByFullHeightLines) {
     EXPECT_EQ(canvas.At(x2, y), RGB(0, 0, 0)) << y;
   }
   EXPECT_EQ(canvas.At(x1 + 3, 10), BarBackgroundColor()) << "the gap after a separator";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeoPalette, PressesFallIntoOneOfFourCells) {
+  const struct {
+    i32 x, left, width, cell;
+  } cases[] = {
+      {100, 100, 80, 0}, {139, 100, 80, 1}, {179, 100, 80, 3},  // the right-most quarter acts as item 24
+      {200, 100, 80, 3}, {90, 100, 80, 0},                      // outside the window: held to the edge cells
+      {102, 100, 3, -1},                                        // under 4 pixels wide: nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(PaletteCellAt(c.x, c.left, c.width), c.cell) << c.x << " " << c.width;
 }
 
 }  // namespace
