@@ -11,6 +11,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
@@ -177,6 +178,8 @@ void InstallLayerHooks() {
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
   gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
+  gEditHooks.forgetMenuObject = ForgetCheckedObject;
+  gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
   ViewShellHooks view = {};
   view.getMapRect = ViewMapRect;
   view.invalMapAndBoxes = InvalMapAndBoxes;

@@ -106,6 +106,8 @@ void ResetGraphicsMenus() {
 
 void MarkGraphicsRecheck() { GraphicsRecheck = 1; }
 
+void ForgetCheckedObject() { CheckedObject = ObjectRef{-1, -1, -1}; }
+
 i32 IsOneSegmentedObjectSelected() {
   if (CountSelectedObjects() != 1) return 0;
   ObjectRef ref = FirstSelected();

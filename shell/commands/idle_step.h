@@ -25,7 +25,9 @@ void EnableMenuItems(HMENU bar);
 void UpdateGraphicsMenus(HMENU bar);
 // Forgets the cache (a new run, a changed selection source).
 void ResetGraphicsMenus();
-// The store's edits call this as they change the selected objects' graphics.
+// The store's edits call these: the selected objects' graphics changed, or
+// an object's attributes were written (its marks are read afresh).
 void MarkGraphicsRecheck();
+void ForgetCheckedObject();
 // Exactly one object selected, a polyline or a polygon (aliases resolved).
 i32 IsOneSegmentedObjectSelected();

@@ -134,6 +134,9 @@ TEST_F(IdleMenus, ASecondStepWithTheSameSelectionOpensNoFile) {
   Step();
   EXPECT_EQ(BufferedFileCache.obj.slot[0].file.ref, 0) << "the second finds it in the cache";
   EXPECT_EQ(CheckedObject.position, line_);
+  ForgetCheckedObject();  // the object's attributes were written
+  Step();
+  EXPECT_NE(BufferedFileCache.obj.slot[0].file.ref, 0) << "read afresh";
 }
 
 TEST_F(IdleMenus, ADamagedObjectsMarksStayOffUntilItIsMended) {
