@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/export/export_object.h"
 #include "render/draw_progress.h"
 #include "render/drawing_fixture.h"
 #include "shell/bars/bar_drawing.h"
@@ -103,6 +104,14 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   EXPECT_EQ(ClipboardText(), Line(WX(10), WY(20)));
   ASSERT_EQ(PopInfoCopyText(204, 20401), 0);
   EXPECT_EQ(ClipboardText(), "A point");
+  // Copy Object Record takes the export writer's Simple Point line; until
+  // the writer gives one, nothing is copied and the clipboard keeps its text.
+  i32 status = 0;
+  Handle line = ExportObjectToHandle(map_, Layer("Things"), point, kExportSimplePoint, &status);
+  std::string record = line ? std::string((const char*)*line, (size_t)GetHandleSize(line)) : "";
+  DisposeHandle(line);
+  ASSERT_EQ(PopInfoCopyText(204, 20403), 0);
+  EXPECT_EQ(ClipboardText(), line ? record.substr(0, 255).c_str() : "A point");
 
   HMENU menu = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204)), 0);
   ASSERT_TRUE(menu);
@@ -117,6 +126,31 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   EXPECT_FALSE(GetMenuState(menu, 20401, MF_BYCOMMAND) & MF_GRAYED) << "the text itself can still be copied";
   EXPECT_EQ(MessageObject.position, -1);
   ASSERT_EQ(PopInfoCopyText(204, 20402), 0) << "nothing to copy";
+}
+
+TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(202));
+  HMENU menu = GetSubMenu(loaded, 0);
+  ASSERT_TRUE(menu);
+  gSettings.RefViewShown = 0;
+  gSettings.LegendShown = 1;
+  gSettings.ScaleBarShown = 0;
+  gSettings.TimeStampShown = 1;
+  EnablePopInfoItems(202, menu);
+  EXPECT_TRUE(GetMenuState(menu, 20201, MF_BYCOMMAND) & MF_GRAYED) << "no reference view to copy";
+  const struct {
+    UINT command;
+    bool checked;
+  } cases[] = {{23402, false}, {23502, true}, {23602, false}, {23702, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ((GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_CHECKED) != 0, c.checked) << c.command;
+  gSettings.LegendShown = gSettings.TimeStampShown = 0;
+  HMENU point = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(200)), 0);
+  EnablePopInfoItems(200, point);
+  for (UINT c = 20009; c <= 20012; ++c)
+    EXPECT_TRUE(GetMenuState(point, c, MF_BYCOMMAND) & MF_GRAYED) << "no segmented object selected";
+  EXPECT_FALSE(GetMenuState(point, 20001, MF_BYCOMMAND) & MF_GRAYED);
+  DestroyMenu(loaded);
 }
 
 TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
