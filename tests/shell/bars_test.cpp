@@ -5,6 +5,7 @@
 
 #include "exchange/export/export_object.h"
 #include "render/draw_progress.h"
+#include "store/records/object_delete.h"
 #include "render/drawing_fixture.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/copy_texts.h"
@@ -126,6 +127,24 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   EXPECT_FALSE(GetMenuState(menu, 20401, MF_BYCOMMAND) & MF_GRAYED) << "the text itself can still be copied";
   EXPECT_EQ(MessageObject.position, -1);
   ASSERT_EQ(PopInfoCopyText(204, 20402), 0) << "nothing to copy";
+}
+
+TEST_F(CopyTexts, ADeletedObjectsLineHasNothingToCopy) {
+  i32 point = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed));
+  FlushBufferedFiles();
+  SetMessageText("NEXTMESSAGEOBJECT");
+  SetMessageText("A point");
+  SetMessageObject(map_, Layer("Things"), point);
+  EXPECT_EQ(IsMessageObjectLive(), 1);
+  ASSERT_EQ(MarkObjectDeleted(map_, Layer("Things"), point, 1, 0, 0), 0);
+  FlushBufferedFiles();
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204));
+  HMENU menu = GetSubMenu(loaded, 0);
+  EnablePopInfoItems(204, menu);
+  EXPECT_TRUE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, 20403, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_EQ(MessageObject.position, -1) << "forgotten";
+  DestroyMenu(loaded);
 }
 
 TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
