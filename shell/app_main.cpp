@@ -12,6 +12,8 @@
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
 #include "shell/splash.h"
+#include "shell/commands/idle_step.h"
+#include "shell/menus/color_names.h"
 #include "shell/stand_ins.h"
 #include "shell/startup.h"
 #include "shell/window_classes.h"
