@@ -132,7 +132,10 @@ i32 RunDistanceSearch() {
   }
   i32 resorted = 0;
   Handle result = usable ? SelectInsideOutside(kind, dx, dy, distance, ref, &SearchStopped, &resorted) : EmptyResult();
-  if (!result) {
+  // A stopped distance search hands back no rows: the collection the user
+  // had stays, in its key order.
+  if (!result || SearchStopped) {
+    if (result) DisposeHandle(result);
     if (resorted) SortSearchCollection();
     return 0;
   }

@@ -126,6 +126,28 @@ TEST_F(SearchEngine, EscStopsTheWalkWithAPartialCollection) {
   DrainKeys();
 }
 
+TEST_F(SearchEngine, AStoppedDistanceSearchKeepsTheCollection) {
+  Criteria(kCriterionStartsWith, "Ma");
+  ASSERT_EQ(RunSearch(), 0);
+  i32 before = CountCollectedObjects();
+  ASSERT_GT(before, 0);
+  SearchCriteria.criterion = kCriterionNotWithin;
+  SearchCriteria.units = 3;
+  SearchCriteria.reference = 1;
+  std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", "1.0");
+  SearchCriteria.mode = kSearchReplace;
+  HWND w = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageA(w, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  ResetAbortPollThrottle();
+  ASSERT_EQ(RunSearch(), 0);
+  EXPECT_EQ(SearchStopped, 1);
+  EXPECT_EQ(CountCollectedObjects(), before);
+  EXPECT_TRUE(Holds(mainSt_));
+  DestroyWindow(w);
+  DrainKeys();
+}
+
 TEST_F(SearchEngine, BadDistanceParametersFindNothing) {
   Criteria(kCriterionAnyName, "");
   ASSERT_EQ(RunSearch(), 0);
