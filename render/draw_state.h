@@ -46,7 +46,6 @@ struct LabelEntry {
 struct PolylineState {
   i32 prevX, prevY;
   i16 prevH, prevV;
-  i16 prevStale;  // prevH and prevV not yet found for prevX and prevY
   i16 prevStart;
   Point first;  // the object's first screen vertex, for tags
   i16 bestScore;

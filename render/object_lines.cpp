@@ -91,32 +91,13 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
     ls.outOfBounds = 1;
     return 0;
   }
-  bool mayClip = !pieceStart && !d->tags && s.offsetH == 0 && s.offsetV == 0;
-  // A segment beyond the view draws nothing, and the next one that reaches
-  // the view starts with a move to its own clipped end: off-screen runs (most
-  // of the vertices of a zoomed view) skip the screen transform and the pen.
-  if (mayClip && !InWorld(x, y, d->world)) {
-    Segment seg = {ls.prevX, ls.prevY, x, y};
-    if (!SegmentMeetsRect(seg, d->world)) {
-      ls.prevX = x;
-      ls.prevY = y;
-      ls.prevStale = 1;
-      ls.prevStart = 0;
-      return 0;
-    }
-  }
-  if (ls.prevStale) {
-    Point q = DrawScreenPoint(ls.prevX, ls.prevY);
-    ls.prevH = q.h;
-    ls.prevV = q.v;
-    ls.prevStale = 0;
-  }
   Point p = DrawScreenPoint(x, y);
   if (p.h == ls.prevH && p.v == ls.prevV && !pieceStart && !ls.prevStart) return 0;
   i16 steps = 0;
   Point target = p;
   bool clipped = false;
-  if (mayClip && (!InWorld(ls.prevX, ls.prevY, d->world) || !InWorld(x, y, d->world))) {
+  if (!pieceStart && !d->tags && s.offsetH == 0 && s.offsetV == 0 &&
+      (!InWorld(ls.prevX, ls.prevY, d->world) || !InWorld(x, y, d->world))) {
     Segment seg = {ls.prevX, ls.prevY, x, y};
     if (!SegmentMeetsRect(seg, d->world)) {
       ls.prevX = x;
@@ -229,7 +210,6 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   i32 pieceX = 0, pieceY = 0;
   bool havePiece = false;
   ls.prevStart = 1;
-  ls.prevStale = 0;
   for (i32 i = 0; i < count; ++i) {
     u8 flag;
     i32 x, y;
