@@ -34,7 +34,11 @@
 
 namespace {
 
-LayerCollectedProc gLayerCollected = nullptr;
+// The search collection's own answer, through its one-pair cache (reset
+// around every drawing, as the collection may change between drawings).
+i32 HasCollectedRows(i32 layerID) { return FindCollectedLayerCached(layerID, 0) != -1; }
+
+LayerCollectedProc gLayerCollected = &HasCollectedRows;
 const i32 kLayerBoundsMargin = 100;
 
 void InvalidateMapRect() {
@@ -103,7 +107,7 @@ void SlotCode(const SummaryRecord& rec) {
 
 LayerCollectedProc InstallLayerCollectedTest(LayerCollectedProc proc) {
   LayerCollectedProc old = gLayerCollected;
-  gLayerCollected = proc;
+  gLayerCollected = proc ? proc : &HasCollectedRows;
   return old;
 }
 
@@ -253,7 +257,7 @@ i32 DrawLayerFile(LayerFileRecord file) {
     std::memcpy(s.altSymbolFont, *AlternateFontList + (size_t)layer->alternateFont * 32, 31);
     s.altSymbolFont[31] = 0;
   }
-  s.collectionFilter = (i16)(HideUncollectedObjects && gLayerCollected && gLayerCollected(file.layerID));
+  s.collectionFilter = (i16)(HideUncollectedObjects && gLayerCollected(file.layerID));
   std::memset(&s.line, 0, sizeof s.line);
   s.line.prevStart = 1;
   i32 result;
@@ -306,8 +310,10 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
     DrawLatLongGrid(screen, world.xMin, world.yMin, world.xMax, world.yMax);
   BeginReadOnlyFiles();
   IsLayerThematicCached(0, nullptr, 1);
+  FindCollectedLayerCached(0, 1);
   ForEachLayerFile(&DrawLayerFileProc, nullptr, 1, !flags.f[kDrawAllLayers], !flags.f[kDrawAllLayers]);
   IsLayerThematicCached(0, nullptr, 1);
+  FindCollectedLayerCached(0, 1);
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   if (GetFreePhysicalMemory() < 100000) ShrinkBufferedFiles(0);
   if (gSettings.GridShown && !gSettings.gridBelow)
