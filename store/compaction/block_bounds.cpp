@@ -87,7 +87,8 @@ i32 WriteBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* sm2Name,
     return -108;
   }
   BlockBoundsToDisk((const WRect*)*build.sm2Bounds, count, (uint8_t*)*bytes);
-  i32 status = WriteFileContents(volume, folder, sm2Name, kVeldranCreator, kSM2FileType, nullptr, 0, bytes);
+  i32 status = WriteFileContents(volume, folder, sm2Name, kVeldranCreator, kSM2FileType, nullptr,
+                                 count * kBlockBoundsEntrySize, bytes);
   DisposeHandle(bytes);
   if (status != 0) ReportTechError("WriteBlockBoundsFile()", "WriteFileContents()", status);
   return status;

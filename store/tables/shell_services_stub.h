@@ -5,9 +5,7 @@
 #include "store/cdmaps/tree_listing.h"
 #include "store/compaction/compact_maps.h"
 #include "store/edits/object_remove.h"
+#include "store/repair/dodo_dar_menu.h"
 #include "store/users/administration.h"
 #include "store/users/login.h"
 #include "toolbox/files/file_types.h"
-
-void InstallDodoDarMenu();
-void RemoveDodoDarMenu();
