@@ -54,8 +54,8 @@ i32 NotePictureName(const SummaryRecord& rec, i32, void* data) {
 }
 
 void CollectPictureNames(i32 mapID, i32 layerID, PictureNames* names) {
-  if (AllocateSpaceForFile(mapID, layerID, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr) != 0) return;
   i32 mapIndex = -1, fileIndex = -1;
+  if (AllocateSpaceForFile(mapID, layerID, kObjFileType, kShrunkCacheBuffer, &mapIndex, &fileIndex) != 0) return;
   ForEachSummaryRecordAll(mapID, layerID, NotePictureName, names, &mapIndex, &fileIndex);
 }
 

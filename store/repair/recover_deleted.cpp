@@ -37,7 +37,8 @@ bool ByIDThenFilePosition(const SummaryRecord& a, const SummaryRecord& b) {
 }
 
 i32 CopyDeletedObject(const LayerFileRecord& file, i32 position) {
-  i32 status = AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, 0, nullptr, nullptr);
+  i32 mapIndex = -1, fileIndex = -1;
+  i32 status = AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, 0, &mapIndex, &fileIndex);
   if (status != 0) return status;
   BufferedFile* f = CurrentObjFile();
   u8 type = 0;
@@ -70,7 +71,8 @@ i32 RecoverDeletedObjectsInLayerFile(LayerFileRecord file, void*) {
   // The same rules as compaction: a map the user may not change, a locked
   // map and a partner's layer file are left alone.
   if (!MayRewriteLayerFile(file) || IsPartnerControlledLayerFile(file)) return 0;
-  i32 status = AllocateSpaceForFile(file.mapID, file.layerID, kSumFileType, 0, nullptr, nullptr);
+  i32 mapIndex = -1, fileIndex = -1;
+  i32 status = AllocateSpaceForFile(file.mapID, file.layerID, kSumFileType, 0, &mapIndex, &fileIndex);
   if (status != 0) return status;
   const i32 n = CurrentSumFile()->fileLength / kSummaryRecordSize;
   if (n <= 0) return 0;
@@ -119,7 +121,7 @@ i32 RecoverDeletedObjects() {
   i32 targetIndex = LayerNameToIndex(target);
   if (targetIndex >= 0) {
     i32 objects = 0, files = 0;
-    CountLayerObjects(LayerAt(targetIndex)->layerID, -1, &objects, &files);
+    CountLayerObjects(LayerAt(targetIndex)->layerID, 0, &objects, &files);
     if (objects > 0) {
       snprintf(text, sizeof text,
                "You must delete the objects on the \"%s\" layer before you can recover deleted objects from the \"%s\" "
