@@ -152,7 +152,7 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
 }
 
 i32 CompactAllLayerFiles(i32 ask) {
-  if (ask && RunModalDialog(kCompactConfirmDialog, nullptr, nullptr, nullptr, nullptr) != 1) return 0;
+  if (ask && !ShowAlert(kCompactConfirmDialog, nullptr)) return 0;
   StoreSetWatchCursor();
   RemoveAllSelectedObjects();
   if (gHooks.blockDrawing) gHooks.blockDrawing(1);

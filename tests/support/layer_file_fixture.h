@@ -23,6 +23,7 @@ struct FixtureObject {
   std::string prefix;
   uint8_t type = 3;  // POINT
   bool deleted = false;
+  std::string pictureFile;  // a PICTURE's file name
 };
 
 // The growing .OBJ and .SUM of one layer file.
@@ -33,7 +34,7 @@ struct FixtureLayerFile {
   // Appends the object; returns its position.
   int32_t Add(const FixtureObject& o) {
     const int32_t position = (int32_t)obj.size();
-    const size_t typePart = 16;
+    const size_t typePart = o.type == kObjectPicture ? 40 : 16;
     const size_t length = 69 + o.prefix.size() + o.name.size() + typePart - 4;
     obj.resize(obj.size() + 4 + length, 0);
     uint8_t* r = obj.data() + position;
@@ -49,6 +50,8 @@ struct FixtureLayerFile {
     std::memcpy(r + 68, o.prefix.data(), o.prefix.size());
     r[68 + o.prefix.size()] = (uint8_t)o.name.size();
     std::memcpy(r + 69 + o.prefix.size(), o.name.data(), o.name.size());
+    if (o.type == kObjectPicture)  // the file name field follows one byte of the type part
+      std::memcpy(r + 69 + o.prefix.size() + o.name.size() + 1, o.pictureFile.data(), o.pictureFile.size());
     SummaryRecord rec = {};
     rec.position = o.deleted ? ~position : position;
     rec.rect = o.type == kObjectAlias ? ZeroWRect : o.rect;
