@@ -11,6 +11,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "shell/compaction_hooks.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
@@ -156,10 +157,6 @@ void LoadCompassLetters() {
   }
 }
 
-i32 IsSingleUserMode() {
-  return CurrentUser.volume == ProgramVolume() && CurrentUser.folder == ProgramFolder() && UserAccess() != 3;
-}
-
 void InstallLayerHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
@@ -182,6 +179,7 @@ void InstallLayerHooks() {
   view.getLegendWindow = LegendWindow;
   InstallViewShellHooks(&view);
   InstallPartnerPolls(InvalidateWholeMapWindow);
+  InstallShellCompactionHooks();
 }
 
 i32 CommonInit() {

@@ -29,3 +29,4 @@ void SetSingleUser();
 
 i32 UserAccess();           // the current user's access level
 i32 IsSingleUserOrAdmin();  // 1 when the user's folder is the program folder
+i32 IsSingleUserMode();     // the program folder's user below access 3: no login, no administrator

@@ -18,6 +18,8 @@
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
@@ -54,8 +56,6 @@ constexpr i16 kGuestMapMessage = 638;       // "Guest's Map"
 
 Handle gAdminUsers = nullptr;
 
-i32 IsSingleUserNow() { return IsProgramFolderUser(CurrentUser) && UserAccess() != 3; }
-
 char* Message(i16 n, char* buffer) { return GetMessageString(n, buffer); }
 
 void FillUserRecord(UserRecord* user, const char* name, i16 access) {
@@ -91,11 +91,14 @@ i32 RenameProgramSubfolder(i16 from, i16 to, const char* caller) {
   return 0;
 }
 
-i32 CreateSubfolder(VolumeIndex volume, DirRef parent, const char* name, DirRef* made, const char* caller) {
+// The subfolder, created; one that exists already will do unless mustBeNew.
+i32 CreateSubfolder(VolumeIndex volume, DirRef parent, const char* name, DirRef* made, const char* caller,
+                    i32 mustBeNew = 0) {
   char copy[256];
   snprintf(copy, sizeof copy, "%s", name);
   *made = kNoDirRef;
-  i32 status = dircreate(volume, parent, copy, made);
+  i32 status = dircreate(volume, parent, copy, made);  // -1 also when it exists: the ref says
+  if (!mustBeNew && *made != kNoDirRef && *made != 0) status = 0;
   if (status != 0 || *made == kNoDirRef || *made == 0) {
     ReportTechError(caller, "dircreate()", status ? status : -1);
     return status ? status : -1;
@@ -166,8 +169,9 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
   // The administrator's folder is the program folder itself: never renamed.
   if (!IsProgramFolderUser(*user) && user->folder != 0 && user->folder != kNoDirRef &&
       CompareCollated(name, user->header.name, -1, 0) != 0) {
+    // Only the confined form of the name reaches the file system.
     char folderName[32];
-    if (MakeUserFolderName(user->volume, user->folder, name, folderName) == 0)
+    if (MakeSafeFileName(name, folderName, HasLongFileNames(user->volume) ? 32 : 9) == 0)
       RenameFolder(user->volume, user->folder, folderName);
   }
   UserRecord edited = *user;
@@ -261,7 +265,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
     return 0;
   }
   DirRef made = kNoDirRef;
-  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()") != 0) return 0;
+  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()", 1) != 0) return 0;
   user.volume = volume;
   user.folder = made;
   if (UpdateUserHeader(user) != 0) return 0;
@@ -350,7 +354,7 @@ i32 BeginAdministration() {
 }
 
 i32 Administrate() {
-  if (IsSingleUserNow()) {
+  if (IsSingleUserMode()) {
     UserRecord admin;
     MakeDefaultAdministrator(&admin);
     DirRef stopped = kNoDirRef;
@@ -408,10 +412,11 @@ i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
   Message(kUserMapFolderMessage, userMap);
   Message(kAdminMapFolderMessage, adminMap);
   if (CompareCollated(name, userMap, -1, 0) != 0 && CompareCollated(name, adminMap, -1, 0) != 0) return 0;
+  if (ItemExists(CurrentUser.volume, *ref, kNameDotMapFile)) return 0;  // a map of its own already
   MapRecord map = {};
   DefaultMapRecordHead(&map);
   char text[256];
-  if (IsSingleUserNow()) {
+  if (IsSingleUserMode()) {
     Message(kSingleUserMapMessage, map.name);
   } else if (CompareCollated(CurrentUser.header.name, Message(kGuestNameMessage, text), -1, 0) == 0) {
     Message(kGuestMapMessage, map.name);
@@ -427,14 +432,5 @@ i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
 }
 
 i32 AddVELDRANFolderIfMissing(const char* name, DirRef* ref) {
-  char copy[256];
-  snprintf(copy, sizeof copy, "%s", name);
-  DirRef made = kNoDirRef;
-  dircreate(ProgramVolume(), ProgramFolder(), copy, &made);  // -1 also when it exists: the ref says
-  if (made == kNoDirRef || made == 0) {
-    ReportTechError("AddVELDRANFolderIfMissing()", "dircreate()", -1);
-    return -1;
-  }
-  *ref = made;
-  return 0;
+  return CreateSubfolder(ProgramVolume(), ProgramFolder(), name, ref, "AddVELDRANFolderIfMissing()");
 }

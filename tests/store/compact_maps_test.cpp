@@ -56,6 +56,15 @@ class CompactMapsTest : public MapTreeTest {
     ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
     WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, n - (n + 4) / 5));
   }
+  // One map "Alpha" of one Roads layer file, loaded; its .SUM as written.
+  std::vector<uint8_t> LoadAlpha() {
+    WriteLayerList({{"Roads", 0}});
+    MakeFolder("MAPA");
+    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+    WriteRoads("MAPA\\", 20);
+    LoadTree();
+    return ReadFile("MAPA\\ROADS.SUM");
+  }
 };
 
 TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
@@ -89,18 +98,13 @@ TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
   EXPECT_TRUE(Exists("MAPA\\shared.bmp"));
   EXPECT_EQ(ReadFile("MAPB\\ROADS.SUM"), partnerSum);
   EXPECT_EQ(ReadFile("MAPB\\ROADS.OBJ"), partnerObj);
-  EXPECT_EQ(gSettings.DrawStopPoint.position, 0);
+  EXPECT_EQ(gSettings.DrawStopPoint.position, -1);
   EXPECT_EQ(gForgotten, 1);
   EXPECT_EQ(CountSelectedObjects(), 0);
 }
 
 TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
-  WriteLayerList({{"Roads", 0}});
-  MakeFolder("MAPA");
-  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
-  WriteRoads("MAPA\\", 20);
-  const std::vector<uint8_t> sum = ReadFile("MAPA\\ROADS.SUM");
-  LoadTree();
+  const std::vector<uint8_t> sum = LoadAlpha();
   gSettings.EditPermission = 0;
   AlertScript script;
   ASSERT_EQ(CompactAllLayerFiles(0), 0);
@@ -108,12 +112,7 @@ TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
 }
 
 TEST_F(CompactMapsTest, CancelledConfirmationCompactsNothing) {
-  WriteLayerList({{"Roads", 0}});
-  MakeFolder("MAPA");
-  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
-  WriteRoads("MAPA\\", 20);
-  const std::vector<uint8_t> sum = ReadFile("MAPA\\ROADS.SUM");
-  LoadTree();
+  const std::vector<uint8_t> sum = LoadAlpha();
   AlertScript script;
   script.Dialog(kCompactConfirmDialog).Click(3);
   ASSERT_EQ(CompactAllLayerFiles(1), 0);

@@ -223,3 +223,25 @@ TEST_F(UsersTest, NewUserNamedLikeAnotherIsRefusedAndTheFolderNameIsConfined) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  CurrentUser.header.access = 3;
+  AlertScript script;
+  // Rows: Administrator, Guest, Jo.
+  script.Dialog(kAdministratorDialog).Select(8, 0).Click(6).Select(8, 2).Click(6).Click(1);
+  script.Dialog(kAdminSettingsDialog).Type(5, "newpw").Click(1);  // the name item is disabled
+  script.Dialog(kUserSettingsDialog).Type(4, "Joe").Click(1);
+  ASSERT_EQ(Administrate(), 0);
+  EXPECT_TRUE(Exists("USER.VDN"));  // the program folder is where it was
+  EXPECT_STREQ(CurrentUser.header.name, "Administrator");
+  EXPECT_EQ(UserAccess(), 3);
+  EXPECT_EQ(CheckUserPassword(CurrentUser, "newpw", nullptr), 1);
+  EXPECT_TRUE(Exists("USERS\\Joe\\USER.VDN"));
+  EXPECT_EQ(ReadRaw("USERS\\Joe\\USER.VDN").substr(0, 4), std::string("Joe\0", 4));
+}
+
+}  // namespace
