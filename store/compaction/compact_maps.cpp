@@ -186,7 +186,7 @@ i32 CreateLayerFileSM2(LayerFileRecord file, void*) {
   snprintf(text, sizeof text, "Creating .SM2 file for layer \"%s\" (map \"%s\").", layerName,
            MapAt(gSM2MapIndex)->name);
   StoreSetMessageText(text);
-  FlushBufferedFiles();
+  CloseBufferedFiles();  // the .SUM is read on its own below
   BlockBoundsBuild build = {};
   i32 status = BeginBlockBounds(&build);
   if (status == 0) status = BuildBlockBoundsOfFile(file.volume, file.folder, sum, &build);

@@ -10,6 +10,7 @@
 #include "store/records/object_file.h"
 #include "store/records/object_id.h"
 #include "store/records/summary_record.h"
+#include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
@@ -158,6 +159,7 @@ i32 ChooseRepairFile(char* path) {
 i32 LayerFilesToText() {
   char path[256];
   if (ChooseRepairFile(path) != 0) return kRepairCancelled;
+  CloseBufferedFiles();  // a layer file of a map in use is read on its own
   LyrFileToText(path);
   SumFileToText(path);
   return ObjFileHelper(path, 1, 0);
@@ -166,6 +168,7 @@ i32 LayerFilesToText() {
 i32 ObjFileToNewLayer() {
   char path[256];
   if (ChooseRepairFile(path) != 0) return kRepairCancelled;
+  CloseBufferedFiles();
   return ObjFileHelper(path, 0, 1);
 }
 

@@ -121,3 +121,26 @@ TEST_F(CompactMapsTest, CancelledConfirmationCompactsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompactMapsTest, AddSM2FilesWritesOnlyTheMissingOnesOfTheChosenMap) {
+  WriteLayerList({{"Roads", 0}, {"Pics", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  WriteRoads("MAPA\\", 2500);  // 2,000 live records among 2,500
+  FixtureLayerFile pics;
+  for (int k = 0; k < 1200; ++k) pics.Add(Object((uint32_t)k, "Pic"));
+  ASSERT_TRUE(pics.Write(PathOf("MAPA\\"), "PICS"));
+  WriteFile("MAPA\\PICS.LYR", LyrBytes("Pics", WorldWRect, 1200));
+  WriteFile("MAPA\\PICS.SM2", std::vector<uint8_t>(16, 7));  // present: left alone
+  LoadTree();
+  AlertScript script;
+  script.Dialog(4600).Select(5, 0).Click(1);
+  ASSERT_EQ(AddSM2FilesToMap(), 0);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SM2").size(), 32u);
+  EXPECT_EQ(ReadFile("MAPA\\PICS.SM2"), std::vector<uint8_t>(16, 7));
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 2500u * 32) << "nothing else of the layer file changes";
+}
+
+}  // namespace
