@@ -32,11 +32,9 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/color_text.h"
 
-
 namespace {
 
 LayerCollectedProc gLayerCollected = nullptr;
-const i32 kControlFileBuffer = 10000;
 const i32 kLayerBoundsMargin = 100;
 
 void InvalidateMapRect() {
@@ -52,14 +50,7 @@ void CountSkipped(i32 position) {
   if (++DrawingState.skipped == 0) ShowDrawingProgress(CurrentObjFile()->fileLength, position);
 }
 
-i32 OpenControlFile(i32 number) {
-  char name[64];
-  std::snprintf(name, sizeof name, "FRIENDS\\%ld.TDO", (long)number);
-  char path[MAX_PATH + 64];
-  if (!ResolveFullPath(ProgramVolume(), ProgramFolder(), name, path)) return -1;
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return -1;
-  return FSOpenBuf(0, 0, path, &DrawingState.controlFile, kControlFileBuffer, 0);
-}
+i32 OpenControlFile(i32 number) { return OpenLayerControlFile(number, &DrawingState.controlFile); }
 
 void CloseControl() {
   DrawingStateRec& s = DrawingState;
