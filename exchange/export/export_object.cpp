@@ -59,26 +59,28 @@ void FormatMicro(i64 micro, char* out) {
 }
 
 const char* PaletteWord(i16 index) {
-  static const char* const kWords[] = {"BLACK", "BLACK", "WHITE",     "DARKGRAY",  "GRAY",  "LIGHTGRAY",
-                                       "BROWN", "OLIVE", "DARKGREEN", "GREEN",     "LIGHTBLUE", "BLUE",
-                                       "DARKBLUE", "PURPLE", "PINK",  "RED",       "YELLOW"};
+  static const char* const kWords[] = {"BLACK",    "BLACK",  "WHITE",     "DARKGRAY", "GRAY",      "LIGHTGRAY",
+                                       "BROWN",    "OLIVE",  "DARKGREEN", "GREEN",    "LIGHTBLUE", "BLUE",
+                                       "DARKBLUE", "PURPLE", "PINK",      "RED",      "YELLOW"};
   return index >= 1 && index <= 16 ? kWords[index] : "BLACK";
 }
 
 const char* LineStyleWord(i16 v) {
-  static const char* const kWords[] = {"BLACK", "BLACK", "WHITE", "TWOPOINT", "THREEPOINT", "FOURPOINT",
-                                       "DOTS",  "DASHDOTDOT", "DASHDOT", "DASHES", "RAILROAD"};
+  static const char* const kWords[] = {"BLACK", "BLACK",      "WHITE",   "TWOPOINT", "THREEPOINT", "FOURPOINT",
+                                       "DOTS",  "DASHDOTDOT", "DASHDOT", "DASHES",   "RAILROAD"};
   return v >= 0 && v <= 10 ? kWords[v] : "BLACK";
 }
 
 const char* FillWord(i16 v) {
-  static const char* const kWords[] = {"BLACK",       "BLACK",        "WHITE",     "DARKGRAY",    "GRAY",    "LIGHTGRAY",
-                                       "VERTSTRIPES", "HORIZSTRIPES", "UPSTRIPES", "DOWNSTRIPES", "RAILROAD"};
+  static const char* const kWords[] = {"BLACK",     "BLACK",       "WHITE",       "DARKGRAY",
+                                       "GRAY",      "LIGHTGRAY",   "VERTSTRIPES", "HORIZSTRIPES",
+                                       "UPSTRIPES", "DOWNSTRIPES", "RAILROAD"};
   return v >= 0 && v <= 10 ? kWords[v] : "BLACK";
 }
 
 const char* TypeWord(u8 type) {
-  static const char* const kWords[] = {"", "RECT", "CIRCLE", "POINT", "POLYLINE", "POLYGON", "TEXT", "PICTURE", "ALIAS"};
+  static const char* const kWords[] = {"",        "RECT", "CIRCLE",  "POINT", "POLYLINE",
+                                       "POLYGON", "TEXT", "PICTURE", "ALIAS"};
   return type >= 1 && type <= 8 ? kWords[type] : "";
 }
 
@@ -127,7 +129,8 @@ i32 ReadExportedObject(i32 mapID, i32 layerID, i32 position, ExportedObject* o, 
   i32 err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
   if (err) return err;
   BufferedFile* f = CurrentObjFile();
-  if ((err = FSGetObjectType(f, position, &o->type)) || (err = FSGetObjectKeys(f, position, o->key1, o->key2, o->key3, &o->time)) ||
+  if ((err = FSGetObjectType(f, position, &o->type)) ||
+      (err = FSGetObjectKeys(f, position, o->key1, o->key2, o->key3, &o->time)) ||
       (err = FSGetObjectID(f, position, &o->id)) || (err = FSGetObjectName(f, position, o->prefix, o->name, nullptr)) ||
       (err = FSGetObjectDigitizationScale(f, position, &o->scale)) || (err = FSGetObjectCFCC(f, position, o->cfcc)) ||
       (err = FSGetObjectPlace2(f, position, &o->place, &o->moreFlag)) ||
@@ -166,9 +169,12 @@ i32 ReadExportedObject(i32 mapID, i32 layerID, i32 position, ExportedObject* o, 
     strcpy(o->colourWord, PaletteWord(ColorNumToIndex(o->g.v[kGraphicsColor])));
   if (o->type == kObjectPoint) {
     i16 s = o->g.v[kGraphicsSymbol];
-    if (s == 51) strcpy(o->symbolWord, "LANDMARK");
-    else if (s == 207) strcpy(o->symbolWord, "AIRPLANE");
-    else sprintf(o->symbolWord, "%hd", s);
+    if (s == 51)
+      strcpy(o->symbolWord, "LANDMARK");
+    else if (s == 207)
+      strcpy(o->symbolWord, "AIRPLANE");
+    else
+      sprintf(o->symbolWord, "%hd", s);
   } else {
     strcpy(o->symbolWord, "0");
   }
@@ -284,8 +290,10 @@ i32 WriteQIE(const ExportedObject& o) {
 
 // "prefix name" or the name; an empty enabled column is "0" so columns never run together.
 void NameColumn(const ExportedObject& o, char* out, size_t size) {
-  if (o.prefix[0]) snprintf(out, size, "%s %s", o.prefix, o.name);
-  else snprintf(out, size, "%s", o.name[0] ? o.name : "0");
+  if (o.prefix[0])
+    snprintf(out, size, "%s %s", o.prefix, o.name);
+  else
+    snprintf(out, size, "%s", o.name[0] ? o.name : "0");
 }
 
 i32 WriteSimplePoint(const ExportedObject& o) {
@@ -296,8 +304,8 @@ i32 WriteSimplePoint(const ExportedObject& o) {
   FormatWorldX(at.x, x);
   FormatWorldY(at.y, y);
   NameColumn(o, name, sizeof name);
-  const char* columns[kExportFieldCount] = {name, o.layerName[0] ? o.layerName : "0", o.mapName[0] ? o.mapName : "0",
-                                            o.symbolWord, o.colourWord, o.idText};
+  const char* columns[kExportFieldCount] = {
+      name, o.layerName[0] ? o.layerName : "0", o.mapName[0] ? o.mapName : "0", o.symbolWord, o.colourWord, o.idText};
   i32 last = -1;
   for (i32 k = 0; k < kExportFieldCount; ++k)
     if (ExportFieldFlags[k]) last = k;
@@ -315,8 +323,10 @@ std::string DatColumn(const char* text, i32 flag) {
   if (!flag) return "";
   std::string s = text[0] ? text : "0";
   for (char& c : s) {
-    if (c == ' ') c = '_';
-    else if (c == ',') c = ';';
+    if (c == ' ')
+      c = '_';
+    else if (c == ',')
+      c = ';';
   }
   return s;
 }
@@ -354,8 +364,10 @@ i32 WriteGenerate(const ExportedObject& o) {
       ++ExportTotal;
     }
     if (!err && (v.partStart == 1 || i == 0)) {
-      if (o.type == kObjectPolygon) snprintf(line, sizeof line, "%ld %s %s\r\n", (long)ExportCounter, x, y);
-      else snprintf(line, sizeof line, "%ld\r\n", (long)ExportCounter);
+      if (o.type == kObjectPolygon)
+        snprintf(line, sizeof line, "%ld %s %s\r\n", (long)ExportCounter, x, y);
+      else
+        snprintf(line, sizeof line, "%ld\r\n", (long)ExportCounter);
       err = WriteText(txt, line);
     }
     snprintf(line, sizeof line, "%s %s\r\n", x, y);
@@ -429,8 +441,10 @@ i32 WriteGenFields(BufferedFile* file) {
 i32 WriteGenData(BufferedFile* file, i32 number, const char* prefix, const char* name, const char* layer,
                  const char* map, const char* symbol, const char* colour, const char* id) {
   char full[kObjectFullNameSize];
-  if (prefix[0]) snprintf(full, sizeof full, "%s %s", prefix, name);
-  else snprintf(full, sizeof full, "%s", name);
+  if (prefix[0])
+    snprintf(full, sizeof full, "%s %s", prefix, name);
+  else
+    snprintf(full, sizeof full, "%s", name);
   std::string line = std::to_string(number) + " " + DatColumn(full, ExportFieldFlags[0]) + " " +
                      DatColumn(layer, ExportFieldFlags[1]) + " " + DatColumn(map, ExportFieldFlags[2]) + " " +
                      DatColumn(symbol, ExportFieldFlags[3]) + " " + DatColumn(colour, ExportFieldFlags[4]) + " " +

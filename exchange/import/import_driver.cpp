@@ -5,6 +5,7 @@
 
 #include "render/draw_state.h"
 #include "render/set_view.h"
+#include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
@@ -106,6 +107,9 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     if (datFile.ref) BeginImportReader(&dat, &datFile, 0);
   }
   BeginImportStore();
+  // New objects may lie outside their map's border; no dialog interrupts the import for it.
+  i32 warned = ExtendMapWarned;
+  ExtendMapWarned = 1;
   ImportRecord rec = {};
   i32 status = noErr;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
@@ -130,6 +134,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   }
   DisposeImportRecord(&rec);
   EndImportStore();
+  ExtendMapWarned = warned;
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);
   i32 flush = FlushBufferedFiles();

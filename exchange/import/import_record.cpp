@@ -24,9 +24,7 @@ enum : i16 {
   kMsgUnknownType = 88,
 };
 
-void CopyCut(char* out, const char* in, size_t size) {
-  snprintf(out, size, "%.*s", (int)(size - 1), in);
-}
+void CopyCut(char* out, const char* in, size_t size) { snprintf(out, size, "%.*s", (int)(size - 1), in); }
 
 // Leading blanks skipped; trailing blanks and line breaks removed.
 void CopyTrimmed(char* out, const char* in, size_t size) {
@@ -226,8 +224,10 @@ void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, 
   CopyCut(text, value, sizeof text);
   if (generate)
     for (char* c = text; *c; ++c) {
-      if (*c == '_') *c = ' ';
-      else if (*c == ';') *c = ',';
+      if (*c == '_')
+        *c = ' ';
+      else if (*c == ';')
+        *c = ',';
     }
   bool given = text[0] && strcmp(text, "0") != 0;
   if (strcmp(fieldName, "ID") == 0) {
@@ -406,8 +406,8 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
   }
   char text[kImportTokenTextSize];
   i32 value;
-  if ((err = ExpectString(r, rec->prefix, sizeof rec->prefix)) || (err = ExpectString(r, rec->name, sizeof rec->name)) ||
-      (err = ExpectLong(r, &value)))
+  if ((err = ExpectString(r, rec->prefix, sizeof rec->prefix)) ||
+      (err = ExpectString(r, rec->name, sizeof rec->name)) || (err = ExpectLong(r, &value)))
     return err;
   rec->aliasCount = (u8)value;
   if ((err = ExpectString(r, text, sizeof text))) return err;

@@ -299,7 +299,8 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   }
 
   i32 rule = InteractiveImport ? (i32)SameIDRule : (i32)kSameIDReplace;
-  bool lookUp = !(InteractiveImport && rule == (i32)kSameIDKeepBoth) && LayerFileAt(mapIndex, fileIndex)->importMark != 2;
+  bool lookUp =
+      !(InteractiveImport && rule == (i32)kSameIDKeepBoth) && LayerFileAt(mapIndex, fileIndex)->importMark != 2;
   i32 oldPosition = -1;
   LayerFileIDs* ids = nullptr;
   if (lookUp) {

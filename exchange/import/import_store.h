@@ -12,10 +12,10 @@ enum : i16 {
   kSameIDKeepBoth = 6  // add the new object and keep the old one
 };
 
-extern i16 SameIDRule;         // honoured only while InteractiveImport is set
-extern i32 InteractiveImport;  // set by File > Import around its import
-extern i32 BatchImportRun;     // set for a command-line import
-extern i32 ImportMapToView;    // the last map the running import created, 0 none
+extern i16 SameIDRule;           // honoured only while InteractiveImport is set
+extern i32 InteractiveImport;    // set by File > Import around its import
+extern i32 BatchImportRun;       // set for a command-line import
+extern i32 ImportMapToView;      // the last map the running import created, 0 none
 extern i32 ImportSkippedLocked;  // a record was skipped because its layer file may not be changed
 
 // Whether the running import may change objects of the layer file; the

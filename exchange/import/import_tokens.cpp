@@ -318,14 +318,18 @@ i32 DecimalTextToMicro(const char* text, i32 negate, i64* micro) {
   bool cut = false, any = false;
   for (; IsDigit(*s); ++s) {
     any = true;
-    if (mantissa < (i64)1e17) mantissa = mantissa * 10 + (*s - '0');
-    else ++scale, cut = cut || *s != '0';
+    if (mantissa < (i64)1e17)
+      mantissa = mantissa * 10 + (*s - '0');
+    else
+      ++scale, cut = cut || *s != '0';
   }
   if (*s == '.') {
     for (++s; IsDigit(*s); ++s) {
       any = true;
-      if (mantissa < (i64)1e17) mantissa = mantissa * 10 + (*s - '0'), --scale;
-      else cut = cut || *s != '0';
+      if (mantissa < (i64)1e17)
+        mantissa = mantissa * 10 + (*s - '0'), --scale;
+      else
+        cut = cut || *s != '0';
     }
   }
   if (!any) return kFailed;
