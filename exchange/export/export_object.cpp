@@ -13,6 +13,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
+#include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/charh.h"
@@ -279,8 +280,7 @@ i32 WriteQIE(const ExportedObject& o) {
       char format[kResourceStringSize], message[kResourceStringSize + 16];
       GetMessageString(kMsgUnknownExportType, format);
       snprintf(message, sizeof message, format, (long)o.type);
-      SetUseAlertBox(0);
-      ShowAlertText(message, kNoteAlert);
+      ShowInMessageBar(message);
       return kFailed;
     }
   }
