@@ -10,6 +10,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_file.h"
@@ -110,6 +111,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   // New objects may lie outside their map's border; no dialog interrupts the import for it.
   i32 warned = ExtendMapWarned;
   ExtendMapWarned = 1;
+  DeferLayerFileImages = 1;
   ImportRecord rec = {};
   i32 status = noErr;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
@@ -135,6 +137,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   DisposeImportRecord(&rec);
   EndImportStore();
   ExtendMapWarned = warned;
+  DeferLayerFileImages = 0;
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);
   i32 flush = FlushBufferedFiles();
