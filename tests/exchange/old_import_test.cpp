@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "exchange/import/import_dialogs.h"
 #include "exchange/import/old_import.h"
 #include "import_fixture.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_create.h"
+#include "store/tables/object_lists.h"
 
 namespace {
 
@@ -121,6 +123,32 @@ TEST_F(OldImport, RefusesUnknownModesUnitsAndOriginsAndBadLines) {
     EXPECT_NE(Shown(script).find("Error importing old-format file."), std::string::npos) << c.what;
     EXPECT_EQ(LiveObjects().size(), 0u) << c.what;
   }
+}
+
+TEST_F(OldImport, FileImportAsksAndPutsAVersionOneFileOnANewMapNamedAfterIt) {
+  AlertScript script;
+  std::string text = std::string("1\r00000000000000D1 1000 3 1, 1, 1, 1, 1 0 0 0 -1 -1 -1 -1 P\r") + kSevenLines;
+  MakeFolder("IN");
+  WriteFile("IN\\old.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  script.Dialog(5900).Click(3);  // Yes, a version 1 file
+  script.Dialog(6000).Click(3);  // onto a new map
+  CreateObjectLists();
+  ASSERT_EQ(ImportChosenFile(programVolume_, FolderRef("IN\\"), "old.txt"), 0) << Shown(script);
+  DisposeObjectLists();
+  i32 index = MapNameToIndex("old.txt");
+  ASSERT_GE(index, 0);
+  std::vector<ObjectRef> refs = LiveObjects();
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0].mapID, MapAt(index)->mapID);
+}
+
+TEST_F(OldImport, AnsweringNoReadsTheFileAsQIE) {
+  AlertScript script;
+  WriteFile("one.txt", {'1', '\r', '2', ' ', '\t', 'x', '\r'});
+  script.Dialog(5900).Click(1);
+  EXPECT_NE(ImportChosenFile(programVolume_, programFolder_, "one.txt"), 0);
+  EXPECT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(LiveObjects().size(), 0u);
 }
 
 }  // namespace
