@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/export/export_object.h"
+#include "exchange/import/reply_path.h"
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
@@ -162,8 +163,8 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
       status = closed;
     }
   }
-  // A set that did not finish would read as a shorter, valid one: remove it.
-  if (status && status != kFailed)
+  // A set that did not finish (a failed write or Stop) lacks its final ENDs: remove it.
+  if (status)
     for (i32 i = 0; i < opened; ++i) {
       GenerateFileName(i, n, name);
       hdelete(volume, folder, name);
@@ -184,15 +185,9 @@ i32 Export(const char* fileType, const char* defaultName, const char* prompt) {
   Point where = GetDialogWhere(kExportSaveTemplate);
   SFPPutFile(&where, fileType, defaultName, nullptr, &reply, kExportSaveTemplate, &DefaultFileDialogFilter);
   if (!reply.good) return kFailed;
-  char path[MAX_PATH];
-  snprintf(path, sizeof path, "%.*s", (int)reply.fName[0], (const char*)reply.fName + 1);
-  char* slash = strrchr(path, '\\');
-  if (!slash) return kFailed;
+  DirRef folder;
   char name[MAX_PATH];
-  snprintf(name, sizeof name, "%s", slash + 1);
-  slash[1] = 0;
-  DirRef folder = kNoDirRef;
-  if (GetIDFromDirectory(&folder, path, 1) != 1) return kFailed;
+  if (ReplyToFolderAndName(reply, &folder, name) != noErr) return kFailed;
   return ExportToFile(reply.vRefNum, folder, name);
 }
 

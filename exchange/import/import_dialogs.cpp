@@ -5,6 +5,7 @@
 
 #include "exchange/import/import_driver.h"
 #include "exchange/import/old_import.h"
+#include "exchange/import/reply_path.h"
 #include "render/draw_state.h"
 #include "render/set_view.h"
 #include "store/tables/current_user.h"
@@ -140,14 +141,8 @@ i32 ChooseImportFile() {
   SFPGetFile(&where, "", &DefaultFileDialogFilter, 2, types, &OpenHook, &reply, kImportOpenTemplate,
              &DefaultFileDialogFilter);
   if (!reply.good) return kFailed;
-  char path[MAX_PATH];
-  snprintf(path, sizeof path, "%.*s", (int)reply.fName[0], (const char*)reply.fName + 1);
-  char* slash = strrchr(path, '\\');
-  if (!slash) return kFailed;
+  DirRef folder;
   char name[MAX_PATH];
-  snprintf(name, sizeof name, "%s", slash + 1);
-  slash[1] = 0;
-  DirRef folder = kNoDirRef;
-  if (GetIDFromDirectory(&folder, path, 1) != 1) return kFailed;
+  if (ReplyToFolderAndName(reply, &folder, name) != noErr) return kFailed;
   return ImportChosenFile(reply.vRefNum, folder, name);
 }
