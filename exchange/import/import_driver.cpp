@@ -37,7 +37,6 @@ enum : i16 {
   kMsgImportingFile = 97,
   kMsgCannotOpen = 98,
   kMsgCannotClosePass = 99,
-  kMsgPassWriteError = 100,
 };
 
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
@@ -45,6 +44,8 @@ constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 constexpr i32 kImportBuffer = 100000;
 constexpr i32 kPassBuffer = 10000;
 constexpr i32 kDatBuffer = 10000;
+// The one import message without a string of its own.
+constexpr char kPassWriteError[] = "Error writing to import pass file.";
 
 bool IsEndLine(const char* s, i32 n) {
   char word[8];
@@ -124,7 +125,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     status = ImportObject(&reader, datFile.ref ? &dat : nullptr, &rec, pass != nullptr, &out, &done);
     if (status || done) break;
     if (pass && WritePassLine(pass, rec, out) != noErr) {
-      ImportErrorAlert(GetMessageString(kMsgPassWriteError, nullptr));
+      ImportErrorAlert(kPassWriteError);
       status = kFailed;
       break;
     }
