@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_folders.h"
+
 #include "store/edits/object_create.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
@@ -34,27 +36,10 @@ double Seconds() {
   return (double)now.QuadPart / (double)frequency.QuadPart;
 }
 
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(dir + name + "\\");
-      else
-        DeleteFileA((dir + name).c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
-
 // One run in a fresh program folder; false when the store failed.
 bool Run(const std::string& root, i32 n) {
   std::string folder = root + "vldbench" + std::to_string(n) + "\\";
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);
   DirRef dir = kNoDirRef;
   if (GetIDFromDirectory(&dir, folder.c_str(), 1) != 1) return false;
@@ -107,7 +92,7 @@ bool Run(const std::string& root, i32 n) {
   CloseBufferedFiles();
   DisposeMapTables();
   DisposeLayerTables();
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   return true;
 }
 

@@ -2,7 +2,9 @@
 // Draws the map of a program folder (its LAYERS2.VDN and map folders, such
 // as the sample map the build writes) into a 1024 x 768 image: the full
 // extent, a one-state view, and views of growing size about the centre.
-// Prints milliseconds per frame, vertices in view and vertices per second.
+// Prints milliseconds per frame (the mean, the best frame and the drawing
+// thread's processor time), vertices in view and vertices per second at the
+// best frame.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,7 +36,19 @@
 namespace {
 
 const int kWidth = 1024, kHeight = 768;
-const int kFrames = 5;
+const int kFrames = 20;
+
+struct FrameTimes {
+  double mean, best;  // milliseconds
+  double cpu;         // the thread's processor milliseconds per frame
+};
+
+double ThreadCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+  auto ms = [](FILETIME t) { return (double)(((u64)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
+  return ms(kernel) + ms(user);
+}
 
 void MapRect(Rect* r) { QDSetRect(r, 0, 0, kWidth, kHeight); }
 i32 Scale() { return GetMapScale(); }
@@ -84,26 +98,38 @@ i32 FindState(const SummaryRecord& rec, i32, void* data) {
   return 0;
 }
 
-double DrawFrames(HDC dc, WRect view) {
+// On a shared machine the mean carries the other programs' load; the best
+// frame is the drawing's own cost.
+FrameTimes DrawFrames(HDC dc, WRect view) {
   CurrentView = view;
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   Rect screen;
   MapRect(&screen);
-  LARGE_INTEGER freq, t0, t1;
+  LARGE_INTEGER freq;
   QueryPerformanceFrequency(&freq);
   DrawMap(dc, screen, view, flags);  // warms the file cache
-  QueryPerformanceCounter(&t0);
-  for (int i = 0; i < kFrames; ++i) DrawMap(dc, screen, view, flags);
-  QueryPerformanceCounter(&t1);
-  return (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / (double)freq.QuadPart / kFrames;
+  FrameTimes t = {0, 1e9, 0};
+  double cpu0 = ThreadCpuMs();
+  for (int i = 0; i < kFrames; ++i) {
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    DrawMap(dc, screen, view, flags);
+    QueryPerformanceCounter(&t1);
+    double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / (double)freq.QuadPart;
+    t.mean += ms / kFrames;
+    if (ms < t.best) t.best = ms;
+  }
+  t.cpu = (ThreadCpuMs() - cpu0) / kFrames;
+  return t;
 }
 
 void Report(const char* label, HDC dc, WRect view) {
-  double ms = DrawFrames(dc, view);
+  FrameTimes t = DrawFrames(dc, view);
   i64 vertices = VerticesInView(view);
-  std::printf("%-28s scale 1:%-10ld %9lld vertices %9.1f ms/frame %12.0f vertices/s\n", label, (long)GetMapScale(),
-              (long long)vertices, ms, ms > 0 ? vertices / (ms / 1000.0) : 0.0);
+  std::printf("%-28s scale 1:%-10ld %9lld vertices %7.1f ms/frame (best %5.1f, processor %5.1f) %10.0f vertices/s\n",
+              label, (long)GetMapScale(), (long long)vertices, t.mean, t.best, t.cpu,
+              t.best > 0 ? vertices / (t.best / 1000.0) : 0.0);
 }
 
 }  // namespace

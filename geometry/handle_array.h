@@ -6,6 +6,7 @@
 
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 template <typename T>
@@ -41,14 +42,10 @@ struct HandleArray {
     if (grown < n) grown = n;
     if (grown * (i64)sizeof(T) > 0x7FFFFFF0) grown = 0x7FFFFFF0 / (i64)sizeof(T);
     if (grown < n) {
-      ReportTechError(owner, "MySetHandleSize()", 0);
+      ReportHandleResizeFailure(owner);
       return false;
     }
-    MySetHandleSize(h, (i32)grown * (i32)sizeof(T));
-    if (MemError() != 0) {
-      ReportTechError(owner, "MySetHandleSize()", 0);
-      return false;
-    }
+    if (ResizeHandleOrReport(h, (i32)grown * (i32)sizeof(T), owner) != 0) return false;
     capacity = (i32)grown;
     return true;
   }
@@ -69,7 +66,7 @@ struct HandleArray {
     h = 0;
     count = capacity = 0;
     if (GetHandleSize(out) != size) {
-      ReportTechError(owner, "MySetHandleSize()", 0);
+      ReportHandleResizeFailure(owner);
       DisposeHandle(out);
       return 0;
     }

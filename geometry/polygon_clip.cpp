@@ -6,16 +6,13 @@
 #include "geometry/polygon_combine.h"
 #include "geometry/segment_intersect.h"
 #include "geometry/segment_list.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 i32 ClipPolyBeforeIntersect = 1;
 
 i32 AddSegChain(Handle chains, i32* count, const SegChain* record) {
-  MySetHandleSize(chains, (*count + 1) * (i32)sizeof(SegChain));
-  if (MemError() != 0) {
-    ReportTechError("AddSegChain()", "MySetHandleSize()", 0);
-    return -1;
-  }
+  if (ResizeHandleOrReport(chains, (*count + 1) * (i32)sizeof(SegChain), "AddSegChain()") != 0) return -1;
   ((SegChain*)*chains)[*count] = *record;
   (*count)++;
   return 0;
@@ -102,11 +99,7 @@ struct Reducer {
       // Where the shortcut stands: a polygon segment may equal it (a ring
       // whose first segment is the reverse of the run's shortcut), so the
       // run is put back by position, never by matching coordinates.
-      MySetHandleSize(positions, chainCount * (i32)sizeof(i32));
-      if (MemError() != 0) {
-        ReportTechError("IntersectPolygonToRect()", "MySetHandleSize()", 0);
-        return -1;
-      }
+      if (ResizeHandleOrReport(positions, chainCount * (i32)sizeof(i32), "IntersectPolygonToRect()") != 0) return -1;
       ((i32*)*positions)[chainCount - 1] = at;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 i32 SegmentCount(Handle list) { return list ? GetHandleSize(list) / (i32)sizeof(Segment) : 0; }
@@ -37,9 +38,7 @@ Handle SegmentsToWPoints(Handle list, i32 count, WRect* bounds) {
     if (bounds) ExtendWRect(s.y2, s.x2, bounds);
     partClosed = s.x2 == first.x && s.y2 == first.y;
   }
-  MySetHandleSize(points, n * (i32)sizeof(WPoint));
-  if (MemError() != 0) {
-    ReportTechError("SegmentsToWPoints()", "MySetHandleSize()", 0);
+  if (ResizeHandleOrReport(points, n * (i32)sizeof(WPoint), "SegmentsToWPoints()") != 0) {
     DisposeHandle(points);
     return 0;
   }
@@ -55,11 +54,7 @@ i32 AddSegment(Handle* list, i32* count, i32 x1, i32 y1, i32 x2, i32 y2) {
     }
     *count = 0;
   }
-  MySetHandleSize(*list, (*count + 1) * (i32)sizeof(Segment));
-  if (MemError() != 0) {
-    ReportTechError("AddSegment()", "MySetHandleSize()", 0);
-    return -1;
-  }
+  if (ResizeHandleOrReport(*list, (*count + 1) * (i32)sizeof(Segment), "AddSegment()") != 0) return -1;
   Segment* s = SegmentsIn(*list) + *count;
   s->x1 = x1;
   s->y1 = y1;
@@ -72,11 +67,7 @@ i32 AddSegment(Handle* list, i32* count, i32 x1, i32 y1, i32 x2, i32 y2) {
 i32 SplitSegment(Handle* list, i32* count, i32 index, i32 x, i32 y) {
   Segment s = SegmentsIn(*list)[index];
   if ((x == s.x2 && y == s.y2) || (x == s.x1 && y == s.y1)) return 0;
-  MySetHandleSize(*list, (*count + 1) * (i32)sizeof(Segment));
-  if (MemError() != 0) {
-    ReportTechError("SplitSegment()", "MySetHandleSize()", 0);
-    return -1;
-  }
+  if (ResizeHandleOrReport(*list, (*count + 1) * (i32)sizeof(Segment), "SplitSegment()") != 0) return -1;
   Segment* segs = SegmentsIn(*list);
   memmove(segs + index + 2, segs + index + 1, (size_t)(*count - index - 1) * sizeof(Segment));
   segs[index].x2 = x;
@@ -108,11 +99,7 @@ i32 AppendPolygons(Handle* destination, Handle* source) {
     }
   }
   if (add == 0) return 0;
-  MySetHandleSize(*destination, (have + add) * (i32)sizeof(Segment));
-  if (MemError() != 0) {
-    ReportTechError("AppendPolygons()", "MySetHandleSize()", 0);
-    return -1;
-  }
+  if (ResizeHandleOrReport(*destination, (have + add) * (i32)sizeof(Segment), "AppendPolygons()") != 0) return -1;
   memcpy(SegmentsIn(*destination) + have, SegmentsIn(*source), (size_t)add * sizeof(Segment));
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include "geometry/float_to_int.h"
+
 const WRect WorldWRect = {0, 0, kWorldMaxX, kWorldMaxY};
 const WRect EmptyWRect = {kWorldMaxX, kWorldMaxY, 0, 0};
 const WRect ZeroWRect = {0, 0, 0, 0};
@@ -77,11 +79,13 @@ void InsetWRect(WRect* r, i32 dx, i32 dy) {
   r->yMax -= dy;
 }
 
+// Worked in 64 bits and held in the 32-bit range: slops at the world's
+// edges or at the largest scale must not wrap a side round.
 void OutsetWRect(WRect* r, i32 dx, i32 dy) {
-  r->xMin -= dx;
-  r->yMin -= dy;
-  r->xMax += dx;
-  r->yMax += dy;
+  r->xMin = SaturateI32((i64)r->xMin - dx);
+  r->yMin = SaturateI32((i64)r->yMin - dy);
+  r->xMax = SaturateI32((i64)r->xMax + dx);
+  r->yMax = SaturateI32((i64)r->yMax + dy);
 }
 
 WRect GrowWRectByFraction(WRect r, i16 n) {

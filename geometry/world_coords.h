@@ -58,7 +58,7 @@ void PinWPointToWorld(i32* x, i32* y);                             // clamps int
 void PinWRectToWorld(WRect* r);                                    // clamps into the world, then orders the sides
 void OffsetWRect(WRect* r, i32 dx, i32 dy);                        // moves the rect
 void InsetWRect(WRect* r, i32 dx, i32 dy);                         // moves every side inward
-void OutsetWRect(WRect* r, i32 dx, i32 dy);                        // moves every side outward
+void OutsetWRect(WRect* r, i32 dx, i32 dy);                        // moves every side outward, held in the 32-bit range
 WRect GrowWRectByFraction(WRect r, i16 n);                         // every side moved out by width/n, height/n
 WPoint WRectCenter(i32 xMin, i32 yMin, i32 xMax, i32 yMax);        // centre, integer halves toward zero
 WPoint SegmentMidpoint(Segment s);                                 // the same for a segment's two ends

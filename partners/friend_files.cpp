@@ -81,6 +81,31 @@ i32 FriendOfFile(const char** p, i32* status) {
   return index;
 }
 
+// Reads a partner file into its partner, found or added by the first lines
+// (SIGN, PSIG, NAME): a viewer file's PATH and DOC, or a menu file's
+// entries as its Sharing submenu. 0 (also for a file skipped for its size
+// or without SIGN and PSIG) or the error.
+i32 AddFriendFromFile(const char* caller, VolumeIndex volume, DirRef folder, const char* name, bool menu) {
+  char text[kFriendFileLimit];
+  i32 status = ReadFriendFile(caller, volume, folder, name, text);
+  if (status != 0) return status == 1 ? 0 : status;
+  const char* p = text;
+  i32 index = FriendOfFile(&p, &status);
+  if (index < 0) return status;
+  FriendRecord* partner = GetFriend(index);
+  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
+  if (!menu) {
+    p = ReadLine(p, partner->PATH, sizeof partner->PATH);
+    ReadLine(p, partner->DOC, sizeof partner->DOC);
+    return 0;
+  }
+  FriendRecord copy = *partner;
+  i32 first = copy.firstCommandID;
+  status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
+  if ((partner = GetFriend(index)) != nullptr) partner->firstCommandID = first;
+  return status;
+}
+
 bool HasExtension(const char* name, const char* extension) {
   const char* dot = strrchr(name, '.');
   return dot && CompareCollated(dot, extension, -1, 0) == 0;
@@ -115,6 +140,22 @@ std::string EntryLines(const char* value) {
     if ((u8)*p >= 0x20 ? *p != 0x7F : *p == '\r' || *p == '\n') clean.push_back(*p);
   }
   return clean;
+}
+
+// The sender's PSIG and NAME, cleaned for a file line; 0, or kFailed when
+// the message lacks one.
+i32 ReadGreetingHead(const char* message, std::string* psig, std::string* name) {
+  char psigValue[5] = "", nameValue[kFriendNameSize] = "";
+  if (GetIACParam(message, "PSIG", psigValue, 4, 1) != 0) return kFailed;
+  if (GetIACParam(message, "NAME", nameValue, kFriendNameSize - 1, 1) != 0) return kFailed;
+  *psig = LineValue(psigValue);
+  *name = LineValue(nameValue);
+  return 0;
+}
+
+// The first lines of both partner files: SIGN, PSIG, NAME.
+std::string FriendFileHead(const std::string& psig, const std::string& name) {
+  return LineValue(ReplySignature) + "\r\n" + psig + "\r\n" + name + "\r\n";
 }
 
 // 1 when the file does not exist or already belongs to the pair.
@@ -216,47 +257,23 @@ i32 AddFriends(VolumeIndex volume, DirRef folder) {
 }
 
 i32 AddFriendFromVWR(VolumeIndex volume, DirRef folder, const char* name) {
-  char text[kFriendFileLimit];
-  i32 status = ReadFriendFile("AddFriendFromVWR()", volume, folder, name, text);
-  if (status != 0) return status == 1 ? 0 : status;
-  const char* p = text;
-  i32 index = FriendOfFile(&p, &status);
-  if (index < 0) return status;
-  FriendRecord* partner = GetFriend(index);
-  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
-  p = ReadLine(p, partner->PATH, sizeof partner->PATH);
-  ReadLine(p, partner->DOC, sizeof partner->DOC);
-  return 0;
+  return AddFriendFromFile("AddFriendFromVWR()", volume, folder, name, false);
 }
 
 i32 AddFriendFromMNU(VolumeIndex volume, DirRef folder, const char* name) {
-  char text[kFriendFileLimit];
-  i32 status = ReadFriendFile("AddFriendFromMNU()", volume, folder, name, text);
-  if (status != 0) return status == 1 ? 0 : status;
-  const char* p = text;
-  i32 index = FriendOfFile(&p, &status);
-  if (index < 0) return status;
-  FriendRecord* partner = GetFriend(index);
-  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
-  FriendRecord copy = *partner;
-  i32 first = copy.firstCommandID;
-  status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
-  if ((partner = GetFriend(index)) != nullptr) partner->firstCommandID = first;
-  return status;
+  return AddFriendFromFile("AddFriendFromMNU()", volume, folder, name, true);
 }
 
 i32 SaveRunningFriendViewer(const char* message) {
-  char psig[5] = "", name[kFriendNameSize] = "", path[kFriendPathSize] = "", doc[kFriendPathSize] = "";
-  if (GetIACParam(message, "PSIG", psig, 4, 1) != 0) return kFailed;
-  if (GetIACParam(message, "NAME", name, kFriendNameSize - 1, 1) != 0) return kFailed;
+  std::string psig, name;
+  char path[kFriendPathSize] = "", doc[kFriendPathSize] = "";
+  if (ReadGreetingHead(message, &psig, &name) != 0) return kFailed;
   if (GetIACParam(message, "PATH", path, kFriendPathSize - 1, 1) != 0) return kFailed;
   GetIACParam(message, "DOC ", doc, kFriendPathSize - 1, 0);
-  std::string cleanPSIG = LineValue(psig), cleanName = LineValue(name);
-  std::string text = LineValue(ReplySignature) + "\r\n" + cleanPSIG + "\r\n" + cleanName + "\r\n" + LineValue(path) +
-                     "\r\n" + LineValue(doc) + "\r\n";
-  i32 status = WriteFriendFile(cleanName, "VWR", cleanPSIG, text, 548);
+  std::string text = FriendFileHead(psig, name) + LineValue(path) + "\r\n" + LineValue(doc) + "\r\n";
+  i32 status = WriteFriendFile(name, "VWR", psig, text, 548);
   if (status != 0) return status;
-  if (FindFriendBySignAndPSIG(ReplySignature, cleanPSIG.c_str()) < 0) {
+  if (FindFriendBySignAndPSIG(ReplySignature, psig.c_str()) < 0) {
     char alert[kResourceStringSize + 1];
     StopAlert(GetMessageString(549, alert));
     return kFailed;
@@ -267,15 +284,12 @@ i32 SaveRunningFriendViewer(const char* message) {
 i32 SaveFriendMenu(const char* message) {
   i32 status = SaveRunningFriendViewer(message);
   if (status != 0) return status;
-  char psig[5] = "", name[kFriendNameSize] = "";
+  std::string psig, name;
   Ptr items = nullptr;
-  if (GetIACParam(message, "PSIG", psig, 4, 1) != 0) return kFailed;
-  if (GetIACParam(message, "NAME", name, kFriendNameSize - 1, 1) != 0) return kFailed;
+  if (ReadGreetingHead(message, &psig, &name) != 0) return kFailed;
   if (myAEGetParamInNewPtr(message, "ITMS", &items, 1) != 0) return kFailed;
   if (strlen(items) > 1024) items[1024] = 0;
-  std::string cleanName = LineValue(name), cleanPSIG = LineValue(psig);
-  std::string text =
-      LineValue(ReplySignature) + "\r\n" + cleanPSIG + "\r\n" + cleanName + "\r\n" + EntryLines(items) + "\r\n";
+  std::string text = FriendFileHead(psig, name) + EntryLines(items) + "\r\n";
   DisposePtrBlock(items);
-  return WriteFriendFile(cleanName, "MNU", cleanPSIG, text, 546);
+  return WriteFriendFile(name, "MNU", psig, text, 546);
 }

@@ -32,11 +32,13 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/color_text.h"
 
-
 namespace {
 
-LayerCollectedProc gLayerCollected = nullptr;
-const i32 kControlFileBuffer = 10000;
+// The search collection's own answer, through its one-pair cache (reset
+// around every drawing, as the collection may change between drawings).
+i32 HasCollectedRows(i32 layerID) { return FindCollectedLayerCached(layerID, 0) != -1; }
+
+LayerCollectedProc gLayerCollected = &HasCollectedRows;
 const i32 kLayerBoundsMargin = 100;
 
 void InvalidateMapRect() {
@@ -52,14 +54,7 @@ void CountSkipped(i32 position) {
   if (++DrawingState.skipped == 0) ShowDrawingProgress(CurrentObjFile()->fileLength, position);
 }
 
-i32 OpenControlFile(i32 number) {
-  char name[64];
-  std::snprintf(name, sizeof name, "FRIENDS\\%ld.TDO", (long)number);
-  char path[MAX_PATH + 64];
-  if (!ResolveFullPath(ProgramVolume(), ProgramFolder(), name, path)) return -1;
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return -1;
-  return FSOpenBuf(0, 0, path, &DrawingState.controlFile, kControlFileBuffer, 0);
-}
+i32 OpenControlFile(i32 number) { return OpenLayerControlFile(number, &DrawingState.controlFile); }
 
 void CloseControl() {
   DrawingStateRec& s = DrawingState;
@@ -112,7 +107,7 @@ void SlotCode(const SummaryRecord& rec) {
 
 LayerCollectedProc InstallLayerCollectedTest(LayerCollectedProc proc) {
   LayerCollectedProc old = gLayerCollected;
-  gLayerCollected = proc;
+  gLayerCollected = proc ? proc : &HasCollectedRows;
   return old;
 }
 
@@ -262,7 +257,7 @@ i32 DrawLayerFile(LayerFileRecord file) {
     std::memcpy(s.altSymbolFont, *AlternateFontList + (size_t)layer->alternateFont * 32, 31);
     s.altSymbolFont[31] = 0;
   }
-  s.collectionFilter = (i16)(HideUncollectedObjects && gLayerCollected && gLayerCollected(file.layerID));
+  s.collectionFilter = (i16)(HideUncollectedObjects && gLayerCollected(file.layerID));
   std::memset(&s.line, 0, sizeof s.line);
   s.line.prevStart = 1;
   i32 result;
@@ -315,8 +310,10 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
     DrawLatLongGrid(screen, world.xMin, world.yMin, world.xMax, world.yMax);
   BeginReadOnlyFiles();
   IsLayerThematicCached(0, nullptr, 1);
+  FindCollectedLayerCached(0, 1);
   ForEachLayerFile(&DrawLayerFileProc, nullptr, 1, !flags.f[kDrawAllLayers], !flags.f[kDrawAllLayers]);
   IsLayerThematicCached(0, nullptr, 1);
+  FindCollectedLayerCached(0, 1);
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   if (GetFreePhysicalMemory() < 100000) ShrinkBufferedFiles(0);
   if (gSettings.GridShown && !gSettings.gridBelow)

@@ -16,8 +16,9 @@ enum : i32 {
   kMapNotDrawn = 2       // nothing drawn: no port, drawing held, or stopped before the first object
 };
 
-// 1 when the search collection holds objects of the layer; the search layer
-// installs it (none by default: no layer is filtered).
+// 1 when the search collection holds objects of the layer: by default the
+// store's collection (FindCollectedLayerCached); null restores it. Returns
+// the test it replaces.
 typedef i32 (*LayerCollectedProc)(i32 layerID);
 LayerCollectedProc InstallLayerCollectedTest(LayerCollectedProc proc);
 

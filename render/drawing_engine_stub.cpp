@@ -1,3 +1,1 @@
 #include "render/drawing_engine_stub.h"
-
-void PrintSetup(i16) {}

@@ -1,10 +1,17 @@
 #include "render/layer_control.h"
 
+#include <windows.h>
+
+#include <cstdio>
+
 #include "render/graphics_values.h"
+#include "store/tables/current_user.h"
+#include "toolbox/files/paths.h"
 
 namespace {
 
 FindLayerControlSlotProc gFindSlot = nullptr;
+const i32 kControlFileBuffer = 10000;
 
 // A digit, or from 'A' upward 10, 11 ... as in hexadecimal.
 i16 CodeValue(char c) {
@@ -64,4 +71,13 @@ i32 ApplyDrawCode(const char code[5], ObjectGraphics* g, i16* replaced) {
     *replaced = 1;
   }
   return 1;
+}
+
+i32 OpenLayerControlFile(i32 number, BufferedFile* file) {
+  char name[64];
+  std::snprintf(name, sizeof name, "FRIENDS\\%ld.TDO", (long)number);
+  char path[MAX_PATH + 64];
+  if (!ResolveFullPath(ProgramVolume(), ProgramFolder(), name, path)) return -1;
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return -1;
+  return FSOpenBuf(0, 0, path, file, kControlFileBuffer, 0);
 }

@@ -3,6 +3,7 @@
 // FRIENDS folder) or from a memory slot that partner messaging keeps.
 #pragma once
 #include "store/records/object_types.h"
+#include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
@@ -20,6 +21,11 @@ typedef i32 (*FindLayerControlSlotProc)(i32 controlNumber, LayerControlSlotView*
 FindLayerControlSlotProc InstallLayerControlSlotLookup(FindLayerControlSlotProc proc);
 // The slot index holding the control number, or -1.
 i32 FindLayerControlSlot(i32 controlNumber, LayerControlSlotView* slot);
+
+// Opens the layer-control file of the number ("FRIENDS\\<n>.TDO" in the
+// program folder) as a buffered file with a 10,000-byte buffer; 0, or -1
+// when it is not there.
+i32 OpenLayerControlFile(i32 number, BufferedFile* file);
 
 // 'R' codes carry an RGB colour.
 i32 IsRGBDrawCode(const char code[5]);

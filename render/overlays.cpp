@@ -9,6 +9,7 @@
 #include "render/view_shell.h"
 #include "render/world_screen.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/port_pens.h"
@@ -20,7 +21,13 @@ TrackingShapeRec TrackingShape = {-1, {0, 0, 0, 0}, nullptr};
 
 namespace {
 
-SelectionWalk gSelection = {nullptr, nullptr};
+i32 WalkStoreSelection(i32 (*proc)(i32 mapID, i32 layerID, i32 position, void* data), void* data) {
+  return ForEachSelectedObject(proc, data, 0);
+}
+
+// The store's selection list, unless a caller installs another walk.
+const SelectionWalk kStoreSelection = {&CountSelectedObjects, &WalkStoreSelection};
+SelectionWalk gSelection = kStoreSelection;
 const i16 kFocusColour = 13;
 const i16 kMarkedColour = 14;
 const i16 kTagColour = 15;
@@ -60,7 +67,7 @@ void BeginViewTransform() {
 
 }  // namespace
 
-void InstallSelectionWalk(const SelectionWalk* walk) { gSelection = walk ? *walk : SelectionWalk{nullptr, nullptr}; }
+void InstallSelectionWalk(const SelectionWalk* walk) { gSelection = walk ? *walk : kStoreSelection; }
 
 void SetTrackingShape(i16 kind, Rect r, Handle points) {
   TrackingShape.kind = kind;

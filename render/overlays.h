@@ -14,13 +14,13 @@ struct TrackingShapeRec {
 };
 extern TrackingShapeRec TrackingShape;
 
-// The selection as the tags need it; the selection list installs its walk
-// (none by default: nothing is selected).
+// The selection as the tags need it: by default the store's selection list;
+// another walk may stand in for it, and null restores the store's.
 struct SelectionWalk {
   i32 (*count)();
   i32 (*forEach)(i32 (*proc)(i32 mapID, i32 layerID, i32 position, void* data), void* data);
 };
-void InstallSelectionWalk(const SelectionWalk* walk);  // null removes it
+void InstallSelectionWalk(const SelectionWalk* walk);
 
 void SetTrackingShape(i16 kind, Rect r, Handle points);
 // -1 for no shape; else XOR-draws it into the map window, 0.

@@ -12,6 +12,8 @@
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
 #include "shell/splash.h"
+#include "shell/commands/idle_step.h"
+#include "shell/menus/color_names.h"
 #include "shell/stand_ins.h"
 #include "shell/startup.h"
 #include "shell/window_classes.h"
@@ -148,6 +150,11 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   MSG left;
   while (PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) exitCode = (int)left.wParam;
   QDSetPort(savedPort);
+  // The runs that skip the shutdown steps (failed starts, tree and index
+  // runs) still hold the map and layer tables; their handles must not
+  // outlive the handle table, or the next start in this process grows a
+  // freed block.
+  DisposeGlobalTables();
   DisposeDirectoryTable();
   DisposeMapImages();
   DisposeWindowsHandles();

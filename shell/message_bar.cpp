@@ -3,31 +3,46 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/bars/bar_drawing.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/glue/shell_hooks.h"
+#include "toolbox/text/resource_strings.h"
+
+char LastMessage[256];
+i32 LastMessageIsObject = 0;
+i32 NextMessageTemp = 0;
+i32 NextMessageObject = 0;
 
 namespace {
 
 HWND gMessageBar = nullptr;
-char gRemembered[256];
-bool gNextIsTemporary = false;
 
 void PaintBar(const char* text) {
   HWND main = GetMainWindow();
-  if (!main || IsIconic(main) || !gMessageBar || !IsWindowVisible(gMessageBar)) return;
+  if (!main || IsIconic(main) || !gMessageBar) return;
   HDC dc = GetDC(gMessageBar);
   if (!dc) return;
   RECT area;
   GetClientRect(gMessageBar, &area);
-  DrawMessageBar(dc, area, text);
+  DrawMessageLine(dc, area, text);
   ReleaseDC(gMessageBar, dc);
+}
+
+// Progress texts of the drawing are shown but never remembered.
+bool IsDrawingProgress(const char* text) {
+  char drawing[256];
+  GetMessageString(129, drawing);
+  return drawing[0] && std::strncmp(text, drawing, 7) == 0;
 }
 
 }  // namespace
 
 void DrawMessageBar(HDC dc, RECT area, const char* text) {
-  FillRect(dc, &area, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  HBRUSH brush = CreateSolidBrush(BarBackgroundColor());
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
   SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
   area.left += 5;
   DrawTextA(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -40,17 +55,25 @@ void SetMessageBarWindow(HWND bar) {
 HWND GetMessageBarWindow() { return gMessageBar; }
 
 i32 SetMessageText(const char* text) {
-  // Two key texts only mark what the next text is and never show; only a
-  // temporary text is treated apart.
+  HWND main = GetMainWindow();
   if (text && std::strcmp(text, "NEXTMESSAGETEMP") == 0) {
-    gNextIsTemporary = true;
+    NextMessageTemp = 1;
     return 0;
   }
-  if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) return 0;
-  if (text && !gNextIsTemporary) std::snprintf(gRemembered, sizeof gRemembered, "%s", text);
-  PaintBar(text ? text : gRemembered);
-  gNextIsTemporary = false;
+  if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) {
+    NextMessageObject = 1;
+    return 0;
+  }
+  char shown[256];
+  std::snprintf(shown, sizeof shown, "%s", text ? text : LastMessage);
+  if (text && !NextMessageTemp && !IsDrawingProgress(text)) {
+    std::memcpy(LastMessage, shown, sizeof LastMessage);
+    LastMessageIsObject = NextMessageObject;
+  }
+  if (main && !IsIconic(main)) PaintBar(shown);
+  NextMessageTemp = 0;
+  NextMessageObject = 0;
   return 0;
 }
 
-const char* GetRememberedMessageText() { return gRemembered; }
+const char* GetRememberedMessageText() { return LastMessage; }

@@ -1,6 +1,7 @@
 #include "shell/splash.h"
 
 #include "shell/shell_state.h"
+#include "shell/painting/map_painting.h"
 #include "shell/stand_ins.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/glue/window_glue.h"

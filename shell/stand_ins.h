@@ -1,33 +1,36 @@
-// Least forms of the shell's own later pieces (menu dispatch, idle step,
-// map painting, owner-drawn items, floating boxes, bars, tool palette, map
-// clicks, the views dialogs). Each does the least its callers here need;
+// Least forms of the shell's own later pieces (floating boxes and the
+// reference view's frame, tool palette, map clicks, the views dialogs, the
+// dialogs whose small controls draw through them). Each does the least its callers here need;
 // each is replaced where its piece is built.
 #pragma once
 #include <windows.h>
 
+#include "render/boxes/box_rects.h"  // GetLegendRect, GetScaleBarRect, GetTimeStampRect
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-i32 HandleMenuCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void RunIdleTasks();
-void PaintMainWindow();
-void PaintFromOffscreen(HDC dc);
-void InvalMapAndBoxes(i32 flags);
-void ReadColorsFile();
-void MakeMenusOwnerDrawn();
-LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam);
-LRESULT DrawOwnerDrawnItem(WPARAM wParam, LPARAM lParam);
 Rect GetRefViewRect(Rect mapRect);
-Rect GetLegendRect(Rect mapRect);
-Rect GetScaleBarRect(Rect mapRect);
-Rect GetTimeStampRect(Rect mapRect, i32 screen);
 void UpdateBoxMenus();
 void ShowToolHelp(Point where);
 void HandleMapClick(EventRecord* event);
 i16 GoToViewDialog(i16 atStart);  // 3 when cancelled
 
-// The window procedure of every child and control class not yet built, and
-// the message bar's, which repaints the remembered text.
+// The moving frame of the current view in the Reference View box.
+void DrawRefViewFrame(Rect mapRect, i32 flag);
+// What the dialogs' small controls hand on: views, preferences, object
+// settings and geo-referencing draw and click nothing yet.
+void DrawViewsMiniView(HWND dialog, i16 item);
+void DrawLegendPreview(HWND dialog, i16 item);
+void DrawMiniPicture(HWND dialog, i16 item);
+void DrawGeoOverview(HWND dialog);
+void UpdateGeoOverviewFrame(HWND dialog, i32 flag);
+void GeoOverviewClick(HWND dialog, POINT where);
+void SetGeoCursor(HWND dialog);
+void DrawGeoPicture(HWND dialog);
+void GeoPictureClick(HWND dialog, POINT where);
+void DrawGeoPalette(HWND dialog);
+void GeoClick(HWND dialog, i16 item);
+
+// The window procedure of every child and control class not yet built.
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK MessageBarStandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

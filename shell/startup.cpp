@@ -11,11 +11,15 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "shell/bars/message_object.h"
+#include "shell/commands/idle_step.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
+#include "shell/painting/map_painting.h"
 #include "shell/stand_ins.h"
 #include "shell/window_classes.h"
+#include "store/edits/edit_hooks.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
@@ -173,6 +177,9 @@ void InstallLayerHooks() {
   gStoreHooks.setMessageText = StoreMessageText;
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
+  gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
+  gEditHooks.forgetMenuObject = ForgetCheckedObject;
+  gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
   ViewShellHooks view = {};
   view.getMapRect = ViewMapRect;
   view.invalMapAndBoxes = InvalMapAndBoxes;

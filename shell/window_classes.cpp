@@ -4,6 +4,8 @@
 #include "shell/main_window.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
+#include "shell/bars/bar_windows.h"
+#include "shell/controls/small_controls.h"
 #include "shell/stand_ins.h"
 #include "shell/splash.h"
 #include "store/tables/settings_block.h"
@@ -26,19 +28,19 @@ struct ClassRow {
 const ClassRow kClasses[kWindowClassCount] = {
     {kMainClassName, MainWndProc, CS_OWNDC | CS_BYTEALIGNCLIENT, kWhite},
     {"ToolClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
-    {"InfoClass", StandInWindowProc, CS_OWNDC, kWhite},
-    {"MessageClass", MessageBarStandInProc, CS_OWNDC, kWhite},
+    {"InfoClass", InfoWndProc, CS_OWNDC, kWhite},
+    {"MessageClass", MessageWndProc, CS_OWNDC, kWhite},
     {"ViewClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
     {"LegendClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
     {"ScaleClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
     {"DateClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
-    {"SymbolWindow", StandInWindowProc, CS_OWNDC, kNone},
-    {"MiniView", StandInWindowProc, CS_DBLCLKS, kNone},
-    {"LegendPreview", StandInWindowProc, CS_DBLCLKS, kNone},
-    {"MiniPICT", StandInWindowProc, CS_DBLCLKS, kWhite},
-    {"QuickScroll", StandInWindowProc, CS_DBLCLKS, kWhite},
-    {"GeoPICT", StandInWindowProc, CS_DBLCLKS, kWhite},
-    {"GRPPallete", StandInWindowProc, CS_DBLCLKS, kWhite},
+    {"SymbolWindow", SymbolWindowProc, CS_OWNDC, kNone},
+    {"MiniView", MiniViewProc, CS_DBLCLKS, kNone},
+    {"LegendPreview", LegendPreviewProc, CS_DBLCLKS, kNone},
+    {"MiniPICT", MiniPICTProc, CS_DBLCLKS, kWhite},
+    {"QuickScroll", QuickScrollProc, CS_DBLCLKS, kWhite},
+    {"GeoPICT", GeoPICTProc, CS_DBLCLKS, kWhite},
+    {"GRPPallete", GRPPalleteProc, CS_DBLCLKS, kWhite},
     {"Splash", SplashWndProc, CS_DBLCLKS, kWhite},
     {"LayerGraphics", StandInWindowProc, CS_DBLCLKS, kNone},
     {"DrawLIGraphics", StandInWindowProc, CS_DBLCLKS, kNone},

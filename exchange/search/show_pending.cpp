@@ -1,4 +1,222 @@
+#include "exchange/search/esc_poll.h"
 #include "exchange/search/show_pending.h"
 
-// Nothing can be queued for showing until the search is in.
-void ShowPendingObjects() {}
+#include <cstdlib>
+#include <vector>
+
+#include "exchange/search/show_on_map.h"
+#include "render/draw_state.h"
+#include "render/map_images.h"
+#include "render/overlays.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "store/edits/object_find.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i32 kShowScale = 4500;
+
+int CompareRefTriples(const void* a, const void* b) { return CompareIDTriples((const i32*)a, (const i32*)b); }
+
+bool RectInRect(WRect inner, WRect outer) {
+  return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
+}
+bool PointInRect(WPoint p, WRect r) { return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax; }
+i32 Width(WRect r) { return r.xMax - r.xMin; }
+i32 Height(WRect r) { return r.yMax - r.yMin; }
+bool FitsIn(WRect r, WRect view) { return Width(r) <= Width(view) && Height(r) <= Height(view); }
+bool IsEmptyExtent(WRect r) { return r.xMin > r.xMax || r.yMin > r.yMax; }
+
+WRect CentredOn(WRect view, WPoint c) {
+  WRect r;
+  i32 w = Width(view), h = Height(view);
+  SetWRect(&r, c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
+  return r;
+}
+
+// A queued object whose map or layer file has gone since it was queued is dropped.
+bool NamesLayerFile(const ObjectRef& r) {
+  i32 mi = MapIDToIndex(r.mapID);
+  return mi >= 0 && LayerIDToIndex(r.layerID) >= 0 && LayerIDToFileIndex(mi, r.layerID) >= 0;
+}
+
+bool NeedsSort(const std::vector<ObjectRef>& refs) {
+  size_t n = refs.size();
+  if (n < 2) return false;
+  auto outOfOrder = [&](size_t i, size_t j) { return CompareRefTriples(&refs[i], &refs[j]) > 0; };
+  for (size_t i = 0; i + 1 < n && i < 10; ++i)
+    if (outOfOrder(i, i + 1)) return true;
+  for (size_t i = n >= 11 ? n - 11 : 0; i + 1 < n; ++i)
+    if (outOfOrder(i, i + 1)) return true;
+  return outOfOrder(0, n - 1);
+}
+
+// Each layer file is looked at once per run of its objects (the scale test is not cheap).
+void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
+  i32 lastMap = 0, lastLayer = -1;
+  for (const ObjectRef& r : refs) {
+    if (r.mapID == lastMap && r.layerID == lastLayer) continue;
+    lastMap = r.mapID;
+    lastLayer = r.layerID;
+    i32 mi = MapIDToIndex(r.mapID);
+    if (mi >= 0 && !MapAt(mi)->inUse) {
+      MapAt(mi)->inUse = 1;
+      StoreInvalMapAndBoxes(26);
+    }
+    i32 li = LayerIDToIndex(r.layerID);
+    if (li >= 0 && !IsLayerShown(li)) {
+      ShowLayerAlways(li);
+      StoreInvalMapAndBoxes(30);
+    }
+  }
+}
+
+i32 FailShow(i32 status) {
+  ReportTechError("ShowPendingObjects()", "GetShowPoint()", status);
+  MySetHandleSize(PendingShowList.objects, 0);
+  StoreInitCursor();
+  return status;
+}
+
+}  // namespace
+
+i32 ShowPendingObjects() {
+  i32 count = CountPendingObjects();
+  if (count == 0 || gSettings.InBackground) return 0;
+  StoreSetWatchCursor();
+  WRect oldView = CurrentView;
+  std::vector<ObjectRef> refs;
+  i32 lastMap = 0, lastLayer = -1;
+  bool lastLive = false;
+  for (i32 i = 0; i < count; ++i) {
+    ObjectRef r = ((const ObjectRef*)*PendingShowList.objects)[i];
+    if (r.mapID != lastMap || r.layerID != lastLayer) lastLive = NamesLayerFile(r);
+    lastMap = r.mapID;
+    lastLayer = r.layerID;
+    if (lastLive) refs.push_back(r);
+  }
+  i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;
+  WPoint focus = PendingShowList.focus;
+  bool hasFocus = focus.y != -1;
+  WRect target = CurrentView;
+  bool haveTarget = true;
+
+  if (!hasFocus) {
+    if (NeedsSort(refs)) qsort(refs.data(), refs.size(), kObjectRefSize, &CompareRefTriples);
+    WRect extent = EmptyWRect;
+    bool missing = false;
+    u32 polls = 0;
+    for (const ObjectRef& queued : refs) {
+      if (EscPolled(&polls)) break;
+      ObjectRef r = queued;
+      if (ResolveAliasesOnShow && ResolveAlias(&r, 0) != 0) {
+        missing = true;
+        continue;
+      }
+      WRect rect;
+      WPoint p = {0, 0};
+      i32 status = GetShowPoint(r.mapID, r.layerID, r.position, &p, &rect, 0);
+      if (status != 0) return FailShow(status);
+      if (zoom == kZoomFit || FitsIn(rect, CurrentView))
+        extent = UnionWRect(extent, rect);
+      else
+        ExtendWRect(p.y, p.x, &extent);
+    }
+    if (missing) {
+      char text[kResourceStringSize];
+      StopAlert(GetMessageString(kAliasOriginalMissingMessage, text));
+    }
+    // Nothing measured (every target missing, or Esc at once): the view stays.
+    if (IsEmptyExtent(extent)) {
+      haveTarget = false;
+    } else if (zoom == kZoomShow || zoom == kZoomCentre) {
+      if (RectInRect(extent, CurrentView))
+        target = CurrentView;
+      else if (FitsIn(extent, CurrentView) || zoom == kZoomCentre)
+        target = CentredOn(CurrentView, WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax));
+      else
+        target = extent;
+    } else {
+      target = extent;
+    }
+    // A fit to an extent without width or height would be no view at all.
+    if (haveTarget && (Width(target) == 0 || Height(target) == 0)) {
+      SetMapScale(kShowScale);
+      target = CentredOn(CurrentView, WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax));
+    }
+  } else if (!refs.empty()) {
+    if (zoom == kZoomFit) {
+      WRect rect;
+      i32 status = GetShowPoint(refs[0].mapID, refs[0].layerID, refs[0].position, &focus, &rect, 1);
+      if (status != 0) return FailShow(status);
+      if (Width(rect) == 0 || Height(rect) == 0)
+        zoom = kZoom4500;
+      else
+        target = rect;
+    }
+    if (zoom == kZoom4500) SetMapScale(kShowScale);
+    if ((zoom == kZoomShow || zoom == kZoomCentre) && PointInRect(focus, CurrentView))
+      target = CurrentView;
+    else if (zoom != kZoomFit)
+      target = CentredOn(CurrentView, focus);
+  }
+
+  bool viewStays = !haveTarget || zoom == kZoomNone || EqualWRects(target, CurrentView);
+  if (!viewStays) {
+    SetViewWRect(target, 1, 1, 0);
+    if (zoom != kZoomCentre) {
+      i32 margin = PixelsToWorldUnits(kShowMarginPixels);
+      OutsetWRect(&target, margin, margin);
+      SetViewWRect(target, 1, 1, 0);
+    }
+  }
+  TurnOnMapsAndLayers(refs);
+  OffscreenRec image;
+  i32 current = 0;
+  GetMapImage(&image, &current);
+  bool imageCurrent = viewStays && current && !DrawingState.userStopped;
+  SuppressSelectionHighlight = !imageCurrent;
+  SelectionTagsOff = SuppressSelectionHighlight;
+  if (select == kSelectReplace) {
+    RemoveAllSelectedObjects();
+    BeginSelectingObjects();
+    u32 polls = 0;
+    for (const ObjectRef& r : refs)
+      if (EscPolled(&polls) || !AddSelectedObject(r.mapID, r.layerID, r.position)) break;
+    EndSelectingObjects();
+  } else if (select == kSelectDrawOnce && !refs.empty()) {
+    DrawSelectionTags(1, 0, 0, 0, 1);
+    DrawOneObject(refs[0].mapID, refs[0].layerID, refs[0].position);
+    DrawSelectionTags(1, 0, 0, 0, 0);
+  }
+  SuppressSelectionHighlight = 0;
+  SelectionTagsOff = 0;
+  if (imageCurrent) {
+    if (hasFocus) {
+      BlinkFocusPoint(1);
+      FocusPoint = focus;
+      BlinkFocusPoint(1);
+    }
+    ValidateMapImage();
+  } else {
+    if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(30);
+    PreviousView = oldView;
+    if (hasFocus) FocusPoint = focus;
+  }
+  if ((select == kSelectReplace || select == kSelectDrawOnce) && refs.size() == 1)
+    ShowObjectMessage(refs[0].mapID, refs[0].layerID, refs[0].position);
+  else
+    StoreSetMessageText("");
+  MySetHandleSize(PendingShowList.objects, 0);
+  StoreInitCursor();
+  return 0;
+}

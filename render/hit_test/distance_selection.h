@@ -1,6 +1,7 @@
 // Objects within, or not within, a distance of the focus point, the marked
 // point, the selection or the collection, as a new collection.
 #pragma once
+#include "geometry/world_coords.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
@@ -12,5 +13,25 @@ extern i32 SearchStopped;
 // count). Slops are in world units, the tolerance in the current distance
 // unit. Returns a new handle of CollectionEntry rows (the caller frees it)
 // or null after a memory report; the current collection is left unchanged.
+// After a stop (*stopped 1) the new rows are discarded: the handle is empty.
 Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance, i32 reference, i32* stopped,
                            i32* sortedByIDs);
+
+// "Searching (layer, map) (n%) [ESC to stop]" at most once a second, then
+// the keyboard poll: 0, or -1 when the user stopped (SearchStopped is set).
+i32 ShowSearchProgress(i32 mapID, i32 layerID, i32 total, i32 done);
+// Makes the next progress call show its text whatever the time.
+void ResetSearchProgressThrottle();
+
+// The search adds the aliases of the collected objects; until it installs
+// its step none are added. The step sets *stopped when the user stops it.
+typedef void (*AddAlternateNamesProc)(i32* stopped);
+AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc);
+
+// The collect-mode step of the hit-test walk for a candidate record that
+// passed the record tests: it is tested against the references near it and
+// added to the new collection when it is (or, not within, is not) near one.
+i32 CollectNearReferences(i32 position, WRect rect);
+
+// The message shown when the user stopped a distance selection.
+constexpr i16 kSearchStoppedMessage = 991;

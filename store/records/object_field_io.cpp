@@ -34,30 +34,40 @@ i32 WriteFieldBytes(BufferedFile* f, i32 pos, i32 n, const void* src, const char
   return err;
 }
 
-i32 ReadFieldLong(BufferedFile* f, i32 pos, i32* v, const char* caller) {
+// A big-endian number of n (2 or 4) bytes at pos.
+static i32 ReadFieldNumber(BufferedFile* f, i32 pos, i32 n, i32* v, const char* caller) {
   uint8_t b[4];
-  i32 err = ReadFieldBytes(f, pos, 4, b, caller);
-  if (err == 0) *v = GetBE32(b);
+  i32 err = ReadFieldBytes(f, pos, n, b, caller);
+  if (err == 0) *v = n == 4 ? GetBE32(b) : GetBE16(b);
   return err;
 }
 
-i32 WriteFieldLong(BufferedFile* f, i32 pos, i32 v, const char* caller) {
+static i32 WriteFieldNumber(BufferedFile* f, i32 pos, i32 n, i32 v, const char* caller) {
   uint8_t b[4];
-  PutBE32(b, v);
-  return WriteFieldBytes(f, pos, 4, b, caller);
+  if (n == 4)
+    PutBE32(b, v);
+  else
+    PutBE16(b, v);
+  return WriteFieldBytes(f, pos, n, b, caller);
+}
+
+i32 ReadFieldLong(BufferedFile* f, i32 pos, i32* v, const char* caller) {
+  return ReadFieldNumber(f, pos, 4, v, caller);
+}
+
+i32 WriteFieldLong(BufferedFile* f, i32 pos, i32 v, const char* caller) {
+  return WriteFieldNumber(f, pos, 4, v, caller);
 }
 
 i32 ReadFieldShort(BufferedFile* f, i32 pos, i16* v, const char* caller) {
-  uint8_t b[2];
-  i32 err = ReadFieldBytes(f, pos, 2, b, caller);
-  if (err == 0) *v = GetBE16(b);
+  i32 wide = 0;
+  i32 err = ReadFieldNumber(f, pos, 2, &wide, caller);
+  if (err == 0) *v = (i16)wide;
   return err;
 }
 
 i32 WriteFieldShort(BufferedFile* f, i32 pos, i16 v, const char* caller) {
-  uint8_t b[2];
-  PutBE16(b, v);
-  return WriteFieldBytes(f, pos, 2, b, caller);
+  return WriteFieldNumber(f, pos, 2, v, caller);
 }
 
 i32 ReadFieldByte(BufferedFile* f, i32 pos, u8* v, const char* caller) { return ReadFieldBytes(f, pos, 1, v, caller); }
@@ -98,16 +108,13 @@ i32 WriteObjectField(BufferedFile* f, i32 pos, i32 offset, i32 n, const void* sr
 }
 
 i32 ReadObjectLong(BufferedFile* f, i32 pos, i32 offset, i32* v, const char* caller) {
-  uint8_t b[4];
-  i32 err = ReadObjectField(f, pos, offset, 4, b, caller);
-  if (err == 0) *v = GetBE32(b);
-  return err;
+  i32 err = CheckObjectField(f, pos, offset, 4, caller);
+  return err ? err : ReadFieldLong(f, pos + offset, v, caller);
 }
 
 i32 WriteObjectLong(BufferedFile* f, i32 pos, i32 offset, i32 v, const char* caller) {
-  uint8_t b[4];
-  PutBE32(b, v);
-  return WriteObjectField(f, pos, offset, 4, b, caller);
+  i32 err = CheckObjectField(f, pos, offset, 4, caller);
+  return err ? err : WriteFieldLong(f, pos + offset, v, caller);
 }
 
 i32 ReportDamagedObjectRecord() {

@@ -8,6 +8,7 @@
 #include "store/records/store_messages.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -280,9 +281,7 @@ Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i3
     }
   }
   if (!reuse) {
-    MySetHandleSize(h, s * (i32)sizeof(Segment));
-    if (MemError()) {
-      ReportTechError(me, "MySetHandleSize()", 0);
+    if (ResizeHandleOrReport(h, s * (i32)sizeof(Segment), me) != 0) {
       DisposeHandle(h);
       return nullptr;
     }

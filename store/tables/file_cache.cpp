@@ -7,6 +7,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 BufferedFileCacheRec BufferedFileCache;
@@ -139,7 +140,7 @@ static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
     if (FSResizeBuf(f, size, 0) == 0) return 0;
     size /= 2;
   }
-  ReportTechError("AllocateSpaceForFile()", "MySetHandleSize()", 0);
+  ReportHandleResizeFailure("AllocateSpaceForFile()");
   return -1;
 }
 

@@ -18,6 +18,7 @@
 #include "toolbox/files/free_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
@@ -240,11 +241,8 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   BlockMove(files + fileIndex + 1, files + fileIndex,
             (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
   map->layerFileCount -= 1;
-  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
-  if (MemError() != 0) {
-    ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+  if (ResizeHandleOrReport(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord), "DeleteLayer()") != 0)
     return -1;
-  }
   return 0;
 }
 
@@ -277,11 +275,7 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
 
 i32 AddAlternateFont(const char* fontName) {
   if (!AlternateFontList) AlternateFontList = MyNewHandle(0);
-  if (AlternateFontList) MySetHandleSize(AlternateFontList, (AlternateFontCount + 1) * 32);
-  if (!AlternateFontList || MemError() != 0) {
-    ReportTechError("AddAlternateFont()", "MySetHandleSize()", memFullErr);
-    return -1;
-  }
+  if (ResizeHandleOrReport(AlternateFontList, (AlternateFontCount + 1) * 32, "AddAlternateFont()") != 0) return -1;
   char* slot = *AlternateFontList + AlternateFontCount * 32;
   memset(slot, 0, 32);
   strncpy(slot, fontName, 31);
@@ -332,7 +326,7 @@ void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char*
   if (!gLinkedLayerFiles) {
     gLinkedLayerFiles = MyNewHandleClear(3 * (i32)sizeof(LinkedLayerFile));
     if (!gLinkedLayerFiles) {
-      ReportTechError("AddLnxFile", "MyNewHandleClear", memFullErr);
+      ReportTechError("AddLnxFile()", "MyNewHandleClear()", memFullErr);
       return;
     }
   }
@@ -344,11 +338,7 @@ void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char*
     }
   }
   i32 count = LinkedCount();
-  MySetHandleSize(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile));
-  if (MemError() != 0) {
-    ReportTechError("AddLnxFile()", "MySetHandleSize()", memFullErr);
-    return;
-  }
+  if (ResizeHandleOrReport(gLinkedLayerFiles, (count + 1) * (i32)sizeof(LinkedLayerFile), "AddLnxFile()") != 0) return;
   *LinkedAt(count) = entry;
 }
 

@@ -23,6 +23,7 @@
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/text/resource_strings.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
 
@@ -320,10 +321,8 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
     return status;
   }
   if (GetHandleSize(whole) < count) {
-    MySetHandleSize(whole, count);
-    if (MemError() != 0) {
+    if (ResizeHandleOrReport(whole, count, caller) != noErr) {
       DisposeHandle(whole);
-      ReportTechError(caller, "MySetHandleSize()", memFullErr);
       return memFullErr;
     }
   }

@@ -11,6 +11,7 @@
 #include "store/tables/map_table.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 Handle SelectionList = nullptr;
@@ -45,12 +46,7 @@ i32 ShiftDown() { return gHooks.shiftKeyDown ? gHooks.shiftKeyDown() : (GetKeySt
 // Shrinks a list after its kept entries were moved to the front; a failed
 // shrink leaves the old tail behind them.
 i32 ShrinkTo(Handle h, i32 count, i32 size, const char* me) {
-  MySetHandleSize(h, count * size);
-  if (MemError() != 0) {
-    ReportTechError(me, "MySetHandleSize()", 0);
-    return kFailed;
-  }
-  return noErr;
+  return ResizeHandleOrReport(h, count * size, me) == noErr ? noErr : kFailed;
 }
 
 i32 RemoveAt(Handle h, i32 index, i32 size, const char* me) {
@@ -240,16 +236,8 @@ i32 AddSelectedObject(i32 mapID, i32 layerID, i32 position) {
   }
   if (!IsLayerShown(li)) return 1;
   if (!SelectionList) SelectionList = MyNewHandle(0);
-  if (!SelectionList) {
-    ReportTechError(me, "MySetHandleSize()", 0);
-    return 0;
-  }
   i32 n = CountSelectedObjects();
-  MySetHandleSize(SelectionList, (n + 1) * kObjectRefSize);
-  if (MemError() != 0) {
-    ReportTechError(me, "MySetHandleSize()", 0);
-    return 0;
-  }
+  if (ResizeHandleOrReport(SelectionList, (n + 1) * kObjectRefSize, me) != noErr) return 0;
   MakeObjectRef(Refs() + n, mapID, layerID, position);
   if (!SelectionTagsOff && gHooks.drawSelectionTags) gHooks.drawSelectionTags(mapID, layerID, position);
   char font[33] = "";
@@ -345,11 +333,7 @@ i32 AddCollectedObject(i32 mapID, i32 layerID, i32 position, const char* key, i1
   if (!BulkCollecting && FindCollectedObject(mapID, layerID, position) != -1) return 1;
   i32 n = CountCollectedObjects();
   if (!SearchCollection) SearchCollection = MyNewHandle(0);
-  if (SearchCollection) MySetHandleSize(SearchCollection, (n + 1) * kCollectionEntrySize);
-  if (!SearchCollection || MemError() != 0) {
-    ReportTechError("AddCollectedObject()", "MySetHandleSize()", 0);
-    return 0;
-  }
+  if (ResizeHandleOrReport(SearchCollection, (n + 1) * kCollectionEntrySize, "AddCollectedObject()") != noErr) return 0;
   CollectionEntry* e = Rows(SearchCollection) + n;
   e->mapID = mapID;
   e->layerID = (i16)layerID;

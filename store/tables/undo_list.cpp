@@ -1,6 +1,7 @@
 #include "store/tables/undo_list.h"
 
 #include "store/tables/settings_block.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
 Handle UndoList = nullptr;
@@ -26,11 +27,7 @@ i32 AppendUndoEntry(i32 mapID, i32 layerID, i32 position, i32 before1, i32 befor
     return kFailed;
   }
   i32 n = CountUndoEntries();
-  MySetHandleSize(UndoList, (n + 1) * kUndoEntrySize);
-  if (MemError() != 0) {
-    ReportTechError(caller, "MySetHandleSize()", 0);
-    return kFailed;
-  }
+  if (ResizeHandleOrReport(UndoList, (n + 1) * kUndoEntrySize, caller) != noErr) return kFailed;
   UndoEntry* e = UndoEntryAt(n);
   MakeObjectRef(&e->ref, mapID, layerID, position);
   e->before1 = before1;
@@ -40,12 +37,7 @@ i32 AppendUndoEntry(i32 mapID, i32 layerID, i32 position, i32 before1, i32 befor
 
 i32 EmptyUndoList(const char* caller) {
   if (!UndoList) return CreateUndoList() == 0 ? noErr : kFailed;
-  MySetHandleSize(UndoList, 0);
-  if (MemError() != 0) {
-    ReportTechError(caller, "MySetHandleSize()", 0);
-    return kFailed;
-  }
-  return noErr;
+  return ResizeHandleOrReport(UndoList, 0, caller) == noErr ? noErr : kFailed;
 }
 
 void SetUndoNothing() {

@@ -121,7 +121,7 @@ class RoundTrip : public TempFolderTest {
   }
   // Lets the wake-ups arrive, then drains as the timer would.
   void Settle(DWORD ms = 300) {
-    PumpFor(ms);
+    PumpMessagesFor(ms);
     ProcessIACQueue();
   }
   std::string Send(PartnerProgram& partner, const std::string& fields) {
@@ -133,6 +133,93 @@ class RoundTrip : public TempFolderTest {
   HWND window_ = nullptr;
   HMENU sharing_ = nullptr;
 };
+
+// InitIAC on a thread of its own, so that the library's box about the held
+// signature (its own MessageBox, not one of the program's alerts) can be
+// answered from here; every wait is bounded. The boxes' texts, "|"-joined.
+struct BindingAttempt {
+  i32 result = 12345;
+  bool finished = false;
+  std::string boxes;
+};
+
+BOOL CALLBACK AnswerLibraryBox(HWND window, LPARAM data) {
+  char className[32] = "", text[512] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (strcmp(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  HWND label = nullptr;
+  while ((label = FindWindowExA(window, label, "Static", nullptr)) != nullptr) {
+    char part[512];
+    GetWindowTextA(label, part, sizeof part);
+    if (strlen(part) > strlen(text)) strcpy(text, part);
+  }
+  std::string* boxes = (std::string*)data;
+  *boxes += (boxes->empty() ? "" : "|") + std::string(text);
+  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+BindingAttempt InitIACAnsweringBoxes(DWORD timeoutMs) {
+  static i32 result;
+  result = 12345;
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        result = InitIAC();
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  BindingAttempt attempt;
+  if (!thread) return attempt;
+  DWORD threadID = GetThreadId(thread);
+  DWORD start = GetTickCount();
+  while (WaitForSingleObject(thread, 20) == WAIT_TIMEOUT && GetTickCount() - start < timeoutMs) {
+    std::string seen;
+    EnumThreadWindows(threadID, AnswerLibraryBox, (LPARAM)&seen);
+    if (!seen.empty()) attempt.boxes += (attempt.boxes.empty() ? "" : "|") + seen;
+    PumpMessagesFor(1);
+  }
+  attempt.finished = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+  if (!attempt.finished) TerminateThread(thread, 1);
+  CloseHandle(thread);
+  attempt.result = result;
+  return attempt;
+}
+
+TEST_F(RoundTrip, ARefusedRegistrationStaysUnboundAndSendsNothing) {
+  AlertScript script;
+  WriteRaw("FRIENDS\\part.VWR", "PART\r\nPRTC\r\nTest Partner\r\n" + PartnerExe() + "\r\n\r\n");
+  auto holder = StartPartner();
+  auto partner = StartPartner();
+  ASSERT_TRUE(holder && partner);
+  ASSERT_EQ(holder->Call("reg VLD1"), "0") << "another program holds the signature";
+  ASSERT_EQ(partner->Call("reg PART"), "0");
+
+  BindingAttempt attempt = InitIACAnsweringBoxes(15000);
+  ASSERT_TRUE(attempt.finished) << "InitIAC did not return; boxes: " << attempt.boxes;
+  EXPECT_EQ(attempt.result, -1);
+  EXPECT_NE(attempt.boxes.find("Another application has already registered with the signature: VLD1"),
+            std::string::npos)
+      << attempt.boxes;
+  char text[64];
+  EXPECT_EQ(InitIACResultText(attempt.result, text, sizeof text), 0) << "start-up goes on without partners";
+  EXPECT_STREQ(text, "InitIAC returned error -1");
+  EXPECT_EQ(IsIACBound(), 0);
+  EXPECT_EQ(LookupIACProc("OESendMessage"), nullptr);
+
+  // Nothing goes out as VLD1: not the greeting to a known partner, not a
+  // reply to one.
+  DirRef friends = -1;
+  ASSERT_EQ(GetIDFromDirectory(&friends, In("FRIENDS\\").c_str(), 1), 1);
+  ASSERT_EQ(AddFriends(GetPathVolume(Folder().c_str()), friends), 0);
+  EXPECT_EQ(SendGreeting("HOLA", nullptr), 0);
+  script.Answer(IDOK);
+  EXPECT_NE(SendIACMessage("VER!", nullptr, "PART", 1, kVeldranSignature, kVeldranMessageClass), 0);
+  EXPECT_EQ(partner->WaitForMessage("PART", 1000), "none");
+  EXPECT_EQ(holder->Call("running VLD1"), "1") << "the holder keeps its registration";
+  EndIAC();
+  EXPECT_EQ(holder->Call("running VLD1"), "1") << "and keeps it after the refused program ends";
+}
 
 TEST_F(RoundTrip, VersionQueriesAreAnsweredWithTheirXTRA) {
   ASSERT_EQ(InitIAC(), 0);

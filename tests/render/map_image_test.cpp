@@ -3,50 +3,13 @@
 // and overlays, and layer files that cannot be drawn.
 #include <gtest/gtest.h>
 
-#include "drawing_fixture.h"
-#include "render/layer_control.h"
-#include "render/overlays.h"
+#include "map_image_fixture.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
-#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
-class MapImage : public DrawingTest {
- protected:
-  void SetUp() override {
-    DrawingTest::SetUp();
-    window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(window_, nullptr);
-    SetMainWindow(window_);
-  }
-  void TearDown() override {
-    DisposeMapImages();
-    InstallSelectionWalk(nullptr);
-    InstallLayerControlSlotLookup(nullptr);
-    SetMainWindow(nullptr);
-    QDDisposeCachedPorts();
-    DestroyWindow(window_);
-    DrawingTest::TearDown();
-  }
-
-  // Draws the current view into the main image, as the paint routine does.
-  i32 Paint() {
-    FlushBufferedFiles();
-    ResetAbortPollThrottle();
-    DrawFlags flags = {};
-    return DrawMap(window_, DrawingTestState::mapRect, CurrentView, flags);
-  }
-  // The main image's pixels.
-  void Snapshot(DrawingCanvas& canvas) {
-    canvas.Clear(RGB(0, 255, 0));
-    Point tl = {0, 0}, br = {kCanvasH, kCanvasW};
-    CopyOffscreen(&MapImages.main, canvas.dc(), tl, br, tl, br);
-  }
-
-  HWND window_ = nullptr;
-};
+class MapImage : public MapImageTest {};
 
 // Three layers, drawn bottom first: a red, a blue and a black square.
 class ThreeLayers : public MapImage {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render/view.h"
 #include "shell/app_main.h"
 #include "shell/batch_runs.h"
 #include "shell/main_window.h"
@@ -206,6 +207,9 @@ TEST_F(StartUp, TreeAndRefusedRunsStillUnbind) {
     EXPECT_EQ(Run(c.commandLine.c_str()), 0);
     EXPECT_EQ(Calls(), "InitIAC VLD1,HOLA,BYE ,EndIAC") << c.commandLine;
     EXPECT_EQ(ReadFile("done.txt"), c.done);
+    // Without the shutdown steps the end step still gives the tables back.
+    EXPECT_EQ(MapList, nullptr) << c.commandLine;
+    EXPECT_EQ(LayerList, nullptr) << c.commandLine;
     InitWindowsHandles();
     InitDirectoryTable();
   }
@@ -222,7 +226,12 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndRefusesItsImport) {
   EXPECT_FALSE(IsIconic(first)) << "the running copy is restored";
   EXPECT_TRUE(partners_.calls.empty()) << "the second copy binds nothing";
   EXPECT_EQ(ReadFile("done.txt"), "VELDRAN import failed: the single-instance check (VELDRAN is running) returned -1.");
+  // The stand-in first copy's window quits as a main window does; its quit
+  // message is no business of the starts after it.
   DestroyWindow(first);
+  MSG quit;
+  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   ResetShellState();
 }
 
@@ -260,6 +269,7 @@ std::string BuiltSampleFolder() {
 struct SampleSeen {
   std::string mapName;
   i32 maps = 0, layers = 0;
+  WRect view = EmptyWRect;
 } gSampleSeen;
 
 void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -269,12 +279,13 @@ void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
   gSampleSeen.maps = CountMapsInRect(name, &mapID, WorldWRect, 0);
   gSampleSeen.mapName = name;
   gSampleSeen.layers = LayerCount;
+  gSampleSeen.view = CurrentView;
   PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
 
-// Passes alone; after the other start-up runs it fails or hangs (state one of
-// them leaves behind), so it stays off until that is found.
-TEST_F(StartUp, DISABLED_SampleMapOpensThroughTheStore) {
+// Runs after the other starts in this process: each start must leave
+// nothing behind (no queued quit, no table of freed handles).
+TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   std::string sample = BuiltSampleFolder();
   if (GetFileAttributesA((sample + "USA\\NAME.MAP").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "the build has not written the sample map at " << sample;
@@ -288,6 +299,14 @@ TEST_F(StartUp, DISABLED_SampleMapOpensThroughTheStore) {
   EXPECT_EQ(gSampleSeen.maps, 1);
   EXPECT_EQ(gSampleSeen.mapName, "United States");
   EXPECT_GE(gSampleSeen.layers, 3) << "Nation, States, Counties";
+  // The entry view: the contiguous states, not the world. Kansas is inside,
+  // Alaska's Aleutians and Hawaii are not.
+  const WRect& view = gSampleSeen.view;
+  i32 kansasX = 82000000, kansasY = 128500000;  // 98 W, 38.5 N
+  EXPECT_TRUE(view.xMin < kansasX && kansasX < view.xMax && view.yMin < kansasY && kansasY < view.yMax)
+      << view.xMin << " " << view.yMin << " " << view.xMax << " " << view.yMax;
+  EXPECT_GT(view.xMin, 20000000) << "160 W, Hawaii, is left out";
+  EXPECT_LT(view.xMax - view.xMin, 90000000) << "at most a quarter of the world's width";
   EXPECT_TRUE(script.boxes.empty()) << Boxes(script);
 }
 

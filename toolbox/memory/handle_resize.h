@@ -4,5 +4,9 @@
 
 // Resizes h (a null handle fails); on failure reports it once as out of
 // memory, naming caller and "MySetHandleSize()", and returns -108, the
-// handle keeping its old data and size. 0 on success.
+// handle keeping its old data and size. 0 on success. Callers whose own
+// callers expect another failure code return that code instead.
 i32 ResizeHandleOrReport(Handle h, i32 newSize, const char* caller);
+// The same report for a resize the caller made or refused itself (a size
+// past the block limit, a buffer that stayed too small after retries).
+void ReportHandleResizeFailure(const char* caller);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/memory/tech_error.h"
+#include "toolbox/memory/handle_resize.h"
 
 i32 AddToCHARH(CHARH* text, i32* used, const char* addition) {
   i32 length = (i32)std::strlen(addition);
@@ -22,7 +22,7 @@ i32 AddToCHARH(CHARH* text, i32* used, const char* addition) {
       if (need + 1 <= 0x7FFFFFFFll) MySetHandleSize(*text, (i32)(need + 1));
       if (need + 1 > 0x7FFFFFFFll || MemError() != noErr || GetHandleSize(*text) < need + 1) {
         // Callers pass a non-zero result up, so the text is never silently cut.
-        ReportTechError("AddToCHARH()", "MySetHandleSize()", memFullErr);
+        ReportHandleResizeFailure("AddToCHARH()");
         return memFullErr;
       }
     }

@@ -1,8 +1,7 @@
 // make_sample_map ATLAS_FOLDER OUT_FOLDER
-// Writes the sample program folder: LAYERS2.VDN and GROUPS.VDN, and the map
-// folder USA with the layers Nation, States and Counties made from the
-// us-atlas Census files. Run by the build under Wine; OUT_FOLDER must exist
-// and be empty.
+// Writes the sample program folder: LAYERS2.VDN, GROUPS.VDN, SETTING2.VDN
+// (whose entry view is the contiguous states), and the map folder USA with the layers Nation, States and Counties made
+// from the us-atlas Census files. Run by the build under Wine; OUT_FOLDER must exist and be empty.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "tools/make_sample_map/entry_view.h"
 #include "tools/make_sample_map/sample_map_writer.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/files/directory_table.h"
@@ -62,9 +63,14 @@ int main(int argc, char** argv) {
   ResetSettingsRunState(&gSettings, 2, 0);
   InitBufferedFileCache();
 
+  WRect contiguous = ContiguousStatesRect(layers[0].features);
+  if (EqualWRects(contiguous, EmptyWRect)) return Fail("entry view", "no contiguous states in the atlas");
   i32 count = 0;
   i32 err = WriteSampleMap(layers, "United States", "USA", &count);
   if (err) return Fail("writing", "status " + std::to_string(err));
+  gSettings.EntryView = MakeSampleEntryView("Contiguous States", "United States", contiguous);
+  err = SaveSettings();
+  if (err) return Fail("settings", "status " + std::to_string(err));
   std::printf("make_sample_map: %d objects in %s\n", count, outFolder.c_str());
   return 0;
 }

@@ -1,0 +1,304 @@
+// Times the search over one layer file of 1,000,000 POINT objects: the
+// three name criteria, an add and a subsearch, the key sort of the whole
+// collection, de-duplication, the full sort of a 10,000-row run, and Show
+// All of 100,000 objects in front and in the background. The layer file is
+// written in bulk: one object made through the store is the template whose
+// record bytes are copied with a new ObjectID, name and place each time.
+// Usage: search [object count (default 1000000)] [scratch folder]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_folders.h"
+#include <vector>
+
+#include "bench_clock.h"
+#include "exchange/search/name_key_order.h"
+#include "exchange/search/run_sort.h"
+#include "exchange/search/search_engine.h"
+#include "exchange/search/search_state.h"
+#include "exchange/search/show_on_map.h"
+#include "exchange/search/show_pending.h"
+#include "render/hit_test/distance_selection.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "store/edits/object_create.h"
+#include "store/tables/map_record.h"
+#include "store/records/object_file.h"
+#include "store/records/summary_file.h"
+#include "store/records/wrect_disk.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/text/char_sets.h"
+
+namespace {
+
+constexpr i32 kKeys = 100;  // distinct name keys: each run holds n / 100 rows
+constexpr i32 kX0 = 100000000, kY0 = 40000000;
+
+void KeyOf(i32 k, char key[4]) {
+  key[0] = "MBKSTPRNLW"[(k % kKeys) / 10];
+  key[1] = (char)('a' + k % 10);
+  key[2] = 'n';
+  key[3] = 'e';
+}
+
+// The ten-character name of object k: its key, then six digits.
+void NameOf(i32 k, char name[11]) {
+  KeyOf(k, name);
+  std::snprintf(name + 4, 7, "%06ld", (long)((k / kKeys) * 7919 % 1000000));
+}
+
+WPoint PointOf(i32 k) { return WPoint{kX0 + (k % 1000) * 1000, kY0 + (k / 1000) * 10}; }
+
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  BOOL ok = WriteFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
+  CloseHandle(h);
+  return ok && done == data.size();
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+  std::vector<uint8_t> data;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return data;
+  data.resize(GetFileSize(h, nullptr));
+  DWORD done = 0;
+  ReadFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
+  CloseHandle(h);
+  return data;
+}
+
+void Put32(uint8_t* p, u32 v) {
+  p[0] = (uint8_t)(v >> 24);
+  p[1] = (uint8_t)(v >> 16);
+  p[2] = (uint8_t)(v >> 8);
+  p[3] = (uint8_t)v;
+}
+
+// The layer file's .OBJ, .SUM, .SM2 and .LYR for n objects, from the template record.
+bool WriteLayerFile(const std::string& base, const std::vector<uint8_t>& record, size_t nameAt, i32 n, WRect* bounds) {
+  std::vector<uint8_t> obj((size_t)n * record.size()), sum((size_t)n * kSummaryRecordSize);
+  std::vector<uint8_t> blocks(((size_t)n + kSummaryBlockRecords - 1) / kSummaryBlockRecords * kWRectDiskSize);
+  *bounds = EmptyWRect;
+  WRect block = EmptyWRect;
+  for (i32 k = 0; k < n; ++k) {
+    uint8_t* r = obj.data() + (size_t)k * record.size();
+    std::memcpy(r, record.data(), record.size());
+    ObjectID id = {0x5A000000u + (u32)(k >> 16), (u32)k};
+    Put32(r + kObjectIDOffset, id.word0);
+    Put32(r + kObjectIDOffset + 4, id.word1);
+    WPoint p = PointOf(k);
+    WRect rect = {p.x, p.y, p.x, p.y};
+    WRectToDisk(rect, r + kObjectRectOffset);
+    Put32(r + kObjectPlaceOffset, (u32)(k % 3));
+    char name[11];
+    NameOf(k, name);
+    std::memcpy(r + nameAt, name, 10);
+    SummaryRecord s = {};
+    s.position = (i32)((size_t)k * record.size());
+    s.rect = rect;
+    s.id = id;
+    MakeNameKey(name, s.nameKey);
+    SummaryRecordToDisk(s, sum.data() + (size_t)k * kSummaryRecordSize);
+    *bounds = UnionWRect(*bounds, rect);
+    block = UnionWRect(block, rect);
+    if ((k + 1) % kSummaryBlockRecords == 0 || k + 1 == n) {
+      WRectToDisk(block, blocks.data() + (size_t)(k / kSummaryBlockRecords) * kWRectDiskSize);
+      block = EmptyWRect;
+    }
+  }
+  std::vector<uint8_t> lyr = ReadWhole(base + ".LYR");
+  if (lyr.size() < (size_t)kLayerFileImageSize) return false;
+  LayerFileImage image;
+  LayerFileImageFromDisk(lyr.data(), &image);
+  image.bounds = *bounds;
+  image.objectCount = n;
+  LayerFileImageToDisk(image, lyr.data());
+  return WriteWhole(base + ".OBJ", obj) && WriteWhole(base + ".SUM", sum) && WriteWhole(base + ".SM2", blocks) &&
+         WriteWhole(base + ".LYR", lyr);
+}
+
+Rect gMapRect = {0, 0, 600, 800};
+void MapRect(Rect* r) { *r = gMapRect; }
+i32 Scale() { return GetMapScale(); }
+
+struct Timer {
+  double start = BenchSeconds();
+  void Print(const char* what, i32 rows) {
+    std::printf("  %-44s %9.3f s  %9ld rows\n", what, BenchSeconds() - start, (long)rows);
+    std::fflush(stdout);
+    start = BenchSeconds();
+  }
+};
+
+void Search(i16 criterion, const char* text, i16 mode) {
+  SearchCriteria.criterion = criterion;
+  std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
+  SearchCriteria.mode = mode;
+  RunSearch();
+}
+
+bool Run(const std::string& folder, i32 n) {
+  CreateDirectoryA(folder.c_str(), nullptr);
+  DirRef dir = kNoDirRef;
+  if (GetIDFromDirectory(&dir, folder.c_str(), 1) != 1) return false;
+  SetProgramFolder(GetPathVolume(folder.c_str()), dir);
+  SetSingleUser();
+  InitBufferedFileCache();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  if (CreateObjectLists() != 0) return false;
+
+  char layerName[32] = "Points", mapName[42] = "Bench";
+  i32 layerIndex = -1, mapIndex = -1;
+  if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;
+  LayerAt(layerIndex)->lockState = 0;
+  LayerAt(layerIndex)->showMode = 2;
+  RebuildLayerIDCache();
+  i32 layerID = LayerAt(layerIndex)->layerID;
+  if (CreateMap(ProgramVolume(), ProgramFolder(), mapName, "SEARCH", "00000", &mapIndex)) return false;
+  i32 mapID = MapAt(mapIndex)->mapID;
+  ExtendMapWarned = 1;
+
+  ObjectParams p = {};
+  p.mapID = mapID;
+  p.layerID = layerID;
+  p.type = kObjectPoint;
+  p.prefix = "";
+  p.name = "TEMPLATE10";
+  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
+  p.digitizationScale = 24000;
+  NewObjectID(&p.id);
+  p.rect = WRect{kX0, kY0, kX0, kY0};
+  i32 position = -1;
+  p.outPosition = &position;
+  if (CreateObject(p)) return false;
+  FlushBufferedFiles();
+  CloseBufferedFiles();
+
+  LayerFileRecord* file = LayerFileAt(mapIndex, 0);
+  std::string base = folder + "SEARCH\\" + file->baseName;
+  std::vector<uint8_t> record = ReadWhole(base + ".OBJ");
+  auto at = std::search(record.begin(), record.end(), p.name, p.name + 10);
+  if (record.empty() || at == record.end()) {
+    std::fprintf(stderr, "template record not found in %s.OBJ\n", base.c_str());
+    return false;
+  }
+  double start = BenchSeconds();
+  WRect bounds;
+  if (!WriteLayerFile(base, record, (size_t)(at - record.begin()), n, &bounds)) return false;
+  file->bounds = bounds;
+  file->objectCount = n;
+  std::printf("%ld objects (%zu-byte records) written in %.2f s\n", (long)n, record.size(), BenchSeconds() - start);
+
+  LayerAt(layerIndex)->searchFlag = 1;
+  MapAt(mapIndex)->searchFlag = 1;
+  BeginReadOnlyFiles();
+  Timer t;
+  Search(kCriterionAnyName, "", kSearchReplace);
+  t.Print("criterion 1, any name (fast path)", CountCollectedObjects());
+  Search(kCriterionStartsWith, "Ma", kSearchReplace);
+  t.Print("criterion 2, starts with \"Ma\"", CountCollectedObjects());
+  Search(kCriterionStartsWith, "Kb", kSearchAdd);
+  t.Print("criterion 2, add \"Kb\"", CountCollectedObjects());
+  Search(kCriterionStartsWith, "Man", kSearchSubsearch);
+  t.Print("criterion 2, subsearch \"Man\"", CountCollectedObjects());
+  Search(kCriterionContains, "4321", kSearchReplace);
+  t.Print("criterion 3, contains \"4321\"", CountCollectedObjects());
+
+  Search(kCriterionAnyName, "", kSearchReplace);
+  t.start = BenchSeconds();
+  SortSearchCollection();
+  t.Print("key sort of the whole collection", CountCollectedObjects());
+  Handle copy = SearchCollection;
+  HandToHand(&copy);
+  i32 rows = CountCollectedObjects();
+  MySetHandleSize(SearchCollection, 2 * rows * kCollectionEntrySize);
+  std::memcpy(*SearchCollection + (size_t)rows * kCollectionEntrySize, *copy, (size_t)rows * kCollectionEntrySize);
+  DisposeHandle(copy);
+  t.start = BenchSeconds();
+  RemoveSCDuplicates();
+  t.Print("de-duplication of every row twice", CountCollectedObjects());
+
+  Search(kCriterionStartsWith, "Ma", kSearchReplace);
+  t.start = BenchSeconds();
+  CompleteLocalSCSort(nullptr, 0);
+  t.Print("full sort of one run", CountCollectedObjects());
+
+  // Show All of 100,000 objects.
+  ViewShellHooks hooks = {};
+  hooks.getMapRect = &MapRect;
+  InstallViewShellHooks(&hooks);
+  gStoreHooks.getMapScale = &Scale;
+  SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
+  Search(kCriterionAnyName, "", kSearchReplace);
+  if (CountCollectedObjects() > 100000) MySetHandleSize(SearchCollection, 100000 * kCollectionEntrySize);
+  gSettings.InBackground = 1;
+  t.start = BenchSeconds();
+  ShowAllCollected();
+  ShowPendingObjects();
+  t.Print("Show All in the background (queued only)", CountPendingObjects());
+  gSettings.InBackground = 0;
+  t.start = BenchSeconds();
+  ShowPendingObjects();
+  t.Print("Show All in front", CountSelectedObjects());
+  // The same objects shown without changing the selection: the view alone.
+  SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
+  i32 count = CountCollectedObjects();
+  Handle refs = MyNewHandle(count * kObjectRefSize);
+  for (i32 i = 0; refs && i < count; ++i) {
+    const CollectionEntry& e = ((const CollectionEntry*)*SearchCollection)[i];
+    MakeObjectRef((ObjectRef*)*refs + i, e.mapID, e.layerID, e.position);
+  }
+  t.start = BenchSeconds();
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowClear, nullptr);
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowAdd, refs);
+  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowEndBatch, nullptr);
+  ShowPendingObjects();
+  t.Print("Show All in front, selection left alone", count);
+  if (refs) DisposeHandle(refs);
+  EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
+  InstallViewShellHooks(nullptr);
+  gStoreHooks.getMapScale = nullptr;
+  CloseBufferedFiles();
+  DisposeObjectLists();
+  DisposeMapTables();
+  DisposeLayerTables();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  i32 n = argc > 1 ? atoi(argv[1]) : 1000000;
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
+  if (!root.empty() && root.back() != '\\') root += "\\";
+  InitCharacterTables();
+  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  std::string folder = root + "vldsearch\\";
+  RemoveBenchTree(folder);
+  bool ok = Run(folder, n);
+  RemoveBenchTree(folder);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,30 @@
+// Bulk work on SearchCollection rows that the searches share: appending
+// many rows with one resize, growing and shrinking the handle with the
+// failure reported once, and ID-ordered copies for fast membership tests.
+#pragma once
+#include <vector>
+
+#include "store/tables/object_lists.h"
+
+// Appends rows with one resize; 0, or -1 after a report naming caller.
+i32 AppendCollectedRows(const CollectionEntry* rows, i32 n, const char* caller);
+// Resizes the collection to n rows; false after a report naming caller.
+bool GrowCollection(i32 n, const char* caller);
+bool ShrinkCollection(i32 n, const char* caller);
+
+// Rows gathered during a walk and appended in blocks.
+struct RowBatch {
+  std::vector<CollectionEntry> rows;
+  bool failed = false;
+  bool Add(const CollectionEntry& e);  // false once an append has failed
+  bool Flush(const char* caller);
+};
+
+// The rows (any CollectionEntry handle) ordered by (map ID, layer ID, position).
+void SortedRowsOf(Handle list, std::vector<CollectionEntry>* out);
+void SortedCollectionCopy(std::vector<CollectionEntry>* out);
+bool IsRowInSortedRows(const std::vector<CollectionEntry>& rows, i32 mapID, i32 layerID, i32 position);
+// 1 when a row names the layer file.
+bool IsLayerFileCollected(i32 mapID, i32 layerID);
+// Removes every collection row that the list does not hold, in one pass.
+void KeepRowsInList(Handle list);

@@ -1,0 +1,128 @@
+#include "exchange/search/name_key_order.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/search/row_merge_sort.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+char gLabels[10][20];
+bool gLabelsLoaded = false;
+char gUntitled[kResourceStringSize];
+
+const char* SpecialKeyLabel(int kind) {
+  if (!gLabelsLoaded) {
+    for (int k = 1; k < 10; ++k) {
+      char text[kResourceStringSize] = "";
+      GetIndStringQuiet(text, (i16)kSpecialKeyLabelBase, (i16)k);
+      std::snprintf(gLabels[k], sizeof gLabels[k], "%s", text);
+    }
+    gLabelsLoaded = true;
+  }
+  return gLabels[kind];
+}
+
+struct KeyValue {
+  int tier;  // 0 text, 1 special, 2 empty
+  u32 number;
+  char text[5];
+};
+
+KeyValue ValueOfKey(const char* key) {
+  KeyValue v = {};
+  u8 b0 = (u8)key[0];
+  if (b0 == 0) {
+    v.tier = 2;
+  } else if (b0 <= 9) {
+    v.tier = 1;
+    v.number = (u32)b0 + 256u * (u8)key[1] + 65536u * (u8)key[2];
+    std::memcpy(v.text, SpecialKeyLabel(b0), 4);
+  } else {
+    std::memcpy(v.text, key, 4);
+  }
+  return v;
+}
+
+i32 CompareValues(const KeyValue& a, const KeyValue& b) {
+  bool emptyA = a.tier == 2, emptyB = b.tier == 2;
+  if (emptyA || emptyB) return emptyA == emptyB ? 0 : (emptyA ? 1 : -1);
+  i32 c = CompareCollated(a.text, b.text, 4, 0);
+  if (c) return c < 0 ? -1 : 1;
+  if (a.tier != b.tier) return a.tier < b.tier ? -1 : 1;
+  if (a.number != b.number) return a.number < b.number ? -1 : 1;
+  return 0;
+}
+
+u32 KeyWord(const char* key) {
+  u32 w;
+  std::memcpy(&w, key, 4);
+  return w;
+}
+
+int CompareDistinctKeys(const void* a, const void* b, void*) {
+  return CompareNameKeyBytes((const char*)a, (const char*)b);
+}
+
+}  // namespace
+
+i32 CompareNameKeyBytes(const char* a, const char* b) { return CompareValues(ValueOfKey(a), ValueOfKey(b)); }
+
+i32 CompareNameKeys(const CollectionEntry* a, const CollectionEntry* b) {
+  return CompareNameKeyBytes(a->nameKey, b->nameKey);
+}
+
+void NameKeyText(const CollectionEntry& row, char out[5]) {
+  std::memcpy(out, row.nameKey, 4);
+  out[4] = 0;
+}
+
+const char* UntitledText() {
+  if (!gUntitled[0]) GetMessageString(kUntitledMessage, gUntitled);
+  return gUntitled;
+}
+
+// The whole collection is sorted by rank: the distinct keys (few, even in a
+// large collection) are sorted with the key order, and the rows then follow
+// their key's rank in one stable counting pass, so the result is the stable
+// sort by CompareNameKeys without a collated comparison per row pair.
+void SortSearchCollection() {
+  i32 n = CountCollectedObjects();
+  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  for (i32 i = 0; i < n; ++i) rows[i].flags &= ~kCollectedRunSorted;
+  if (n >= 2) {
+    char text[kResourceStringSize], line[kResourceStringSize + 16];
+    GetMessageString(kSortingCollectionMessage, text);
+    std::snprintf(line, sizeof line, text, (long)n);
+    StoreSetMessageText(line);
+
+    std::unordered_map<u32, u32> rankOf;
+    std::vector<u32> distinct;
+    for (i32 i = 0; i < n; ++i) {
+      u32 w = KeyWord(rows[i].nameKey);
+      if (rankOf.emplace(w, 0).second) distinct.push_back(w);
+    }
+    MergeSortRows(distinct.data(), distinct.size(), sizeof(u32), &CompareDistinctKeys, nullptr);
+    u32 rank = 0;
+    for (size_t k = 0; k < distinct.size(); ++k) {
+      if (k && CompareNameKeyBytes((const char*)&distinct[k - 1], (const char*)&distinct[k]) != 0) ++rank;
+      rankOf[distinct[k]] = rank;
+    }
+    std::vector<u32> rowRank((size_t)n), start((size_t)rank + 2, 0);
+    for (i32 i = 0; i < n; ++i) {
+      rowRank[(size_t)i] = rankOf[KeyWord(rows[i].nameKey)];
+      ++start[rowRank[(size_t)i] + 1];
+    }
+    for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    std::vector<CollectionEntry> sorted((size_t)n);
+    for (i32 i = 0; i < n; ++i) sorted[start[rowRank[(size_t)i]]++] = rows[i];
+    std::memcpy(rows, sorted.data(), (size_t)n * sizeof(CollectionEntry));
+  }
+  StoreSetMessageText("");
+}

@@ -1,0 +1,26 @@
+// The order of collection rows by their 4-byte name keys, and the sort of
+// the whole collection by it. Each key has one sort value: an empty key
+// sorts last; a special key (first byte 1-9) sorts by its kind's label
+// (messages 25181-25189) and, among special keys of one label, by its
+// number b0 + 256 b1 + 65536 b2; a text key by its 4 characters, collated.
+// Rows are never rewritten, so the order is the same at every comparison.
+#pragma once
+#include "store/tables/object_lists.h"
+
+enum : i32 {
+  kSpecialKeyLabelBase = 25180,
+  kUntitledMessage = 190,  // message 25190 "untitled"
+  kSortingCollectionMessage = 12,
+};
+
+// -1, 0 or 1 as a sort takes them.
+i32 CompareNameKeys(const CollectionEntry* a, const CollectionEntry* b);
+// The same over bare 4-byte keys.
+i32 CompareNameKeyBytes(const char* a, const char* b);
+// The text a row's key is typed ahead with: its 4 bytes and a NUL.
+void NameKeyText(const CollectionEntry& row, char out[5]);
+// "untitled" (message 25190), loaded once.
+const char* UntitledText();
+// Clears flag 1 of every row and sorts the rows by key, stably (equal keys
+// keep their order and form the runs the drawing sorts later).
+void SortSearchCollection();

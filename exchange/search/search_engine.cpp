@@ -1,0 +1,302 @@
+#include "exchange/search/esc_poll.h"
+#include "exchange/search/search_engine.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "exchange/search/collection_rows.h"
+#include "exchange/search/name_key_order.h"
+#include "exchange/search/search_state.h"
+#include "geometry/distance_units.h"
+#include "geometry/great_circle.h"
+#include "render/hit_test/distance_selection.h"
+#include "render/name_texts.h"
+#include "render/view.h"
+#include "store/records/object_file.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+struct NameWalk {
+  i32 mapID = 0, layerID = 0;  // the current layer file
+  i16 criterion = 0, mode = 0;
+  bool keyFilter = false;  // criterion 2 without a compass prefix
+  i32 keyLength = 0;
+  char text[kSearchNameTextMax + 1] = "";
+  std::vector<CollectionEntry> before;  // add mode: the rows already collected, by IDs
+  RowBatch batch;
+  u32 records = 0;
+};
+
+NameWalk* gWalk = nullptr;
+
+// The key pre-filter: the 4-byte key against the first characters of the text.
+bool KeyPasses(const NameWalk& w, const char* key) {
+  if (!w.keyFilter || w.keyLength == 0) return true;
+  char k[5];
+  std::memcpy(k, key, 4);
+  k[4] = 0;
+  return CompareCollated(k, w.text, (i16)w.keyLength, 0) == 0;
+}
+
+void SetUpNameWalk(NameWalk* w) {
+  std::snprintf(w->text, sizeof w->text, "%s", SearchCriteria.nameText);
+  w->criterion = SearchCriteria.criterion;
+  w->mode = SearchCriteria.mode;
+  char prefix[8];
+  bool compass = GetDirectionPrefix(w->text, prefix) != 0;
+  w->keyFilter = w->criterion == kCriterionStartsWith && !compass;
+  w->keyLength = std::min<i32>(4, (i32)std::strlen(w->text));
+}
+
+bool LayerAndMapSearched(i32 mapID, i32 layerID) {
+  i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
+  return li >= 0 && mi >= 0 && LayerAt(li)->searchFlag && MapAt(mi)->searchFlag;
+}
+
+// Subsearch of a name search: rows are marked and the kept ones written
+// down in one pass.
+i32 FilterCollectionByName(NameWalk* w) {
+  i32 n = CountCollectedObjects();
+  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  i32 kept = 0, status = 0;
+  for (i32 i = 0; i < n; ++i) {
+    CollectionEntry row = rows[i];
+    bool keep = status == 0 && LayerAndMapSearched(row.mapID, row.layerID) && KeyPasses(*w, row.nameKey);
+    if (status == 0 && keep && w->criterion != kCriterionAnyName) {
+      i32 mi, fi;
+      status = AllocateSpaceForFile(row.mapID, row.layerID, kObjFileType, 5000, &mi, &fi);
+      i32 pass = status == 0 ? ObjectPassesNameTest(row.position, w->criterion, w->text, 0) : 0;
+      if (pass < 0) status = pass;
+      keep = pass == 1;
+    }
+    // After a failure the rows not yet tested stay, as they would have before the filter.
+    if (keep || status != 0) rows[kept++] = row;
+  }
+  if (kept != n) ShrinkCollection(kept, "RunSearch()");
+  return status;
+}
+
+i32 ParseDistance(double* out) {
+  float value = 0;
+  if (std::sscanf(SearchCriteria.distanceText, "%f", &value) != 1) return 0;
+  if (!std::isfinite(value) || value < 0) return 0;
+  *out = value;
+  return 1;
+}
+
+Handle EmptyResult() {
+  Handle h = MyNewHandle(0);
+  if (!h) ReportTechError("RunSearch()", "MyNewHandle()", MemError());
+  return h;
+}
+
+// Criteria 4 to 7. A units code outside 1-6 (after -1 became the current
+// unit), a reference outside 1-4 or a distance that is not a finite
+// non-negative number finds nothing, rather than whatever an unconverted
+// distance or a missing reference would give.
+i32 RunDistanceSearch() {
+  i16 c = SearchCriteria.criterion;
+  i32 kind = (c == kCriterionWithin || c == kCriterionInside) ? 4 : 5;
+  i16 units = SearchCriteria.units == -1 ? CurrentDistanceUnit() : SearchCriteria.units;
+  i16 ref = SearchCriteria.reference;
+  double distance = 0;
+  i32 dx = 0, dy = 0;
+  bool usable = ref >= 1 && ref <= 4;
+  if (usable && (c == kCriterionWithin || c == kCriterionNotWithin)) {
+    usable = units >= 1 && units <= 6 && ParseDistance(&distance);
+    if (usable) {
+      distance = ConvertDistance((float)distance, units, CurrentDistanceUnit());
+      usable = std::isfinite(distance) && distance >= 0;
+    }
+    if (usable) {
+      if (ref == kReferenceFocusPoint) dx = DistanceToWorldDX(distance, FocusPoint.x, FocusPoint.y);
+      if (ref == kReferenceMarkedPoint)
+        dx = DistanceToWorldDX(distance, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
+      dy = DistanceToWorldDY(distance);
+    }
+  }
+  i32 resorted = 0;
+  Handle result = usable ? SelectInsideOutside(kind, dx, dy, distance, ref, &SearchStopped, &resorted) : EmptyResult();
+  // A stopped distance search hands back no rows: the collection the user
+  // had stays, in its key order.
+  if (!result || SearchStopped) {
+    if (result) DisposeHandle(result);
+    if (resorted) SortSearchCollection();
+    return 0;
+  }
+  i32 n = GetHandleSize(result) / kCollectionEntrySize;
+  const CollectionEntry* found = (const CollectionEntry*)*result;
+  switch (SearchCriteria.mode) {
+    case kSearchAdd: {
+      BeginCollectingObjects();
+      i32 status = AppendCollectedRows(found, n, "RunSearch()");
+      EndCollectingObjects();
+      DisposeHandle(result);
+      return status;
+    }
+    case kSearchSubsearch: {
+      KeepRowsInList(result);
+      DisposeHandle(result);
+      if (!resorted) return 1;  // nothing reordered: no sort
+      return 0;
+    }
+    default:
+      if (SearchCollection) DisposeHandle(SearchCollection);
+      SearchCollection = result;
+      return 0;
+  }
+}
+
+}  // namespace
+
+i32 ObjectPassesNameTest(i32 position, i16 criterion, const char* text, i32 untitled) {
+  if (!text[0]) return 1;
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+  i32 status = FSGetObjectName(CurrentObjFile(), position, prefix, name, nullptr);
+  if (status != 0) return status < 0 ? status : -1;
+  char full[kObjectFullNameSize];
+  std::snprintf(full, sizeof full, "%s %s", prefix, name);
+  if (untitled && !name[0]) {
+    std::snprintf(full, sizeof full, "%s", UntitledText());
+    std::snprintf(name, sizeof name, "%s", UntitledText());
+  }
+  if (criterion == kCriterionStartsWith) {
+    i16 length = (i16)std::strlen(text);
+    return CompareCollated(full, text, length, 0) == 0 || CompareCollated(name, text, length, 0) == 0;
+  }
+  return ContainsNoCase(full, text) ? 1 : 0;
+}
+
+i32 TakeAllSummaryRecs() {
+  NameWalk& w = *gWalk;
+  if (CheckCancelKeys()) return -1;
+  i32 mi, fi;
+  if (AllocateSpaceForFile(w.mapID, w.layerID, kSumFileType, 50000, &mi, &fi) != 0) return -1;
+  BufferedFile* f = CurrentSumFile();
+  i32 n = f->fileLength / kSummaryRecordSize;
+  i32 old = CountCollectedObjects();
+  if (!GrowCollection(old + n, "TakeAllSummaryRecs()")) return -1;
+  i32 status = SetFPosBuf(f, 0);
+  CollectionEntry* rows = (CollectionEntry*)*SearchCollection;
+  i32 filled = old;
+  u8 chunk[kSummaryRecordSize * 512];
+  for (i32 done = 0; status == 0 && done < n;) {
+    i32 take = std::min<i32>(n - done, 512), count = take * kSummaryRecordSize;
+    status = FSReadBuf(f, &count, chunk);
+    if (status != 0 || count != take * kSummaryRecordSize) break;
+    for (i32 k = 0; k < take; ++k) {
+      SummaryRecord rec;
+      SummaryRecordFromDisk(chunk + k * kSummaryRecordSize, &rec);
+      if (rec.position < 0) continue;
+      CollectionEntry& e = rows[filled++];
+      e.mapID = w.mapID;
+      e.layerID = (i16)w.layerID;
+      e.flags = EqualWRects(rec.rect, ZeroWRect) ? kCollectedAliasRow : 0;
+      e.position = rec.position;
+      std::memcpy(e.nameKey, rec.nameKey, 4);
+    }
+    done += take;
+  }
+  if (status != 0 || filled - old > n) {
+    ReportTechError("TakeAllSummaryRecs()", "FSReadBuf()", status ? status : -1);
+    SetUseAlertBox(1);
+    ShrinkCollection(old, "TakeAllSummaryRecs()");
+    return -1;
+  }
+  if (filled != old + n && !ShrinkCollection(filled, "TakeAllSummaryRecs()")) return -1;
+  return 0;
+}
+
+i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
+  NameWalk& w = *gWalk;
+  if (EscPolled(&w.records)) return -1;
+  if (rec.position < 0) return 0;
+  char key[4];
+  std::memcpy(key, rec.nameKey, 4);
+  if (!key[0]) std::memcpy(key, UntitledText(), 4);
+  if (!KeyPasses(w, key)) return 0;
+  if (w.mode == kSearchAdd && IsRowInSortedRows(w.before, w.mapID, w.layerID, rec.position)) return 0;
+  i16 flags = 0;
+  u8 aliases = 0;
+  i32 status = FSGetObjectAliasCount(CurrentObjFile(), rec.position, &aliases);
+  if (status != 0) return status;
+  if (aliases) flags |= kCollectedHasAliases;
+  if (EqualWRects(rec.rect, ZeroWRect)) flags |= kCollectedAliasRow;
+  if (w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains) {
+    i32 pass = ObjectPassesNameTest(rec.position, w.criterion, w.text, 1);
+    if (pass < 0) return pass;
+    if (!pass) return 0;
+  }
+  CollectionEntry e = {w.mapID, (i16)w.layerID, flags, rec.position, {key[0], key[1], key[2], key[3]}};
+  return w.batch.Add(e) ? 0 : -1;
+}
+
+i32 SearchLayerFile(LayerFileRecord file, void*) {
+  NameWalk& w = *gWalk;
+  i32 li = LayerIDToIndex(file.layerID);
+  if (li < 0) {
+    ReportTechError("SearchLayerFile()", "LayerIDToIndex()", -1);
+    return -1;
+  }
+  i32 mi = MapIDToIndex(file.mapID);
+  if (mi < 0) {
+    ReportTechError("SearchLayerFile()", "MapIDToIndex()", -1);
+    return -1;
+  }
+  if (!LayerAt(li)->searchFlag || !MapAt(mi)->searchFlag) return 0;
+  w.mapID = file.mapID;
+  w.layerID = file.layerID;
+  bool fast = w.criterion == kCriterionAnyName && !IsLayerFileCollected(file.mapID, file.layerID);
+  i32 ami, afi;
+  if (!fast && AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, 5000, &ami, &afi) != 0) return -1;
+  char format[kResourceStringSize], line[kResourceStringSize + 100];
+  GetMessageString(kSearchingLayerMessage, format);
+  std::snprintf(line, sizeof line, format, LayerAt(li)->name, MapAt(mi)->name);
+  StoreSetMessageText(line);
+  if (fast) return TakeAllSummaryRecs();
+  i32 status = ForEachSummaryRecordAll(file.mapID, file.layerID, &SearchOneSummaryRecord, nullptr, nullptr, nullptr);
+  i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
+  return status ? status : (flushed ? 0 : -1);
+}
+
+i32 RunSearch() {
+  SearchStopped = 0;
+  i16 c = SearchCriteria.criterion;
+  if (c >= kCriterionAnyName && c <= kCriterionContains) {
+    NameWalk walk;
+    SetUpNameWalk(&walk);
+    if (walk.mode == kSearchSubsearch) return FilterCollectionByName(&walk);
+    if (walk.mode != kSearchAdd) ClearSearchCollection();
+    if (walk.mode == kSearchAdd) SortedCollectionCopy(&walk.before);
+    gWalk = &walk;
+    BeginCollectingObjects();
+    i32 status = ForEachLayerFile(&SearchLayerFile, nullptr, 2, 0, 0);
+    walk.batch.Flush("SearchOneSummaryRecord()");
+    if (status != 0) SearchStopped = 1;
+    EndCollectingObjects();
+    gWalk = nullptr;
+    MEMORYSTATUS ms = {};
+    ms.dwLength = sizeof ms;
+    GlobalMemoryStatus(&ms);
+    if (ms.dwAvailPhys < 100000) ShrinkBufferedFiles(0);
+  } else if (RunDistanceSearch() == 1) {
+    return 0;
+  }
+  SortSearchCollection();
+  return 0;
+}

@@ -1,0 +1,56 @@
+// Showing objects on the map in two steps: ShowOnMap queues them with a
+// zoom mode, a select mode and a focus point; ShowPendingObjects (the idle
+// step, or a partner handler that needs the result at once) changes the
+// view, turns their maps and layers on, selects them and moves the focus.
+#pragma once
+#include "geometry/world_coords.h"
+#include "toolbox/memory/memory.h"
+
+enum : i16 {
+  kZoomFit = 4,
+  kZoomShow = 5,
+  kZoomCentre = 6,
+  kZoom4500 = 7,
+  kZoomNone = 10,
+  kSelectReplace = 8,
+  kSelectLeave = 9,
+  kSelectDrawOnce = 11,
+};
+enum : i32 {
+  kShowClear = 0,
+  kShowAdd = 1,
+  kShowEndBatch = 2,
+  kShowReplace = 3,
+  kAliasOriginalMissingMessage = 511,  // message 25511
+  kShowScaleMessage = 604,             // message 25604 "4500"
+  kShowMarginPixels = 10,
+};
+
+struct PendingShowListRec {
+  Handle objects;  // ObjectRefs in the order added
+  WPoint focus;    // y = -1: none
+  i16 zoomMode;
+  i16 selectMode;
+};
+extern PendingShowListRec PendingShowList;
+extern i32 ResolveAliasesOnShow;
+extern i32 SuppressSelectionHighlight;
+
+// Queues (see the operations above); list only with kShowAdd. 0, -1 or a status.
+i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode, i32 operation, Handle list);
+// Queues every collected object (clear, add, end of batch); 0.
+i32 ShowAllCollected();
+// The object's representative point (and its rect); ALIAS leaves point unchanged. 0 or a status.
+i32 GetShowPoint(i32 mapID, i32 layerID, i32 position, WPoint* point, WRect* rect, i32 centre);
+// The number of queued objects.
+i32 CountPendingObjects();
+// A queued object that moved follows its new record; 0.
+i32 RenumberPendingObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition);
+// Drops the queued objects of a removed map ((map, -1)) or deleted layer ((0, layer)).
+void RemoveMapOrLayerFromPending(i32 mapID, i32 layerID);
+
+// The line naming one object in the message bar; until the tools install
+// theirs, the object's full name is shown.
+typedef void (*ShowObjectMessageProc)(i32 mapID, i32 layerID, i32 position);
+void InstallShowObjectMessage(ShowObjectMessageProc proc);
+void ShowObjectMessage(i32 mapID, i32 layerID, i32 position);

@@ -1,0 +1,28 @@
+#include "render/boxes/box_paint.h"
+
+#include "render/boxes/legend.h"
+#include "render/boxes/scale_bar.h"
+#include "render/boxes/time_stamp.h"
+
+namespace {
+ReferenceViewDrawer gReferenceView = nullptr;
+}
+
+void InstallReferenceViewDrawer(ReferenceViewDrawer drawer) { gReferenceView = drawer; }
+
+void PaintFloatingBox(GrafPtr port, i32 kind, Rect mapRect) {
+  GrafPtr saved = nullptr;
+  QDGetPort(&saved);
+  QDSetPort(port);
+  if (kind == kLegendBox) DrawLegend(mapRect, 0);
+  if (kind == kScaleBarBox) DrawScaleBar(mapRect, 0);
+  if (kind == kTimeStampBox) DrawTimeStamp(mapRect, 0);
+  QDSetPort(saved);
+}
+
+void DrawShownBoxes(Rect mapRect) {
+  DrawLegend(mapRect, 1);
+  DrawScaleBar(mapRect, 1);
+  DrawTimeStamp(mapRect, 1);
+  if (gReferenceView) gReferenceView(mapRect, 1, 1);
+}

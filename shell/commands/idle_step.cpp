@@ -1,0 +1,204 @@
+#include "shell/commands/idle_step.h"
+
+#include <cstring>
+
+#include "exchange/search/show_pending.h"
+#include "render/draw_state.h"
+#include "render/map_images.h"
+#include "render/object_refs.h"
+#include "render/view.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "shell/stand_ins.h"
+#include "shell/window_classes.h"
+#include "store/records/object_file.h"
+#include "store/records/object_types.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/glue/menu_glue.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/color_text.h"
+
+i32 GraphicsChecksShown = 0;
+i32 GraphicsRecheck = 0;
+ObjectRef CheckedObject = {-1, -1, -1};
+
+namespace {
+
+ObjectRef FirstSelected() {
+  ObjectRef ref = {-1, -1, -1};
+  if (SelectionList && GetHandleSize(SelectionList) >= kObjectRefSize) std::memcpy(&ref, *SelectionList, sizeof ref);
+  return ref;
+}
+
+bool SameObject(const ObjectRef& a, const ObjectRef& b) {
+  return a.mapID == b.mapID && a.layerID == b.layerID && a.position == b.position;
+}
+
+HMENU GraphicsMenu(HMENU bar, int k) {
+  HMENU objects = GetSubMenu(bar, kObjectsMenuPosition);
+  return objects ? GetSubMenu(objects, kColorMenuPosition + k) : nullptr;
+}
+
+void EnableSubmenu(HMENU bar, int position, bool enable) {
+  HMENU objects = GetSubMenu(bar, kObjectsMenuPosition);
+  if (objects) EnableMenuItem(objects, (UINT)position, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+void UncheckGraphicsMenus(HMENU bar) {
+  for (int k = 0; k < 4; ++k) {
+    HMENU menu = GraphicsMenu(bar, k);
+    if (menu) UncheckAllItems(menu);
+  }
+}
+
+void CheckCommand(HMENU bar, int k, i32 command) {
+  HMENU menu = GraphicsMenu(bar, k);
+  if (menu) CheckMenuItem(menu, (UINT)command, MF_BYCOMMAND | MF_CHECKED);
+}
+
+// The marks of one object; false when it could not be read (the marks stay off).
+bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
+  i32 mapIndex, fileIndex;
+  if (AllocateSpaceForFile(ref.mapID, ref.layerID, kObjFileType, 1024, &mapIndex, &fileIndex) != 0) return false;
+  BufferedFile* f = CurrentObjFile();
+  u8 type = 0;
+  ObjectGraphics g = {};
+  u32 rgb = 0;
+  i32 inUse = 0;
+  if (FSGetObjectType(f, ref.position, &type) != 0) return false;
+  if (FSGetObjectGraphics(f, ref.position, &g) != 0) return false;
+  if (FSGetObjectRGB(f, ref.position, &rgb, &inUse) != 0) return false;
+  ColorTable[kColorCount] = rgb;
+  CheckedObject = ref;  // only an object that was read is the cache's entry
+
+  bool picture = type == kObjectPicture;
+  EnableSubmenu(bar, kColorMenuPosition, !picture);
+  if (!picture) CheckCommand(bar, 0, inUse ? 1017 : 1000 + ColorNumToIndex(g.v[kGraphicsColor]));
+
+  bool lines = !(type == kObjectPoint || type == kObjectText || type == kObjectPicture);
+  EnableSubmenu(bar, kColorMenuPosition + 1, lines);
+  if (lines) CheckCommand(bar, 1, 1027 + PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
+
+  bool filled = type == kObjectRect || type == kObjectCircle || type == kObjectPolygon;
+  EnableSubmenu(bar, kColorMenuPosition + 2, filled);
+  if (filled) CheckCommand(bar, 2, 1037 + g.v[kGraphicsFill]);
+
+  bool point = type == kObjectPoint;
+  EnableSubmenu(bar, kColorMenuPosition + 3, point);
+  if (point) CheckCommand(bar, 3, 2048 + g.v[kGraphicsSymbol]);  // item 1 is symbol 0
+  return true;
+}
+
+}  // namespace
+
+void ResetGraphicsMenus() {
+  GraphicsChecksShown = 0;
+  GraphicsRecheck = 0;
+  CheckedObject = ObjectRef{-1, -1, -1};
+}
+
+void MarkGraphicsRecheck() { GraphicsRecheck = 1; }
+
+void ForgetCheckedObject() { CheckedObject = ObjectRef{-1, -1, -1}; }
+
+i32 IsOneSegmentedObjectSelected() {
+  if (CountSelectedObjects() != 1) return 0;
+  ObjectRef ref = FirstSelected();
+  return IsSegmentedObject(ref.mapID, ref.layerID, ref.position) ? 1 : 0;
+}
+
+void EnableMenuItems(HMENU bar) {
+  if (!bar) return;
+  i32 n = CountSelectedObjects();
+  bool one = n == 1, some = n > 0, edit = gSettings.EditPermission != 0;
+  bool segmented = IsOneSegmentedObjectSelected() != 0;
+  bool marked = gSettings.MarkedPointShown != 0;
+  const struct {
+    i16 command;
+    bool enable;
+  } rows[] = {
+      {106, edit},
+      {107, some || CountCollectedObjects() > 0},
+      {112, IsSingleUserOrAdmin() != 0},
+      {201, gSettings.UndoKind != 0},
+      {203, false},
+      // Copy copies the map picture: always there, for the menu and Ctrl+C.
+      {204, true},
+      {205, false},
+      {206, some},
+      {210, some},
+      {211, some},
+      {212, some},
+      {302, !EqualWRects(PreviousView, EmptyWRect)},
+      {23002, marked},
+      {23003, marked},
+      {23004, marked},
+      {23005, marked},
+      {403, some},
+      {501, one},
+      {502, segmented},
+      {505, some},
+      {506, edit && some},
+      {23302, marked && segmented},
+      {23303, segmented},
+      {23304, segmented},
+  };
+  for (const auto& row : rows) SetMenuItemEnabled(bar, row.command, row.enable ? 1 : 0);
+  EnableSubmenu(bar, kVertexMenuPosition, segmented);
+}
+
+void UpdateGraphicsMenus(HMENU bar) {
+  if (!bar) return;
+  i32 n = CountSelectedObjects();
+  if (!GraphicsChecksShown) {
+    for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
+  }
+  if (GraphicsChecksShown && n != 1) {
+    UncheckGraphicsMenus(bar);
+    ColorTable[kColorCount] = ColorTable[1];
+    GraphicsChecksShown = 0;
+    for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
+  }
+  if (n != 1) return;
+  ObjectRef selected = FirstSelected();
+  if (!GraphicsRecheck && GraphicsChecksShown && SameObject(selected, CheckedObject)) return;
+  GraphicsRecheck = 0;
+  if (GraphicsChecksShown) UncheckGraphicsMenus(bar);
+  GraphicsChecksShown = 0;
+  // A failed read leaves the marks off and the cache empty: the next step reads again.
+  if (!ShowObjectMarks(bar, selected)) {
+    CheckedObject = ObjectRef{-1, -1, -1};
+    return;
+  }
+  GraphicsChecksShown = 1;
+}
+
+void RunIdleTasks() {
+  Rect mapRect = GetMapRect();
+  CloseBufferedFiles();
+  ShowPendingObjects();
+  if (DrawSuspendCount == 1000 && !IsAppInactive()) {
+    DrawSuspendCount = 0;
+    InvalMapAndBoxes(0);
+  }
+  if (DrawSuspendCount != 0) SetWatchCursor();
+  SetUseAlertBox(1);
+  ExtendMapWarned = 0;
+  EndReadOnlyFiles(nullptr);
+  if (gSettings.RefViewShown && !IsAppInactive() && ChildWindows[kRefViewBoxId]) {
+    Rect box = GetRefViewRect(mapRect);
+    MapDrawingPort port = BeginMapDrawing((GrafPtr)ChildWindows[kRefViewBoxId], box, 2);
+    DrawRefViewFrame(mapRect, 0);
+    EndMapDrawing(port);
+  }
+  HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
+  EnableMenuItems(bar);
+  UpdateGraphicsMenus(bar);
+}

@@ -1,0 +1,225 @@
+#include "shell/commands/menu_command.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "partners/friend_list.h"
+#include "partners/sharing_menu.h"
+#include "render/draw_state.h"
+#include "render/drawing_engine_stub.h"
+#include "render/map_images.h"
+#include "render/object_measure.h"
+#include "render/overlays.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "shell/bars/copy_texts.h"
+#include "shell/commands/idle_step.h"
+#include "shell/message_bar.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "shell/splash.h"
+#include "shell/stand_ins.h"
+#include "store/edits/object_edit.h"
+#include "store/edits/object_remove.h"
+#include "store/edits/undo.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/shell_services_stub.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/color_text.h"
+#include "toolbox/text/resource_strings.h"
+
+const MenuRemapRow MenuRemapTable[kMenuRemapRows] = {
+    {200, 20003, 0, 111, 11},  {200, 20005, 0, 305, 0},   {200, 20006, 0, 23001, 0}, {200, 20007, 0, 304, 0},
+    {200, 20009, 0, 23301, 0}, {200, 20010, 0, 23302, 0}, {200, 20011, 0, 23303, 0}, {200, 20012, 0, 23304, 0},
+    {201, 20103, 0, 111, 12},  {201, 20105, 0, 320, 0},   {201, 20106, 0, 321, 0},   {201, 20108, 0, 303, 0},
+    {203, 20310, 0, 23302, 0}, {203, 20305, 0, 23001, 0}, {203, 20306, 0, 23002, 0}, {203, 20307, 0, 23003, 0},
+    {203, 20308, 0, 23004, 0}, {203, 20309, 0, 23005, 0}, {203, 20303, 0, 111, 11},  {204, 20405, 0, 501, 0},
+    {204, 20406, 0, 502, 0},
+};
+
+i16 PreferencesPage = 0;
+
+namespace {
+
+// Help of the program's help file for the main window; a viewer that fails
+// shows the one help alert.
+void OpenHelp(HWND window, UINT command, const char* key) {
+  char file[MAX_PATH];
+  GetHelpFilePath(file, sizeof file);
+  HelpViewer viewer = InstallHelpViewer(nullptr);
+  InstallHelpViewer(viewer);
+  if (viewer(window, file, command, (ULONG_PTR)key) == 0) StopAlert(GetMessageString(kHelpFailedMessage, nullptr));
+}
+
+void HelpByKey(HWND window, i16 message) {
+  char key[256];
+  GetMessageString(message, key);
+  OpenHelp(window, HELP_KEY, key);
+}
+
+void MarkFocusPoint() {
+  if (gSettings.MarkedPointShown) DrawMarkedPoint();  // XOR: erases it
+  gSettings.MarkedPoint = FocusPoint;
+  gSettings.MarkedPointShown = 1;
+  DrawMarkedPoint();
+  SetMessageText(nullptr);
+}
+
+void ClearMarkedPoint() {
+  if (gSettings.MarkedPointShown) DrawMarkedPoint();
+  gSettings.MarkedPointShown = 0;
+  SetMessageText(nullptr);
+}
+
+void RunAction(HWND window, i32 command) {
+  switch (command) {
+    case 103: PrintSetup(0); break;
+    case 109: CompactAllLayerFiles(1); break;
+    case 112: BeginAdministration(); break;
+    case 114:
+      if (MainWindow) SendMessageA(MainWindow, WM_USER, 0, 0);
+      break;
+    case 201: Undo(); break;
+    case 203:
+    case 205: break;
+    case 206: DeleteSelectedObjects2(); break;
+    case 301: GoToViewDialog(0); break;
+    case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
+    case 305: CenterViewOnFocus(); break;
+    case 318:
+      DrawSuspendCount = 0;
+      InvalMapAndBoxes(0);
+      InvalidateMapImage();
+      break;
+    case 601: HelpByKey(window, 192); break;
+    case 701: HelpByKey(window, 191); break;
+    case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
+    case 703: OpenHelp(window, HELP_HELPONHELP, nullptr); break;
+    case 705: GreetDialog(); break;
+    case 23001: MarkFocusPoint(); break;
+    case 23002:
+      FocusPoint = gSettings.MarkedPoint;
+      CenterViewOnFocus();
+      break;
+    case 23003: ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y); break;
+    case 23004:
+      if (!EqualWPoints(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y))
+        ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
+      break;
+    case 23005: ClearMarkedPoint(); break;
+    // The dialogs and actions whose pieces are still to come.
+    case 101:
+    case 104:
+    case 106:
+    case 107:
+    case 111:
+    case 204:
+    case 208:
+    case 210:
+    case 211:
+    case 212:
+    case 303:
+    case 304:
+    case 307:
+    case 308:
+    case 309:
+    case 320:
+    case 321:
+    case 401:
+    case 402:
+    case 403:
+    case 405:
+    case 406:
+    case 501:
+    case 502:
+    case 505:
+    case 506:
+    case 23301:
+    case 23302:
+    case 23303:
+    case 23304: ShowNotYetAvailable(command); break;
+    default:
+      if (command >= 23401 && command <= 23802 && command % 100 >= 1 && command % 100 <= 2)
+        ShowNotYetAvailable(command);
+      break;
+  }
+}
+
+void RunRangeActions(i32 command) {
+  if (command >= 1001 && command <= 1017) {
+    ModifySelectedObjects(150, ColorIndexToNum((i16)(command - 1000)));
+  } else if (command >= 1028 && command <= 1037) {
+    ModifySelectedObjects(152, (i16)(command - 1027));
+  } else if (command >= 1038 && command <= 1047) {
+    ModifySelectedObjects(153, (i16)(command - 1037));
+  } else if (command >= 2048 && command <= 2303) {
+    i16 symbol = (i16)(command - 2048);
+    ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
+  } else if (command >= 10000 && command <= 19999) {
+    DoFriendMenuItem(command);
+  }
+  i32 menu = command / 100;
+  if (menu >= 200 && menu <= 204) PopInfoCopyText(menu, command);
+}
+
+}  // namespace
+
+i16 RemapMenuCommand(i32 command, i16* page) {
+  for (const MenuRemapRow& row : MenuRemapTable) {
+    if (row.item != command) continue;
+    if (page) *page = row.page;
+    return row.command;
+  }
+  return (i16)command;
+}
+
+void ShowNotYetAvailable(i32 command) {
+  char item[128] = "";
+  HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
+  if (bar) GetMenuStringA(bar, (UINT)command, item, sizeof item, MF_BYCOMMAND);
+  // Menu texts carry their mnemonic and key: show the bare name.
+  char name[128];
+  size_t n = 0;
+  for (const char* p = item; *p && *p != '\t' && n + 1 < sizeof name; ++p)
+    if (*p != '&') name[n++] = *p;
+  name[n] = 0;
+  char text[256];
+  if (name[0])
+    std::snprintf(text, sizeof text, "\"%s\" is not yet available.", name);
+  else
+    std::snprintf(text, sizeof text, "Command %ld is not yet available.", (long)command);
+  NoteAlert(text);
+}
+
+i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
+  DrawSuspendCount = 0;  // any command ends a partner's drawing suspension
+  i32 command = LOWORD(wParam);
+  i16 page = 0;
+  i32 mapped = RemapMenuCommand(command, &page);
+  if (mapped != command) {
+    command = mapped;
+    if (command == 111) PreferencesPage = page;
+  }
+  if (command == 106 || command == 109 || (command >= 201 && command <= 211 && command != 204)) SetMessageText("");
+  if (command / 100 == 9) {
+    ShowNotYetAvailable(command);  // the repair menu's commands come with the repair tools
+    return 0;
+  }
+  RunAction(window, command);
+  RunRangeActions(command);
+  return 0;
+}
+
+void CancelPendingMenuHits() {
+  if (!FriendList) return;
+  i32 n = CountFriends();
+  FriendRecord* friends = (FriendRecord*)*FriendList;
+  bool any = false;
+  for (i32 i = 0; i < n; ++i) {
+    if (friends[i].pendingChoice == 0) continue;
+    friends[i].pendingChoice = 0;
+    any = true;
+  }
+  if (any) SetMessageText("");
+}

@@ -1,0 +1,123 @@
+// Two maps made through the store's own writers, with named objects on
+// three layers, for the search, collection and show tests: Alpha (MAPA)
+// and Beta (MAPB), layers Roads, Roads (County) and Places.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exchange/search/name_key_order.h"
+#include "exchange/search/search_engine.h"
+#include "exchange/search/search_state.h"
+#include "render/hit_test/distance_selection.h"
+#include "store/edits/object_create.h"
+#include "store/records/object_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "support/alert_script.h"
+#include "support/map_tree.h"
+#include "toolbox/dialogs/abort_poll.h"
+
+class SearchTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    WriteLayerList({{"Roads", 0}, {"Roads (County)", 0}, {"Places", 0}});
+    MakeFolder("MAPA");
+    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "AL001"));
+    MakeFolder("MAPB");
+    WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
+    LoadTree();
+    alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
+    beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
+    roads_ = LayerNameToID("Roads");
+    county_ = LayerNameToID("Roads (County)");
+    places_ = LayerNameToID("Places");
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    ASSERT_EQ(CreateObjectLists(), 0);
+    ExtendMapWarned = 1;
+    ResetSearchCriteria(&SearchCriteria);
+    SearchStopped = 0;
+    DrainKeys();
+  }
+  void TearDown() override {
+    ExtendMapWarned = 0;
+    DisposeObjectLists();
+    MapTreeTest::TearDown();
+  }
+
+  static void DrainKeys() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+  }
+
+  // A named object; the rect is a small square at (x, y) in world units.
+  ObjectRef Make(i32 map, i32 layer, const char* prefix, const char* name, u8 type = kObjectPoint, i32 x = 100000000,
+                 i32 y = 50000000, i32 size = 1000, i32 place = 0, const char* cfcc = nullptr) {
+    ObjectParams p = {};
+    p.mapID = map;
+    p.layerID = layer;
+    p.type = type;
+    p.prefix = prefix;
+    p.name = name;
+    NewObjectID(&p.id);
+    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
+    p.digitizationScale = 24000;
+    p.rect = MakeWRect(x, y, x + size, y + size);
+    p.place = place;
+    u8 code[4] = {0, 0, 0, 0};
+    if (cfcc) {
+      std::memcpy(code, cfcc, 3);
+      p.cfcc = code;
+    }
+    Handle points = nullptr;
+    if (type == kObjectPolyline || type == kObjectPolygon) {
+      points = MyNewHandle(2 * 8);
+      const i32 v[4] = {(i32)((u32)x | 0x80000000u), y, x + size, y + size};
+      std::memcpy(*points, v, sizeof v);
+      p.points = points;
+    }
+    char text[] = "label";
+    if (type == kObjectText) p.text = text;
+    i32 pos = -1;
+    p.outPosition = &pos;
+    EXPECT_EQ(CreateObject(p), 0) << name;
+    if (points) DisposeHandle(points);
+    ObjectRef ref;
+    MakeObjectRef(&ref, map, layer, pos);
+    return ref;
+  }
+
+  // Every layer and map searched (or the given ones).
+  void SearchEverything() {
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = 1;
+    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;
+  }
+
+  void Criteria(i16 criterion, const char* text, i16 mode = kSearchReplace) {
+    SearchCriteria.criterion = criterion;
+    std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
+    SearchCriteria.mode = mode;
+  }
+
+  static std::vector<CollectionEntry> Rows() {
+    i32 n = CountCollectedObjects();
+    const CollectionEntry* r = n ? (const CollectionEntry*)*SearchCollection : nullptr;
+    return std::vector<CollectionEntry>(r, r + n);
+  }
+  static std::vector<i32> Positions() {
+    std::vector<i32> out;
+    for (const CollectionEntry& e : Rows()) out.push_back(e.position);
+    return out;
+  }
+  static bool Holds(const ObjectRef& r) { return FindCollectedObject(r.mapID, r.layerID, r.position) >= 0; }
+  static std::string Key(const CollectionEntry& e) { return std::string(e.nameKey, strnlen(e.nameKey, 4)); }
+
+  i32 alpha_ = 0, beta_ = 0, roads_ = 0, county_ = 0, places_ = 0;
+};

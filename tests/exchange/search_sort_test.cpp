@@ -1,0 +1,152 @@
+// The name-key order and the sorts built on it: a strict weak order over
+// text, special, empty and accented keys; the stable collection sort; and
+// run sorts that agree whichever way a run is sorted.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "exchange/search/run_sort.h"
+#include "search_fixture.h"
+
+namespace {
+
+CollectionEntry Row(const char* key, i32 position = 0) {
+  CollectionEntry e = {1000, 1000, 0, position, {0, 0, 0, 0}};
+  std::memcpy(e.nameKey, key, 4);
+  return e;
+}
+
+const char kKeys[][4] = {
+    {'M', 'a', 'i', 'n'}, {'M', 'A', 'I', 'N'}, {'M', '\xE1', 'i', 'n'}, {'E', 'l', 'm', ' '}, {1, 2, 0, 0},
+    {1, 1, 5, 0},         {1, 1, 5, 9},         {2, 'a', 'b', 0},        {9, 0, 0, 0},         {0, 0, 0, 0},
+    {0, 'x', 0, 0},       {'~', '~', '~', '~'}, {'b', 'l', 'o', 'c'},    {'u', 'n', 't', 'i'}, {'M', 'a', 0, 0},
+    {'z', 0, 0, 0},
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(NameKeyOrder, IsAStrictWeakOrder) {
+  const size_t n = sizeof kKeys / sizeof kKeys[0];
+  for (size_t a = 0; a < n; ++a) {
+    CollectionEntry ra = Row(kKeys[a]);
+    EXPECT_EQ(CompareNameKeys(&ra, &ra), 0) << a;
+    for (size_t b = 0; b < n; ++b) {
+      CollectionEntry rb = Row(kKeys[b]);
+      int ab = CompareNameKeys(&ra, &rb);
+      EXPECT_EQ(Sign(ab), -Sign(CompareNameKeys(&rb, &ra))) << a << " " << b;
+      for (size_t c = 0; c < n; ++c) {
+        CollectionEntry rc = Row(kKeys[c]);
+        int bc = CompareNameKeys(&rb, &rc), ac = CompareNameKeys(&ra, &rc);
+        if (ab <= 0 && bc <= 0) EXPECT_LE(ac, 0) << a << " " << b << " " << c;
+        if (ab == 0 && bc == 0) EXPECT_EQ(ac, 0) << a << " " << b << " " << c;
+      }
+    }
+  }
+  // Comparing never rewrites a row's key.
+  CollectionEntry special = Row(kKeys[4]), text = Row(kKeys[0]);
+  CompareNameKeys(&special, &text);
+  EXPECT_EQ(std::memcmp(special.nameKey, kKeys[4], 4), 0);
+}
+
+TEST(NameKeyOrder, SpecialKeysOfOneLabelSortByTheirNumber) {
+  CollectionEntry a = Row("\x01\x02\x00\x00"), b = Row("\x01\x01\x05\x00");  // 513 and 327,937
+  EXPECT_LT(CompareNameKeys(&a, &b), 0);
+  CollectionEntry empty = Row("\0\0\0\0"), text = Row("Zulu");
+  EXPECT_GT(CompareNameKeys(&empty, &text), 0) << "an empty key sorts last";
+  CollectionEntry upper = Row("MAIN"), lower = Row("main");
+  EXPECT_EQ(CompareNameKeys(&upper, &lower), 0) << "case is ignored";
+}
+
+TEST(NameKeyOrder, CollectionSortIsStableAndOrdered) {
+  ASSERT_EQ(CreateObjectLists(), 0);
+  std::mt19937 random(7);
+  const size_t n = sizeof kKeys / sizeof kKeys[0];
+  ClearSearchCollection();
+  BeginCollectingObjects();
+  for (i32 i = 0; i < 2000; ++i) {
+    CollectionEntry r = Row(kKeys[random() % n], i);
+    ASSERT_EQ(AddCollectedObject(r.mapID, r.layerID, r.position, r.nameKey, kCollectedRunSorted), 1);
+  }
+  BulkCollecting = 0;  // keep the insertion order (no de-duplication by IDs)
+  SortSearchCollection();
+  const CollectionEntry* rows = (const CollectionEntry*)*SearchCollection;
+  ASSERT_EQ(CountCollectedObjects(), 2000);
+  for (i32 i = 1; i < 2000; ++i) {
+    int c = CompareNameKeys(&rows[i - 1], &rows[i]);
+    EXPECT_LE(c, 0) << i;
+    if (c == 0) EXPECT_LT(rows[i - 1].position, rows[i].position) << "equal keys keep their order";
+    EXPECT_EQ(rows[i].flags & kCollectedRunSorted, 0);
+  }
+  DisposeObjectLists();
+}
+
+class RunSort : public SearchTest {
+ protected:
+  // Objects sharing the key "Same", differing in name, prefix, braces, place and CFCC.
+  void MakeRun(int count) {
+    std::mt19937 random(11);
+    const char* prefixes[] = {"", "N", "S", "East"};
+    const char* cfccs[] = {"A41", "A31", "B11"};
+    for (int i = 0; i < count; ++i) {
+      std::string name = "Same " + std::string(1, (char)('a' + random() % 5));
+      if (random() % 3 == 0) name += " {" + std::to_string(random() % 4) + "}";
+      if (random() % 4 == 0) name += " a name long enough to be cut at twenty-three";
+      Make(alpha_, roads_, prefixes[random() % 4], name.c_str(), kObjectPoint, 100000000, 50000000, 1000,
+           (i32)(random() % 3), cfccs[random() % 3]);
+    }
+  }
+  std::vector<i32> SortedPositions() {
+    SortSearchCollection();
+    CompleteLocalSCSort(nullptr, 0);
+    return Positions();
+  }
+};
+
+TEST_F(RunSort, ShortAndLongRunsSortAlike) {
+  MakeRun(301);
+  SearchEverything();
+  Criteria(kCriterionStartsWith, "Same");
+  ASSERT_EQ(RunSearch(), 0);
+  ASSERT_EQ(CountCollectedObjects(), 301);
+  std::vector<i32> longOrder = SortedPositions();
+  EXPECT_EQ(SearchStopped, 0);
+  for (const CollectionEntry& e : Rows()) EXPECT_NE(e.flags & kCollectedRunSorted, 0);
+
+  // Without one row the run has 300 rows and is sorted by reading the objects.
+  i32 dropped = longOrder[150];
+  const CollectionEntry* rows = (const CollectionEntry*)*SearchCollection;
+  ASSERT_EQ(RemoveCollectedObjectI(FindCollectedObject(rows[0].mapID, rows[0].layerID, dropped)), 0);
+  // Scramble the run before sorting it again.
+  std::reverse((CollectionEntry*)*SearchCollection, (CollectionEntry*)*SearchCollection + 300);
+  std::vector<i32> shortOrder = SortedPositions();
+  longOrder.erase(longOrder.begin() + 150);
+  EXPECT_EQ(shortOrder, longOrder);
+
+  // The order is by name, then prefix: check adjacent rows by reading them.
+  rows = (const CollectionEntry*)*SearchCollection;
+  for (i32 i = 1; i < 300; ++i) EXPECT_LE(CompareCollectedNames(&rows[i - 1], &rows[i]), 0) << i;
+}
+
+TEST_F(RunSort, FailedReadLeavesTheRunInKeyOrderAndSaysSo) {
+  AlertScript script;
+  MakeRun(5);
+  SearchEverything();
+  Criteria(kCriterionStartsWith, "Same");
+  ASSERT_EQ(RunSearch(), 0);
+  // A row whose object cannot be read.
+  ASSERT_EQ(AddCollectedObject(alpha_, roads_, 999999, "Same", 0), 1);
+  SortSearchCollection();
+  std::vector<i32> before = Positions();
+  HWND dialog = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND note =
+      CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 5, 5, dialog, (HMENU)(INT_PTR)kSortStoppedNoteItem, nullptr, nullptr);
+  CompleteLocalSCSort(dialog, 2);
+  EXPECT_EQ(Positions(), before);
+  EXPECT_EQ(SearchStopped, 1);
+  EXPECT_TRUE(GetWindowLongA(note, GWL_STYLE) & WS_VISIBLE) << "the stopped note shows";
+  for (const CollectionEntry& e : Rows()) EXPECT_NE(e.flags & kCollectedRunSorted, 0);
+  DestroyWindow(dialog);
+}
+
+}  // namespace

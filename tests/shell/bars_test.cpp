@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "exchange/export/export_object.h"
+#include "render/draw_progress.h"
+#include "store/records/object_delete.h"
+#include "render/drawing_fixture.h"
+#include "shell/bars/bar_drawing.h"
+#include "shell/bars/copy_texts.h"
+#include "shell/bars/message_object.h"
+#include "shell/bars/popup_menus.h"
+#include "shell/controls/small_controls.h"
+#include "shell/message_bar.h"
+#include "shell/shell_state.h"
+#include "support/drawing_canvas.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/glue/shell_hooks.h"
+
+namespace {
+
+std::string Text(Handle h) {
+  std::string s = h ? std::string((const char*)*h) : std::string();
+  DisposeHandle(h);
+  return s;
+}
+
+std::string ClipboardText() {
+  std::string s;
+  if (!OpenClipboard(nullptr)) return s;
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (data) {
+    const char* p = (const char*)GlobalLock(data);
+    if (p) s = p;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return s;
+}
+
+TEST(CoordinateLines, AreTwentyTwoCharactersOfLongitudeAndLatitude) {
+  Handle h = MyNewHandle(1);
+  ASSERT_EQ(AddCoordToText(180000000 - 123500000, 90000000 + 45250000, 0, h), 0);
+  EXPECT_EQ(Text(h), "-123.500000\t 45.250000");
+  h = MyNewHandle(1);
+  ASSERT_EQ(AddCoordToText(180000000 + 1000000, 90000000 - 2000000, 1, h), 0);
+  ASSERT_EQ(AddCoordToText(180000000, 90000000, 1, h), 0);
+  EXPECT_EQ(Text(h), "   1.000000\t -2.000000\r\n   0.000000\t  0.000000\r\n");
+}
+
+// Objects whose coordinates and record lines the message bar copies.
+class CopyTexts : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    window_ =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    MainWindow = window_;  // the clipboard's owner
+    MakeMap({{"Things"}});
+  }
+  void TearDown() override {
+    MainWindow = nullptr;
+    DestroyWindow(window_);
+    ForgetMessageObject();
+    LastMessageIsObject = 0;
+    DrawingTest::TearDown();
+  }
+  std::string Coordinates(i32 position) {
+    FlushBufferedFiles();
+    return Text(PopInfoCopyCoordinates(map_, Layer("Things"), position));
+  }
+  static std::string Line(i32 x, i32 y) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%11f\t%10f", (x - 180000000) / 1000000.0, (y - 90000000) / 1000000.0);
+    return s;
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(CopyTexts, PointPolylineAndRectangleCoordinates) {
+  i32 point = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed));
+  EXPECT_EQ(Coordinates(point), Line(WX(10), WY(20))) << "one line, no line end";
+
+  i32 line =
+      AddLine("Things", kObjectPolyline, {{1, 1, true}, {2, 2, false}, {5, 5, true}, {6, 6, false}}, Graphics(kBlue));
+  std::string expected = Line(WX(1), WY(1)) + "\r\n" + Line(WX(2), WY(2)) + "\r\n" + "\r\n" + Line(WX(5), WY(5)) +
+                         "\r\n" + Line(WX(6), WY(6)) + "\r\n";
+  EXPECT_EQ(Coordinates(line), expected) << "an empty line between the parts";
+
+  WRect r = PixelWRect(30, 40, 50, 60);
+  i32 rect = AddBox("Things", kObjectRect, r, Graphics(kBlack));
+  EXPECT_EQ(Coordinates(rect), Line(r.xMin, r.yMin) + "\r\n" + Line(r.xMin, r.yMax) + "\r\n" + Line(r.xMax, r.yMax) +
+                                   "\r\n" + Line(r.xMax, r.yMin) + "\r\n");
+}
+
+TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
+  i32 point = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed));
+  FlushBufferedFiles();
+  SetMessageText("NEXTMESSAGEOBJECT");
+  SetMessageText("A point");
+  EXPECT_EQ(LastMessageIsObject, 1);
+  SetMessageObject(map_, Layer("Things"), point);
+  ASSERT_EQ(PopInfoCopyText(204, 20402), 0);
+  EXPECT_EQ(ClipboardText(), Line(WX(10), WY(20)));
+  ASSERT_EQ(PopInfoCopyText(204, 20401), 0);
+  EXPECT_EQ(ClipboardText(), "A point");
+  // Copy Object Record takes the export writer's Simple Point line; until
+  // the writer gives one, nothing is copied and the clipboard keeps its text.
+  i32 status = 0;
+  Handle line = ExportObjectToHandle(map_, Layer("Things"), point, kExportSimplePoint, &status);
+  std::string record = line ? std::string((const char*)*line, (size_t)GetHandleSize(line)) : "";
+  DisposeHandle(line);
+  ASSERT_EQ(PopInfoCopyText(204, 20403), 0);
+  EXPECT_EQ(ClipboardText(), line ? record.substr(0, 255).c_str() : "A point");
+
+  HMENU menu = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204)), 0);
+  ASSERT_TRUE(menu);
+  EnablePopInfoItems(204, menu);
+  EXPECT_FALSE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
+  // Renumbered to a position where nothing lives: the line is forgotten.
+  RenumberMessageObject(map_, Layer("Things"), point, map_, Layer("Things"), point + 1);
+  EXPECT_EQ(MessageObject.position, point + 1);
+  EnablePopInfoItems(204, menu);
+  EXPECT_TRUE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, 20403, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(menu, 20401, MF_BYCOMMAND) & MF_GRAYED) << "the text itself can still be copied";
+  EXPECT_EQ(MessageObject.position, -1);
+  ASSERT_EQ(PopInfoCopyText(204, 20402), 0) << "nothing to copy";
+}
+
+TEST_F(CopyTexts, ADeletedObjectsLineHasNothingToCopy) {
+  i32 point = AddBox("Things", kObjectPoint, PixelWRect(10, 20, 10, 20), Graphics(kRed));
+  FlushBufferedFiles();
+  SetMessageText("NEXTMESSAGEOBJECT");
+  SetMessageText("A point");
+  SetMessageObject(map_, Layer("Things"), point);
+  EXPECT_EQ(IsMessageObjectLive(), 1);
+  ASSERT_EQ(MarkObjectDeleted(map_, Layer("Things"), point, 1, 0, 0), 0);
+  FlushBufferedFiles();
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204));
+  HMENU menu = GetSubMenu(loaded, 0);
+  EnablePopInfoItems(204, menu);
+  EXPECT_TRUE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, 20403, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_EQ(MessageObject.position, -1) << "forgotten";
+  DestroyMenu(loaded);
+}
+
+TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(202));
+  HMENU menu = GetSubMenu(loaded, 0);
+  ASSERT_TRUE(menu);
+  gSettings.RefViewShown = 0;
+  gSettings.LegendShown = 1;
+  gSettings.ScaleBarShown = 0;
+  gSettings.TimeStampShown = 1;
+  EnablePopInfoItems(202, menu);
+  EXPECT_TRUE(GetMenuState(menu, 20201, MF_BYCOMMAND) & MF_GRAYED) << "no reference view to copy";
+  const struct {
+    UINT command;
+    bool checked;
+  } cases[] = {{23402, false}, {23502, true}, {23602, false}, {23702, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ((GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_CHECKED) != 0, c.checked) << c.command;
+  gSettings.LegendShown = gSettings.TimeStampShown = 0;
+  HMENU point = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(200)), 0);
+  EnablePopInfoItems(200, point);
+  for (UINT c = 20009; c <= 20012; ++c)
+    EXPECT_TRUE(GetMenuState(point, c, MF_BYCOMMAND) & MF_GRAYED) << "no segmented object selected";
+  EXPECT_FALSE(GetMenuState(point, 20001, MF_BYCOMMAND) & MF_GRAYED);
+  DestroyMenu(loaded);
+}
+
+TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
+  InfoBarSeparators[0] = 100;
+  InfoBarSeparators[1] = 200;
+  POINT where;
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{99, 5}, 20, &where), 200);
+  EXPECT_EQ(where.x, 0);
+  EXPECT_EQ(where.y, 20);
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{100, 5}, 20, &where), 201);
+  EXPECT_EQ(where.x, 100);
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{250, 5}, 20, &where), 202);
+  EXPECT_EQ(where.x, 200);
+  MarkedFieldEnd = 150;
+  gSettings.MarkedPointShown = 1;
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{149, 15}, 20, &where), 203);
+  EXPECT_EQ(where.y, 4) << "11 pixels above the click";
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{150, 15}, 20, &where), 204);
+  gSettings.MarkedPointShown = 0;
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{10, 15}, 20, &where), 204);
+}
+
+// The columns where black ink is, at a row range.
+int RightmostInk(const DrawingCanvas& c, int width, int top, int bottom) {
+  int right = -1;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < width; ++x)
+      if (c.At(x, y) == RGB(0, 0, 0) && x > right) right = x;
+  return right;
+}
+
+TEST(MessageLine, MarksAnIncompleteDrawingBeforeTheText) {
+  const int kW = 600, kH = 20;
+  DrawingCanvas canvas(kW, kH);
+  RECT bar = {0, 0, kW, kH};
+  gSettings.MarkedPointShown = 0;
+  ClearDrawStopPoint();
+  DrawMessageLine(canvas.dc(), bar, "Elm");
+  int plain = RightmostInk(canvas, kW, 1, kH);
+  EXPECT_EQ(canvas.At(kW - 2, 10), BarBackgroundColor()) << "the bar's face colour";
+  // The popup mark sits 5 pixels in, ANDed over the face.
+  int markInk = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 5; x < 15; ++x) markInk += canvas.At(x, y) == RGB(0, 0, 0);
+  EXPECT_GT(markInk, 0);
+
+  SetDrawStopPoint(1, 2, 300);
+  canvas.Clear(RGB(255, 255, 255));
+  DrawMessageLine(canvas.dc(), bar, "Elm");
+  int incomplete = RightmostInk(canvas, kW, 1, kH);
+  LOGFONTA lf;
+  FillPortLogFont(20, 11, 0, 0, &lf);
+  HFONT font = CreateFontIndirectA(&lf);
+  HGDIOBJ old = SelectObject(canvas.dc(), font);
+  SIZE marker;
+  GetTextExtentPoint32A(canvas.dc(), "[DRAW INCOMPLETE] ", 18, &marker);
+  SelectObject(canvas.dc(), old);
+  DeleteObject(font);
+  EXPECT_NEAR(incomplete - plain, marker.cx, 2) << "the text moved right by the marker";
+  ClearDrawStopPoint();
+}
+
+TEST(MessageLine, MarkedPointFieldEndsInASeparator) {
+  const int kW = 600, kH = 20;
+  DrawingCanvas canvas(kW, kH);
+  RECT bar = {0, 0, kW, kH};
+  gSettings.MarkedPointShown = 1;
+  gSettings.MarkedPoint = WPoint{180000000 - 77000000, 90000000 + 38000000};
+  DrawMessageLine(canvas.dc(), bar, "");
+  gSettings.MarkedPointShown = 0;
+  ASSERT_GT(MarkedFieldEnd, 40);
+  for (int y = 1; y < kH - 5; ++y) EXPECT_EQ(canvas.At(MarkedFieldEnd, y), RGB(0, 0, 0)) << y;
+  EXPECT_NE(canvas.At(MarkedFieldEnd + 2, 3), RGB(0, 0, 0));
+}
+
+TEST(InfoBar, FieldsAreSeparatedByFullHeightLines) {
+  const int kW = 700, kH = 20;
+  DrawingCanvas canvas(kW, kH);
+  RECT area = {0, 0, kW, kH};
+  UserReady = 0;
+  PaintInfoBar(canvas.dc(), area);
+  EXPECT_EQ(canvas.At(300, 0), RGB(0, 0, 0)) << "top edge";
+  EXPECT_EQ(canvas.At(300, kH - 1), RGB(0, 0, 0)) << "bottom edge";
+  EXPECT_EQ(canvas.At(10, 10), BarBackgroundColor()) << "no fields before the user is ready";
+  UserReady = 1;
+  PaintInfoBar(canvas.dc(), area);
+  UserReady = 0;
+  i16 x1 = 0, x2 = 0;
+  DrawInfoBarFields(canvas.dc(), 10, kH, 1, &x1, &x2);
+  ASSERT_GT(x1, 15);
+  ASSERT_GT(x2, x1 + 15);
+  for (int y = 0; y < kH; ++y) {
+    EXPECT_EQ(canvas.At(x1, y), RGB(0, 0, 0)) << y;
+    EXPECT_EQ(canvas.At(x2, y), RGB(0, 0, 0)) << y;
+  }
+  EXPECT_EQ(canvas.At(x1 + 3, 10), BarBackgroundColor()) << "the gap after a separator";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeoPalette, PressesFallIntoOneOfFourCells) {
+  const struct {
+    i32 x, left, width, cell;
+  } cases[] = {
+      {100, 100, 80, 0}, {139, 100, 80, 1}, {179, 100, 80, 3},  // the right-most quarter acts as item 24
+      {200, 100, 80, 3}, {90, 100, 80, 0},                      // outside the window: held to the edge cells
+      {102, 100, 3, -1},                                        // under 4 pixels wide: nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(PaletteCellAt(c.x, c.left, c.width), c.cell) << c.x << " " << c.width;
+}
+
+}  // namespace

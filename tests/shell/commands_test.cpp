@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/draw_state.h"
+#include "render/drawing_fixture.h"
+#include "render/latlong_text.h"
+#include "render/map_images.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "shell/commands/idle_step.h"
+#include "shell/commands/menu_command.h"
+#include "shell/message_bar.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "store/records/object_file.h"
+#include "store/tables/object_lists.h"
+#include "support/alert_script.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/glue/shell_hooks.h"
+
+namespace {
+
+void RunCommand(i32 command) { HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)command, 0); }
+
+TEST(MenuRemap, PopupItemsBecomeMainCommandsWithTheirPreferencesPage) {
+  const struct {
+    i32 item;
+    i16 command, page;
+  } cases[] = {
+      {20003, 111, 11},
+      {20005, 305, 0},
+      {20006, 23001, 0},
+      {20007, 304, 0},
+      {20009, 23301, 0},
+      {20010, 23302, 0},
+      {20011, 23303, 0},
+      {20012, 23304, 0},
+      {20103, 111, 12},
+      {20105, 320, 0},
+      {20106, 321, 0},
+      {20108, 303, 0},
+      {20310, 23302, 0},
+      {20305, 23001, 0},
+      {20306, 23002, 0},
+      {20307, 23003, 0},
+      {20308, 23004, 0},
+      {20309, 23005, 0},
+      {20303, 111, 11},
+      {20405, 501, 0},
+      {20406, 502, 0},
+      // Copy items have no row and stay themselves.
+      {20001, 20001, -1},
+      {20101, 20101, -1},
+      {20401, 20401, -1},
+  };
+  for (const auto& c : cases) {
+    i16 page = -1;
+    EXPECT_EQ(RemapMenuCommand(c.item, &page), c.command) << c.item;
+    EXPECT_EQ(page, c.page) << c.item;
+  }
+}
+
+TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
+  for (auto c : {std::pair<i32, i16>{20003, 11}, {20303, 11}, {20103, 12}}) {
+    AlertScript script;
+    PreferencesPage = 0;
+    RunCommand(c.first);
+    EXPECT_EQ(PreferencesPage, c.second) << c.first;
+    ASSERT_EQ(script.boxes.size(), 1u) << "Preferences is not built yet";
+    EXPECT_NE(script.boxes[0].text.find("not yet available"), std::string::npos);
+  }
+}
+
+TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
+  AlertScript script;
+  for (i32 command : {203, 205}) {
+    DrawSuspendCount = 1000;
+    SetMessageText("Elm Street");
+    RunCommand(command);
+    EXPECT_EQ(DrawSuspendCount, 0) << command;
+    EXPECT_STREQ(LastMessage, "") << command;
+  }
+  SetMessageText("Elm Street");
+  DrawSuspendCount = 7;
+  RunCommand(318);
+  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_STREQ(LastMessage, "Elm Street") << "Redraw keeps the message";
+  EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
+  AlertScript script;
+  gSettings.MarkedPointShown = 0;
+  FocusPoint = WPoint{123456789, 45678901};
+  RunCommand(23001);
+  EXPECT_EQ(gSettings.MarkedPointShown, 1);
+  EXPECT_EQ(gSettings.MarkedPoint.x, 123456789);
+  EXPECT_EQ(gSettings.MarkedPoint.y, 45678901);
+  RunCommand(20309);  // Clear Marked Point in the marked point's pop-up
+  EXPECT_EQ(gSettings.MarkedPointShown, 0);
+  RunCommand(20006);  // Mark Focus Point in the point field's pop-up
+  EXPECT_EQ(gSettings.MarkedPointShown, 1);
+  gSettings.MarkedPointShown = 0;
+}
+
+TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
+  AlertScript script;
+  WRect first = {100000000, 50000000, 101000000, 51000000};
+  WRect second = {120000000, 60000000, 121000000, 61000000};
+  SetViewWRect(first, 1, 0, 0);
+  WRect shown = CurrentView;
+  SetViewWRect(second, 1, 0, 0);
+  RunCommand(302);
+  // Back to the first view, fitted to the map rectangle about its centre.
+  EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2, (shown.xMin + shown.xMax) / 2, 2000);
+  EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2, (shown.yMin + shown.yMax) / 2, 2000);
+  FocusPoint = WPoint{first.xMin + 100000, first.yMin + 100000};
+  RunCommand(20005);  // Center on Focus Point
+  EXPECT_EQ((CurrentView.xMin + CurrentView.xMax) / 2, FocusPoint.x);
+}
+
+struct HelpCall {
+  std::string file;
+  UINT command;
+  std::string key;
+};
+std::vector<HelpCall> gHelpCalls;
+i32 gHelpResult = 1;
+i32 RecordHelp(HWND, const char* file, UINT command, ULONG_PTR data) {
+  gHelpCalls.push_back({file, command, data && command != HELP_HELPONHELP ? (const char*)data : ""});
+  return gHelpResult;
+}
+
+TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
+  HelpViewer previous = InstallHelpViewer(RecordHelp);
+  gHelpCalls.clear();
+  gHelpResult = 1;
+  {
+    AlertScript script;
+    for (i32 command : {701, 601, 702, 703}) RunCommand(command);
+    EXPECT_TRUE(script.boxes.empty());
+  }
+  ASSERT_EQ(gHelpCalls.size(), 4u);
+  EXPECT_EQ(gHelpCalls[0].command, (UINT)HELP_KEY);
+  EXPECT_EQ(gHelpCalls[0].key, "help index");
+  EXPECT_EQ(gHelpCalls[1].key, "sharing menu");
+  EXPECT_EQ(gHelpCalls[2].command, (UINT)HELP_PARTIALKEY);
+  EXPECT_EQ(gHelpCalls[2].key, "");
+  EXPECT_EQ(gHelpCalls[3].command, (UINT)HELP_HELPONHELP);
+  const std::string& file = gHelpCalls[0].file;
+  EXPECT_EQ(file.substr(file.size() - 11), "VELDRAN.HLP");
+  gHelpResult = 0;
+  {
+    AlertScript script;
+    RunCommand(701);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "Unable to activate help.");
+    EXPECT_EQ(script.boxes[0].kind, kStopAlert);
+  }
+  InstallHelpViewer(previous);
+}
+
+TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
+  for (i32 command :
+       {101, 104, 106, 107, 204, 208, 303, 304, 401, 405, 406, 501, 502, 505, 506, 23302, 23401, 23802, 20405, 901}) {
+    AlertScript script;
+    RunCommand(command);
+    ASSERT_EQ(script.boxes.size(), 1u) << command;
+    EXPECT_NE(script.boxes[0].text.find("not yet available"), std::string::npos) << command;
+  }
+  AlertScript script;
+  RunCommand(23400);
+  RunCommand(23803);
+  EXPECT_TRUE(script.boxes.empty()) << "outside the box submenus' numbers";
+}
+
+TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
+  HWND owner =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  MainWindow = owner;
+  gSettings.LatLongFormat = 0;
+  FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
+  RunCommand(20001);
+  std::string text;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (data) {
+    text = (const char*)GlobalLock(data);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  MainWindow = nullptr;
+  DestroyWindow(owner);
+  char latitude[32], longitude[32];
+  FormatLatLong(FocusPoint.x, FocusPoint.y, latitude, longitude);
+  EXPECT_EQ(text, std::string(latitude) + " " + longitude);
+  EXPECT_NE(text.find("\xB0N"), std::string::npos);
+}
+
+// A paint while drawing is suspended leaves the image out of date; once
+// resumed the next paint draws the map and marks it current.
+class MapPainting : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+    MainWindow = window_;
+    SetMainWindow(window_);
+    MapDrawingEnabled = 1;
+    BatchMode = 0;
+    MakeMap({{"Things"}});
+    AddBox("Things", kObjectRect, PixelWRect(30, 30, 60, 60), Graphics(kRed, 1, 1, 2));
+    FlushBufferedFiles();
+  }
+  void TearDown() override {
+    DisposeMapImages();
+    MapDrawingEnabled = 0;
+    MainWindow = nullptr;
+    SetMainWindow(nullptr);
+    QDDisposeCachedPorts();
+    DestroyWindow(window_);
+    DrawingTest::TearDown();
+  }
+  static i32 Current() {
+    i32 current = 0;
+    GetMapImage(nullptr, &current);
+    return current;
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(MapPainting, SuspendedPaintDrawsNothingAndTheResumedOneDrawsTheMap) {
+  AlertScript script;
+  InvalidateMapImage();
+  DrawSuspendCount = 2;
+  DrawMapWindow(window_);
+  EXPECT_EQ(Current(), 0) << "a suspended drawing never marks the image current";
+  DrawSuspendCount = 0;
+  DrawMapWindow(window_);
+  EXPECT_EQ(Current(), 1);
+  char title[64];
+  GetWindowTextA(window_, title, sizeof title);
+  EXPECT_STREQ(title, "VELDRAN - Alpha");
+  InvalMapAndBoxes(2);
+  EXPECT_EQ(Current(), 0) << "a full redraw makes the image out of date";
+}
+
+}  // namespace

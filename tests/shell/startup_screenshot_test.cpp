@@ -1,0 +1,179 @@
+// The program's main window photographed with its Sharing menu open and a
+// partner's submenu in it. Only the Xvfb run (startup_screenshot.sh, with
+// Wine's X11 driver) gives the test a file to write; under the null driver
+// there is no screen to photograph and it is skipped.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "partners/friend_list.h"
+#include "partners/sharing_menu.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/window_classes.h"
+#include "shell/window_position.h"
+#include "support/piped_program.h"
+
+namespace {
+
+// The screen's pixels, 0x00RRGGBB, top row first.
+struct ScreenPicture {
+  int width = 0, height = 0;
+  std::vector<DWORD> pixels;
+  DWORD At(int x, int y) const { return pixels[(size_t)y * width + x] & 0xFFFFFF; }
+};
+
+ScreenPicture TakeScreenPicture() {
+  ScreenPicture picture;
+  picture.width = GetSystemMetrics(SM_CXSCREEN);
+  picture.height = GetSystemMetrics(SM_CYSCREEN);
+  picture.pixels.resize((size_t)picture.width * picture.height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  memcpy(picture.pixels.data(), bits, picture.pixels.size() * sizeof(DWORD));
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return picture;
+}
+
+// A 24-bit BMP, bottom row first, rows padded to four bytes.
+bool SaveBitmapFile(const ScreenPicture& picture, const char* path) {
+  int rowSize = (picture.width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER header = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + (DWORD)rowSize * picture.height;
+  header.biSize = sizeof header;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  std::string bytes((const char*)&file, sizeof file);
+  bytes.append((const char*)&header, sizeof header);
+  for (int y = picture.height - 1; y >= 0; --y) {
+    std::string row(rowSize, '\0');
+    for (int x = 0; x < picture.width; ++x) {
+      DWORD p = picture.At(x, y);
+      row[x * 3] = (char)(p & 0xFF);
+      row[x * 3 + 1] = (char)(p >> 8 & 0xFF);
+      row[x * 3 + 2] = (char)(p >> 16 & 0xFF);
+    }
+    bytes += row;
+  }
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr) && put == bytes.size();
+  CloseHandle(h);
+  return ok;
+}
+
+// How many pixels of the rectangle differ between the two pictures.
+int CountChangedPixels(const ScreenPicture& a, const ScreenPicture& b, RECT r) {
+  int changed = 0;
+  for (int y = r.top > 0 ? r.top : 0; y < r.bottom && y < a.height; ++y)
+    for (int x = r.left > 0 ? r.left : 0; x < r.right && x < a.width; ++x) changed += a.At(x, y) != b.At(x, y);
+  return changed;
+}
+
+struct OpenMenuShot {
+  ScreenPicture picture;
+  bool taken = false;
+} gShot;
+
+// Runs inside the menu's own loop once the menu has been drawn.
+void CALLBACK PhotographAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  gShot.picture = TakeScreenPicture();
+  gShot.taken = true;
+  EndMenu();
+}
+// Down to the partner and right into its submenu, as the keyboard does.
+void CALLBACK OpenPartnerSubmenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  for (WPARAM key : {VK_DOWN, VK_RIGHT}) {
+    PostMessageA(MainWindow, WM_KEYDOWN, key, 1);
+    PostMessageA(MainWindow, WM_KEYUP, key, 0xC0000001);
+  }
+}
+// Should the menu never open, or never close, the test still ends.
+void CALLBACK CloseAnyMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+
+TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
+  const char* path = getenv("VELDRAN_SCREENSHOT");
+  if (!path || !*path) GTEST_SKIP() << "runs on Xvfb through startup_screenshot.sh";
+  ResetShellState();
+  ResetMainWindowState();
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string ini = std::string(temp) + "vshot" + std::to_string(GetCurrentProcessId()) + ".ini";
+  SetWindowPositionFile(ini.c_str());
+  ProgramInstance = GetModuleHandleA(nullptr);
+  RegisterWindowClasses(ProgramInstance);
+  ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
+  InstallLayerHooks();
+  SetWindowPos(MainWindow, HWND_TOP, 40, 30, 760, 520, SWP_SHOWWINDOW);
+  SetForegroundWindow(MainWindow);
+
+  i32 first = 0;
+  ASSERT_EQ(
+      BuildSharingSubmenu("Test Partner", "Show Route/R\rClear Route\rAbout Test Partner...\r", &first, "PART", "PRTC"),
+      0);
+  HMENU sharing = GetSharingMenu();
+  ASSERT_NE(sharing, nullptr);
+  char title[64] = "";
+  GetMenuStringA(sharing, GetMenuItemCount(sharing) - 1, title, sizeof title, MF_BYPOSITION);
+  EXPECT_STREQ(title, "&Test Partner");
+  DrawMenuBar(MainWindow);
+  UpdateWindow(MainWindow);
+  PumpMessagesFor(1500);
+
+  RECT item;
+  ASSERT_TRUE(GetMenuItemRect(MainWindow, GetMenu(MainWindow), kSharingMenuPosition, &item));
+  ScreenPicture closed = TakeScreenPicture();
+  gShot = OpenMenuShot();
+  SetTimer(nullptr, 0, 1000, OpenPartnerSubmenu);
+  SetTimer(nullptr, 0, 2500, PhotographAndClose);
+  SetTimer(nullptr, 0, 10000, CloseAnyMenu);
+  // Alt+S, as the user opens it; returns when the menu closes.
+  SendMessageA(MainWindow, WM_SYSCOMMAND, SC_KEYMENU, 's');
+  ASSERT_TRUE(gShot.taken) << "the menu loop never ran";
+  EXPECT_TRUE(SaveBitmapFile(gShot.picture, path)) << path;
+
+  // The menu drops below its title: that area changed from the closed
+  // window's picture.
+  RECT below = {item.left + 2, item.bottom + 4, item.left + 100, item.bottom + 50};
+  EXPECT_GT(CountChangedPixels(closed, gShot.picture, below), 200) << "the Sharing menu did not open";
+
+  DestroyWindow(MainWindow);
+  MSG quit;
+  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  ResetShellState();
+  SetWindowPositionFile(nullptr);
+  DeleteFileA(ini.c_str());
+}
+
+}  // namespace
