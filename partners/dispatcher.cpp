@@ -6,6 +6,8 @@
 #include "partners/greetings.h"
 #include "partners/message_text.h"
 #include "partners/partner_queries.h"
+#include "partners/commands/user_commands.h"
+#include "partners/commands/view_commands.h"
 #include "toolbox/glue/system_glue.h"
 
 namespace {
@@ -18,15 +20,18 @@ struct IACCommand {
 
 // Every code partners may send. The handlers not listed yet answer nothing.
 const IACCommand kCommands[] = {
-    {"ALRT", nullptr, false},   {"BYE ", HandleBYE, false},  {"CDMP", nullptr, true},     {"CPT?", nullptr, false},
-    {"CTRL", nullptr, true},    {"DELO", nullptr, true},     {"DLOV", nullptr, true},     {"DRW+", nullptr, false},
-    {"DRW-", nullptr, true},    {"FRWD", nullptr, false},    {"GOTO", nullptr, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", nullptr, true},    {"IMPT", nullptr, true},     {"LGND", nullptr, false},    {"MAP ", nullptr, true},
-    {"MCDM", nullptr, false},   {"MENU", HandleMENU, false}, {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},
-    {"MYOD", nullptr, false},   {"NAME", nullptr, false},    {"NBH?", nullptr, false},    {"OKHI", HandleOKHI, false},
-    {"OVX?", nullptr, false},   {"QCDM", nullptr, false},    {"RMAP", nullptr, true},     {"SHOW", nullptr, true},
-    {"SLAT", nullptr, true},    {"SRCH", nullptr, false},    {"TRNG", nullptr, false},    {"USR?", nullptr, false},
-    {"VER?", HandleVER, false}, {"VEW?", nullptr, false},    {"VIEW", nullptr, true},
+    {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
+    {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", nullptr, true},
+    {"DLOV", nullptr, true},     {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
+    {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
+    {"IMP2", nullptr, true},     {"IMPT", nullptr, true},        {"LGND", nullptr, false},
+    {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
+    {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", nullptr, false},
+    {"NAME", nullptr, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
+    {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
+    {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", nullptr, false},
+    {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
+    {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };
 
 const IACCommand* FindCommand(const char* code) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "partner_host.h"
 #include "partner_program.h"
 #include "partners/friend_files.h"
 #include "partners/friend_list.h"
@@ -26,43 +27,6 @@
 #include "toolbox/glue/shell_hooks.h"
 
 namespace {
-
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// Where the build puts the library and the partner program.
-std::string MessagingBuild() { return ExeFolder() + "messaging\\"; }
-
-std::string LibraryFolder() {
-  static std::string folder = [] {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string root = std::string(temp) + "vpartners" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(root.c_str(), nullptr);
-    std::string programs = root + "Partner Programs\\";
-    CreateDirectoryA(programs.c_str(), nullptr);
-    CopyFileA((MessagingBuild() + "oske_partner.exe").c_str(), (programs + "oske_partner.exe").c_str(), FALSE);
-    return programs;
-  }();
-  return folder;
-}
-
-std::string PartnerExe() { return LibraryFolder() + "oske_partner.exe"; }
-
-std::unique_ptr<PartnerProgram> StartPartner() {
-  auto partner = std::make_unique<PartnerProgram>();
-  if (!partner->Start(PartnerExe(), "\"" + PartnerExe() + "\"", LibraryFolder().c_str())) return nullptr;
-  return partner;
-}
-
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kIACWakeupMessage) return HandleIACMessage(wParam, lParam);
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 TEST(Binding, TheFirstStartCopiesTheLibraryInAndLoadsItByItsPath) {
   std::string windowsCopy = LibraryFolder() + "OSKE_32.DLL";
@@ -82,57 +46,7 @@ TEST(Binding, TheFirstStartCopiesTheLibraryInAndLoadsItByItsPath) {
   DestroyWindow(window);
 }
 
-class RoundTrip : public TempFolderTest {
- protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    std::string windowsCopy = LibraryFolder() + "OSKE_32.DLL";
-    if (GetFileAttributesA(windowsCopy.c_str()) == INVALID_FILE_ATTRIBUTES)
-      CopyFileA((MessagingBuild() + "OSKE_32.dll").c_str(), windowsCopy.c_str(), FALSE);
-    SetIACLibraryFolders(LibraryFolder().c_str(), MessagingBuild().c_str());
-    SetProgramFolder(GetPathVolume(Folder().c_str()), Dir());
-    CreateDirectoryA(In("FRIENDS").c_str(), nullptr);
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = HostWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "PartnersHost";
-    RegisterClassA(&windowClass);
-    HMENU bar = CreateMenu();
-    for (const char* title : {"&File", "&Edit", "&View", "&List", "&Objects"})
-      AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), title);
-    sharing_ = CreatePopupMenu();
-    AppendMenuA(sharing_, MF_STRING, 601, "About &Sharing...");
-    AppendMenuA(sharing_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(bar, MF_POPUP, (UINT_PTR)sharing_, "&Sharing");
-    window_ = CreateWindowA("PartnersHost", "VELDRAN test host", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, bar,
-                            windowClass.hInstance, nullptr);
-    ASSERT_NE(window_, nullptr);
-    SetMainWindow(window_);
-    ClearCommandKeys();
-    ReplyXTRA[0] = 0;
-  }
-  void TearDown() override {
-    EndIAC();
-    ClearCommandKeys();
-    SetIACLibraryFolders(nullptr, nullptr);
-    SetMainWindow(nullptr);
-    DestroyWindow(window_);
-    TempFolderTest::TearDown();
-  }
-  // Lets the wake-ups arrive, then drains as the timer would.
-  void Settle(DWORD ms = 300) {
-    PumpMessagesFor(ms);
-    ProcessIACQueue();
-  }
-  std::string Send(PartnerProgram& partner, const std::string& fields) {
-    std::string result = partner.Call("sendkv VLD1 " + fields);
-    Settle();
-    return result;
-  }
-
-  HWND window_ = nullptr;
-  HMENU sharing_ = nullptr;
-};
+class RoundTrip : public PartnerHostTest {};
 
 // InitIAC on a thread of its own, so that the library's box about the held
 // signature (its own MessageBox, not one of the program's alerts) can be
