@@ -4,7 +4,7 @@
 #include "exchange/intersections/intersection_search.h"
 #include "exchange/intersections/intersections_dialog.h"
 #include "exchange/search/show_on_map.h"
-#include "search_fixture.h"
+#include "intersections_fixture.h"
 #include "store/edits/object_create.h"
 #include "toolbox/dialogs/dialog_items.h"
 
@@ -27,29 +27,7 @@ class IntersectionsDialogs : public SearchTest {
     SearchTest::TearDown();
   }
   ObjectRef Line(i32 layer, const char* name, std::vector<WPoint> pts) {
-    ObjectParams p = {};
-    p.mapID = alpha_;
-    p.layerID = layer;
-    p.type = kObjectPolyline;
-    p.prefix = "";
-    p.name = name;
-    NewObjectID(&p.id);
-    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-    p.digitizationScale = 24000;
-    WRect r = EmptyWRect;
-    for (const WPoint& q : pts) ExtendWRect(q.y, q.x, &r);
-    p.rect = r;
-    pts[0].x = (i32)((u32)pts[0].x | 0x80000000u);
-    Handle points = MyNewHandle((i32)pts.size() * 8);
-    std::memcpy(*points, pts.data(), pts.size() * 8);
-    p.points = points;
-    i32 pos = -1;
-    p.outPosition = &pos;
-    EXPECT_EQ(CreateObject(p), 0);
-    DisposeHandle(points);
-    ObjectRef ref;
-    MakeObjectRef(&ref, alpha_, layer, pos);
-    return ref;
+    return MakePolyline(alpha_, layer, name, pts);
   }
 };
 

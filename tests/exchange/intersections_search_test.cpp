@@ -11,7 +11,7 @@
 #include "exchange/intersections/vertex_match.h"
 #include "exchange/isearch_object.h"
 #include "exchange/search/show_on_map.h"
-#include "search_fixture.h"
+#include "intersections_fixture.h"
 #include "store/edits/object_create.h"
 #include "geometry/proximity.h"
 #include "store/records/aliases.h"
@@ -36,32 +36,8 @@ class Intersections : public SearchTest {
     SearchTest::TearDown();
   }
 
-  // A polyline (or polygon) through the points, one part.
   ObjectRef Line(i32 map, i32 layer, const char* name, const std::vector<WPoint>& pts, u8 type = kObjectPolyline) {
-    ObjectParams p = {};
-    p.mapID = map;
-    p.layerID = layer;
-    p.type = type;
-    p.prefix = "";
-    p.name = name;
-    NewObjectID(&p.id);
-    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-    p.digitizationScale = 24000;
-    WRect r = EmptyWRect;
-    for (const WPoint& q : pts) ExtendWRect(q.y, q.x, &r);
-    p.rect = r;
-    Handle points = MyNewHandle((i32)pts.size() * 8);
-    std::vector<WPoint> stored = pts;
-    stored[0].x = (i32)((u32)stored[0].x | 0x80000000u);
-    std::memcpy(*points, stored.data(), pts.size() * 8);
-    p.points = points;
-    i32 pos = -1;
-    p.outPosition = &pos;
-    EXPECT_EQ(CreateObject(p), 0) << name;
-    DisposeHandle(points);
-    ObjectRef ref;
-    MakeObjectRef(&ref, map, layer, pos);
-    return ref;
+    return MakePolyline(map, layer, name, pts, type);
   }
 
   // An ALIAS of the object named name (its count raised by one).
@@ -255,7 +231,8 @@ TEST_F(Intersections, ShowingAPairQueuesBothAndFocusesOnTheFirstSharedVertex) {
 
   ObjectRef distant = Line(alpha_, roads_, "Far St", {{X0 + 9000, Y0}, {X0 + 9500, Y0}});
   size_t before = script.boxes.size();
-  EXPECT_EQ(ShowIntersectionOnMap(main.mapID, main.layerID, main.position, distant.mapID, distant.layerID, distant.position, 0),
+  EXPECT_EQ(ShowIntersectionOnMap(main.mapID, main.layerID, main.position, distant.mapID, distant.layerID,
+                                  distant.position, 0),
             -1);
   ASSERT_EQ(script.boxes.size(), before + 1);
   EXPECT_NE(script.boxes.back().text.find("Intersection not found."), std::string::npos);
