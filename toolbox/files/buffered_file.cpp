@@ -1,6 +1,7 @@
 // One window per file. A write-back that fails still clears the dirty flag:
 // the window's changes are given up and the failure goes to the caller.
 #include "toolbox/files/buffered_file.h"
+#include "toolbox/files/buffered_writes.h"
 
 #include <windows.h>
 
@@ -103,6 +104,10 @@ i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination) {
   return status;
 }
 
+static u32 gBufferedWrites = 0;
+
+u32 CountBufferedWrites() { return gBufferedWrites; }
+
 i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
   if (*count > bf->bufferSize || !bf->ref) return -1;
   if (*count < 0) return -3;
@@ -112,6 +117,7 @@ i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
   memcpy(Window(bf) + bf->cursor, source, (size_t)*count);
   bf->cursor += *count;
   bf->dirty = 1;
+  ++gBufferedWrites;
   if (Position(bf) > bf->fileLength) bf->fileLength = Position(bf);
   return 0;
 }

@@ -1,0 +1,79 @@
+#include "exchange/intersections/show_found.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "exchange/search/show_on_map.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/file_cache.h"
+#include "toolbox/memory/tech_error.h"
+
+namespace {
+
+i32 ReadPoints(i32 mapID, i32 layerID, i32 position, std::vector<WPoint>* out) {
+  i32 mi, fi;
+  if (AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi) != 0) return -1;
+  Handle points = FSGetObjectPoints(CurrentObjFile(), position);
+  if (!points) return -1;
+  const WPoint* p = (const WPoint*)*points;
+  out->assign(p, p + GetHandleSize(points) / (i32)sizeof(WPoint));
+  DisposeHandle(points);
+  return 0;
+}
+
+bool SamePoint(const WPoint& a, const WPoint& b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+i32 ShowIntersectionOnMap(i32 mapID, i32 layerID, i32 position, i32 otherMapID, i32 otherLayerID, i32 otherPosition,
+                          i32 zoom) {
+  std::vector<WPoint> first, second;
+  if (ReadPoints(mapID, layerID, position, &first) != 0) return -1;
+  if (ReadPoints(otherMapID, otherLayerID, otherPosition, &second) != 0) return -1;
+  const WPoint* shared = nullptr;
+  for (const WPoint& p : first) {
+    if (std::any_of(second.begin(), second.end(), [&](const WPoint& q) { return SamePoint(p, q); })) {
+      shared = &p;
+      break;
+    }
+  }
+  if (!shared) {
+    ReportTechError("ShowIntersectionOnMap()", "Intersection not found.", 0);
+    return -1;
+  }
+  WPoint focus = *shared;
+  i16 zoomMode = zoom ? kZoom4500 : kZoomShow;
+  i32 status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowClear, nullptr);
+  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowAdd, nullptr);
+  if (status == 0)
+    status = ShowOnMap(otherMapID, otherLayerID, otherPosition, kSelectReplace, zoomMode, kShowAdd, nullptr);
+  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowEndBatch, nullptr);
+  if (status != 0) return status;
+  PendingShowList.focus = focus;
+  return 0;
+}
+
+i32 ShowAddressOnMap(i32 mapID, i32 layerID, i32 position, i32, i32, i32 vertex, i32 zoom) {
+  i32 mi, fi, count = 0, cursor = 0;
+  i32 status = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
+  if (status == 0) status = FSGetObjectNumSegs(CurrentObjFile(), position, &count, &cursor);
+  if (status != 0) return status;
+  if (vertex < 0 || vertex >= count) return -1;
+  WPoint before = {0, 0}, at = {0, 0};
+  u8 flag = 0;
+  for (i32 j = 0; j <= vertex; ++j) {
+    before = at;
+    i32 x = 0, y = 0;
+    status = FSGetObjectSeg(CurrentObjFile(), &cursor, &flag, &y, &x);
+    if (status != 0) return status;
+    at = WPoint{x, y};
+  }
+  // A vertex that starts a piece has no stretch behind it in its own piece:
+  // the range is shown at the vertex, not midway to another piece's end.
+  bool startsPiece = vertex == 0 || flag != 0;
+  WPoint focus = startsPiece ? at : WPoint{(before.x + at.x) / 2, (before.y + at.y) / 2};
+  status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoom ? kZoom4500 : kZoomShow, kShowReplace, nullptr);
+  if (status != 0) return status;
+  PendingShowList.focus = focus;
+  return 0;
+}

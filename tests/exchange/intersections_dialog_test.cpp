@@ -1,0 +1,78 @@
+#include <cstring>
+#include <vector>
+
+#include "exchange/intersections/intersection_search.h"
+#include "exchange/intersections/intersections_dialog.h"
+#include "exchange/search/show_on_map.h"
+#include "intersections_fixture.h"
+#include "store/edits/object_create.h"
+#include "toolbox/dialogs/dialog_items.h"
+
+namespace {
+
+constexpr i32 X0 = 100000000, Y0 = 50000000;
+
+class IntersectionsDialogs : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    IntersectAllLayers = 0;
+    ForgetIntersections();
+  }
+  void TearDown() override {
+    ForgetIntersections();
+    IntersectAllLayers = 0;
+    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
+    PendingShowList.objects = nullptr;
+    SearchTest::TearDown();
+  }
+  ObjectRef Line(i32 layer, const char* name, std::vector<WPoint> pts) {
+    return MakePolyline(alpha_, layer, name, pts);
+  }
+};
+
+TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAgain) {
+  AlertScript script;
+  ObjectRef main = Line(roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
+  ObjectRef oak = Line(roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
+  Line(places_, "Park", {{X0, Y0}, {X0, Y0 - 500}});
+  std::string countBefore, countAfter;
+  bool noteHidden = false;
+  script.Dialog(kIntersectionsDialog)
+      .Call([&](HWND d) {
+        char t[300];
+        countBefore = GetItemText(d, 6, t, 255);
+        noteHidden = IsDialogItemHidden(d, 13) != 0;
+      })
+      .Click(14)
+      .Call([&](HWND d) {
+        char t[300];
+        countAfter = GetItemText(d, 6, t, 255);
+      })
+      .Click(14)
+      .Select(5, 0)
+      .Click(15);
+  EXPECT_EQ(IntersectionsDialog(main.mapID, main.layerID, main.position), 15);
+  EXPECT_EQ(countBefore, "1");
+  EXPECT_EQ(countAfter, "2") << "the Places line counts with all layers";
+  EXPECT_TRUE(noteHidden);
+  ASSERT_EQ(CountPendingObjects(), 2);
+  const ObjectRef* q = (const ObjectRef*)*PendingShowList.objects;
+  EXPECT_TRUE(EqualObjectRefs(q[1], oak));
+  EXPECT_EQ(PendingShowList.zoomMode, kZoom4500);
+  EXPECT_EQ(PendingShowList.focus.x, X0 + 1000);
+}
+
+TEST_F(IntersectionsDialogs, StreetWithoutAddressesOpensAnEmptyList) {
+  AlertScript script;
+  ObjectRef main = Line(roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
+  script.Dialog(kAddressDialog).Click(3);
+  EXPECT_EQ(AddressDialog(main.mapID, main.layerID, main.position), 3);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(script.dialogs[0].shownTexts[6], "Main St");
+  EXPECT_EQ(script.dialogs[0].shownTexts[7], "Roads");
+  EXPECT_EQ(script.dialogs[0].shownTexts[8], "Alpha");
+  EXPECT_EQ(CountPendingObjects(), 0);
+}
+
+}  // namespace
