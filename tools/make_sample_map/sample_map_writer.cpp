@@ -16,6 +16,7 @@
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "tools/make_sample_map/spatial_order.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
 
@@ -110,6 +111,7 @@ i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const 
   for (size_t l = 0; l < layers.size(); ++l) {
     std::vector<SampleObject> objects;
     for (const AtlasFeature& f : layers[l].features) AtlasFeatureToObjects(f, &objects);
+    SortObjectsSpatially(&objects);
     for (const SampleObject& o : objects) {
       err = WriteSampleObject(mapID, layerIDs[l], o, layers[l].graphics);
       if (err) return err;
