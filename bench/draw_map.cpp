@@ -150,9 +150,10 @@ FrameTimes DrawFrames(HDC dc, WRect view) {
 void Report(const char* label, HDC dc, WRect view) {
   FrameTimes t = DrawFrames(dc, view);
   ViewCount c = CountView(view);
-  std::printf("%-30s 1:%-10ld %6lld records %8lld vertices %6.1f ms/frame (best %5.1f, processor %5.1f) %10.0f vertices/s\n",
-              label, (long)GetMapScale(), (long long)c.walked, (long long)c.vertices, t.mean, t.best, t.cpu,
-              t.best > 0 ? c.vertices / (t.best / 1000.0) : 0.0);
+  std::printf(
+      "%-30s 1:%-10ld %6lld records %8lld vertices %6.1f ms/frame (best %5.1f, processor %5.1f) %10.0f vertices/s\n",
+      label, (long)GetMapScale(), (long long)c.walked, (long long)c.vertices, t.mean, t.best, t.cpu,
+      t.best > 0 ? c.vertices / (t.best / 1000.0) : 0.0);
 }
 
 const char* ShowModeText(u8 mode) {
