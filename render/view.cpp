@@ -10,8 +10,20 @@ WRect PreviousView = {0, 0, kWorldMaxX, kWorldMaxY};
 WPoint FocusPoint = {kWorldOriginX, kWorldOriginY};
 i32 FixedScale = kNoFixedScale;
 
+namespace {
+
+// The screen's dots per inch stay the same for the life of the process,
+// while the scale is asked for on every layer file of every drawing: one
+// screen device context is enough.
+i32 ScreenDPIOnce() {
+  static const i32 dpi = GetScreenDPI();
+  return dpi;
+}
+
+}  // namespace
+
 double WorldUnitsPerPixel(void) {
-  i32 dpi = GetScreenDPI();
+  i32 dpi = ScreenDPIOnce();
   if (dpi <= 0) dpi = 96;  // a screen that reports none is taken as the common one
   return 1000000.0 / (kMilesPerDegreeLat * dpi * kInchesPerMile);
 }

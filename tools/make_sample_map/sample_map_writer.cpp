@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "store/compaction/block_bounds.h"
 #include "store/records/object_copy.h"
 #include "store/records/object_file.h"
 #include "store/records/object_id.h"
@@ -16,6 +17,7 @@
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "tools/make_sample_map/spatial_order.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
 
@@ -51,6 +53,25 @@ Handle PointsOf(const SampleObject& object, i32* count) {
   }
   *count = n;
   return h;
+}
+
+// The block bounds of every layer file of the map, as compaction leaves
+// them, so that drawings of a part of the map skip whole blocks.
+i32 WriteBlockBoundsFiles(i32 mapIndex) {
+  CloseBufferedFiles();  // each .SUM is read on its own
+  for (i32 f = 0; f < MapAt(mapIndex)->layerFileCount; ++f) {
+    const LayerFileRecord* file = LayerFileAt(mapIndex, f);
+    char sm2[48], sum[48];
+    snprintf(sm2, sizeof sm2, "%s.SM2", file->baseName);
+    snprintf(sum, sizeof sum, "%s.SUM", file->baseName);
+    BlockBoundsBuild build = {};
+    i32 status = BeginBlockBounds(&build);
+    if (status == 0) status = BuildBlockBoundsOfFile(file->volume, file->folder, sum, &build);
+    if (status == 0) status = WriteBlockBoundsFile(file->volume, file->folder, sm2, build);
+    EndBlockBounds(&build);
+    if (status != 0) return status;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -110,6 +131,7 @@ i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const 
   for (size_t l = 0; l < layers.size(); ++l) {
     std::vector<SampleObject> objects;
     for (const AtlasFeature& f : layers[l].features) AtlasFeatureToObjects(f, &objects);
+    SortObjectsSpatially(&objects);
     for (const SampleObject& o : objects) {
       err = WriteSampleObject(mapID, layerIDs[l], o, layers[l].graphics);
       if (err) return err;
@@ -118,7 +140,8 @@ i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const 
   }
   err = SaveLayerList();
   if (!err) err = SaveMaps();
-  FlushBufferedFiles();
+  if (!err) err = FlushBufferedFiles();
+  if (!err) err = WriteBlockBoundsFiles(mapIndex);
   CloseBufferedFiles();
   return err;
 }

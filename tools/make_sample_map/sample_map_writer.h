@@ -20,7 +20,8 @@ struct SampleLayer {
 
 // Creates the layers (first = top) in the layer table, a map named mapName
 // in the folder folderName of the program folder, and every feature of
-// every layer as objects; then saves the layer list and the map files.
+// every layer as objects in spatial order; then saves the layer list and
+// the map files and writes each layer file's .SM2 block bounds.
 // 0, or the first failure (already reported).
 i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const char* folderName, i32* outObjectCount);
 
