@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
@@ -189,6 +190,7 @@ void InstallLayerHooks() {
   view.getLegendWindow = LegendWindow;
   InstallViewShellHooks(&view);
   InstallPartnerPolls(InvalidateWholeMapWindow);
+  InstallSearchHooks(&gConfig.useVisibleSCSubset);
 }
 
 i32 CommonInit() {
