@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
@@ -187,6 +188,7 @@ void InstallLayerHooks() {
   InstallViewShellHooks(&view);
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
+  InstallSearchHooks(&gConfig.useVisibleSCSubset);
 }
 
 i32 CommonInit() {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/search/collection_dialog.h"
+#include "exchange/search/criteria_dialog.h"
+#include "exchange/search/external_search.h"
 #include "partners/friend_list.h"
 #include "partners/sharing_menu.h"
 #include "render/draw_state.h"
@@ -92,6 +95,9 @@ void RunAction(HWND window, i32 command) {
       InvalMapAndBoxes(0);
       InvalidateMapImage();
       break;
+    case 401: SearchCriteriaDialog(); break;
+    case 402: SearchCollectionDialog(0); break;
+    case 403: CopySelectionToSC(); break;
     case 601: HelpByKey(window, 192); break;
     case 701: HelpByKey(window, 191); break;
     case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
@@ -126,9 +132,6 @@ void RunAction(HWND window, i32 command) {
     case 309:
     case 320:
     case 321:
-    case 401:
-    case 402:
-    case 403:
     case 405:
     case 406:
     case 501:

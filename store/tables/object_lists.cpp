@@ -410,6 +410,12 @@ i32 FindObjectInList(i32 mapID, i32 layerID, i32 position, Handle list) {
   return FindRow(list, mapID, layerID, position);
 }
 
+namespace {
+PendingObjectHooks gPendingHooks = {};
+}  // namespace
+
+void InstallPendingObjectHooks(const PendingObjectHooks* hooks) { gPendingHooks = hooks ? *hooks : PendingObjectHooks{}; }
+
 i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                             i32 newPosition) {
   ObjectRef oldRef, newRef;
@@ -425,6 +431,7 @@ i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 n
     e->layerID = (i16)newLayerID;
     e->position = newPosition;
   }
+  if (gPendingHooks.renumber) gPendingHooks.renumber(oldMapID, oldLayerID, oldPosition, newMapID, newLayerID, newPosition);
   return noErr;
 }
 
@@ -474,6 +481,7 @@ void ClearAllObjectLists() {
 i32 RemoveMapOrLayerFromLists(i32 mapID, i32 layerID) {
   MapOrLayer m = {mapID, layerID};
   DropFromAllLists(&IsOfMapOrLayer, &m);
+  if (gPendingHooks.remove) gPendingHooks.remove(mapID, layerID);
   return noErr;
 }
 

@@ -102,6 +102,13 @@ i32 FindObjectInList(i32 mapID, i32 layerID, i32 position, Handle list);
 // first equal intersection-list row; 0.
 i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                             i32 newPosition);
+// The queued objects of the search's show list follow their objects as the
+// lists' rows do; the search installs its functions at start-up.
+struct PendingObjectHooks {
+  i32 (*renumber)(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition);
+  void (*remove)(i32 mapID, i32 layerID);
+};
+void InstallPendingObjectHooks(const PendingObjectHooks* hooks);
 // Sorts the collection by (map ID, layer ID, position) and keeps the first of equal rows.
 void SortSCByIDs();
 void RemoveSCDuplicates();

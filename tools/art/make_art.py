@@ -190,6 +190,29 @@ def greeting_picture():
     return bmp4(466, 420, pixel)
 
 
+def search_icon(kind):
+    """A 12x12 black-on-white type icon of the search collection's rows."""
+    def ink(x, y):
+        if kind == "point":
+            return (x - 5.5) ** 2 + (y - 5.5) ** 2 <= 9
+        if kind == "polygon":
+            return (y == 10 and 1 <= x <= 10) or (abs(x - 5.5) * 2 <= y and abs(abs(x - 5.5) * 2 - y) < 2)
+        if kind == "polyline":
+            return any(abs(y - (10 - x)) < 1 if x < 5 else abs(y - (x - 4)) < 1 for _ in [0]) and 1 <= x <= 10
+        if kind == "rect":
+            return (x in (1, 10) and 2 <= y <= 9) or (y in (2, 9) and 1 <= x <= 10)
+        if kind == "circle":
+            return 12 <= (x - 5.5) ** 2 + (y - 5.5) ** 2 <= 25
+        if kind == "picture":
+            frame = (x in (0, 11) and 1 <= y <= 10) or (y in (1, 10) and 0 <= x <= 11)
+            hill = 2 <= x <= 9 and y >= 9 - min(x - 2, 9 - x) and y < 10
+            return frame or hill
+        if kind == "text":
+            return (y == 2 and 2 <= x <= 9) or (x in (5, 6) and 2 <= y <= 10)
+        return False
+    return bmp4(12, 12, lambda x, y: BLACK if ink(x, y) else WHITE)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {"veldran.ico": icon_file(), "greeting.bmp": greeting_picture()}
@@ -198,6 +221,9 @@ def main():
     for tool in range(12):
         for state, base in enumerate((1500, 1600, 1700)):
             files["tool%d.bmp" % (base + tool)] = tool_button(tool, [0, 1, 2][state])
+    for number, kind in ((140, "point"), (141, "polygon"), (142, "polyline"), (143, "rect"), (144, "circle"),
+                         (145, "picture"), (146, "text")):
+        files["search%d.bmp" % number] = search_icon(kind)
     for name, data in files.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)

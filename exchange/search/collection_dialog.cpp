@@ -1,0 +1,289 @@
+#include "exchange/search/collection_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "exchange/search/collection_files.h"
+#include "exchange/search/run_sort.h"
+#include "exchange/search/search_state.h"
+#include "exchange/search/show_on_map.h"
+#include "render/column_text.h"
+#include "render/hit_test/distance_selection.h"
+#include "render/object_refs.h"
+#include "render/view.h"
+#include "store/edits/object_find.h"
+#include "store/records/object_file.h"
+#include "store/records/place_text.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+const i32* gUseVisibleSubset = nullptr;
+CollectionObjectDialog gIntersectionsDialog = nullptr;
+CollectionObjectDialog gAddressDialog = nullptr;
+VListRec* gList = nullptr;
+
+const CollectionEntry* RowAt(i32 row) {
+  if (row < 0 || row >= CountCollectedObjects()) return nullptr;
+  return (const CollectionEntry*)*SearchCollection + row;
+}
+
+ObjectRef RefOfRow(i32 row) {
+  ObjectRef ref = {0, 0, 0};
+  const CollectionEntry* e = RowAt(row);
+  if (e) MakeObjectRef(&ref, e->mapID, e->layerID, e->position);
+  return ref;
+}
+
+i32 SelectedRow() {
+  i32 row = -1;
+  return gList && VLGetSelect(&row, gList) ? row : -1;
+}
+
+void ShowCount(HWND dialog) {
+  char text[kResourceStringSize + 32];
+  FormatCollectionCount(text, sizeof text);
+  SetDialogItemCString(dialog, kSNCountItem, text);
+}
+
+// Fits the list above the check box (when it shows) and to whole rows.
+void FitList(HWND dialog, VListRec* list) {
+  Rect box = GetItemRect(dialog, kSNListItem);
+  if (gUseVisibleSubset == nullptr || *gUseVisibleSubset) {
+    Rect check = GetItemRect(dialog, kSNHideOthersItem);
+    if (box.bottom > check.top - 1) box.bottom = (i16)(check.top - 1);
+  } else {
+    HideDItem(dialog, kSNHideOthersItem);
+  }
+  box.bottom = (i16)(box.top + kVListRowHeight * ((box.bottom - box.top) / kVListRowHeight));
+  SetItemRect(dialog, kSNListItem, &box);
+  Point topLeft = {box.top, box.left};
+  Point bottomRight = {box.bottom, box.right};
+  VLResize(list, topLeft, bottomRight);
+}
+
+void InitCollectionList(HWND dialog, VListRec* list) {
+  gList = list;
+  ShowCount(dialog);
+  ShowHideItem(dialog, kSNStoppedNoteItem, SearchStopped ? 1 : 0);
+  SetItemValue(dialog, kSNHideOthersItem, HideUncollectedObjects ? 1 : 0);
+  FitList(dialog, list);
+  VLSetSelect(-1, list);
+  if (LastCollectionRow != -1 && LastCollectionRow < CountCollectedObjects() &&
+      EqualObjectRefs(RefOfRow(LastCollectionRow), LastCollectionChoice)) {
+    VLSetSelect(LastCollectionRow, list);
+    VLAutoScroll(list);
+  }
+}
+
+// After every event: the buttons that need a row, a collection or a street.
+i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
+  i32 row = SelectedRow();
+  EnableDialogItem(dialog, kSNShowItem, row >= 0);
+  EnableDialogItem(dialog, kSNShowZoomItem, row >= 0);
+  i32 any = CountCollectedObjects() > 0;
+  EnableDialogItem(dialog, kSNSaveItem, any);
+  EnableDialogItem(dialog, kSNShowAllItem, any);
+  i32 street = 0;
+  if (row >= 0) {
+    ObjectRef ref = RefOfRow(row);
+    if (ResolveAlias(&ref, 0) == 0) street = IsSegmentedObject(ref.mapID, ref.layerID, ref.position) != 0;
+  }
+  EnableDialogItem(dialog, kSNIntersectionsItem, street);
+  EnableDialogItem(dialog, kSNAddressesItem, street);
+  return 0;
+}
+
+// Show on Map (zoom mode 5) or Show on Map & Zoom (4); 1 ends the dialog.
+i32 ShowRow(i32 row, i16 zoomMode) {
+  if (row < 0) return 0;
+  StoreSetWatchCursor();
+  LastCollectionChoice = RefOfRow(row);
+  ObjectRef object = LastCollectionChoice;
+  if (ResolveAlias(&object, 1) != 0) {
+    StoreInitCursor();
+    return 0;
+  }
+  ShowOnMap(object.mapID, object.layerID, object.position, kSelectReplace, zoomMode, kShowReplace, nullptr);
+  StoreInitCursor();
+  LastCollectionRow = row;
+  return 1;
+}
+
+i32 ChooseStreet(i32 row) {
+  if (row < 0) return 0;
+  ObjectRef object = RefOfRow(row);
+  if (ResolveAlias(&object, 1) != 0) return 0;
+  LastCollectionChoice = object;
+  LastCollectionRow = row;
+  return 1;
+}
+
+i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick) {
+  i32 row = *resultRow;
+  if (item == kSNListItem && doubleClick) item = kSNShowItem;
+  switch (item) {
+    case kSNShowItem: return ShowRow(row, kZoomShow);
+    case kSNShowZoomItem: return ShowRow(row, kZoomFit);
+    case kSNShowAllItem:
+      LastCollectionChoice = RefOfRow(row);
+      LastCollectionRow = row >= 0 ? row : -1;
+      StoreSetWatchCursor();
+      ShowAllCollected();
+      return 1;
+    case kSNIntersectionsItem:
+    case kSNAddressesItem: return ChooseStreet(row);
+    case kSNSaveItem:
+      EndReadOnlyFiles(CloseBufferedFilesAtEnd);
+      ExportSearchCollection(dialog);
+      BeginReadOnlyFiles();
+      return 0;
+    case kSNLoadItem:
+      ImportSearchCollection(dialog);
+      VLResetRows(list, CountCollectedObjects());
+      ShowCount(dialog);
+      return 0;
+    case kSNHideOthersItem:
+      ToggleItemValue(dialog, kSNHideOthersItem);
+      HideUncollectedObjects = GetItemValue(dialog, kSNHideOthersItem) ? 1 : 0;
+      return 0;
+    case kSNCloseItem: return 1;
+    default: return 0;
+  }
+}
+
+i32 RunListDialog() {
+  i16 out = -1;
+  ListDialog(kSearchCollectionDialog, kSNListItem, CountCollectedObjects(), InitCollectionList, SNRowText,
+             EnableCollectionItems, DrawSNItem, CollectionHit, 1, &out);
+  gList = nullptr;
+  if (out == kSNListItem) out = kSNShowItem;  // a double click on a row
+  return out;
+}
+
+}  // namespace
+
+i16 ObjectTypeBitmap(i32 type) {
+  // POINT 140, POLYGON 141, POLYLINE 142, RECT 143, CIRCLE 144, PICTURE 145, TEXT 146.
+  static const i16 kBitmaps[8] = {0, 143, 144, 140, 142, 141, 146, 145};
+  return type >= 1 && type <= 7 ? kBitmaps[type] : 0;
+}
+
+void FormatCollectionCount(char* out, i32 size) {
+  i32 n = CountCollectedObjects(), aliases = 0;
+  for (i32 i = 0; i < n; ++i)
+    if (RowAt(i)->flags & kCollectedAliasRow) ++aliases;
+  char note[kResourceStringSize] = "";
+  if (aliases == 1) {
+    GetMessageString(kPlusOneAliasMessage, note);
+  } else if (aliases > 1) {
+    char format[kResourceStringSize];
+    std::snprintf(note, sizeof note, GetMessageString(kPlusAliasesMessage, format), (long)aliases);
+  }
+  std::snprintf(out, (size_t)size, "%ld%s", (long)(n - aliases), note);
+}
+
+void SNRowText(HWND, i32 row, char* text) {
+  text[0] = 0;
+  const CollectionEntry* e = RowAt(row);
+  if (!e) return;
+  std::memcpy(text, e->nameKey, 4);  // the key is not terminated
+  text[4] = 0;
+}
+
+void DrawSNItem(HWND dialog, const Rect* row, i32 rowNumber) {
+  if (!GetUseAlertBox()) return;  // an alert shown meanwhile: no more file reads
+  CompleteLocalSCSort(dialog, rowNumber);
+  const CollectionEntry* e = RowAt(rowNumber);
+  if (!e) return;
+  CollectionEntry entry = *e;
+  i32 layerIndex = LayerIDToIndex(entry.layerID);
+  if (layerIndex < 0) {
+    ReportTechError("DrawSNItem()", "LayerIDToIndex()", -1);
+    return;
+  }
+  i32 mapIndex = -1, fileIndex = -1;
+  if (AllocateSpaceForFile(entry.mapID, entry.layerID, kObjFileType, 1024, &mapIndex, &fileIndex) != 0) return;
+  u8 type = 0;
+  char name[256] = "";
+  if (FSGetObjectType(CurrentObjFile(), entry.position, &type) != 0) return;
+  FSGetObjectFullName(CurrentObjFile(), entry.position, name);
+  QDTextFont(3);
+  QDTextSize(9);
+  i16 baseline = (i16)(row->bottom - 5);
+  QDMoveTo((i16)(row->left + 2), baseline);
+  i16 bitmap = ObjectTypeBitmap(type);
+  if (bitmap) {
+    HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmap));
+    if (!picture) {
+      SysBeep(1);
+      QDTextFont(0);
+      QDTextSize(12);
+      return;
+    }
+    Point pen;
+    QDGetPen(&pen);
+    QDDrawBitmap(picture, pen.h, (i16)(pen.v - kSNIconRise), SRCAND);
+    DeleteObject(picture);
+  }
+  bool alias = type == kObjectAlias;
+  if (alias) QDTextFace(2);
+  FitTextToColumn(dialog, kSNNameColumn, kSNLayerColumn, name);
+  QDMoveTo(GetItemRect(dialog, kSNNameColumn).left, baseline);
+  QDDrawString(name);
+  if (alias) QDTextFace(0);
+  char layer[64];
+  std::snprintf(layer, sizeof layer, "%s", LayerAt(layerIndex)->name);
+  FitTextToColumn(dialog, kSNLayerColumn, kSNPlaceColumn, layer);
+  QDMoveTo(GetItemRect(dialog, kSNLayerColumn).left, baseline);
+  QDDrawString(layer);
+  char place[kPlaceTextBufferSize] = "";
+  GetPlaceColumnText(entry.mapID, entry.layerID, CurrentObjFile(), entry.position, place, rowNumber);
+  QDMoveTo(GetItemRect(dialog, kSNPlaceColumn).left, baseline);
+  QDDrawString(place);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 SearchCollectionDialog(i32 fresh) {
+  for (;;) {
+    i16 wasHidden = HideUncollectedObjects;
+    SetUseAlertBox(1);
+    if (fresh) HideUncollectedObjects = 0;
+    ClearPlaceTextCache();
+    BeginReadOnlyFiles();
+    i32 ended = RunListDialog();
+    EndReadOnlyFiles(CloseBufferedFilesAtEnd);
+    ClearPlaceTextCache();
+    CollectionObjectDialog next = ended == kSNIntersectionsItem ? gIntersectionsDialog
+                                  : ended == kSNAddressesItem   ? gAddressDialog
+                                                                : nullptr;
+    if (next && next(&LastCollectionChoice) == kSNCloseItem) {
+      fresh = 0;  // Cancel there brings the collection back
+      continue;
+    }
+    if (HideUncollectedObjects || wasHidden) StoreInvalMapAndBoxes(30);
+    return ended;
+  }
+}
+
+void InstallCollectionObjectDialogs(CollectionObjectDialog intersections, CollectionObjectDialog addresses) {
+  gIntersectionsDialog = intersections;
+  gAddressDialog = addresses;
+}
+
+void InstallUseVisibleSubsetFlag(const i32* flag) { gUseVisibleSubset = flag; }

@@ -1,0 +1,167 @@
+// The search criteria dialog (200) and the search collection dialog (300),
+// run from their templates and answered by script.
+#include <string>
+
+#include "exchange/search/collection_dialog.h"
+#include "exchange/search/collection_rows.h"
+#include "exchange/search/criteria_dialog.h"
+#include "geometry/great_circle.h"
+#include "render/view.h"
+#include "search_fixture.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/popup_menus.h"
+
+namespace {
+
+std::string ItemText(HWND dialog, i16 item) {
+  char text[256] = "";
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+class SearchDialogTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    savedView_ = CurrentView;
+    CurrentView = MakeWRect(0, 0, 360000000, 180000000);
+    gSettings.MarkedPointShown = 0;
+    LastCollectionRow = -1;
+  }
+  void TearDown() override {
+    CurrentView = savedView_;
+    SearchTest::TearDown();
+  }
+  WRect savedView_;
+};
+
+TEST_F(SearchDialogTest, FirstOpeningShowsTheStartChoicesAndSearchWaitsForAName) {
+  Make(alpha_, roads_, "", "Main St");  // a map in view
+  AlertScript script;
+  script.Dialog(kSearchCriteriaDialog)
+      .Call([](HWND d) {
+        EXPECT_EQ(GetPopupValue(d, kSCCriterionItem), kCriterionStartsWith);
+        EXPECT_EQ(GetPopupValue(d, kSCUnitsItem), CurrentDistanceUnit());
+        EXPECT_EQ(GetPopupValue(d, kSCReferenceItem), kReferenceSelection);
+        EXPECT_EQ(GetPopupValue(d, kSCLayersChoiceItem), kLayersIndividual);
+        EXPECT_EQ(GetPopupValue(d, kSCMapsChoiceItem), kMapsInView);
+        EXPECT_EQ(GetPopupValue(d, kSCModeItem), kSearchReplace);
+        EXPECT_FALSE(IsDialogItemHidden(d, kSCNameItem));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSCDistanceItem));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSCLayersListItem));
+        EXPECT_FALSE(IsDialogItemHidden(d, kSCLayerGroupItem));
+        EXPECT_EQ(SendDlgItemMessageA(d, kSCLayerGroupItem, CB_GETCOUNT, 0, 0), LayerCount - 1)
+            << "Roads (County) joins the Roads group";
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem)) << "no name yet";
+      })
+      .Type(kSCNameItem, "Ma")
+      .Call([](HWND d) { EXPECT_TRUE(IsDialogItemEnabled(d, kSCSearchItem)); })
+      .Click(kSCCancelItem);
+  EXPECT_EQ(SearchCriteriaDialog(), 0);
+  EXPECT_STREQ(SearchCriteria.nameText, "") << "Cancel stores nothing";
+}
+
+TEST_F(SearchDialogTest, MultipleLayersCountsTheCheckedRows) {
+  Make(alpha_, roads_, "", "Main St");
+  const std::string all = "(" + std::to_string(LayerCount) + " layers checked)";
+  const std::string two = "(" + std::to_string(LayerCount - 2) + " layers checked)";
+  AlertScript script;
+  script.Dialog(kSearchCriteriaDialog)
+      .Type(kSCNameItem, "Ma")
+      .Select(kSCLayersChoiceItem, 1)
+      .Call([](HWND d) {
+        EXPECT_FALSE(IsDialogItemHidden(d, kSCLayersListItem));
+        EXPECT_EQ(ItemText(d, kSCLayersCountItem), "(0 layers checked)");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem));
+      })
+      .Click(kSCAllLayersItem)
+      .Call([all](HWND d) {
+        EXPECT_EQ(ItemText(d, kSCLayersCountItem), all);
+        EXPECT_EQ(GetItemValue(d, kSCAllLayersItem), 1);
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSCSearchItem));
+      })
+      .Select(kSCLayersListItem, 0)
+      .Select(kSCLayersListItem, 1)
+      .Call([two](HWND d) {
+        EXPECT_EQ(ItemText(d, kSCLayersCountItem), two);
+        EXPECT_EQ(GetItemValue(d, kSCAllLayersItem), 0);
+      })
+      .Select(kSCMapsChoiceItem, 2)
+      .Click(kSCAllMapsItem)
+      .Call([](HWND d) {
+        EXPECT_EQ(ItemText(d, kSCMapsCountItem), "(0 maps checked)");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem)) << "no map passes";
+      })
+      .Click(kSCCancelItem);
+  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;  // so the all-maps box starts checked
+  EXPECT_EQ(SearchCriteriaDialog(), 0);
+}
+
+TEST_F(SearchDialogTest, SearchCommitsTheGroupRunsAndReturnsFromTheCollection) {
+  Make(alpha_, roads_, "", "Main St");
+  Make(alpha_, county_, "", "Maple Rd");
+  Make(beta_, places_, "", "Madison");
+  AlertScript script;
+  script.Dialog(kSearchCriteriaDialog).Type(kSCNameItem, "Ma").Select(kSCLayerGroupItem, 1).Click(kSCSearchItem);
+  script.Dialog(kSearchCollectionDialog)
+      .Call([](HWND d) {
+        EXPECT_EQ(ItemText(d, kSNCountItem), "2");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSNShowItem)) << "no row selected";
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSNShowAllItem));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSNStoppedNoteItem));
+      })
+      .Select(kSNListItem, 0)
+      .Call([](HWND d) {
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSNShowItem));
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSNIntersectionsItem)) << "a point";
+      })
+      .Click(kSNCloseItem);
+  script.Dialog(kSearchCriteriaDialog)
+      .Call([](HWND d) { EXPECT_EQ(ItemText(d, kSCNameItem), "Ma") << "Close brings the criteria back"; })
+      .Click(kSCCancelItem);
+  EXPECT_EQ(SearchCriteriaDialog(), 0);
+  EXPECT_EQ(CountCollectedObjects(), 2);
+  EXPECT_EQ(LayerAt(LayerIDToIndex(roads_))->searchFlag, 1);
+  EXPECT_EQ(LayerAt(LayerIDToIndex(county_))->searchFlag, 1);
+  EXPECT_EQ(LayerAt(LayerIDToIndex(places_))->searchFlag, 0);
+}
+
+TEST_F(SearchDialogTest, CountTextNamesTheAliasRows) {
+  ObjectRef a = Make(alpha_, roads_, "", "Main St");
+  std::vector<CollectionEntry> rows;
+  for (i32 i = 0; i < 12; ++i) {
+    CollectionEntry e = {
+        a.mapID, (i16)a.layerID, (i16)(i < 3 ? kCollectedAliasRow : 0), a.position, {'M', 'A', 'I', 'N'}};
+    rows.push_back(e);
+  }
+  ASSERT_EQ(AppendCollectedRows(rows.data(), 3, "test"), 0);
+  char text[256];
+  FormatCollectionCount(text, sizeof text);
+  EXPECT_STREQ(text, "0        { plus 3 aliases }");
+  ASSERT_EQ(AppendCollectedRows(rows.data() + 3, 9, "test"), 0);
+  FormatCollectionCount(text, sizeof text);
+  EXPECT_STREQ(text, "9        { plus 3 aliases }");
+  char key[16];
+  std::memset(key, 'x', sizeof key);
+  SNRowText(nullptr, 0, key);
+  EXPECT_STREQ(key, "MAIN") << "the 4 key bytes and a NUL";
+}
+
+TEST_F(SearchDialogTest, TypeBitmapsFollowTheObjectTypes) {
+  EXPECT_EQ(ObjectTypeBitmap(kObjectPoint), 140);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectPolygon), 141);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectPolyline), 142);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectRect), 143);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectCircle), 144);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectPicture), 145);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectText), 146);
+  EXPECT_EQ(ObjectTypeBitmap(kObjectAlias), 0);
+  for (i16 n = 140; n <= 146; ++n) {
+    HBITMAP b = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(n));
+    EXPECT_TRUE(b != nullptr) << n;
+    if (b) DeleteObject(b);
+  }
+}
+
+}  // namespace
