@@ -1,5 +1,7 @@
 #include "exchange/intersections/intersections_dialog.h"
 
+#include "exchange/search/collection_dialog.h"
+
 #include <cstdio>
 #include <vector>
 

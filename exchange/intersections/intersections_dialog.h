@@ -6,8 +6,6 @@
 enum : i16 {
   kIntersectionsDialog = 400,
   kAddressDialog = 500,
-  kPlusAliasesMessage = 193,   // message 25193
-  kPlusOneAliasMessage = 194,  // message 25194
 };
 
 // Lists the objects sharing a vertex with the object; the item that ended
