@@ -16,11 +16,13 @@
 #include "shell/commands/menu_command.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
+#include "store/compaction/compact_maps.h"
 #include "store/edits/edit_hooks.h"
 #include "store/records/object_file.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
+#include "store/users/administration.h"
 #include "support/alert_script.h"
 #include "toolbox/drawing/dib.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -229,6 +231,35 @@ TEST_F(WiredCommands, CopyPutsTheMapOnTheClipboardAndKeepsTheMessage) {
   EXPECT_EQ(DIBHeight(dib), kCanvasH);
   GlobalUnlock(data);
   CloseClipboard();
+}
+
+TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
+  AddSelectedObject(map_, things_, box_);
+  {
+    AlertScript script;
+    script.Dialog(kCompactConfirmDialog).Click(3);
+    SetMessageText("Elm Street");
+    RunCommand(109);
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].templateNumber, kCompactConfirmDialog);
+    EXPECT_STREQ(LastMessage, "") << "the command clears the message bar first";
+    EXPECT_EQ(CountSelectedObjects(), 1);
+  }
+  AlertScript script;
+  script.Dialog(kCompactConfirmDialog).Click(1);
+  RunCommand(109);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(CountSelectedObjects(), 0) << "compaction renumbers objects and drops the selection";
+  EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST_F(WiredCommands, AdministratorInSingleUserModeAsksBeforeBeginning) {
+  AlertScript script;
+  script.Dialog(kBeginAdministrationAlert).Click(1);
+  RunCommand(112);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(script.dialogs[0].templateNumber, kBeginAdministrationAlert);
+  EXPECT_TRUE(script.boxes.empty());
 }
 
 // The graphics submenus: each range's first and last number, and the
