@@ -24,55 +24,13 @@
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
 #include "support/alert_script.h"
+#include "support/fake_printer.h"
 #include "toolbox/drawing/dib.h"
 #include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
 void RunCommand(i32 command) { HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)command, 0); }
-
-// A printer-sized white page behind the print seam; each page is kept as it
-// stood at EndPage.
-constexpr int kPageW = 816;
-constexpr int kPageH = 1080;
-struct TestPrinter {
-  static HDC dc;
-  static uint32_t* bits;
-  static std::vector<DWORD> dialogFlags;
-  static std::vector<std::vector<uint32_t>> pages;
-  static int ended;
-
-  static BOOL PrintDlg(PRINTDLGA* pd) {
-    dialogFlags.push_back(pd->Flags);
-    pd->hDC = dc;
-    return TRUE;
-  }
-  static int Caps(HDC d, int index) {
-    if (index == HORZRES) return kPageW;
-    if (index == VERTRES) return kPageH;
-    return GetDeviceCaps(d, index);
-  }
-  static int StartDoc(HDC, const DOCINFOA*) { return 1; }
-  static int StartPage(HDC) {
-    GdiFlush();
-    for (int i = 0; i < kPageW * kPageH; ++i) bits[i] = 0xFFFFFF;
-    return 1;
-  }
-  static int EndPage(HDC) {
-    GdiFlush();
-    pages.emplace_back(bits, bits + kPageW * kPageH);
-    return 1;
-  }
-  static int EndDoc(HDC) { return ++ended; }
-  static int AbortDoc(HDC) { return 1; }
-  static int SetAbort(HDC, ABORTPROC) { return 1; }
-  static BOOL Delete(HDC) { return TRUE; }
-};
-HDC TestPrinter::dc = nullptr;
-uint32_t* TestPrinter::bits = nullptr;
-std::vector<DWORD> TestPrinter::dialogFlags;
-std::vector<std::vector<uint32_t>> TestPrinter::pages;
-int TestPrinter::ended = 0;
 
 class WiredCommands : public DrawingTest {
  protected:
@@ -97,8 +55,6 @@ class WiredCommands : public DrawingTest {
     FlushBufferedFiles();
   }
   void TearDown() override {
-    InstallPrintDeviceProcs(nullptr);
-    PrintSetup(1);
     InstallEditHooks(nullptr);
     SetUndoNothing();
     DisposeObjectLists();
@@ -108,6 +64,7 @@ class WiredCommands : public DrawingTest {
     MainWindow = nullptr;
     SetMainWindow(nullptr);
     QDSetPort(nullptr);
+    if (FakePrinter::dc) FakePrinter::Remove();
     QDDisposeCachedPorts();
     DestroyWindow(window_);
     DrawingTest::TearDown();
@@ -119,35 +76,6 @@ class WiredCommands : public DrawingTest {
     DrawFlags flags = {};
     ASSERT_EQ(DrawMap(window_, DrawingTestState::mapRect, CurrentView, flags), kMapDrawn);
     MapImages.mainCurrent = 1;
-  }
-  void InstallTestPrinter() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kPageW;
-    info.bmiHeader.biHeight = -kPageH;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    TestPrinter::dc = CreateCompatibleDC(nullptr);
-    printerBitmap_ = CreateDIBSection(TestPrinter::dc, &info, DIB_RGB_COLORS,
-                                      reinterpret_cast<void**>(&TestPrinter::bits), nullptr, 0);
-    oldBitmap_ = SelectObject(TestPrinter::dc, printerBitmap_);
-    TestPrinter::dialogFlags.clear();
-    TestPrinter::pages.clear();
-    TestPrinter::ended = 0;
-    PrintDeviceProcs procs = {&TestPrinter::PrintDlg,  &TestPrinter::Caps,     &TestPrinter::StartDoc,
-                              &TestPrinter::StartPage, &TestPrinter::EndPage,  &TestPrinter::EndDoc,
-                              &TestPrinter::AbortDoc,  &TestPrinter::SetAbort, &TestPrinter::Delete};
-    InstallPrintDeviceProcs(&procs);
-    PrintSetup(1);
-  }
-  void RemoveTestPrinter() {
-    InstallPrintDeviceProcs(nullptr);
-    PrintSetup(1);
-    QDSetPort(nullptr);
-    SelectObject(TestPrinter::dc, oldBitmap_);
-    DeleteObject(printerBitmap_);
-    DeleteDC(TestPrinter::dc);
-    TestPrinter::dc = nullptr;
   }
   ObjectGraphics StoredGraphics(i32 position) {
     FlushBufferedFiles();
@@ -164,8 +92,6 @@ class WiredCommands : public DrawingTest {
   SettingsBlock saved_;
   i32 things_ = 0;
   i32 box_ = -1;
-  HBITMAP printerBitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
 };
 
 TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
@@ -190,29 +116,27 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
 }
 
 TEST_F(WiredCommands, PrintSetupAndPrintReachThePrinterThroughTheDeviceSeam) {
-  InstallTestPrinter();
+  FakePrinter::Install();
   AlertScript script;
   RunCommand(103);
-  ASSERT_EQ(TestPrinter::dialogFlags.size(), 1u);
-  EXPECT_TRUE(TestPrinter::dialogFlags[0] & PD_PRINTSETUP);
-  EXPECT_TRUE(TestPrinter::pages.empty());
+  ASSERT_EQ(FakePrinter::dialogFlags.size(), 1u);
+  EXPECT_TRUE(FakePrinter::dialogFlags[0] & PD_PRINTSETUP);
+  EXPECT_TRUE(FakePrinter::pages.empty());
 
   script.Dialog(kPrintDialog).Click(kPrintOkItem);
   RunCommand(104);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(script.dialogs[0].templateNumber, kPrintDialog);
-  ASSERT_EQ(TestPrinter::pages.size(), 1u);
-  EXPECT_EQ(TestPrinter::ended, 1);
+  ASSERT_EQ(FakePrinter::pages.size(), 1u);
+  EXPECT_EQ(FakePrinter::ended, 1);
   // The map lands 1:1 at the printable rect's corner (24, 96): the red box's middle.
-  uint32_t p = TestPrinter::pages[0][(size_t)(96 + 125) * kPageW + 24 + 150];
-  EXPECT_EQ(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), (COLORREF)ColorTable[kRed]);
+  EXPECT_EQ(FakePagePixel(FakePrinter::pages[0], 24 + 150, 96 + 125), (COLORREF)ColorTable[kRed]);
 
   // Cancelling the Print dialog prints nothing.
   script.Dialog(kPrintDialog).Click(kPrintCancelItem);
   RunCommand(104);
-  EXPECT_EQ(TestPrinter::pages.size(), 1u);
+  EXPECT_EQ(FakePrinter::pages.size(), 1u);
   EXPECT_TRUE(script.boxes.empty());
-  RemoveTestPrinter();
 }
 
 TEST_F(WiredCommands, CopyPutsTheMapOnTheClipboardAndKeepsTheMessage) {
