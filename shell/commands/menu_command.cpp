@@ -12,6 +12,9 @@
 #include "render/drawing_engine_stub.h"
 #include "render/map_images.h"
 #include "render/object_measure.h"
+#include "render/output/map_dib.h"
+#include "render/output/picture_save.h"
+#include "render/output/print_job.h"
 #include "render/overlays.h"
 #include "render/set_view.h"
 #include "render/view.h"
@@ -77,7 +80,9 @@ void ClearMarkedPoint() {
 
 void RunAction(HWND window, i32 command) {
   switch (command) {
+    case 101: SaveMapPicture(); break;
     case 103: PrintSetup(0); break;
+    case 104: PrintMap(); break;
     case 109: CompactAllLayerFiles(1); break;
     case 112: Administrate(); break;
     case 114:
@@ -86,6 +91,7 @@ void RunAction(HWND window, i32 command) {
     case 201: Undo(); break;
     case 203:
     case 205: break;
+    case 204: CopyMapToClipboard(); break;
     case 206: DeleteSelectedObjects2(); break;
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
@@ -115,12 +121,9 @@ void RunAction(HWND window, i32 command) {
       break;
     case 23005: ClearMarkedPoint(); break;
     // The dialogs and actions whose pieces are still to come.
-    case 101:
-    case 104:
     case 106:
     case 107:
     case 111:
-    case 204:
     case 208:
     case 210:
     case 211:

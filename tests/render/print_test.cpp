@@ -15,13 +15,13 @@
 #include "render/output/print_layout.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
+#include "support/fake_printer.h"
 #include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
-// 8.5 x 11.25 inches at 96 dpi: a printable area of 8 x 10 inches.
-constexpr int kPageW = 816;
-constexpr int kPageH = 1080;
+constexpr int kPageW = kFakePageW;
+constexpr int kPageH = kFakePageH;
 const PrinterDevice kPrinter = {96, 96, kPageW, kPageH};
 
 PrintStateRec LetterState(Rect mapRect) {
@@ -116,54 +116,7 @@ TEST(PrintLayout, CentimetresReadBackAsEntered) {
   EXPECT_EQ(PaperSizeToPixels(8.33, kPaperInches, 96), 800);
 }
 
-// The printer behind the seam: a white DIB section of page size, each page
-// kept as it stood at EndPage.
-struct FakePrinter {
-  static HDC dc;
-  static uint32_t* bits;
-  static std::vector<std::vector<uint32_t>> pages;
-  static int docs, ended, aborted;
-  static bool give;
-
-  static void Clear() {
-    GdiFlush();
-    for (int i = 0; i < kPageW * kPageH; ++i) bits[i] = 0xFFFFFF;
-  }
-  static BOOL PrintDlg(PRINTDLGA* pd) {
-    if (!give) return FALSE;
-    pd->hDC = dc;
-    return TRUE;
-  }
-  static int Caps(HDC d, int index) {
-    if (index == HORZRES) return kPageW;
-    if (index == VERTRES) return kPageH;
-    return GetDeviceCaps(d, index);
-  }
-  static int StartDoc(HDC, const DOCINFOA*) { return ++docs; }
-  static int StartPage(HDC) {
-    Clear();
-    return 1;
-  }
-  static int EndPage(HDC) {
-    GdiFlush();
-    pages.emplace_back(bits, bits + kPageW * kPageH);
-    return 1;
-  }
-  static int EndDoc(HDC) { return ++ended; }
-  static int AbortDoc(HDC) { return ++aborted; }
-  static int SetAbort(HDC, ABORTPROC) { return 1; }
-  static BOOL Delete(HDC) { return TRUE; }
-};
-HDC FakePrinter::dc = nullptr;
-uint32_t* FakePrinter::bits = nullptr;
-std::vector<std::vector<uint32_t>> FakePrinter::pages;
-int FakePrinter::docs = 0, FakePrinter::ended = 0, FakePrinter::aborted = 0;
-bool FakePrinter::give = true;
-
-COLORREF PagePixel(const std::vector<uint32_t>& page, int x, int y) {
-  uint32_t p = page[(size_t)y * kPageW + x];
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
+COLORREF PagePixel(const std::vector<uint32_t>& page, int x, int y) { return FakePagePixel(page, x, y); }
 int CountPageDrawn(const std::vector<uint32_t>& page, int left, int top, int right, int bottom) {
   int n = 0;
   for (int y = top; y < bottom; ++y)
@@ -175,24 +128,7 @@ class PrintJob : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kPageW;
-    info.bmiHeader.biHeight = -kPageH;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    FakePrinter::dc = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(FakePrinter::dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FakePrinter::bits),
-                               nullptr, 0);
-    old_ = SelectObject(FakePrinter::dc, bitmap_);
-    FakePrinter::pages.clear();
-    FakePrinter::docs = FakePrinter::ended = FakePrinter::aborted = 0;
-    FakePrinter::give = true;
-    PrintDeviceProcs procs = {&FakePrinter::PrintDlg,  &FakePrinter::Caps,     &FakePrinter::StartDoc,
-                              &FakePrinter::StartPage, &FakePrinter::EndPage,  &FakePrinter::EndDoc,
-                              &FakePrinter::AbortDoc,  &FakePrinter::SetAbort, &FakePrinter::Delete};
-    InstallPrintDeviceProcs(&procs);
-    PrintSetup(1);
+    FakePrinter::Install();
     savedSettings_ = gSettings;
     gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
     gSettings.DistanceUnit = kUnitMiles;
@@ -202,18 +138,12 @@ class PrintJob : public DrawingTest {
     FlushBufferedFiles();
   }
   void TearDown() override {
-    InstallPrintDeviceProcs(nullptr);
-    PrintSetup(1);
     gSettings = savedSettings_;
     DrawingBlocked = 0;
     QDSetPort(nullptr);
-    SelectObject(FakePrinter::dc, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(FakePrinter::dc);
+    FakePrinter::Remove();
     DrawingTest::TearDown();
   }
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
   SettingsBlock savedSettings_;
 };
 
