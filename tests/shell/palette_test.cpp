@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "boxes_palette_fixture.h"
+#include "shell/boxes/box_commands.h"
 #include "support/drawing_canvas.h"
 #include "toolbox/drawing/drawing_port.h"
 
@@ -168,6 +170,31 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
   SetSettingsDefaults(&gSettings);
+}
+
+}  // namespace
+
+namespace {
+
+// On a real screen (Xvfb, see boxes_screenshot.sh) the window stays up
+// with the palette and the boxes for a picture to be taken.
+TEST_F(Palette, BoxesAndPaletteOnScreen) {
+  const char* seconds = getenv("VELDRAN_BOXES_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
+  MapDrawingEnabled = 1;
+  EditToolsShown = 1;
+  gSettings.CurrentTool = ToolRectangle;
+  gSettings.TimeStampComment[0] = 'V';
+  gSettings.TimeStampComment[1] = 0;
+  for (i32 command : {23502, 23602, 23702}) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
+  InvalidateRect(MainWindow, nullptr, TRUE);
+  DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(20);
+  }
+  MapDrawingEnabled = 0;
 }
 
 }  // namespace
