@@ -3,6 +3,7 @@
 #include "render/boxes/box_frame.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "shell/commands/menu_command.h"
 #include "store/tables/settings_block.h"
 
 void HandleMapClick(EventRecord*) {}
@@ -15,8 +16,11 @@ i16 GoToViewDialog(i16) {
   return 1;
 }
 
-// No reference view can be set yet: the dialog is as if cancelled.
-i16 SetReferenceViewDialog() { return 3; }
+// No reference view can be set yet: the user is told, and it is as if cancelled.
+i16 SetReferenceViewDialog() {
+  ShowNotYetAvailable(23401);
+  return 3;
+}
 
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);

@@ -218,7 +218,10 @@ TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
 }
 
 TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
-  HandleBoxMenuCommand(311, 23402);
+  {
+    AlertScript script;  // the Set Reference View dialog is still to come
+    HandleBoxMenuCommand(311, 23402);
+  }
   EXPECT_EQ(gSettings.RefViewShown, 0);
   EXPECT_FALSE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
   gSettings.ReferenceView.bitmapMarker = 0;  // the whole-world view
