@@ -60,8 +60,10 @@ int RunMessageLoop(HACCEL accelerators) {
   return (int)message.wParam;
 }
 
-// The end of a start-up that failed after the partners were bound.
+// The end of a start-up that failed after the partners were bound. The
+// tables go too: the handles they hold end with the handle table.
 void EndFailedStart() {
+  DisposeGlobalTables();
   EndPartnersEarly();
   if (MainWindow) DestroyWindow(MainWindow);
 }

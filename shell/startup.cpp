@@ -13,6 +13,7 @@
 #include "render/view_shell.h"
 #include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
+#include "shell/compaction_hooks.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
@@ -162,10 +163,6 @@ void LoadCompassLetters() {
   }
 }
 
-i32 IsSingleUserMode() {
-  return CurrentUser.volume == ProgramVolume() && CurrentUser.folder == ProgramFolder() && UserAccess() != 3;
-}
-
 void InstallLayerHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
@@ -194,6 +191,7 @@ void InstallLayerHooks() {
   view.getTimeStampWindow = GetTimeStampWindow;
   InstallViewShellHooks(&view);
   InstallPartnerPolls(InvalidateWholeMapWindow);
+  InstallShellCompactionHooks();
 }
 
 i32 CommonInit() {

@@ -77,7 +77,7 @@ void RunAction(HWND window, i32 command) {
   switch (command) {
     case 103: PrintSetup(0); break;
     case 109: CompactAllLayerFiles(1); break;
-    case 112: BeginAdministration(); break;
+    case 112: Administrate(); break;
     case 114:
       if (MainWindow) SendMessageA(MainWindow, WM_USER, 0, 0);
       break;
@@ -203,7 +203,7 @@ i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
   }
   if (command == 106 || command == 109 || (command >= 201 && command <= 211 && command != 204)) SetMessageText("");
   if (command / 100 == 9) {
-    ShowNotYetAvailable(command);  // the repair menu's commands come with the repair tools
+    DoDodoDarCommand((i16)command);
     return 0;
   }
   RunAction(window, command);

@@ -132,7 +132,7 @@ i32 CreateObject(ObjectParams p) {
   i32 position = -1;
   i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
                               (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
-                              p.points ? 10 * n : 0, &position);
+                              p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0, &position);
   if (err) return err;
   if (!hadFile) {
     SaveLayerFileFigures(p.mapID, p.layerID, &before);

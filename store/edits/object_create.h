@@ -29,6 +29,7 @@ struct ObjectParams {
   const char* text;  // a TEXT's text or a PICTURE's file name; null for the others
   Handle points;     // WPoints with part-start bits; null for the other types
   i32* outPosition;
+  i32 vertexBytes;  // room for the vertices; 0: 10 bytes a point (no attributes)
 };
 
 // Writes the given attributes (null: left as stored; prefix and name only

@@ -52,6 +52,22 @@ void SegRecordToDisk(const AttributeRecord& rec, uint8_t* out) {
   for (int k = 0; k < kInvisibleAttribute; ++k) PutBE32(out + 10 + 4 * k, rec.values[k]);
 }
 
+int32_t SegRecordToDiskShort(const AttributeRecord& rec, uint8_t* out) {
+  int32_t x = rec.x & 0x7FFFFFFF, y = rec.y;
+  ClampSegPoint(&x, &y);
+  uint32_t sx = (uint32_t)x | (rec.partStart == 1 ? kPartStartBit : 0u);
+  PutBE32(out, (int32_t)sx);
+  PutBE32(out + 4, y);
+  PutBE16(out + 8, rec.mask);
+  int32_t at = kSegRecordBaseSize;
+  for (int k = 0; k < kInvisibleAttribute; ++k)
+    if ((uint16_t)rec.mask & (1u << k)) {
+      PutBE32(out + at, rec.values[k]);
+      at += 4;
+    }
+  return at;
+}
+
 void CarryAttributesForward(AttributeRecord* rec, int32_t carried[kAttributeCount]) {
   if (rec->partStart) return;
   for (int k = 0; k < kInvisibleAttribute; ++k) {

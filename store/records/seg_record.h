@@ -47,6 +47,9 @@ int32_t SegRecordFromDisk(const uint8_t* in, int32_t avail, AttributeRecord* rec
 // set, else 0x7FFF), its point clamped.
 void SegRecordToDisk(const AttributeRecord& rec, uint8_t* out);
 
+// Writes rec in its short form: the attribute values of its mask only,
+// its point clamped. Returns the bytes written (SegRecordSize of the mask).
+int32_t SegRecordToDiskShort(const AttributeRecord& rec, uint8_t* out);
 // One step of the full-form conversion. A vertex that does not start a part
 // takes, for each attribute 0-14 its mask lacks, the last value seen on an
 // earlier vertex; its own present values (zeros included) become the values

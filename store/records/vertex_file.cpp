@@ -328,6 +328,32 @@ i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points) {
   return FSSetObjectNumSegs(f, pos, n, &cursor);
 }
 
+i32 FSInitObjectSegsA(BufferedFile* f, i32 pos, const AttributeRecord* recs, i32 count) {
+  i32 oldCount, after;
+  i32 err = FSGetObjectNumSegs(f, pos, &oldCount, &after);
+  if (err) return err;
+  i32 space;
+  err = FSGetObjectSegSpace(f, pos, after, &space);
+  if (err) return err;
+  int64_t need = 0;
+  for (i32 i = 0; i < count; ++i) need += SegRecordSize(recs[i].mask);
+  if ((int64_t)space < need) {
+    StopAlert(GetMessageString(kMsgTooManySegments, nullptr));
+    return kFailed;
+  }
+  i32 cursor = after + 6;
+  for (i32 i = 0; i < count; ++i) {
+    uint8_t b[kFullSegRecordSize];
+    AttributeRecord rec = recs[i];
+    if (i == 0) rec.partStart = 1;
+    i32 size = SegRecordToDiskShort(rec, b);
+    err = WriteFieldBytes(f, cursor, size, b, "FSInitObjectSegsA()");
+    if (err) return err;
+    cursor += size;
+  }
+  return FSSetObjectNumSegs(f, pos, count, &cursor);
+}
+
 i32 ComputeVertexBounds(BufferedFile* f, i32 pos, WRect* bounds) {
   *bounds = EmptyWRect;
   i32 count = 0, cursor = 0;

@@ -41,5 +41,9 @@ Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closePar
 // sets the count.
 i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points);
 
+// Writes the vertices in their short form (each with the values of its
+// own mask) from the first vertex on and sets the count; refused when the
+// record has no room for them.
+i32 FSInitObjectSegsA(BufferedFile* f, i32 pos, const AttributeRecord* recs, i32 count);
 // The bounds of every vertex, starting from EmptyWRect.
 i32 ComputeVertexBounds(BufferedFile* f, i32 pos, WRect* bounds);

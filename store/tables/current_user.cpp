@@ -28,3 +28,5 @@ void SetSingleUser() {
 i32 UserAccess() { return CurrentUser.header.access; }
 
 i32 IsSingleUserOrAdmin() { return CurrentUser.volume == gProgramVolume && CurrentUser.folder == gProgramFolder; }
+
+i32 IsSingleUserMode() { return IsSingleUserOrAdmin() && UserAccess() != 3; }

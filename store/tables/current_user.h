@@ -4,6 +4,7 @@
 // these in; until then the single user owns the program folder.
 #pragma once
 #include "store/records/user_header.h"
+#include "store/users/password_hash.h"
 #include "toolbox/files/file_types.h"
 
 struct UserRecord {
@@ -12,7 +13,8 @@ struct UserRecord {
   DirRef folder;
   DirRef viewsFolder;  // 0 = not found yet
   DirRef searchesFolder;
-  DirRef mapFolder;  // USERMAP, or ADMINMAP for the administrator
+  DirRef mapFolder;   // USERMAP, or ADMINMAP for the administrator
+  PasswordHash hash;  // present when header.password holds the hashed marker
 };
 
 extern UserRecord CurrentUser;
@@ -27,3 +29,4 @@ void SetSingleUser();
 
 i32 UserAccess();           // the current user's access level
 i32 IsSingleUserOrAdmin();  // 1 when the user's folder is the program folder
+i32 IsSingleUserMode();     // the program folder's user below access 3: no login, no administrator

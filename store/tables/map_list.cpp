@@ -389,7 +389,10 @@ i32 ReadLayerFileImage(LayerFileRecord* file) {
   return 0;
 }
 
+i32 DeferLayerFileImages = 0;
+
 i32 WriteLayerFileImage(const LayerFileRecord& file) {
+  if (DeferLayerFileImages) return 0;
   if (FileMapIsLocked(file)) return 0;
   char name[48];
   snprintf(name, sizeof name, "%s.LYR", file.baseName);

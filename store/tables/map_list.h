@@ -33,6 +33,9 @@ void ForgetUserMapID();  // the tables were emptied
 
 // Rewrites NAME.MAP of every map that may be written; 0 or the first failure.
 i32 SaveMaps();
+// While set, WriteLayerFileImage writes nothing: a bulk import recounts
+// every layer file it touched once at its end instead of once per object.
+extern i32 DeferLayerFileImages;
 // The .LYR image: re-read into, or rewritten from, the record (nothing for a locked map).
 i32 ReadLayerFileImage(LayerFileRecord* file);
 i32 WriteLayerFileImage(const LayerFileRecord& file);

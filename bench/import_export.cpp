@@ -1,0 +1,210 @@
+// Imports QIE and GENERATE texts of 10,000 and 100,000 polylines (five
+// vertices each; 1,000,000 with a larger first argument) into a fresh
+// program folder and exports them again, printing objects and vertices per
+// second and the time per object of the first and last tenth. Usage:
+//   import_export [largest N (default 100000)] [scratch folder (default the temp folder)]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "exchange/export/export_driver.h"
+#include "exchange/export/export_object.h"
+#include "exchange/import/import_driver.h"
+#include "store/records/summary_record.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/text/char_sets.h"
+
+namespace {
+
+constexpr int kVertices = 5;
+
+double Seconds() {
+  static LARGE_INTEGER frequency = {};
+  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return (double)now.QuadPart / (double)frequency.QuadPart;
+}
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = fd.cFileName;
+      if (name == "." || name == "..") continue;
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(dir + name + "\\");
+      else
+        DeleteFileA((dir + name).c_str());
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+i32 PrintAlert(i32, const char* text, u32) {
+  fprintf(stderr, "alert: %s\n", text);
+  return IDOK;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  bool ok = WriteFile(h, text.data(), (DWORD)text.size(), &done, nullptr) && done == text.size();
+  CloseHandle(h);
+  return ok;
+}
+
+std::string QIEText(i32 n) {
+  std::string text;
+  char line[256];
+  for (i32 k = 0; k < n; ++k) {
+    snprintf(line, sizeof line,
+             "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"Road %ld\" 0 \"Roads\" \"Bench\" POLYLINE \"\" 0 "
+             "\"X00\" 0 ONLY 0\r\nBLACK 1 BLACK BLACK {",
+             (long)k);
+    text += line;
+    for (int v = 0; v < kVertices; ++v) {
+      snprintf(line, sizeof line, " { %s %.6f %.6f }", v ? "TO" : "FROM", -100.0 + (k % 1000) * 0.001 + v * 0.0001,
+               40.0 + (k / 1000) * 0.001);
+      text += line;
+    }
+    text += " }\r\n\r\n";
+  }
+  return text;
+}
+
+std::string GenerateText(i32 n, std::string* dat) {
+  std::string text;
+  char line[128];
+  for (i32 k = 0; k < n; ++k) {
+    snprintf(line, sizeof line, "%ld\r\n", (long)(k + 1));
+    text += line;
+    for (int v = 0; v < kVertices; ++v) {
+      snprintf(line, sizeof line, "%.6f %.6f\r\n", -100.0 + (k % 1000) * 0.001 + v * 0.0001, 40.0 + (k / 1000) * 0.001);
+      text += line;
+    }
+    text += "END\r\n";
+    snprintf(line, sizeof line, "%ld Road_%ld Roads Bench\r\n", (long)(k + 1), (long)k);
+    *dat += line;
+  }
+  return text + "END\r\n";
+}
+
+// A fresh program folder with one unlocked layer and the map "Bench".
+bool Prepare(const std::string& folder, DirRef* dir) {
+  RemoveTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  *dir = kNoDirRef;
+  if (GetIDFromDirectory(dir, folder.c_str(), 1) != 1) return false;
+  SetProgramFolder(GetPathVolume(folder.c_str()), *dir);
+  SetSingleUser();
+  CloseBufferedFiles();
+  InitBufferedFileCache();
+  DisposeMapTables();
+  DisposeLayerTables();
+  DisposeObjectLists();
+  CreateObjectLists();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  gSettings.EditPermission = 1;
+  char layerName[32] = "Roads";
+  i32 layerIndex = -1;
+  if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;
+  LayerAt(layerIndex)->lockState = 0;
+  RebuildLayerIDCache();
+  return true;
+}
+
+void Report(const char* what, i32 n, double seconds) {
+  printf("%-18s %8ld objects: %8.2f s  %9.0f objects/s  %10.0f vertices/s  %7.1f us/object\n", what, (long)n, seconds,
+         n / seconds, n * (double)kVertices / seconds, 1e6 * seconds / n);
+  fflush(stdout);
+}
+
+i32 CollectRef(const SummaryRecord& rec, i32, void* data) {
+  auto* refs = (std::vector<ObjectRef>*)data;
+  if (!IsSummaryRecordDeleted(rec)) refs->push_back(ObjectRef{0, 0, rec.position});
+  return 0;
+}
+
+bool Run(const std::string& root, i32 n) {
+  std::string folder = root + "vldimex" + std::to_string(n) + "\\";
+  DirRef dir;
+  if (!Prepare(folder, &dir)) return false;
+  VolumeIndex volume = GetPathVolume(folder.c_str());
+  if (!WriteText(folder + "bench.QIE", QIEText(n))) return false;
+  double start = Seconds();
+  if (ImportFile(volume, dir, "bench.QIE", nullptr) != 0) return false;
+  Report("QIE import", n, Seconds() - start);
+
+  // Export the layer file's objects as QIE, then as GENERATE.
+  i32 mapID = MapAt(0)->mapID, layerID = LayerAt(LayerNameToIndex("Roads"))->layerID;
+  std::vector<ObjectRef> refs;
+  ForEachSummaryRecordAll(mapID, layerID, &CollectRef, &refs, nullptr, nullptr);
+  for (ObjectRef& r : refs) r.mapID = mapID, r.layerID = layerID;
+  MySetHandleSize(SelectionList, (i32)(refs.size() * sizeof(ObjectRef)));
+  memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
+  ExportWhat = kExportSelection;
+  ExportFormat = kExportQIE;
+  start = Seconds();
+  if (ExportToFile(volume, dir, "out.QIE") != 0) return false;
+  Report("QIE export", (i32)refs.size(), Seconds() - start);
+  ExportFormat = kExportGenerate;
+  i16 set;
+  start = Seconds();
+  if (ExportGenerateSet(volume, dir, &set) != 0) return false;
+  Report("GENERATE export", (i32)refs.size(), Seconds() - start);
+  ExportFormat = kExportQIE;
+
+  if (!Prepare(folder, &dir)) return false;
+  std::string dat;
+  std::string txt = GenerateText(n, &dat);
+  if (!WriteText(folder + "ROADS.TXT", txt) || !WriteText(folder + "ROADS.DAT", dat) ||
+      !WriteText(folder + "ROADS.FLD", "INDEX NAME LAYER MAP"))
+    return false;
+  start = Seconds();
+  if (ImportFile(volume, dir, "ROADS.TXT", nullptr) != 0) return false;
+  Report("GENERATE import", n, Seconds() - start);
+  CloseBufferedFiles();
+  DisposeMapTables();
+  DisposeLayerTables();
+  RemoveTree(folder);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  i32 largest = argc > 1 ? atoi(argv[1]) : 100000;
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
+  if (!root.empty() && root.back() != '\\') root += "\\";
+  InitCharacterTables();
+  InstallAlertSink(&PrintAlert);
+  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  for (i32 n = 10000; n <= largest; n *= 10)
+    if (!Run(root, n)) {
+      fprintf(stderr, "run of %ld objects failed\n", (long)n);
+      return 1;
+    }
+  return 0;
+}

@@ -1,0 +1,335 @@
+#include "exchange/import/import_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "render/hit_test/edit_permission.h"
+#include "store/edits/object_create.h"
+#include "store/records/object_delete.h"
+#include "store/records/object_file.h"
+#include "store/records/object_types.h"
+#include "store/records/summary_record.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_record.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_record.h"
+#include "store/tables/map_table.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/char_sets.h"
+#include "toolbox/text/color_text.h"
+#include "toolbox/text/resource_strings.h"
+
+i16 SameIDRule = kSameIDReplace;
+i32 InteractiveImport = 0;
+i32 BatchImportRun = 0;
+i32 ImportMapToView = 0;
+i32 ImportSkippedLocked = 0;
+
+namespace {
+
+enum : i16 {
+  kMsgCreatingLayer = 89,
+  kMsgCreatingMap = 90,
+  kMsgCreatingLayerFile = 91,
+  kMsgNoUserMap = 622,
+};
+
+i32 DefaultImportRights(i32 mapID, i32 layerID) { return CanEditLayer(mapID, layerID, 0); }
+ImportRightsProc gRights = &DefaultImportRights;
+
+struct IDEntry {
+  ObjectID id;
+  i32 position;
+};
+
+bool IDLess(const IDEntry& a, const IDEntry& b) {
+  if (a.id.word0 != b.id.word0) return a.id.word0 < b.id.word0;
+  if (a.id.word1 != b.id.word1) return a.id.word1 < b.id.word1;
+  return a.position < b.position;
+}
+
+// The live objects of one layer file as they were before this import, by ID.
+struct LayerFileIDs {
+  i32 mapID, layerID;
+  std::vector<IDEntry> entries;
+};
+std::vector<LayerFileIDs*> gIndexes;
+
+i32 CollectID(const SummaryRecord& rec, i32, void* data) {
+  if (!IsSummaryRecordDeleted(rec)) ((LayerFileIDs*)data)->entries.push_back(IDEntry{rec.id, rec.position});
+  return 0;
+}
+
+LayerFileIDs* IndexOf(i32 mapID, i32 layerID, i32* status) {
+  *status = noErr;
+  for (LayerFileIDs* ids : gIndexes)
+    if (ids->mapID == mapID && ids->layerID == layerID) return ids;
+  LayerFileIDs* ids = new LayerFileIDs{mapID, layerID, {}};
+  *status = ForEachSummaryRecordAll(mapID, layerID, &CollectID, ids, nullptr, nullptr);
+  std::sort(ids->entries.begin(), ids->entries.end(), &IDLess);
+  gIndexes.push_back(ids);
+  return ids;
+}
+
+// The first entry with the ID, or end.
+std::vector<IDEntry>::iterator FindID(LayerFileIDs* ids, const ObjectID& id) {
+  IDEntry key = {id, INT32_MIN};
+  auto it = std::lower_bound(ids->entries.begin(), ids->entries.end(), key, &IDLess);
+  if (it != ids->entries.end() && EqualObjectIDs(it->id, id)) return it;
+  return ids->entries.end();
+}
+
+void Replace(char* s, char from, char to) {
+  for (; *s; ++s)
+    if (*s == from) *s = to;
+}
+
+void ShowProgressLine(i16 message, const char* a, const char* b) {
+  char format[kResourceStringSize], text[2 * kResourceStringSize];
+  GetMessageString(message, format);
+  snprintf(text, sizeof text, format, a, b);
+  SetProgressText(text, 2);
+}
+
+i32 FindOrAddLayer(ImportRecord* rec, i32* layerIndex) {
+  if (!rec->layerName[0]) {
+    // A point without a layer column goes to the top layer.
+    *layerIndex = LayerCount > 0 ? 0 : ChooseImportLayer();
+    return *layerIndex < 0 ? kFailed : noErr;
+  }
+  *layerIndex = LayerNameToIndex(rec->layerName);
+  if (*layerIndex >= 0) return noErr;
+  ShowProgressLine(kMsgCreatingLayer, rec->layerName, "");
+  char name[32];
+  snprintf(name, sizeof name, "%s", rec->layerName);
+  i32 err = AddLayer(name, 1, 0, 0, 0, layerIndex);
+  if (!err) RebuildLayerIDCache();
+  return err;
+}
+
+i32 FindOrCreateMap(ImportRecord* rec, i32* mapIndex) {
+  if (!rec->mapName[0]) {
+    *mapIndex = MapIDToIndex(UserMapID());
+    if (UserMapID() == 0 || *mapIndex < 0) {
+      StopAlert(GetMessageString(kMsgNoUserMap, nullptr));
+      return kFailed;
+    }
+    return noErr;
+  }
+  Replace(rec->mapName, '\\', '-');
+  const char* folder = nullptr;
+  if (BatchImportRun && rec->mapName[0] == '?') {
+    snprintf(rec->mapName, sizeof rec->mapName, "%s", rec->key3);
+    folder = rec->key3;
+  }
+  *mapIndex = MapNameToIndex(rec->mapName);
+  if (*mapIndex >= 0) return noErr;
+  ShowProgressLine(kMsgCreatingMap, rec->mapName, "");
+  char name[42];
+  snprintf(name, sizeof name, "%s", rec->mapName);
+  i32 err = CreateMap(ProgramVolume(), ProgramFolder(), name, folder, rec->key3, mapIndex);
+  if (!err) ImportMapToView = MapAt(*mapIndex)->mapID;
+  return err;
+}
+
+// A value read, or the layer's default when it is outside what the field holds.
+i16 GraphicOrDefault(i32 value, i32 low, i32 high, i16 fallback) {
+  return value >= low && value <= high ? (i16)value : fallback;
+}
+
+ObjectGraphics ResolveGraphics(const ImportRecord& rec, const ObjectGraphics& layer, i32* colourValue) {
+  ObjectGraphics g = layer;
+  g.v[kGraphicsSymbol] = GraphicOrDefault(rec.graphics[0], 0, 255, layer.v[kGraphicsSymbol]);
+  i16 index = ColorWordToIndex(rec.colourWord, colourValue);
+  g.v[kGraphicsColor] = index >= 1 && index <= 16 ? ColorIndexToNum(index) : layer.v[kGraphicsColor];
+  g.v[kGraphicsSize] = GraphicOrDefault(rec.graphics[2], 0, 15, layer.v[kGraphicsSize]);
+  g.v[kGraphicsLineStyle] = GraphicOrDefault(rec.graphics[3], 0, 15, layer.v[kGraphicsLineStyle]);
+  g.v[kGraphicsFill] = GraphicOrDefault(rec.graphics[4], 0, 15, layer.v[kGraphicsFill]);
+  g.v[kGraphicsFont] = GraphicOrDefault(rec.graphics[5], 0, 32767, layer.v[kGraphicsFont]);
+  g.v[kGraphicsFrame] = rec.graphics[6] ? 1 : 0;
+  g.v[kGraphicsTextStyle] = GraphicOrDefault(rec.graphics[7], 0, 255, layer.v[kGraphicsTextStyle]);
+  return g;
+}
+
+// The vertices as a point list with piece bits, their bounds and the bytes
+// their short form takes.
+Handle MakePointList(const ImportRecord& rec, WRect* bounds, i32* bytes) {
+  Handle points = MyNewHandle(rec.vertexCount * (i32)sizeof(WPoint));
+  if (!points) return nullptr;
+  *bounds = EmptyWRect;
+  *bytes = 0;
+  const AttributeRecord* v = (const AttributeRecord*)*rec.vertices;
+  WPoint* out = (WPoint*)*points;
+  for (i32 i = 0; i < rec.vertexCount; ++i) {
+    i32 x = v[i].x, y = v[i].y;
+    ClampSegPoint(&x, &y);
+    out[i].x = (i32)((u32)x | (v[i].partStart || i == 0 ? kPieceStartFlag : 0u));
+    out[i].y = y;
+    ExtendWRect(y, x, bounds);
+    *bytes += SegRecordSize(v[i].mask);
+  }
+  return points;
+}
+
+i32 WriteImportedObject(ImportRecord* rec, i32 mapID, i32 layerID, const ObjectGraphics& graphics, i32 colourValue,
+                        i32* position) {
+  ObjectParams p = {};
+  p.mapID = mapID;
+  p.layerID = layerID;
+  p.type = rec->type;
+  p.prefix = rec->prefix;
+  p.name = rec->name;
+  p.key1 = rec->key1;
+  p.key3 = rec->key3;
+  p.id = rec->id;
+  p.graphics = graphics;
+  p.digitizationScale = rec->scale;
+  p.cfcc = (const u8*)rec->cfcc;
+  p.place = rec->place;
+  p.colourWord = colourValue;
+  p.rect = rec->rect;
+  p.outPosition = position;
+  char pictName[kPictFileFieldSize] = "";
+  if (rec->type == kObjectText) p.text = rec->text;
+  if (rec->type == kObjectPicture) {
+    // A picture is named by a bare file name of its map's folder.
+    if (rec->text[0] && MakeSafeFileName(rec->text, pictName, sizeof pictName) != noErr) pictName[0] = 0;
+    p.text = pictName;
+  }
+  if (rec->type == kObjectAlias) p.rect = ZeroWRect;
+  Handle points = nullptr;
+  if (rec->type == kObjectPolyline || rec->type == kObjectPolygon) {
+    i32 bytes = 0;
+    points = MakePointList(*rec, &p.rect, &bytes);
+    if (!points) return memFullErr;
+    p.points = points;
+    if (rec->hasAttributes) p.vertexBytes = bytes;
+  }
+  i32 err = CreateObject(p);
+  if (!err) {
+    i32 mi, fi;
+    err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
+    BufferedFile* f = CurrentObjFile();
+    // The record keeps its own owner, map code and date; key 2 is the importer's.
+    if (!err) err = FSSetObjectKeys(f, *position, rec->key1, nullptr, rec->key3, rec->modTime);
+    if (!err && rec->aliasCount) err = FSSetObjectAliasCount(f, *position, rec->aliasCount);
+    if (!err && points && rec->hasAttributes)
+      err = FSInitObjectSegsA(f, *position, (const AttributeRecord*)*rec->vertices, rec->vertexCount);
+    if (!err && rec->type == kObjectAlias) {
+      WRect target = {(i32)rec->aliasTarget.word0, (i32)rec->aliasTarget.word1, (i32)rec->aliasTarget.word0,
+                      (i32)rec->aliasTarget.word1};
+      err = FSSetObjectWorldRect(f, *position, target);
+    }
+  }
+  if (points) DisposeHandle(points);
+  return err;
+}
+
+}  // namespace
+
+ImportRightsProc InstallImportRightsProc(ImportRightsProc proc) {
+  ImportRightsProc old = gRights;
+  gRights = proc ? proc : &DefaultImportRights;
+  return old;
+}
+
+void BeginImportStore() {
+  EndImportStore();
+  ImportMapToView = 0;
+  ImportSkippedLocked = 0;
+  ClearImportMarks();
+}
+
+void EndImportStore() {
+  for (LayerFileIDs* ids : gIndexes) delete ids;
+  gIndexes.clear();
+}
+
+void ClearImportMarks() {
+  for (i32 m = 0; MapList && m < MapCount; ++m)
+    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) LayerFileAt(m, f)->importMark = 0;
+}
+
+i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
+  memset(out, 0, sizeof *out);
+  out->id = rec->id;
+  FixUserMapApostrophe(rec->mapName);
+  // Names are quoted in every exchange text, so they never hold a double quote.
+  for (char* s : {rec->mapName, rec->layerName, rec->prefix, rec->name}) Replace(s, '"', '\'');
+  ConvertMacTextIfNeeded(rec->mapName, 41);
+  ConvertMacTextIfNeeded(rec->layerName, 31);
+  ConvertMacTextIfNeeded(rec->prefix, 9);
+  ConvertMacTextIfNeeded(rec->name, 99);
+  if (rec->type == kObjectText) ConvertMacTextIfNeeded(rec->text, 255);
+  Replace(rec->layerName, '\\', '-');
+
+  i32 layerIndex, mapIndex;
+  i32 err = FindOrAddLayer(rec, &layerIndex);
+  if (!err) err = FindOrCreateMap(rec, &mapIndex);
+  if (err) return err;
+  LayerRecord* layer = LayerAt(layerIndex);
+  MapRecord* map = MapAt(mapIndex);
+  i32 layerID = layer->layerID, mapID = map->mapID;
+  snprintf(out->layerName, sizeof out->layerName, "%s", layer->name);
+  snprintf(out->mapName, sizeof out->mapName, "%s", map->name);
+
+  if (!gRights(mapID, layerID)) {
+    out->skipped = 1;
+    ImportSkippedLocked = 1;
+    return noErr;
+  }
+  i32 fileIndex = LayerIDToFileIndex(mapIndex, layerID);
+  if (fileIndex < 0) {
+    ShowProgressLine(kMsgCreatingLayerFile, layer->name, map->name);
+    err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
+    if (err) return err;
+    LayerFileAt(mapIndex, fileIndex)->importMark = 2;
+  } else if (LayerFileAt(mapIndex, fileIndex)->importMark != 2) {
+    LayerFileAt(mapIndex, fileIndex)->importMark = 1;
+  }
+
+  i32 rule = InteractiveImport ? (i32)SameIDRule : (i32)kSameIDReplace;
+  bool lookUp =
+      !(InteractiveImport && rule == (i32)kSameIDKeepBoth) && LayerFileAt(mapIndex, fileIndex)->importMark != 2;
+  i32 oldPosition = -1;
+  LayerFileIDs* ids = nullptr;
+  if (lookUp) {
+    ids = IndexOf(mapID, layerID, &err);
+    if (err) return err;
+    auto it = FindID(ids, rec->id);
+    if (it != ids->entries.end()) {
+      out->sameIDFound = 1;
+      if (rule == kSameIDSkip) {
+        out->skipped = 1;
+        return noErr;
+      }
+      if (rule == kSameIDReplace) oldPosition = it->position;
+    }
+  }
+
+  i32 colourValue = rec->colourValue;
+  ObjectGraphics graphics = ResolveGraphics(*rec, layer->defaultGraphics, &colourValue);
+  i32 position = -1;
+  err = WriteImportedObject(rec, mapID, layerID, graphics, colourValue, &position);
+  if (err) return err;
+  MakeObjectRef(&out->ref, mapID, layerID, position);
+  if (oldPosition >= 0) {
+    // The old object goes only once the new one is stored; later records
+    // with the same ID (pieces of one exported feature) keep both.
+    err = MarkObjectDeleted(mapID, layerID, oldPosition, 0, 1, 0);
+    if (err) return err;
+    auto it = FindID(ids, rec->id);
+    if (it != ids->entries.end()) ids->entries.erase(it);
+  }
+  return noErr;
+}

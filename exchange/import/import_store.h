@@ -1,0 +1,41 @@
+// Storing one read import record: its layer, map and layer file found or
+// made by name, the rights check, the same-ID rule against the objects that
+// were there before this import, and the object written through the
+// store's own creation calls.
+#pragma once
+#include "exchange/import/import_record.h"
+
+// What happens to a record whose ID is already on the map and layer.
+enum : i16 {
+  kSameIDReplace = 4,  // add the new object, delete the old one
+  kSameIDSkip = 5,     // do not import the new object
+  kSameIDKeepBoth = 6  // add the new object and keep the old one
+};
+
+extern i16 SameIDRule;           // honoured only while InteractiveImport is set
+extern i32 InteractiveImport;    // set by File > Import around its import
+extern i32 BatchImportRun;       // set for a command-line import
+extern i32 ImportMapToView;      // the last map the running import created, 0 none
+extern i32 ImportSkippedLocked;  // a record was skipped because its layer file may not be changed
+
+// Whether the running import may change objects of the layer file; the
+// default asks CanEditLayer. A partner import installs its own check.
+typedef i32 (*ImportRightsProc)(i32 mapID, i32 layerID);
+ImportRightsProc InstallImportRightsProc(ImportRightsProc proc);  // null restores the default
+
+struct ImportOutcome {
+  i32 skipped;      // locked map or rule 5: nothing stored
+  i32 sameIDFound;  // an object with the ID was there before
+  ObjectRef ref;    // the stored object
+  ObjectID id;
+  char layerName[32];
+  char mapName[42];
+};
+
+// Starts and ends one import: the same-ID indexes and the layer-file marks.
+void BeginImportStore();
+void EndImportStore();
+// Stores the record; 0 (also when skipped) or the failure, already shown.
+i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* outcome);
+// Sets every layer file's import mark to 0.
+void ClearImportMarks();

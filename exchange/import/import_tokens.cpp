@@ -1,0 +1,369 @@
+#include "exchange/import/import_tokens.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/color_text.h"
+#include "toolbox/text/resource_strings.h"
+
+char ImportTokenText[kImportTokenTextSize];
+i32 ImportTokenLong = 0;
+double ImportTokenFloat = 0;
+i64 ImportTokenMicro = 0;
+i32 ImportLineCount = 0;
+i32 ImportStopped = 0;
+
+namespace {
+
+constexpr i64 kMicroLimit = (i64)1 << 40;
+
+enum : i16 {
+  kMsgImportWrapper = 74,  // "%s\n\nWhile importing line %ld."
+  kMsgExpectedType = 75,
+  kMsgKindOpen = 76,
+  kMsgKindClose = 77,
+  kMsgKindSignature = 78,
+  kMsgKindString = 79,
+  kMsgKindNumber = 80,
+  kMsgKindOther = 81,
+  kMsgStringTooLong = 82,
+  kMsgSignatureShort = 83,
+  kMsgSignatureLong = 84,
+  kMsgUnknownConstant = 85,
+};
+
+i32 ReadChunk(ImportReader* r) {
+  i32 count = kImportChunkSize;
+  i32 err = FSReadBuf(r->file, &count, r->chunk);
+  if (err != noErr && err != eofErr) return err;
+  r->fill = count;
+  r->position = 0;
+  r->consumed += count;
+  if (r->polls) {
+    i16 percent = 100;
+    if (count == kImportChunkSize && r->length >= 100) percent = (i16)(r->consumed / (r->length / 100));
+    if (percent > 100) percent = 100;
+    if (PollProgressDialog(kImportProgressAlert, percent)) ImportStopped = 1;
+  }
+  return count == 0 ? eofErr : noErr;
+}
+
+bool IsLetter(i32 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(i32 c) { return c >= '0' && c <= '9'; }
+bool IsDegreeMark(i32 c) { return c == 0xA1 || c == 0xB0 || c == 0xBA; }
+bool IsMinuteMark(i32 c) { return c == '\'' || c == 0xAB || c == 0xD5 || c == 0xB4 || c == 0x92; }
+bool IsSecondMark(i32 c) { return c == '"' || c == 0xD3 || c == 0x94; }
+
+bool IsNumberChar(i32 c) {
+  return IsDigit(c) || c == '.' || c == 'e' || c == '-' || c == '+' || c == 'N' || c == 'n' || c == 'E' || c == 'S' ||
+         c == 's' || c == 'W' || c == 'w' || IsDegreeMark(c) || IsMinuteMark(c) || IsSecondMark(c);
+}
+
+i32 ReadNumberToken(ImportReader* r, i32 first) {
+  char text[kImportNumberLength + 1];
+  i32 n = 0;
+  bool negate = false, marks = false;
+  for (i32 c = first;;) {
+    if (c == 'N' || c == 'n' || c == 'E') {
+      // north and east are positive
+    } else if (c == 'S' || c == 's' || c == 'W' || c == 'w') {
+      negate = true;
+    } else if (n < kImportNumberLength) {
+      char stored = (char)c;
+      if (IsDegreeMark(c)) stored = 'D', marks = true;
+      if (IsMinuteMark(c)) stored = 'M', marks = true;
+      if (IsSecondMark(c)) stored = 'S', marks = true;
+      text[n++] = stored;
+    }
+    c = GetImportChar(r);
+    if (c < 0) {
+      if (c != eofErr) return kTokenError;
+      break;
+    }
+    if (!IsNumberChar(c)) {
+      UngetImportChar(r, c);
+      break;
+    }
+  }
+  text[n] = 0;
+  strcpy(ImportTokenText, text);
+  double value = 0;
+  if (marks) {
+    float d = 0, m = 0, s = 0;
+    if (sscanf(text, "%fD%fM%fS", &d, &m, &s) < 1) return kTokenError;
+    if (text[0] == '-') m = -m, s = -s;
+    value = (double)s / 3600.0 + (double)m / 60.0 + (double)d;
+    if (negate) value = -value;
+    if (!std::isfinite(value) || std::fabs(value) * 1e6 > (double)kMicroLimit) return kTokenError;
+    ImportTokenMicro = (i64)std::floor(value * 1e6);
+  } else {
+    // A sign or a point alone, or an overflowing exponent, is no number.
+    if (DecimalTextToMicro(text, negate ? 1 : 0, &ImportTokenMicro) != noErr) return kTokenError;
+    value = strtod(text, nullptr);
+    if (negate) value = -value;
+  }
+  ImportTokenFloat = value;
+  long asLong = marks ? (long)value : strtol(text, nullptr, 10);
+  if (!marks && negate) asLong = -asLong;
+  ImportTokenLong = (i32)asLong;
+  return kTokenNumber;
+}
+
+i32 ReadWordToken(ImportReader* r, i32 first) {
+  char word[kImportNumberLength + 1];
+  i32 n = 0;
+  for (i32 c = first;;) {
+    if (n < kImportNumberLength) word[n++] = (c >= 'a' && c <= 'z') ? (char)(c - 32) : (char)c;
+    c = GetImportChar(r);
+    if (c < 0) {
+      if (c != eofErr) return kTokenError;
+      break;
+    }
+    if (!IsLetter(c) && !IsDigit(c)) {
+      UngetImportChar(r, c);
+      break;
+    }
+  }
+  word[n] = 0;
+  strcpy(ImportTokenText, word);
+  ImportTokenLong = 0;
+  if (strcmp(word, "END") == 0) return kTokenClose;
+  if (IsColorText(word)) return kTokenNumber;
+  i32 value = LookUpImportKeyword(word);
+  if (value >= 0) {
+    ImportTokenLong = value;
+    ImportTokenFloat = value;
+    ImportTokenMicro = (i64)value * 1000000;
+    return kTokenNumber;
+  }
+  char message[kResourceStringSize + 128], format[kResourceStringSize];
+  GetMessageString(kMsgUnknownConstant, format);
+  snprintf(message, sizeof message, format, word);
+  ImportErrorAlert(message);
+  return kTokenError;
+}
+
+i32 ReadStringToken(ImportReader* r) {
+  i32 n = 0;
+  for (;;) {
+    i32 c = GetImportChar(r);
+    if (c == eofErr) {
+      ImportTokenText[n] = 0;
+      return kTokenEOF;
+    }
+    if (c < 0) return kTokenError;
+    if (c == '"') break;
+    if (n >= kImportTokenTextSize - 2) {
+      ImportTokenText[n] = 0;
+      ImportErrorAlert(GetMessageString(kMsgStringTooLong, nullptr));
+      return kTokenError;
+    }
+    ImportTokenText[n++] = (char)c;
+  }
+  ImportTokenText[n] = 0;
+  return kTokenString;
+}
+
+i32 ReadSignatureToken(ImportReader* r) {
+  i32 n = 0;
+  for (;;) {
+    i32 c = GetImportChar(r);
+    if (c < 0) return c == eofErr ? kTokenEOF : kTokenError;
+    if (c == '\'') {
+      ImportTokenText[n] = 0;
+      if (n < 4) {
+        ImportErrorAlert(GetMessageString(kMsgSignatureShort, nullptr));
+        return kTokenError;
+      }
+      return kTokenSignature;
+    }
+    if (n == 4) {
+      ImportTokenText[n] = 0;
+      ImportErrorAlert(GetMessageString(kMsgSignatureLong, nullptr));
+      return kTokenError;
+    }
+    ImportTokenText[n++] = (char)c;
+  }
+}
+
+}  // namespace
+
+void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls) {
+  memset(reader, 0, sizeof *reader);
+  reader->file = file;
+  reader->pushedChar = -1;
+  reader->lastChar = -1;
+  reader->length = file ? file->fileLength : 0;
+  reader->polls = polls;
+}
+
+void ResetImportTokens() {
+  ImportTokenText[0] = 0;
+  ImportTokenLong = 0;
+  ImportTokenFloat = 0;
+  ImportTokenMicro = 0;
+  ImportLineCount = 0;
+  ImportStopped = 0;
+}
+
+i32 GetImportChar(ImportReader* r) {
+  i32 c;
+  if (r->pushedChar >= 0) {
+    c = r->pushedChar;
+    r->pushedChar = -1;
+  } else {
+    if (!r->file) return eofErr;
+    if (r->position >= r->fill) {
+      i32 err = ReadChunk(r);
+      if (err) return err;
+    }
+    c = r->chunk[r->position++];
+  }
+  r->lastChar = c;
+  return c;
+}
+
+void UngetImportChar(ImportReader* r, i32 c) {
+  if (c > 0) r->pushedChar = c;
+  r->lastChar = -1;  // the character before it is not known any more
+}
+
+i32 GetImportToken(ImportReader* r, i32 comma) {
+  if (r->pushedKind) {
+    i32 kind = r->pushedKind;
+    r->pushedKind = 0;
+    return kind;
+  }
+  ImportTokenText[0] = 0;
+  i32 c, previous = r->lastChar;
+  for (;;) {
+    c = GetImportChar(r);
+    if (c < 0) return c == eofErr ? kTokenEOF : kTokenError;
+    // CR, LF and CR LF each end one line.
+    if (c == '\r' || (c == '\n' && previous != '\r')) ++ImportLineCount;
+    previous = c;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || (comma && c == ',')) continue;
+    break;
+  }
+  if (c == '{' || c == '}') {
+    ImportTokenText[0] = (char)c;
+    ImportTokenText[1] = 0;
+    return c == '{' ? kTokenOpen : kTokenClose;
+  }
+  if (c == '"') return ReadStringToken(r);
+  if (c == '\'') return ReadSignatureToken(r);
+  if (c == '+' || c == '-' || c == '.' || IsDigit(c)) return ReadNumberToken(r, c);
+  if (IsLetter(c)) return ReadWordToken(r, c);
+  return kTokenError;
+}
+
+void UngetImportToken(ImportReader* r, i32 kind) { r->pushedKind = kind; }
+
+i32 ReadImportLine(ImportReader* r, char* buffer, i32 count) {
+  i32 n = 0, previous = r->lastChar;
+  while (n < count) {
+    i32 c = GetImportChar(r);
+    if (c < 0) break;
+    // An LF that completes a CR LF already counted belongs to that line.
+    if (c == '\n' && previous == '\r' && n == 0) {
+      previous = c;
+      continue;
+    }
+    buffer[n++] = (char)c;
+    if (c == '\r' || c == '\n') {
+      ++ImportLineCount;
+      break;
+    }
+    previous = c;
+  }
+  if (n < count) buffer[n] = 0;
+  return n;
+}
+
+i32 ImportSyntaxError(i32 expectedKind) {
+  i16 word = kMsgKindOther;
+  switch (expectedKind) {
+    case kTokenOpen: word = kMsgKindOpen; break;
+    case kTokenClose: word = kMsgKindClose; break;
+    case kTokenNumber: word = kMsgKindNumber; break;
+    case kTokenString: word = kMsgKindString; break;
+    case kTokenSignature: word = kMsgKindSignature; break;
+  }
+  char text[2 * kResourceStringSize + 2];
+  GetMessageString(kMsgExpectedType, text);
+  strcat(text, GetMessageString(word, nullptr));
+  ImportErrorAlert(text);
+  return expectedKind >= 1 && expectedKind <= 5 ? expectedKind : kFailed;
+}
+
+void ImportErrorAlert(const char* text) {
+  char format[kResourceStringSize], message[3 * kResourceStringSize];
+  GetMessageString(kMsgImportWrapper, format);
+  snprintf(message, sizeof message, format, text, (long)(ImportLineCount + 1));
+  StopAlert(message);
+}
+
+i32 DecimalTextToMicro(const char* text, i32 negate, i64* micro) {
+  const char* s = text;
+  bool negative = false;
+  if (*s == '+' || *s == '-') negative = *s++ == '-';
+  if (negate) negative = !negative;
+  // Significant digits into an integer, the rest only as "something was cut".
+  i64 mantissa = 0;
+  i32 scale = 0;
+  bool cut = false, any = false;
+  for (; IsDigit(*s); ++s) {
+    any = true;
+    if (mantissa < (i64)1e17)
+      mantissa = mantissa * 10 + (*s - '0');
+    else
+      ++scale, cut = cut || *s != '0';
+  }
+  if (*s == '.') {
+    for (++s; IsDigit(*s); ++s) {
+      any = true;
+      if (mantissa < (i64)1e17)
+        mantissa = mantissa * 10 + (*s - '0'), --scale;
+      else
+        cut = cut || *s != '0';
+    }
+  }
+  if (!any) return kFailed;
+  if (*s == 'e') {
+    const char* e = s + 1;
+    bool eneg = false;
+    if (*e == '+' || *e == '-') eneg = *e++ == '-';
+    if (IsDigit(*e)) {
+      i32 ev = 0;
+      for (; IsDigit(*e); ++e)
+        if (ev < 10000) ev = ev * 10 + (*e - '0');
+      scale += eneg ? -ev : ev;
+    }
+  }
+  scale += 6;  // millionths
+  i64 whole;
+  bool remainder = cut;
+  if (mantissa == 0) {
+    whole = 0;
+  } else if (scale >= 0) {
+    whole = mantissa;
+    for (i32 i = 0; i < scale; ++i) {
+      if (whole > kMicroLimit) return kFailed;
+      whole *= 10;
+    }
+    if (whole > kMicroLimit) return kFailed;
+  } else {
+    whole = mantissa;
+    for (i32 i = 0; i < -scale && whole; ++i) {
+      if (whole % 10) remainder = true;
+      whole /= 10;
+    }
+  }
+  // Rounded down: a negative value with a cut fraction goes one further.
+  *micro = negative ? -(whole + (remainder ? 1 : 0)) : whole;
+  return noErr;
+}

@@ -1,0 +1,77 @@
+// The tokenizer every import text is read with: QIE records, bare point
+// lines, GENERATE coordinate and attribute files and search collection
+// files. Characters come from a BufferedFile in 2000-byte chunks; each
+// stream has its own reader state, so the .DAT of a GENERATE set never
+// disturbs the coordinate file it belongs to. The last token's text and
+// values are shared by every reader of one import.
+#pragma once
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/memory/status.h"
+
+enum ImportTokenKind : i32 {
+  kTokenError = 0,   // an alert was already shown, or a character starting no token
+  kTokenOpen = 1,    // "{"
+  kTokenClose = 2,   // "}" or END
+  kTokenNumber = 3,  // number, keyword or colour text
+  kTokenString = 4,  // text between double quotes
+  kTokenSignature = 5,
+  kTokenEOF = 6
+};
+
+enum : i32 {
+  kImportChunkSize = 2000,
+  kImportTokenTextSize = 1000,  // 999 characters and the terminator
+  kImportNumberLength = 100,
+  kImportProgressAlert = 5600
+};
+
+struct ImportReader {
+  BufferedFile* file;
+  u8 chunk[kImportChunkSize];
+  i32 fill;        // bytes in the chunk
+  i32 position;    // next byte of the chunk
+  i32 consumed;    // file bytes read into chunks so far
+  i32 length;      // file length, for the percentage
+  i32 pushedChar;  // -1 none
+  i32 pushedKind;  // 0 none
+  i32 lastChar;    // the character read last, so CR LF counts as one line
+  i32 polls;       // 1: each new chunk polls the progress dialog
+};
+
+// State of the last token.
+extern char ImportTokenText[kImportTokenTextSize];
+extern i32 ImportTokenLong;
+extern double ImportTokenFloat;
+// The value in millionths of a degree, rounded down exactly from the text
+// (never through a binary fraction), pinned to +-2^40; valid for kind 3.
+extern i64 ImportTokenMicro;
+extern i32 ImportLineCount;  // line breaks passed; messages show it + 1
+extern i32 ImportStopped;    // a confirmed Stop in the progress dialog
+
+// Starts reading the file from its current position; with polls the
+// progress dialog is polled at every chunk.
+void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls);
+// Resets the shared token state at the start of an import.
+void ResetImportTokens();
+
+// Next character, or -39 at the end of the file, or another failure status.
+i32 GetImportChar(ImportReader* reader);
+void UngetImportChar(ImportReader* reader, i32 c);  // a NUL cannot be pushed back
+// The next token; with comma, a comma separates too.
+i32 GetImportToken(ImportReader* reader, i32 comma);
+void UngetImportToken(ImportReader* reader, i32 kind);
+// The rest of the line up to and including its CR or LF (at most count
+// characters; the break itself counts as a line). The characters stored.
+i32 ReadImportLine(ImportReader* reader, char* buffer, i32 count);
+
+// The stop alert "Import error: expected type: <kind>" with the line; the kind.
+i32 ImportSyntaxError(i32 expectedKind);
+// Any other import message with the line number as a stop alert.
+void ImportErrorAlert(const char* text);
+
+// Keyword value (after upper-casing), or -1 when the word is not a keyword.
+i32 LookUpImportKeyword(const char* word);
+// Reads a decimal text ("-12.5", "3e2", "7") exactly into millionths,
+// rounded down; negate flips the sign first. 0, or -1 without digits or
+// with a value that cannot be a coordinate.
+i32 DecimalTextToMicro(const char* text, i32 negate, i64* micro);

@@ -1,0 +1,261 @@
+#include "store/compaction/compact_files.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "geometry/world_coords.h"
+#include "store/compaction/block_bounds.h"
+#include "store/records/big_endian.h"
+#include "store/records/summary_record.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/record_sort.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i32 kSortedBuffer = 10000;
+constexpr i32 kCopyBuffer = 10000;
+constexpr i32 kObjectReadBuffer = 1000;
+constexpr i32 kCopyPiece = 1000;
+constexpr i16 kCopyingMessage = 160;  // "Copying objects."
+
+CompactFaultProc gFault = nullptr;
+
+i32 Fault(i32 step) { return gFault ? gFault(step) : 0; }
+
+struct LayerFileNames {
+  char sum[40], obj[40], sm2[40], cm1[40], cm2[40], cm3[40], nn2[40], nn3[40], sumBackup[40], objBackup[40];
+};
+
+void MakeNames(const char* base, LayerFileNames* n) {
+  snprintf(n->sum, sizeof n->sum, "%s.SUM", base);
+  snprintf(n->obj, sizeof n->obj, "%s.OBJ", base);
+  snprintf(n->sm2, sizeof n->sm2, "%s.SM2", base);
+  snprintf(n->cm1, sizeof n->cm1, "%s.CM1", base);
+  snprintf(n->cm2, sizeof n->cm2, "%s.CM2", base);
+  snprintf(n->cm3, sizeof n->cm3, "%s.CM3", base);
+  snprintf(n->nn2, sizeof n->nn2, "%s.NN2", base);
+  snprintf(n->nn3, sizeof n->nn3, "%s.NN3", base);
+  snprintf(n->sumBackup, sizeof n->sumBackup, "%s.CB1", base);
+  snprintf(n->objBackup, sizeof n->objBackup, "%s.CB2", base);
+}
+
+void DeleteIfPresent(VolumeIndex volume, DirRef folder, const char* name) {
+  if (ItemExists(volume, folder, name)) hdelete(volume, folder, name);
+}
+
+void DeleteTemporaries(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
+  for (const char* name : {n.cm1, n.cm2, n.cm3, n.nn2, n.nn3}) DeleteIfPresent(volume, folder, name);
+}
+
+i32 KeepLiveRecord(const void* record) {
+  SummaryRecord rec;
+  SummaryRecordFromDisk((const uint8_t*)record, &rec);
+  return IsLiveSummaryRecord(rec);
+}
+
+int CompareSpatially(const void* a, const void* b) {
+  SummaryRecord ra, rb;
+  SummaryRecordFromDisk((const uint8_t*)a, &ra);
+  SummaryRecordFromDisk((const uint8_t*)b, &rb);
+  i16 depthA = 0, depthB = 0;
+  u32 keyA = WRectToSpatialKey(ra.rect, &depthA);
+  u32 keyB = WRectToSpatialKey(rb.rect, &depthB);
+  if (keyA != keyB) return keyA < keyB ? -1 : 1;
+  if (depthA != depthB) return depthA < depthB ? -1 : 1;
+  return 0;
+}
+
+i32 FlushBuffered(BufferedFile* file) {
+  i32 status = FSWriteIfDirtyBuf(file);
+  if (status == 0 && FSFlush(file->ref) != 0) status = -1;
+  return status;
+}
+
+// Copies every object named by .CM2 from the .OBJ to .CM3 in the sorted
+// order and writes each record's new position back into .CM2.
+i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& n, const CompactProgress* progress) {
+  BufferedFile sorted = {}, copy = {}, objects = {};
+  i32 status = FSOpenBuf(volume, folder, n.cm2, &sorted, kSortedBuffer, 1);
+  if (status != 0) {
+    ReportTechError("CompactLayerFile()", "FSOpenBuf()", status);
+    return status;
+  }
+  status = hcreate(volume, folder, n.cm3, kVeldranCreator, kObjFileType);
+  if (status == 0) status = FSOpenBuf(volume, folder, n.cm3, &copy, kCopyBuffer, 1);
+  if (status == 0) status = FSOpenBuf(volume, folder, n.obj, &objects, kObjectReadBuffer, 1);
+  if (status != 0) ReportTechError("CompactLayerFile()", "FSOpenBuf()", status);
+  const i32 count = sorted.fileLength / kSummaryRecordSize;
+  i32 written = 0;
+  uint8_t record[kSummaryRecordSize];
+  uint8_t piece[kCopyPiece];
+  for (i32 i = 0; status == 0 && i < count; ++i) {
+    if (progress && (count - i < 10 || i % 100 == 0)) {
+      i16 percent = (i16)((double)i * 100 / count);
+      if (progress->percent) progress->percent(percent);
+      if (progress->stopRequested && progress->stopRequested(percent)) {
+        status = kCompactStopped;
+        break;
+      }
+    }
+    i32 size = kSummaryRecordSize;
+    status = SetFPosBuf(&sorted, i * kSummaryRecordSize);
+    if (status == 0) status = FSReadBuf(&sorted, &size, record);
+    if (status != 0) {
+      ReportTechError("CompactLayerFile()", "FSReadBuf()", status);
+      break;
+    }
+    const i32 from = GetBE32(record);
+    PutBE32(record, written);
+    size = kSummaryRecordSize;
+    status = FSWriteAtBuf(&sorted, &size, record, i * kSummaryRecordSize);
+    if (status != 0) {
+      ReportTechError("CompactLayerFile()", "FSWriteBuf()", status);
+      break;
+    }
+    uint8_t lengthWord[4];
+    size = 4;
+    status = SetFPosBuf(&objects, from);
+    if (status == 0) status = FSReadBuf(&objects, &size, lengthWord);
+    i32 length = GetBE32(lengthWord);
+    // A record that runs past the end of the .OBJ would copy garbage: stop.
+    if (status == 0 && (length <= 0 || (double)from + 4 + length > objects.fileLength)) status = -123;
+    if (status != 0) {
+      ReportTechError("CompactLayerFile()", "FSReadBuf()", status);
+      break;
+    }
+    size = 4;
+    status = FSWriteBuf(&copy, &size, lengthWord);
+    for (i32 left = length; status == 0 && left > 0;) {
+      i32 take = left < kCopyPiece ? left : kCopyPiece;
+      size = take;
+      status = FSReadBuf(&objects, &size, piece);
+      if (status == 0) status = FSWriteBuf(&copy, &size, piece);
+      left -= take;
+    }
+    if (status != 0) {
+      ReportTechError("CompactLayerFile()", "FSWriteBuf()", status);
+      break;
+    }
+    written += 4 + length;
+  }
+  if (status == 0) status = Fault(kCompactCopy);
+  if (status == 0) {
+    status = FlushBuffered(&sorted);
+    if (status == 0) status = FlushBuffered(&copy);
+    if (status == 0) status = Fault(kCompactFlush);
+    if (status != 0) ReportTechError("CompactLayerFile()", "FSFlush()", status);
+  }
+  if (sorted.ref) FSCloseBuf(&sorted);
+  if (copy.ref) FSCloseBuf(&copy);
+  if (objects.ref) FSCloseBuf(&objects);
+  return status;
+}
+
+i32 Rename(VolumeIndex volume, DirRef folder, const char* from, const char* to, i32 step) {
+  i32 status = Fault(step);
+  if (status == 0) status = hrename(volume, folder, from, to);
+  return status;
+}
+
+// Moves the new files in and keeps the originals as backups until both
+// renames succeeded; otherwise undoes what was done.
+i32 SwapInCompactedFiles(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
+  i32 status = Rename(volume, folder, n.sum, n.sumBackup, kCompactBackupSum);
+  if (status != 0) return status;
+  status = Rename(volume, folder, n.obj, n.objBackup, kCompactBackupObj);
+  if (status != 0) {
+    hrename(volume, folder, n.sumBackup, n.sum);
+    return status;
+  }
+  status = Rename(volume, folder, n.cm2, n.sum, kCompactInstallSum);
+  if (status != 0) {
+    hrename(volume, folder, n.objBackup, n.obj);
+    hrename(volume, folder, n.sumBackup, n.sum);
+    return status;
+  }
+  status = Rename(volume, folder, n.cm3, n.obj, kCompactInstallObj);
+  if (status != 0) {
+    hrename(volume, folder, n.sum, n.cm2);
+    hrename(volume, folder, n.objBackup, n.obj);
+    hrename(volume, folder, n.sumBackup, n.sum);
+    return status;
+  }
+  // Both new files are in: a backup that cannot go now is only a left-over.
+  if (Fault(kCompactDeleteBackups) == 0) {
+    hdelete(volume, folder, n.sumBackup);
+    hdelete(volume, folder, n.objBackup);
+  }
+  return 0;
+}
+
+}  // namespace
+
+CompactFaultProc InstallCompactFault(CompactFaultProc fault) {
+  CompactFaultProc old = gFault;
+  gFault = fault;
+  return old;
+}
+
+void RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char* baseName) {
+  LayerFileNames n;
+  MakeNames(baseName, &n);
+  const char* pairs[2][2] = {{n.sumBackup, n.sum}, {n.objBackup, n.obj}};
+  for (auto& p : pairs) {
+    if (!ItemExists(volume, folder, p[0])) continue;
+    if (!ItemExists(volume, folder, p[1]))
+      hrename(volume, folder, p[0], p[1]);
+    else
+      hdelete(volume, folder, p[0]);
+  }
+  DeleteTemporaries(volume, folder, n);
+}
+
+i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName, const CompactProgress* progress) {
+  LayerFileNames n;
+  MakeNames(baseName, &n);
+  RecoverInterruptedCompaction(volume, folder, baseName);
+  char text[256];
+  if (progress && progress->status) progress->status(GetMessageString(159, text));  // "Removing deleted objects."
+  i32 status = Fault(kCompactFilter);
+  if (status == 0)
+    status = FilterRecordFile(folder, volume, n.sum, folder, volume, n.cm1, kVeldranCreator, kSumFileType,
+                              kSummaryRecordSize, KeepLiveRecord, progress ? progress->percent : nullptr);
+  if (status == 0) status = Fault(kCompactSort);
+  if (status == 0)
+    status = SortRecordFile(folder, volume, n.cm1, folder, volume, n.cm2, kVeldranCreator, kSumFileType,
+                            CompareSpatially, kSummaryRecordSize, progress ? progress->status : nullptr,
+                            progress ? progress->percent : nullptr);
+  if (status != 0 && status != kCompactStopped) ReportTechError("CompactLayerFile()", "SortRecordFile()", status);
+  if (status == 0) {
+    if (progress && progress->status) progress->status(GetMessageString(kCopyingMessage, text));
+    status = CopyObjectsInOrder(volume, folder, n, progress);
+  }
+  if (status == 0) {
+    status = SwapInCompactedFiles(volume, folder, n);
+    if (status != 0) ReportTechError("CompactLayerFile()", "hrename()", status);
+  }
+  if (status == 0) {
+    // The old .SM2 described the old order; until the new one is written
+    // the layer file is walked record by record.
+    DeleteIfPresent(volume, folder, n.sm2);
+    if (progress && progress->status) progress->status(GetMessageString(161, text));  // "Creating 'SM2' index."
+    BlockBoundsBuild build = {};
+    i32 boundsStatus = BeginBlockBounds(&build);
+    if (boundsStatus == 0) boundsStatus = BuildBlockBoundsOfFile(volume, folder, n.sum, &build);
+    if (boundsStatus == 0) boundsStatus = Fault(kCompactBlockBounds);
+    if (boundsStatus == 0) boundsStatus = WriteBlockBoundsFile(volume, folder, n.sm2, build);
+    EndBlockBounds(&build);
+    status = boundsStatus;
+  }
+  DeleteTemporaries(volume, folder, n);
+  return status;
+}

@@ -1,0 +1,216 @@
+#include "store/compaction/compact_maps.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "store/compaction/block_bounds.h"
+#include "store/compaction/compact_files.h"
+#include "store/records/object_file.h"
+#include "store/records/object_types.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kCompactingLayerMessage = 158;
+constexpr i16 kCompactingCaptionMessage = 164;
+constexpr i16 kLowSpaceMessage = 165;
+constexpr double kLowMemory = 100000;
+
+CompactionHooks gHooks = {};
+i32 gLowSpace = 0;
+i32 gSM2MapIndex = -1;
+
+struct PictureNames {
+  i32 mapID;
+  i32 wantDeleted;  // 1: names of deleted PICTUREs, 0: of live ones
+  std::set<std::string> names;
+};
+
+i32 NotePictureName(const SummaryRecord& rec, i32, void* data) {
+  PictureNames* p = (PictureNames*)data;
+  if ((rec.position < 0) != (p->wantDeleted != 0) || EqualWRects(rec.rect, ZeroWRect)) return 0;
+  i32 position = rec.position < 0 ? ~rec.position : rec.position;
+  u8 type = 0;
+  char name[kPictFileFieldSize + 1] = "";
+  if (FSGetObjectType(CurrentObjFile(), position, &type) != 0 || type != kObjectPicture) return 0;
+  if (FSGetObjectPICTFile(CurrentObjFile(), position, name) == 0 && IsSafeFileName(name)) p->names.insert(name);
+  return 0;
+}
+
+void CollectPictureNames(i32 mapID, i32 layerID, PictureNames* names) {
+  i32 mapIndex = -1, fileIndex = -1;
+  if (AllocateSpaceForFile(mapID, layerID, kObjFileType, kShrunkCacheBuffer, &mapIndex, &fileIndex) != 0) return;
+  ForEachSummaryRecordAll(mapID, layerID, NotePictureName, names, &mapIndex, &fileIndex);
+}
+
+i32 CollectLivePictures(LayerFileRecord file, void* data) {
+  PictureNames* names = (PictureNames*)data;
+  if (file.mapID == names->mapID) CollectPictureNames(file.mapID, file.layerID, names);
+  return 0;
+}
+
+// The picture files of the layer file's deleted PICTUREs that no live
+// object of the map still names.
+std::set<std::string> UnusedPictureFiles(const LayerFileRecord& file) {
+  PictureNames deleted = {file.mapID, 1, {}};
+  CollectPictureNames(file.mapID, file.layerID, &deleted);
+  if (deleted.names.empty()) return {};
+  PictureNames live = {file.mapID, 0, {}};
+  ForEachLayerFile(CollectLivePictures, &live, 2, 0, 0);
+  for (const std::string& name : live.names) deleted.names.erase(name);
+  return deleted.names;
+}
+
+void ShowProgressStatusText(const char* text) { SetProgressText(text, 2); }
+void ShowProgressPercent(i16 percent) { SetProgressPercent(percent); }
+i32 PollStop(i16 percent) { return PollProgressDialog(kCompactStopAlert, percent); }
+
+i32 IsUserOwnMap(i32 mapID) { return mapID <= 0; }
+
+}  // namespace
+
+void InstallCompactionHooks(const CompactionHooks* hooks) { gHooks = hooks ? *hooks : CompactionHooks{}; }
+
+i32 CompactLowSpace() { return gLowSpace; }
+
+i32 IsPartnerControlledLayerFile(const LayerFileRecord& file) { return file.controlNumber != 0; }
+
+i32 MayRewriteLayerFile(const LayerFileRecord& file) {
+  if (!IsUserOwnMap(file.mapID) && !gSettings.EditPermission) return 0;
+  i32 mapIndex = MapIDToIndex(file.mapID);
+  return mapIndex >= 0 && !IsMapLocked(mapIndex);
+}
+
+void ForgetObjectPositions() {
+  ClearAllObjectLists();
+  gSettings.DrawStopPoint = {-1, -1, -1};  // none: the stopped-at object may have moved
+  if (gHooks.forgetPositionLists) gHooks.forgetPositionLists();
+}
+
+i32 CompactLayerFile(LayerFileRecord file, void*) {
+  if (!MayRewriteLayerFile(file) || IsPartnerControlledLayerFile(file)) return 0;
+  i32 mapIndex = MapIDToIndex(file.mapID);
+  char text[512], format[256], layerName[64] = "";
+  const LayerRecord* layer = LayerAt(LayerIDToIndex(file.layerID));
+  if (layer) snprintf(layerName, sizeof layerName, "%s", layer->name);
+  snprintf(text, sizeof text, GetMessageString(kCompactingLayerMessage, format), layerName, MapAt(mapIndex)->name);
+  SetProgressText(text, 1);
+  RecountLayerFile(file.mapID, file.layerID);
+  std::set<std::string> unusedPictures = UnusedPictureFiles(file);
+  CloseBufferedFiles();
+  char objName[40];
+  snprintf(objName, sizeof objName, "%s.OBJ", file.baseName);
+  double freeBytes = 0;
+  i32 objSize = 0;
+  i32 status = FreeBytesOnVolume(file.volume, &freeBytes, nullptr);
+  if (status != 0) {
+    ReportTechError("CompactLayerFile()", "FreeBytesOnVolume()", status);
+    return status;
+  }
+  status = MyGetFileSize(file.volume, file.folder, objName, &objSize);
+  if (status != 0) {
+    ReportTechError("CompactLayerFile()", "GetFileSize()", status);
+    return status;
+  }
+  if (2.0 * objSize > freeBytes) {
+    gLowSpace = 1;
+    return 0;
+  }
+  CompactProgress progress = {ShowProgressStatusText, ShowProgressPercent, PollStop};
+  status = CompactLayerFileSet(file.volume, file.folder, file.baseName, &progress);
+  // The decoded block bounds described the old order.
+  LayerFileRecord* inTable = nullptr;
+  i32 fileIndex = LayerIDToFileIndex(mapIndex, file.layerID);
+  if (fileIndex >= 0) inTable = LayerFileAt(mapIndex, fileIndex);
+  if (inTable && inTable->blockBounds) {
+    DisposeHandle(inTable->blockBounds);
+    inTable->blockBounds = nullptr;
+  }
+  if (status == 0) {
+    // Only now is no record left that names these files.
+    for (const std::string& name : unusedPictures) hdelete(file.volume, file.folder, name.c_str());
+  } else if (status != kCompactStopped) {
+    ReportTechError("CompactLayerFile()", "Disk error while compacting:", status);
+  }
+  return status;
+}
+
+i32 CompactAllLayerFiles(i32 ask) {
+  if (ask && !ShowAlert(kCompactConfirmDialog, nullptr)) return 0;
+  StoreSetWatchCursor();
+  RemoveAllSelectedObjects();
+  if (gHooks.blockDrawing) gHooks.blockDrawing(1);
+  char caption[256];
+  OpenProgressDialog(GetMessageString(kCompactingCaptionMessage, caption), nullptr);
+  gLowSpace = 0;
+  i32 status = ForEachLayerFile(CompactLayerFile, nullptr, 2, 1, 0);
+  CloseProgressDialog(nullptr);
+  if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
+  StoreInitCursor();
+  ForgetObjectPositions();
+  StoreInvalidateMapWindow();
+  if (gHooks.blockDrawing) gHooks.blockDrawing(0);
+  if (gLowSpace) {
+    char text[256];
+    CautionAlert(GetMessageString(kLowSpaceMessage, text));
+  }
+  return status;
+}
+
+i32 CreateLayerFileSM2(LayerFileRecord file, void*) {
+  if (MapIDToIndex(file.mapID) != gSM2MapIndex) return 0;
+  if (!MayRewriteLayerFile(file) || IsPartnerControlledLayerFile(file)) return 0;
+  char sm2[40], sum[40];
+  snprintf(sm2, sizeof sm2, "%s.SM2", file.baseName);
+  snprintf(sum, sizeof sum, "%s.SUM", file.baseName);
+  if (ItemExists(file.volume, file.folder, sm2)) return 0;
+  char text[512], layerName[64] = "";
+  const LayerRecord* layer = LayerAt(LayerIDToIndex(file.layerID));
+  if (layer) snprintf(layerName, sizeof layerName, "%s", layer->name);
+  snprintf(text, sizeof text, "Creating .SM2 file for layer \"%s\" (map \"%s\").", layerName,
+           MapAt(gSM2MapIndex)->name);
+  StoreSetMessageText(text);
+  CloseBufferedFiles();  // the .SUM is read on its own below
+  BlockBoundsBuild build = {};
+  i32 status = BeginBlockBounds(&build);
+  if (status == 0) status = BuildBlockBoundsOfFile(file.volume, file.folder, sum, &build);
+  if (status == 0) status = WriteBlockBoundsFile(file.volume, file.folder, sm2, build);
+  EndBlockBounds(&build);
+  return status;
+}
+
+i32 AddSM2FilesToMap() {
+  i32 rows = 0;
+  for (i32 i = 0; i < MapCount; ++i) {
+    MapAt(i)->mark = MapAt(i)->inUse ? 1 : 0;
+    rows += MapAt(i)->mark;
+  }
+  gSM2MapIndex = ChooseMapDialog(rows);
+  if (gSM2MapIndex < 0) return 0;
+  StoreSetWatchCursor();
+  RemoveAllSelectedObjects();
+  i32 status = ForEachLayerFile(CreateLayerFileSM2, nullptr, 2, 1, 0);
+  StoreSetMessageText("");
+  if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
+  StoreInitCursor();
+  ForgetObjectPositions();
+  StoreInvalidateMapWindow();
+  if (status != 0) CautionAlert("An error occured.");
+  return status;
+}

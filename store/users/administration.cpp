@@ -1,0 +1,436 @@
+#include "store/users/administration.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/records/user_header.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_record.h"
+#include "store/users/login.h"
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kDoneItem = 1;
+constexpr i16 kSettingsItem = 6;
+constexpr i16 kNewUserItem = 7;
+constexpr i16 kAdminListItem = 8;
+constexpr i16 kNameColumnItem = 9;
+constexpr i16 kAccessColumnItem = 10;
+constexpr i16 kStopItem = 11;
+constexpr i16 kContinueItem = 3;
+
+constexpr i16 kOKItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kNameItem = 4;
+constexpr i16 kPasswordItem = 5;
+constexpr i16 kBrowseItem = 6;
+constexpr i16 kEditItem = 7;
+constexpr i16 kCodeItem = 8;
+
+constexpr i16 kUserNameMessage = 500;       // "User"
+constexpr i16 kUserCodeMessage = 506;       // "USER"
+constexpr i16 kOwnMapSuffixMessage = 501;   // "'s map"
+constexpr i16 kBrowseMessage = 502;         // "Browse"
+constexpr i16 kEditMessage = 503;           // "Edit"
+constexpr i16 kSingleUserMapMessage = 531;  // "User's Map"
+constexpr i16 kNameTakenMessage = 533;      // "A user with that name already exists."
+constexpr i16 kGuestMapMessage = 638;       // "Guest's Map"
+
+Handle gAdminUsers = nullptr;
+
+char* Message(i16 n, char* buffer) { return GetMessageString(n, buffer); }
+
+void FillUserRecord(UserRecord* user, const char* name, i16 access) {
+  memset(user, 0, sizeof *user);
+  char code[256];
+  snprintf(user->header.name, sizeof user->header.name, "%s", name);
+  snprintf(user->header.code, sizeof user->header.code, "%s", Message(kUserCodeMessage, code));
+  user->header.access = access;
+}
+
+// The named folder of the program folder: 1 and its ref when it exists.
+i32 ProgramSubfolder(i16 message, DirRef* ref) {
+  char name[256], path[MAX_PATH + 2];
+  Message(message, name);
+  if (!FolderExists(ProgramVolume(), ProgramFolder(), name) || !GetDirectoryFromID(ProgramFolder(), path)) return 0;
+  snprintf(path + strlen(path), sizeof path - strlen(path), "%s\\", name);
+  return GetIDFromDirectory(ref, path, 1);
+}
+
+i32 RenameProgramSubfolder(i16 from, i16 to, const char* caller) {
+  char oldName[256], newName[256], oldPath[MAX_PATH + 2], newPath[MAX_PATH + 2];
+  Message(from, oldName);
+  Message(to, newName);
+  GetDirectoryFromID(ProgramFolder(), oldPath);
+  snprintf(newPath, sizeof newPath, "%s%s\\", oldPath, newName);
+  snprintf(oldPath + strlen(oldPath), sizeof oldPath - strlen(oldPath), "%s\\", oldName);
+  i32 status = hrename(ProgramVolume(), ProgramFolder(), oldName, newName);
+  if (status != 0) {
+    ReportTechError(caller, "RenameFolder()", status);
+    return status;
+  }
+  RenameDirectoryEntries(oldPath, newPath);
+  return 0;
+}
+
+// The subfolder, created; one that exists already will do unless mustBeNew.
+i32 CreateSubfolder(VolumeIndex volume, DirRef parent, const char* name, DirRef* made, const char* caller,
+                    i32 mustBeNew = 0) {
+  char copy[256];
+  snprintf(copy, sizeof copy, "%s", name);
+  *made = kNoDirRef;
+  i32 status = dircreate(volume, parent, copy, made);  // -1 also when it exists: the ref says
+  if (!mustBeNew && *made != kNoDirRef && *made != 0) status = 0;
+  if (status != 0 || *made == kNoDirRef || *made == 0) {
+    ReportTechError(caller, "dircreate()", status ? status : -1);
+    return status ? status : -1;
+  }
+  return 0;
+}
+
+// --- the user settings dialog ---
+
+struct SettingsState {
+  UserRecord* user;
+  Handle users;
+  i16 access;
+};
+
+void ShowAccess(HWND dialog, i16 access) {
+  SetItemValue(dialog, kBrowseItem, access == 1);
+  SetItemValue(dialog, kEditItem, access != 1);
+}
+
+void EnableSettingsOK(HWND dialog) {
+  char name[256] = "";
+  GetItemText(dialog, kNameItem, name, sizeof name);
+  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+}
+
+i16 SettingsInit(HWND dialog, void* data) {
+  SettingsState* state = (SettingsState*)data;
+  SetDialogItemCString(dialog, kNameItem, state->user->header.name);
+  SetDialogItemCString(dialog, kCodeItem, state->user->header.code);
+  SetDialogItemCString(dialog, kPasswordItem, "");  // a stored password is never shown
+  SendMessageA(GetItemWindow(dialog, kNameItem), EM_LIMITTEXT, 31, 0);
+  SendMessageA(GetItemWindow(dialog, kPasswordItem), EM_LIMITTEXT, 15, 0);
+  SendMessageA(GetItemWindow(dialog, kCodeItem), EM_LIMITTEXT, 4, 0);
+  ShowAccess(dialog, state->access);
+  EnableSettingsOK(dialog);
+  SelIText(dialog, IsProgramFolderUser(*state->user) ? kPasswordItem : kNameItem, 0, 32767);
+  return 0;
+}
+
+i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
+  SettingsState* state = (SettingsState*)data;
+  i16 item = (i16)LOWORD(itemWord);
+  WORD code = HIWORD(itemWord);
+  if (item == kBrowseItem || item == kEditItem) {
+    if (code != 0) return 0;
+    state->access = item == kBrowseItem ? 1 : 2;
+    ShowAccess(dialog, state->access);
+  }
+  EnableSettingsOK(dialog);
+  if (code != 0) return 0;
+  if (item == kCancelItem) return kCancelItem;
+  if (item != kOKItem) return 0;
+  char name[256] = "", password[16] = "", userCode[256] = "", text[256];
+  GetItemText(dialog, kNameItem, name, sizeof name);
+  name[31] = 0;
+  GetWindowTextA(GetItemWindow(dialog, kPasswordItem), password, sizeof password);
+  GetItemText(dialog, kCodeItem, userCode, sizeof userCode);
+  userCode[4] = 0;
+  UserRecord* user = state->user;
+  if (CompareCollated(name, user->header.name, -1, 0) != 0 && IsUserNameTaken(state->users, name)) {
+    SetUseAlertBox(1);
+    StopAlert(Message(kNameTakenMessage, text));
+    SetUseAlertBox(1);
+    SelIText(dialog, kNameItem, 0, 32767);
+    return 0;
+  }
+  // The administrator's folder is the program folder itself: never renamed.
+  if (!IsProgramFolderUser(*user) && user->folder != 0 && user->folder != kNoDirRef &&
+      CompareCollated(name, user->header.name, -1, 0) != 0) {
+    // Only the confined form of the name reaches the file system.
+    char folderName[32];
+    if (MakeSafeFileName(name, folderName, HasLongFileNames(user->volume) ? 32 : 9) == 0)
+      RenameFolder(user->volume, user->folder, folderName);
+  }
+  UserRecord edited = *user;
+  snprintf(edited.header.name, sizeof edited.header.name, "%s", name);
+  snprintf(edited.header.code, sizeof edited.header.code, "%s", userCode);
+  if (user->header.access != 3) edited.header.access = state->access;
+  if (password[0] && SetUserPassword(&edited, password) != 0) {
+    SecureZeroMemory(password, sizeof password);
+    ReportTechError("UserSettingsDialog()", "HashPassword()", -1);
+    return 0;
+  }
+  SecureZeroMemory(password, sizeof password);
+  *user = edited;
+  return kOKItem;
+}
+
+// --- the administrator dialog ---
+
+void DrawAdminRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  if (!gAdminUsers || rowNumber < 0 || rowNumber >= UserListCount(gAdminUsers)) return;
+  const UserRecord* user = UserListAt(gAdminUsers, rowNumber);
+  Rect nameColumn = GetItemRect(dialog, kNameColumnItem);
+  Rect accessColumn = GetItemRect(dialog, kAccessColumnItem);
+  Rect list = GetItemRect(dialog, kAdminListItem);
+  char access[256];
+  if (user->header.access == 1)
+    Message(kBrowseMessage, access);
+  else if (user->header.access == 2 || user->header.access == 3)
+    Message(kEditMessage, access);
+  else
+    snprintf(access, sizeof access, "???");
+  QDTextFont(3);
+  QDTextSize(9);
+  QDMoveTo((i16)(row->left + nameColumn.left - list.left), (i16)(row->bottom - 5));
+  QDDrawString(user->header.name);
+  QDMoveTo((i16)(row->left + accessColumn.left - list.left), (i16)(row->bottom - 5));
+  QDDrawString(access);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+void AdminRowText(HWND, i32 row, char* text) {
+  snprintf(
+      text, 256, "%s",
+      gAdminUsers && row >= 0 && row < UserListCount(gAdminUsers) ? UserListAt(gAdminUsers, row)->header.name : "");
+}
+
+void AdminInit(HWND dialog, VListRec*) { EnableDialogItem(dialog, kSettingsItem, 0); }
+
+// The row of the record after the list was sorted again.
+i32 FindUserRow(const UserRecord& user) {
+  for (i32 i = 0; i < UserListCount(gAdminUsers); ++i) {
+    const UserRecord* u = UserListAt(gAdminUsers, i);
+    if (u->volume == user.volume && u->folder == user.folder) return i;
+  }
+  return 0;
+}
+
+void ResortAdminList(VListRec* list, const UserRecord& user) {
+  SortUserList(gAdminUsers);
+  VLSetSelect(FindUserRow(user), list);
+  VLAutoScroll(list);
+  VLUpdate(list);
+}
+
+i32 AdminSettings(HWND dialog, VListRec* list, i32 row) {
+  if (row < 0 || row >= UserListCount(gAdminUsers)) return 0;
+  UserRecord user = *UserListAt(gAdminUsers, row);
+  if (!UserSettingsDialog(&user, dialog, gAdminUsers)) return 0;
+  *UserListAt(gAdminUsers, row) = user;
+  if (UpdateUserHeader(user) != 0) return 0;
+  if (IsProgramFolderUser(user)) {
+    CurrentUser.header = user.header;
+    CurrentUser.hash = user.hash;
+    CurrentUser.header.access = 3;
+  }
+  ResortAdminList(list, user);
+  return 0;
+}
+
+i32 AdminNewUser(HWND dialog, VListRec* list) {
+  UserRecord user;
+  FillUserRecord(&user, "", 1);
+  if (!UserSettingsDialog(&user, dialog, gAdminUsers)) return 0;
+  VolumeIndex volume = kNoVolume;
+  DirRef users = kNoDirRef;
+  if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
+  char folderName[32];
+  if (MakeUserFolderName(volume, users, user.header.name, folderName) != 0) {
+    ReportTechError("AdminClick()", "dircreate()", -1);
+    return 0;
+  }
+  DirRef made = kNoDirRef;
+  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()", 1) != 0) return 0;
+  user.volume = volume;
+  user.folder = made;
+  if (UpdateUserHeader(user) != 0) return 0;
+  if (AddToUserList(gAdminUsers, user) != 0) return 0;
+  VLAddRow(0, list);
+  ResortAdminList(list, user);
+  return 0;
+}
+
+i32 AdminStop() {
+  if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
+  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, "AdminClick()") != 0) return 0;
+  char name[256], folder[256];
+  RenameUserMap(Message(kSingleUserMapMessage, name), Message(kUserMapFolderMessage, folder));
+  CurrentUser.header.access = 2;
+  return 1;
+}
+
+}  // namespace
+
+void MakeDefaultAdministrator(UserRecord* user) {
+  char name[256], password[256];
+  FillUserRecord(user, Message(kAdminNameMessage, name), 3);
+  Message(kAdminPasswordMessage, password);
+  password[15] = 0;
+  // Held in clear in memory only: the first write hashes it.
+  snprintf(user->header.password, sizeof user->header.password, "%s", password);
+  SecureZeroMemory(password, sizeof password);
+  user->volume = ProgramVolume();
+  user->folder = ProgramFolder();
+}
+
+i32 UserSettingsDialog(UserRecord* user, HWND parent, Handle users) {
+  SettingsState state = {user, users, user->header.access};
+  i16 result = RunModalDialog(user->header.access == 3 ? kAdminSettingsDialog : kUserSettingsDialog, parent, &state,
+                              SettingsInit, SettingsHit);
+  return result == kOKItem;
+}
+
+i32 AdminClick(HWND dialog, VListRec* list, i16 item, i32* selectedRow, i32 doubleClick) {
+  SetUseAlertBox(1);
+  if (item == kAdminListItem) {
+    EnableDialogItem(dialog, kSettingsItem, *selectedRow >= 0);
+    if (!doubleClick || *selectedRow < 0) return 0;
+    item = kSettingsItem;
+  }
+  switch (item) {
+    case kDoneItem: return 1;
+    case kSettingsItem: return AdminSettings(dialog, list, *selectedRow);
+    case kNewUserItem: return AdminNewUser(dialog, list);
+    case kStopItem: return AdminStop();
+    default: return 0;
+  }
+}
+
+i32 BeginAdministration() {
+  if (!ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName)) {
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    i32 status = UpdateUserHeader(admin);
+    if (status != 0) return status;
+  }
+  char name[256], folder[256];
+  i32 status = RenameUserMap(Message(kAdminMapNameMessage, name), Message(kAdminMapFolderMessage, folder));
+  if (status != 0) return status;
+  VolumeIndex volume = ProgramVolume();
+  DirRef users = kNoDirRef;
+  if (!ProgramSubfolder(kUsersFolderMessage, &users)) {
+    status =
+        CreateSubfolder(volume, ProgramFolder(), Message(kUsersFolderMessage, name), &users, "BeginAdministration()");
+    if (status != 0) return status;
+  }
+  Message(kGuestFolderMessage, name);
+  if (!FolderExists(volume, users, name)) {
+    DirRef guestFolder = kNoDirRef;
+    status = CreateSubfolder(volume, users, name, &guestFolder, "BeginAdministration()");
+    if (status != 0) return status;
+    UserRecord guest;
+    FillUserRecord(&guest, Message(kGuestNameMessage, name), 1);
+    guest.volume = volume;
+    guest.folder = guestFolder;
+    status = UpdateUserHeader(guest);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+i32 Administrate() {
+  if (IsSingleUserMode()) {
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    DirRef stopped = kNoDirRef;
+    if (ProgramSubfolder(kStoppedUsersFolderMessage, &stopped)) {
+      if (ShowAlert(kResumeAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel
+      if (ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName) && ReadUserHeader(&admin) != 0) return 0;
+      admin.header.access = 3;
+      if (!PasswordDialog(&admin, nullptr)) return 0;
+      if (RenameProgramSubfolder(kStoppedUsersFolderMessage, kUsersFolderMessage, "Administrate()") != 0) return 0;
+    } else {
+      if (ShowAlert(kBeginAdministrationAlert, nullptr)) return 0;
+      if (!PasswordDialog(&admin, nullptr)) return 0;
+    }
+    i32 status = BeginAdministration();
+    if (status != 0) return status;
+    if (ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName)) ReadUserHeader(&admin);
+    CurrentUser.header = admin.header;
+    CurrentUser.hash = admin.hash;
+    CurrentUser.header.access = 3;
+  } else if (!(IsProgramFolderUser(CurrentUser) && UserAccess() == 3)) {
+    // The menu item is disabled for other users; a call from anywhere else is refused here too.
+    StopAlert("Only the administrator can change the users.");
+    return -1;
+  }
+  gAdminUsers = MakeUserList("Administrate()");
+  if (!gAdminUsers) return -1;
+  i16 out = -1;
+  ListDialog(kAdministratorDialog, kAdminListItem, UserListCount(gAdminUsers), AdminInit, AdminRowText, nullptr,
+             DrawAdminRow, AdminClick, 1, &out);
+  DisposeHandle(gAdminUsers);
+  gAdminUsers = nullptr;
+  return 0;
+}
+
+i32 RenameUserMap(const char* mapName, const char* folderName) {
+  for (i32 i = 0; MapList && i < MapCount; ++i) {
+    MapRecord* map = MapAt(i);
+    if (map->mapID >= 0) continue;
+    snprintf(map->name, sizeof map->name, "%s", mapName);
+    i32 status = RenameFolder(map->volume, map->folder, folderName);
+    if (status != 0) {
+      ReportTechError("RenameUserMap()", "RenameFolder()", status);
+      return status;
+    }
+    return SaveMaps();
+  }
+  return 0;
+}
+
+i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
+  if (*ref != 0 && *ref != kNoDirRef) return 0;
+  i32 status = CreateSubfolder(CurrentUser.volume, CurrentUser.folder, name, ref, "AddUserFolderIfMissing()");
+  if (status != 0) return status;
+  char userMap[256], adminMap[256];
+  Message(kUserMapFolderMessage, userMap);
+  Message(kAdminMapFolderMessage, adminMap);
+  if (CompareCollated(name, userMap, -1, 0) != 0 && CompareCollated(name, adminMap, -1, 0) != 0) return 0;
+  if (ItemExists(CurrentUser.volume, *ref, kNameDotMapFile)) return 0;  // a map of its own already
+  MapRecord map = {};
+  DefaultMapRecordHead(&map);
+  char text[256];
+  if (IsSingleUserMode()) {
+    Message(kSingleUserMapMessage, map.name);
+  } else if (CompareCollated(CurrentUser.header.name, Message(kGuestNameMessage, text), -1, 0) == 0) {
+    Message(kGuestMapMessage, map.name);
+  } else {
+    snprintf(map.name, sizeof map.name, "%s%s", CurrentUser.header.name, Message(kOwnMapSuffixMessage, text));
+  }
+  uint8_t bytes[kNameDotMapSize];
+  MapRecordToDisk(map, bytes);
+  status = WriteFileContents(CurrentUser.volume, *ref, kNameDotMapFile, kVeldranCreator, kMapFileType, bytes,
+                             kNameDotMapSize, nullptr);
+  if (status != 0) ReportTechError("AddUserFolderIfMissing()", "WriteFileContents()", status);
+  return status;
+}
+
+i32 AddVELDRANFolderIfMissing(const char* name, DirRef* ref) {
+  return CreateSubfolder(ProgramVolume(), ProgramFolder(), name, ref, "AddVELDRANFolderIfMissing()");
+}

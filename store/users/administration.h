@@ -1,0 +1,43 @@
+// Administration of a multi-user installation: entering and leaving
+// multi-user mode (USERS and USERSX), the administrator dialog with its
+// user settings, and the standard folders of the user and the program.
+#pragma once
+#include <windows.h>
+
+#include "store/tables/current_user.h"
+#include "toolbox/dialogs/vlist.h"
+#include "toolbox/memory/memory.h"
+
+enum : i16 {
+  kAdministratorDialog = 7200,
+  kStopAdministrationAlert = 7201,
+  kUserSettingsDialog = 7300,
+  kAdminSettingsDialog = 7301,
+  kBeginAdministrationAlert = 7400,
+  kResumeAdministrationAlert = 7401
+};
+
+// File > Administrator...: for the administrator, or in single-user mode,
+// which it turns into multi-user mode first. 0, or a status after a report.
+i32 Administrate();
+
+// Sets up multi-user mode: the administrator's USER.VDN, USERS, GUEST.
+i32 BeginAdministration();
+
+// The item handler of the administrator dialog; 1 ends the dialog.
+i32 AdminClick(HWND dialog, VListRec* list, i16 item, i32* selectedRow, i32 doubleClick);
+
+// The user's settings: 1 when OK closed the dialog (the record changed).
+i32 UserSettingsDialog(UserRecord* user, HWND parent, Handle users);
+
+// Renames the user's own map and its folder, then saves the maps.
+i32 RenameUserMap(const char* mapName, const char* folderName);
+
+// The administrator's record before the administrator's USER.VDN exists.
+void MakeDefaultAdministrator(UserRecord* user);
+
+// The named subfolder of the user's folder when *ref is still 0, created
+// when missing; for the map folder with its NAME.MAP. 0 or a status.
+i32 AddUserFolderIfMissing(const char* name, DirRef* ref);
+// The named subfolder of the program folder, created when missing; 0 or -1.
+i32 AddVELDRANFolderIfMissing(const char* name, DirRef* ref);

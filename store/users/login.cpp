@@ -1,0 +1,143 @@
+#include "store/users/login.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kOKItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kNameItem = 4;
+constexpr i16 kPasswordItem = 5;
+constexpr i16 kUserListItem = 5;
+constexpr u32 kWaitStep = 1000;
+constexpr u32 kLongestWait = 30000;
+
+void SleepWait(u32 milliseconds) { Sleep(milliseconds); }
+
+LoginWaitProc gWait = SleepWait;
+i32 gFailures = 0;  // wrong entries in a row, over the whole run
+
+struct PasswordState {
+  UserRecord* user;
+  i32 given;
+};
+
+i16 PasswordInit(HWND dialog, void* data) {
+  PasswordState* state = (PasswordState*)data;
+  SetDialogItemCString(dialog, kNameItem, state->user->header.name);
+  SendMessageA(GetItemWindow(dialog, kPasswordItem), EM_LIMITTEXT, 15, 0);
+  SelIText(dialog, kPasswordItem, 0, 32767);
+  return 0;
+}
+
+i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
+  PasswordState* state = (PasswordState*)data;
+  i16 item = (i16)LOWORD(itemWord);
+  if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
+  if (item == kCancelItem) return kCancelItem;
+  if (item != kOKItem) return 0;
+  char typed[256] = "";
+  GetWindowTextA(GetItemWindow(dialog, kPasswordItem), typed, 16);  // blanks count in a password
+  i32 wasClear = 0;
+  i32 match = CheckUserPassword(*state->user, typed, &wasClear);
+  if (match && wasClear) {
+    // The older clear-text file is rewritten hashed now that the entry is known.
+    UserRecord hashed = *state->user;
+    if (SetUserPassword(&hashed, typed) == 0 && UpdateUserHeader(hashed) == 0) *state->user = hashed;
+  }
+  SecureZeroMemory(typed, sizeof typed);
+  if (match) {
+    gFailures = 0;
+    state->given = 1;
+    return kOKItem;
+  }
+  ++gFailures;
+  gWait(LoginWaitAfter(gFailures));
+  char text[256];
+  SetUseAlertBox(1);
+  StopAlert(GetMessageString(kIncorrectPasswordMessage, text));
+  SetUseAlertBox(1);
+  SetDialogItemCString(dialog, kPasswordItem, "");
+  SelIText(dialog, kPasswordItem, 0, 32767);
+  return 0;
+}
+
+struct LoginState {
+  Handle users;
+  i32 loggedIn;
+};
+LoginState* gLogin = nullptr;
+
+void UserRowText(HWND, i32 row, char* text) {
+  snprintf(text, 256, "%s",
+           row >= 0 && row < UserListCount(gLogin->users) ? UserListAt(gLogin->users, row)->header.name : "");
+}
+
+void DrawUserRow(HWND, const Rect* row, i32 rowNumber) {
+  if (rowNumber < 0 || rowNumber >= UserListCount(gLogin->users)) return;
+  QDTextFont(3);
+  QDTextSize(9);
+  QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
+  QDDrawString(UserListAt(gLogin->users, rowNumber)->header.name);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 LoginHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  if (item == kCancelItem) return 1;
+  if (item != kOKItem && !(item == kUserListItem && doubleClick)) return 0;
+  if (*resultRow < 0 || *resultRow >= UserListCount(gLogin->users)) return 0;
+  UserRecord* user = UserListAt(gLogin->users, *resultRow);
+  if (!PasswordDialog(user, dialog)) return 0;
+  CurrentUser = *user;
+  gLogin->loggedIn = 1;
+  return 1;
+}
+
+}  // namespace
+
+LoginWaitProc InstallLoginWait(LoginWaitProc wait) {
+  LoginWaitProc old = gWait;
+  gWait = wait ? wait : SleepWait;
+  return old;
+}
+
+u32 LoginWaitAfter(i32 failures) {
+  if (failures < 1) return 0;
+  u32 wait = kWaitStep * (u32)failures;
+  return wait < kLongestWait ? wait : kLongestWait;
+}
+
+void ResetLoginFailures() { gFailures = 0; }
+
+i32 PasswordDialog(UserRecord* user, HWND parent) {
+  if (!UserHasPassword(*user)) return 1;
+  PasswordState state = {user, 0};
+  RunModalDialog(kPasswordDialog, parent, &state, PasswordInit, PasswordHit);
+  return state.given;
+}
+
+i32 PickUser() {
+  LoginState state = {MakeUserList("PickUser()"), 0};
+  if (!state.users) return -1;
+  LoginState* outer = gLogin;
+  gLogin = &state;
+  i16 out = -1;
+  ListDialog(kLoginDialog, kUserListItem, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow,
+             LoginHit, 0, &out);
+  gLogin = outer;
+  DisposeHandle(state.users);
+  return state.loggedIn ? 0 : -1;
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/export/export_driver.h"
+#include "exchange/export/export_object.h"
+#include "import_fixture.h"
+#include "store/tables/object_lists.h"
+
+namespace {
+
+const char kPointsAndLine[] =
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 1\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A1\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.400000 37.800000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 2\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A2\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.300000 37.700000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Ferry, Route\" 0 \"Routes\" \"Harbor\" POLYLINE "
+    "\"00000000000000A3\" 0 \"X00\" 0 ONLY 0 BLACK 1 BLACK BLACK { { FROM 1 2 } { TO 3 4 } { FROM 5 6 } { TO 7 8 } "
+    "{ TO 9 10 } }\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Bay\" 0 \"Water\" \"Harbor\" POLYGON \"00000000000000A4\" 0 "
+    "\"X00\" 0 ONLY 0 BLACK 1 BLACK BLACK { { FROM 0 0 } { TO 1 0 } { TO 1 1 } { TO 0 0 } }\r\n";
+
+class ExchangeFormats : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    CreateObjectLists();
+    for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+  }
+  void TearDown() override {
+    DisposeObjectLists();
+    for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+    ImportTest::TearDown();
+  }
+  // Every live object becomes the selection, in file order.
+  void SelectAll() {
+    std::vector<ObjectRef> refs = LiveObjects();
+    MySetHandleSize(SelectionList, (i32)(refs.size() * sizeof(ObjectRef)));
+    memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
+    ExportWhat = kExportSelection;
+  }
+  std::string Text(const std::string& rel) {
+    std::vector<uint8_t> b = ReadFile(rel);
+    return std::string(b.begin(), b.end());
+  }
+  std::map<std::string, std::string> GenerateSet(i16 n) {
+    std::map<std::string, std::string> files;
+    char name[32];
+    for (i32 i = 0; i < kGenerateFileCount; ++i) {
+      GenerateFileName(i, n, name);
+      files[name] = Text(name);
+    }
+    return files;
+  }
+};
+
+TEST_F(ExchangeFormats, GenerateNumbersFeaturesAcrossTheSetAndEndsEachFileOnce) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0) << Shown(script);
+  SelectAll();
+  ExportFormat = kExportGenerate;
+  i16 n = 0;
+  ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0) << Shown(script);
+  ExportFormat = kExportQIE;
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(Text("POINTS1.TXT"), "1 -122.400000 37.800000\r\n2 -122.300000 37.700000\r\nEND\r\n");
+  EXPECT_EQ(Text("LINES1.TXT"),
+            "3\r\n1.000000 2.000000\r\n3.000000 4.000000\r\nEND\r\n"
+            "4\r\n5.000000 6.000000\r\n7.000000 8.000000\r\n9.000000 10.000000\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(Text("POLYS1.TXT"),
+            "5 0.000000 0.000000\r\n0.000000 0.000000\r\n1.000000 0.000000\r\n1.000000 1.000000\r\n"
+            "0.000000 0.000000\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(Text("POINTS1.FLD"), "INDEX NAME LAYER MAP SYMBOL COLOR ID");
+  EXPECT_EQ(Text("POINTS1.DAT"),
+            "1 Dock_1 Piers Harbor LANDMARK RED 00000000000000A1\r\n"
+            "2 Dock_2 Piers Harbor AIRPLANE BLUE 00000000000000A2\r\n");
+  EXPECT_EQ(Text("LINES1.DAT"),
+            "3 Ferry;_Route Routes Harbor 0 BLACK 00000000000000A3\r\n"
+            "4 Ferry;_Route Routes Harbor 0 BLACK 00000000000000A3\r\n");
+  // A second export makes the next set beside the first.
+  ExportFormat = kExportGenerate;
+  ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
+  ExportFormat = kExportQIE;
+  EXPECT_EQ(n, 2);
+  EXPECT_TRUE(Exists("POLYS2.FLD"));
+}
+
+TEST_F(ExchangeFormats, GenerateSetImportsIntoAnEmptyFolderAsTheSameFeatures) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  SelectAll();
+  ExportFormat = kExportGenerate;
+  i16 n = 0;
+  ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
+  auto first = GenerateSet(1);
+  StartEmpty();
+  CreateObjectLists();
+  for (auto& f : first) WriteFile(f.first, std::vector<uint8_t>(f.second.begin(), f.second.end()));
+  for (const char* name : {"POINTS1.TXT", "LINES1.TXT", "POLYS1.TXT"})
+    ASSERT_EQ(ImportFile(programVolume_, programFolder_, name, nullptr), 0) << name << Shown(script);
+  ASSERT_EQ(LiveObjects().size(), 5u);  // the two pieces arrive as two objects of one ID
+  for (auto& f : first) DeleteFileA(PathOf(f.first).c_str());
+  SelectAll();
+  ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
+  ExportFormat = kExportQIE;
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(GenerateSet(1), first);
+}
+
+TEST_F(ExchangeFormats, GenerateFieldsAndDefaults) {
+  AlertScript script;
+  // An unknown column is read and dropped, "0" names nothing, "_" is a blank.
+  WriteFile("PIERS.FLD", {'I', 'N', 'D', 'E', 'X', ' ', 'N', 'A', 'M', 'E', ' ',
+                          'D', 'E', 'P', 'T', 'H', ' ', 'L', 'A', 'Y', 'E', 'R'});
+  std::string dat = "1 Pier_7 12 Docks\r\n2 0 3 Docks\r\n";
+  WriteFile("PIERS.DAT", std::vector<uint8_t>(dat.begin(), dat.end()));
+  std::string txt = "1,-122.4,37.8\r\n2 -122.5 37.9 ignored\r\nEND\r\n";
+  WriteFile("PIERS.TXT", std::vector<uint8_t>(txt.begin(), txt.end()));
+  // The points go to the user's own map, which this folder lacks.
+  ASSERT_NE(ImportFile(programVolume_, programFolder_, "PIERS.TXT", nullptr), 0);
+  EXPECT_NE(Shown(script).find("User's Map could not be found"), std::string::npos);
+  WriteFile("PIERS.FLD", {'I', 'N', 'D', 'E', 'X', ' ', 'N', 'A', 'M', 'E', ' ', 'D', 'E',
+                          'P', 'T', 'H', ' ', 'L', 'A', 'Y', 'E', 'R', ' ', 'M', 'A', 'P'});
+  dat = "1 Pier_7 12 Docks Harbor\r\n2 0 3 Docks Harbor\r\n";
+  WriteFile("PIERS.DAT", std::vector<uint8_t>(dat.begin(), dat.end()));
+  ASSERT_EQ(ImportFile(programVolume_, programFolder_, "PIERS.TXT", nullptr), 0) << Shown(script);
+  ASSERT_EQ(LiveObjects().size(), 2u);
+  std::string qie = ExportAll(kExportQIE);
+  EXPECT_NE(qie.find("\"Pier 7\" 0 \"Docks\" \"Harbor\" POINT"), std::string::npos) << qie;
+  EXPECT_NE(qie.find("BLACK 1 LANDMARK -122.400000 37.800000"), std::string::npos) << qie;
+  // The second point is named by its ID.
+  size_t at = qie.find("POINT \"", qie.find("-122.400000"));
+  ASSERT_NE(at, std::string::npos);
+  std::string id = qie.substr(at + 7, 16);
+  EXPECT_NE(qie.find("\"" + id + "\" 0 \"Docks\""), std::string::npos) << qie;
+}
+
+TEST_F(ExchangeFormats, SimplePointColumnsAndItsBarePointRoundTrip) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  ObjectRef dock = LiveObjects().front();
+  i32 status = 0;
+  Handle h = ExportObjectToHandle(dock.mapID, dock.layerID, dock.position, kExportSimplePoint, &status);
+  ASSERT_NE(h, nullptr);
+  std::string line = *h;
+  DisposeHandle(h);
+  EXPECT_EQ(line, "-122.400000\t37.800000\tDock 1\tPiers\tHarbor\tLANDMARK\tRED\t00000000000000A1\r\n");
+  for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = k == kExportFieldMap || k == kExportFieldID;
+  h = ExportObjectToHandle(dock.mapID, dock.layerID, dock.position, kExportSimplePoint, &status);
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(*h, "-122.400000\t37.800000\t0\t0\tHarbor\t0\t0\t00000000000000A1\r\n");
+  DisposeHandle(h);
+  for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+  // The line reads back as the same point.
+  std::string before = ExportAll(kExportQIE);
+  StartEmpty();
+  ASSERT_EQ(Import(line, "points.txt"), 0) << Shown(script);
+  std::string after = ExportAll(kExportQIE);
+  EXPECT_NE(after.find("\"Dock 1\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A1\""), std::string::npos) << after;
+  EXPECT_NE(after.find("RED 1 LANDMARK -122.400000 37.800000"), std::string::npos) << after;
+}
+
+// A reader as other software would read BNA: a quoted header with a count,
+// then that many coordinate lines.
+struct BNARecord {
+  std::string name;
+  long count;
+  std::vector<std::pair<double, double>> points;
+};
+std::vector<BNARecord> ReadBNA(const std::string& text) {
+  std::vector<BNARecord> records;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    BNARecord r;
+    char name[128];
+    if (sscanf(line.c_str(), "\"%127[^\"]\",\"1\",%ld", name, &r.count) != 2) return {};
+    r.name = name;
+    for (long i = 0; i < labs(r.count); ++i) {
+      if (!std::getline(in, line)) return {};
+      double x, y;
+      if (sscanf(line.c_str(), "%lf %lf", &x, &y) != 2) return {};
+      r.points.push_back({x, y});
+    }
+    records.push_back(r);
+  }
+  return records;
+}
+
+TEST_F(ExchangeFormats, BNAWritesOneRecordPerPieceThatAReaderAccepts) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  std::vector<BNARecord> records = ReadBNA(ExportAll(kExportBNA));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].name, "Ferry, Route");
+  EXPECT_EQ(records[0].count, -2);
+  EXPECT_EQ(records[1].count, -3);
+  EXPECT_DOUBLE_EQ(records[1].points[2].first, 9.0);
+  EXPECT_EQ(records[2].name, "Bay");
+  EXPECT_EQ(records[2].count, 4);
+}
+
+TEST(BNAOrder, NumberedNamesFirstThenEnclosingThenLarger) {
+  auto make = [](const char* name, WRect r, i32 position) {
+    BNASortRecord rec = {};
+    snprintf(rec.name, sizeof rec.name, "%s", name);
+    rec.rect = r;
+    rec.ref = ObjectRef{1000, 1000, position};
+    return rec;
+  };
+  BNASortRecord ten = make("#10", {0, 0, 10, 10}, 1), two = make("#2", {0, 0, 5, 5}, 2);
+  BNASortRecord lake = make("Lake", {0, 0, 100, 100}, 3), isle = make("Isle", {10, 10, 20, 20}, 4);
+  BNASortRecord big = make("Big", {200, 200, 400, 400}, 5);
+  EXPECT_LT(CompareBNAOrder(two, ten), 0);
+  EXPECT_LT(CompareBNAOrder(ten, lake), 0);
+  EXPECT_LT(CompareBNAOrder(lake, isle), 0);  // the enclosing one first
+  EXPECT_LT(CompareBNAOrder(big, isle), 0);   // then the larger
+  EXPECT_GT(CompareBNAOrder(isle, lake), 0);
+}
+
+TEST_F(ExchangeFormats, ExportToFileReplacesOnlyAFinishedFile) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  SelectAll();
+  WriteFile("export.QIE", {'o', 'l', 'd'});
+  ExportFormat = kExportQIE;
+  ASSERT_EQ(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
+  EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
+  EXPECT_FALSE(Exists("export.QIE.tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/export/export_object.h"
+#include "import_fixture.h"
+#include "store/records/object_file.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+
+namespace {
+
+std::string WithBreaks(std::string text, const std::string& br) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      out += br;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Every object type in the writer's own form; "KEY2" stands for the
+// importer's user code, which key 2 always receives.
+const char kEveryType[] =
+    "\"OWNR\" \"KEY2\" \"00000\" \"03/15/97\" 2\r\n"
+    "\"\" \"Station 4\" 0 \"Sampling Sites\" \"Harbor\" POINT \"33B2C8A1000A0001\" 0 \"X00\" 0 ONLY 0\r\n"
+    "RED 1 LANDMARK -122.400000 37.800000\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"03/15/97\" 2\r\n"
+    "\"\" \"Main St\" 0 \"Roads\" \"Harbor\" POLYLINE \"33B2C8A1000A0002\" 1000000 \"A41\" 0 ONLY 0\r\n"
+    "BLACK 1 TWOPOINT WHITE { { FROM -122.400000 37.800000 { TLID 1234 } { CFCC \"A41\" } } { TO -122.390000 "
+    "37.810000 { INVIS 1 } } { TO -122.380001 37.820001 { SAL 100 } { EAR 298 } } }\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"Lot\" 0 \"Roads\" \"Harbor\" RECT \"33B2C8A1000A0004\" 0 \"X00\" 0 ONLY 0\r\n"
+    "GREEN 2 DASHES VERTSTRIPES -10.000000 20.000000 -9.500000 20.250000\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"Pond\" 0 \"Roads\" \"Harbor\" CIRCLE \"33B2C8A1000A0005\" 0 \"X00\" 0 ONLY 0\r\n"
+    "PURPLE 3 DOTS UPSTRIPES -10.033804 20.000000 -8.966196 21.000000\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"Label\" 0 \"Roads\" \"Harbor\" TEXT \"33B2C8A1000A0006\" 0 \"X00\" 0 ONLY 0\r\n"
+    "YELLOW YES 3 1 \"Hello world\" -10.000000 20.000000 -9.000000 21.000000\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"Photo\" 0 \"Roads\" \"Harbor\" PICTURE \"33B2C8A1000A0007\" 0 \"X00\" 0 ONLY 0\r\n"
+    "NO \"pier.bmp\" -10.000000 20.000000 -9.000000 21.000000\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"Pier alias\" 0 \"Roads\" \"Harbor\" ALIAS \"33B2C8A1000A0008\" 0 \"X00\" 0 ONLY 0\r\n"
+    "\"33B2C8A1000A0004\"\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00007\" \"12/31/03\" 2\r\n"
+    "\"N\" \"Two Lakes\" 0 \"Water\" \"Harbor\" POLYGON \"33B2C8A1000A0003\" 24000 \"H11\" 42 ETC 0\r\n"
+    "BLUE 2 BLACK HORIZSTRIPES { { FROM -1.000000 -1.000000 } { TO 1.000000 -1.000000 } { TO 1.000000 1.000000 } "
+    "{ FROM 5.000000 5.000000 } { TO 6.000000 5.000000 } { TO 6.000000 6.000000 } }\r\n\r\n"
+    "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+    "\"\" \"1 in = 10\" 0 \"Winds\" \"Harbor\" POLYLINE \"33B2C8A1000A0009\" 1000000 \"V00\" 0 ONLY 1000000\r\n"
+    "BLACK 1 BLACK BLACK { { FROM 10.000000 0.000000 } { TO 0.500000 0.250000 } }\r\n\r\n";
+
+std::string Expand(const char* text) {
+  std::string s = text;
+  for (size_t at; (at = s.find("KEY2")) != std::string::npos;) s.replace(at, 4, CurrentUser.header.code);
+  return s;
+}
+
+TEST_F(ImportTest, EveryTypeExportsAsItWasReadAndRoundTrips) {
+  AlertScript script;
+  std::string original = Expand(kEveryType);
+  ASSERT_EQ(Import(original), 0) << Shown(script);
+  ASSERT_EQ(LiveObjects().size(), 9u);
+  std::string first = ExportAll(kExportQIE);
+  EXPECT_EQ(first, original);
+  StartEmpty();
+  ASSERT_EQ(Import(first, "again.QIE"), 0) << Shown(script);
+  EXPECT_EQ(ExportAll(kExportQIE), first);
+}
+
+TEST_F(ImportTest, CoordinatesAreExactMillionths) {
+  AlertScript script;
+  ASSERT_EQ(Import(Expand(kEveryType)), 0);
+  ObjectRef point = LiveObjects().front();
+  i32 mi, fi;
+  ASSERT_EQ(AllocateSpaceForFile(point.mapID, point.layerID, kObjFileType, 1024, &mi, &fi), 0);
+  WRect r;
+  ASSERT_EQ(FSGetObjectWorldRect(CurrentObjFile(), point.position, &r), 0);
+  EXPECT_EQ(r.xMin, 180000000 - 122400000);
+  EXPECT_EQ(r.yMin, 90000000 + 37800000);
+}
+
+TEST_F(ImportTest, VertexAttributesAreStoredInShortForm) {
+  AlertScript script;
+  ASSERT_EQ(Import(Expand(kEveryType)), 0);
+  std::vector<ObjectRef> refs = LiveObjects();
+  ObjectRef line = {};
+  for (const ObjectRef& r : refs) {
+    i32 mi, fi;
+    AllocateSpaceForFile(r.mapID, r.layerID, kObjFileType, 1024, &mi, &fi);
+    char prefix[128], name[128];
+    FSGetObjectName(CurrentObjFile(), r.position, prefix, name, nullptr);
+    if (std::string(name) == "Main St") line = r;
+  }
+  i32 mi, fi;
+  ASSERT_EQ(AllocateSpaceForFile(line.mapID, line.layerID, kObjFileType, 1024, &mi, &fi), 0);
+  i32 count, cursor;
+  ASSERT_EQ(FSGetObjectNumSegs(CurrentObjFile(), line.position, &count, &cursor), 0);
+  ASSERT_EQ(count, 3);
+  AttributeRecord v;
+  ASSERT_EQ(FSGetObjectSegA(CurrentObjFile(), &cursor, &v), 0);
+  EXPECT_EQ(v.mask, 0x3);
+  EXPECT_EQ(v.values[0], 1234);
+  ASSERT_EQ(FSGetObjectSegA(CurrentObjFile(), &cursor, &v), 0);
+  EXPECT_EQ((u16)v.mask, 0x8000);  // INVIS: a flag without a value
+  ASSERT_EQ(FSGetObjectSegA(CurrentObjFile(), &cursor, &v), 0);
+  EXPECT_EQ(v.mask, (1 << 5) | (1 << 8));
+  EXPECT_EQ(v.values[8], 298);
+}
+
+struct BadRecord {
+  const char* name;
+  const char* text;
+  const char* message;
+  i32 line;
+};
+
+// Records naming a layer and map that do not exist yet, each broken once.
+const BadRecord kBadRecords[] = {
+    {"key as number", "\"IMPT\" 7 \"00000\" \"03/15/97\" 2\r\n", "expected type: string", 1},
+    {"date as number", "\"IMPT\" \"IMPT\" \"00000\" 3 2\r\n", "expected type: string", 1},
+    {"version as string", "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" \"2\"\r\n", "expected type: number", 1},
+    {"version 3", "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 3\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POINT",
+     "Format requires a newer version of VELDRAN.", 1},
+    {"type 9",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" 9 \"\" 0 \"X00\" 0 ONLY 0\r\n",
+     "Unrecognized object type in import.", 2},
+    {"ID as number",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POINT 5 0 \"X00\" 0 ONLY 0\r\n",
+     "expected type: string", 2},
+    {"attribute 16",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POLYLINE \"\" 0 \"X00\" 0 ONLY "
+     "0\r\n"
+     "BLACK 1 BLACK BLACK { { FROM 1 2 } { TO 3 4 { 16 5 } } }\r\n",
+     "Invalid segment attribute number.", 3},
+    {"empty vertex block",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POLYGON \"\" 0 \"X00\" 0 ONLY "
+     "0\r\n"
+     "BLACK 1 BLACK BLACK { }\r\n",
+     "expected type: open brace", 3},
+    {"vertex block at end of file",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POLYGON \"\" 0 \"X00\" 0 ONLY "
+     "0\r\n"
+     "BLACK 1 BLACK BLACK { { FROM 1 2 }\r\n",
+     "expected type: close brace", 4},
+    {"open string", "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x 0 Lakes Other POINT\r\n",
+     "expected type: string", 2},
+    {"coordinate sign alone",
+     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n\"\" \"x\" 0 \"Lakes\" \"Other\" POINT \"\" 0 \"X00\" 0 ONLY 0\r\n"
+     "RED 1 LANDMARK - 37.8\r\n",
+     "expected type: number", 3},
+    {"100-character field",
+     "-122.4\t37.8\t0123456789012345678901234567890123456789012345678901234567890123456789"
+     "012345678901234567890123456789\tLakes\tOther\r\n",
+     "expected type: string", 1},
+};
+
+class MalformedRecord : public ImportTest, public ::testing::WithParamInterface<std::tuple<int, const char*>> {};
+
+TEST_P(MalformedRecord, ShowsTheMessageWithItsLineAndLeavesTheFilesAsTheyWere) {
+  const BadRecord& bad = kBadRecords[std::get<0>(GetParam())];
+  std::string br = std::get<1>(GetParam());
+  AlertScript script;
+  ASSERT_EQ(Import(WithBreaks(Expand(kEveryType), br)), 0) << Shown(script);
+  auto before = MapFiles();
+  i32 maps = MapCount, layers = LayerCount;
+  AlertScript badScript;
+  EXPECT_NE(Import(WithBreaks(bad.text, br), "bad.QIE"), 0) << bad.name;
+  std::string shown = Shown(badScript);
+  EXPECT_NE(shown.find(bad.message), std::string::npos) << bad.name << ": " << shown;
+  EXPECT_NE(shown.find("While importing line " + std::to_string(bad.line) + "."), std::string::npos)
+      << bad.name << ": " << shown;
+  EXPECT_EQ(MapCount, maps);
+  EXPECT_EQ(LayerCount, layers);
+  EXPECT_TRUE(MapFiles() == before) << bad.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLineEnd, MalformedRecord,
+                         ::testing::Combine(::testing::Range(0, (int)(sizeof kBadRecords / sizeof kBadRecords[0])),
+                                            ::testing::Values("\r\n", "\n", "\r")));
+
+TEST_F(ImportTest, SameIDRulesDecideWhatASecondImportLeaves) {
+  struct {
+    i32 interactive;
+    i16 rule;
+    size_t objects;
+  } cases[] = {{0, kSameIDKeepBoth, 9}, {1, kSameIDReplace, 9}, {1, kSameIDSkip, 9}, {1, kSameIDKeepBoth, 18}};
+  for (auto& c : cases) {
+    StartEmpty();
+    AlertScript script;
+    ASSERT_EQ(Import(Expand(kEveryType)), 0);
+    InteractiveImport = c.interactive;
+    SameIDRule = c.rule;
+    ASSERT_EQ(Import(Expand(kEveryType)), 0);
+    InteractiveImport = 0;
+    EXPECT_EQ(LiveObjects().size(), c.objects) << c.interactive << " " << c.rule;
+  }
+}
+
+TEST_F(ImportTest, PiecesSharingAnIDAllArrive) {
+  AlertScript script;
+  std::string twice = Expand(kEveryType);
+  twice += twice;
+  // Within one import the earlier copy is not an "old" object.
+  ASSERT_EQ(Import(twice), 0);
+  EXPECT_EQ(LiveObjects().size(), 18u);
+  // A second import replaces both copies by its own two.
+  ASSERT_EQ(Import(twice), 0);
+  EXPECT_EQ(LiveObjects().size(), 18u);
+}
+
+TEST_F(ImportTest, LockedLayerSkipsTheRecordAndSaysSoOnce) {
+  AlertScript script;
+  LayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  ASSERT_EQ(Import(Expand(kEveryType)), 0);
+  // Only the records of the new, unlocked layers arrive.
+  EXPECT_EQ(LiveObjects().size(), 3u);
+  std::string shown = Shown(script);
+  size_t at = shown.find("were skipped because");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(shown.find("were skipped because", at + 1), std::string::npos);
+}
+
+TEST_F(ImportTest, PassFileNamesWhatEachRecordBecame) {
+  AlertScript script;
+  LayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  std::string text =
+      "17 \"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"A\" 0 \"Wells\" \"Harbor\" POINT \"00000000000000AA\" 0 "
+      "\"X00\" 0 ONLY 0 RED 1 LANDMARK 1 2\r\n"
+      "18 \"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"B\" 0 \"Roads\" \"Harbor\" POINT \"\" 0 \"X00\" 0 ONLY 0 "
+      "RED 1 LANDMARK 1 2\r\n";
+  ASSERT_EQ(Import(text, "partner.txt", true), 0) << Shown(script);
+  std::vector<uint8_t> pass = ReadFile("partner.OUT");
+  EXPECT_EQ(std::string(pass.begin(), pass.end()),
+            "17 \"00000000000000AA\" \"Wells\" \"Harbor\"\r18 \"0\" \"0\" \"0\"\r");
+}
+
+TEST(ImportKind, TailLinesDecideTheKind) {
+  struct {
+    const char* tail;
+    i32 kind;
+  } cases[] = {
+      {"1 -122.4 37.8\r\nEND\r\n", 1},
+      {"-122.4 37.8\r\nEND\r\n\r\n  \r\nEND\r\n", 2},
+      {"END\r\n", 1},
+      {"\r\nEND\r\n", 2},
+      {"37.810000 } }\r\n\r\n", 0},
+      {"RED 1 LANDMARK -122.4 37.8", 0},
+      {"1 2\nend\n", 1},
+      {"1 2\rEND\rEND\r", 2},
+  };
+  for (auto& c : cases) EXPECT_EQ(ImportKindOfTail(c.tail, (i32)strlen(c.tail)), c.kind) << c.tail;
+}
+
+TEST(ImportPassName, ExtensionReplacedOrAppended) {
+  char out[64];
+  MakePassFileName("in.QIE", out, sizeof out);
+  EXPECT_STREQ(out, "in.OUT");
+  MakePassFileName("noext", out, sizeof out);
+  EXPECT_STREQ(out, "noext.OUT");
+  MakePassFileName("a.b\\file", out, sizeof out);
+  EXPECT_STREQ(out, "a.b\\file.OUT");
+}
+
+}  // namespace

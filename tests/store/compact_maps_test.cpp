@@ -1,0 +1,146 @@
+// Compacting the maps in use: layer files under a partner's control are
+// left alone, picture files go only when no live object names them, and
+// every list of object positions is forgotten.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/compaction/compact_maps.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "support/alert_script.h"
+#include "support/layer_file_fixture.h"
+#include "support/map_tree.h"
+
+namespace {
+
+i32 gForgotten = 0;
+void NoteForgotten() { ++gForgotten; }
+
+FixtureObject Object(uint32_t serial, const std::string& name, bool deleted = false) {
+  FixtureObject o;
+  o.id = ObjectID{0x5B000000u, serial};
+  o.rect = FixtureRect((int)serial, 64);
+  o.name = name;
+  o.deleted = deleted;
+  return o;
+}
+
+FixtureObject Picture(uint32_t serial, const std::string& file, bool deleted) {
+  FixtureObject o = Object(serial, "Pic", deleted);
+  o.type = kObjectPicture;
+  o.pictureFile = file;
+  return o;
+}
+
+class CompactMapsTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    ASSERT_EQ(CreateObjectLists(), 0);
+    CompactionHooks hooks = {nullptr, NoteForgotten};
+    InstallCompactionHooks(&hooks);
+    gForgotten = 0;
+  }
+  void TearDown() override {
+    InstallCompactionHooks(nullptr);
+    DisposeObjectLists();
+    MapTreeTest::TearDown();
+  }
+  void WriteRoads(const std::string& folder, int n) {
+    FixtureLayerFile file;
+    for (int k = 0; k < n; ++k) file.Add(Object((uint32_t)k, "Road", k % 5 == 0));
+    ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
+    WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, n - (n + 4) / 5));
+  }
+  // One map "Alpha" of one Roads layer file, loaded; its .SUM as written.
+  std::vector<uint8_t> LoadAlpha() {
+    WriteLayerList({{"Roads", 0}});
+    MakeFolder("MAPA");
+    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+    WriteRoads("MAPA\\", 20);
+    LoadTree();
+    return ReadFile("MAPA\\ROADS.SUM");
+  }
+};
+
+TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
+  WriteLayerList({{"Roads", 0}, {"Pics", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  WriteRoads("MAPA\\", 50);
+  FixtureLayerFile pics;
+  pics.Add(Picture(100, "old.bmp", true));
+  pics.Add(Picture(101, "shared.bmp", true));  // an older copy of object 101
+  pics.Add(Picture(101, "shared.bmp", false));
+  ASSERT_TRUE(pics.Write(PathOf("MAPA\\"), "PICS"));
+  WriteFile("MAPA\\PICS.LYR", LyrBytes("Pics", WorldWRect, 1));
+  WriteFile("MAPA\\old.bmp", {1, 2, 3});
+  WriteFile("MAPA\\shared.bmp", {4, 5, 6});
+  MakeFolder("MAPB");
+  WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta"));
+  WriteRoads("MAPB\\", 30);
+  const std::vector<uint8_t> partnerSum = ReadFile("MAPB\\ROADS.SUM"), partnerObj = ReadFile("MAPB\\ROADS.OBJ");
+  LoadTree();
+  i32 beta = MapNameToIndex("Beta");
+  ASSERT_GE(beta, 0);
+  LayerFileAt(beta, 0)->controlNumber = 4;  // a partner names these objects by position
+  gSettings.DrawStopPoint = {MapAt(beta)->mapID, LayerFileAt(beta, 0)->layerID, 64};
+
+  AlertScript script;
+  ASSERT_EQ(CompactAllLayerFiles(0), 0);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 40u * 32);
+  EXPECT_EQ(ReadFile("MAPA\\PICS.SUM").size(), 1u * 32);
+  EXPECT_FALSE(Exists("MAPA\\old.bmp"));
+  EXPECT_TRUE(Exists("MAPA\\shared.bmp"));
+  EXPECT_EQ(ReadFile("MAPB\\ROADS.SUM"), partnerSum);
+  EXPECT_EQ(ReadFile("MAPB\\ROADS.OBJ"), partnerObj);
+  EXPECT_EQ(gSettings.DrawStopPoint.position, -1);
+  EXPECT_EQ(gForgotten, 1);
+  EXPECT_EQ(CountSelectedObjects(), 0);
+}
+
+TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
+  const std::vector<uint8_t> sum = LoadAlpha();
+  gSettings.EditPermission = 0;
+  AlertScript script;
+  ASSERT_EQ(CompactAllLayerFiles(0), 0);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM"), sum);
+}
+
+TEST_F(CompactMapsTest, CancelledConfirmationCompactsNothing) {
+  const std::vector<uint8_t> sum = LoadAlpha();
+  AlertScript script;
+  script.Dialog(kCompactConfirmDialog).Click(3);
+  ASSERT_EQ(CompactAllLayerFiles(1), 0);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM"), sum);
+  EXPECT_EQ(gForgotten, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompactMapsTest, AddSM2FilesWritesOnlyTheMissingOnesOfTheChosenMap) {
+  WriteLayerList({{"Roads", 0}, {"Pics", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  WriteRoads("MAPA\\", 2500);  // 2,000 live records among 2,500
+  FixtureLayerFile pics;
+  for (int k = 0; k < 1200; ++k) pics.Add(Object((uint32_t)k, "Pic"));
+  ASSERT_TRUE(pics.Write(PathOf("MAPA\\"), "PICS"));
+  WriteFile("MAPA\\PICS.LYR", LyrBytes("Pics", WorldWRect, 1200));
+  WriteFile("MAPA\\PICS.SM2", std::vector<uint8_t>(16, 7));  // present: left alone
+  LoadTree();
+  AlertScript script;
+  script.Dialog(4600).Select(5, 0).Click(1);
+  ASSERT_EQ(AddSM2FilesToMap(), 0);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SM2").size(), 32u);
+  EXPECT_EQ(ReadFile("MAPA\\PICS.SM2"), std::vector<uint8_t>(16, 7));
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 2500u * 32) << "nothing else of the layer file changes";
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// USER.VDN, the login, the Guest user and the switch between single-user
+// and multi-user mode, all answered through scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/tables/current_user.h"
+#include "store/users/administration.h"
+#include "store/users/login.h"
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
+#include "support/alert_script.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+std::vector<u32> gWaits;
+void RecordWait(u32 ms) { gWaits.push_back(ms); }
+
+// 55 bytes of an older USER.VDN with a clear-text password.
+std::string LegacyUserFile(const std::string& name, const std::string& password, int access) {
+  std::string b(55, '\0');
+  b.replace(0, name.size(), name);
+  b.replace(32, password.size(), password);
+  b[48] = 0;
+  b[49] = (char)access;
+  b.replace(50, 4, "USER");
+  return b;
+}
+
+class UsersTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    SetProgramFolder(GetPathVolume(Folder().c_str()), Dir());
+    SetSingleUser();
+    gWaits.clear();
+    previousWait_ = InstallLoginWait(RecordWait);
+    ResetLoginFailures();
+  }
+  void TearDown() override {
+    InstallLoginWait(previousWait_);
+    SetProgramFolder(kNoVolume, kNoDirRef);
+    SetSingleUser();
+    TempFolderTest::TearDown();
+  }
+  void MakeUser(const std::string& folder, const std::string& bytes) {
+    CreateDirectoryA(In(folder).c_str(), nullptr);
+    WriteRaw(folder + "\\USER.VDN", bytes);
+  }
+  DirRef FolderRefOf(const std::string& rel) const {
+    DirRef ref = kNoDirRef;
+    GetIDFromDirectory(&ref, In(rel).c_str(), 1);
+    return ref;
+  }
+  LoginWaitProc previousWait_ = nullptr;
+};
+
+TEST_F(UsersTest, AdministratorFileKeepsTheHeaderLayoutAndHashesThePassword) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(UpdateUserHeader(admin), 0);
+  std::string bytes = ReadRaw("USER.VDN");
+  ASSERT_EQ(bytes.size(), 55u + kPasswordBlockSize);
+  EXPECT_EQ(bytes.substr(0, 14), std::string("Administrator\0", 14));
+  EXPECT_EQ(bytes.substr(32, 9), std::string("*PBKDF2*\0", 9));  // the marker, never the password
+  EXPECT_EQ((u8)bytes[48], 0x00);
+  EXPECT_EQ((u8)bytes[49], 0x03);
+  EXPECT_EQ(bytes.substr(50, 5), std::string("USER\0", 5));
+  EXPECT_EQ(bytes.substr(55, 4), "PWH1");
+  EXPECT_EQ(bytes.find("admin"), std::string::npos) << "the password is stored in clear text";
+
+  UserRecord back = {};
+  back.volume = admin.volume;
+  back.folder = admin.folder;
+  ASSERT_EQ(ReadUserHeader(&back), 0);
+  EXPECT_STREQ(back.header.name, "Administrator");
+  EXPECT_EQ(back.header.access, 3);
+  i32 wasClear = 1;
+  EXPECT_EQ(CheckUserPassword(back, "admin", &wasClear), 1);
+  EXPECT_EQ(wasClear, 0);
+  EXPECT_EQ(CheckUserPassword(back, "ADMIN", nullptr), 1);  // letter case ignored, as for clear text
+  EXPECT_EQ(CheckUserPassword(back, "admin2", nullptr), 0);
+  EXPECT_EQ(CheckUserPassword(back, "", nullptr), 0);
+}
+
+TEST_F(UsersTest, TwoHashesOfOnePasswordDifferBySalt) {
+  UserRecord a = {}, b = {};
+  ASSERT_EQ(SetUserPassword(&a, "same"), 0);
+  ASSERT_EQ(SetUserPassword(&b, "same"), 0);
+  EXPECT_NE(std::string((char*)a.hash.salt, 16), std::string((char*)b.hash.salt, 16));
+  EXPECT_NE(std::string((char*)a.hash.hash, 32), std::string((char*)b.hash.hash, 32));
+}
+
+TEST_F(UsersTest, MarkerWithoutItsHashBlockMatchesNothing) {
+  UserRecord user = {};
+  user.volume = ProgramVolume();
+  user.folder = Dir();
+  WriteRaw("USER.VDN", LegacyUserFile("Jo", "*PBKDF2*", 2));
+  ASSERT_EQ(ReadUserHeader(&user), 0);
+  EXPECT_EQ(CheckUserPassword(user, "*PBKDF2*", nullptr), 0);
+}
+
+TEST_F(UsersTest, LoginWithWrongThenRightLegacyPasswordRewritesTheFileHashed) {
+  MakeUser("USERS", "");
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "Secret", 2));
+  MakeUser("USERS\\AL", LegacyUserFile("Al", "", 1));
+  WriteRaw("USER.VDN", LegacyUserFile("Administrator", "boss", 3));
+  AlertScript script;
+  // Rows sorted by name: Administrator, Al, Jo.
+  script.Dialog(kLoginDialog).Select(5, 2).Click(1);
+  script.Dialog(kPasswordDialog).Type(5, "wrong").Click(1).Type(5, "also wrong").Click(1).Type(5, "secret").Click(1);
+  ASSERT_EQ(PickUser(), 0);
+  EXPECT_STREQ(CurrentUser.header.name, "Jo");
+  EXPECT_EQ(CurrentUser.header.access, 2);
+  ASSERT_EQ(script.boxes.size(), 2u);
+  EXPECT_EQ(script.boxes[0].text, "Incorrect password.");
+  ASSERT_EQ(gWaits.size(), 2u);
+  EXPECT_GT(gWaits[1], gWaits[0]);  // each failure waits longer
+  std::string file = ReadRaw("USERS\\JO\\USER.VDN");
+  EXPECT_EQ(file.size(), 55u + kPasswordBlockSize);
+  EXPECT_EQ(file.find("Secret"), std::string::npos);
+  UserRecord again = CurrentUser;
+  ASSERT_EQ(ReadUserHeader(&again), 0);
+  EXPECT_EQ(CheckUserPassword(again, "SECRET", nullptr), 1);
+}
+
+TEST_F(UsersTest, UserWithoutPasswordIsNeverAsked) {
+  MakeUser("USERS", "");
+  MakeUser("USERS\\AL", LegacyUserFile("Al", "", 1));
+  AlertScript script;
+  script.Dialog(kLoginDialog).Select(5, 0).Click(1);
+  ASSERT_EQ(PickUser(), 0);
+  EXPECT_STREQ(CurrentUser.header.name, "Al");
+  EXPECT_EQ(script.dialogs.size(), 1u);
+}
+
+TEST_F(UsersTest, CancelledLoginLeavesNoUser) {
+  MakeUser("USERS", "");
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "pw", 2));
+  AlertScript script;
+  // The password dialog's Cancel keeps the login open; its own Cancel ends it.
+  script.Dialog(kLoginDialog).Select(5, 0).Click(1).Click(3);
+  script.Dialog(kPasswordDialog).Click(3);
+  EXPECT_EQ(PickUser(), -1);
+  EXPECT_STREQ(CurrentUser.header.name, "User");
+}
+
+TEST_F(UsersTest, BeginAdministrationMakesTheGuestUser) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  std::string guest = ReadRaw("USERS\\GUEST\\USER.VDN");
+  ASSERT_EQ(guest.size(), 55u);  // no password: no hash block
+  EXPECT_EQ(guest.substr(0, 6), std::string("Guest\0", 6));
+  EXPECT_EQ(guest[32], '\0');
+  EXPECT_EQ((u8)guest[49], 1);
+  AlertScript script;
+  // Rows: Administrator, Guest. The guest logs in without a password.
+  script.Dialog(kLoginDialog).Select(5, 1).Click(1);
+  ASSERT_EQ(PickUser(), 0);
+  EXPECT_STREQ(CurrentUser.header.name, "Guest");
+  EXPECT_EQ(UserAccess(), 1);
+}
+
+TEST_F(UsersTest, AdministrationBeginsStopsAndResumes) {
+  {
+    AlertScript script;
+    script.Dialog(kBeginAdministrationAlert).Click(3);
+    script.Dialog(kPasswordDialog).Type(5, "admin").Click(1);
+    script.Dialog(kAdministratorDialog).Click(1);
+    ASSERT_EQ(Administrate(), 0);
+  }
+  EXPECT_TRUE(Exists("USERS\\GUEST\\USER.VDN"));
+  EXPECT_EQ(UserAccess(), 3);
+  EXPECT_EQ(ReadRaw("USER.VDN").size(), 55u + kPasswordBlockSize);
+  {
+    AlertScript script;
+    script.Dialog(kAdministratorDialog).Click(11);
+    script.Dialog(kStopAdministrationAlert).Click(3);
+    ASSERT_EQ(Administrate(), 0);
+  }
+  EXPECT_FALSE(Exists("USERS"));
+  EXPECT_TRUE(Exists("USERSX\\GUEST\\USER.VDN"));
+  EXPECT_EQ(UserAccess(), 2);
+  SetSingleUser();  // the next run
+  {
+    AlertScript script;
+    script.Dialog(kResumeAdministrationAlert).Click(3);
+    script.Dialog(kPasswordDialog).Type(5, "admin").Click(1);
+    script.Dialog(kAdministratorDialog).Click(1);
+    ASSERT_EQ(Administrate(), 0);
+  }
+  EXPECT_TRUE(Exists("USERS\\GUEST\\USER.VDN"));
+  EXPECT_FALSE(Exists("USERSX"));
+  EXPECT_EQ(UserAccess(), 3);
+}
+
+TEST_F(UsersTest, AdministrateRefusesAnOrdinaryUser) {
+  MakeUser("USERS", "");
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  CurrentUser.folder = FolderRefOf("USERS\\JO\\");
+  AlertScript script;
+  EXPECT_EQ(Administrate(), -1);
+  EXPECT_EQ(script.dialogs.size(), 0u);
+  ASSERT_EQ(script.boxes.size(), 1u);
+}
+
+TEST_F(UsersTest, NewUserNamedLikeAnotherIsRefusedAndTheFolderNameIsConfined) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  CurrentUser.header.access = 3;
+  AlertScript script;
+  script.Dialog(kAdministratorDialog).Click(7).Click(7).Click(1);
+  script.Dialog(kUserSettingsDialog).Type(4, "guest").Click(1).Type(4, "..\\Evil").Type(5, "pw").Click(1);
+  script.Dialog(kUserSettingsDialog).Type(4, "CON").Click(1);
+  ASSERT_EQ(Administrate(), 0);
+  ASSERT_GE(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "A user with that name already exists.");
+  std::vector<std::string> users = Listing("USERS\\");
+  ASSERT_EQ(users.size(), 3u) << users.size();
+  for (const std::string& n : users) EXPECT_EQ(n.find(".."), std::string::npos) << n;
+  EXPECT_FALSE(Exists("Evil"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  CurrentUser.header.access = 3;
+  AlertScript script;
+  // Rows: Administrator, Guest, Jo.
+  script.Dialog(kAdministratorDialog).Select(8, 0).Click(6).Select(8, 2).Click(6).Click(1);
+  script.Dialog(kAdminSettingsDialog).Type(5, "newpw").Click(1);  // the name item is disabled
+  script.Dialog(kUserSettingsDialog).Type(4, "Joe").Click(1);
+  ASSERT_EQ(Administrate(), 0);
+  EXPECT_TRUE(Exists("USER.VDN"));  // the program folder is where it was
+  EXPECT_STREQ(CurrentUser.header.name, "Administrator");
+  EXPECT_EQ(UserAccess(), 3);
+  EXPECT_EQ(CheckUserPassword(CurrentUser, "newpw", nullptr), 1);
+  EXPECT_TRUE(Exists("USERS\\Joe\\USER.VDN"));
+  EXPECT_EQ(ReadRaw("USERS\\Joe\\USER.VDN").substr(0, 4), std::string("Joe\0", 4));
+}
+
+}  // namespace
