@@ -1,24 +1,11 @@
 #include "shell/stand_ins.h"
 
+#include "render/boxes/box_frame.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "shell/commands/menu_command.h"
 #include "store/tables/settings_block.h"
 
-// Floating boxes: each sits in a corner of the map rectangle.
-namespace {
-Rect Corner(Rect map, bool right, bool bottom, i16 w, i16 h) {
-  Rect r;
-  r.left = right ? (i16)(map.right - w - 4) : (i16)(map.left + 4);
-  r.top = bottom ? (i16)(map.bottom - h - 4) : (i16)(map.top + 4);
-  r.right = (i16)(r.left + w);
-  r.bottom = (i16)(r.top + h);
-  return r;
-}
-}  // namespace
-Rect GetRefViewRect(Rect mapRect) { return Corner(mapRect, true, false, 120, 90); }
-void UpdateBoxMenus() {}
-
-void ShowToolHelp(Point) {}
 void HandleMapClick(EventRecord*) {}
 
 // Go to View at start-up goes to the entry view; a start with none shows the world.
@@ -29,10 +16,21 @@ i16 GoToViewDialog(i16) {
   return 1;
 }
 
+// No reference view can be set yet: the user is told, and it is as if cancelled.
+i16 SetReferenceViewDialog() {
+  ShowNotYetAvailable(23401);
+  return 3;
+}
+
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The box shows its frame until the reference view draws its map.
+void DrawReferenceView(Rect mapRect, i32 boxMode) {
+  Rect box = GetRefViewRect(mapRect);
+  DrawBoxFrame(BoxDrawingRect(box, !boxMode), !boxMode);
+}
 void DrawRefViewFrame(Rect, i32) {}
 void DrawViewsMiniView(HWND, i16) {}
 void DrawLegendPreview(HWND, i16) {}

@@ -1,21 +1,23 @@
-// Least forms of the shell's own later pieces (floating boxes and the
-// reference view's frame, tool palette, map clicks, the views dialogs, the
+// Least forms of the shell's own later pieces (the reference view's
+// contents and frame, map clicks, the views dialogs, the
 // dialogs whose small controls draw through them). Each does the least its callers here need;
 // each is replaced where its piece is built.
 #pragma once
 #include <windows.h>
 
-#include "render/boxes/box_rects.h"  // GetLegendRect, GetScaleBarRect, GetTimeStampRect
+#include "shell/boxes/box_commands.h"  // UpdateBoxMenus
+#include "shell/boxes/box_geometry.h"  // GetRefViewRect and the drawing engine's box rects
+#include "shell/tools/tool_palette.h"   // ShowToolHelp
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-Rect GetRefViewRect(Rect mapRect);
-void UpdateBoxMenus();
-void ShowToolHelp(Point where);
 void HandleMapClick(EventRecord* event);
 i16 GoToViewDialog(i16 atStart);  // 3 when cancelled
+i16 SetReferenceViewDialog();       // 3 when cancelled
 
+// The Reference View box drawn into its window (box mode) or on a page.
+void DrawReferenceView(Rect mapRect, i32 boxMode);
 // The moving frame of the current view in the Reference View box.
 void DrawRefViewFrame(Rect mapRect, i32 flag);
 // What the dialogs' small controls hand on: views, preferences, object

@@ -19,6 +19,7 @@
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
+#include "shell/boxes/box_windows.h"
 #include "shell/stand_ins.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
@@ -83,6 +84,7 @@ void ViewMapRect(Rect* r) { *r = GetMapRect(); }
 HWND RefViewWindow() { return ChildWindows[kRefViewBoxId]; }
 HWND LegendWindow() { return ChildWindows[kLegendBoxId]; }
 void LegendRectFor(Rect* mapRect, Rect* legend) { *legend = GetLegendRect(*mapRect); }
+i16 LegendChangesBetween(i32 a, i32 b) { return LegendChangesWithScale(a, b) ? 1 : 0; }
 WRect ViewRect() { return CurrentView; }
 void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
 
@@ -172,6 +174,7 @@ void InstallLayerHooks() {
   gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
   gStoreHooks.invalidateMapWindow = InvalidateWholeMapWindow;
   gStoreHooks.updateBoxMenus = UpdateBoxMenus;
+  gStoreHooks.toggleBoxFlag = ToggleBoxFlag;
   gStoreHooks.setMessageText = StoreMessageText;
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
@@ -185,6 +188,8 @@ void InstallLayerHooks() {
   view.layoutChildWindows = LayoutChildWindows;
   view.getLegendRect = LegendRectFor;
   view.getLegendWindow = LegendWindow;
+  view.legendChangesWithScale = LegendChangesBetween;
+  view.getTimeStampWindow = GetTimeStampWindow;
   InstallViewShellHooks(&view);
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();

@@ -5,9 +5,11 @@
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
 #include "shell/bars/bar_windows.h"
+#include "shell/boxes/box_windows.h"
 #include "shell/controls/small_controls.h"
 #include "shell/stand_ins.h"
 #include "shell/splash.h"
+#include "shell/tools/tool_palette.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/drawing/drawing_port.h"
@@ -27,13 +29,13 @@ struct ClassRow {
 
 const ClassRow kClasses[kWindowClassCount] = {
     {kMainClassName, MainWndProc, CS_OWNDC | CS_BYTEALIGNCLIENT, kWhite},
-    {"ToolClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
+    {"ToolClass", ToolWndProc, CS_DBLCLKS | CS_OWNDC, kWhite},
     {"InfoClass", InfoWndProc, CS_OWNDC, kWhite},
     {"MessageClass", MessageWndProc, CS_OWNDC, kWhite},
-    {"ViewClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
-    {"LegendClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
-    {"ScaleClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
-    {"DateClass", StandInWindowProc, CS_DBLCLKS | CS_OWNDC, kWhite},
+    {"ViewClass", ViewWndProc, CS_DBLCLKS | CS_OWNDC, kWhite},
+    {"LegendClass", LegendWndProc, CS_DBLCLKS | CS_OWNDC, kWhite},
+    {"ScaleClass", ScaleWndProc, CS_DBLCLKS | CS_OWNDC, kWhite},
+    {"DateClass", DateWndProc, CS_DBLCLKS | CS_OWNDC, kWhite},
     {"SymbolWindow", SymbolWindowProc, CS_OWNDC, kNone},
     {"MiniView", MiniViewProc, CS_DBLCLKS, kNone},
     {"LegendPreview", LegendPreviewProc, CS_DBLCLKS, kNone},

@@ -33,8 +33,9 @@ Rect CentredBox(Point centre, i32 width, i32 height) {
 
 Point BoxCentre(Point* stored, double defaultH, double defaultV, Rect r) {
   if (stored->h == -kBoxFractionUnit && stored->v == -kBoxFractionUnit) {
-    stored->h = (i16)(defaultH * kBoxFractionUnit);
-    stored->v = (i16)(defaultV * kBoxFractionUnit);
+    // The defaults are single-precision fractions: 0.7 of 32000 is 22399.
+    stored->h = (i16)((double)(float)defaultH * kBoxFractionUnit);
+    stored->v = (i16)((double)(float)defaultV * kBoxFractionUnit);
   }
   stored->h = ClampFraction(stored->h);
   stored->v = ClampFraction(stored->v);

@@ -19,6 +19,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "shell/bars/copy_texts.h"
+#include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
@@ -146,8 +147,7 @@ void RunAction(HWND window, i32 command) {
     case 23303:
     case 23304: ShowNotYetAvailable(command); break;
     default:
-      if (command >= 23401 && command <= 23802 && command % 100 >= 1 && command % 100 <= 2)
-        ShowNotYetAvailable(command);
+      if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
       break;
   }
 }

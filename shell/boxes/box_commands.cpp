@@ -1,0 +1,99 @@
+#include "shell/boxes/box_commands.h"
+
+#include <windows.h>
+
+#include "shell/boxes/box_geometry.h"
+#include "shell/commands/menu_command.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "shell/stand_ins.h"
+#include "shell/window_classes.h"
+#include "store/tables/settings_block.h"
+
+namespace {
+
+constexpr i32 kShowItemOffset = 2;  // "Show" is each submenu's second command
+constexpr i32 kPreferencesCommand = 111;
+constexpr i32 kGridInvalidation = 30;  // the map and the bars, none of the boxes
+
+struct BoxSubmenu {
+  i32 submenu;
+  i32 firstCommand;
+  i32* shown;
+  i16 preferencesPage;
+  Rect (*rect)(Rect mapRect);  // computing it gives an unset position its default
+};
+
+Rect TimeStampRectInBox(Rect mapRect) { return GetTimeStampRect(mapRect, 1); }
+
+const BoxSubmenu* FindSubmenu(i32 submenu) {
+  static const BoxSubmenu kSubmenus[] = {
+      {311, 23401, &gSettings.RefViewShown, 0, GetRefViewRect},
+      {312, 23501, &gSettings.LegendShown, 13, GetLegendRect},
+      {313, 23601, &gSettings.ScaleBarShown, 12, GetScaleBarRect},
+      {314, 23701, &gSettings.TimeStampShown, 14, TimeStampRectInBox},
+      {315, 23801, &gSettings.GridShown, 11, nullptr},
+  };
+  for (const BoxSubmenu& row : kSubmenus)
+    if (row.submenu == submenu) return &row;
+  return nullptr;
+}
+
+void OpenPreferencesAt(i16 page) {
+  PreferencesPage = page;
+  HandleMenuCommand(MainWindow, WM_COMMAND, kPreferencesCommand, 0);
+}
+
+void ToggleBox(const BoxSubmenu& box) {
+  if (box.rect) box.rect(GetMapRect());
+  ToggleBoxFlag(box.shown);
+}
+
+// The Set Reference View dialog, after which the box is shown afresh.
+void SetReferenceView(const BoxSubmenu& box) {
+  if (SetReferenceViewDialog() == 3) return;
+  if (*box.shown) ToggleBox(box);
+  ToggleBox(box);
+  UpdateBoxMenus();
+}
+
+}  // namespace
+
+void ToggleBoxFlag(i32* flag) {
+  *flag = *flag ? 0 : 1;
+  if (ChildWindows[kInfoBarId]) InvalidateRect(ChildWindows[kInfoBarId], nullptr, TRUE);
+}
+
+void UpdateBoxMenus() {
+  HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
+  if (bar) {
+    for (i32 submenu = 311; submenu <= 315; ++submenu) {
+      const BoxSubmenu* box = FindSubmenu(submenu);
+      CheckMenuItem(bar, (UINT)(box->firstCommand + 1), MF_BYCOMMAND | (*box->shown ? MF_CHECKED : MF_UNCHECKED));
+    }
+  }
+  LayoutChildWindows();
+}
+
+void HandleBoxMenuCommand(i32 submenu, i32 command) {
+  const BoxSubmenu* box = FindSubmenu(submenu);
+  if (!box) return;
+  i32 item = command - box->firstCommand + 1;
+  if (item != 1 && item != kShowItemOffset) return;
+  if (submenu == 311) {
+    if (item == kShowItemOffset && gSettings.ReferenceView.bitmapMarker != -1) {
+      ToggleBox(*box);
+      UpdateBoxMenus();
+    } else {
+      SetReferenceView(*box);
+    }
+    return;
+  }
+  if (item == 1) {
+    OpenPreferencesAt(box->preferencesPage);
+    return;
+  }
+  ToggleBox(*box);
+  if (submenu == 315) InvalMapAndBoxes(kGridInvalidation);
+  UpdateBoxMenus();
+}

@@ -1,0 +1,139 @@
+#include "shell/boxes/box_windows.h"
+
+#include "render/boxes/box_paint.h"
+#include "render/map_images.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "render/world_screen.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "shell/stand_ins.h"
+#include "shell/window_classes.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/glue/mouse_tracking.h"
+#include "toolbox/glue/system_glue.h"
+
+namespace {
+
+constexpr i16 kOpenHandCursor = 1001;
+constexpr i16 kCrosshairCursor = 1005;
+constexpr i16 kClosedHandCursor = 2001;
+
+// What tells one box from another: its drawing, its place and its Settings command.
+struct BoxKind {
+  i32 childId;
+  i32 paintKind;  // the drawing engine's box kind, 0 the Reference View
+  Point* position;
+  BoxRectProc rect;
+  i32 submenu, settingsCommand;
+};
+
+const BoxKind kRefView = {kRefViewBoxId, 0, &gSettings.RefViewPosition, GetRefViewRect, 311, 0};
+const BoxKind kLegend = {kLegendBoxId, kLegendBox, &gSettings.LegendPosition, GetLegendRect, 312, 23501};
+const BoxKind kScaleBar = {kScaleBarBoxId, kScaleBarBox, &gSettings.ScaleBarPosition, GetScaleBarRect, 313, 23601};
+const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox, &gSettings.TimeStampPosition,
+                            GetTimeStampRectForDrag, 314,           23701};
+
+void PaintBox(HWND window, const BoxKind& box) {
+  if (InSizeMove) {
+    // Nothing is drawn while the main window moves; the paint comes again after.
+    ValidateRect(window, nullptr);
+    return;
+  }
+  GrafPtr saved = nullptr;
+  QDGetPort(&saved);
+  PAINTSTRUCT paint;
+  QDBeginUpdate(window, &paint);
+  if (MapDrawingEnabled) {
+    if (box.paintKind == 0)
+      DrawReferenceView(GetMapRect(), 1);
+    else
+      PaintFloatingBox((GrafPtr)window, box.paintKind, GetMapRect());
+  }
+  QDEndUpdate(saved, &paint);
+}
+
+Point MessagePointIn(HWND target, HWND from, LPARAM lParam) {
+  POINT p = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+  MapWindowPoints(from, target, &p, 1);
+  return Point{(i16)p.y, (i16)p.x};
+}
+
+void StartBoxDrag(HWND window, const BoxKind& box, LPARAM lParam) {
+  if (!MainWindow) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, MainWindow, (POINT*)&r, 2);
+  Rect boxRect;
+  QDSetRect(&boxRect, (i16)r.left, (i16)r.top, (i16)r.right, (i16)r.bottom);
+  DragBox(MessagePointIn(MainWindow, window, lParam), window, boxRect, box.position, box.rect);
+}
+
+// A double click on the Reference View centres the map at that place of it.
+void CentreOnReferencePoint(HWND window, LPARAM lParam) {
+  RECT client;
+  GetClientRect(window, &client);
+  Rect screen;
+  QDSetRect(&screen, 0, 0, (i16)client.right, (i16)client.bottom);
+  Point at = {(i16)((short)HIWORD(lParam) - 1), (i16)((short)LOWORD(lParam) + 1)};
+  FocusPoint = ScreenToWorldPointInRect(at, screen, gSettings.ReferenceView.rect);
+  CenterViewOnFocus();
+}
+
+LRESULT HandleBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const BoxKind& box) {
+  switch (message) {
+    case WM_PAINT: PaintBox(window, box); return 0;
+    case WM_SETCURSOR: SetResourceCursor(box.paintKind == 0 ? kCrosshairCursor : kOpenHandCursor); return TRUE;
+    case WM_LBUTTONDOWN: StartBoxDrag(window, box, lParam); return 0;
+    case WM_LBUTTONDBLCLK:
+      if (box.paintKind == 0)
+        CentreOnReferencePoint(window, lParam);
+      else
+        HandleBoxMenuCommand(box.submenu, box.settingsCommand);
+      return 0;
+    default: break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND GetRefViewWindow() { return ChildWindows[kRefViewBoxId]; }
+HWND GetLegendWindow() { return ChildWindows[kLegendBoxId]; }
+HWND GetScaleBarWindow() { return ChildWindows[kScaleBarBoxId]; }
+HWND GetTimeStampWindow() { return ChildWindows[kTimeStampBoxId]; }
+
+void DragBox(Point start, HWND box, Rect boxRect, Point* position, BoxRectProc rectProc) {
+  Rect map = GetMapRect();
+  bool hand = box != GetRefViewWindow();
+  MapDrawingPort saved = BeginMapDrawing((GrafPtr)MainWindow, map, 1);
+  Rect unclipped = QDClipRect(&map);
+  if (hand) SetResourceCursor(kClosedHandCursor);
+  HRGN outline = CreateRectRgn(boxRect.left, boxRect.top, boxRect.right, boxRect.bottom);
+  i16 dh = 0, dv = 0;
+  if (outline) DragGrayRgn(outline, start, nullptr, &dh, &dv, nullptr, nullptr);
+  if (outline) DeleteObject(outline);
+  if (hand) SetResourceCursor(kOpenHandCursor);
+  QDClipRect(&unclipped);
+  EndMapDrawing(saved);
+  if (!MoveBoxPosition(position, dh, dv, map)) return;
+  Rect moved = rectProc(map);
+  MoveWindow(box, moved.left, moved.top, boxRect.right - boxRect.left, boxRect.bottom - boxRect.top, TRUE);
+}
+
+LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleBoxMessage(window, message, wParam, lParam, kRefView);
+}
+LRESULT CALLBACK LegendWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleBoxMessage(window, message, wParam, lParam, kLegend);
+}
+LRESULT CALLBACK ScaleWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleBoxMessage(window, message, wParam, lParam, kScaleBar);
+}
+LRESULT CALLBACK DateWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleBoxMessage(window, message, wParam, lParam, kTimeStamp);
+}

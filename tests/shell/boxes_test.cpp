@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "render/boxes/box_rects.h"
+#include "render/boxes/legend.h"
+#include "render/boxes/scale_bar.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/boxes/box_windows.h"
+#include "shell/commands/menu_command.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/store_hooks.h"
+#include "support/alert_script.h"
+#include "boxes_palette_fixture.h"
+#include "toolbox/drawing/draw_shapes.h"
+
+namespace {
+
+Rect MakeRect(i16 left, i16 top, i16 right, i16 bottom) {
+  Rect r;
+  QDSetRect(&r, left, top, right, bottom);
+  return r;
+}
+
+i32 Width(Rect r) { return r.right - r.left; }
+i32 Height(Rect r) { return r.bottom - r.top; }
+
+// Boxes measured on the screen (96 dpi under the test driver).
+class BoxRects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSettingsDefaults(&gSettings);
+    ASSERT_EQ(GetScreenDPI(), 96) << "the sizes below are those of a 96 dpi screen";
+  }
+  void TearDown() override {
+    if (LegendLayerList) DisposeHandle(LegendLayerList);
+    LegendLayerList = 0;
+    SetSettingsDefaults(&gSettings);
+  }
+  const Rect map_ = MakeRect(40, 20, 1040, 720);
+};
+
+TEST_F(BoxRects, FreshScaleBarTakesItsSingleprecisionDefaultPosition) {
+  Rect r = GetScaleBarRect(map_);
+  EXPECT_EQ(gSettings.ScaleBarPosition.v, 22399) << "0.7 of 32000 in single precision";
+  EXPECT_EQ(gSettings.ScaleBarPosition.h, 25600);
+  EXPECT_EQ((r.left + r.right) / 2, 40 + 800);
+  EXPECT_EQ((r.top + r.bottom) / 2, 20 + 700 * 22399 / 32000);
+  EXPECT_EQ(Width(r), 288 + 6);
+  EXPECT_EQ(Height(r), 24 * CountScaleBarRows() + 6);
+}
+
+TEST_F(BoxRects, FreshPositionsOfEveryBox) {
+  GetRefViewRect(map_);
+  GetLegendRect(map_);
+  GetTimeStampRect(map_, 0);
+  struct {
+    const Point& position;
+    i16 v, h;
+  } cases[] = {{gSettings.RefViewPosition, 6400, 25600},
+               {gSettings.LegendPosition, 16000, 12800},
+               {gSettings.TimeStampPosition, 22399, 6400}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.position.v, c.v);
+    EXPECT_EQ(c.position.h, c.h);
+  }
+}
+
+TEST_F(BoxRects, ThreeRowListLegendIs198By106) {
+  gSettings.LegendMode = kLegendFromList;
+  LegendLayerList = MyNewHandle(3 * (i32)sizeof(LayerRecord));
+  ASSERT_TRUE(LegendLayerList);
+  std::memset(*LegendLayerList, 0, 3 * sizeof(LayerRecord));
+  ASSERT_EQ(CountLegendRows(), 3);
+  Rect r = GetLegendRect(map_);
+  EXPECT_EQ(Width(r), 198);
+  EXPECT_EQ(Height(r), 106);
+}
+
+TEST_F(BoxRects, MissingLegendPictureGivesTwoByAQuarterInch) {
+  gSettings.LegendMode = kLegendFromPartnerPicture;  // legend2.bmp is never shipped
+  Rect r = GetLegendRect(map_);
+  EXPECT_EQ(Width(r), 192 + 6);
+  EXPECT_EQ(Height(r), 24 + 6);
+}
+
+TEST_F(BoxRects, EmptyTimeStampKeepsOneLineOfHeight) {
+  gSettings.DateLineKind = 0;
+  gSettings.TimeLineKind = 0;
+  gSettings.TimeStampComment[0] = 0;
+  Rect r = GetTimeStampRect(map_, 0);
+  EXPECT_EQ(Height(r), 19 + 6);
+  EXPECT_EQ(Width(r), 19 + 6);
+}
+
+TEST_F(BoxRects, ReferenceViewWithoutAViewIsThe150PixelSquare) {
+  Rect r = GetRefViewRect(map_);
+  EXPECT_EQ(Width(r), 156);
+  EXPECT_EQ(Height(r), 156);
+  // A view twice as wide as high on the ground (at the equator) halves the height.
+  gSettings.ReferenceView.bitmapMarker = 1;
+  gSettings.ReferenceView.rect = {170000000, 85000000, 190000000, 95000000};
+  r = GetRefViewRect(map_);
+  EXPECT_EQ(Width(r), 156);
+  EXPECT_NEAR(Height(r), 75 + 6, 2);
+}
+
+TEST_F(BoxRects, DegenerateMapRectPutsEveryBoxAtItsCorner) {
+  Rect flat = MakeRect(40, 20, 40, 20);
+  for (Rect r : {GetRefViewRect(flat), GetLegendRect(flat), GetScaleBarRect(flat), GetTimeStampRect(flat, 0)}) {
+    EXPECT_EQ((r.left + r.right) / 2, 40);
+    EXPECT_EQ((r.top + r.bottom) / 2, 20);
+  }
+}
+
+TEST_F(BoxRects, ResizingKeepsEveryBoxAtItsFractions) {
+  gSettings.ScaleBarPosition = Point{8000, 24000};
+  Rect small = GetScaleBarRect(MakeRect(40, 20, 440, 320));
+  Rect big = GetScaleBarRect(MakeRect(40, 20, 840, 620));
+  EXPECT_EQ((small.left + small.right) / 2, 40 + 300);
+  EXPECT_EQ((small.top + small.bottom) / 2, 20 + 75);
+  EXPECT_EQ((big.left + big.right) / 2, 40 + 600);
+  EXPECT_EQ((big.top + big.bottom) / 2, 20 + 150);
+}
+
+TEST(BoxDrags, MovesAreClampedToTheMapAndSmallOnesIgnored) {
+  const Rect map = MakeRect(40, 20, 1040, 820);
+  struct {
+    Point start;
+    i32 dh, dv;
+    i32 moved;
+    Point end;
+  } cases[] = {
+      {{16000, 16000}, 2, -2, 0, {16000, 16000}},       // a click
+      {{16000, 16000}, 100, 0, 1, {16000, 19200}},      // a tenth of the width
+      {{16000, 16000}, 0, -80, 1, {12800, 16000}},      // a tenth of the height
+      {{16000, 16000}, 5000, 5000, 1, {32000, 32000}},  // beyond the bottom right
+      {{16000, 16000}, -5000, -5000, 1, {0, 0}},        // beyond the top left
+  };
+  for (const auto& c : cases) {
+    Point p = c.start;
+    EXPECT_EQ(MoveBoxPosition(&p, c.dh, c.dv, map), c.moved);
+    EXPECT_EQ(p.v, c.end.v);
+    EXPECT_EQ(p.h, c.end.h);
+  }
+  Point p = {16000, 16000};
+  EXPECT_EQ(MoveBoxPosition(&p, 50, 50, MakeRect(40, 20, 40, 20)), 1) << "no division by an empty map";
+  EXPECT_EQ(p.h, 16000);
+}
+
+TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
+  SetSettingsDefaults(&gSettings);
+  Handle savedList = LayerList;
+  i32 savedCount = LayerCount;
+  LayerList = MyNewHandle((i32)sizeof(LayerRecord));
+  ASSERT_TRUE(LayerList);
+  LayerCount = 1;
+  LayerRecord& layer = *LayerAt(0);
+  std::memset(&layer, 0, sizeof layer);
+  layer.showMode = 1;
+  layer.lowScale = 1000;
+  layer.highScale = 50000;
+  struct {
+    i32 shown;
+    i16 mode;
+    i32 flags;
+    i32 a, b;
+    bool changes;
+  } cases[] = {
+      {1, kLegendFromLayers, 0, 500, 2000, true},  {1, kLegendFromLayers, 0, 2000, 3000, false},
+      {1, kLegendFromLayers, 0, 1000, 500, false}, {1, kLegendFromLayers, kNotInLegendFlag, 500, 2000, false},
+      {0, kLegendFromLayers, 0, 500, 2000, false}, {1, kLegendFromPicture, 0, 500, 2000, false},
+      {1, kLegendFromList, 0, 500, 2000, false},   {1, 7, 0, 2000, 3000, true},
+  };
+  for (const auto& c : cases) {
+    gSettings.LegendShown = c.shown;
+    gSettings.LegendMode = c.mode;
+    layer.flags = c.flags;
+    EXPECT_EQ(LegendChangesWithScale(c.a, c.b), c.changes) << c.mode << " " << c.a << " " << c.b;
+  }
+  DisposeHandle(LayerList);
+  LayerList = savedList;
+  LayerCount = savedCount;
+  SetSettingsDefaults(&gSettings);
+}
+
+using BoxWindows = ShellWindowsTest;
+
+bool ShowChecked(UINT command) { return (GetMenuState(GetMenu(MainWindow), command, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+
+TEST_F(BoxWindows, ShowCommandsToggleTheBoxAndItsCheckMark) {
+  struct {
+    i32 submenu, command, id;
+    i32* shown;
+  } cases[] = {{312, 23502, kLegendBoxId, &gSettings.LegendShown},
+               {313, 23602, kScaleBarBoxId, &gSettings.ScaleBarShown},
+               {314, 23702, kTimeStampBoxId, &gSettings.TimeStampShown}};
+  for (const auto& c : cases) {
+    HandleBoxMenuCommand(c.submenu, c.command);
+    EXPECT_EQ(*c.shown, 1);
+    EXPECT_TRUE(IsWindowVisible(ChildWindows[c.id]));
+    EXPECT_TRUE(ShowChecked(c.command));
+    HandleBoxMenuCommand(c.submenu, c.command);
+    EXPECT_EQ(*c.shown, 0);
+    EXPECT_FALSE(IsWindowVisible(ChildWindows[c.id]));
+    EXPECT_FALSE(ShowChecked(c.command));
+  }
+}
+
+TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
+  HandleMenuCommand(MainWindow, WM_COMMAND, 23602, 0);
+  ASSERT_EQ(gSettings.ScaleBarShown, 1);
+  Rect map = GetMapRect();
+  RECT r = ChildRect(kScaleBarBoxId);
+  EXPECT_EQ((r.left + r.right) / 2, map.left + (map.right - map.left) * 25600 / 32000);
+  EXPECT_EQ((r.top + r.bottom) / 2, map.top + (map.bottom - map.top) * 22399 / 32000);
+}
+
+TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
+  {
+    AlertScript script;  // the Set Reference View dialog is still to come
+    HandleBoxMenuCommand(311, 23402);
+  }
+  EXPECT_EQ(gSettings.RefViewShown, 0);
+  EXPECT_FALSE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
+  gSettings.ReferenceView.bitmapMarker = 0;  // the whole-world view
+  gSettings.ReferenceView.rect = {0, 0, 360000000, 180000000};
+  HandleBoxMenuCommand(311, 23402);
+  EXPECT_EQ(gSettings.RefViewShown, 1);
+  EXPECT_TRUE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
+}
+
+TEST_F(BoxWindows, GridShowTogglesOnlyTheFlagAndTheMenu) {
+  HandleBoxMenuCommand(315, 23802);
+  EXPECT_EQ(gSettings.GridShown, 1);
+  EXPECT_TRUE(ShowChecked(23802));
+  HandleBoxMenuCommand(315, 23802);
+  EXPECT_EQ(gSettings.GridShown, 0);
+}
+
+TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
+  struct {
+    i32 submenu, command;
+    i16 page;
+  } cases[] = {{312, 23501, 13}, {313, 23601, 12}, {314, 23701, 14}, {315, 23801, 11}};
+  for (const auto& c : cases) {
+    AlertScript script;
+    HandleBoxMenuCommand(c.submenu, c.command);
+    EXPECT_EQ(PreferencesPage, c.page);
+  }
+  HandleBoxMenuCommand(316, 23901);  // nothing
+  HandleBoxMenuCommand(312, 23503);  // nothing
+  EXPECT_EQ(gSettings.LegendShown, 0);
+}
+
+TEST_F(BoxWindows, DragBeyondTheEdgeStopsTheCentreOnTheEdge) {
+  HandleBoxMenuCommand(313, 23602);
+  RECT before = ChildRect(kScaleBarBoxId);
+  Rect boxRect;
+  QDSetRect(&boxRect, (i16)before.left, (i16)before.top, (i16)before.right, (i16)before.bottom);
+  Point start = {(i16)((before.top + before.bottom) / 2), (i16)((before.left + before.right) / 2)};
+  {
+    ScriptedMouse mouse({start, Point{(i16)(start.v + 10), (i16)(start.h + 50)}, Point{3000, 3000}});
+    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &gSettings.ScaleBarPosition, GetScaleBarRect);
+  }
+  EXPECT_EQ(gSettings.ScaleBarPosition.h, 32000);
+  EXPECT_EQ(gSettings.ScaleBarPosition.v, 32000);
+  Rect map = GetMapRect();
+  RECT after = ChildRect(kScaleBarBoxId);
+  EXPECT_EQ((after.left + after.right) / 2, map.right);
+  EXPECT_EQ((after.top + after.bottom) / 2, map.bottom);
+  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the box keeps its size";
+  // A press that hardly moves leaves the box where it is.
+  {
+    ScriptedMouse mouse({start, Point{(i16)(start.v + 1), (i16)(start.h + 2)}});
+    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &gSettings.ScaleBarPosition, GetScaleBarRect);
+  }
+  EXPECT_EQ(gSettings.ScaleBarPosition.h, 32000);
+}
+
+TEST_F(BoxWindows, StoreTogglesBoxFlagsThroughTheShell) { EXPECT_EQ(gStoreHooks.toggleBoxFlag, &ToggleBoxFlag); }
+
+}  // namespace
