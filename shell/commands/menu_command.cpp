@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/export/export_dialogs.h"
+#include "exchange/import/import_dialogs.h"
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
 #include "exchange/search/external_search.h"
@@ -84,6 +86,8 @@ void RunAction(HWND window, i32 command) {
     case 101: SaveMapPicture(); break;
     case 103: PrintSetup(0); break;
     case 104: PrintMap(); break;
+    case 106: ChooseImportFile(); break;
+    case 107: ExportDialog(); break;
     case 109: CompactAllLayerFiles(1); break;
     case 112: Administrate(); break;
     case 114:
@@ -122,8 +126,6 @@ void RunAction(HWND window, i32 command) {
       break;
     case 23005: ClearMarkedPoint(); break;
     // The dialogs and actions whose pieces are still to come.
-    case 106:
-    case 107:
     case 111:
     case 208:
     case 210:

@@ -115,6 +115,21 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
   EXPECT_EQ(Bytes(path), bytes) << "a cancelled save leaves the file alone";
 }
 
+TEST_F(WiredCommands, ImportAndExportOpenTheirDialogs) {
+  AlertScript script;
+  script.CancelFile(5800);
+  RunCommand(106);
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_FALSE(script.files[0].isSave);
+  EXPECT_EQ(script.files[0].templateNumber, 5800);
+
+  script.Dialog(5804).Click(3);  // Cancel
+  RunCommand(107);
+  ASSERT_FALSE(script.dialogs.empty());
+  EXPECT_EQ(script.dialogs.back().templateNumber, 5804);
+  EXPECT_TRUE(script.dialogs.back().ended);
+}
+
 TEST_F(WiredCommands, PrintSetupAndPrintReachThePrinterThroughTheDeviceSeam) {
   FakePrinter::Install();
   AlertScript script;
