@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folders.h"
 #include "exchange/export/export_driver.h"
 #include "exchange/export/export_object.h"
 #include "exchange/import/import_driver.h"
@@ -39,23 +40,6 @@ double Seconds() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return (double)now.QuadPart / (double)frequency.QuadPart;
-}
-
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(dir + name + "\\");
-      else
-        DeleteFileA((dir + name).c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
 }
 
 i32 PrintAlert(i32, const char* text, u32) {
@@ -110,7 +94,7 @@ std::string GenerateText(i32 n, std::string* dat) {
 
 // A fresh program folder with one unlocked layer and the map "Bench".
 bool Prepare(const std::string& folder, DirRef* dir) {
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);
   *dir = kNoDirRef;
   if (GetIDFromDirectory(dir, folder.c_str(), 1) != 1) return false;
@@ -186,7 +170,7 @@ bool Run(const std::string& root, i32 n) {
   CloseBufferedFiles();
   DisposeMapTables();
   DisposeLayerTables();
-  RemoveTree(folder);
+  RemoveBenchTree(folder);
   return true;
 }
 
