@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/isearch_object.h"
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
 #include "partners/shell_calls.h"
@@ -194,6 +195,7 @@ void InstallLayerHooks() {
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
+  InstallISearchObjectReset();
 }
 
 i32 CommonInit() {

@@ -207,3 +207,8 @@ i32 ShowAllCollected() {
   if (list) DisposeHandle(list);
   return 0;
 }
+
+void ForgetPendingObjects() {
+  EmptyQueue();
+  PendingShowList.focus = WPoint{0, -1};
+}

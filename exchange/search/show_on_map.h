@@ -46,6 +46,9 @@ i32 GetShowPoint(i32 mapID, i32 layerID, i32 position, WPoint* point, WRect* rec
 i32 CountPendingObjects();
 // A queued object that moved follows its new record; 0.
 i32 RenumberPendingObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition);
+// Drops every queued object and the focus: their positions no longer name
+// them once a layer file was rewritten (compaction).
+void ForgetPendingObjects();
 // Drops the queued objects of a removed map ((map, -1)) or deleted layer ((0, layer)).
 void RemoveMapOrLayerFromPending(i32 mapID, i32 layerID);
 

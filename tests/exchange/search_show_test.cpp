@@ -110,6 +110,15 @@ TEST_F(ShowObjects, NothingHappensWhileTheProgramIsInactive) {
   EXPECT_EQ(CountSelectedObjects(), 2);
 }
 
+TEST_F(ShowObjects, ForgettingPositionsEmptiesTheQueue) {
+  AlertScript script;
+  Queue({near_, other_}, kSelectReplace, kZoomShow);
+  ForgetPendingObjects();
+  EXPECT_EQ(CountPendingObjects(), 0);
+  EXPECT_EQ(ShowPendingObjects(), 0);
+  EXPECT_EQ(CountSelectedObjects(), 0);
+}
+
 TEST_F(ShowObjects, ZoomNoneLeavesViewAndSelectionButMovesTheFocus) {
   AlertScript script;
   AddSelectedObject(other_.mapID, other_.layerID, other_.position);
