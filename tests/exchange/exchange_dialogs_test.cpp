@@ -6,8 +6,15 @@
 #include "exchange/import/import_store.h"
 #include "store/tables/object_lists.h"
 #include "support/alert_script.h"
+#include "toolbox/dialogs/standard_file.h"
 
 namespace {
+
+// Without its template a real Open or Save dialog would fail to open at all.
+TEST(ImportExportFileDialogs, OpenAndSaveHaveTheirTemplates) {
+  EXPECT_EQ(UsesExplorerForm(5800), 1);
+  EXPECT_EQ(UsesExplorerForm(5801), 1);
+}
 
 TEST(ImportOptions, OKStoresTheRuleClickedAndCancelKeepsIt) {
   AlertScript script;
