@@ -117,11 +117,11 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
 
 TEST_F(WiredCommands, ImportAndExportOpenTheirDialogs) {
   AlertScript script;
-  script.CancelFile(5800);
+  script.CancelFile(5850);  // the Explorer form: the template plus 50
   RunCommand(106);
   ASSERT_EQ(script.files.size(), 1u);
   EXPECT_FALSE(script.files[0].isSave);
-  EXPECT_EQ(script.files[0].templateNumber, 5800);
+  EXPECT_EQ(script.files[0].templateNumber, 5850);
 
   script.Dialog(5804).Click(3);  // Cancel
   RunCommand(107);

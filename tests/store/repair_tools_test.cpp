@@ -130,12 +130,12 @@ TEST_F(RepairToolsTest, DumpCommandWorksOnTheChosenFile) {
   file.Add(Point(1, 100000000, 40000000, "A"));
   ASSERT_TRUE(file.Write(Folder(), "ROADS"));
   AlertScript script;
-  script.ChooseFile(5800, In("ROADS.SUM"));
+  script.ChooseFile(5850, In("ROADS.SUM"));
   ASSERT_EQ(DoDodoDarCommand(903), 0);
   EXPECT_TRUE(Exists("Sum.TXT"));
   EXPECT_TRUE(Exists("Obj.TXT"));
   EXPECT_FALSE(Exists("Lyr.TXT"));
-  script.CancelFile(5800);
+  script.CancelFile(5850);
   EXPECT_EQ(DoDodoDarCommand(904), kRepairCancelled);
 }
 
