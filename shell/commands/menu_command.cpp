@@ -25,6 +25,7 @@
 #include "shell/commands/idle_step.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
+#include "shell/objects/object_settings_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
@@ -109,6 +110,7 @@ void RunAction(HWND window, i32 command) {
     case 401: SearchCriteriaDialog(); break;
     case 402: SearchCollectionDialog(0); break;
     case 403: CopySelectionToSC(); break;
+    case 501: ObjectSettingsCommand(); break;
     case 601: HelpByKey(window, 192); break;
     case 701: HelpByKey(window, 191); break;
     case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
@@ -140,7 +142,6 @@ void RunAction(HWND window, i32 command) {
     case 321:
     case 405:
     case 406:
-    case 501:
     case 502:
     case 505:
     case 506:
