@@ -19,17 +19,17 @@ enum : i32 {
 };
 
 struct ObjectEdit {
-  ObjectRef ref;       // position -1 while the object is new
-  i32 openingMapID;    // the map at opening
-  u8 type;             // ObjectType
+  ObjectRef ref;     // position -1 while the object is new
+  i32 openingMapID;  // the map at opening
+  u8 type;           // ObjectType
   i32 editable;
   i32 isNew;
   WRect rect;
   WPoint centre;
   Handle screenPoints;  // a new polyline's or polygon's points, or 0
   ObjectGraphics graphics;
-  u32 colourWord;         // 0x03RRGGBB with bits 24 (held) and 25 (in use)
-  u32 pickerColour;       // the same colour as a COLORREF
+  u32 colourWord;    // 0x03RRGGBB with bits 24 (held) and 25 (in use)
+  u32 pickerColour;  // the same colour as a COLORREF
   u32 openingColourWord;
   char owner[5], modifier[5], location[6];
   u32 time;

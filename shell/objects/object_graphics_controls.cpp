@@ -34,21 +34,21 @@ void ReadColorChoice(HWND dialog) {
   if (choice >= 1 && choice < kOtherColorChoice) gObjectEdit.graphics.v[kGraphicsColor] = ColorIndexToNum(choice);
 }
 
+// Adds each face whose font number the program knows, once.
+int CALLBACK AddKnownFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM data) {
+  i16 number = 0;
+  QDGetFNum(lf->lfFaceName, &number);
+  HWND box = (HWND)data;
+  if (number != 0 && number != -1 && SendMessageA(box, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)lf->lfFaceName) < 0)
+    SendMessageA(box, CB_ADDSTRING, 0, (LPARAM)lf->lfFaceName);
+  return 1;
+}
+
 void FillFontCombo(HWND dialog) {
   HWND combo = GetDlgItem(dialog, kFontComboItem);
   if (!combo || SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0) return;
   HDC dc = GetDC(dialog);
-  EnumFontFamiliesA(
-      dc, nullptr,
-      [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM data) -> int {
-        i16 number = 0;
-        QDGetFNum(lf->lfFaceName, &number);
-        HWND box = (HWND)data;
-        if (number != 0 && number != -1 && SendMessageA(box, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)lf->lfFaceName) < 0)
-          SendMessageA(box, CB_ADDSTRING, 0, (LPARAM)lf->lfFaceName);
-        return 1;
-      },
-      (LPARAM)combo);
+  EnumFontFamiliesA(dc, nullptr, AddKnownFace, (LPARAM)combo);
   ReleaseDC(dialog, dc);
 }
 

@@ -58,8 +58,7 @@ class ObjectSettingsTest : public MapTreeTest {
   }
 
   // A new object of the type on the layer, named and placed.
-  ObjectRef Make(u8 type, i32 layer, i32 map = 0, const char* name = "Elm St", const char* prefix = "",
-                 i32 place = 0) {
+  ObjectRef Make(u8 type, i32 layer, i32 map = 0, const char* name = "Elm St", const char* prefix = "", i32 place = 0) {
     if (!map) map = alpha_;
     i32 li = LayerIDToIndex(layer);
     i32 lock = LayerAt(li)->lockState;

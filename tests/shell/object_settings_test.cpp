@@ -26,10 +26,10 @@ TEST_F(ObjectSettingsTest, EachTypeAndEditStateOpensItsOwnTemplate) {
     i16 dialog;
     const char* typeName;  // item 31 of 1200/1201
   } cases[] = {
-      {kObjectRect, 0, 1200, "Rectangle"}, {kObjectCircle, 0, 1200, "Circle"},   {kObjectPolyline, 0, 1200, "Polyline"},
+      {kObjectRect, 0, 1200, "Rectangle"},  {kObjectCircle, 0, 1200, "Circle"},  {kObjectPolyline, 0, 1200, "Polyline"},
       {kObjectPolygon, 0, 1200, "Polygon"}, {kObjectPoint, 0, 1300, nullptr},    {kObjectText, 0, 1400, nullptr},
-      {kObjectPicture, 0, 1600, nullptr},  {kObjectRect, 1, 1201, "Rectangle"}, {kObjectPoint, 1, 1301, nullptr},
-      {kObjectText, 1, 1401, nullptr},     {kObjectPicture, 1, 1601, nullptr},
+      {kObjectPicture, 0, 1600, nullptr},   {kObjectRect, 1, 1201, "Rectangle"}, {kObjectPoint, 1, 1301, nullptr},
+      {kObjectText, 1, 1401, nullptr},      {kObjectPicture, 1, 1601, nullptr},
   };
   for (const Case& c : cases) {
     ObjectRef r = Make(c.type, c.layer ? locked_ : roads_);
