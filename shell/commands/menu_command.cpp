@@ -26,6 +26,7 @@
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
 #include "shell/objects/object_settings_dialog.h"
+#include "shell/objects/set_scale_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
@@ -101,6 +102,7 @@ void RunAction(HWND window, i32 command) {
     case 206: DeleteSelectedObjects2(); break;
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
+    case 303: SetScaleDialog(); break;
     case 305: CenterViewOnFocus(); break;
     case 318:
       DrawSuspendCount = 0;
@@ -133,7 +135,6 @@ void RunAction(HWND window, i32 command) {
     case 210:
     case 211:
     case 212:
-    case 303:
     case 304:
     case 307:
     case 308:

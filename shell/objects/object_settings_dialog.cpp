@@ -6,6 +6,7 @@
 
 #include "geometry/paper_scale.h"
 #include "render/cfcc_names.h"
+#include "render/text_metrics.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
 #include "shell/objects/commit_object_settings.h"
@@ -16,6 +17,7 @@
 #include "shell/objects/set_place_dialog.h"
 #include "shell/shell_state.h"
 #include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -55,6 +57,15 @@ void ShowClassText(HWND dialog) {
   else
     GetCFCCDescription(gObjectEdit.cfcc, text);
   SetDialogItemCString(dialog, 18, text);
+}
+
+// The symbol preview draws in the layer's alternate face, else the program's symbol font.
+void ShowLayerSymbolFace() {
+  i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
+  u8 alternate = li >= 0 ? LayerAt(li)->alternateFont : kNoAlternateFont;
+  SymbolFontName[0] = 0;
+  if (alternate != kNoAlternateFont && alternate < AlternateFontCount && AlternateFontList)
+    snprintf(SymbolFontName, sizeof SymbolFontName, "%.31s", *AlternateFontList + (size_t)alternate * 32);
 }
 
 void SelectNameItem(HWND dialog) {
@@ -161,9 +172,7 @@ i16 ObjectSettingsInit(HWND dialog, void*) {
   InitPopups(e.dialogNumber, dialog);
   ShowLayerName(dialog);
   ShowMapName(dialog);
-  i32 li = LayerIDToIndex(e.ref.layerID);
-  i32 alternate = li >= 0 ? LayerAt(li)->alternateFont : 100;
-  (void)alternate;  // the preview draws the program's symbol font unless the layer names another
+  ShowLayerSymbolFace();
   SetDialogItemCString(dialog, 11, e.owner);
   SetDialogItemCString(dialog, 12, e.location);
   SetDialogItemCString(dialog, 14, e.modifier);
@@ -214,7 +223,10 @@ i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRec
   if (err) return (i16)(err < -32768 ? -1 : err);
   KeepObjectEditOpening();
   const i16 latLongFormat = gSettings.LatLongFormat;
+  char symbolFace[sizeof SymbolFontName];
+  memcpy(symbolFace, SymbolFontName, sizeof symbolFace);
   i16 result = RunModalDialog(gObjectEdit.dialogNumber, MainWindow, nullptr, ObjectSettingsInit, ObjectSettingsClick);
+  memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
   ClearObjectGraphicsChecks();
   gSettings.LatLongFormat = latLongFormat;
   if (result == 1 && gObjectEdit.editable) return CommitObjectSettings(ref, isNew, screenPoints);

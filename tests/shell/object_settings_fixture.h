@@ -95,7 +95,9 @@ class ObjectSettingsTest : public MapTreeTest {
     p.outPosition = &pos;
     EXPECT_EQ(CreateObject(p), 0);
     if (points) DisposeHandle(points);
-    if (points) EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
+    if (points) {
+      EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
+    }
     LayerAt(li)->lockState = lock;
     ObjectRef r;
     return *MakeObjectRef(&r, map, layer, pos);

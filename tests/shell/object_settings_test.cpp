@@ -58,7 +58,9 @@ TEST_F(ObjectSettingsTest, EachTypeAndEditStateOpensItsOwnTemplate) {
       EXPECT_EQ(shown.shownTexts.at(31), c.typeName);
       EXPECT_EQ(fillShown, c.type != kObjectPolyline) << "a polyline has no fill";
     }
-    if (c.type == kObjectPicture) EXPECT_EQ(shown.shownTexts.at(22), "PIC");
+    if (c.type == kObjectPicture) {
+      EXPECT_EQ(shown.shownTexts.at(22), "PIC");
+    }
   }
 }
 
@@ -379,6 +381,32 @@ TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
   EXPECT_EQ(rect.yMax, old.yMax);
   EXPECT_NEAR(rect.xMin / 2 + rect.xMax / 2, old.xMin / 2 + old.xMax / 2, 1);
   EXPECT_GT(rect.xMax - rect.xMin, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
+  gSettings.EditMapID = alpha_;
+  LayerRecord* layer = LayerAt(LayerIDToIndex(roads_));
+  layer->colour[0] = 10, layer->colour[1] = 20, layer->colour[2] = 30;
+  Rect screen = {10, 10, 30, 40};
+  layer->defaultGraphics.v[kGraphicsColor] = 5;
+  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
+  EXPECT_EQ(gObjectEdit.colourWord, 0u);
+  EXPECT_EQ(ObjectColorChoice(), ColorNumToIndex(5));
+  layer->defaultGraphics.v[kGraphicsColor] = 17;
+  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
+  EXPECT_EQ(gObjectEdit.colourWord, EncodeObjectRGB(RGB(10, 20, 30)));
+  EXPECT_EQ(ObjectColorChoice(), kOtherColorChoice);
+  // The object made becomes the layer's pattern for the next one.
+  ObjectRef r = {-1, -1, -1};
+  AlertScript script;
+  script.Dialog(1200).Select(27, 3).Click(1);
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
+  EXPECT_EQ(layer->defaultGraphics.v[kGraphicsSize], 3) << "line style 4 is a pen of width 3";
+  EXPECT_EQ(layer->defaultGraphics.v[kGraphicsColor], 17);
 }
 
 }  // namespace
