@@ -4,4 +4,4 @@
 # screen, photographed the way boxes_screenshot.sh photographs the boxes.
 here=$(dirname "$0")
 exec "$here/boxes_screenshot.sh" "$1" "$2" "$3" "${4:-44}" 'ObjectSettingsScreen.DialogOfAStateOnScreen' \
-  VELDRAN_OBJECT_SETTINGS_ON_SCREEN
+  VELDRAN_OBJECT_SETTINGS_ON_SCREEN 10

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "shell/objects/object_settings_dialog.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
 #include "shell/window_classes.h"
+#include "shell/window_position.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/summary_walks.h"
 #include "support/map_tree.h"
 #include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
@@ -63,7 +67,16 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
     GTEST_SKIP() << "the build has not written the sample map";
   CopyFolder(sample, root_);
   LoadTree();
-  RegisterWindowClasses(GetModuleHandleA(nullptr));
+  ResetShellState();
+  ResetMainWindowState();
+  std::string ini = root_ + "VELDRAN.INI";
+  SetWindowPositionFile(ini.c_str());
+  ProgramInstance = GetModuleHandleA(nullptr);
+  RegisterWindowClasses(ProgramInstance);
+  // The main window draws the dialog's colour, line and fill samples.
+  ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
+  SetWindowPos(MainWindow, HWND_TOP, 20, 20, 900, 640, SWP_SHOWWINDOW);
+  SetMainWindow(MainWindow);
   ASSERT_EQ(CreateObjectLists(), 0);
   gSettings.EditPermission = 1;
   i32 states = LayerNameToID("States");
@@ -81,6 +94,13 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
   EXPECT_EQ(ObjectSettingsDialog(&ref, false, 0, none, 0, false), 3);
   InstallAnswerSeam(&previous);
   DisposeObjectLists();
+  SetMainWindow(nullptr);
+  DestroyWindow(MainWindow);
+  MSG quit;
+  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  ResetShellState();
+  SetWindowPositionFile(nullptr);
 }
 
 }  // namespace
