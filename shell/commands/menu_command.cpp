@@ -25,6 +25,7 @@
 #include "shell/commands/idle_step.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
+#include "shell/objects/lat_long_dialog.h"
 #include "shell/objects/object_settings_dialog.h"
 #include "shell/objects/set_scale_dialog.h"
 #include "shell/shell_state.h"
@@ -103,6 +104,7 @@ void RunAction(HWND window, i32 command) {
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
     case 303: SetScaleDialog(); break;
+    case 304: GoToLatLongDialog(); break;
     case 305: CenterViewOnFocus(); break;
     case 318:
       DrawSuspendCount = 0;
@@ -135,7 +137,6 @@ void RunAction(HWND window, i32 command) {
     case 210:
     case 211:
     case 212:
-    case 304:
     case 307:
     case 308:
     case 309:
