@@ -21,6 +21,7 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/undo_list.h"
 #include "support/map_tree.h"
+#include "support/object_alias.h"
 
 class ObjectSettingsTest : public MapTreeTest {
  protected:
@@ -105,23 +106,8 @@ class ObjectSettingsTest : public MapTreeTest {
 
   // An ALIAS of the object (its count raised by one).
   ObjectRef Alias(const ObjectRef& target, const char* name) {
-    i32 mi, fi;
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    ObjectID targetID, id;
-    u8 count = 0;
-    EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
-    EXPECT_EQ(FSGetObjectAliasCount(CurrentObjFile(), target.position, &count), 0);
-    NewObjectID(&id);
-    i32 pos = -1;
-    EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos),
-              0);
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
-    EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
-    EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
-    EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, (u8)(count + 1)), 0);
     ObjectRef r;
-    return *MakeObjectRef(&r, target.mapID, target.layerID, pos);
+    return *MakeObjectRef(&r, target.mapID, target.layerID, MakeAliasObject(target, name));
   }
 
   BufferedFile* Obj(const ObjectRef& r) {
