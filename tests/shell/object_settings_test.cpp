@@ -3,6 +3,7 @@
 // the undo record it leaves, and Undo and redo.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "shell/objects/commit_object_settings.h"
@@ -407,6 +408,41 @@ TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
   EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
   EXPECT_EQ(layer->defaultGraphics.v[kGraphicsSize], 3) << "line style 4 is a pen of width 3";
   EXPECT_EQ(layer->defaultGraphics.v[kGraphicsColor], 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectSettingsTest, TypeControlsReachTheirGraphicsValues) {
+  struct Case {
+    u8 type;
+    i16 dialog;
+    std::function<void(DialogAnswers&)> steps;
+    int index;
+    i16 expected;
+  } cases[] = {
+      {kObjectPoint, 1300,
+       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(2048 + 7, 0), 0); }); },
+       kGraphicsSymbol, 7},
+      {kObjectPoint, 1300, [](DialogAnswers& a) { a.Select(25, 3); }, kGraphicsSize, 4},
+      {kObjectText, 1400, [](DialogAnswers& a) { a.Click(28); }, kGraphicsFrame, 1},
+      {kObjectText, 1400, [](DialogAnswers& a) { a.Select(27, 1); }, kGraphicsTextStyle, 2},
+      {kObjectPicture, 1600, [](DialogAnswers& a) { a.Click(24); }, kGraphicsFrame, 1},
+      {kObjectPolygon, 1200, [](DialogAnswers& a) { a.Select(29, 6); }, kGraphicsFill, 7},
+  };
+  for (const Case& c : cases) {
+    ObjectRef r = Make(c.type, roads_);
+    AlertScript script;
+    DialogAnswers& steps = script.Dialog(c.dialog);
+    c.steps(steps);
+    steps.Click(1);
+    ObjectRef now = r;
+    EXPECT_EQ(Open(&now), 1) << c.dialog;
+    ObjectGraphics g;
+    ASSERT_EQ(FSGetObjectGraphics(Obj(now), now.position, &g), 0);
+    EXPECT_EQ(g.v[c.index], c.expected) << c.dialog << " index " << c.index;
+  }
 }
 
 }  // namespace
