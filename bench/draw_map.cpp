@@ -4,10 +4,12 @@
 // extent, a one-state view (Colorado), a one-county view (Larimer County)
 // and an empty view, each twice: with the layers the map shows at that
 // scale, and with every layer shown, so that the views compare like with
-// like. Then views of growing size about the state's centre. Prints
-// milliseconds per frame (the mean, the best frame and the drawing thread's
-// processor time), the summary records walked, the vertices in view and
-// vertices per second at the best frame.
+// like, and once more with every layer shown and every piece of every
+// object walked (no culling of the pieces apart from the view). Then views
+// of growing size about the state's centre. Prints milliseconds per frame
+// (the mean, the best frame and the drawing thread's processor time), the
+// summary records walked, the vertices in view and vertices per second at
+// the best frame.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "render/draw_map.h"
+#include "render/object_draw.h"
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
@@ -189,6 +192,11 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = 2;
   std::printf("with every layer shown:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
+  // The same without passing over the pieces that lie apart from the view.
+  PieceCulling = 0;
+  std::printf("with every layer shown, every piece walked:\n");
+  for (const NamedView& v : views) Report(v.label, dc, v.view);
+  PieceCulling = 1;
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = modes[(size_t)i];
 }
 

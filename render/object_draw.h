@@ -26,6 +26,9 @@ struct ObjectDrawing {
 
 // Set by the mouse tools while they draw dragged outlines.
 extern i32 DragOutlineMode;
+// 1: polyline and outline pieces whose bounds lie apart from the view are
+// passed over unwalked; 0 walks every vertex (to compare the drawings).
+extern i32 PieceCulling;
 // Symbols of the backed ranges get character 220 behind them in the
 // background colour; the shell clears this when the symbol font is missing.
 extern i32 SymbolBacking;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/handle_array.h"
 #include "geometry/paper_scale.h"
 #include "geometry/proximity.h"
 #include "geometry/segment_intersect.h"
@@ -19,6 +20,8 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+
+i32 PieceCulling = 1;
 
 namespace {
 
@@ -49,6 +52,55 @@ void ScoreSegment(Point a, Point b, bool aIn, bool bIn) {
     s.line.bestFrom = a;
     s.line.bestTo = b;
   }
+}
+
+const char kWalkOwner[] = "DrawPolylineObject()";
+
+struct WalkVertex {
+  i32 x, y;
+  i16 mask;
+  u8 flag;
+};
+
+// The bounds of a piece's vertices, and whether the walk would take every
+// one of them (none ignored, none beyond the layer bounds).
+struct PieceExtent {
+  WRect bounds = {kWorldMaxX, kWorldMaxY, 0, 0};
+  bool plain = true;
+  void Add(i32 x, i32 y) {
+    if ((x == 0 && y == 0) || y < 0 || y > kWorldMaxY || x < 0 || x > kWorldMaxX ||
+        !InWorld(x, y, DrawingState.layerBounds))
+      plain = false;
+    if (x < bounds.xMin) bounds.xMin = x;
+    if (x > bounds.xMax) bounds.xMax = x;
+    if (y < bounds.yMin) bounds.yMin = y;
+    if (y > bounds.yMax) bounds.yMax = y;
+  }
+  // Strictly apart: not even a segment along the view's edge is drawn.
+  bool ApartFrom(WRect view) const {
+    return plain &&
+           (bounds.xMax < view.xMin || bounds.xMin > view.xMax || bounds.yMax < view.yMin || bounds.yMin > view.yMax);
+  }
+};
+
+// Pieces may be passed over only where every segment is clipped to the
+// view: not for tags, dragged outlines, pixel offsets or vector objects
+// (whose arrows reach beyond their vertices).
+bool CanCullPieces(const ObjectDrawing* d, bool vector) {
+  const DrawingStateRec& s = DrawingState;
+  return PieceCulling && !d->tags && !d->outline && !vector && s.offsetH == 0 && s.offsetV == 0;
+}
+
+// The walk's state as a piece drawn wholly outside the view leaves it.
+void PassOverPiece(const WalkVertex& last, bool single) {
+  PolylineState& ls = DrawingState.line;
+  Point p = DrawScreenPoint(last.x, last.y);
+  ls.prevX = last.x;
+  ls.prevY = last.y;
+  ls.prevH = p.h;
+  ls.prevV = p.v;
+  ls.prevStart = single ? 1 : 0;
+  QDMoveTo(p.h, p.v);
 }
 
 }  // namespace
@@ -206,36 +258,27 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
     if (FSGetObjectNoLongerStateCounty(d->file, d->position, &factor)) return 0;
   }
   bool incomplete = false;
-  i32 walked = 0, firstX = 0, firstY = 0;
+  i32 walked = 0;
   i32 pieceX = 0, pieceY = 0;
   bool havePiece = false;
   ls.prevStart = 1;
-  for (i32 i = 0; i < count; ++i) {
-    u8 flag;
-    i32 x, y;
-    i16 mask;
-    err = FSGetObjectSegWithMask(d->file, &cursor, &flag, &y, &x, &mask);
-    if (err) return err;
-    ++walked;
-    bool start = flag != 0 || i == 0;
-    bool visible = (mask & 0x8000) == 0;
+  // One vertex of the walk; false when the walk ends (a vertex out of bounds).
+  auto walk = [&](i32 i, const WalkVertex& w) {
+    bool start = w.flag != 0 || i == 0;
+    bool visible = (w.mask & 0x8000) == 0;
     if (d->closedPieces && start && havePiece && i > 0) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
     if (start) {
-      pieceX = x;
-      pieceY = y;
+      pieceX = w.x;
+      pieceY = w.y;
       havePiece = true;
-      if (i == 0) {
-        firstX = x;
-        firstY = y;
-      }
     }
     if (!vector) {
-      DrawPolylineVertex(d, start ? 1 : 0, y, x, visible ? 1 : 0, 0);
-      if (ls.outOfBounds) break;
+      DrawPolylineVertex(d, start ? 1 : 0, w.y, w.x, visible ? 1 : 0, 0);
+      if (ls.outOfBounds) return false;
     } else if (start) {
-      DrawPolylineVertex(d, 1, y, x, visible ? 1 : 0, 0);
+      DrawPolylineVertex(d, 1, w.y, w.x, visible ? 1 : 0, 0);
     } else if (expected >= 0) {
-      i32 x1 = pieceX, y1 = pieceY, x2 = x, y2 = y;
+      i32 x1 = pieceX, y1 = pieceY, x2 = w.x, y2 = w.y;
       if (ComputeVectorSegment(&x1, &y1, &x2, &y2, paper, divisor, factor)) {
         DrawPolylineVertex(d, 1, y1, x1, 1, 0);
         DrawPolylineVertex(d, 0, y2, x2, 1, 1);
@@ -243,9 +286,59 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
         incomplete = true;
       }
     }
+    return true;
+  };
+  auto read = [&](WalkVertex* w) {
+    i32 status = FSGetObjectSegWithMask(d->file, &cursor, &w->flag, &w->y, &w->x, &w->mask);
+    if (status == 0) ++walked;
+    return status;
+  };
+  if (!CanCullPieces(d, vector)) {
+    for (i32 i = 0; i < count; ++i) {
+      WalkVertex w;
+      err = read(&w);
+      if (err) return err;
+      if (!walk(i, w)) break;
+    }
+  } else {
+    // Piece by piece: a piece that lies wholly apart from the view is
+    // passed over (it would draw nothing), which keeps a zoomed view from
+    // paying for every vertex of a large object whose bounds reach it.
+    HandleArray<WalkVertex> piece(kWalkOwner);
+    WalkVertex next = {};
+    bool haveNext = false;
+    for (i32 i = 0; i < count && !ls.outOfBounds;) {
+      piece.count = 0;
+      PieceExtent extent;
+      while (i + piece.count < count) {
+        WalkVertex w = next;
+        if (haveNext) {
+          haveNext = false;
+        } else if ((err = read(&w)) != 0) {
+          break;
+        }
+        if (piece.count > 0 && w.flag != 0) {
+          next = w;
+          haveNext = true;
+          break;
+        }
+        if (!piece.Add(w)) return -1;
+        extent.Add(w.x, w.y);
+      }
+      if (!err && extent.ApartFrom(d->world)) {
+        if (d->closedPieces && havePiece && i > 0) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
+        pieceX = piece[0].x;
+        pieceY = piece[0].y;
+        havePiece = true;
+        PassOverPiece(piece[piece.count - 1], piece.count == 1);
+      } else {
+        for (i32 k = 0; k < piece.count; ++k)
+          if (!walk(i + k, piece[k])) break;
+      }
+      if (err) return err;
+      i += piece.count;
+    }
   }
-  (void)firstX;
-  (void)firstY;
   if (d->closedPieces && havePiece && !ls.outOfBounds) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
   if (restoreMode) QDSetPenMode(restoreMode);
   if (vector && normal && (incomplete || walked != expected)) {

@@ -40,10 +40,17 @@ enum : i32 { kGenPoints = 0, kGenLines = 3, kGenPolys = 6, kGenTXT = 0, kGenDAT 
 CHARH gHandleText = nullptr;
 i32 gHandleUsed = 0;
 
+// In pieces of at most the file's buffer: one write may not exceed it, and
+// the vertex block of a large object does.
 i32 WriteText(BufferedFile* file, const char* text) {
-  i32 count = (i32)strlen(text);
-  if (count == 0) return noErr;
-  return FSWriteBuf(file, &count, text) == noErr ? (i32)noErr : kWriteFailed;
+  size_t left = strlen(text);
+  while (left > 0) {
+    i32 count = (i32)(left < (size_t)file->bufferSize ? left : (size_t)file->bufferSize);
+    if (count <= 0 || FSWriteBuf(file, &count, text) != noErr) return kWriteFailed;
+    text += count;
+    left -= (size_t)count;
+  }
+  return noErr;
 }
 
 // Text to the handle or the export file.

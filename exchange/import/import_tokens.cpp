@@ -349,13 +349,14 @@ i32 DecimalTextToMicro(const char* text, i32 negate, i64* micro) {
   bool remainder = cut;
   if (mantissa == 0) {
     whole = 0;
+  } else if (scale > 308) {
+    return kFailed;  // beyond any double: no number
   } else if (scale >= 0) {
+    // Large values (a scale of 10,000,000 in a record) stay numbers, their
+    // millionths pinned; only coordinates use those, and they are checked.
     whole = mantissa;
-    for (i32 i = 0; i < scale; ++i) {
-      if (whole > kMicroLimit) return kFailed;
-      whole *= 10;
-    }
-    if (whole > kMicroLimit) return kFailed;
+    for (i32 i = 0; i < scale && whole <= kMicroLimit; ++i) whole *= 10;
+    if (whole > kMicroLimit) whole = kMicroLimit, remainder = false;
   } else {
     whole = mantissa;
     for (i32 i = 0; i < -scale && whole; ++i) {

@@ -72,6 +72,6 @@ void ImportErrorAlert(const char* text);
 // Keyword value (after upper-casing), or -1 when the word is not a keyword.
 i32 LookUpImportKeyword(const char* word);
 // Reads a decimal text ("-12.5", "3e2", "7") exactly into millionths,
-// rounded down; negate flips the sign first. 0, or -1 without digits or
-// with a value that cannot be a coordinate.
+// rounded down; negate flips the sign first; a value beyond 2^40
+// millionths is pinned there. 0, or -1 without digits or beyond a double.
 i32 DecimalTextToMicro(const char* text, i32 negate, i64* micro);

@@ -9,6 +9,7 @@
 
 #include "exchange/import/import_tokens.h"
 #include "exchange/import/import_record.h"
+#include "exchange/search/show_on_map.h"
 #include "render/hit_test/edit_permission.h"
 #include "render/view.h"
 #include "store/edits/object_create.h"
@@ -392,6 +393,8 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
       returned += std::string(ObjectIDToText(id, idText)) + "\r";
     }
     if (o.select) AddSelectedObject(stored.mapID, stored.layerID, stored.position);
+    ShowOnMap(stored.mapID, stored.layerID, stored.position, o.select ? kSelectReplace : kSelectLeave, kZoomShow,
+              kShowAdd, nullptr);
   }
   ExtendMapWarned = warned;
   if (o.select) EndSelectingObjects();

@@ -106,6 +106,16 @@ TEST_F(ImportTokens, CommaSeparatesOnlyWhenAsked) {
   EXPECT_EQ(GetImportToken(&reader_, 0), kTokenError);
 }
 
+TEST_F(ImportTokens, LargeNumbersStayNumbersWithTheirMillionthsPinned) {
+  // A digitization scale of 1:10,000,000 as an exported record writes it.
+  Read("10000000 -2000000000.5");
+  ASSERT_EQ(GetImportToken(&reader_, 0), kTokenNumber);
+  EXPECT_EQ(ImportTokenLong, 10000000);
+  EXPECT_EQ(ImportTokenMicro, (i64)1 << 40);
+  ASSERT_EQ(GetImportToken(&reader_, 0), kTokenNumber);
+  EXPECT_EQ(ImportTokenMicro, -((i64)1 << 40));
+}
+
 TEST(ImportDecimal, ExactMillionthsRoundedDown) {
   struct {
     const char* text;

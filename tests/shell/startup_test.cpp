@@ -14,6 +14,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
+#include "support/sample_folder.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/memory/memory.h"
@@ -239,33 +240,6 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndRefusesItsImport) {
 
 namespace {
 
-void CopyTree(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((from + "*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    std::string name = fd.cFileName;
-    if (name == "." || name == "..") continue;
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      CopyTree(from + name + "\\", to + name + "\\");
-    } else {
-      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    }
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
-}
-
-// The sample map the build wrote, beside the tests folder.
-std::string BuiltSampleFolder() {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path = exe;
-  path = path.substr(0, path.rfind('\\'));  // tests
-  path = path.substr(0, path.rfind('\\'));  // the build folder
-  return path + "\\sample\\";
-}
-
 struct SampleSeen {
   std::string mapName;
   i32 maps = 0, layers = 0;
@@ -287,8 +261,7 @@ void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
 // nothing behind (no queued quit, no table of freed handles).
 TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   std::string sample = BuiltSampleFolder();
-  if (GetFileAttributesA((sample + "USA\\NAME.MAP").c_str()) == INVALID_FILE_ATTRIBUTES)
-    GTEST_SKIP() << "the build has not written the sample map at " << sample;
+  if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map at " << sample;
   CopyTree(sample, folder_);
   partners_.closeAfterHola = false;
   gSampleSeen = SampleSeen();

@@ -1,0 +1,100 @@
+// Pieces of polylines and polygon outlines that lie apart from a zoomed
+// view are passed over: the drawing must be the same, pixel for pixel, as
+// the one that walks every vertex.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "drawing_fixture.h"
+#include "render/object_draw.h"
+
+namespace {
+
+// A square ring of canvas pixels, starting a new piece.
+std::vector<PixelVertex> Square(int left, int top, int right, int bottom) {
+  return {{left, top, true}, {right, top, false}, {right, bottom, false}, {left, bottom, false}, {left, top, false}};
+}
+
+std::vector<PixelVertex> Join(std::initializer_list<std::vector<PixelVertex>> pieces) {
+  std::vector<PixelVertex> all;
+  for (const auto& p : pieces) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class PieceCullingTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    MakeMap({{"Lines", 1, 0, 3}, {"Areas"}});
+    // Rings far to the left and right, one enclosing the whole zoomed view,
+    // a hole inside it and one crossing the view's lower right corner.
+    AddLine("Areas", kObjectPolygon,
+            Join({Square(-300, -200, -200, -100), Square(50, 40, 350, 260), Square(150, 120, 180, 150),
+                  Square(280, 200, 330, 240), Square(500, 100, 550, 150)}),
+            Graphics(kRed, 1, 1, 1));
+    // Every ring apart from the view although the object's bounds hold it.
+    AddLine("Areas", kObjectPolygon, Join({Square(0, 0, 60, 60), Square(340, 240, 399, 299)}),
+            Graphics(kBlue, 2, 1, 1));
+    // A dashed polyline in pieces: far away, crossing the view, inside it.
+    AddLine("Lines", kObjectPolyline,
+            {{-100, 10, true},
+             {-50, 20, false},
+             {-20, 30, false},
+             {90, 100, true},
+             {320, 180, false},
+             {200, 90, true},
+             {260, 110, false},
+             {250, 190, false}},
+            Graphics(kBlack, 1, 3), "Long Road");
+    // A railroad whose first piece lies above the view.
+    AddLine("Lines", kObjectPolyline, {{100, 10, true}, {300, 20, false}, {120, 200, true}, {280, 210, false}},
+            Graphics(kBlue, 1, 10));
+    FlushBufferedFiles();
+    // Twice the scale, about the canvas centre.
+    CurrentView = PixelWRect(100, 75, 300, 225);
+  }
+  void TearDown() override {
+    PieceCulling = 1;
+    DrawingTest::TearDown();
+  }
+  // The whole canvas as drawn with culling on or off.
+  std::vector<COLORREF> DrawView(i32 culling, DrawFlags flags) {
+    PieceCulling = culling;
+    DrawingCanvas canvas(kCanvasW, kCanvasH);
+    EXPECT_EQ(Draw(canvas, flags), kMapDrawn);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  }
+};
+
+TEST_F(PieceCullingTest, ZoomedViewDrawsTheSameWithAndWithoutCulling) {
+  const struct {
+    const char* what;
+    DrawFlags flags;
+  } cases[] = {{"screen", Flags()},
+               {"vector output (rings filled one by one)", Flags({kDrawVector})},
+               {"print mode", Flags({kDrawVector, kDrawNotHatched})}};
+  for (const auto& c : cases) {
+    std::vector<COLORREF> culled = DrawView(1, c.flags), walked = DrawView(0, c.flags);
+    ASSERT_EQ(culled.size(), walked.size());
+    int differ = 0;
+    for (size_t i = 0; i < culled.size(); ++i) differ += culled[i] != walked[i];
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+}
+
+TEST_F(PieceCullingTest, ARingThatEnclosesTheViewStillFillsIt) {
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  // The view's centre lies in the enclosing ring only; the hole at canvas
+  // pixels (100..160, 90..150) stays white.
+  EXPECT_TRUE(IsColour(canvas.At(200, 150), kRed));
+  EXPECT_TRUE(IsColour(canvas.At(10, 290), kRed));
+  EXPECT_TRUE(canvas.IsWhite(130, 120));
+  // The object whose rings all lie apart from the view draws nothing.
+  EXPECT_EQ(CountColour(canvas, kBlue, 0, 0, kCanvasW, 20), 0);
+}
+
+}  // namespace

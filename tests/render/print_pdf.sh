@@ -1,0 +1,120 @@
+#!/bin/bash
+# print_pdf.sh BUILD_DIR TEST_EXE
+# A real print job: starts a CUPS daemon of its own (its own folder, socket
+# and queue, so the machine's printing is untouched) with a cups-pdf printer,
+# lets Wine in a prefix of its own find it as the default printer, runs the
+# render suite's RealPrint test that prints the sample map to it, turns the
+# PDF into an image with pdftoppm and runs the test that probes that image.
+# The page is left at BUILD_DIR/printed-page.png. Without CUPS, cups-pdf or
+# pdftoppm, or without root (cups-pdf writes its files only as root), it
+# exits 77, which CTest shows as skipped.
+set -u
+build=$1 exe=$2
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+[ -x /usr/sbin/cupsd ] || skip "no CUPS daemon (package cups)"
+command -v lpadmin >/dev/null 2>&1 || skip "no lpadmin (package cups-client)"
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip "no PDF printer (package printer-driver-cups-pdf)"
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -f "$ppd" ] || skip "no cups-pdf PPD at $ppd"
+command -v pdftoppm >/dev/null 2>&1 || skip "no pdftoppm (package poppler-utils)"
+[ "$(id -u)" -eq 0 ] || skip "cups-pdf runs only as root"
+[ -w /etc/cups ] || skip "cups-pdf reads its queue's settings from /etc/cups, which is not writable"
+
+work=$(mktemp -d /tmp/veldran-print.XXXXXX)
+chmod 0755 "$work"
+mkdir -p "$work/spool" "$work/cache" "$work/state" "$work/log" "$work/out" "$work/tmp"
+chmod 1777 "$work/tmp" "$work/out"
+# cups-pdf takes the settings of a queue from /etc/cups/cups-pdf-NAME.conf,
+# NAME being what follows "cups-pdf:/" in the device URI: one per run.
+name="veldran$$"
+conf="/etc/cups/cups-pdf-$name.conf"
+cupsd_pid=
+export WINEPREFIX="$build/wineprefix-print" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1
+  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
+  rm -f "$conf"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/cups-files.conf" <<EOF
+ServerRoot $work
+RequestRoot $work/spool
+CacheDir $work/cache
+StateDir $work/state
+TempDir $work/tmp
+ErrorLog $work/log/error_log
+AccessLog $work/log/access_log
+PageLog $work/log/page_log
+FileDevice No
+SystemGroup root
+EOF
+cat >"$work/cupsd.conf" <<EOF
+Listen $work/cups.sock
+LogLevel info
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+EOF
+cat >"$conf" <<EOF
+Out $work/out
+AnonDirName $work/out
+Spool $work/cups-pdf-spool
+Log $work/log
+Label 0
+EOF
+
+export CUPS_SERVER="$work/cups.sock"
+/usr/sbin/cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
+cupsd_pid=$!
+for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+lpstat -r >/dev/null 2>&1 || skip "the CUPS daemon did not start: $(tail -3 "$work/log/cupsd.out")"
+lpadmin -p VELDRAN_PDF -E -v "cups-pdf:/$name" -P "$ppd" >/dev/null 2>&1 && lpadmin -d VELDRAN_PDF ||
+  { echo "could not add the PDF printer"; exit 1; }
+
+# The prefix's printers follow CUPS each time Wine starts; the null driver
+# keeps windows off any display.
+if [ ! -f "$WINEPREFIX/.veldran-print-ready" ]; then
+  "$WINELOADER" wineboot -i >/dev/null 2>&1
+  "$WINELOADER" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w >/dev/null 2>&1
+  touch "$WINEPREFIX/.veldran-print-ready"
+fi
+
+geometry="$work/page.txt"
+VELDRAN_PRINT_GEOMETRY="Z:$geometry" timeout 240 "$WINELOADER" "$exe" \
+  --gtest_filter='RealPrint.SampleMapGoesToTheSystemPrinter' --gtest_color=no >"$work/print.out" 2>&1
+rc=$?
+cat "$work/print.out"
+[ $rc -eq 0 ] || exit 1
+grep -q "^\[  SKIPPED \]" "$work/print.out" && skip "the print test was skipped"
+[ -s "$geometry" ] || { echo "the print test wrote no page geometry"; exit 1; }
+
+pdf=
+for _ in $(seq 120); do
+  pdf=$(ls "$work/out/"*.pdf 2>/dev/null | head -n1)
+  [ -n "$pdf" ] && ! lpstat -o VELDRAN_PDF 2>/dev/null | grep -q . && break
+  sleep 0.5
+done
+if [ -z "$pdf" ]; then
+  echo "no PDF came out of the print job"
+  grep -E "^E|Job" "$work/log/error_log" 2>/dev/null | tail -20
+  exit 1
+fi
+echo "printed: $(basename "$pdf") ($(stat -c %s "$pdf") bytes)"
+dpi=100
+pdftoppm -r $dpi -f 1 -l 1 -singlefile "$pdf" "$work/page" || { echo "pdftoppm failed"; exit 1; }
+convert "$work/page.ppm" "$build/printed-page.png" 2>/dev/null && echo "the page: $build/printed-page.png"
+VELDRAN_PRINT_GEOMETRY="Z:$geometry" VELDRAN_PRINTED_PAGE="Z:$work/page.ppm" VELDRAN_PRINTED_DPI=$dpi \
+  timeout 120 "$WINELOADER" "$exe" --gtest_filter='RealPrint.PrintedPageShowsTheMapAndTheHeader' --gtest_color=no 2>&1
