@@ -30,7 +30,7 @@ namespace {
 // Tells the script where to drag: the screen point and the offset.
 void AskForDrag(const std::string& file, POINT at, int dx, int dy) {
   std::string tmp = file + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "w");
+  FILE* f = fopen(tmp.c_str(), "wb");
   ASSERT_NE(f, nullptr) << tmp;
   fprintf(f, "%ld %ld %d %d\n", at.x, at.y, dx, dy);
   fclose(f);
@@ -84,16 +84,21 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
 
   // The slide: the view follows the map 100 pixels east and 50 south.
   gSettings.CurrentTool = ToolSlide;
+  RedrawToolPalette();
   WRect before = CurrentView;
   double unitsPerPixel = (double)((i64)before.xMax - before.xMin) / (map.right - map.left);
   AskForDrag(ready, centre, 100, 50);
   ASSERT_TRUE(PumpUntil([&] { return !EqualWRects(CurrentView, before); }, 60000)) << "the slide never ended";
-  EXPECT_NEAR((double)before.xMin - CurrentView.xMin, 100 * unitsPerPixel, 3 * unitsPerPixel);
-  EXPECT_NEAR((double)CurrentView.yMin - before.yMin,
-              50 * (double)((i64)before.yMax - before.yMin) / (map.bottom - map.top), 3 * unitsPerPixel);
+  // The view keeps the map's aspect at its new latitude: compare centres.
+  double dxCentre = ((double)before.xMin + before.xMax - CurrentView.xMin - CurrentView.xMax) / 2;
+  double dyCentre = ((double)CurrentView.yMin + CurrentView.yMax - before.yMin - before.yMax) / 2;
+  double vUnitsPerPixel = (double)((i64)before.yMax - before.yMin) / (map.bottom - map.top);
+  EXPECT_NEAR(dxCentre, 100 * unitsPerPixel, 3 * unitsPerPixel);
+  EXPECT_NEAR(dyCentre, 50 * vUnitsPerPixel, 3 * vUnitsPerPixel);
 
   // The measure: its line stays in the message bar after the release.
   gSettings.CurrentTool = ToolMeasure;
+  RedrawToolPalette();
   LastMessage[0] = 0;
   AskForDrag(std::string(ready) + ".2", centre, 120, 0);
   ASSERT_TRUE(PumpUntil([&] { return LastMessage[0] != 0 && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 60000))

@@ -56,7 +56,7 @@ drag_once() {
   for _ in $(seq 600); do [ -s "$1" ] && break; sleep 0.1; done
   [ -s "$1" ] || { echo "the drag test never asked for its drag"; return 1; }
   local x y dx dy i
-  read -r x y dx dy <"$1"
+  read -r x y dx dy < <(tr -d '\r' <"$1")
   xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3
   for i in 1 2 3 4 5; do xdotool mousemove "$((x + dx * i / 5))" "$((y + dy * i / 5))" sleep 0.1; done
   xdotool sleep 0.3 mouseup 1
