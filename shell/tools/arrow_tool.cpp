@@ -16,6 +16,7 @@
 #include "shell/tools/object_drag.h"
 #include "exchange/search/show_on_map.h"
 #include "shell/tools/object_message.h"
+#include "shell/tools/stretch_handle.h"
 #include "shell/tools/tool_dialogs.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
@@ -107,6 +108,8 @@ i32 ClickObjects(WPoint w, const ClickSlops& s, u32 time, i32 shift, i32 ctrl, O
   ObjectRef r = {-1, -1, -1};
   i32 hit = SelectAtPoint(w, s, &r.mapID, &r.layerID, &r.position, 0);
   LowerClickSearch();
+  ForgetVectorHit();
+  if (hit) RememberVectorUnderClick(w.x, w.y, r);
   if (!hit) {
     if (!shift) {
       RemoveAllSelectedObjects();

@@ -121,7 +121,6 @@ void TrackVertexDrag(Point pt) {
   VertexDrag.press = VertexDrag.mouse = pt;
   VertexDrag.vertex = WorldPointOnScreen(ReshapeState.vertexPoint);
   VertexDrag.base = WorldPointOnScreen(ReshapeState.base);
-  DragOutlineMode = 1;
   DrawSelectionDragImage(0, 0);
   while (TrackInputButton()) {
     Point m;
@@ -133,7 +132,6 @@ void TrackVertexDrag(Point pt) {
     DrawInfoPoint(&m);
   }
   DrawSelectionDragImage(0, 0);
-  DragOutlineMode = 0;
   VertexDrag.active = 0;
 }
 
@@ -212,7 +210,6 @@ i32 IsVectorObject(ObjectRef r) {
 
 void MoveSelection(Point pt, i32 x, i32 y) {
   Point last = pt;
-  DragOutlineMode = 1;
   DrawSelectionDragImage(0, 0);
   while (TrackInputButton()) {
     Point m;
@@ -224,7 +221,6 @@ void MoveSelection(Point pt, i32 x, i32 y) {
     DrawInfoPoint(&m);
   }
   DrawSelectionDragImage((i16)(last.h - pt.h), (i16)(pt.v - last.v));
-  DragOutlineMode = 0;
   DrawInfoPoint(nullptr);
   if (QDEqualPt(last, pt)) return;
   WPoint w = ScreenToWorldPoint(last);
@@ -262,7 +258,10 @@ i32 DrawSelectionDragImage(i16 dh, i16 dv) {
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   SetDrawOptions(0, flags);
-  return ForEachSelectedObject(DrawDraggedObject, nullptr, 0);
+  DragOutlineMode = 1;
+  i32 status = ForEachSelectedObject(DrawDraggedObject, nullptr, 0);
+  DragOutlineMode = 0;
+  return status;
 }
 
 void ClampMoveToWorld(i32* dx, i32* dy) {

@@ -6,6 +6,7 @@
 #include "geometry/proximity.h"
 #include "render/vector_field.h"
 #include "shell/tools/arrow_tool.h"
+#include "shell/tools/object_message.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
 #include "store/records/vertex_file.h"
@@ -116,4 +117,38 @@ i32 FindStretchHandle(i32 x, i32 y, ObjectRef object, ReshapeStateRec* st) {
     case kObjectPolygon: return FindVertex(f, object.position, x, y, s, st);
     default: return 0;
   }
+}
+
+i32 RememberVectorUnderClick(i32 x, i32 y, ObjectRef object) {
+  ClickSlops s = ClickSlopsAt(y);
+  i32 mi, fi;
+  if (AllocateSpaceForFile(object.mapID, object.layerID, kObjFileType, 1024, &mi, &fi)) return 0;
+  BufferedFile* f = CurrentObjFile();
+  u8 type, code[4];
+  if (FSGetObjectType(f, object.position, &type) || type != kObjectPolyline) return 0;
+  if (FSGetObjectCFCC(f, object.position, code) || code[0] != 'V' || code[1] != '0' || code[2] != '0') return 0;
+  ReshapeStateRec st = {};
+  if (!ReadVectorFields(f, object.position, &st)) return 0;
+  i32 count = 0, cursor = 0;
+  if (FSGetObjectNumSegs(f, object.position, &count, &cursor)) return 0;
+  WPoint partStart = {0, 0};
+  for (i32 i = 0; i < count; ++i) {
+    u8 flag;
+    i32 vy, vx;
+    if (FSGetObjectSeg(f, &cursor, &flag, &vy, &vx)) return 0;
+    if (i == 0 || flag) {
+      partStart = WPoint{vx, vy};
+      continue;
+    }
+    Segment drawn = {partStart.x, partStart.y, vx, vy};
+    if (!ComputeVectorSegment(&drawn.x1, &drawn.y1, &drawn.x2, &drawn.y2, st.paperValue, st.digitizationScale,
+                              st.magnitude))
+      continue;
+    if (!PointNearSegment(x, y, drawn, s.x, s.y, s.tolerance)) continue;
+    float u = 0, v = 0;
+    ComputeVectorComponents(partStart.x, partStart.y, vx, vy, st.digitizationScale, st.magnitude, &u, &v);
+    RememberVectorHit(object.mapID, object.layerID, object.position, u, v);
+    return 1;
+  }
+  return 0;
 }

@@ -34,3 +34,7 @@ i32 IsVectorReshape();
 // 1 when the click (world point) lies on a handle of the object, with
 // ReshapeState filled for it.
 i32 FindStretchHandle(i32 x, i32 y, ObjectRef object, ReshapeStateRec* state);
+
+// After a click hit a vector object: remembers the components of the
+// vector drawn under the click (VectorHit); 1 when there is one.
+i32 RememberVectorUnderClick(i32 x, i32 y, ObjectRef object);

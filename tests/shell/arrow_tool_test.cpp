@@ -2,10 +2,14 @@
 // the object line of the message bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "shell/bars/message_object.h"
+#include "render/vector_field.h"
+#include "render/world_screen.h"
 #include "shell/tools/object_message.h"
 #include "toolbox/text/program_time.h"
 #include "map_tools_fixture.h"
@@ -134,6 +138,25 @@ TEST_F(ArrowTool, AVectorObjectsLengthComesOnlyFromAHitOnIt) {
   RememberVectorHit(map_, things_, v, 3, 4);
   ASSERT_EQ(FormatObjectMessage(map_, things_, v, text), 0);
   EXPECT_STREQ(text, "5.000000 mi");
+}
+
+TEST_F(ArrowTool, ClickingAVectorShowsTheLengthOfTheVectorUnderTheClick) {
+  i32 v = AddLine("Things", kObjectPolyline, {{100, 150, true}, {200, 150, false}}, Graphics(kBlack), "1 in = 10 mi",
+                  "V00", 50000);
+  ASSERT_EQ(FSSetObjectDigitizationScale(Obj(things_), v, 1000), 0);
+  FlushBufferedFiles();
+  i32 x1 = WX(100), y1 = WY(150), x2 = WX(200), y2 = WY(150);
+  ASSERT_EQ(ComputeVectorSegment(&x1, &y1, &x2, &y2, 10, 1000, 50000), 1);
+  float u = 0, w = 0;
+  ComputeVectorComponents(WX(100), WY(150), WX(200), WY(150), 1000, 50000, &u, &w);
+  Point mid = WorldToScreenPoint((x1 + x2) / 2, y1);
+  ClickAt(mid.h, mid.v);
+  ASSERT_EQ(Selected(), std::vector<i32>{v});
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%f mi", std::sqrt((double)u * u + (double)w * w));
+  EXPECT_STREQ(LastMessage, expected);
+  ClickAt(75, 75, 3000);  // another object: the vector's components are forgotten
+  EXPECT_NE(VectorHit.ref.position, v);
 }
 
 }  // namespace

@@ -14,13 +14,9 @@
 
 #include "render/set_view.h"
 #include "render/view.h"
-#include "shell/main_window.h"
+#include "main_window_on_screen.h"
 #include "shell/message_bar.h"
-#include "shell/shell_state.h"
-#include "shell/startup.h"
 #include "shell/tools/tool_palette.h"
-#include "shell/window_classes.h"
-#include "shell/window_position.h"
 #include "store/tables/settings_block.h"
 #include "support/piped_program.h"
 #include "support/screen_picture.h"
@@ -59,19 +55,9 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   const char* picture = getenv("VELDRAN_DRAG_SCREENSHOT");
   const char* ready = getenv("VELDRAN_DRAG_READY");
   if (!picture || !*picture || !ready || !*ready) GTEST_SKIP() << "runs on Xvfb through startup_screenshot.sh";
-  ResetShellState();
-  ResetMainWindowState();
   SetSettingsDefaults(&gSettings);
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string ini = std::string(temp) + "vdrag" + std::to_string(GetCurrentProcessId()) + ".ini";
-  SetWindowPositionFile(ini.c_str());
-  ProgramInstance = GetModuleHandleA(nullptr);
-  RegisterWindowClasses(ProgramInstance);
-  ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
-  InstallLayerHooks();
-  SetWindowPos(MainWindow, HWND_TOP, 40, 30, 760, 520, SWP_SHOWWINDOW);
-  SetForegroundWindow(MainWindow);
+  MainWindowOnScreen window("vdrag");
+  ASSERT_TRUE(window.made());
   LayoutChildWindows();
   WRect usa;
   SetWRect(&usa, 180000000 - 125000000, 90000000 + 24000000, 180000000 - 66000000, 90000000 + 50000000);
@@ -107,14 +93,6 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   EXPECT_NE(std::string(LastMessage).find("radius = "), std::string::npos) << LastMessage;
   EXPECT_NE(std::string(LastMessage).find(",    90\xB0"), std::string::npos) << LastMessage;
   EXPECT_TRUE(SaveBitmapFile(TakeScreenPicture(), picture)) << picture;
-
-  DestroyWindow(MainWindow);
-  MSG quit;
-  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-  ResetShellState();
-  SetWindowPositionFile(nullptr);
-  DeleteFileA(ini.c_str());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The map tools on a fixture map: the drawing fixture's map and view
+// The map tools on a fixture map: the hit-test fixture's map and view
 // (1,000 world units per pixel of a 400 x 300 map), a hidden main window,
 // the selection and undo lists, a scripted mouse with its keys, and the
 // dialogs the tools open recorded instead of run.
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/drawing_fixture.h"
+#include "render/hit_test_fixture.h"
 #include "exchange/search/show_on_map.h"
 #include "render/hit_test/select_in_shape.h"
 #include "shell/message_bar.h"
@@ -111,12 +111,12 @@ struct ToolDialogCalls {
   ObjectRef created = {-1, -1, -1};
 };
 
-class MapToolsTest : public DrawingTest {
+class MapToolsTest : public HitTestFixture {
  protected:
   static ToolDialogCalls* calls_;
 
   void SetUp() override {
-    DrawingTest::SetUp();
+    HitTestFixture::SetUp();
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     MainWindow = window_;
@@ -128,7 +128,6 @@ class MapToolsTest : public DrawingTest {
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
     gSettings.EditPermission = 1;
     gSettings.CurrentTool = 0;
-    ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ResetLastClick();
     ForgetVectorHit();
@@ -143,7 +142,6 @@ class MapToolsTest : public DrawingTest {
     InstallShowObjectMessage(nullptr);
     SetTrackInput(nullptr);
     SetUndoNothing();
-    DisposeObjectLists();
     DisposeUndoList();
     DisposeMapImages();
     MainWindow = nullptr;
@@ -151,7 +149,7 @@ class MapToolsTest : public DrawingTest {
     QDSetPort(nullptr);
     QDDisposeCachedPorts();
     DestroyWindow(window_);
-    DrawingTest::TearDown();
+    HitTestFixture::TearDown();
   }
 
   static i16 SettingsDialog(ObjectRef* ref, bool isNew, i16 type, Rect rect, Handle points, bool) {
@@ -190,17 +188,7 @@ class MapToolsTest : public DrawingTest {
     Drag({{h, v, shift, ctrl}, {h, v, shift, ctrl}}, ticks);
   }
 
-  std::vector<i32> Selected() {
-    std::vector<i32> out;
-    ForEachSelectedObject(
-        [](i32, i32, i32 position, void* data) {
-          static_cast<std::vector<i32>*>(data)->push_back(position);
-          return 0;
-        },
-        &out, 0);
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  static std::vector<i32> Selected() { return SelectedPositions(); }
   WRect RectOf(i32 layer, i32 position) {
     FlushBufferedFiles();
     WRect r = {};
@@ -218,6 +206,12 @@ class MapToolsTest : public DrawingTest {
     i32 count = (i32)out.size();
     EXPECT_EQ(FSReadBuf(f, &count, out.data()), 0);
     return out;
+  }
+  // The same without the modification time (offsets 17-20), which edits stamp.
+  std::vector<uint8_t> RecordBytesBesidesTime(i32 layer, i32 position) {
+    std::vector<uint8_t> bytes = RecordBytes(layer, position);
+    for (size_t i = 17; i < 21 && i < bytes.size(); ++i) bytes[i] = 0;
+    return bytes;
   }
   std::vector<WPoint> Vertices(i32 layer, i32 position) {
     FlushBufferedFiles();

@@ -33,6 +33,11 @@ class ObjectDrag : public MapToolsTest {
                     "Road");
     FlushBufferedFiles();
   }
+  // Out of the way of the next case.
+  void DeleteObjectForTest(i32 position) {
+    WRect away = PixelWRect(390, 290, 395, 295);
+    ASSERT_EQ(ChangeObjectWRect(map_, things_, position, &away, 0, 0), 0);
+  }
   void SelectOnly(i32 layer, i32 position) {
     RemoveAllSelectedObjects();
     AddSelectedObject(map_, layer, position);
@@ -54,7 +59,7 @@ class ObjectDrag : public MapToolsTest {
 TEST_F(ObjectDrag, AMoveShiftsTheSelectionAndUndoTakesItBackAndForth) {
   SelectOnly(things_, rect_);
   AddSelectedObject(map_, things_, line_);
-  std::vector<uint8_t> rectBefore = RecordBytes(things_, rect_);
+  std::vector<uint8_t> rectBefore = RecordBytesBesidesTime(things_, rect_);
   WRect r0 = RectOf(things_, rect_), l0 = RectOf(things_, line_);
   Drag({{75, 75}, {80, 70}, {95, 65}});
   WRect r1 = RectOf(things_, rect_), l1 = RectOf(things_, line_);
@@ -65,7 +70,7 @@ TEST_F(ObjectDrag, AMoveShiftsTheSelectionAndUndoTakesItBackAndForth) {
   ASSERT_EQ(CountUndoEntries(), 2);
   EXPECT_EQ(UndoEntryAt(0)->before1, 20 * kUnitsPerPixel);
   ASSERT_EQ(Undo(), 0);
-  EXPECT_EQ(RecordBytes(things_, rect_), rectBefore);
+  EXPECT_EQ(RecordBytesBesidesTime(things_, rect_), rectBefore);
   EXPECT_TRUE(EqualWRects(RectOf(things_, line_), l0));
   ASSERT_EQ(Undo(), 0);
   EXPECT_TRUE(EqualWRects(RectOf(things_, rect_), r1));
@@ -76,7 +81,7 @@ TEST_F(ObjectDrag, AMovePastTheWorldsEdgeStopsThereAndUndoesExactly) {
   SetWRect(&CurrentView, 0, kY0, kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
   WRect start = {10 * kUnitsPerPixel, kY0 + 100 * kUnitsPerPixel, 60 * kUnitsPerPixel, kY0 + 200 * kUnitsPerPixel};
   i32 edge = AddBox("Things", kObjectRect, start, Graphics(kRed, 1, 1, 1), "Edge");
-  std::vector<uint8_t> before = RecordBytes(things_, edge);
+  std::vector<uint8_t> before = RecordBytesBesidesTime(things_, edge);
   SelectOnly(things_, edge);
   Drag({{35, 150}, {20, 150}, {0, 150}});  // 35 pixels west, 10 are left
   WRect moved = RectOf(things_, edge);
@@ -84,7 +89,7 @@ TEST_F(ObjectDrag, AMovePastTheWorldsEdgeStopsThereAndUndoesExactly) {
   EXPECT_EQ(moved.xMax - moved.xMin, start.xMax - start.xMin);
   EXPECT_EQ(moved.yMin, start.yMin);
   ASSERT_EQ(Undo(), 0);
-  EXPECT_EQ(RecordBytes(things_, edge), before);
+  EXPECT_EQ(RecordBytesBesidesTime(things_, edge), before);
   ASSERT_EQ(Undo(), 0);
   EXPECT_TRUE(EqualWRects(RectOf(things_, edge), moved));
 }
@@ -124,10 +129,43 @@ TEST_F(ObjectDrag, ACornerReshapesTheRectangleAndUndoPutsItBack) {
   EXPECT_TRUE(EqualWRects(RectOf(things_, rect_), before));
 }
 
+TEST_F(ObjectDrag, CirclesTextsAndPicturesReshapeByTheirCorners) {
+  struct Case {
+    u8 type;
+    const char* text;
+  } cases[] = {{kObjectCircle, nullptr}, {kObjectText, "Harbour"}, {kObjectPicture, "PIC.BMP"}};
+  for (const Case& c : cases) {
+    i32 pos = AddBox("Things", c.type, PixelWRect(150, 150, 190, 170), Graphics(kRed, 1, 1, 1), "Shape", c.text);
+    SelectOnly(things_, pos);
+    WRect before = RectOf(things_, pos);
+    RecordEarlierUndo();
+    {
+      // The south-east corner (a circle's rect is round on the ground), from the north-west.
+      Point corner = WorldToScreenPoint(before.xMax, before.yMin);
+      ToolTrack track({{corner.h, corner.v}, {(i16)(corner.h + 10), (i16)(corner.v + 5)}, {230, 200}});
+      DragStretch(corner, before.xMax, before.yMin);
+      FlushBufferedFiles();
+    }
+    WRect now = RectOf(things_, pos);
+    EXPECT_FALSE(EqualWRects(now, before)) << (int)c.type;
+    EXPECT_NEAR(now.xMin, before.xMin, kUnitsPerPixel) << (int)c.type;
+    EXPECT_NEAR(now.yMax, before.yMax, kUnitsPerPixel) << (int)c.type;
+    EXPECT_EQ(gSettings.UndoKind, kUndoReshape) << (int)c.type;
+    if (c.type != kObjectCircle) {
+      // A text or picture keeps its shape: 2 to 1.
+      double ratio = (double)((i64)now.xMax - now.xMin) / ((i64)now.yMax - now.yMin);
+      EXPECT_NEAR(ratio, 2.0, 0.15) << (int)c.type;
+    }
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_TRUE(EqualWRects(RectOf(things_, pos), before)) << (int)c.type;
+    DeleteObjectForTest(pos);
+  }
+}
+
 TEST_F(ObjectDrag, APolygonsFirstAndClosingVerticesMoveTogether) {
   SelectOnly(things_, polygon_);
   std::vector<WPoint> before = Vertices(things_, polygon_);
-  std::vector<uint8_t> bytes = RecordBytes(things_, polygon_);
+  std::vector<uint8_t> bytes = RecordBytesBesidesTime(things_, polygon_);
   Drag({{50, 200}, {45, 195}, {40, 190}});
   std::vector<WPoint> now = Vertices(things_, polygon_);
   ASSERT_EQ(now.size(), 5u);
@@ -140,7 +178,7 @@ TEST_F(ObjectDrag, APolygonsFirstAndClosingVerticesMoveTogether) {
   EXPECT_EQ(RectOf(things_, polygon_).xMin, moved.x);
   EXPECT_EQ(gSettings.UndoKind, kUndoReshape);
   ASSERT_EQ(Undo(), 0);
-  EXPECT_EQ(RecordBytes(things_, polygon_), bytes);
+  EXPECT_EQ(RecordBytesBesidesTime(things_, polygon_), bytes);
 }
 
 TEST_F(ObjectDrag, AVertexDragLeavesNoTraceOnTheScreen) {

@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
+#include "main_window_on_screen.h"
 #include "support/piped_program.h"
 #include "support/screen_picture.h"
 
@@ -59,18 +60,8 @@ void CALLBACK CloseAnyMenu(HWND, UINT, UINT_PTR id, DWORD) {
 TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
   const char* path = getenv("VELDRAN_SCREENSHOT");
   if (!path || !*path) GTEST_SKIP() << "runs on Xvfb through startup_screenshot.sh";
-  ResetShellState();
-  ResetMainWindowState();
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string ini = std::string(temp) + "vshot" + std::to_string(GetCurrentProcessId()) + ".ini";
-  SetWindowPositionFile(ini.c_str());
-  ProgramInstance = GetModuleHandleA(nullptr);
-  RegisterWindowClasses(ProgramInstance);
-  ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
-  InstallLayerHooks();
-  SetWindowPos(MainWindow, HWND_TOP, 40, 30, 760, 520, SWP_SHOWWINDOW);
-  SetForegroundWindow(MainWindow);
+  MainWindowOnScreen window("vshot");
+  ASSERT_TRUE(window.made());
 
   i32 first = 0;
   ASSERT_EQ(
@@ -101,14 +92,6 @@ TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
   // window's picture.
   RECT below = {item.left + 2, item.bottom + 4, item.left + 100, item.bottom + 50};
   EXPECT_GT(CountChangedPixels(closed, gShot.picture, below), 200) << "the Sharing menu did not open";
-
-  DestroyWindow(MainWindow);
-  MSG quit;
-  while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-  ResetShellState();
-  SetWindowPositionFile(nullptr);
-  DeleteFileA(ini.c_str());
 }
 
 }  // namespace
