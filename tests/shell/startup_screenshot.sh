@@ -36,19 +36,27 @@ if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
   touch "$WINEPREFIX/.veldran-xvfb-ready"
 fi
 
+# keep_picture BITMAP PICTURE WHAT RC: the test's bitmap as a PNG (or left
+# as it is without convert); a test that passed without one fails. The rc.
+keep_picture() {
+  local bitmap=$1 png=$2 what=$3 status=$4
+  if [ -f "$bitmap" ]; then
+    convert "$bitmap" "$png" 2>/dev/null && rm -f "$bitmap" || png=$bitmap
+    echo "Screenshot $what: $png" >&2
+  elif [ "$status" -eq 0 ]; then
+    echo "the screenshot test took no picture $what" >&2
+    status=1
+  fi
+  echo "$status"
+}
+
 bitmap="${picture%.png}.bmp"
 rm -f "$bitmap" "$picture"
 VELDRAN_SCREENSHOT="Z:$bitmap" timeout 240 "$WINELOADER" "$exe" --gtest_filter='SharingMenuScreenshot.*' \
   --gtest_color=no 2>&1
 rc=$?
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
-if [ -f "$bitmap" ]; then
-  convert "$bitmap" "$picture" 2>/dev/null && rm -f "$bitmap" || picture=$bitmap
-  echo "Screenshot of the open Sharing menu: $picture"
-elif [ $rc -eq 0 ]; then
-  echo "the screenshot test took no picture"
-  rc=1
-fi
+rc=$(keep_picture "$bitmap" "$picture" "of the open Sharing menu" $rc)
 
 # A real drag: xdotool presses, moves and releases the button where the
 # test asks ("x y dx dy" in a file), once for each of its two tools.
@@ -74,14 +82,8 @@ if command -v xdotool >/dev/null 2>&1; then
   drag_rc=$?
   cat "$build/drag-test.log"
   /usr/lib/wine/wineserver -k >/dev/null 2>&1
-  if [ -f "$drag_bitmap" ]; then
-    convert "$drag_bitmap" "$drag_picture" 2>/dev/null && rm -f "$drag_bitmap" || drag_picture=$drag_bitmap
-    echo "Screenshot after the real drags: $drag_picture"
-  elif [ $drag_rc -eq 0 ]; then
-    echo "the drag test took no picture"
-    drag_rc=1
-  fi
-  [ $rc -eq 0 ] && rc=$drag_rc
+  drag_rc=$(keep_picture "$drag_bitmap" "$drag_picture" "after the real drags" $drag_rc)
+  [ "$rc" -eq 0 ] && rc=$drag_rc
 else
   echo "xdotool is not installed: no real drag"
 fi
