@@ -57,6 +57,16 @@ TEST_F(DrawingTools, PlacementsHandAnEmptyRectAtTheClick) {
   }
 }
 
+TEST_F(DrawingTools, ADrawingToolEmptiesTheSelectionFirst) {
+  i32 old = AddBox("Things", kObjectPoint, PixelWRect(20, 20, 20, 20), Graphics(kBlue), "Old");
+  AddSelectedObject(map_, things_, old);
+  gSettings.CurrentTool = ToolText;
+  ToolTrack none({{120, 80}});
+  Press(120, 80);
+  EXPECT_EQ(CountSelectedObjects(), 0);
+  EXPECT_EQ(dialogs_.settings.size(), 1u);
+}
+
 TEST_F(DrawingTools, ACreatedObjectIsNamedAndTheArrowBecomesCurrent) {
   i32 made = AddBox("Things", kObjectPoint, PixelWRect(120, 80, 120, 80), Graphics(kBlue), "Well");
   dialogs_.settingsAnswer = 1;
