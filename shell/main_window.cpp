@@ -15,6 +15,7 @@
 #include "shell/menus/owner_drawn.h"
 #include "shell/painting/map_painting.h"
 #include "shell/stand_ins.h"
+#include "shell/tools/map_click.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
 #include "store/tables/settings_block.h"

@@ -6,8 +6,6 @@
 #include "shell/commands/menu_command.h"
 #include "store/tables/settings_block.h"
 
-void HandleMapClick(EventRecord*) {}
-
 // Go to View at start-up goes to the entry view; a start with none shows the world.
 i16 GoToViewDialog(i16) {
   const SettingsView& entry = gSettings.EntryView;

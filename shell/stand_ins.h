@@ -1,5 +1,5 @@
 // Least forms of the shell's own later pieces (the reference view's
-// contents and frame, map clicks, the views dialogs, the
+// contents and frame, the views dialogs, the
 // dialogs whose small controls draw through them). Each does the least its callers here need;
 // each is replaced where its piece is built.
 #pragma once
@@ -12,7 +12,6 @@
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-void HandleMapClick(EventRecord* event);
 i16 GoToViewDialog(i16 atStart);  // 3 when cancelled
 i16 SetReferenceViewDialog();       // 3 when cancelled
 

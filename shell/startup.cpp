@@ -22,6 +22,10 @@
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_windows.h"
 #include "shell/stand_ins.h"
+#include "shell/tools/distance_texts.h"
+#include "shell/tools/object_message.h"
+#include "shell/tools/tool_options.h"
+#include "shell/tools/tool_palette.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
 #include "store/tables/current_user.h"
@@ -191,7 +195,10 @@ void InstallLayerHooks() {
   view.getLegendWindow = LegendWindow;
   view.legendChangesWithScale = LegendChangesBetween;
   view.getTimeStampWindow = GetTimeStampWindow;
+  InstallDistanceTexts(&view);
   InstallViewShellHooks(&view);
+  InstallToolOptionDialog(OpenToolOptions);
+  InstallObjectMessage();
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);

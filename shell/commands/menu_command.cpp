@@ -20,6 +20,7 @@
 #include "render/overlays.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "render/world_screen.h"
 #include "shell/bars/copy_texts.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
@@ -31,6 +32,7 @@
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
+#include "shell/tools/navigation_tools.h"
 #include "store/edits/object_edit.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
@@ -131,6 +133,8 @@ void RunAction(HWND window, i32 command) {
         ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
       break;
     case 23005: ClearMarkedPoint(); break;
+    case 320:
+    case 321: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == 320 ? 3 : 4); break;
     // The dialogs and actions whose pieces are still to come.
     case 111:
     case 208:
@@ -140,8 +144,6 @@ void RunAction(HWND window, i32 command) {
     case 307:
     case 308:
     case 309:
-    case 320:
-    case 321:
     case 405:
     case 406:
     case 502:

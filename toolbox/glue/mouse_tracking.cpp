@@ -3,6 +3,7 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/event_record.h"
 #include "toolbox/glue/window_glue.h"
 
 namespace {
@@ -23,7 +24,12 @@ i32 SystemCmd(void*) { return KeyIsDown(VK_CONTROL); }
 
 i32 SystemCancel(void*) { return KeyIsDown(VK_ESCAPE); }
 
-const TrackInput kSystemInput = {SystemButton, SystemGetMouse, SystemShift, SystemCmd, SystemCancel, nullptr};
+i32 SystemSecondary(void*) { return KeyIsDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON); }
+
+i32 SystemClickOrEnter(void*) { return PollClickOrEnter(); }
+
+const TrackInput kSystemInput = {SystemButton, SystemGetMouse, SystemShift,     SystemCmd,
+                                 SystemCancel, nullptr,        SystemSecondary, SystemClickOrEnter};
 TrackInput gInput = kSystemInput;
 
 void SetGrayPen() {
@@ -48,7 +54,11 @@ void DrawBandShape(const Rect* shape, i32 oval) {
 
 }  // namespace
 
-void SetTrackInput(const TrackInput* input) { gInput = input ? *input : kSystemInput; }
+void SetTrackInput(const TrackInput* input) {
+  gInput = input ? *input : kSystemInput;
+  if (!gInput.secondaryButton) gInput.secondaryButton = SystemSecondary;
+  if (!gInput.clickOrEnter) gInput.clickOrEnter = SystemClickOrEnter;
+}
 
 i32 TrackInputButton() { return gInput.button(gInput.user); }
 
@@ -59,6 +69,10 @@ i32 TrackInputShiftDown() { return gInput.shiftDown(gInput.user); }
 i32 TrackInputCmdDown() { return gInput.cmdDown(gInput.user); }
 
 i32 TrackInputCancel() { return gInput.cancel(gInput.user); }
+
+i32 TrackInputSecondaryButton() { return gInput.secondaryButton(gInput.user); }
+
+i32 TrackInputClickOrEnter() { return gInput.clickOrEnter(gInput.user); }
 
 void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i16* dv, const Rect* bounds,
                  const Rect* limit) {

@@ -18,6 +18,10 @@ struct TrackInput {
   i32 (*cmdDown)(void* user);               // 1 while Ctrl is held
   i32 (*cancel)(void* user);                // 1 when the user asks to abort
   void* user;
+  // Optional (null: the system's): the secondary button, and a press or
+  // Enter waiting in the queue (PollClickOrEnter).
+  i32 (*secondaryButton)(void* user);
+  i32 (*clickOrEnter)(void* user);
 };
 
 // Installs a source of mouse and key state; null puts back the system's.
@@ -28,6 +32,8 @@ void TrackInputGetMouse(Point* pt);
 i32 TrackInputShiftDown();
 i32 TrackInputCmdDown();
 i32 TrackInputCancel();
+i32 TrackInputSecondaryButton();
+i32 TrackInputClickOrEnter();
 
 typedef void (*DragGrayRgnProc)(Point pt);
 // Drags the region's gray outline (XOR, 2 pixels wide in pattern 3) while

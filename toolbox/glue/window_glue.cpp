@@ -10,7 +10,6 @@ HWND PortWindow(GrafPtr port) {
   return WindowFromDC(static_cast<HDC>(port));
 }
 
-i32 KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 }  // namespace
 
 void GetWTitle(HWND window, char* out, size_t outSize) {
@@ -135,4 +134,4 @@ i32 Button() { return TrackInputButton(); }
 
 i32 StillDown() { return Button(); }
 
-i32 SecondaryButtonDown() { return KeyIsDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON); }
+i32 SecondaryButtonDown() { return TrackInputSecondaryButton(); }

@@ -1,0 +1,301 @@
+#include "shell/tools/object_drag.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/float_to_int.h"
+#include "render/draw_map.h"
+#include "render/draw_state.h"
+#include "render/hit_test/edit_permission.h"
+#include "render/object_draw.h"
+#include "render/view.h"
+#include "render/world_screen.h"
+#include "shell/bars/bar_windows.h"
+#include "shell/tools/band_feedback.h"
+#include "shell/tools/stretch_handle.h"
+#include "render/view_shell.h"
+#include "store/records/object_file.h"
+#include "store/records/object_types.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/glue/mouse_tracking.h"
+#include "toolbox/memory/tech_error.h"
+
+VertexDragRec VertexDrag = {};
+
+namespace {
+
+struct MoveState {
+  i32 dx, dy;
+  i32 filled;    // entries written into the pre-sized undo list
+  i32 capacity;  // entries it holds
+};
+MoveState gMove = {};
+
+i32 SelectObjFile(i32 mapID, i32 layerID) {
+  i32 mi, fi;
+  return AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
+}
+
+// The world point the grabbed vertex takes for the mouse: its own point
+// until the mouse leaves the press point.
+WPoint DraggedVertexPoint() {
+  if (QDEqualPt(VertexDrag.mouse, VertexDrag.press)) return ReshapeState.vertexPoint;
+  return ScreenToWorldPoint(VertexDrag.mouse);
+}
+
+i32 WriteDraggedVertex(BufferedFile* f, i32 position) {
+  const ReshapeStateRec& st = ReshapeState;
+  if (IsVectorReshape()) {
+    i32 magnitude = QDEqualPt(VertexDrag.mouse, VertexDrag.press)
+                        ? st.magnitude
+                        : DraggedMagnitude(st.magnitude, VertexDrag.base, VertexDrag.vertex, VertexDrag.mouse);
+    return FSSetObjectNoLongerStateCounty(f, position, magnitude);
+  }
+  WPoint p = DraggedVertexPoint();
+  i32 err = FSSetObjectSeg(f, st.first.cursor, st.first.flag, p.y, p.x);
+  if (!err && st.second.cursor != -1) err = FSSetObjectSeg(f, st.second.cursor, st.second.flag, p.y, p.x);
+  return err;
+}
+
+i32 DrawDraggedObject(i32 mapID, i32 layerID, i32 position, void*) {
+  if (!CanEditLayer(mapID, layerID, 0)) return 0;
+  if (PrepareLayerDrawGlobals(mapID, layerID, nullptr, 1) < 0) return -1;
+  i32 err = SelectObjFile(mapID, layerID);
+  if (err) return err;
+  BufferedFile* f = CurrentObjFile();
+  ObjectRef r = {mapID, layerID, position};
+  if (VertexDrag.active && EqualObjectRefs(r, ReshapeState.ref)) {
+    err = WriteDraggedVertex(f, position);
+    if (err) return err;
+  }
+  return DrawObject(f, position, CurrentView, ShellMapRect(), 0, 1, 1);
+}
+
+i32 CountEditable(i32 mapID, i32 layerID, i32, void* data) {
+  if (CanEditLayer(mapID, layerID, 0)) ++*static_cast<i32*>(data);
+  return 0;
+}
+
+struct OffsetRange {
+  i64 dxLo, dxHi, dyLo, dyHi;
+};
+
+i32 NarrowOffsetRange(i32 mapID, i32 layerID, i32 position, void* data) {
+  if (!CanEditLayer(mapID, layerID, 0)) return 0;
+  if (SelectObjFile(mapID, layerID)) return 0;
+  WRect r;
+  if (FSGetObjectWorldRect(CurrentObjFile(), position, &r)) return 0;
+  auto* range = static_cast<OffsetRange*>(data);
+  if (-(i64)r.xMin > range->dxLo) range->dxLo = -(i64)r.xMin;
+  if ((i64)kWorldMaxX - r.xMax < range->dxHi) range->dxHi = (i64)kWorldMaxX - r.xMax;
+  if (-(i64)r.yMin > range->dyLo) range->dyLo = -(i64)r.yMin;
+  if ((i64)kWorldMaxY - r.yMax < range->dyHi) range->dyHi = (i64)kWorldMaxY - r.yMax;
+  return 0;
+}
+
+i64 Clamp64(i64 v, i64 lo, i64 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+i32 MoveOneSelected(i32 mapID, i32 layerID, i32 position, void*) {
+  return MoveSelectedObject(mapID, layerID, position);
+}
+
+Point WorldPointOnScreen(WPoint p) { return WorldToScreenPoint(p.x, p.y); }
+
+Point AnchorOpposite(const ReshapeStateRec& st) {
+  const WRect& r = st.oldRect;
+  switch (st.corner) {
+    case 0: return WorldToScreenPoint(r.xMin, r.yMin);
+    case 1: return WorldToScreenPoint(r.xMax, r.yMin);
+    case 2: return WorldToScreenPoint(r.xMax, r.yMax);
+    default: return WorldToScreenPoint(r.xMin, r.yMax);
+  }
+}
+
+void TrackVertexDrag(Point pt) {
+  VertexDrag.active = 1;
+  VertexDrag.press = VertexDrag.mouse = pt;
+  VertexDrag.vertex = WorldPointOnScreen(ReshapeState.vertexPoint);
+  VertexDrag.base = WorldPointOnScreen(ReshapeState.base);
+  DrawSelectionDragImage(0, 0);
+  while (TrackInputButton()) {
+    Point m;
+    TrackInputGetMouse(&m);
+    if (QDEqualPt(m, VertexDrag.mouse)) continue;
+    DrawSelectionDragImage(0, 0);  // the image last drawn, erased
+    VertexDrag.mouse = m;
+    DrawSelectionDragImage(0, 0);
+    DrawInfoPoint(&m);
+  }
+  DrawSelectionDragImage(0, 0);
+  VertexDrag.active = 0;
+}
+
+Rect TrackCornerDrag(const ReshapeStateRec& st) {
+  Point anchor = AnchorOpposite(st);
+  Rect band;
+  if (st.type == kObjectCircle) return TrackRubberBand(anchor, CircleBandFeedback, 1, 0, 0, 1, 0, 0);
+  if (st.type == kObjectText || st.type == kObjectPicture) KeepAspectRect = WorldToScreenRect(st.oldRect);
+  ReshapingBand = 1;
+  band = TrackRubberBand(anchor, st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback, 1, 0, 0, 0, 0, 0);
+  ReshapingBand = 0;
+  return band;
+}
+
+void RecordReshapeUndo(const ReshapeStateRec& st) {
+  UndoRecord& rec = gSettings.Undo;
+  std::memset(&rec, 0, sizeof rec);
+  rec.ref = rec.previousRef = st.ref;
+  rec.type = st.type;
+  rec.rect = st.oldRect;
+  std::memcpy(rec.cfcc, st.cfcc, sizeof rec.cfcc);
+  rec.vertexCursor = IsVectorReshape() ? st.magnitude : st.first.cursor;
+  rec.secondCursor = st.second.cursor;
+  rec.x = st.vertexPoint.x;
+  rec.y = st.vertexPoint.y;
+  gSettings.UndoKind = kUndoReshape;
+}
+
+// The reshape of the one selected object by its handle.
+void Reshape(Point pt) {
+  ReshapeStateRec& st = ReshapeState;
+  const ObjectRef r = st.ref;
+  i32 editable = CanEditLayer(r.mapID, r.layerID, 0);
+  Point release = pt;
+  Rect band = {0, 0, 0, 0};
+  bool vertexDrag = st.type == kObjectPolyline || st.type == kObjectPolygon;
+  if (vertexDrag) {
+    TrackVertexDrag(pt);
+    release = VertexDrag.mouse;
+  } else {
+    band = TrackCornerDrag(st);
+    TrackInputGetMouse(&release);
+  }
+  if (!editable || QDEqualPt(release, pt)) return;
+  if (vertexDrag) {
+    WRect now;
+    if (ComputeObjectWRect(r.mapID, r.layerID, r.position, &now)) return;
+    if (EqualWRects(now, st.oldRect))
+      InvalidateObjectArea(r.mapID, r.layerID, r.position);
+    else if (ChangeObjectWRect(r.mapID, r.layerID, r.position, &now, 0, 0))
+      return;
+  } else {
+    WRect now = ScreenToWorldRect(Point{band.top, band.left}, Point{band.bottom, band.right});
+    if (EqualWRects(now, st.oldRect)) return;
+    if (ChangeObjectWRect(r.mapID, r.layerID, r.position, &now, 0, 0)) return;
+  }
+  RecordReshapeUndo(st);
+}
+
+struct SelectedRef {
+  ObjectRef ref;
+};
+
+i32 TakeRef(i32 mapID, i32 layerID, i32 position, void* data) {
+  static_cast<SelectedRef*>(data)->ref = ObjectRef{mapID, layerID, position};
+  return 1;
+}
+
+i32 IsVectorObject(ObjectRef r) {
+  if (SelectObjFile(r.mapID, r.layerID)) return 0;
+  u8 type, code[4];
+  if (FSGetObjectType(CurrentObjFile(), r.position, &type) || type != kObjectPolyline) return 0;
+  if (FSGetObjectCFCC(CurrentObjFile(), r.position, code)) return 0;
+  return code[0] == 'V' && code[1] == '0' && code[2] == '0';
+}
+
+void MoveSelection(Point pt, i32 x, i32 y) {
+  Point last = pt;
+  DrawSelectionDragImage(0, 0);
+  while (TrackInputButton()) {
+    Point m;
+    TrackInputGetMouse(&m);
+    if (QDEqualPt(m, last)) continue;
+    DrawSelectionDragImage((i16)(last.h - pt.h), (i16)(pt.v - last.v));
+    last = m;
+    DrawSelectionDragImage((i16)(last.h - pt.h), (i16)(pt.v - last.v));
+    DrawInfoPoint(&m);
+  }
+  DrawSelectionDragImage((i16)(last.h - pt.h), (i16)(pt.v - last.v));
+  DrawInfoPoint(nullptr);
+  if (QDEqualPt(last, pt)) return;
+  WPoint w = ScreenToWorldPoint(last);
+  i32 dx = SaturateI32((i64)w.x - x), dy = SaturateI32((i64)w.y - y);
+  ClampMoveToWorld(&dx, &dy);
+  i32 editable = 0;
+  ForEachSelectedObject(CountEditable, &editable, 0);
+  if (editable == 0 || (dx == 0 && dy == 0)) return;  // nothing moves: the earlier undo stays
+  // The list holds every entry before the first object moves.
+  if (EmptyUndoList("DragStretch()")) return;
+  MySetHandleSize(UndoList, editable * kUndoEntrySize);
+  if (MemError() != noErr) {
+    ReportTechError("DragStretch()", "MySetHandleSize()", 0);
+    MySetHandleSize(UndoList, 0);
+    return;
+  }
+  gMove = MoveState{dx, dy, 0, editable};
+  ForEachSelectedObject(MoveOneSelected, nullptr, 1);
+  MySetHandleSize(UndoList, gMove.filled * kUndoEntrySize);
+  gSettings.UndoKind = kUndoDragMove;
+}
+
+}  // namespace
+
+i32 DraggedMagnitude(i32 magnitude, Point base, Point tip, Point mouse) {
+  i32 dh = tip.h - base.h, dv = tip.v - base.v;
+  if (dh == 0 && dv == 0) return magnitude;
+  double ratio = std::abs(dh) > std::abs(dv) ? (double)(mouse.h - base.h) / dh : (double)(mouse.v - base.v) / dv;
+  return TruncToI32(magnitude * ratio);
+}
+
+i32 DrawSelectionDragImage(i16 dh, i16 dv) {
+  Rect map = ShellMapRect();
+  SetDrawTransform(map, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, dh, dv);
+  DrawFlags flags = {};
+  flags.f[kDrawDirect] = 1;
+  SetDrawOptions(0, flags);
+  DragOutlineMode = 1;
+  i32 status = ForEachSelectedObject(DrawDraggedObject, nullptr, 0);
+  DragOutlineMode = 0;
+  return status;
+}
+
+void ClampMoveToWorld(i32* dx, i32* dy) {
+  OffsetRange range = {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX};
+  ForEachSelectedObject(NarrowOffsetRange, &range, 0);
+  *dx = (i32)Clamp64(*dx, range.dxLo, range.dxHi);
+  *dy = (i32)Clamp64(*dy, range.dyLo, range.dyHi);
+}
+
+i32 MoveSelectedObject(i32 mapID, i32 layerID, i32 position) {
+  if (!CanEditLayer(mapID, layerID, 0)) return 0;
+  if (gMove.filled >= gMove.capacity) {
+    ReportTechError("MoveSelectedObject()", "MySetHandleSize()", 0);
+    return -1;
+  }
+  if (ChangeObjectWRect(mapID, layerID, position, nullptr, gMove.dx, gMove.dy)) return 0;
+  UndoEntry* e = UndoEntryAt(gMove.filled++);
+  e->ref = ObjectRef{mapID, layerID, position};
+  e->before1 = gMove.dx;
+  e->before2 = gMove.dy;
+  return 0;
+}
+
+void DragStretch(Point pt, i32 x, i32 y) {
+  ResetReshapeState();
+  SelectedRef one = {{-1, -1, -1}};
+  if (CountSelectedObjects() == 1) {
+    ForEachSelectedObject(TakeRef, &one, 0);
+    if (FindStretchHandle(x, y, one.ref, &ReshapeState)) {
+      Reshape(pt);
+      return;
+    }
+    // A vector object changes only through its tips.
+    if (IsVectorObject(one.ref)) return;
+  }
+  MoveSelection(pt, x, y);
+}
