@@ -13,16 +13,8 @@
 #include "toolbox/memory/status.h"
 
 void HandleMapClick(EventRecord* event);
-i16 GoToViewDialog(i16 atStart);  // 3 when cancelled
-i16 SetReferenceViewDialog();       // 3 when cancelled
-
-// The Reference View box drawn into its window (box mode) or on a page.
-void DrawReferenceView(Rect mapRect, i32 boxMode);
-// The moving frame of the current view in the Reference View box.
-void DrawRefViewFrame(Rect mapRect, i32 flag);
-// What the dialogs' small controls hand on: views, preferences, object
+// What the dialogs' small controls hand on: preferences, object
 // settings and geo-referencing draw and click nothing yet.
-void DrawViewsMiniView(HWND dialog, i16 item);
 void DrawLegendPreview(HWND dialog, i16 item);
 void DrawMiniPicture(HWND dialog, i16 item);
 void DrawGeoOverview(HWND dialog);

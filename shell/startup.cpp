@@ -22,6 +22,8 @@
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_windows.h"
 #include "shell/stand_ins.h"
+#include "shell/views/reference_view.h"
+#include "render/boxes/box_paint.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
 #include "store/tables/current_user.h"
@@ -191,7 +193,9 @@ void InstallLayerHooks() {
   view.getLegendWindow = LegendWindow;
   view.legendChangesWithScale = LegendChangesBetween;
   view.getTimeStampWindow = GetTimeStampWindow;
+  view.autoSelectReferenceView = AutoSelectReferenceView;
   InstallViewShellHooks(&view);
+  InstallReferenceViewDrawer(DrawReferenceView);
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);

@@ -28,6 +28,8 @@
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
+#include "shell/views/save_view_dialog.h"
+#include "shell/views/views_dialog.h"
 #include "store/edits/object_edit.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
@@ -101,6 +103,9 @@ void RunAction(HWND window, i32 command) {
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
     case 305: CenterViewOnFocus(); break;
+    case 307: SaveViewDialog(); break;
+    case 308: EditViewsDialog(); break;
+    case 309: EntryViewDialog(); break;
     case 318:
       DrawSuspendCount = 0;
       InvalMapAndBoxes(0);
@@ -133,9 +138,6 @@ void RunAction(HWND window, i32 command) {
     case 212:
     case 303:
     case 304:
-    case 307:
-    case 308:
-    case 309:
     case 320:
     case 321:
     case 405:

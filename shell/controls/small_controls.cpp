@@ -3,6 +3,7 @@
 #include "render/text_metrics.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/stand_ins.h"
+#include "shell/views/views_dialog.h"
 #include "toolbox/drawing/port_fonts.h"
 
 namespace {
