@@ -11,6 +11,7 @@
 #include "render/map_images.h"
 #include "render/set_view.h"
 #include "shell/boxes/box_commands.h"
+#include "shell/config_file.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -96,6 +97,8 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   ViewRecord saved = {};
   ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "Contiguous_States.VEW", 0, &saved), 0);
   ChooseReferenceView(saved);
+  ViewToSettings(saved, &gSettings.EntryView);  // its row carries the entry-view marker
+  gConfig.useEntireMapViews = 1;
   gSettings.RefViewShown = 1;
   UpdateBoxMenus();
   // Kansas and its neighbours: the frame marks them in the thumbnail.
@@ -116,6 +119,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
       .Click(3);
   EXPECT_EQ(GoToViewDialog(0), 3);
   MapDrawingEnabled = 0;
+  gConfig.useEntireMapViews = 0;
   DestroyWindow(MainWindow);
   ResetShellState();
 }
