@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolbox/files/folder_items.h"
 #include "toolbox/files/safe_file_name.h"
-#include "toolbox/files/volumes.h"
 
 namespace {
 
@@ -17,31 +15,26 @@ bool HasUsableCharacter(const char* name) {
   return false;
 }
 
-struct Folder {
-  VolumeIndex volume;
-  DirRef folder;
-};
-
-i32 ExistsInViewsFolder(const char* name, void* context) {
-  const Folder* f = static_cast<const Folder*>(context);
-  return ItemExists(f->volume, f->folder, name);
-}
-
-}  // namespace
-
-i32 MakeViewFileNameWith(const char* viewName, i32 limit, NameExistsProc exists, void* context, char* out) {
+// The view's name as a file base: its dots made '_', "View" when nothing usable is left.
+void MakeViewFileBase(const char* viewName, char* safe) {
   char base[kMaxSafeFileName + 1];
   snprintf(base, sizeof base, "%s", viewName ? viewName : "");
   for (char* p = base; *p; ++p) {
     if (*p == '.') *p = '_';
   }
+  if (MakeSafeFileName(base, safe, kMaxSafeFileName + 1) != 0 || !HasUsableCharacter(safe)) strcpy(safe, "View");
+}
+
+}  // namespace
+
+i32 MakeViewFileNameWith(const char* viewName, i32 limit, NameExistsProc exists, void* context, char* out) {
   char safe[kMaxSafeFileName + 1];
-  if (MakeSafeFileName(base, safe, (i32)sizeof safe) != 0 || !HasUsableCharacter(safe)) strcpy(safe, "View");
+  MakeViewFileBase(viewName, safe);
   return MakeUniqueFileNameWith(safe, ".VEW", limit, exists, context, out);
 }
 
 i32 MakeViewFileName(VolumeIndex volume, DirRef folder, const char* viewName, char* out) {
-  Folder f = {volume, folder};
-  i32 limit = HasLongFileNames(volume) ? kLongViewBaseLimit : kShortViewBaseLimit;
-  return MakeViewFileNameWith(viewName, limit, ExistsInViewsFolder, &f, out);
+  char safe[kMaxSafeFileName + 1];
+  MakeViewFileBase(viewName, safe);
+  return MakeUniqueFileNameCut(volume, folder, safe, out, ".VEW", kLongViewBaseLimit);
 }

@@ -117,24 +117,8 @@ void DrawMarker(const Rect* row, i16 baseline) {
 void DrawViewRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const ViewRecord* view = ViewInList(rowNumber);
   if (!view) return;
-  QDTextFont(3);
-  QDTextSize(9);
-  i16 baseline = (i16)(row->bottom - 5);
-  if (EqualViews(*view, gEntryCopy, 1)) DrawMarker(row, baseline);
   i16 textLeft = (i16)(GetItemRect(dialog, kRowTextItem).left - GetItemRect(dialog, kListItem).left);
-  QDMoveTo((i16)(row->left + textLeft), baseline);
-  char text[160];
-  if (GetKeyState(VK_SHIFT) < 0) {
-    snprintf(text, sizeof text, "(%ld) ", (long)view->bitmapMarker);
-    QDDrawString(text);
-  }
-  if (gSettings.SortViewsByMap)
-    snprintf(text, sizeof text, "%s%s%s", view->mapName, view->mapName[0] ? ": " : "", view->viewName);
-  else
-    snprintf(text, sizeof text, "%s%s%s", view->viewName, view->mapName[0] ? ", " : "", view->mapName);
-  QDDrawString(text);
-  QDTextFont(0);
-  QDTextSize(12);
+  DrawViewRowContent(*view, row, textLeft, EqualViews(*view, gEntryCopy, 1) != 0);
 }
 
 void VDInit(HWND dialog, VListRec* list) {
@@ -330,6 +314,26 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
 }
 
 }  // namespace
+
+void DrawViewRowContent(const ViewRecord& view, const Rect* row, i16 textLeft, bool entryView) {
+  QDTextFont(3);
+  QDTextSize(9);
+  i16 baseline = (i16)(row->bottom - 5);
+  if (entryView) DrawMarker(row, baseline);
+  QDMoveTo((i16)(row->left + textLeft), baseline);
+  char text[160];
+  if (GetKeyState(VK_SHIFT) < 0) {
+    snprintf(text, sizeof text, "(%ld) ", (long)view.bitmapMarker);
+    QDDrawString(text);
+  }
+  if (gSettings.SortViewsByMap)
+    snprintf(text, sizeof text, "%s%s%s", view.mapName, view.mapName[0] ? ": " : "", view.viewName);
+  else
+    snprintf(text, sizeof text, "%s%s%s", view.viewName, view.mapName[0] ? ", " : "", view.mapName);
+  QDDrawString(text);
+  QDTextFont(0);
+  QDTextSize(12);
+}
 
 int CompareViews(const ViewRecord& a, const ViewRecord& b, i32 byMap) {
   int c;

@@ -29,6 +29,10 @@ i16 EntryViewDialog();
 // The thumbnail of the selected row in item 7 (the MiniView control's paint).
 void DrawViewsMiniView(HWND dialog, i16 item);
 
+// One row of the list: the entry-view marker (bitmap 132) when it is the
+// entry view, then from textLeft the view and map names in the sort's order.
+void DrawViewRowContent(const ViewRecord& view, const Rect* row, i16 textLeft, bool entryView);
+
 // The rows' order: by name (view, map suffix, map) or by map (map suffix,
 // map, view); the map suffix is the text after the map name's last comma.
 int CompareViews(const ViewRecord& a, const ViewRecord& b, i32 byMap);

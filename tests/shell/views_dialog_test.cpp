@@ -12,6 +12,7 @@
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/drawing/dib.h"
 #include "shell/views/view_thumbnail.h"
+#include "support/drawing_canvas.h"
 #include "views_fixture.h"
 
 namespace {
@@ -260,6 +261,30 @@ TEST_F(SavingViews, RefusedWithoutMapsOrWithAnUndrawnImage) {
   EXPECT_EQ(SaveViewDialog(), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "There is no map to associate a view with.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewRows, EntryViewRowCarriesTheMarkerBeforeItsText) {
+  ViewRecord v = MakeEmptyView();
+  strcpy(v.viewName, "Harbor");
+  strcpy(v.mapName, "Alpha");
+  Rect row;
+  QDSetRect(&row, 0, 0, 200, 18);
+  for (bool marked : {true, false}) {
+    DrawingCanvas canvas(200, 18);
+    DrawViewRowContent(v, &row, 20, marked);
+    int markerPixels = 0, textPixels = 0;
+    for (int y = 0; y < 18; ++y) {
+      for (int x = 0; x < 12; ++x) markerPixels += !canvas.IsWhite(x, y);
+      for (int x = 20; x < 200; ++x) textPixels += !canvas.IsWhite(x, y);
+    }
+    EXPECT_EQ(markerPixels > 10, marked);
+    EXPECT_GT(textPixels, 20) << "the names are drawn either way";
+    if (marked) EXPECT_EQ(canvas.At(3, 13 - 6), RGB(0, 0, 0)) << "the triangle's middle, 12 above the baseline";
+  }
 }
 
 }  // namespace

@@ -96,14 +96,9 @@ class ViewsTest : public MapTreeTest {
     MapTreeTest::TearDown();
   }
 
-  // An ordinary user whose folder is USERS\JO with its own VIEWS folder.
+  // An ordinary user with a VIEWS folder of their own; edit access allows sharing.
   void BecomeOrdinaryUser(int access) {
-    MakeFolder("USERS");
-    MakeFolder("USERS\\JO");
-    MakeFolder("USERS\\JO\\VIEWS");
-    CurrentUser.folder = FolderRef("USERS\\JO\\");
-    CurrentUser.viewsFolder = FolderRef("USERS\\JO\\VIEWS\\");
-    CurrentUser.header.access = (int16_t)access;
+    MapTreeTest::BecomeOrdinaryUser(access);
     gSettings.EditPermission = access >= 2 ? 1 : 0;
   }
 
