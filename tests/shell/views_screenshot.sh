@@ -1,9 +1,10 @@
 #!/bin/bash
 # views_screenshot.sh BUILD_DIR TEST_EXE OUT_FOLDER [DISPLAY_NUMBER]
 # Shows the Reference View box over a copy of the sample map, then the Go
-# to View dialog, on a private Xvfb screen (Wine's X11 driver, a prefix of
-# its own), and photographs each when the test says it is ready:
-# OUT_FOLDER/reference-view.png and OUT_FOLDER/go-to-view.png. Without Xvfb
+# to View, Save Current View and Edit Views dialogs, on a private Xvfb
+# screen (Wine's X11 driver, a prefix of its own), and photographs each
+# when the test says it is ready: OUT_FOLDER/reference-view.png,
+# go-to-view.png, save-view.png and edit-views.png. Without Xvfb
 # or without the sample map it exits 77.
 set -u
 build=$1 exe=$2 out=$3 display=${4:-97}
@@ -30,7 +31,7 @@ winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')\\"; }
 VELDRAN_VIEWS_SAMPLE=$(winpath "$work") VELDRAN_VIEWS_SHOTS=$(winpath "$out") timeout 240 "$WINELOADER" "$exe" \
   --gtest_filter='ViewsScreenshot.*' --gtest_color=no > "$out/views-screenshot.log" 2>&1 &
 test=$!
-for shot in reference-view go-to-view; do
+for shot in reference-view go-to-view save-view edit-views; do
   rm -f "$out/$shot.ready" "$out/$shot.done"
   for _ in $(seq 1 1200); do
     [ -f "$out/$shot.ready" ] && break

@@ -118,6 +118,22 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
       })
       .Click(3);
   EXPECT_EQ(GoToViewDialog(0), 3);
+  script.Dialog(kSaveViewDialog)
+      .Type(5, "Kansas and neighbours")
+      .Call([&](HWND) {
+        PumpFor(500);
+        Photograph(folder, "save-view");
+      })
+      .Click(3);
+  EXPECT_EQ(SaveViewDialog(), 0);
+  script.Dialog(kEditViewsDialog)
+      .Select(8, 0)
+      .Call([&](HWND) {
+        PumpFor(500);
+        Photograph(folder, "edit-views");
+      })
+      .Click(3);
+  EXPECT_EQ(EditViewsDialog(), 0);
   MapDrawingEnabled = 0;
   gConfig.useEntireMapViews = 0;
   DestroyWindow(MainWindow);
