@@ -288,3 +288,42 @@ TEST(ViewRows, EntryViewRowCarriesTheMarkerBeforeItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+class SavingUserViews : public SavingViews {};
+
+TEST_F(SavingUserViews, PrivateViewsGoToTheUsersFolderAndBrowsersNeverShare) {
+  struct {
+    int access;
+    bool clickShare;  // the box starts checked (shared) for a fresh state
+    const char* folder;
+    uint8_t privateByte;
+  } cases[] = {
+      {2, true, "USERS\\JO\\VIEWS\\", 1},  // unchecked: the user's own
+      {2, false, "VIEWS\\", 0},            // left checked: shared
+      {1, true, "USERS\\JO\\VIEWS\\", 1},  // browse only: the box is disabled, never shared
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    BecomeOrdinaryUser(c.access);
+    std::string name = "Mine" + std::to_string(++n);
+    AlertScript script;
+    i32 shareEnabled = -1;
+    DialogAnswers& d = script.Dialog(kSaveViewDialog);
+    d.Type(5, name).Call([&](HWND dialog) { shareEnabled = IsDialogItemEnabled(dialog, 8); });
+    // A first save by an editor starts shared; make sure of the wanted state.
+    d.Call([&](HWND dialog) {
+      if (IsDialogItemEnabled(dialog, 8)) SetItemValue(dialog, 8, c.clickShare ? 0 : 1);
+    });
+    d.Click(1);
+    ASSERT_EQ(SaveViewDialog(), 0) << name;
+    std::vector<uint8_t> vew = ReadFile(c.folder + name + ".VEW");
+    ASSERT_EQ(vew.size(), 134u) << name;
+    EXPECT_EQ(vew[94], c.privateByte) << name;
+    EXPECT_TRUE(Exists(c.folder + name + ".BTS")) << name;
+    EXPECT_EQ(shareEnabled, c.access >= 2 ? 1 : 0) << name;
+  }
+}
+
+}  // namespace
