@@ -49,9 +49,12 @@ i32 DeleteIfMissingFromList(const ViewRecord* disk, void*) {
     ReportTechError("DeleteIfMissingFromList()", "hdelete()", status);
     return status;
   }
-  if (gSettings.RefViewShown && SameFile(gSettings.ReferenceView, *disk)) {
-    ToggleBoxFlag(&gSettings.RefViewShown);
-    UpdateBoxMenus();
+  // A hidden box forgets the view too: showing it later asks for another.
+  if (SameFile(gSettings.ReferenceView, *disk)) {
+    if (gSettings.RefViewShown) {
+      ToggleBoxFlag(&gSettings.RefViewShown);
+      UpdateBoxMenus();
+    }
     gSettings.ReferenceView.bitmapMarker = kNoViewScale;
   }
   if (EqualViews(ChosenReferenceView, *disk, 0)) ChosenReferenceView.bitmapMarker = kNoViewScale;
