@@ -20,13 +20,8 @@ Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
-if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
-  "$WINELOADER" wineboot -i >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.veldran-xvfb-ready"
-fi
+. "$(dirname "$0")/xvfb_prefix.sh"
+prepare_xvfb_prefix
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')\\"; }
 VELDRAN_VIEWS_SAMPLE=$(winpath "$work") VELDRAN_VIEWS_SHOTS=$(winpath "$out") timeout 240 "$WINELOADER" "$exe" \
   --gtest_filter='ViewsScreenshot.*' --gtest_color=no > "$out/views-screenshot.log" 2>&1 &
