@@ -83,6 +83,11 @@ i32 ExistsInFolder(const char* name, void* context) {
 }  // namespace
 
 i32 MakeUniqueFileName(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension) {
+  return MakeUniqueFileNameCut(volume, folder, base, out, extension, 251);
+}
+
+i32 MakeUniqueFileNameCut(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension,
+                          i32 longLimit) {
   FolderRef ref = {volume, folder};
-  return MakeUniqueFileNameWith(base, extension, HasLongFileNames(volume) ? 251 : 8, &ExistsInFolder, &ref, out);
+  return MakeUniqueFileNameWith(base, extension, HasLongFileNames(volume) ? longLimit : 8, &ExistsInFolder, &ref, out);
 }

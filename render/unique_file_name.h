@@ -22,3 +22,6 @@ i32 MakeUniqueFileNameWith(const char* base, const char* extension, i32 limit, N
 // MakeUniqueFileNameWith for a folder: the limit by the volume's names
 // (251 long, 8 short), existence by the folder's items.
 i32 MakeUniqueFileName(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension);
+// The same with the caller's limit on long-name volumes (8 on short ones).
+i32 MakeUniqueFileNameCut(VolumeIndex volume, DirRef folder, const char* base, char* out, const char* extension,
+                          i32 longLimit);

@@ -15,6 +15,7 @@
 #include "shell/commands/idle_step.h"
 #include "shell/menus/color_names.h"
 #include "shell/stand_ins.h"
+#include "shell/views/views_dialog.h"
 #include "shell/startup.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"

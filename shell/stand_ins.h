@@ -12,16 +12,8 @@
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-i16 GoToViewDialog(i16 atStart);  // 3 when cancelled
-i16 SetReferenceViewDialog();       // 3 when cancelled
-
-// The Reference View box drawn into its window (box mode) or on a page.
-void DrawReferenceView(Rect mapRect, i32 boxMode);
-// The moving frame of the current view in the Reference View box.
-void DrawRefViewFrame(Rect mapRect, i32 flag);
-// What the dialogs' small controls hand on: views, preferences, object
-// settings and geo-referencing draw and click nothing yet.
-void DrawViewsMiniView(HWND dialog, i16 item);
+// What the dialogs' small controls hand on: preferences and
+// geo-referencing draw and click nothing yet.
 void DrawLegendPreview(HWND dialog, i16 item);
 void DrawGeoOverview(HWND dialog);
 void UpdateGeoOverviewFrame(HWND dialog, i32 flag);

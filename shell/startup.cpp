@@ -26,6 +26,8 @@
 #include "shell/tools/object_message.h"
 #include "shell/tools/tool_options.h"
 #include "shell/tools/tool_palette.h"
+#include "shell/views/reference_view.h"
+#include "render/boxes/box_paint.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
 #include "store/tables/current_user.h"
@@ -196,7 +198,9 @@ void InstallLayerHooks() {
   view.legendChangesWithScale = LegendChangesBetween;
   view.getTimeStampWindow = GetTimeStampWindow;
   InstallDistanceTexts(&view);
+  view.autoSelectReferenceView = AutoSelectReferenceView;
   InstallViewShellHooks(&view);
+  InstallReferenceViewDrawer(DrawReferenceView);
   InstallToolOptionDialog(OpenToolOptions);
   InstallObjectMessage();
   InstallPartnerPolls(InvalidateWholeMapWindow);

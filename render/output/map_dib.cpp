@@ -12,32 +12,33 @@
 
 namespace {
 
-PackedDIB NoViewDIB() {
+PackedDIB NoViewDIB(i16 message = kNoMemoryForViewMessage) {
   char text[kResourceStringSize + 1];
-  StopAlert(GetMessageString(kNoMemoryForViewMessage, text));
+  StopAlert(GetMessageString(message, text));
   return 0;
 }
 
 }  // namespace
 
-PackedDIB RenderMapToDIB(Rect mapRect, i32, i32 withBoxes) {
+PackedDIB RenderMapToDIB(Rect destination, i32, i32 withBoxes) {
   OffscreenRec image;
   i32 current = 0;
   GetMapImage(&image, &current);
-  if (!current || !image.dc) return NoViewDIB();
+  // Running out of memory is one trouble, a map still being drawn another.
+  if (!image.dc) return NoViewDIB();
+  if (!current) return NoViewDIB(kMapNotDrawnForViewMessage);
 
-  Rect r = mapRect;
+  Rect r = destination;
   QDOffsetRect(&r, (i16)-r.left, (i16)-r.top);
   OffscreenRec surface = {};
   Point origin, size;
   QDSetPt(&origin, 0, 0);
   QDSetPt(&size, r.right, r.bottom);
+  if (r.right <= 0 || r.bottom <= 0) return NoViewDIB();
   if (NewOffscreen(&surface, GetMainWindow(), origin, size) != 0) return NoViewDIB();
   SetStretchBltMode(surface.dc, gSettings.backgroundColour == kBackgroundWhite ? BLACKONWHITE : WHITEONBLACK);
-  Point srcTopLeft, srcBottomRight;
-  QDSetPt(&srcTopLeft, mapRect.left, mapRect.top);
-  QDSetPt(&srcBottomRight, mapRect.right, mapRect.bottom);
-  CopyOffscreen(&image, surface.dc, srcTopLeft, srcBottomRight, origin, size);
+  // The whole image, stretched when the destination is another size.
+  CopyOffscreen(&image, surface.dc, image.topLeft, image.bottomRight, origin, size);
 
   if (withBoxes) {
     GrafPtr saved = nullptr;

@@ -7,14 +7,16 @@
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kNoMemoryForViewMessage = 148,  // "Not enough memory to save a view."
-  kNoClipboardMessage = 122       // "Unable to open the clipboard."
+  kNoMemoryForViewMessage = 148,     // "Not enough memory to save a view."
+  kMapNotDrawnForViewMessage = 150,  // "The map is not fully drawn yet. ..."
+  kNoClipboardMessage = 122          // "Unable to open the clipboard."
 };
 
-// A packed DIB of the map rect of the current main image, with the shown
+// A packed DIB of the destination rect's size holding the map rect of the
+// current main image (stretched when the sizes differ), with the shown
 // boxes when asked; none (after a stop alert) when the image is not
-// current or memory runs out.
-PackedDIB RenderMapToDIB(Rect mapRect, i32 unused, i32 withBoxes);
+// current or memory runs out, each with its own message.
+PackedDIB RenderMapToDIB(Rect destination, i32 unused, i32 withBoxes);
 // Frees a DIB made by RenderMapToDIB.
 void FreeMapDIB(PackedDIB dib);
 // Edit > Copy: 0 copied; -1 when no DIB was made or the clipboard did not open or take it.

@@ -7,6 +7,7 @@
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/stand_ins.h"
+#include "shell/views/views_dialog.h"
 #include "shell/window_classes.h"
 #include "store/tables/settings_block.h"
 

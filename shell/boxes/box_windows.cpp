@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/stand_ins.h"
+#include "shell/views/reference_view.h"
 #include "shell/window_classes.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/draw_shapes.h"
@@ -50,7 +51,7 @@ void PaintBox(HWND window, const BoxKind& box) {
   QDBeginUpdate(window, &paint);
   if (MapDrawingEnabled) {
     if (box.paintKind == 0)
-      DrawReferenceView(GetMapRect(), 1);
+      DrawReferenceView(GetMapRect(), 1, 0);
     else
       PaintFloatingBox((GrafPtr)window, box.paintKind, GetMapRect());
   }

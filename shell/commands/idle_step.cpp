@@ -10,6 +10,7 @@
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/stand_ins.h"
+#include "shell/views/reference_view.h"
 #include "shell/window_classes.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"

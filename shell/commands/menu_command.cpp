@@ -33,6 +33,8 @@
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
 #include "shell/tools/navigation_tools.h"
+#include "shell/views/save_view_dialog.h"
+#include "shell/views/views_dialog.h"
 #include "store/edits/object_edit.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
@@ -108,6 +110,9 @@ void RunAction(HWND window, i32 command) {
     case 303: SetScaleDialog(); break;
     case 304: GoToLatLongDialog(); break;
     case 305: CenterViewOnFocus(); break;
+    case 307: SaveViewDialog(); break;
+    case 308: EditViewsDialog(); break;
+    case 309: EntryViewDialog(); break;
     case 318:
       DrawSuspendCount = 0;
       InvalMapAndBoxes(0);
@@ -141,9 +146,6 @@ void RunAction(HWND window, i32 command) {
     case 210:
     case 211:
     case 212:
-    case 307:
-    case 308:
-    case 309:
     case 405:
     case 406:
     case 502:

@@ -4,6 +4,7 @@
 #include "shell/bars/bar_drawing.h"
 #include "shell/objects/object_picture.h"
 #include "shell/stand_ins.h"
+#include "shell/views/views_dialog.h"
 #include "toolbox/drawing/port_fonts.h"
 
 namespace {

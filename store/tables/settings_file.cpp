@@ -8,6 +8,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
+#include "store/tables/views_folder.h"
 #include "geometry/great_circle.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/directory_table.h"
@@ -17,17 +18,10 @@
 
 constexpr u32 kSettingsType = FourChars('S', 'E', 'T', 'S');
 
-static DirRef ProgramViewsFolder() {
-  char path[kMaxFolderPath + 8] = "";
-  if (!GetDirectoryFromID(ProgramFolder(), path)) return kNoDirRef;
-  strncat(path, "VIEWS", sizeof path - strlen(path) - 1);
-  return GetFolderID(ProgramVolume(), kNoDirRef, path);
-}
-
 // A folder number in the file belongs to the run that saved it.
 static void RepointView(SettingsView* view) {
-  view->volume = ProgramVolume();
-  view->dirRef = view->inUserFolder ? CurrentUser.viewsFolder : ProgramViewsFolder();
+  view->volume = ViewsVolumeFor(view->inUserFolder);
+  view->dirRef = ViewsFolderFor(view->inUserFolder);
 }
 
 i32 ReadSettingsFile(VolumeIndex volume, DirRef folder, i32* notRead, i32* usedDefaults) {

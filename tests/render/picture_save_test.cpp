@@ -196,7 +196,7 @@ TEST_F(PictureSave, AStoppedOrFailedSaveLeavesTheOldFileAsItWas) {
   EXPECT_EQ(WriteMapPicture(bmp.c_str(), kPictureBitmap, DrawingTestState::mapRect), -1);
   EXPECT_EQ(Bytes(bmp), std::vector<uint8_t>({'O', 'L', 'D'}));
   ASSERT_EQ(script.boxes.size(), 1u);
-  EXPECT_EQ(script.boxes[0].text, "Not enough memory to save a view.");
+  EXPECT_EQ(script.boxes[0].text, "The map is not fully drawn yet.  Let it finish drawing, then save the view again.");
   EXPECT_EQ(CountStrayFiles({"old.wmf", "old.emf", "old.bmp"}), 0);
 }
 

@@ -219,7 +219,8 @@ TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
 
 TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
   {
-    AlertScript script;  // the Set Reference View dialog is still to come
+    AlertScript script;
+    script.Dialog(2802).Click(3);  // Set Reference View, cancelled
     HandleBoxMenuCommand(311, 23402);
   }
   EXPECT_EQ(gSettings.RefViewShown, 0);

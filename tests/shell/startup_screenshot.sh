@@ -26,15 +26,8 @@ for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
 [ -s "$fd_file" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$fd_file")"
 
-# No window manager runs: Wine draws the frames itself. A crash ends the
-# program instead of waiting for a debugger.
-if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
-  "$WINELOADER" wineboot -i >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.veldran-xvfb-ready"
-fi
+. "$(dirname "$0")/xvfb_prefix.sh"
+prepare_xvfb_prefix
 
 # keep_picture BITMAP PICTURE WHAT RC: the test's bitmap as a PNG (or left
 # as it is without convert); a test that passed without one fails. The rc.

@@ -12,15 +12,6 @@ namespace {
 
 class SettingsFile : public MapTreeTest {
  protected:
-  // An ordinary user whose folder is USERS\JO under the program folder.
-  void BecomeOrdinaryUser(int access) {
-    MakeFolder("USERS");
-    MakeFolder("USERS\\JO");
-    MakeFolder("USERS\\JO\\VIEWS");
-    CurrentUser.folder = FolderRef("USERS\\JO\\");
-    CurrentUser.viewsFolder = FolderRef("USERS\\JO\\VIEWS\\");
-    CurrentUser.header.access = (int16_t)access;
-  }
   std::vector<uint8_t> Image(const SettingsBlock& b) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&b);
     return std::vector<uint8_t>(p, p + sizeof b);

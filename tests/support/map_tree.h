@@ -117,6 +117,16 @@ class MapTreeTest : public StoreFileTest {
     ResetSettingsRunState(&gSettings, 2, 0);
   }
 
+  // An ordinary user whose folder is USERS\JO under the program folder, with its own VIEWS folder.
+  void BecomeOrdinaryUser(int access) {
+    MakeFolder("USERS");
+    MakeFolder("USERS\\JO");
+    MakeFolder("USERS\\JO\\VIEWS");
+    CurrentUser.folder = FolderRef("USERS\\JO\\");
+    CurrentUser.viewsFolder = FolderRef("USERS\\JO\\VIEWS\\");
+    CurrentUser.header.access = (int16_t)access;
+  }
+
   // Path of a file under the root ("MAPA\\ROADS.LYR").
   std::string PathOf(const std::string& rel) const { return root_ + rel; }
   void MakeFolder(const std::string& rel) const { CreateDirectoryA(PathOf(rel).c_str(), nullptr); }

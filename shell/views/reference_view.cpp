@@ -1,0 +1,152 @@
+#include "shell/views/reference_view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "geometry/proximity.h"
+#include "render/boxes/box_frame.h"
+#include "render/draw_state.h"
+#include "render/record_equality.h"
+#include "render/rect_marker.h"
+#include "render/view.h"
+#include "render/world_screen.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/views/view_files.h"
+#include "shell/views/view_thumbnail.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/program_time.h"
+
+ViewRecord ChosenReferenceView = {};
+
+namespace {
+
+constexpr i16 kBoxInset = 3;
+constexpr u32 kFrameTicks = 3;
+constexpr i32 kFrameColour = 15;  // red in the colour table
+constexpr i64 kWorldSizeBound = 360000000LL + 180000000LL;
+
+i16 gPhase = 0;
+u32 gLastFrameTime = 0;
+bool gFrameClockSet = false;
+
+bool HasArea(const WRect& r) { return r.xMax > r.xMin && r.yMax > r.yMin; }
+
+bool HasReferenceView() {
+  return gSettings.ReferenceView.bitmapMarker != kNoViewScale && HasArea(gSettings.ReferenceView.rect);
+}
+
+ViewRecord ReferenceRecord() { return ViewFromSettings(gSettings.ReferenceView); }
+
+struct BestView {
+  WRect current;
+  bool found;
+  i64 bound;
+  ViewRecord best;
+};
+
+i32 TakeSmallestHolding(const ViewRecord* view, void* context) {
+  BestView* b = static_cast<BestView*>(context);
+  if (!WRectInWRect(b->current, view->rect)) return 0;
+  b->found = true;
+  i64 size = (i64)view->rect.xMax - view->rect.xMin + ((i64)view->rect.yMax - view->rect.yMin);
+  if (size < b->bound) {
+    b->bound = size;
+    b->best = *view;
+  }
+  return 0;
+}
+
+bool HoldsCurrentView(WRect r, i32 slack) {
+  OutsetWRect(&r, slack, slack);
+  return WRectInWRect(CurrentView, r) != 0;
+}
+
+}  // namespace
+
+Rect GetRefViewInnerRect(Rect mapRect, i32 offscreen) {
+  Rect r = GetRefViewRect(mapRect);
+  if (!offscreen) QDOffsetRect(&r, (i16)-r.left, (i16)-r.top);
+  QDInsetRect(&r, kBoxInset, kBoxInset);
+  return r;
+}
+
+void DrawReferenceView(Rect mapRect, i32 drawFrame, i32 offscreen) {
+  if (!gSettings.RefViewShown || DrawingBlocked || DrawSuspendCount != 0) return;
+  Rect box = BoxDrawingRect(GetRefViewRect(mapRect), offscreen);
+  DrawBoxFrame(box, offscreen);
+  Rect inner = GetRefViewInnerRect(mapRect, offscreen);
+  if (HasReferenceView()) DrawViewThumbnail(ReferenceRecord(), inner);
+  if (drawFrame) DrawRefViewFrame(mapRect, offscreen);
+}
+
+void DrawRefViewFrame(Rect mapRect, i32 offscreen) {
+  if (!gSettings.RefViewShown || !HasReferenceView()) return;
+  if (!offscreen) {
+    u32 now = TickCount();
+    if (gFrameClockSet && now - gLastFrameTime < kFrameTicks) return;
+    gLastFrameTime = now;
+    gFrameClockSet = true;
+  }
+  Rect inner = GetRefViewInnerRect(mapRect, offscreen);
+  Rect f = WorldToScreenRectInRect(gSettings.ReferenceView.rect, CurrentView, inner);
+  if (f.left == inner.left - 1) f.left++;
+  if (f.top == inner.top - 1) f.top++;
+  if (f.right == inner.right) f.right--;
+  if (f.bottom == inner.bottom) f.bottom--;
+  i16 before = 0, after = 0;
+  GetRefViewFrameThickness(offscreen, IsPrinting, GetOutputDPI(), &before, &after);
+  PenState pen;
+  QDGetPenState(&pen);
+  u32 colour = 0;
+  QDGetForeColor(&colour);
+  QDPenNormal();
+  QDRGBForeColor(&ColorTable[kFrameColour]);
+  DrawRectMarker(f, gPhase + 1, inner, before, after);
+  QDRGBForeColor(&colour);
+  QDSetPenState(&pen);
+  if (!offscreen) gPhase = (i16)((gPhase + 1) % 8);
+}
+
+void AutoSelectReferenceView() {
+  if (!gSettings.RefViewShown || gSettings.AllowAnyReferenceView) return;
+  i32 pixel = PixelsToWorldUnits(1);
+  ViewRecord reference = ReferenceRecord();
+  if (!EqualViews(reference, ChosenReferenceView, 1) && ChosenReferenceView.bitmapMarker != kNoViewScale &&
+      HasArea(ChosenReferenceView.rect) && HoldsCurrentView(ChosenReferenceView.rect, pixel)) {
+    ViewToSettings(ChosenReferenceView, &gSettings.ReferenceView);
+    reference = ChosenReferenceView;
+  }
+  if (reference.bitmapMarker != kNoViewScale && HoldsCurrentView(reference.rect, pixel)) return;
+  BestView search = {CurrentView, false, kWorldSizeBound, {}};
+  i32 status = ForEachView(TakeSmallestHolding, &search, 1, 0);
+  if (status == 0 && search.found && search.bound < kWorldSizeBound)
+    ViewToSettings(search.best, &gSettings.ReferenceView);
+}
+
+void ChooseReferenceView(const ViewRecord& view) {
+  ViewToSettings(view, &gSettings.ReferenceView);
+  ChosenReferenceView = view;
+}
+
+void RenameChosenReferenceViewMap(const char* oldName, const char* newName) {
+  if (CompareCollated(ChosenReferenceView.mapName, oldName, -1, 0) != 0) return;
+  memset(ChosenReferenceView.mapName, 0, sizeof ChosenReferenceView.mapName);
+  snprintf(ChosenReferenceView.mapName, sizeof ChosenReferenceView.mapName, "%s", newName);
+}
+
+void GetRefViewFrameThickness(i32 offscreen, i32 printing, i32 dpi, i16* before, i16* after) {
+  *before = offscreen ? 1 : 0;
+  *after = offscreen ? 2 : 1;
+  // dpi x 0.015 exactly, without the float falling short of a whole number.
+  if (printing) *before = *after = (i16)(dpi * 15 / 1000);
+}
+
+i16 GetRefViewFramePhase() { return gPhase; }
+void ResetRefViewFrameClock() {
+  gFrameClockSet = false;
+  gPhase = 0;
+}

@@ -1,0 +1,26 @@
+// Save Current View (2700) and Rename View (2701): a view's name, the map
+// it goes with and whether it is shared; saving writes its .VEW and .BTS.
+#pragma once
+#include <windows.h>
+
+#include "geometry/world_coords.h"
+#include "toolbox/memory/status.h"
+
+enum : i16 {
+  kSaveViewDialog = 2700,
+  kRenameViewDialog = 2701,
+  kDuplicateViewMessage = 147,  // "There is already a view with that name on this map."
+  kUndrawnMapMessage = 150,     // "The map is not fully drawn yet. ..."
+  kNoMapForViewMessage = 151,   // "There is no map to associate a view with."
+  kEmptyViewNameMessage = 152,  // "A view needs a name."
+  kAssociateViewMessage = 616   // "Associate View with Map..."
+};
+
+// Command 307: renders the thumbnail, asks for the name, writes both files
+// (or neither, saying which failed). 0 saved or cancelled, -1 otherwise.
+i32 SaveViewDialog();
+// Renames the edited list's row: true when confirmed, the texts then
+// updated. The duplicate check is against the list's other rows.
+bool RenameViewDialog(char* viewName, char* mapName, i32 inUserFolder, HWND parent, WRect rect, i32 row);
+// The private flag the next Save Current View starts from.
+i32 GetSaveViewPrivateFlag();

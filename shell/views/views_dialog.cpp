@@ -1,0 +1,439 @@
+#include "shell/views/views_dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/proximity.h"
+#include "render/boxes/box_frame.h"
+#include "render/record_equality.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "shell/commands/menu_command.h"
+#include "shell/shell_state.h"
+#include "shell/window_classes.h"
+#include "shell/views/go_to_view.h"
+#include "shell/views/reference_view.h"
+#include "shell/views/save_view_dialog.h"
+#include "shell/views/view_files.h"
+#include "shell/views/view_list.h"
+#include "shell/views/view_thumbnail.h"
+#include "store/cdmaps/drive_scan.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+
+namespace {
+
+enum : i16 {
+  kListItem = 8,
+  kMiniViewItem = 7,
+  kRowTextItem = 10,
+  kFindTextItem = 11,
+  kFindNextItem = 12,
+  kByNameItem = 13,
+  kByMapItem = 14,
+  kSharedItem = 15,
+  kEntryLastItem = 17,
+  kMapListCommand = 406
+};
+
+i16 gDialogID = 0;
+ViewRecord gEntryCopy;
+i32 gLastRow = 0;
+VListRec* gList = nullptr;
+
+i32 IncludeShared(i16 d) {
+  return gSettings.IncludeSharedViews && (d != kEditViewsDialog || IsSingleUserOrAdmin() || gSettings.EditPermission);
+}
+i32 IncludeEntireMaps(i16 d) { return d == kGoToViewDialog || d == kEntryViewDialog; }
+
+i32 FillViewList(i16 d) {
+  if (NewViewList() != 0) return -1;
+  return ForEachView(AddViewToList, nullptr, IncludeShared(d), IncludeEntireMaps(d));
+}
+
+const char* MapSuffix(const char* mapName) {
+  const char* comma = strrchr(mapName, ',');
+  if (!comma) return mapName;
+  ++comma;
+  while (*comma == ' ') ++comma;
+  return comma;
+}
+
+int Collated(const char* a, const char* b) { return CompareCollated(a, b, -1, 0); }
+
+int CompareRows(const void* a, const void* b) {
+  return CompareViews(*(const ViewRecord*)a, *(const ViewRecord*)b, gSettings.SortViewsByMap);
+}
+
+void SortViewList() {
+  if (CountViewsInList() > 1) qsort(ViewInList(0), (size_t)CountViewsInList(), sizeof(ViewRecord), CompareRows);
+}
+
+i32 SelectedRow() {
+  i32 row = -1;
+  return gList && VLGetSelect(&row, gList) ? row : -1;
+}
+
+void InvalidateMiniView(HWND dialog) {
+  HWND mini = GetDlgItem(dialog, kMiniViewItem);
+  if (mini) InvalidateRect(mini, nullptr, TRUE);
+}
+
+void ShowSelection(HWND dialog) {
+  VLAutoScroll(gList);
+  VLUpdate(gList);
+  InvalidateMiniView(dialog);
+}
+
+void DrawMarker(const Rect* row, i16 baseline) {
+  HBITMAP marker = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kViewMarkerBitmap));
+  if (!marker) {
+    MessageBeep(0);
+    return;
+  }
+  HDC dc = QDCurrentDC();
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, marker);
+  BitBlt(dc, row->left, baseline - 12, 12, 14, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(marker);
+}
+
+void DrawViewRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  const ViewRecord* view = ViewInList(rowNumber);
+  if (!view) return;
+  i16 textLeft = (i16)(GetItemRect(dialog, kRowTextItem).left - GetItemRect(dialog, kListItem).left);
+  DrawViewRowContent(*view, row, textLeft, EqualViews(*view, gEntryCopy, 1) != 0);
+}
+
+void VDInit(HWND dialog, VListRec* list) {
+  gList = list;
+  if (gDialogID == kGoToViewDialog) SetItemValue(dialog, 6, gSettings.ResizeMapWindowToView ? 1 : 0);
+  if (gDialogID == kSetReferenceViewDialog) SetItemValue(dialog, 5, gSettings.AllowAnyReferenceView ? 1 : 0);
+  if (gDialogID == kEntryViewDialog) SetItemValue(dialog, kEntryLastItem, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+  SetItemValue(dialog, kByNameItem, gSettings.SortViewsByMap ? 0 : 1);
+  SetItemValue(dialog, kByMapItem, gSettings.SortViewsByMap ? 1 : 0);
+  SetItemValue(dialog, kSharedItem, gSettings.IncludeSharedViews ? 1 : 0);
+  if (IsSingleUserOrAdmin() || gDialogID == kEditViewsDialog) EnableDialogItem(dialog, kSharedItem, 0);
+  gLastRow = 0;
+  if (gSettings.RefViewShown) {
+    ViewRecord reference = ViewFromSettings(gSettings.ReferenceView);
+    for (i32 row = 0; row < CountViewsInList(); ++row) {
+      if (EqualViews(*ViewInList(row), reference, 1)) {
+        VLSetSelect(row, list);
+        VLAutoScroll(list);
+        gLastRow = row;
+        break;
+      }
+    }
+  }
+}
+
+bool CurrentViewFitsIn(const ViewRecord& view) {
+  WRect r = view.rect;
+  i32 pixel = PixelsToWorldUnits(1);
+  OutsetWRect(&r, pixel, pixel);
+  return WRectInWRect(CurrentView, r) != 0;
+}
+
+void KeepFindNextDefault(HWND dialog, bool findHasText) {
+  HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != dialog) return;
+  LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+  i16 defaultItem = HIWORD(def) == DC_HASDEFID ? (i16)LOWORD(def) : 0;
+  if (GetDlgCtrlID(focus) == kFindTextItem && findHasText) {
+    if (defaultItem != kFindNextItem) SendMessageA(dialog, DM_SETDEFID, kFindNextItem, 0);
+  } else if (defaultItem == kFindNextItem && !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+    SendMessageA(dialog, DM_SETDEFID, 1, 0);
+  }
+}
+
+i32 VDUpdate(HWND dialog, const EventRecord*, i16*) {
+  i32 row = SelectedRow();
+  const ViewRecord* view = ViewInList(row);
+  if (gDialogID == kEditViewsDialog) {
+    EnableDialogItem(dialog, 5, view != nullptr);
+    EnableDialogItem(dialog, 6, view != nullptr);
+  }
+  if (gDialogID == kSetReferenceViewDialog)
+    EnableDialogItem(dialog, 1, view && (gSettings.AllowAnyReferenceView || CurrentViewFitsIn(*view)));
+  if (gDialogID == kEntryViewDialog) {
+    EnableDialogItem(dialog, 5, view && !EqualViews(*view, gEntryCopy, 1));
+    EnableDialogItem(dialog, 6, gEntryCopy.bitmapMarker > 0);
+  }
+  char find[100] = "";
+  GetItemText(dialog, kFindTextItem, find, 99);
+  EnableDialogItem(dialog, kFindNextItem, find[0] != 0);
+  if (row != gLastRow) {
+    InvalidateMiniView(dialog);
+    gLastRow = row;
+  }
+  KeepFindNextDefault(dialog, find[0] != 0);
+  return 0;
+}
+
+void Resort(HWND dialog) {
+  SortViewList();
+  VLResetRows(gList, CountViewsInList());
+  VLSetSelect(CountViewsInList() > 0 ? 0 : -1, gList);
+  ShowSelection(dialog);
+}
+
+void RebuildList(HWND dialog) {
+  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError("VDClick()", "MyNewHandle()", 0);
+  VLResetRows(gList, CountViewsInList());
+  Resort(dialog);
+}
+
+i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
+  if (item == 1) return 1;
+  ViewRecord* view = ViewInList(row);
+  if (item == 5 && view) {
+    char name[32], map[42];
+    snprintf(name, sizeof name, "%s", view->viewName);
+    snprintf(map, sizeof map, "%s", view->mapName);
+    if (RenameViewDialog(name, map, view->inUserFolder, dialog, view->rect, row)) {
+      view = ViewInList(row);
+      snprintf(view->viewName, sizeof view->viewName, "%s", name);
+      snprintf(view->mapName, sizeof view->mapName, "%s", map);
+      VLUpdate(gList);
+    }
+  }
+  if (item == 6 && view) {
+    if (DeleteViewFromList(row) != 0) return 0;
+    VLDelRow(row, gList);
+    VLAutoScroll(gList);
+    VLUpdate(gList);
+    InvalidateMiniView(dialog);
+  }
+  return 0;
+}
+
+i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  i32 row = *resultRow;
+  if (item == kListItem && doubleClick && GetKeyState(VK_CONTROL) >= 0 &&
+      (gDialogID == kGoToViewDialog || gDialogID == kSetReferenceViewDialog) && IsDialogItemEnabled(dialog, 1))
+    item = 1;
+  if (item == 3) return 1;
+  if (item == kFindNextItem) {
+    char find[100] = "";
+    GetItemText(dialog, kFindTextItem, find, 99);
+    i32 found = FindNextViewRow(row, find);
+    if (found < 0 || found == row) {
+      MessageBeep(0);
+    } else {
+      VLSetSelect(found, gList);
+      ShowSelection(dialog);
+    }
+    return 0;
+  }
+  if (item == kByNameItem && gSettings.SortViewsByMap) {
+    gSettings.SortViewsByMap = 0;
+    SetItemValue(dialog, kByNameItem, 1);
+    SetItemValue(dialog, kByMapItem, 0);
+    Resort(dialog);
+    return 0;
+  }
+  if (item == kByMapItem && !gSettings.SortViewsByMap) {
+    gSettings.SortViewsByMap = 1;
+    SetItemValue(dialog, kByNameItem, 0);
+    SetItemValue(dialog, kByMapItem, 1);
+    Resort(dialog);
+    return 0;
+  }
+  if (item == kSharedItem) {
+    gSettings.IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
+    SetItemValue(dialog, kSharedItem, gSettings.IncludeSharedViews ? 1 : 0);
+    RebuildList(dialog);
+    return 0;
+  }
+  const ViewRecord* view = ViewInList(row);
+  switch (gDialogID) {
+    case kEditViewsDialog: return EditViewsClick(dialog, item, row);
+    case kGoToViewDialog:
+      if (item == 1 && view) {
+        GoToView(*view, 1);
+        return 1;
+      }
+      if (item == 5) return 1;
+      if (item == 6) {
+        gSettings.ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
+        SetItemValue(dialog, 6, gSettings.ResizeMapWindowToView ? 1 : 0);
+      }
+      return 0;
+    case kSetReferenceViewDialog:
+      if (item == 1 && view) {
+        Rect map = GetMapRect();
+        if (MainWindow) {
+          RECT r = {map.left, map.top, map.right, map.bottom};
+          InvalidateRect(MainWindow, &r, FALSE);
+        }
+        ChooseReferenceView(*view);
+        if (ChildWindows[kRefViewBoxId]) InvalidateRect(ChildWindows[kRefViewBoxId], nullptr, TRUE);
+        if (ChildWindows[kInfoBarId]) InvalidateRect(ChildWindows[kInfoBarId], nullptr, TRUE);
+        return 1;
+      }
+      if (item == 5) {
+        gSettings.AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
+        SetItemValue(dialog, 5, gSettings.AllowAnyReferenceView ? 1 : 0);
+      }
+      return 0;
+    case kEntryViewDialog:
+      if (item == 1) return 1;
+      if (item == 5 && view) {
+        gEntryCopy = *view;
+        SetItemValue(dialog, kEntryLastItem, 0);
+      } else if (item == 6) {
+        gEntryCopy.bitmapMarker = kNoViewScale;
+        SetItemValue(dialog, kEntryLastItem, 0);
+      } else if (item == kEntryLastItem) {
+        gEntryCopy.bitmapMarker = gEntryCopy.bitmapMarker == 0 ? kNoViewScale : 0;
+        SetItemValue(dialog, kEntryLastItem, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+      } else {
+        return 0;
+      }
+      ShowSelection(dialog);
+      return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void DrawViewRowContent(const ViewRecord& view, const Rect* row, i16 textLeft, bool entryView) {
+  QDTextFont(3);
+  QDTextSize(9);
+  i16 baseline = (i16)(row->bottom - 5);
+  if (entryView) DrawMarker(row, baseline);
+  QDMoveTo((i16)(row->left + textLeft), baseline);
+  char text[160];
+  if (GetKeyState(VK_SHIFT) < 0) {
+    snprintf(text, sizeof text, "(%ld) ", (long)view.bitmapMarker);
+    QDDrawString(text);
+  }
+  if (gSettings.SortViewsByMap)
+    snprintf(text, sizeof text, "%s%s%s", view.mapName, view.mapName[0] ? ": " : "", view.viewName);
+  else
+    snprintf(text, sizeof text, "%s%s%s", view.viewName, view.mapName[0] ? ", " : "", view.mapName);
+  QDDrawString(text);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+int CompareViews(const ViewRecord& a, const ViewRecord& b, i32 byMap) {
+  int c;
+  if (byMap) {
+    if ((c = Collated(MapSuffix(a.mapName), MapSuffix(b.mapName))) != 0) return c;
+    if ((c = Collated(a.mapName, b.mapName)) != 0) return c;
+    return Collated(a.viewName, b.viewName);
+  }
+  if ((c = Collated(a.viewName, b.viewName)) != 0) return c;
+  if ((c = Collated(MapSuffix(a.mapName), MapSuffix(b.mapName))) != 0) return c;
+  return Collated(a.mapName, b.mapName);
+}
+
+bool ViewMatchesFindText(const ViewRecord& view, const char* text) {
+  return ContainsNoCase(view.viewName, text) || ContainsNoCase(view.mapName, text);
+}
+
+i32 FindNextViewRow(i32 from, const char* text) {
+  i32 count = CountViewsInList();
+  if (count == 0 || !text[0]) return -1;
+  for (i32 step = 1; step <= count; ++step) {
+    i32 row = ((from < 0 ? -1 : from) + step) % count;
+    if (ViewMatchesFindText(*ViewInList(row), text)) return row;
+  }
+  return -1;
+}
+
+void DrawViewsMiniView(HWND dialog, i16 item) {
+  QDPenNormal();
+  Rect r = GetItemRect(dialog, item);
+  QDInsetRect(&r, -1, -1);
+  FillBoxBackground(r);
+  const ViewRecord* view = gList ? ViewInList(SelectedRow()) : nullptr;
+  if (view) {
+    QDInsetRect(&r, 2, 2);
+    Rect f = DrawViewThumbnail(*view, r);
+    if (view->fileName[0]) {
+      QDInsetRect(&f, -2, -2);
+      f.bottom--;
+      f.right--;
+      QDFrameRect(&f);
+    }
+  }
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i16 ViewsDialog(i16 d, i16 atStart) {
+  ShrinkBufferedFiles(0);
+  CheckForCDChange();
+  SetWatchCursor();
+  if (NewViewList() != 0) {
+    ReportTechError("ViewsDialog()", "MyNewHandle()", 0);
+    return -1;
+  }
+  i32 status = ForEachView(AddViewToList, nullptr, IncludeShared(d), IncludeEntireMaps(d));
+  if (status != 0) {
+    DisposeViewList();
+    return (i16)status;
+  }
+  if (d == kGoToViewDialog && atStart && MapCount == 0 && CountViewsInList() == 0) {
+    DisposeViewList();
+    FocusPoint.x = -1;
+    SetViewWRect(WorldWRect, 1, 1, 0);
+    return 1;
+  }
+  gDialogID = d;
+  SortViewList();
+  gEntryCopy = ViewFromSettings(gSettings.EntryView);
+  i16 ended = -1;
+  ListDialog(d, kListItem, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
+             d == kGoToViewDialog ? 0 : 1, &ended);
+  gList = nullptr;
+  if (d == kEditViewsDialog && ended == 1) {
+    if (SaveViewListChanges(IncludeShared(kEditViewsDialog)) != 0) {
+      DisposeViewList();
+      return -1;
+    }
+    SetUndoNothing();
+  }
+  if (d == kEntryViewDialog && ended == 1) ViewToSettings(gEntryCopy, &gSettings.EntryView);
+  DisposeViewList();
+  if (d == kGoToViewDialog && ended == 5) {
+    WRect before = CurrentView;
+    HandleMenuCommand(MainWindow, WM_COMMAND, kMapListCommand, 0);
+    if (EqualWRects(before, CurrentView)) return ViewsDialog(d, atStart);
+    return 5;
+  }
+  return ended;
+}
+
+i32 EditViewsDialog() { return ViewsDialog(kEditViewsDialog, 0) == -1 ? -1 : 0; }
+
+i16 GoToViewDialog(i16 atStart) {
+  if (atStart && gSettings.EntryView.bitmapMarker != kNoViewScale &&
+      GoToView(ViewFromSettings(gSettings.EntryView), 0) == 0)
+    return 1;
+  return ViewsDialog(kGoToViewDialog, atStart);
+}
+
+i16 SetReferenceViewDialog() { return ViewsDialog(kSetReferenceViewDialog, 0); }
+
+i16 EntryViewDialog() { return ViewsDialog(kEntryViewDialog, 0); }

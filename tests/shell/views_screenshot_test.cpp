@@ -1,0 +1,143 @@
+// The Reference View box over the sample map and the Go to View dialog,
+// shown on a private Xvfb screen by views_screenshot.sh, which photographs
+// each when the test says it is ready. Under the null driver it is skipped.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "render/map_images.h"
+#include "render/set_view.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/config_file.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/views/reference_view.h"
+#include "shell/views/save_view_dialog.h"
+#include "shell/views/view_files.h"
+#include "shell/views/views_dialog.h"
+#include "shell/window_classes.h"
+#include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/views_folder.h"
+#include "support/alert_script.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+void PumpFor(DWORD ms) {
+  DWORD end = GetTickCount() + ms;
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(15);
+  }
+}
+
+// Tells the script a picture is due and waits (pumping) until it is taken.
+void Photograph(const std::string& folder, const char* name) {
+  std::string ready = folder + name + ".ready", done = folder + name + ".done";
+  HANDLE h = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(h);
+  DWORD end = GetTickCount() + 30000;
+  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() < end) PumpFor(100);
+}
+
+TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
+  const char* sample = getenv("VELDRAN_VIEWS_SAMPLE");
+  const char* shots = getenv("VELDRAN_VIEWS_SHOTS");
+  if (!sample || !*sample || !shots || !*shots) GTEST_SKIP() << "runs on Xvfb through views_screenshot.sh";
+  std::string root = sample, folder = shots;
+  ASSERT_EQ(InitWindowsHandles(), 0);
+  ASSERT_EQ(InitDirectoryTable(), 0);
+  DirRef program = kNoDirRef;
+  ASSERT_EQ(GetIDFromDirectory(&program, root.c_str(), 1), 1);
+  SetProgramFolder(GetPathVolume(root.c_str()), program);
+  SetSingleUser();
+  CreateDirectoryA((root + "VIEWS").c_str(), nullptr);
+  CurrentUser.viewsFolder = ProgramViewsFolder();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  gSettings.InBackground = 0;
+  ASSERT_EQ(InitLayers(), 1);
+  ASSERT_EQ(InitMaps(), 1);
+
+  ResetShellState();
+  ResetMainWindowState();
+  ProgramInstance = GetModuleHandleA(nullptr);
+  RegisterWindowClasses(ProgramInstance);
+  ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
+  InstallLayerHooks();
+  SetWindowPos(MainWindow, HWND_TOP, 20, 20, 900, 660, SWP_SHOWWINDOW);
+  SetForegroundWindow(MainWindow);
+  LayoutChildWindows();
+  MapDrawingEnabled = 1;
+
+  // The contiguous states, drawn, saved as a view with its thumbnail.
+  SetViewWRect(WRect{52000000, 114000000, 113000000, 140000000}, 1, 1, 0);
+  InvalidateRect(MainWindow, nullptr, TRUE);
+  DWORD end = GetTickCount() + 60000;
+  while (!MapImages.mainCurrent && GetTickCount() < end) PumpFor(100);
+  ASSERT_TRUE(MapImages.mainCurrent) << "the map never finished drawing";
+  {
+    AlertScript script;
+    script.Dialog(kSaveViewDialog).Type(5, "Contiguous States").Click(1);
+    ASSERT_EQ(SaveViewDialog(), 0);
+    ASSERT_TRUE(script.boxes.empty()) << script.boxes[0].text;
+  }
+  ViewRecord saved = {};
+  ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "Contiguous_States.VEW", 0, &saved), 0);
+  ChooseReferenceView(saved);
+  ViewToSettings(saved, &gSettings.EntryView);  // its row carries the entry-view marker
+  gConfig.useEntireMapViews = 1;
+  gSettings.RefViewShown = 1;
+  UpdateBoxMenus();
+  // Kansas and its neighbours: the frame marks them in the thumbnail.
+  SetViewWRect(WRect{74000000, 125000000, 87000000, 132000000}, 1, 1, 0);
+  InvalidateRect(MainWindow, nullptr, TRUE);
+  end = GetTickCount() + 60000;
+  while (!MapImages.mainCurrent && GetTickCount() < end) PumpFor(100);
+  PumpFor(1500);
+  Photograph(folder, "reference-view");
+
+  AlertScript script;
+  script.Dialog(kGoToViewDialog)
+      .Select(8, 1)
+      .Call([&](HWND) {
+        PumpFor(800);
+        Photograph(folder, "go-to-view");
+      })
+      .Click(3);
+  EXPECT_EQ(GoToViewDialog(0), 3);
+  script.Dialog(kSaveViewDialog)
+      .Type(5, "Kansas and neighbours")
+      .Call([&](HWND) {
+        PumpFor(500);
+        Photograph(folder, "save-view");
+      })
+      .Click(3);
+  EXPECT_EQ(SaveViewDialog(), 0);
+  script.Dialog(kEditViewsDialog)
+      .Select(8, 0)
+      .Call([&](HWND) {
+        PumpFor(500);
+        Photograph(folder, "edit-views");
+      })
+      .Click(3);
+  EXPECT_EQ(EditViewsDialog(), 0);
+  MapDrawingEnabled = 0;
+  gConfig.useEntireMapViews = 0;
+  DestroyWindow(MainWindow);
+  ResetShellState();
+}
+
+}  // namespace
