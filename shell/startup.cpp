@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_windows.h"
+#include "shell/editing/editing_hooks.h"
 #include "shell/stand_ins.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
@@ -196,6 +197,7 @@ void InstallLayerHooks() {
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
   InstallISearchObjectReset();
+  InstallEditingHooks();
 }
 
 i32 CommonInit() {

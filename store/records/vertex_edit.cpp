@@ -92,7 +92,8 @@ i32 InsertObjectSegInRecord(BufferedFile* f, i32 pos, i32 index, i32 x, i32 y, c
   i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
-  if (index < 0 || index >= count) return kFailed;
+  // index == count appends: Undo puts back a deleted last vertex.
+  if (index < 0 || index > count) return kFailed;
 
   AttributeRecord pending = {};
   pending.x = x;

@@ -22,7 +22,7 @@ i32 CopyVerticesToFullForm(BufferedFile* f, i32 fromPos, i32 toPos);
 i32 SetObjectSegAttributesInRecord(BufferedFile* f, i32 pos, i32 index, const AttributeRecord& rec,
                                    AttributeRecord* previous);
 
-// Inserts the vertex (x, y) before vertex index of an object in full form
+// Inserts the vertex (x, y) before vertex index (count: after the last) of an object in full form
 // with room for one more. Its values come from attrs, or from the vertex it
 // goes before when attrs is null. Inserted first, it takes over the first
 // vertex's part start, so the object still begins with one.
