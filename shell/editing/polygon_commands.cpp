@@ -195,10 +195,15 @@ i16 InitEnvelope(HWND dialog, void*) {
 i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
   i16 item = (i16)LOWORD(itemWord);
   if (item == kRadiusItem && HIWORD(itemWord) == EN_CHANGE) {
-    EnableEnvelopeOK(dialog);
+    // Cleaning the field changes it again: that change is not typing.
+    static bool cleaning = false;
+    if (cleaning) return 0;
     char text[256];
     GetItemText(dialog, kRadiusItem, text, 255);
+    cleaning = true;
     if (text[0]) ValidateNumberItem(dialog, kRadiusItem, 1);
+    cleaning = false;
+    EnableEnvelopeOK(dialog);
     return 0;
   }
   if (item == 1) {
