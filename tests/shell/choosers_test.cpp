@@ -235,3 +235,33 @@ TEST(MapsForMove, EligibilityFollowsExclusionLocksUseAndBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the running dialog on screen for the seconds given, for a picture
+// (see choosers_screenshot.sh); the dialog's own messages go on meanwhile.
+void StayOnScreen(HWND dialog, const char* seconds) {
+  InvalidateRect(dialog, nullptr, TRUE);
+  DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(20);
+  }
+}
+
+TEST_F(Choosers, SelectOnLayersOnScreen) {
+  const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
+  SetLayerFlags(0);
+  LayerAt(LayerIDToIndex(roads_))->searchFlag = 1;
+  LayerAt(LayerIDToIndex(places_))->searchFlag = 1;
+  AlertScript script;
+  script.Dialog(4000).Call([&](HWND d) { StayOnScreen(d, seconds); }).Click(3);
+  SelectLayersDialog();
+}
+
+}  // namespace
