@@ -186,17 +186,20 @@ i16 SegmentHit(HWND dialog, i32 itemWord, i32, void*) {
       if (CommitSegmentAttributes() != noErr) return 0;
       if (!WPtInWRect(FocusPoint.x, FocusPoint.y, CurrentView)) CenterViewOnFocus();
       return kOKItem;
-    case kCancelItem:
-      if (!gFresh) {
-        RestoreUndoAttributeList();
-        // The commits are taken back: there is nothing left to undo.
-        SetUndoNothing();
-      }
-      if (!EqualWPoints(FocusPoint.x, FocusPoint.y, SegmentTarget.startFocus.x, SegmentTarget.startFocus.y))
-        MoveFocusTo(SegmentTarget.startFocus);
-      return kCancelItem;
+    case kCancelItem: return kCancelItem;
     default: return 0;
   }
+}
+
+// Cancel, Esc or the close box: what Previous and Next committed goes back.
+void TakeBackDialog() {
+  if (!gFresh) {
+    RestoreUndoAttributeList();
+    // The commits are taken back: there is nothing left to undo.
+    SetUndoNothing();
+  }
+  if (!EqualWPoints(FocusPoint.x, FocusPoint.y, SegmentTarget.startFocus.x, SegmentTarget.startFocus.y))
+    MoveFocusTo(SegmentTarget.startFocus);
 }
 
 }  // namespace
@@ -265,6 +268,7 @@ i32 SegmentSettingsDialog(i32 mapID, i32 layerID, i32 position) {
   if (err) return err;
   t.startFocus = FocusPoint;
   i16 ended = RunModalDialog(t.dialogNumber, MainWindow, nullptr, InitSegmentDialog, SegmentHit);
+  if (ended == kCancelItem) TakeBackDialog();
   t.requestedSegment = 0;
   if (ended < 0) return kFailed;
   if (!IsObjectSelected(t.ref.mapID, t.ref.layerID, t.ref.position) &&

@@ -42,10 +42,12 @@ struct VertexAt {
   AttributeRecord rec;
 };
 
-// Every vertex with its cursor.
-i32 ReadVertices(BufferedFile* f, i32 position, Handle* out, i32* count) {
+// Every vertex of the target with its cursor, and the target's file.
+i32 ReadTargetVertices(Handle* out, i32* count, BufferedFile** file) {
+  BufferedFile* f = TargetFile();
+  if (!f) return kFailed;
   i32 cursor;
-  i32 err = FSGetObjectNumSegs(f, position, count, &cursor);
+  i32 err = FSGetObjectNumSegs(f, SegmentTarget.ref.position, count, &cursor);
   if (err) return err;
   Handle h = MyNewHandle((*count > 0 ? *count : 1) * (i32)sizeof(VertexAt));
   if (!h) return memFullErr;
@@ -59,7 +61,18 @@ i32 ReadVertices(BufferedFile* f, i32 position, Handle* out, i32* count) {
     return err;
   }
   *out = h;
+  if (file) *file = f;
   return noErr;
+}
+
+// The common start of the edits: the target, its permission (alert) and
+// its focus segment. 1 to go on; 0 with *err the result to give.
+bool BeginVertexEdit(i32 takeEnd, i32* err) {
+  *err = TargetFirstSelected();
+  if (*err) return false;
+  if (!CanEditLayer(SegmentTarget.ref.mapID, SegmentTarget.ref.layerID, 1)) return false;
+  *err = FindFocusSegment(0, takeEnd);
+  return *err == noErr;
 }
 
 // The ring around vertex index of a polygon: its first and last vertex.
@@ -120,17 +133,13 @@ i32 MoveVertexToMarkedPoint() {
     SysBeep(1);
     return kFailed;
   }
-  i32 err = TargetFirstSelected();
-  if (err) return err;
+  i32 err = noErr;
+  if (!BeginVertexEdit(0, &err)) return err;
   const ObjectRef r = SegmentTarget.ref;
-  if (!CanEditLayer(r.mapID, r.layerID, 1)) return noErr;
-  err = FindFocusSegment(0, 0);
-  if (err) return err;
-  BufferedFile* f = TargetFile();
-  if (!f) return kFailed;
+  BufferedFile* f = nullptr;
   Handle list = nullptr;
   i32 count = 0;
-  err = ReadVertices(f, r.position, &list, &count);
+  err = ReadTargetVertices(&list, &count, &f);
   if (err) return err;
   const VertexAt* v = (const VertexAt*)*list;
   i32 index = SegmentTarget.endNodeIndex;
@@ -152,11 +161,8 @@ i32 MoveVertexToMarkedPoint() {
 }
 
 i32 InsertVertexAtFocus() {
-  i32 err = TargetFirstSelected();
-  if (err) return err;
-  if (!CanEditLayer(SegmentTarget.ref.mapID, SegmentTarget.ref.layerID, 1)) return noErr;
-  err = FindFocusSegment(0, 1);
-  if (err) return err;
+  i32 err = noErr;
+  if (!BeginVertexEdit(1, &err)) return err;
   ObjectRef r = SegmentTarget.ref;
   err = InsertObjectSeg(&r, SegmentTarget.foundIndex, FocusPoint.x, FocusPoint.y, nullptr);
   if (err) return err;
@@ -200,19 +206,14 @@ i32 DeleteRingCorner(const VertexAt* v, i32 count, i32 index) {
 }  // namespace
 
 i32 DeleteVertexAtFocus() {
-  i32 err = TargetFirstSelected();
-  if (err) return err;
-  if (!CanEditLayer(SegmentTarget.ref.mapID, SegmentTarget.ref.layerID, 1)) return noErr;
-  err = FindFocusSegment(0, 0);
-  if (err) return err;
+  i32 err = noErr;
+  if (!BeginVertexEdit(0, &err)) return err;
   ObjectRef r = SegmentTarget.ref;
   i32 index = SegmentTarget.endNodeIndex;
   if (SegmentTarget.type == kObjectPolygon) {
-    BufferedFile* f = TargetFile();
-    if (!f) return kFailed;
     Handle list = nullptr;
     i32 count = 0;
-    err = ReadVertices(f, r.position, &list, &count);
+    err = ReadTargetVertices(&list, &count, nullptr);
     if (err) return err;
     const VertexAt* v = (const VertexAt*)*list;
     if (RingTwin(v, count, index) >= 0) {

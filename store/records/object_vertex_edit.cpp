@@ -118,8 +118,8 @@ i32 SetObjectSegAttributes(ObjectRef* ref, i32 index, AttributeRecord rec, Attri
 }
 
 i32 InsertObjectSeg(ObjectRef* ref, i32 index, i32 x, i32 y, const AttributeRecord* attrs) {
-  // Before any vertex, or after the last one.
-  i32 err = CheckVertexIndex(*ref, "InsertObjectSeg()", index > 0 ? index - 1 : index);
+  // Before any vertex, or (with values given) after the last one.
+  i32 err = CheckVertexIndex(*ref, "InsertObjectSeg()", index > 0 && attrs ? index - 1 : index);
   if (!err) err = ExpandObjectSegs(ref, 1);
   if (!err) err = SelectObj(*ref);
   if (!err) err = InsertObjectSegInRecord(CurrentObjFile(), ref->position, index, x, y, attrs);

@@ -20,10 +20,10 @@ i32 ExpandObjectSegs(ObjectRef* ref, i16 extra);
 // of rec is used); *previous receives the vertex as it was.
 i32 SetObjectSegAttributes(ObjectRef* ref, i32 index, AttributeRecord rec, AttributeRecord* previous);
 
-// Inserts the vertex (x, y) before vertex index (index = count appends). Its values are attrs',
-// or those of the vertex it goes before when attrs is null. It never starts
-// a part, except before the first vertex, whose part start it takes over.
-// The object's bounds follow.
+// Inserts the vertex (x, y) before vertex index; with attrs, index = count
+// appends. Its values are attrs', or those of the vertex it goes before
+// when attrs is null. It never starts a part, except before the first
+// vertex, whose part start it takes over. The object's bounds follow.
 i32 InsertObjectSeg(ObjectRef* ref, i32 index, i32 x, i32 y, const AttributeRecord* attrs);
 
 // Deletes vertex index and passes it back; the object's bounds follow.

@@ -11,6 +11,7 @@
 
 #include "render/view.h"
 #include "store/edits/object_create.h"
+#include "store/records/object_copy.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
@@ -118,6 +119,23 @@ class EditingTest : public MapTreeTest {
   }
   ObjectRef MakeRect(i32 map, i32 layer, i32 x1, i32 y1, i32 x2, i32 y2, u8 type = kObjectRect) {
     return Make(map, layer, type, {{x1, y1}, {x2, y2}}, "area");
+  }
+
+  // An ALIAS of the target in the target's layer file.
+  static ObjectRef MakeAlias(const ObjectRef& target, const char* name = "alias") {
+    ObjectID targetID, id;
+    EXPECT_EQ(FSGetObjectID(Open(target), target.position, &targetID), 0);
+    NewObjectID(&id);
+    i32 pos = -1;
+    EXPECT_EQ(
+        CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)std::strlen(name), 0, 0, 0, &pos), 0);
+    WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
+    BufferedFile* f = Open(target);
+    EXPECT_EQ(FSSetObjectName(f, pos, "", name, 0), 0);
+    EXPECT_EQ(FSSetObjectWorldRect(f, pos, holder), 0);
+    EXPECT_EQ(FSSetObjectAliasCount(f, target.position, 1), 0);
+    ObjectRef r;
+    return *MakeObjectRef(&r, target.mapID, target.layerID, pos);
   }
 
   static void Select(std::initializer_list<ObjectRef> refs) {

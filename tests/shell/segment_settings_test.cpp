@@ -96,6 +96,26 @@ TEST_F(SegmentSettings, DirectionAndRightsChooseTheDialogAndTheSides) {
   }
 }
 
+TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  gSettings.EditPermission = 0;
+  SetWPoint(&FocusPoint, kX + 15000, kY);  // the second segment: no addresses of its own
+  AlertScript script;
+  bool setEnabled = true;
+  script.Dialog(5001).Call([&](HWND d) { setEnabled = IsWindowEnabled(GetDlgItem(d, 19)) != 0; }).Click(1);
+  EXPECT_EQ(EditSegmentSettings(), 0);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  auto& shown = script.dialogs[0].shownTexts;
+  EXPECT_EQ(shown[6], "2");
+  // Vertex 2 stores zeros of its own (full form), so nothing is shown.
+  EXPECT_EQ(shown[13], "-----");
+  EXPECT_EQ(shown[21], "-----");
+  EXPECT_EQ(shown[9], "1") << "its shape comes from segment 1";
+  EXPECT_FALSE(setEnabled);
+  EXPECT_EQ(gSettings.UndoKind, kUndoNothing);
+}
+
 TEST_F(SegmentSettings, OKCommitsExactNumbersAndUndoTakesThemBack) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
@@ -127,27 +147,34 @@ TEST_F(SegmentSettings, AZipOfSixDigitsIsNotTaken) {
 }
 
 TEST_F(SegmentSettings, NextThenPreviousThenCancelRestoresEverythingAndLeavesNothingToUndo) {
-  ObjectRef r = Street(roads_, kEast);
-  Select({r});
-  SetWPoint(&FocusPoint, kX + 5000, kY);
-  WPoint start = FocusPoint;
-  AlertScript script;
-  std::vector<std::string> segment, nextEnabled;
-  auto note = [&](HWND d) {
-    char text[32];
-    GetDlgItemTextA(d, 6, text, sizeof text);
-    segment.push_back(text);
-    nextEnabled.push_back(IsWindowEnabled(GetDlgItem(d, 25)) ? "on" : "off");
-  };
-  script.Dialog(5003).Type(13, "5").Click(25).Call(note).Type(13, "6").Click(24).Call(note).Type(13, "7").Click(3);
-  EXPECT_EQ(EditSegmentSettings(), 0);
-  EXPECT_EQ(segment, (std::vector<std::string>{"2", "1"}));
-  EXPECT_EQ(nextEnabled, (std::vector<std::string>{"off", "on"}));
-  ObjectRef now = Selected();
-  EXPECT_EQ(Value(now, 1, kAttrSAL), 100);
-  EXPECT_EQ(Value(now, 2, kAttrSAL), 0);
-  EXPECT_EQ(gSettings.UndoKind, kUndoNothing) << "Cancel took the commits back: no redo is offered";
-  EXPECT_EQ(FocusPoint.x, start.x);
+  for (bool escape : {false, true}) {
+    ObjectRef r = Street(roads_, kEast);
+    Select({r});
+    SetWPoint(&FocusPoint, kX + 5000, kY);
+    WPoint start = FocusPoint;
+    AlertScript script;
+    std::vector<std::string> segment, nextEnabled;
+    auto note = [&](HWND d) {
+      char text[32];
+      GetDlgItemTextA(d, 6, text, sizeof text);
+      segment.push_back(text);
+      nextEnabled.push_back(IsWindowEnabled(GetDlgItem(d, 25)) ? "on" : "off");
+    };
+    DialogAnswers& steps =
+        script.Dialog(5003).Type(13, "5").Click(25).Call(note).Type(13, "6").Click(24).Call(note).Type(13, "7");
+    if (escape)
+      steps.Key(VK_ESCAPE);
+    else
+      steps.Click(3);
+    EXPECT_EQ(EditSegmentSettings(), 0);
+    EXPECT_EQ(segment, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(nextEnabled, (std::vector<std::string>{"off", "on"}));
+    ObjectRef now = Selected();
+    EXPECT_EQ(Value(now, 1, kAttrSAL), 100) << escape;
+    EXPECT_EQ(Value(now, 2, kAttrSAL), 0) << escape;
+    EXPECT_EQ(gSettings.UndoKind, kUndoNothing) << "Cancel took the commits back: no redo is offered";
+    EXPECT_EQ(FocusPoint.x, start.x);
+  }
 }
 
 TEST_F(SegmentSettings, FocusAwayFromTheObjectOpensNoDialog) {
@@ -159,6 +186,28 @@ TEST_F(SegmentSettings, FocusAwayFromTheObjectOpensNoDialog) {
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "The Focus Point is not near a segment of the selected object.");
   EXPECT_TRUE(script.dialogs.empty());
+}
+
+// On a real screen (Xvfb, see choosers_screenshot.sh) the editable dialog
+// stays up for a picture to be taken.
+TEST_F(SegmentSettings, OnScreen) {
+  const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  SetWPoint(&FocusPoint, kX + 5000, kY);
+  AlertScript script;
+  script.Dialog(5003)
+      .Call([&](HWND d) {
+        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+        while (GetTickCount() < end) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+          Sleep(20);
+        }
+      })
+      .Click(3);
+  EditSegmentSettings();
 }
 
 }  // namespace

@@ -162,6 +162,20 @@ TEST_F(VertexCommands, DeletingARingsFirstOrClosingVertexRemovesTheCornerAndUndo
   EXPECT_EQ(Points(r), triangle);
 }
 
+TEST_F(VertexCommands, AnAliasIsEditedThroughItsLiveObject) {
+  ObjectRef r = Line(roads_, kThree);
+  ObjectRef alias = MakeAlias(r);
+  Select({alias});
+  Focus(kX + 5000, kY);
+  AlertScript script;
+  ASSERT_EQ(InsertVertexAtFocus(), 0);
+  std::vector<ObjectRef> sel = Selection();
+  ASSERT_EQ(sel.size(), 1u);
+  EXPECT_EQ(Points(sel[0]).size(), 4u) << "the original took the vertex";
+  EXPECT_EQ(TypeOf(alias), kObjectAlias) << "the alias record is left alone";
+  EXPECT_TRUE(script.boxes.empty());
+}
+
 TEST_F(VertexCommands, LockedLayerShowsThePermissionAlertAndChangesNothing) {
   ObjectRef r = Line(locked_, kThree);
   Select({r});
