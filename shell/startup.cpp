@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_windows.h"
+#include "shell/editing/editing_hooks.h"
 #include "shell/stand_ins.h"
 #include "shell/tools/distance_texts.h"
 #include "shell/tools/object_message.h"
@@ -207,6 +208,7 @@ void InstallLayerHooks() {
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
   InstallISearchObjectReset();
+  InstallEditingHooks();
 }
 
 i32 CommonInit() {

@@ -1,4 +1,116 @@
 #include "shell/choosers/move_to_map_dialog.h"
 
-// Until the chooser is built no map is chosen.
-i32 MoveToMapDialog(i32, bool, bool, bool, const WRect*, const char*) { return -1; }
+#include <algorithm>
+#include <cstdio>
+
+#include "geometry/proximity.h"
+#include "shell/choosers/chooser_rows.h"
+#include "shell/message_bar.h"
+#include "store/edits/object_edit.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kMoveToMapDialog = 4003;
+constexpr i16 kSelectItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kMapListItem = 4;
+constexpr i16 kNameLeft = 4;
+constexpr i16 kMoveSelectedCaption = 614;
+
+// A row of the dialog's own order of the map table: the table itself is
+// never reordered, so its ID cache stays valid while the dialog runs.
+struct MapRow {
+  i32 index;
+  i32 eligible;
+};
+
+MapRow* gRows = nullptr;
+i32 gEligible = 0;
+const char* gCaption = nullptr;
+
+const char* RowName(i32 row) { return row >= 0 && row < gEligible ? MapAt(gRows[row].index)->name : ""; }
+
+void MapRowText(HWND, i32 row, char* text) { std::snprintf(text, 256, "%s", RowName(row)); }
+
+void DrawMapRow(HWND, const Rect* row, i32 rowNumber) {
+  if (rowNumber >= 0 && rowNumber < gEligible) DrawChooserRow(row, -1, kNameLeft, RowName(rowNumber));
+}
+
+void InitMapList(HWND dialog, VListRec*) {
+  if (gCaption) SetWindowTextA(dialog, gCaption);
+}
+
+i32 MapHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
+  return item == kSelectItem || item == kCancelItem || (item == kMapListItem && doubleClick);
+}
+
+// The offered maps first, by name; null after a report.
+Handle SortMapsForMove(const MapMoveOffer& offer, i32* eligible) {
+  Handle rows = MyNewHandle(MapCount * (i32)sizeof(MapRow));
+  if (!rows) {
+    ReportTechError("MoveToMapDialog()", "MyNewHandle()", memFullErr);
+    return nullptr;
+  }
+  MapRow* r = (MapRow*)*rows;
+  *eligible = 0;
+  for (i32 i = 0; i < MapCount; ++i) {
+    r[i].index = i;
+    r[i].eligible = IsMapEligibleForMove(*MapAt(i), GetMapWRect(i), offer);
+    *eligible += r[i].eligible;
+  }
+  std::stable_sort(r, r + MapCount, [](const MapRow& a, const MapRow& b) {
+    return CompareMapsForMove(*MapAt(a.index), a.eligible, *MapAt(b.index), b.eligible) < 0;
+  });
+  return rows;
+}
+
+}  // namespace
+
+i32 IsMapEligibleForMove(const MapRecord& map, const WRect& mapBounds, const MapMoveOffer& offer) {
+  if (map.mapID == offer.excludedMapID) return 0;
+  if (offer.excludeLocked && map.locked) return 0;
+  if (offer.requireInUse && !map.inUse) return 0;
+  if (!offer.bounds || IsUniversalMapRecord(map)) return 1;
+  return WRectsOverlap(mapBounds, *offer.bounds) ? 1 : 0;
+}
+
+i32 CompareMapsForMove(const MapRecord& a, i32 aEligible, const MapRecord& b, i32 bEligible) {
+  if (aEligible != bEligible) return aEligible ? -1 : 1;
+  return CompareCollated(a.name, b.name, -1, 0);
+}
+
+i32 MoveToMapDialog(i32 mapID, bool excludeLocked, bool requireInUse, bool apply, const WRect* bounds,
+                    const char* caption) {
+  if (mapID == -1 && CountSelectedObjects() == 0) return -1;
+  MapMoveOffer offer = {mapID != -1 ? mapID : SelectionCommonMap(), excludeLocked, requireInUse, bounds};
+  Handle rows = SortMapsForMove(offer, &gEligible);
+  if (!rows) return -1;
+  gRows = (MapRow*)*rows;
+  gCaption = caption;
+  i16 out = -1;
+  i32 row = ListDialog(kMoveToMapDialog, kMapListItem, gEligible, InitMapList, MapRowText, nullptr, DrawMapRow, MapHit,
+                       0, &out);
+  i32 chosen = -1;
+  if (out > 0 && out != kCancelItem && row >= 0 && row < gEligible) chosen = MapAt(gRows[row].index)->mapID;
+  gRows = nullptr;
+  gEligible = 0;
+  gCaption = nullptr;
+  DisposeHandle(rows);
+  if (chosen != -1 && apply) {
+    SetMessageText("");
+    ModifySelectedObjects(kEditMoveToMap, (i16)chosen);
+  }
+  return chosen;
+}
+
+void MoveObjectsToMap() {
+  char caption[256];
+  MoveToMapDialog(-1, true, false, true, nullptr, GetMessageString(kMoveSelectedCaption, caption));
+}

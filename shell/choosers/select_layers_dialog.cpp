@@ -1,13 +1,99 @@
 #include "shell/choosers/select_layers_dialog.h"
 
+#include "shell/choosers/chooser_rows.h"
 #include "store/tables/layer_table.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/memory/tech_error.h"
 
-// Until the chooser is built the user's own choices stand: a one-click
-// raise is taken off, as the dialog would, and the search goes ahead.
+namespace {
+
+constexpr i16 kSelectLayersDialog = 4000;
+constexpr i16 kSelectItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kLayerListItem = 5;
+constexpr i16 kCheckLeftItem = 6;
+constexpr i16 kNameLeftItem = 7;
+constexpr i16 kAllLayersItem = 8;
+constexpr i32 kOneClickRaise = 10;
+
+// The dialog's sorted copy of the layer table; its first gShown rows are listed.
+Handle gCopy = nullptr;
+i32 gShown = 0;
+
+LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gCopy + row; }
+
+void DrawLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  if (rowNumber < 0 || rowNumber >= gShown) return;
+  const LayerRecord* layer = CopyRow(rowNumber);
+  i16 checkLeft = layer->searchFlag ? ItemLeftInList(dialog, kCheckLeftItem, kLayerListItem) : (i16)-1;
+  DrawChooserRow(row, checkLeft, ItemLeftInList(dialog, kNameLeftItem, kLayerListItem), layer->name);
+}
+
+i32 CountTicked() {
+  i32 n = 0;
+  for (i32 i = 0; i < gShown; ++i) n += CopyRow(i)->searchFlag != 0;
+  return n;
+}
+
+void SetAllTicks(i32 flag) {
+  for (i32 i = 0; i < gShown; ++i) CopyRow(i)->searchFlag = flag;
+}
+
+// No row stays selected; "all layers" shows whether every row is ticked,
+// and Select needs at least one.
+void SyncItems(HWND dialog, VListRec* list) {
+  VLSetSelect(-1, list);
+  i32 ticked = CountTicked();
+  SetItemValue(dialog, kAllLayersItem, gShown > 0 && ticked == gShown ? 1 : 0);
+  EnableDialogItem(dialog, kSelectItem, ticked > 0);
+}
+
+void InitLayerList(HWND dialog, VListRec* list) { SyncItems(dialog, list); }
+
+i32 LayerHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
+  if (item == kSelectItem || item == kCancelItem) return 1;
+  if (item == kLayerListItem && *resultRow >= 0 && *resultRow < gShown) {
+    LayerRecord* layer = CopyRow(*resultRow);
+    layer->searchFlag = layer->searchFlag ? 0 : 1;
+    *resultRow = -1;
+  } else if (item == kAllLayersItem) {
+    // The box has already flipped: it was ticked when it is clear now.
+    SetAllTicks(GetItemValue(dialog, kAllLayersItem) ? 1 : 0);
+  }
+  SyncItems(dialog, list);
+  VLUpdate(list);
+  return 0;
+}
+
+// The ticks go back to the table whatever ended the dialog.
+i16 CopyTicksBack(i16 ended) {
+  for (i32 i = 0; i < gShown; ++i) {
+    i32 index = LayerIDToIndex(CopyRow(i)->layerID);
+    if (index < 0) {
+      ReportTechError("SelectLayersDialog()", "LayerIDToIndex()", -1);
+      return kCancelItem;
+    }
+    LayerAt(index)->searchFlag = CopyRow(i)->searchFlag;
+  }
+  return ended;
+}
+
+}  // namespace
+
 i16 SelectLayersDialog() {
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* layer = LayerAt(i);
-    if (layer->searchFlag > 9) layer->searchFlag -= 10;
+    if (layer->searchFlag >= kOneClickRaise) layer->searchFlag -= kOneClickRaise;
   }
-  return 1;
+  gCopy = SortLayersByShownPlusName(&gShown);
+  if (!gCopy) return kCancelItem;
+  i16 out = -1;
+  ListDialog(kSelectLayersDialog, kLayerListItem, gShown, InitLayerList, nullptr, nullptr, DrawLayerRow, LayerHit, 1,
+             &out);
+  i16 ended = CopyTicksBack(out == kSelectItem ? kSelectItem : kCancelItem);
+  DisposeHandle(gCopy);
+  gCopy = nullptr;
+  gShown = 0;
+  return ended;
 }

@@ -23,7 +23,12 @@
 #include "render/world_screen.h"
 #include "shell/bars/copy_texts.h"
 #include "shell/boxes/box_commands.h"
+#include "shell/choosers/move_to_layer_dialog.h"
+#include "shell/choosers/move_to_map_dialog.h"
 #include "shell/commands/idle_step.h"
+#include "shell/editing/polygon_commands.h"
+#include "shell/editing/segment_settings_dialog.h"
+#include "shell/editing/vertex_commands.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
 #include "shell/objects/lat_long_dialog.h"
@@ -105,6 +110,9 @@ void RunAction(HWND window, i32 command) {
     case 205: break;
     case 204: CopyMapToClipboard(); break;
     case 206: DeleteSelectedObjects2(); break;
+    case 210: MakeNewPolygon(); break;
+    case 211: MakeNewPolyline(); break;
+    case 212: TogglePolylinePolygon(); break;
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
     case 303: SetScaleDialog(); break;
@@ -123,6 +131,9 @@ void RunAction(HWND window, i32 command) {
     case 403: CopySelectionToSC(); break;
     case 501: ObjectSettingsCommand(); break;
     case 601: HelpByKey(window, 192); break;
+    case 502: EditSegmentSettings(); break;
+    case 505: MoveObjectsToLayer(); break;
+    case 506: MoveObjectsToMap(); break;
     case 701: HelpByKey(window, 191); break;
     case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
     case 703: OpenHelp(window, HELP_HELPONHELP, nullptr); break;
@@ -140,21 +151,15 @@ void RunAction(HWND window, i32 command) {
     case 23005: ClearMarkedPoint(); break;
     case 320:
     case 321: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == 320 ? 3 : 4); break;
+    case 23301: MarkSegmentEndNode(); break;
+    case 23302: MoveVertexToMarkedPoint(); break;
+    case 23303: InsertVertexAtFocus(); break;
+    case 23304: DeleteVertexAtFocus(); break;
     // The dialogs and actions whose pieces are still to come.
     case 111:
     case 208:
-    case 210:
-    case 211:
-    case 212:
     case 405:
-    case 406:
-    case 502:
-    case 505:
-    case 506:
-    case 23301:
-    case 23302:
-    case 23303:
-    case 23304: ShowNotYetAvailable(command); break;
+    case 406: ShowNotYetAvailable(command); break;
     default:
       if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
       break;

@@ -24,6 +24,9 @@
 UndoSettingsNames UndoSettingsFullNames;
 i32 UndoVertexIndex = 0;
 AttributeRecord UndoVertexAttributes = {};
+i32 UndoCornerRing = 0;
+i32 UndoCornerLast = 0;
+WPoint UndoCornerPoint = {0, 0};
 Handle UndoAttributeList = nullptr;
 
 namespace {
@@ -147,7 +150,12 @@ i32 UndoReshape() {
       err = FSGetObjectNoLongerStateCounty(f, r.position, &copy.vertexCursor);
       if (!err) err = FSSetObjectNoLongerStateCounty(f, r.position, rec.vertexCursor);
     } else {
-      i32 cursor = rec.vertexCursor;
+      // The vertex checks follow the walk of this record, not one left
+      // from another file that had the same file number.
+      i32 count, cursor;
+      err = FSGetObjectNumSegs(f, r.position, &count, &cursor);
+      if (err) return err;
+      cursor = rec.vertexCursor;
       u8 flag;
       i32 y, x;
       err = FSGetObjectSeg(f, &cursor, &flag, &y, &x);
@@ -253,6 +261,18 @@ i32 ReadVertex(const ObjectRef& r, i32 index, AttributeRecord* out) {
   return err;
 }
 
+// A ring's corner with the vertex after it: the ring's two ends take the
+// corner back when the vertex is back, or the vertex's point when it went.
+i32 SetCornerEnds(const ObjectRef& r, i32 withVertex) {
+  if (!UndoCornerRing) return noErr;
+  i32 first = UndoVertexIndex - 1;
+  i32 last = withVertex ? UndoCornerLast : UndoCornerLast - 1;
+  WPoint p = withVertex ? UndoCornerPoint : WPoint{UndoVertexAttributes.x, UndoVertexAttributes.y};
+  i32 err = SetObjectSegPoint(r, first, p.x, p.y);
+  if (!err) err = SetObjectSegPoint(r, last, p.x, p.y);
+  return err;
+}
+
 }  // namespace
 
 i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
@@ -349,6 +369,7 @@ i32 Undo() {
     case kUndoVertexInserted: {
       ObjectRef r = rec.ref;
       err = DeleteObjectSeg(&r, UndoVertexIndex, &UndoVertexAttributes);
+      if (!err) err = SetCornerEnds(r, 0);
       if (!err) {
         rec.ref = r;
         gSettings.UndoKind = kUndoVertexDeleted;
@@ -358,6 +379,7 @@ i32 Undo() {
     case kUndoVertexDeleted: {
       ObjectRef r = rec.ref;
       err = InsertObjectSeg(&r, UndoVertexIndex, UndoVertexAttributes.x, UndoVertexAttributes.y, &UndoVertexAttributes);
+      if (!err) err = SetCornerEnds(r, 1);
       if (!err) {
         rec.ref = r;
         gSettings.UndoKind = kUndoVertexInserted;
@@ -400,11 +422,10 @@ i32 UpdateUndoAttributeList(i32 vertexIndex, i32 newSeries) {
   a.partStart = (i16)vertexIndex;
   i32 n = GetHandleSize(UndoAttributeList) / (i32)sizeof(AttributeRecord);
   AttributeRecord* list = (AttributeRecord*)*UndoAttributeList;
+  // The vertex's first record of the series stays: taking back the whole
+  // series must bring back the values from before it, not the ones between.
   for (i32 i = 0; i < n; ++i)
-    if (list[i].partStart == vertexIndex) {
-      list[i] = a;
-      return noErr;
-    }
+    if (list[i].partStart == vertexIndex) return noErr;
   if (n >= kMaxUndoAttributes) return noErr;
   MySetHandleSize(UndoAttributeList, (n + 1) * (i32)sizeof(AttributeRecord));
   if (MemError() != 0) {

@@ -2,6 +2,7 @@
 // (UndoKind with UndoList, the undo record, the vertex or the attribute
 // list) and keeps in its place what it replaced, so the next Undo redoes.
 #pragma once
+#include "geometry/world_coords.h"
 #include "store/records/seg_record.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
@@ -9,6 +10,14 @@
 // The vertex of kinds 12 (inserted) and 13 (deleted).
 extern i32 UndoVertexIndex;
 extern AttributeRecord UndoVertexAttributes;
+// Set when the vertex of kinds 12 and 13 is the one after a polygon ring's
+// corner that went with the corner: the ring's first and closing vertex
+// (index UndoVertexIndex - 1 and UndoCornerLast, counted with the vertex
+// present) hold UndoCornerPoint while the vertex is there, and the
+// vertex's own point while it is not.
+extern i32 UndoCornerRing;
+extern i32 UndoCornerLast;
+extern WPoint UndoCornerPoint;
 // Attribute records of segment attribute edits, the vertex index in partStart.
 extern Handle UndoAttributeList;
 
@@ -27,7 +36,8 @@ i32 Undo();
 i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases);
 
 // Before a segment attribute edit: keeps the vertex's attributes (one entry
-// per vertex; newSeries empties the list first). 0 or -1.
+// per vertex, the first of a series kept; newSeries empties the list
+// first). 0 or -1.
 i32 UpdateUndoAttributeList(i32 vertexIndex, i32 newSeries);
 // Writes the kept attributes back to the undo record's object, keeping the
 // replaced ones, so that a second call redoes. 0 or the first error.

@@ -118,7 +118,8 @@ i32 SetObjectSegAttributes(ObjectRef* ref, i32 index, AttributeRecord rec, Attri
 }
 
 i32 InsertObjectSeg(ObjectRef* ref, i32 index, i32 x, i32 y, const AttributeRecord* attrs) {
-  i32 err = CheckVertexIndex(*ref, "InsertObjectSeg()", index);
+  // Before any vertex, or (with values given) after the last one.
+  i32 err = CheckVertexIndex(*ref, "InsertObjectSeg()", index > 0 && attrs ? index - 1 : index);
   if (!err) err = ExpandObjectSegs(ref, 1);
   if (!err) err = SelectObj(*ref);
   if (!err) err = InsertObjectSegInRecord(CurrentObjFile(), ref->position, index, x, y, attrs);
@@ -156,4 +157,23 @@ i32 DeleteObjectSeg(ObjectRef* ref, i32 index, AttributeRecord* removed) {
   if (!err) err = DeleteObjectSegInRecord(CurrentObjFile(), ref->position, index, removed);
   if (err) return err;
   return RecomputeObjectWRect(ref->mapID, ref->layerID, ref->position);
+}
+
+i32 SetObjectSegPoint(const ObjectRef& ref, i32 index, i32 x, i32 y) {
+  u8 type;
+  i32 count, cursor;
+  i32 err = ReadVertexObject(ref, "SetObjectSegPoint()", &type, &count, &cursor);
+  if (err) return err;
+  if (index < 0 || index >= count) return kFailed;
+  BufferedFile* f = CurrentObjFile();
+  for (i32 i = 0; i <= index; ++i) {
+    i32 here = cursor;
+    u8 flag;
+    i32 vx, vy;
+    err = FSGetObjectSeg(f, &cursor, &flag, &vy, &vx);
+    if (err) return err;
+    if (i == index) err = FSSetObjectSeg(f, here, flag, y, x);
+    if (err) return err;
+  }
+  return RecomputeObjectWRect(ref.mapID, ref.layerID, ref.position);
 }

@@ -20,13 +20,17 @@ i32 ExpandObjectSegs(ObjectRef* ref, i16 extra);
 // of rec is used); *previous receives the vertex as it was.
 i32 SetObjectSegAttributes(ObjectRef* ref, i32 index, AttributeRecord rec, AttributeRecord* previous);
 
-// Inserts the vertex (x, y) before vertex index. Its values are attrs',
-// or those of the vertex it goes before when attrs is null. It never starts
-// a part, except before the first vertex, whose part start it takes over.
-// The object's bounds follow.
+// Inserts the vertex (x, y) before vertex index; with attrs, index = count
+// appends. Its values are attrs', or those of the vertex it goes before
+// when attrs is null. It never starts a part, except before the first
+// vertex, whose part start it takes over. The object's bounds follow.
 i32 InsertObjectSeg(ObjectRef* ref, i32 index, i32 x, i32 y, const AttributeRecord* attrs);
 
 // Deletes vertex index and passes it back; the object's bounds follow.
 // Refused with a stop alert: the last points a POLYLINE (2) or POLYGON (3)
 // must keep, and the first vertex of a part.
 i32 DeleteObjectSeg(ObjectRef* ref, i32 index, AttributeRecord* removed);
+
+// Moves vertex index to (x, y), keeping its part start and attributes; the
+// object's bounds follow. No copy is needed, so the ref stays.
+i32 SetObjectSegPoint(const ObjectRef& ref, i32 index, i32 x, i32 y);

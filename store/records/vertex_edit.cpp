@@ -92,7 +92,9 @@ i32 InsertObjectSegInRecord(BufferedFile* f, i32 pos, i32 index, i32 x, i32 y, c
   i32 count = 0, cursor = 0;
   err = FSGetObjectNumSegs(f, pos, &count, &cursor);
   if (err) return err;
-  if (index < 0 || index >= count) return kFailed;
+  // index == count appends, with the values given (there is no vertex to
+  // take them from): Undo puts back a deleted last vertex so.
+  if (index < 0 || index > count || (index == count && !attrs)) return kFailed;
 
   AttributeRecord pending = {};
   pending.x = x;

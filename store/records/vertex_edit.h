@@ -22,8 +22,8 @@ i32 CopyVerticesToFullForm(BufferedFile* f, i32 fromPos, i32 toPos);
 i32 SetObjectSegAttributesInRecord(BufferedFile* f, i32 pos, i32 index, const AttributeRecord& rec,
                                    AttributeRecord* previous);
 
-// Inserts the vertex (x, y) before vertex index of an object in full form
-// with room for one more. Its values come from attrs, or from the vertex it
+// Inserts the vertex (x, y) before vertex index (with attrs, index = count
+// appends) of an object in full form with room for one more. Its values come from attrs, or from the vertex it
 // goes before when attrs is null. Inserted first, it takes over the first
 // vertex's part start, so the object still begins with one.
 i32 InsertObjectSegInRecord(BufferedFile* f, i32 pos, i32 index, i32 x, i32 y, const AttributeRecord* attrs);

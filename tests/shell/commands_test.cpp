@@ -163,8 +163,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
-  for (i32 command :
-       {208, 405, 406, 502, 505, 506, 23302}) {
+  for (i32 command : {208, 405, 406}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;

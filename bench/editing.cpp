@@ -1,0 +1,204 @@
+// editing PROGRAM_FOLDER [STATE] [SCRATCH]
+// Times two editing commands: the union of one state's counties from the
+// sample map the build writes (the counties whose bounds lie inside the
+// state's, default Colorado), as Make New Polygon computes it, and Move to
+// Layer of 10,000 selected objects in a scratch program folder, with its
+// Undo. Prints seconds and counts; nothing is written to the sample map.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_clock.h"
+#include "bench_folders.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "shell/editing/polygon_geometry.h"
+#include "store/edits/object_create.h"
+#include "store/edits/object_edit.h"
+#include "store/edits/undo.h"
+#include "store/records/object_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/text/char_sets.h"
+
+namespace {
+
+constexpr i32 kMoved = 10000;
+
+Rect gMapRect = {0, 0, 768, 1024};
+void MapRect(Rect* r) { *r = gMapRect; }
+i32 Scale() { return GetMapScale(); }
+
+bool OpenProgramFolder(std::string folder) {
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  DirRef ref = kNoDirRef;
+  if (GetIDFromDirectory(&ref, folder.c_str(), 1) != 1) return false;
+  SetProgramFolder(GetPathVolume(folder.c_str()), ref);
+  SetSingleUser();
+  InitBufferedFileCache();
+  DisposeMapTables();
+  DisposeLayerTables();
+  SetSettingsDefaults(&gSettings);
+  ResetSettingsRunState(&gSettings, 2, 0);
+  gSettings.EditPermission = 1;
+  ExtendMapWarned = 1;
+  return true;
+}
+
+struct StateFind {
+  i32 mapID, layerID;
+  const char* name;
+  WRect rect;
+  bool found;
+};
+
+i32 NoteState(const SummaryRecord& rec, i32, void* data) {
+  StateFind* s = (StateFind*)data;
+  char prefix[256], name[256];
+  if (IsSummaryRecordDeleted(rec)) return 0;
+  if (FSGetObjectName(CurrentObjFile(), rec.position, prefix, name, nullptr)) return 0;
+  if (std::strcmp(name, s->name) != 0) return 0;
+  s->rect = rec.rect;
+  s->found = true;
+  return 1;
+}
+
+struct CountySelect {
+  i32 mapID, layerID;
+  WRect inside;
+  i32 count;
+};
+
+i32 SelectCounty(const SummaryRecord& rec, i32, void* data) {
+  CountySelect* c = (CountySelect*)data;
+  const WRect& r = rec.rect;
+  if (IsSummaryRecordDeleted(rec)) return 0;
+  if (r.xMin >= c->inside.xMin && r.xMax <= c->inside.xMax && r.yMin >= c->inside.yMin && r.yMax <= c->inside.yMax)
+    c->count += AddSelectedObject(c->mapID, c->layerID, rec.position);
+  return 0;
+}
+
+bool TimeCountyUnion(const std::string& folder, const char* state) {
+  if (!OpenProgramFolder(folder) || InitLayers() != 1 || InitMaps() != 1 || MapCount == 0) {
+    std::fprintf(stderr, "editing: no sample map in %s\n", folder.c_str());
+    return false;
+  }
+  i32 mapID = MapAt(0)->mapID, states = LayerNameToID("States"), counties = LayerNameToID("Counties");
+  if (states < 0 || counties < 0) return false;
+  ShowLayerAlways(LayerIDToIndex(counties));
+  ShowLayerAlways(LayerIDToIndex(states));
+  StateFind s = {mapID, states, state, EmptyWRect, false};
+  i32 mi, fi;
+  if (AllocateSpaceForFile(mapID, states, kObjFileType, 1024, &mi, &fi)) return false;
+  ForEachSummaryRecordSafe(mapID, states, NoteState, &s, nullptr, nullptr);
+  if (!s.found) {
+    std::fprintf(stderr, "editing: no state %s\n", state);
+    return false;
+  }
+  BeginSelectingObjects();
+  CountySelect c = {mapID, counties, s.rect, 0};
+  ForEachSummaryRecordAll(mapID, counties, SelectCounty, &c, nullptr, nullptr);
+  EndSelectingObjects();
+  CombinationKind = kCombineUnion;
+  double start = BenchSeconds();
+  WRect bounds;
+  i32 outline = 0;
+  Handle points = ComputeCombination(&bounds, &outline);
+  double seconds = BenchSeconds() - start;
+  i32 n = points ? GetHandleSize(points) / (i32)sizeof(WPoint) : 0, parts = 0;
+  for (i32 k = 0; k < n; ++k) parts += (((WPoint*)*points)[k].x & 0x80000000) != 0;
+  std::printf("union of %ld counties of %s: %8.3f s  %ld points in %ld parts\n", (long)c.count, state, seconds, (long)n,
+              (long)parts);
+  if (points) DisposeHandle(points);
+  RemoveAllSelectedObjects();
+  CloseBufferedFiles();
+  return points != nullptr;
+}
+
+bool TimeMoveToLayer(const std::string& root) {
+  std::string folder = root + "vldbenchedit\\";
+  RemoveBenchTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  if (!OpenProgramFolder(folder)) return false;
+  char from[32] = "From", to[32] = "To", mapName[42] = "Bench";
+  i32 fromIndex = -1, toIndex = -1, mapIndex = -1;
+  if (AddLayer(from, 0, 0, 0, 0, &fromIndex) || AddLayer(to, 0, 0, 0, 0, &toIndex)) return false;
+  LayerAt(fromIndex)->lockState = 0;
+  LayerAt(toIndex)->lockState = 0;
+  RebuildLayerIDCache();
+  i32 fromID = LayerAt(fromIndex)->layerID, toID = LayerAt(toIndex)->layerID;
+  if (CreateMap(ProgramVolume(), ProgramFolder(), mapName, "BENCH", "00000", &mapIndex)) return false;
+  i32 mapID = MapAt(mapIndex)->mapID;
+  ObjectParams p = {};
+  p.mapID = mapID;
+  p.layerID = fromID;
+  p.type = kObjectPoint;
+  p.prefix = "";
+  p.name = "Point";
+  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
+  p.digitizationScale = 24000;
+  i32 position = -1;
+  p.outPosition = &position;
+  BeginSelectingObjects();
+  for (i32 k = 0; k < kMoved; ++k) {
+    NewObjectID(&p.id);
+    i32 x = 100000000 + (k % 100) * 1000, y = 40000000 + (k / 100) * 1000;
+    p.rect = WRect{x, y, x, y};
+    if (CreateObject(p)) return false;
+    AddSelectedObject(mapID, fromID, position);
+  }
+  EndSelectingObjects();
+  double start = BenchSeconds();
+  ModifySelectedObjects(kEditMoveToLayer, (i16)toID);
+  double moved = BenchSeconds() - start;
+  start = BenchSeconds();
+  Undo();
+  double undone = BenchSeconds() - start;
+  std::printf("move to layer of %ld objects: %8.3f s, its undo %8.3f s\n", (long)kMoved, moved, undone);
+  CloseBufferedFiles();
+  DisposeMapTables();
+  DisposeLayerTables();
+  RemoveBenchTree(folder);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: editing PROGRAM_FOLDER [STATE] [SCRATCH]\n");
+    return 1;
+  }
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string root = argc > 3 ? argv[3] : temp;
+  if (!root.empty() && root.back() != '\\') root += "\\";
+  InstallBatchAnswers();
+  InitCharacterTables();
+  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  ViewShellHooks hooks = {};
+  hooks.getMapRect = &MapRect;
+  InstallViewShellHooks(&hooks);
+  gStoreHooks.getMapScale = &Scale;
+  if (CreateObjectLists() || CreateUndoList()) return 1;
+  bool ok = TimeCountyUnion(argv[1], argc > 2 ? argv[2] : "Colorado");
+  ok = TimeMoveToLayer(root) && ok;
+  return ok ? 0 : 1;
+}

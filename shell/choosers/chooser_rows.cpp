@@ -1,0 +1,104 @@
+#include "shell/choosers/chooser_rows.h"
+
+#include <cstdio>
+
+#include "store/tables/layer_table.h"
+#include "store/tables/object_lists.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/glue/event_record.h"
+
+namespace {
+
+constexpr i16 kChooserFont = 3;
+constexpr i16 kChooserFontSize = 9;
+
+struct Common {
+  bool layer;
+  bool any;
+  i32 value;
+};
+
+i32 NoteCommon(i32 mapID, i32 layerID, i32, void* data) {
+  Common* c = (Common*)data;
+  i32 v = c->layer ? layerID : mapID;
+  if (!c->any) {
+    c->any = true;
+    c->value = v;
+  } else if (c->value != v) {
+    c->value = -1;
+    return 1;
+  }
+  return 0;
+}
+
+i32 SelectionCommon(bool layer) {
+  Common c = {layer, false, -1};
+  ForEachSelectedObject(NoteCommon, &c, 0);
+  return c.any ? c.value : -1;
+}
+
+// The one-layer chooser running now.
+Handle gCopy = nullptr;
+i32 gRows = 0;
+constexpr i16 kChooseItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kLayerListItem = 4;
+constexpr i16 kNameLeft = 4;
+
+const char* LayerRowName(i32 row) { return row >= 0 && row < gRows ? ((const LayerRecord*)*gCopy)[row].name : ""; }
+
+void LayerRowText(HWND, i32 row, char* text) { std::snprintf(text, 256, "%s", LayerRowName(row)); }
+
+void DrawLayerRow(HWND, const Rect* row, i32 rowNumber) {
+  if (rowNumber >= 0 && rowNumber < gRows) DrawChooserRow(row, -1, kNameLeft, LayerRowName(rowNumber));
+}
+
+i32 LayerRowHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
+  return item == kChooseItem || item == kCancelItem || (item == kLayerListItem && doubleClick);
+}
+
+}  // namespace
+
+i32 ChooseLayerFromCopy(i16 templateNumber, Handle copy, i32 count) {
+  gCopy = copy;
+  gRows = count;
+  i16 out = -1;
+  i32 row = ListDialog(templateNumber, kLayerListItem, count, nullptr, LayerRowText, nullptr, DrawLayerRow, LayerRowHit,
+                       0, &out);
+  // Only a chosen row counts: an ending item alone chooses nothing.
+  i32 chosen = out > 0 && out != kCancelItem && row >= 0 && row < count ? ((const LayerRecord*)*copy)[row].layerID : -1;
+  gCopy = nullptr;
+  gRows = 0;
+  DisposeHandle(copy);
+  return chosen;
+}
+
+void DrawChooserRow(const Rect* row, i16 checkLeft, i16 left, const char* name) {
+  QDTextFont(kChooserFont);
+  QDTextSize(kChooserFontSize);
+  i16 base = (i16)(row->bottom - 5);
+  if (checkLeft >= 0) {
+    QDMoveTo(checkLeft, base);
+    QDDrawChar((char)kCheckMark);
+  }
+  QDMoveTo(left, base);
+  QDDrawString(name);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i16 ItemLeftInList(HWND dialog, i16 item, i16 listItem) {
+  HWND shown = GetDlgItem(dialog, item), list = GetDlgItem(dialog, listItem);
+  if (!shown || !list) return 4;
+  RECT r;
+  GetWindowRect(shown, &r);
+  POINT p = {r.left, r.top};
+  ScreenToClient(list, &p);
+  return (i16)(p.x < 0 ? 0 : p.x);
+}
+
+i32 SelectionCommonLayer() { return SelectionCommon(true); }
+i32 SelectionCommonMap() { return SelectionCommon(false); }

@@ -1,0 +1,16 @@
+// Connect Two Polylines (repair command 909): the two selected polylines
+// are replaced by one that joins them at their nearest ends. Segment
+// attributes are not carried over, so the first use in a run only warns.
+#pragma once
+#include <vector>
+
+#include "geometry/world_coords.h"
+#include "toolbox/memory/status.h"
+
+// 1 once the warning was shown in this run.
+extern i32 OneTimeWarningGiven;
+
+void ConnectTwoPolylines();
+// The two vertex lists (x with the part-start bit) joined at their nearest
+// ends; both meeting points stay, inner part starts too.
+std::vector<WPoint> JoinPolylinePoints(const std::vector<WPoint>& a, const std::vector<WPoint>& b);

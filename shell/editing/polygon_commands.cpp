@@ -1,0 +1,296 @@
+#include "shell/editing/polygon_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/distance_units.h"
+#include "geometry/great_circle.h"
+#include "render/hit_test/edit_permission.h"
+#include "shell/editing/new_objects.h"
+#include "shell/editing/polygon_geometry.h"
+#include "shell/shell_state.h"
+#include "store/edits/object_edit.h"
+#include "store/records/object_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_list.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/color_text.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/text/resource_strings.h"
+
+char EnvelopeRadiusText[20] = "1.0";
+i16 EnvelopeUnit = -1;
+
+namespace {
+
+enum : i16 {
+  kMsgTemporaryLayer = 505,
+  kMsgPolygonRefused = 519,
+  kMsgNoPolygonPlace = 520,
+  kMsgEnvelopeName = 521,
+  kMsgUnionName = 522,
+  kMsgIntersectionName = 523,
+  kMsgNoPolylinePlace = 535,
+  kMsgPolylineRefused = 536,
+  kMsgNotLineOrPolygon = 621,
+  kMsgDifferenceName = 633,
+};
+constexpr i16 kCombinationDialog = 6400;
+constexpr i16 kEnvelopeDialog = 6300;
+constexpr i16 kRadiusItem = 5;
+constexpr i16 kUnitItem = 6;
+constexpr i16 kScratchFill = 4;
+constexpr i16 kOutlineLineStyle = 2;
+constexpr i16 kRedIndex = 15;
+
+u8 TypeOfObject(i32 mapID, i32 layerID, i32 position) {
+  i32 mi, fi;
+  u8 type = 0;
+  if (AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi) ||
+      FSGetObjectType(CurrentObjFile(), position, &type))
+    return 0;
+  return type;
+}
+
+struct TypeCount {
+  i32 polylines = 0, areas = 0, others = 0;
+};
+
+i32 CountType(i32 mapID, i32 layerID, i32 position, void* data) {
+  TypeCount* c = (TypeCount*)data;
+  switch (TypeOfObject(mapID, layerID, position)) {
+    case kObjectPolyline: c->polylines++; break;
+    case kObjectPolygon:
+    case kObjectRect:
+    case kObjectCircle:
+    case kObjectText:
+    case kObjectPicture: c->areas++; break;
+    default: c->others++; break;
+  }
+  return 0;
+}
+
+TypeCount CountSelectedTypes() {
+  TypeCount c;
+  ForEachSelectedObject(CountType, &c, 0);
+  return c;
+}
+
+// The Temporary Layer of the user's own map, where new objects may be
+// made; false after the given message or the permission alert.
+bool FindScratchPlace(i16 missingMessage, i32* mapID, i32* layerID) {
+  char name[256];
+  *layerID = LayerNameToID(GetMessageString(kMsgTemporaryLayer, name));
+  *mapID = UserMapID();
+  if (*layerID < 0 || *mapID >= 0) {
+    StopAlert(GetMessageString(missingMessage, nullptr));
+    return false;
+  }
+  return CanEditLayer(*mapID, *layerID, 1) != 0;
+}
+
+ObjectGraphics ScratchGraphics(i32 layerID) {
+  i32 index = LayerIDToIndex(layerID);
+  ObjectGraphics g = index >= 0 ? LayerAt(index)->defaultGraphics : ObjectGraphics{};
+  return g;
+}
+
+// Makes the object; its position, or -1 after CreateObject's status was kept in *err.
+i32 CreateScratchObject(i32 mapID, i32 layerID, u8 type, i16 nameMessage, const ObjectGraphics& g, Handle points,
+                        const WRect& bounds, i32* err) {
+  char name[256];
+  ObjectParams p;
+  InitNewObjectParams(&p, mapID, layerID);
+  p.type = type;
+  p.name = GetMessageString(nameMessage, name);
+  p.graphics = g;
+  p.rect = bounds;
+  p.points = points;
+  i32 position = -1;
+  p.outPosition = &position;
+  ExtendMapWarned = 1;
+  *err = CreateObject(p);
+  DisposeHandle(points);
+  return *err ? -1 : position;
+}
+
+i16 InitCombination(HWND dialog, void*) {
+  for (i16 item = kCombineUnion; item <= kCombineDifference; ++item)
+    SetItemValue(dialog, item, item == CombinationKind);
+  return 0;
+}
+
+i16 CombinationHit(HWND dialog, i32 itemWord, i32, void*) {
+  i16 item = (i16)LOWORD(itemWord);
+  if (item >= kCombineUnion && item <= kCombineDifference) {
+    for (i16 i = kCombineUnion; i <= kCombineDifference; ++i) SetItemValue(dialog, i, i == item);
+    return 0;
+  }
+  if (item == 1) {
+    for (i16 i = kCombineUnion; i <= kCombineDifference; ++i)
+      if (GetItemValue(dialog, i)) CombinationKind = i;
+    return 1;
+  }
+  return item == 3 ? 3 : 0;
+}
+
+i32 NewPolygonFromCombination(i32 mapID, i32 layerID) {
+  if (RunModalDialog(kCombinationDialog, MainWindow, nullptr, InitCombination, CombinationHit) != 1) return noErr;
+  WRect bounds;
+  i32 outline = 0;
+  Handle points = ComputeCombination(&bounds, &outline);
+  if (!points) return kFailed;
+  i16 name = CombinationKind == kCombineIntersection ? kMsgIntersectionName
+             : CombinationKind == kCombineDifference ? kMsgDifferenceName
+                                                     : kMsgUnionName;
+  ObjectGraphics g = ScratchGraphics(layerID);
+  g.v[kGraphicsFill] = kScratchFill;
+  if (outline) g.v[kGraphicsLineStyle] = kOutlineLineStyle;
+  i32 err = noErr;
+  i32 position = CreateScratchObject(mapID, layerID, kObjectPolygon, name, g, points, bounds, &err);
+  if (!err) SelectNewObject(mapID, layerID, position);
+  return err;
+}
+
+// The radius text as a number in the dialog's unit, read with the local
+// decimal separator; false unless it is finite and above 0.
+bool ReadRadius(const char* text, double* radius) {
+  char copy[64];
+  std::snprintf(copy, sizeof copy, "%s", text);
+  DelocalizeDecimalPoints(copy);
+  char* end = nullptr;
+  double v = std::strtod(copy, &end);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (!end || end == copy || *end || !std::isfinite(v) || v <= 0) return false;
+  *radius = v;
+  return true;
+}
+
+void EnableEnvelopeOK(HWND dialog) {
+  char text[256];
+  GetItemText(dialog, kRadiusItem, text, 255);
+  EnableDialogItem(dialog, 1, text[0] != 0);
+}
+
+i16 InitEnvelope(HWND dialog, void*) {
+  InitPopups(kEnvelopeDialog, dialog);
+  SetPopupValue(dialog, kUnitItem, EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit);
+  SetDialogItemCString(dialog, kRadiusItem, EnvelopeRadiusText);
+  SelIText(dialog, kRadiusItem, 0, 32767);
+  EnableEnvelopeOK(dialog);
+  return 0;
+}
+
+i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
+  i16 item = (i16)LOWORD(itemWord);
+  if (item == kRadiusItem && HIWORD(itemWord) == EN_CHANGE) {
+    // Cleaning the field changes it again: that change is not typing.
+    static bool cleaning = false;
+    if (cleaning) return 0;
+    char text[256];
+    GetItemText(dialog, kRadiusItem, text, 255);
+    cleaning = true;
+    if (text[0]) ValidateNumberItem(dialog, kRadiusItem, 1);
+    cleaning = false;
+    EnableEnvelopeOK(dialog);
+    return 0;
+  }
+  if (item == 1) {
+    char text[256];
+    GetItemText(dialog, kRadiusItem, text, 255);
+    double radius = 0;
+    if (!ReadRadius(text, &radius)) {
+      SysBeep(1);
+      return 0;
+    }
+    i32 unit = 0;
+    ReadPopup(dialog, kUnitItem, &unit);
+    if (unit > 0) EnvelopeUnit = (i16)unit;
+    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "%s", text);
+    *(double*)data = radius;
+    return 1;
+  }
+  return item == 3 ? 3 : 0;
+}
+
+i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
+  double radius = 0;
+  SetPopupTable(NewPolygonPopups, 1);
+  if (RunModalDialog(kEnvelopeDialog, MainWindow, &radius, InitEnvelope, EnvelopeHit) != 1) return noErr;
+  i16 unit = EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit;
+  radius = ConvertDistance((float)radius, unit, CurrentDistanceUnit());
+  WRect bounds;
+  Handle points = ComputeEnvelopePoints(NoObjectRef(), radius, &bounds);
+  if (!points) return kFailed;
+  ObjectGraphics g = ScratchGraphics(layerID);
+  g.v[kGraphicsLineStyle] = kOutlineLineStyle;
+  g.v[kGraphicsFill] = kScratchFill;
+  g.v[kGraphicsColor] = ColorIndexToNum(kRedIndex);
+  i32 err = noErr;
+  i32 position = CreateScratchObject(mapID, layerID, kObjectPolygon, kMsgEnvelopeName, g, points, bounds, &err);
+  if (err) return err;
+  i32 index = LayerIDToIndex(layerID);
+  if (index >= 0) ShowLayerAlways(index);
+  MakeObjectRef(&gSettings.Undo.ref, mapID, layerID, position);
+  gSettings.Undo.previousRef = gSettings.Undo.ref;
+  gSettings.UndoKind = kUndoNewObject;
+  return noErr;
+}
+
+i32 IsNotLineOrPolygon(i32 mapID, i32 layerID, i32 position, void*) {
+  u8 type = TypeOfObject(mapID, layerID, position);
+  return type != kObjectPolyline && type != kObjectPolygon;
+}
+
+}  // namespace
+
+i32 MakeNewPolygon() {
+  if (CountSelectedObjects() == 0) return noErr;
+  i32 mapID, layerID;
+  if (!FindScratchPlace(kMsgNoPolygonPlace, &mapID, &layerID)) return kFailed;
+  TypeCount c = CountSelectedTypes();
+  bool lines = c.polylines >= 1 && c.areas == 0 && c.others == 0;
+  bool areas = c.areas >= 2 && c.polylines == 0 && c.others == 0;
+  if (!lines && !areas) {
+    StopAlert(GetMessageString(kMsgPolygonRefused, nullptr));
+    return noErr;
+  }
+  return areas ? NewPolygonFromCombination(mapID, layerID) : NewPolygonFromEnvelope(mapID, layerID);
+}
+
+i32 MakeNewPolyline() {
+  i32 mapID, layerID;
+  if (!FindScratchPlace(kMsgNoPolylinePlace, &mapID, &layerID)) return kFailed;
+  TypeCount c = CountSelectedTypes();
+  if (c.polylines < 2 || c.areas || c.others) {
+    StopAlert(GetMessageString(kMsgPolylineRefused, nullptr));
+    return noErr;
+  }
+  WRect bounds;
+  Handle points = ComputeJoinedPolyline(&bounds);
+  if (!points) return kFailed;
+  i32 err = noErr;
+  i32 position = CreateScratchObject(mapID, layerID, kObjectPolyline, kMsgUnionName, ScratchGraphics(layerID), points,
+                                     bounds, &err);
+  if (!err) SelectNewObject(mapID, layerID, position);
+  return err;
+}
+
+i32 TogglePolylinePolygon() {
+  if (ForEachSelectedObject(IsNotLineOrPolygon, nullptr, 0)) {
+    StopAlert(GetMessageString(kMsgNotLineOrPolygon, nullptr));
+    return kFailed;
+  }
+  return ModifySelectedObjects(kEditLinePolygon, kLineToPolygonValue);
+}

@@ -1,0 +1,284 @@
+#include "shell/editing/segment_settings_dialog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/proximity.h"
+#include "render/cfcc_names.h"
+#include "render/hit_test/edit_permission.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "shell/config_file.h"
+#include "shell/editing/segment_target.h"
+#include "shell/shell_state.h"
+#include "shell/message_bar.h"
+#include "shell/objects/set_class_dialog.h"
+#include "store/edits/undo.h"
+#include "store/records/object_file.h"
+#include "store/records/object_vertex_edit.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/glue/system_glue.h"
+
+namespace {
+
+enum : i16 {
+  kOKItem = 1,
+  kCancelItem = 3,
+  kSegmentItem = 6,
+  kSegmentCountItem = 7,
+  kShapeLabelItem = 8,
+  kShapeItem = 9,
+  kNameItem = 10,
+  kLayerItem = 11,
+  kMapItem = 12,
+  kFirstAddressItem = 13,
+  kFirstZipItem = 17,
+  kLastValueItem = 18,
+  kSetClassItem = 19,
+  kClassItem = 20,
+  kTLIDItem = 21,
+  kVersionItem = 22,
+  kPreviousItem = 24,
+  kNextItem = 25,
+};
+constexpr i32 kMaxZip = 99999;
+
+// The attribute each of items 13-18 shows, for a segment as stored and
+// for one drawn against its direction.
+const i32 kItemAttribute[2][6] = {{kAttrSAL, kAttrEAL, kAttrSAR, kAttrEAR, kAttrZCL, kAttrZCR},
+                                  {kAttrEAR, kAttrSAR, kAttrEAL, kAttrSAL, kAttrZCR, kAttrZCL}};
+
+// Set when a dialog starts: its first commit begins a new undo series.
+i32 gFresh = 1;
+
+i32 ItemAttribute(i16 item) { return kItemAttribute[SegmentTarget.reversed ? 1 : 0][item - kFirstAddressItem]; }
+
+void ClassCode(char* code) {
+  u32 v = (u32)SegmentTarget.attrs.values[kAttrCFCC];
+  if (v != 0) {
+    const u8 bytes[4] = {(u8)(v >> 24), (u8)(v >> 16), (u8)(v >> 8), (u8)v};
+    CFCCToText(bytes, code);
+  } else {
+    CFCCToText(SegmentTarget.cfcc, code);
+  }
+}
+
+void ShowClass(HWND dialog) {
+  char code[4], text[256];
+  ClassCode(code);
+  if (gConfig.showCFCCCode)
+    GetCFCCEntry(code, text);
+  else
+    GetCFCCDescription(code, text);
+  SetDialogItemCString(dialog, kClassItem, text);
+}
+
+void FillItems(HWND dialog) {
+  const SegmentEditTarget& t = SegmentTarget;
+  char text[256];
+  SetItemLong(dialog, kSegmentItem, t.foundSegment);
+  SetItemLong(dialog, kSegmentCountItem, t.segmentCount);
+  ShowHideItem(dialog, kShapeLabelItem, t.shapeSegment != -1);
+  ShowHideItem(dialog, kShapeItem, t.shapeSegment != -1);
+  if (t.shapeSegment != -1) SetItemLong(dialog, kShapeItem, t.shapeSegment);
+  i32 mi, fi;
+  text[0] = 0;
+  if (AllocateSpaceForFile(t.ref.mapID, t.ref.layerID, kObjFileType, 1024, &mi, &fi) == noErr)
+    FSGetObjectFullName(CurrentObjFile(), t.ref.position, text);
+  SetDialogItemCString(dialog, kNameItem, text);
+  SetDialogItemCString(dialog, kLayerItem, LayerIDToName(t.ref.layerID, text));
+  SetDialogItemCString(dialog, kMapItem, MapIDToName(t.ref.mapID, text));
+  for (i16 item = kFirstAddressItem; item <= kLastValueItem; ++item) {
+    FormatSegmentValue(t.attrs.values[ItemAttribute(item)], item >= kFirstZipItem, t.editable, text);
+    SetDialogItemCString(dialog, item, text);
+  }
+  FormatSegmentValue(t.attrs.values[kAttrTLID], 0, 0, text);
+  SetDialogItemCString(dialog, kTLIDItem, text);
+  FormatSegmentVersion(t.attrs.values[kAttrVERS], text);
+  SetDialogItemCString(dialog, kVersionItem, text);
+  ShowClass(dialog);
+  EnableDialogItem(dialog, kSetClassItem, t.editable);
+  EnableDialogItem(dialog, kPreviousItem, t.foundSegment > 1);
+  EnableDialogItem(dialog, kNextItem, t.foundSegment < t.segmentCount);
+}
+
+i16 InitSegmentDialog(HWND dialog, void*) {
+  if (SegmentTarget.editable)
+    for (i16 item = kFirstZipItem; item <= kLastValueItem; ++item)
+      SendDlgItemMessageA(dialog, item, EM_LIMITTEXT, 5, 0);
+  FillItems(dialog);
+  return 0;
+}
+
+// The item's text as an exact whole number; false when it is none (or a
+// ZIP code of more than five digits).
+bool ReadWholeNumber(HWND dialog, i16 item, i32* value) {
+  char text[256];
+  GetItemText(dialog, item, text, 255);
+  if (!text[0]) {
+    *value = 0;
+    return true;
+  }
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (errno || *end || v < 0 || v > 0x7FFFFFFFL) return false;
+  if (item >= kFirstZipItem && v > kMaxZip) return false;
+  *value = (i32)v;
+  return true;
+}
+
+void MoveFocusTo(WPoint p) {
+  FocusPoint = p;
+  SetMessageText(nullptr);
+}
+
+// Previous or Next: the dialog shows the other segment, or stays as it
+// was when that one cannot be read.
+void StepSegment(HWND dialog, i32 step) {
+  if (CommitSegmentAttributes() != noErr) return;
+  SegmentEditTarget kept = SegmentTarget;
+  SegmentTarget.requestedSegment = kept.foundSegment + step;
+  if (FindFocusSegment(0, 1) != noErr) {
+    SegmentTarget = kept;
+    return;
+  }
+  FillItems(dialog);
+  MoveFocusTo(SegmentTarget.midpoint);
+}
+
+i16 SegmentHit(HWND dialog, i32 itemWord, i32, void*) {
+  i16 item = (i16)LOWORD(itemWord);
+  WORD code = HIWORD(itemWord);
+  if (item >= kFirstAddressItem && item <= kLastValueItem) {
+    if (!SegmentTarget.editable || code != EN_CHANGE) return 0;
+    i32 value = 0;
+    if (ReadWholeNumber(dialog, item, &value))
+      SegmentTarget.attrs.values[ItemAttribute(item)] = value;
+    else
+      SysBeep(1);
+    return 0;
+  }
+  switch (item) {
+    case kSetClassItem: {
+      if (!SegmentTarget.editable) return 0;
+      char code[8];
+      ClassCode(code);
+      if (SetClassDialog(code) != kCancelItem) {
+        u8 b[3] = {(u8)code[0], (u8)code[1], (u8)code[2]};
+        SegmentTarget.attrs.values[kAttrCFCC] = (i32)(((u32)b[0] << 24) | ((u32)b[1] << 16) | ((u32)b[2] << 8));
+      }
+      ShowClass(dialog);
+      return 0;
+    }
+    case kPreviousItem: StepSegment(dialog, -1); return 0;
+    case kNextItem: StepSegment(dialog, 1); return 0;
+    case kOKItem:
+      if (CommitSegmentAttributes() != noErr) return 0;
+      if (!WPtInWRect(FocusPoint.x, FocusPoint.y, CurrentView)) CenterViewOnFocus();
+      return kOKItem;
+    case kCancelItem: return kCancelItem;
+    default: return 0;
+  }
+}
+
+// Cancel, Esc or the close box: what Previous and Next committed goes back.
+void TakeBackDialog() {
+  if (!gFresh) {
+    RestoreUndoAttributeList();
+    // The commits are taken back: there is nothing left to undo.
+    SetUndoNothing();
+  }
+  if (!EqualWPoints(FocusPoint.x, FocusPoint.y, SegmentTarget.startFocus.x, SegmentTarget.startFocus.y))
+    MoveFocusTo(SegmentTarget.startFocus);
+}
+
+}  // namespace
+
+void FormatSegmentValue(i32 value, i32 zip, i32 editable, char* text) {
+  if (value == 0)
+    std::snprintf(text, 8, "%s", editable ? "" : "-----");
+  else
+    std::snprintf(text, 16, zip ? "%05ld" : "%ld", (long)value);
+}
+
+void FormatSegmentVersion(i32 version, char* text) {
+  if (version < 0) {
+    std::snprintf(text, 8, "----");
+    return;
+  }
+  i32 y = version % 100, m = version / 100;
+  if (y == 5 || y == 21 || y == 24)
+    std::snprintf(text, 16, "%04ld", (long)y);
+  else if (m <= 12)
+    std::snprintf(text, 16, "%04ld", (long)version);
+  else
+    std::snprintf(text, 16, "--%02ld", (long)y);
+}
+
+i32 CommitSegmentAttributes() {
+  SegmentEditTarget& t = SegmentTarget;
+  if (!t.editable) return noErr;
+  if (std::memcmp(t.attrs.values, t.loaded.values, 15 * sizeof(i32)) == 0) return noErr;
+  gSettings.Undo.ref = t.ref;
+  gSettings.Undo.previousRef = t.ref;
+  i32 err = UpdateUndoAttributeList(t.foundIndex, gFresh);
+  if (err) return err;
+  gFresh = 0;
+  ObjectRef r = t.ref;
+  AttributeRecord previous;
+  err = SetObjectSegAttributes(&r, t.foundIndex, t.attrs, &previous);
+  if (err) return err;
+  // A copy into full form moves the object: everything that names it follows.
+  if (!EqualObjectRefs(r, t.ref)) {
+    RenumberSelectedObject(t.ref.mapID, t.ref.layerID, t.ref.position, r.mapID, r.layerID, r.position);
+    t.ref = r;
+    SegmentEditTarget kept = t;
+    kept.requestedSegment = t.foundSegment;
+    if (FindSegmentAt(t.midpoint, 0, 1) == noErr) {
+      t.attrs = kept.attrs;
+      t.editable = kept.editable;
+    } else {
+      t = kept;
+    }
+  }
+  gSettings.Undo.ref = t.ref;
+  gSettings.UndoKind = kUndoSegmentAttributes;
+  t.loaded = t.attrs;
+  return noErr;
+}
+
+i32 SegmentSettingsDialog(i32 mapID, i32 layerID, i32 position) {
+  i32 err = SetSegmentTarget(mapID, layerID, position);
+  if (err) return err;
+  SegmentEditTarget& t = SegmentTarget;
+  t.editable = CanEditLayer(t.ref.mapID, t.ref.layerID, 0);
+  t.requestedSegment = 0;
+  gFresh = 1;
+  err = FindFocusSegment(0, 1);
+  if (err) return err;
+  t.startFocus = FocusPoint;
+  i16 ended = RunModalDialog(t.dialogNumber, MainWindow, nullptr, InitSegmentDialog, SegmentHit);
+  if (ended == kCancelItem) TakeBackDialog();
+  t.requestedSegment = 0;
+  if (ended < 0) return kFailed;
+  if (!IsObjectSelected(t.ref.mapID, t.ref.layerID, t.ref.position) &&
+      !AddSelectedObject(t.ref.mapID, t.ref.layerID, t.ref.position))
+    return kFailed;
+  return noErr;
+}
+
+i32 EditSegmentSettings() {
+  if (CountSelectedObjects() == 0) return kFailed;
+  const ObjectRef first = *(const ObjectRef*)*SelectionList;
+  return SegmentSettingsDialog(first.mapID, first.layerID, first.position);
+}

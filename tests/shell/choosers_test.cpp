@@ -1,0 +1,267 @@
+// The layer and map choosers, scripted: which rows they offer for the
+// selection and the rights, what they give back, and the moves with Undo.
+#include <gtest/gtest.h>
+
+#include "shell/choosers/move_to_layer_dialog.h"
+#include "shell/choosers/move_to_map_dialog.h"
+#include "shell/choosers/pick_layer_dialog.h"
+#include "shell/choosers/select_layers_dialog.h"
+#include "shell/commands/menu_command.h"
+#include "store/edits/object_edit.h"
+#include "store/edits/undo.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/vlist.h"
+#include "editing_fixture.h"
+
+namespace {
+
+i32 RowCount(HWND dialog, i16 item) {
+  VListRec* list = VLFromWindow(GetDlgItem(dialog, item));
+  return list ? list->rowCount : -1;
+}
+
+class Choosers : public EditingTest {
+ protected:
+  i32 LayerFlag(i32 id) { return LayerAt(LayerIDToIndex(id))->searchFlag; }
+  void SetLayerFlags(i32 flag) {
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = flag;
+  }
+  // The layer that Move to Layer offers in row k (its dialog run once).
+  i32 MoveToLayerRow(i32 k) {
+    AlertScript script;
+    script.Dialog(4002).Select(4, k).Click(1);
+    return MoveToLayerDialog(-1, false);
+  }
+  i32 MoveToMapRow(i32 k) {
+    AlertScript script;
+    script.Dialog(4003).Select(4, k).Click(1);
+    return MoveToMapDialog(-1, true, false, false, nullptr, "Move to Map...");
+  }
+};
+
+TEST_F(Choosers, SelectOnLayersListsShownLayersAndKeepsTheAllLayersBoxInStep) {
+  SetLayerFlags(1);
+  LayerAt(LayerIDToIndex(hidden_))->searchFlag = 11;  // a one-click raise
+  AlertScript script;
+  struct Seen {
+    i32 rows = -1, all = -1, selectEnabled = -1;
+  };
+  std::vector<Seen> seen;
+  auto note = [&](HWND d) { seen.push_back({RowCount(d, 5), GetItemValue(d, 8), IsDialogItemEnabled(d, 1)}); };
+  script.Dialog(4000)
+      .Call(note)
+      .Select(5, 0)  // Locked unticked
+      .Call(note)
+      .Click(8)  // every row ticked again
+      .Call(note)
+      .Click(8)  // every row cleared
+      .Call(note)
+      .Select(5, 3)  // Roads ticked
+      .Call(note)
+      .Click(1);
+  EXPECT_EQ(SelectLayersDialog(), 1);
+  ASSERT_EQ(seen.size(), 5u);
+  // Locked, Places, Rivers, Roads, Temporary Layer: Hidden is never listed.
+  EXPECT_EQ(seen[0].rows, 5);
+  EXPECT_EQ(seen[0].all, 1);
+  EXPECT_EQ(seen[1].all, 0);
+  EXPECT_EQ(seen[1].selectEnabled, 1);
+  EXPECT_EQ(seen[2].all, 1);
+  EXPECT_EQ(seen[3].all, 0);
+  EXPECT_EQ(seen[3].selectEnabled, 0);
+  EXPECT_EQ(seen[4].all, 0);
+  EXPECT_EQ(seen[4].selectEnabled, 1);
+  EXPECT_EQ(LayerFlag(roads_), 1);
+  for (i32 id : {places_, rivers_, locked_, temporary_}) EXPECT_EQ(LayerFlag(id), 0) << id;
+  EXPECT_EQ(LayerFlag(hidden_), 1) << "the raise is taken off; the hidden layer keeps its tick";
+}
+
+TEST_F(Choosers, SelectOnLayersCancelKeepsTheTicksAsLeft) {
+  SetLayerFlags(0);
+  AlertScript script;
+  script.Dialog(4000).Select(5, 1).Click(3);
+  EXPECT_EQ(SelectLayersDialog(), 3);
+  EXPECT_EQ(LayerFlag(places_), 1);
+  EXPECT_EQ(LayerFlag(roads_), 0);
+}
+
+TEST_F(Choosers, PickLayerGivesTheChosenShownLayerOrNothing) {
+  {
+    AlertScript script;
+    script.Dialog(4001).Call([](HWND d) { EXPECT_EQ(RowCount(d, 4), 5); }).Select(4, 1).Click(1);
+    i32 id = -1;
+    EXPECT_EQ(PickLayerDialog(&id), 0);
+    EXPECT_EQ(id, places_);
+  }
+  {
+    AlertScript script;
+    script.Dialog(4001).Select(4, 1).Click(3);
+    i32 id = -7;
+    EXPECT_EQ(PickLayerDialog(&id), -1);
+    EXPECT_EQ(id, -7);
+  }
+  {
+    // Select needs a row: with none the click does nothing and the dialog is cancelled.
+    AlertScript script;
+    script.Dialog(4001).Call([](HWND d) { VLSetSelect(-1, VLFromWindow(GetDlgItem(d, 4))); }).Click(1);
+    i32 id = -7;
+    EXPECT_EQ(PickLayerDialog(&id), -1);
+  }
+}
+
+TEST_F(Choosers, MoveToLayerOffersUnlockedLayersOtherThanTheSelectionsOwn) {
+  ObjectRef a = Make(alpha_, roads_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}});
+  ObjectRef b = Make(alpha_, places_, kObjectPoint, {{100002000, 50000000}, {100003000, 50001000}});
+  ObjectRef c = Make(alpha_, roads_, kObjectPoint, {{100004000, 50000000}, {100005000, 50001000}});
+  struct Case {
+    std::vector<ObjectRef> selection;
+    std::vector<i32> rows;
+  } cases[] = {
+      {{a, b}, {hidden_, places_, rivers_, roads_, temporary_}},
+      {{a, c}, {hidden_, places_, rivers_, temporary_}},
+  };
+  for (const Case& t : cases) {
+    RemoveAllSelectedObjects();
+    for (const ObjectRef& r : t.selection) AddSelectedObject(r.mapID, r.layerID, r.position);
+    {
+      AlertScript script;
+      i32 rows = -1;
+      script.Dialog(4002).Call([&](HWND d) { rows = RowCount(d, 4); }).Click(3);
+      EXPECT_EQ(MoveToLayerDialog(-1, false), -1);
+      EXPECT_EQ(rows, (i32)t.rows.size());
+    }
+    for (size_t k = 0; k < t.rows.size(); ++k) EXPECT_EQ(MoveToLayerRow((i32)k), t.rows[k]) << k;
+  }
+  RemoveAllSelectedObjects();
+  AlertScript script;
+  EXPECT_EQ(MoveToLayerDialog(-1, true), -1) << "nothing selected: no dialog";
+  EXPECT_TRUE(script.dialogs.empty());
+}
+
+TEST_F(Choosers, MoveObjectsToLayerMovesTheSelectionAndUndoTakesItBack) {
+  ObjectRef a = Make(alpha_, roads_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}});
+  ObjectRef b = Make(alpha_, roads_, kObjectPoint, {{100002000, 50000000}, {100003000, 50001000}});
+  Select({a, b});
+  {
+    AlertScript script;
+    script.Dialog(4002).Select(4, 2).Click(1);  // Hidden, Places, Rivers
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)505, 0);
+  }
+  EXPECT_EQ(gSettings.UndoKind, kUndoMoveToLayer);
+  EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 0u);
+  EXPECT_EQ(LiveObjects(alpha_, rivers_).size(), 2u);
+  AlertScript script;
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 2u);
+  EXPECT_EQ(LiveObjects(alpha_, rivers_).size(), 0u);
+}
+
+TEST_F(Choosers, MoveToLayerRefusesAnObjectWhoseIDTheTargetHolds) {
+  ObjectID id;
+  NewObjectID(&id);
+  ObjectRef a = Make(alpha_, roads_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}}, "a", &id);
+  Make(alpha_, rivers_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}}, "twin", &id);
+  Select({a});
+  AlertScript script;
+  script.Dialog(4002).Select(4, 2).Click(1);
+  EXPECT_EQ(MoveToLayerDialog(-1, true), rivers_);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("same ID"), std::string::npos) << script.boxes[0].text;
+  EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 1u);
+  EXPECT_EQ(LiveObjects(alpha_, rivers_).size(), 1u);
+}
+
+TEST_F(Choosers, MoveToMapNeverOffersTheOwnOrALockedMapAndLeavesTheMapListAlone) {
+  MapAt(MapNameToIndex("Gamma"))->locked = 1;
+  ObjectRef a = Make(alpha_, roads_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}});
+  Select({a});
+  std::vector<std::string> before;
+  for (i32 i = 0; i < MapCount; ++i) before.push_back(MapAt(i)->name);
+  EXPECT_EQ(MoveToMapRow(0), beta_);
+  EXPECT_EQ(MoveToMapRow(1), user_);
+  {
+    AlertScript script;
+    i32 rows = -1;
+    script.Dialog(4003).Call([&](HWND d) { rows = RowCount(d, 4); }).Select(4, 0).Click(1);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)506, 0);
+    EXPECT_EQ(rows, 2);
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].title, "Move Selected Objects to Map...");
+  }
+  EXPECT_EQ(gSettings.UndoKind, kUndoMoveToMap);
+  EXPECT_EQ(LiveObjects(beta_, roads_).size(), 1u);
+  EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 0u);
+  std::vector<std::string> after;
+  for (i32 i = 0; i < MapCount; ++i) {
+    after.push_back(MapAt(i)->name);
+    EXPECT_EQ(MapIDToIndex(MapAt(i)->mapID), i);
+  }
+  EXPECT_EQ(after, before);
+  AlertScript script;
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 1u);
+  EXPECT_EQ(LiveObjects(beta_, roads_).size(), 0u);
+}
+
+TEST(MapsForMove, EligibilityFollowsExclusionLocksUseAndBounds) {
+  MapRecord plain = {};
+  plain.mapID = 1001;
+  plain.inUse = 1;
+  MapRecord locked = plain, unused = plain, universal = plain;
+  locked.locked = 1;
+  unused.inUse = 0;
+  universal.universal = 'Y';
+  WRect nearby = MakeWRect(0, 0, 100, 100), distant = MakeWRect(1000, 1000, 1100, 1100),
+        view = MakeWRect(50, 50, 60, 60);
+  struct Case {
+    const MapRecord* map;
+    WRect bounds;
+    MapMoveOffer offer;
+    i32 eligible;
+  } cases[] = {
+      {&plain, distant, {-1, false, false, nullptr}, 1},   {&plain, distant, {1001, false, false, nullptr}, 0},
+      {&locked, nearby, {-1, true, false, nullptr}, 0},    {&locked, nearby, {-1, false, false, nullptr}, 1},
+      {&unused, nearby, {-1, false, true, nullptr}, 0},    {&unused, nearby, {-1, false, false, nullptr}, 1},
+      {&plain, nearby, {-1, false, false, &view}, 1},      {&plain, distant, {-1, false, false, &view}, 0},
+      {&universal, distant, {-1, false, false, &view}, 1},
+  };
+  for (const Case& t : cases) EXPECT_EQ(IsMapEligibleForMove(*t.map, t.bounds, t.offer), t.eligible) << &t - cases;
+  MapRecord a = plain, b = plain;
+  std::snprintf(a.name, sizeof a.name, "Zeta");
+  std::snprintf(b.name, sizeof b.name, "alpha");
+  EXPECT_LT(CompareMapsForMove(a, 1, b, 0), 0) << "eligible first";
+  EXPECT_GT(CompareMapsForMove(a, 1, b, 1), 0) << "then by name, without regard to case";
+  EXPECT_EQ(CompareMapsForMove(a, 0, a, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the running dialog on screen for the seconds given, for a picture
+// (see choosers_screenshot.sh); the dialog's own messages go on meanwhile.
+void StayOnScreen(HWND dialog, const char* seconds) {
+  InvalidateRect(dialog, nullptr, TRUE);
+  DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(20);
+  }
+}
+
+TEST_F(Choosers, SelectOnLayersOnScreen) {
+  const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
+  SetLayerFlags(0);
+  LayerAt(LayerIDToIndex(roads_))->searchFlag = 1;
+  LayerAt(LayerIDToIndex(places_))->searchFlag = 1;
+  AlertScript script;
+  script.Dialog(4000).Call([&](HWND d) { StayOnScreen(d, seconds); }).Click(3);
+  SelectLayersDialog();
+}
+
+}  // namespace

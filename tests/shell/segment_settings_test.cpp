@@ -1,0 +1,213 @@
+// Segment Settings on a fixture map, scripted: which dialog and texts a
+// segment gets by its direction and the rights, what a commit writes, and
+// what Previous, Next, Cancel and Undo leave.
+#include <gtest/gtest.h>
+
+#include "render/view.h"
+#include "shell/editing/segment_settings_dialog.h"
+#include "shell/editing/segment_target.h"
+#include "store/edits/undo.h"
+#include "store/records/object_vertex_edit.h"
+#include "editing_fixture.h"
+
+namespace {
+
+constexpr i32 kX = 100000000, kY = 50000000;
+
+class SegmentSettings : public EditingTest {
+ protected:
+  // A three-vertex street; vertex 1 carries the first segment's addresses.
+  ObjectRef Street(i32 layer, std::vector<Pt> pts) {
+    ObjectRef r = Make(alpha_, layer, kObjectPolyline, pts, "Main St");
+    AttributeRecord a = {};
+    a.values[kAttrTLID] = 777;
+    a.values[kAttrVERS] = 1094;
+    a.values[kAttrSAL] = 100;
+    a.values[kAttrEAL] = 198;
+    a.values[kAttrSAR] = 101;
+    a.values[kAttrEAR] = 199;
+    a.values[kAttrZCL] = 12345;
+    a.values[kAttrZCR] = 54321;
+    AttributeRecord previous;
+    EXPECT_EQ(SetObjectSegAttributes(&r, 1, a, &previous), 0);
+    return r;
+  }
+  static i32 Value(const ObjectRef& r, i32 vertex, i32 attr) { return Vertices(r)[vertex].values[attr]; }
+  static ObjectRef Selected() {
+    std::vector<ObjectRef> s = Selection();
+    return s.empty() ? NoObjectRef() : s[0];
+  }
+};
+
+const std::vector<Pt> kEast = {{kX, kY, true}, {kX + 10000, kY}, {kX + 20000, kY}};
+const std::vector<Pt> kWest = {{kX + 20000, kY, true}, {kX + 10000, kY}, {kX, kY}};
+const std::vector<Pt> kNorth = {{kX, kY, true}, {kX, kY + 10000}, {kX, kY + 20000}};
+
+TEST(SegmentTexts, VersionsAndValuesReadAsTheMapShowsThem) {
+  struct {
+    i32 version;
+    const char* text;
+  } versions[] = {{1094, "1094"}, {1394, "--94"}, {21, "0021"}, {-1, "----"}, {2405, "0005"}, {0, "0000"}};
+  for (auto& t : versions) {
+    char text[32];
+    FormatSegmentVersion(t.version, text);
+    EXPECT_STREQ(text, t.text) << t.version;
+  }
+  struct {
+    i32 value, zip, editable;
+    const char* text;
+  } values[] = {{0, 0, 1, ""}, {0, 0, 0, "-----"}, {42, 0, 0, "42"}, {501, 1, 1, "00501"}, {0, 1, 0, "-----"}};
+  for (auto& t : values) {
+    char text[32];
+    FormatSegmentValue(t.value, t.zip, t.editable, text);
+    EXPECT_STREQ(text, t.text) << t.value;
+  }
+}
+
+TEST_F(SegmentSettings, DirectionAndRightsChooseTheDialogAndTheSides) {
+  struct Case {
+    std::vector<Pt> pts;
+    bool locked;
+    i16 dialog;
+    const char* item13;
+    const char* item17;
+  } cases[] = {
+      {kEast, false, 5003, "100", "12345"},
+      {kWest, false, 5003, "199", "54321"},
+      {kNorth, false, 5002, "100", "12345"},
+      {kEast, true, 5001, "100", "12345"},
+  };
+  for (const Case& t : cases) {
+    ObjectRef r = Street(t.locked ? locked_ : roads_, t.pts);
+    Select({r});
+    SetWPoint(&FocusPoint, (t.pts[0].x + t.pts[1].x) / 2, (t.pts[0].y + t.pts[1].y) / 2);
+    AlertScript script;
+    script.Dialog(t.dialog).Click(3);
+    EXPECT_EQ(EditSegmentSettings(), 0);
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    auto& shown = script.dialogs[0].shownTexts;
+    EXPECT_EQ(shown[13], t.item13) << t.dialog;
+    EXPECT_EQ(shown[17], t.item17) << t.dialog;
+    EXPECT_EQ(shown[21], "777");
+    EXPECT_EQ(shown[22], "1094");
+    EXPECT_EQ(shown[6], "1");
+    EXPECT_EQ(shown[7], "2");
+    EXPECT_EQ(shown[10], "Main St");
+  }
+}
+
+TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  gSettings.EditPermission = 0;
+  SetWPoint(&FocusPoint, kX + 15000, kY);  // the second segment: no addresses of its own
+  AlertScript script;
+  bool setEnabled = true;
+  script.Dialog(5001).Call([&](HWND d) { setEnabled = IsWindowEnabled(GetDlgItem(d, 19)) != 0; }).Click(1);
+  EXPECT_EQ(EditSegmentSettings(), 0);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  auto& shown = script.dialogs[0].shownTexts;
+  EXPECT_EQ(shown[6], "2");
+  // Vertex 2 stores zeros of its own (full form), so nothing is shown.
+  EXPECT_EQ(shown[13], "-----");
+  EXPECT_EQ(shown[21], "-----");
+  EXPECT_EQ(shown[9], "1") << "its shape comes from segment 1";
+  EXPECT_FALSE(setEnabled);
+  EXPECT_EQ(gSettings.UndoKind, kUndoNothing);
+}
+
+TEST_F(SegmentSettings, OKCommitsExactNumbersAndUndoTakesThemBack) {
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  SetWPoint(&FocusPoint, kX + 5000, kY);
+  {
+    AlertScript script;
+    script.Dialog(5003).Type(13, "2147483641").Type(17, "02139").Click(1);
+    EXPECT_EQ(EditSegmentSettings(), 0);
+  }
+  ObjectRef now = Selected();
+  EXPECT_EQ(Value(now, 1, kAttrSAL), 2147483641) << "read as an exact whole number";
+  EXPECT_EQ(Value(now, 1, kAttrZCL), 2139);
+  EXPECT_EQ(gSettings.UndoKind, kUndoSegmentAttributes);
+  AlertScript script;
+  ASSERT_EQ(Undo(), 0);
+  now = Selected();
+  EXPECT_EQ(Value(now, 1, kAttrSAL), 100);
+  EXPECT_EQ(Value(now, 1, kAttrZCL), 12345);
+}
+
+TEST_F(SegmentSettings, AZipOfSixDigitsIsNotTaken) {
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  SetWPoint(&FocusPoint, kX + 5000, kY);
+  AlertScript script;
+  script.Dialog(5003).Type(17, "123456").Click(1);
+  EXPECT_EQ(EditSegmentSettings(), 0);
+  EXPECT_EQ(Value(Selected(), 1, kAttrZCL), 12345);
+}
+
+TEST_F(SegmentSettings, NextThenPreviousThenCancelRestoresEverythingAndLeavesNothingToUndo) {
+  for (bool escape : {false, true}) {
+    ObjectRef r = Street(roads_, kEast);
+    Select({r});
+    SetWPoint(&FocusPoint, kX + 5000, kY);
+    WPoint start = FocusPoint;
+    AlertScript script;
+    std::vector<std::string> segment, nextEnabled;
+    auto note = [&](HWND d) {
+      char text[32];
+      GetDlgItemTextA(d, 6, text, sizeof text);
+      segment.push_back(text);
+      nextEnabled.push_back(IsWindowEnabled(GetDlgItem(d, 25)) ? "on" : "off");
+    };
+    DialogAnswers& steps =
+        script.Dialog(5003).Type(13, "5").Click(25).Call(note).Type(13, "6").Click(24).Call(note).Type(13, "7");
+    if (escape)
+      steps.Key(VK_ESCAPE);
+    else
+      steps.Click(3);
+    EXPECT_EQ(EditSegmentSettings(), 0);
+    EXPECT_EQ(segment, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(nextEnabled, (std::vector<std::string>{"off", "on"}));
+    ObjectRef now = Selected();
+    EXPECT_EQ(Value(now, 1, kAttrSAL), 100) << escape;
+    EXPECT_EQ(Value(now, 2, kAttrSAL), 0) << escape;
+    EXPECT_EQ(gSettings.UndoKind, kUndoNothing) << "Cancel took the commits back: no redo is offered";
+    EXPECT_EQ(FocusPoint.x, start.x);
+  }
+}
+
+TEST_F(SegmentSettings, FocusAwayFromTheObjectOpensNoDialog) {
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  SetWPoint(&FocusPoint, kX + 5000, kY + 4000000);
+  AlertScript script;
+  EXPECT_EQ(EditSegmentSettings(), -1);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The Focus Point is not near a segment of the selected object.");
+  EXPECT_TRUE(script.dialogs.empty());
+}
+
+// On a real screen (Xvfb, see choosers_screenshot.sh) the editable dialog
+// stays up for a picture to be taken.
+TEST_F(SegmentSettings, OnScreen) {
+  const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
+  ObjectRef r = Street(roads_, kEast);
+  Select({r});
+  SetWPoint(&FocusPoint, kX + 5000, kY);
+  AlertScript script;
+  script.Dialog(5003)
+      .Call([&](HWND d) {
+        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+        while (GetTickCount() < end) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+          Sleep(20);
+        }
+      })
+      .Click(3);
+  EditSegmentSettings();
+}
+
+}  // namespace
