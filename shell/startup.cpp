@@ -15,6 +15,7 @@
 #include "render/view_shell.h"
 #include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
+#include "shell/layers/layer_groups.h"
 #include "shell/compaction_hooks.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
@@ -179,6 +180,7 @@ void InstallLayerHooks() {
   gStoreHooks.setMessageText = StoreMessageText;
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
+  InstallGroupHooks();
   gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
   gEditHooks.forgetMenuObject = ForgetCheckedObject;
   gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it

@@ -23,6 +23,8 @@
 #include "shell/bars/copy_texts.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
+#include "shell/layers/layer_list_dialog.h"
+#include "shell/maps/map_list_dialog.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
@@ -125,6 +127,8 @@ void RunAction(HWND window, i32 command) {
         ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
       break;
     case 23005: ClearMarkedPoint(); break;
+    case 405: LayerListDialog(); break;
+    case 406: MapListDialog(); break;
     // The dialogs and actions whose pieces are still to come.
     case 111:
     case 208:
@@ -138,8 +142,6 @@ void RunAction(HWND window, i32 command) {
     case 309:
     case 320:
     case 321:
-    case 405:
-    case 406:
     case 501:
     case 502:
     case 505:
