@@ -10,6 +10,7 @@
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_commit.h"
+#include "shell/layers/layer_metadata.h"
 #include "shell/layers/layer_name_dialogs.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
@@ -404,6 +405,9 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
     case kRenameItem:
       if (row >= 0 && IsDialogItemEnabled(dialog, kRenameItem)) RenameRow(row);
       break;
+    case kMetadataItem:
+      if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(LayerAt(LayerIndexAt(row)->index)->layerID);
+      break;
     case kSetItem:
       if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kGraphicsItem));
       break;
@@ -454,7 +458,8 @@ void LayerListUpdate(HWND dialog) {
   }
   EnableDialogItem(dialog, kRenameItem, rename);
   EnableDialogItem(dialog, kDeleteItem, remove);
-  ShowHideItem(dialog, kMetadataItem, 0);
+  ShowHideItem(dialog, kMetadataItem,
+               selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(LayerAt(LayerIndexAt(row)->index)->layerID));
   if (SetItemTextIfChanged(dialog, kTitleItem, title))
     InvalidateRect(GetItemWindow(dialog, kGraphicsItem), nullptr, TRUE);
   ShowCountText(dialog, row);

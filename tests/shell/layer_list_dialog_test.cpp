@@ -10,10 +10,12 @@
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_dialog.h"
+#include "shell/layers/layer_metadata.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/menu_choice.h"
 #include "toolbox/dialogs/vlist.h"
@@ -282,6 +284,48 @@ TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {
   EXPECT_NE(LayerAt(0)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
 }
 
+struct HelpCalls {
+  static inline std::vector<std::string> files, keys;
+  static i32 Viewer(HWND, const char* file, UINT command, ULONG_PTR data) {
+    files.push_back(file);
+    keys.push_back(command == HELP_KEY ? (const char*)data : "");
+    return 1;
+  }
+};
+
+TEST_F(LayerListDialogTest, MetadataButtonOpensTheTopicFromAFolderAbove) {
+  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  WriteFile("metadata.hlp", {1, 2, 3});
+  HelpCalls::files.clear();
+  HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
+  AlertScript script;
+  script.Dialog(800)
+      .Call(SelectRow("Spare"))
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 30))); })
+      .Call(SelectRow("Roads"))
+      .Call([](HWND dialog) { EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 30))); })
+      .Click(30)
+      .Click(3);
+  LayerListDialog();
+  InstallHelpViewer(previous);
+  ASSERT_EQ(HelpCalls::files.size(), 1u);
+  EXPECT_EQ(HelpCalls::files[0], PathOf("metadata.hlp"));
+  EXPECT_EQ(HelpCalls::keys[0], "Roads");
+}
+
+TEST_F(LayerListDialogTest, MissingMetadataGivesOneAlertForAllFlaggedFiles) {
+  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  HelpCalls::files.clear();
+  HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
+  AlertScript script;
+  ShowLayerMetadata(LayerNameToID("Roads"));
+  ShowLayerMetadata(LayerNameToID("Spare"));  // nothing flagged: nothing at all
+  InstallHelpViewer(previous);
+  EXPECT_TRUE(HelpCalls::files.empty());
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The metadata file could not be found. metadata.hlp.");
+}
+
 TEST_F(LayerListDialogTest, SymbolEntriesOfTheGraphicsMenu) {
   struct Case {
     i32 command;
@@ -293,6 +337,31 @@ TEST_F(LayerListDialogTest, SymbolEntriesOfTheGraphicsMenu) {
     script.Dialog(800).Call(SelectRow("Roads")).Click(35).Click(1);
     LayerListDialog();
     EXPECT_EQ(LayerAt(0)->defaultGraphics.v[kGraphicsSymbol], c.symbol) << c.command;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The folders searched for metadata.hlp: from the map folder up to the root
+// of its volume, never above it.
+TEST(LayerMetadata, SearchClimbsToTheRootAndNoFurther) {
+  struct Case {
+    const char* folder;
+    const char* root;
+    std::vector<std::string> levels;
+  } cases[] = {
+      {"D:\\maps\\east\\", "D:", {"D:\\maps\\east\\", "D:\\maps\\", "D:\\"}},
+      {"D:\\", "D:", {"D:\\"}},
+      {"\\\\srv\\share\\maps\\", "\\\\srv\\share", {"\\\\srv\\share\\maps\\", "\\\\srv\\share\\"}},
+      {"E:\\maps\\", "D:", {}},
+  };
+  for (const Case& c : cases) {
+    char out[8][260];
+    i32 n = MetadataSearchFolders(c.folder, c.root, out, 8);
+    std::vector<std::string> levels(out, out + n);
+    EXPECT_EQ(levels, c.levels) << c.folder;
   }
 }
 
