@@ -103,8 +103,11 @@ void DrawGraphicsColumns(HWND dialog, const Rect* row, const LayerRecord& layer)
 }  // namespace
 
 i16 LayerListColumn(HWND dialog, i16 item) {
-  Rect list = GetItemRect(dialog, kListItem);
-  Rect column = GetItemRect(dialog, item);
+  // Screen rectangles: the answer must not depend on the port being drawn into.
+  RECT list, column;
+  HWND listWindow = GetDlgItem(dialog, kListItem), columnWindow = GetDlgItem(dialog, item);
+  if (!listWindow || !columnWindow || !GetWindowRect(listWindow, &list) || !GetWindowRect(columnWindow, &column))
+    return 0;
   return (i16)(column.left - list.left);
 }
 

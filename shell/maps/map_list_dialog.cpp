@@ -161,8 +161,13 @@ void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const MapRecord map = *MapAt(rowNumber);
   QDTextFont(3);
   QDTextSize(9);
-  Rect list = GetItemRect(dialog, kListItem);
-  auto column = [&](i16 item) { return (i16)(GetItemRect(dialog, item).left - list.left); };
+  RECT list = {};
+  GetWindowRect(GetDlgItem(dialog, kListItem), &list);
+  auto column = [&](i16 item) {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, item), &r);
+    return (i16)(r.left - list.left);
+  };
   char text[300];
   if (GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0)
     snprintf(text, sizeof text, "(%ld) %s", (long)map.mapID, map.name);

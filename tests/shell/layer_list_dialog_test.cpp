@@ -14,6 +14,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
+#include "support/drawing_canvas.h"
 #include "support/map_tree.h"
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -282,6 +283,55 @@ TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {
   EXPECT_EQ(LayerAt(1)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
   EXPECT_EQ(LayerAt(2)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
   EXPECT_NE(LayerAt(0)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+}
+
+// Rows drawn into a DIB: the padlock, the show-mode check mark and the
+// graphics sample land in their columns.
+TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
+  LayerAt(1)->lockState = 1;
+  LayerAt(1)->showMode = 2;
+  LayerAt(1)->commonGraphics = 1;
+  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(2);  // white: drawn dark grey
+  LayerAt(2)->commonGraphics = 0;
+  AlertScript script;
+  script.Dialog(800)
+      .Call([](HWND dialog) {
+        GrafPtr port = nullptr;
+        QDGetPort(&port);
+        {
+          DrawingCanvas canvas(700, kVListRowHeight);
+          Rect row = {0, 0, (i16)kVListRowHeight, 700};
+          DrawLayerListRow(dialog, &row, Row("Rivers"));
+          auto drawnBetween = [&](i16 a, i16 b) {
+            int n = 0;
+            for (int x = LayerListColumn(dialog, a) + 2; x < LayerListColumn(dialog, b) - 1; ++x)
+              for (int y = 1; y < kVListRowHeight - 2; ++y) n += !canvas.IsWhite(x, y);
+            return n;
+          };
+          EXPECT_GT(drawnBetween(18, 20), 20) << "a closed padlock";
+          EXPECT_EQ(drawnBetween(21, 22), 0) << "no check under Show + Names";
+          EXPECT_GT(drawnBetween(22, 23), 5) << "the check under Show";
+          EXPECT_EQ(drawnBetween(23, 24), 0);
+          EXPECT_EQ(drawnBetween(24, 25), 0);
+          EXPECT_GT(drawnBetween(26, 27), 10) << "the area sample in the common column";
+          bool grey = false;
+          for (int x = LayerListColumn(dialog, 26); x < LayerListColumn(dialog, 27); ++x)
+            for (int y = 0; y < kVListRowHeight; ++y) grey |= canvas.At(x, y) == RGB(64, 64, 64);
+          EXPECT_TRUE(grey) << "white graphics are drawn dark grey";
+          canvas.Clear(RGB(255, 255, 255));
+          DrawLayerListRow(dialog, &row, Row("Spare"));
+          EXPECT_EQ(drawnBetween(26, 27), 0);
+          EXPECT_GT(drawnBetween(27, 28), 5) << "individual graphics: a check";
+          canvas.Clear(RGB(255, 255, 255));
+          DrawLayerListRow(dialog, &row, Row("Water"));
+          EXPECT_GT(drawnBetween(18, 20), 10) << "the group's triangle";
+          EXPECT_GT(drawnBetween(24, 25), 5) << "an expanded group's column triangle";
+        }
+        QDSetPort(port);
+      })
+      .Click(3);
+  LayerListDialog();
 }
 
 struct HelpCalls {
