@@ -3,6 +3,7 @@
 // refusals, and the tables and files after OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -413,6 +414,95 @@ TEST(LayerMetadata, SearchClimbsToTheRootAndNoFurther) {
     std::vector<std::string> levels(out, out + n);
     EXPECT_EQ(levels, c.levels) << c.folder;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the running dialog on screen for the Xvfb pictures (see
+// dialogs_screenshot.sh): messages are served for the given seconds.
+void ServeMessagesFor(DWORD seconds) {
+  DWORD end = GetTickCount() + 1000 * seconds;
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(20);
+  }
+}
+
+DWORD gMenuSeconds = 0;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+// The real pop-up menu, closed again after a while.
+i32 RealMenuForAWhile(HMENU menu) {
+  SetTimer(nullptr, 0, 1000 * gMenuSeconds, CloseMenu);
+  POINT where;
+  GetCursorPos(&where);
+  HWND owner = GetActiveWindow();
+  RECT r;
+  if (owner && GetWindowRect(GetDlgItem(owner, 17), &r)) where = POINT{r.left, r.top};
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, where.x, where.y, 0, owner, nullptr);
+  return 0;
+}
+
+TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
+  const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
+  gMenuSeconds = (DWORD)atoi(seconds);
+  LayerAt(0)->commonGraphics = 1;
+  LayerAt(0)->defaultGraphics.v[kGraphicsSymbol] = 33;
+  LayerAt(1)->lockState = 1;
+  LayerAt(1)->commonGraphics = 1;
+  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);
+  AlertScript script;
+  script.Dialog(800)
+      .Call(SelectRow("Rivers"))
+      .Call([](HWND) { ServeMessagesFor(gMenuSeconds); })
+      .Call([](HWND) { InstallMenuChoiceAnswer(&RealMenuForAWhile); })
+      .Click(35)
+      .Click(3);
+  LayerListDialog();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
+  AddGroup("Aaa");
+  AddGroup("Zzz");
+  GroupAt(2)->collapsed = 1;
+  SortGroups();
+  MenuAnswer::choose = 16106;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(9).Click(1);
+  // Listed by name: Aaa, Water, Zzz; Zzz is collapsed and empty.
+  script.Dialog(806).Select(5, 2).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Rivers,Spare,Temporary Layer,Roads") << "into an empty group: to the end";
+  i32 zzz = -1;
+  for (i32 j = 0; j < GroupCount; ++j)
+    if (std::string(GroupAt(j)->name) == "Zzz") zzz = j;
+  ASSERT_GE(zzz, 0);
+  EXPECT_STREQ(GroupAt(zzz)->firstLayer, "Roads");
+  EXPECT_STREQ(GroupAt(zzz)->lastLayer, "Roads");
+  EXPECT_EQ(RememberedLayerListRow(), -1) << "the index is gone after the dialog";
+}
+
+TEST_F(LayerListDialogTest, DeletingAGroupAsksAndKeepsMembersWithObjects) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Water")).Click(7).Click(1);
+  script.Dialog(1801).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Roads,Rivers,Temporary Layer") << "Spare held nothing; Rivers holds an object";
+  EXPECT_EQ(GroupCount, 0);
 }
 
 }  // namespace

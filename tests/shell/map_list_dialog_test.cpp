@@ -4,6 +4,8 @@
 // folders after OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,28 @@ TEST_F(MapListDialogTest, PruneKeepsRecordsByNameOrFolder) {
   PruneXtraMapsFile();
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
   EXPECT_FALSE(Exists("XTRAMAPS.TMP"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapListDialogTest, MapListOnScreen) {
+  const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
+  AlertScript script;
+  script.Dialog(600)
+      .Call(SelectMap("Faraway"))
+      .Call([seconds](HWND) {
+        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+        while (GetTickCount() < end) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+          Sleep(20);
+        }
+      })
+      .Click(3);
+  MapListDialog();
 }
 
 }  // namespace
