@@ -29,10 +29,7 @@ void (*gTick)(HWND) = nullptr;
 
 // The layer list's selected row, through the box's dialog.
 i32 DialogSelectedRow(HWND box) {
-  VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kListItem));
-  i32 row = -1;
-  if (!list || !VLGetSelect(&row, list) || row >= LayerIndexCount) return -1;
-  return row;
+  return VLSelectedRowBelow(VLFromWindow(GetDlgItem(GetParent(box), kListItem)), LayerIndexCount);
 }
 
 void CheckCurrentEntries(HMENU menu, const LayerRecord& layer) {

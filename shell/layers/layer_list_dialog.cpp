@@ -74,11 +74,7 @@ constexpr i32 kMoveCommands[6][2] = {{16101, kMoveToTop},    {16102, kMoveUp},  
 
 VListRec* gList = nullptr;
 
-i32 SelectedRow() {
-  i32 row = -1;
-  if (!gList || !VLGetSelect(&row, gList)) return -1;
-  return row < LayerIndexCount ? row : -1;
-}
+i32 SelectedRow() { return VLSelectedRowBelow(gList, LayerIndexCount); }
 
 void RebuildRows(i32 keepRemembered) {
   CreateLayerIndex();

@@ -129,11 +129,7 @@ void SortRows() {
 
 VListRec* gList = nullptr;
 
-i32 SelectedRow() {
-  i32 row = -1;
-  if (!gList || !VLGetSelect(&row, gList)) return -1;
-  return row < MapCount ? row : -1;
-}
+i32 SelectedRow() { return VLSelectedRowBelow(gList, MapCount); }
 
 void SelectMapID(i32 mapID) {
   SortRows();
