@@ -12,6 +12,7 @@
 #include "shell/layers/layer_list_commit.h"
 #include "shell/layers/layer_metadata.h"
 #include "shell/layers/layer_name_dialogs.h"
+#include "shell/layers/scale_ranges.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/tools/tool_palette.h"
@@ -264,6 +265,37 @@ void RenameRow(i32 row) {
   RebuildRows(1);
 }
 
+bool SameThresholds(const LayerRecord& a, const LayerRecord& b) {
+  return a.lowScale == b.lowScale && a.highScale == b.highScale && a.nameScale == b.nameScale &&
+         a.dotScale == b.dotScale;
+}
+
+void EditScaleRanges(i32 row) {
+  const LayerIndexEntry e = *LayerIndexAt(row);
+  i32 first = e.index, last = e.index;
+  if (e.isGroup) {
+    // A group without members has no ranges to edit.
+    if (GroupLayerRange(e.index, &first, &last, -1, nullptr) <= 0) return;
+    bool same = true;
+    for (i32 i = first + 1; i <= last; ++i) same = same && SameThresholds(*LayerAt(i), *LayerAt(first));
+    if (!same && !Confirm(kGroupScaleAlert, GroupAt(e.index)->name, "", "")) return;
+  }
+  ScaleRangesLayer = *LayerAt(first);
+  if (ScaleRangesDialog(e.isGroup) != 1) return;
+  for (i32 i = first; i <= last; ++i) {
+    LayerRecord* layer = LayerAt(i);
+    if (e.isGroup) {
+      layer->lowScale = ScaleRangesLayer.lowScale;
+      layer->highScale = ScaleRangesLayer.highScale;
+      layer->nameScale = ScaleRangesLayer.nameScale;
+      layer->dotScale = ScaleRangesLayer.dotScale;
+    } else {
+      *layer = ScaleRangesLayer;
+    }
+  }
+  LayerGraphicsChanged = 1;
+}
+
 void NewRow() {
   i32 isGroup = 0;
   char name[32];
@@ -391,6 +423,9 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
     case kNewItem: NewRow(); break;
     case kDeleteItem:
       if (row >= 0 && IsDialogItemEnabled(dialog, kDeleteItem)) DeleteRow(dialog, row);
+      break;
+    case kScaleRangesItem:
+      if (row >= 0) EditScaleRanges(row);
       break;
     case kMoveItem:
       if (row >= 0) PopMoveMenu(dialog);

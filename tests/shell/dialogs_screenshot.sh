@@ -1,8 +1,9 @@
 #!/bin/bash
 # dialogs_screenshot.sh BUILD_DIR TEST_EXE PICTURE_PREFIX [DISPLAY_NUMBER]
-# Shows the Layer List (then its graphics pop-up) and the Map List on a
+# Shows the Layer List (then its graphics pop-up), the Map List and Scale Ranges on a
 # private Xvfb screen (Wine's X11 driver, a prefix of its own) and takes
-# pictures PREFIX-layer-list.png, PREFIX-graphics.png, PREFIX-map-list.png.
+# pictures PREFIX-layer-list.png, PREFIX-graphics.png, PREFIX-map-list.png,
+# PREFIX-scale-ranges.png.
 # Without Xvfb it exits 77.
 set -u
 build=$1 exe=$2 prefix=$3 display=${4:-47}
@@ -35,6 +36,10 @@ wait "$test" || exit $?
 run 'MapListDialogTest.MapListOnScreen'
 test=$!
 sleep 5; import -window root "$prefix-map-list.png"
+wait "$test" || exit $?
+run 'ScaleRangesDialogTest.ScaleRangesOnScreen'
+test=$!
+sleep 5; import -window root "$prefix-scale-ranges.png"
 wait "$test"
 rc=$?
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
