@@ -97,6 +97,8 @@ void PaintBox(HWND box) {
   QDEndUpdate(old, &ps);
 }
 
+}  // namespace
+
 LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: SetTimer(box, 1, 250, nullptr); return 0;
@@ -120,8 +122,6 @@ LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM
     default: return DefWindowProcA(box, message, wParam, lParam);
   }
 }
-
-}  // namespace
 
 i32 RegisterLayerGraphicsClass() {
   static bool done = false;

@@ -8,6 +8,8 @@
 
 extern i32 LayerGraphicsPopupOpen;  // 1 while GRAPHICS is up
 
+// The window procedure of the class (registered at start-up, or by the dialog in tests).
+LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 // Registers the class once; 1.
 i32 RegisterLayerGraphicsClass();
 // What the box's 250 ms timer runs (the layer list's update); null stops it.

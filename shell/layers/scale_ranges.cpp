@@ -182,6 +182,8 @@ void FocusBar(HWND dialog, i16 bar, i32 focused) {
 
 void DragRangeBar(HWND dialog, i16 bar, i32 startY);
 
+}  // namespace
+
 LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND dialog = GetParent(control);
   i16 item = (i16)GetDlgCtrlID(control);
@@ -234,6 +236,8 @@ LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LP
   }
   return DefWindowProcA(control, message, wParam, lParam);
 }
+
+namespace {
 
 // Drags the bar with the mouse (read through the tracking seam, in the
 // dialog's coordinates) between the axis ends; the panel follows.

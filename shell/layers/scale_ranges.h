@@ -29,3 +29,5 @@ double RangeAxisPosition(i32 y, i32 y29, i32 y30);
 // Runs dialog 900 over the record; the item that ended it (1 OK, 3 Cancel, -1 failure).
 i32 ScaleRangesDialog(i32 severalLayers);
 i32 RegisterRangeGraphicsClasses();
+// The window procedure of every "DrawLIGraphics" and "DrawLIGraphicsB" control of dialog 900.
+LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);

@@ -61,6 +61,14 @@ class ScaleRangesDialogTest : public MapTreeTest {
     SortGroups();
     gSettings.layerListAlphabetical = 0;
   }
+  // A key pressed on a bar, sent to it as the focused bar would receive it.
+  static std::function<void(HWND)> PressOnBar(i16 bar, UINT key) {
+    return [bar, key](HWND dialog) {
+      SetFocus(GetDlgItem(dialog, bar));
+      SendMessageA(GetDlgItem(dialog, bar), WM_KEYDOWN, key, 0);
+      SendMessageA(GetDlgItem(dialog, bar), WM_KEYUP, key, 0);
+    };
+  }
   static std::function<void(HWND)> SelectRow(const char* name) {
     return [name](HWND dialog) {
       for (i32 row = 0; row < LayerIndexCount; ++row)
@@ -74,7 +82,6 @@ TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
   LayerAt(0)->dotScale = 64000;
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
-  // The names bar has the focus first; Tab goes on to the dots bar.
   script.Dialog(900).Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 26)); }).Key(VK_PRIOR).Click(1);
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->dotScale, 128000);
@@ -86,7 +93,7 @@ TEST_F(ScaleRangesDialogTest, CancelKeepsTheScales) {
   LayerAt(0)->highScale = 64000;
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
-  script.Dialog(900).Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 17)); }).Key(VK_HOME).Click(3);
+  script.Dialog(900).Call(PressOnBar(17, VK_HOME)).Click(3);
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->highScale, 64000);
 }
@@ -97,7 +104,7 @@ TEST_F(ScaleRangesDialogTest, AGroupAsksWhenItsRangesDifferAndSetsEveryMember) {
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Water")).Click(8).Click(1);
   script.Dialog(903).Click(1);
-  script.Dialog(900).Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 20)); }).Key(VK_END).Click(1);
+  script.Dialog(900).Call(PressOnBar(20, VK_END)).Click(1);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->lowScale, 500);
   EXPECT_EQ(LayerAt(2)->lowScale, 500);
