@@ -159,6 +159,36 @@ TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
   EXPECT_NE(script.boxes[0].text.find("edit-level permission"), std::string::npos);
 }
 
+// Every refusal of Delete names its reason; nothing is asked or deleted.
+TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
+  struct Case {
+    void (*arrange)();
+    const char* reason;
+  } cases[] = {
+      {[] {
+         MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+         snprintf(alpha->code, sizeof alpha->code, "ABCD");
+         alpha->permissions[0] = 1;
+       },
+       "does not allow it"},
+      {[] { LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 7; }, "thematic mode"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    AlertScript script;
+    script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(1);
+    LayerListDialog();
+    ASSERT_EQ(script.boxes.size(), 1u) << c.reason;
+    EXPECT_NE(script.boxes[0].text.find(c.reason), std::string::npos) << script.boxes[0].text;
+    EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+    EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
+    MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+    snprintf(alpha->code, sizeof alpha->code, "00000");
+    alpha->permissions[0] = 0;
+    LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 0;
+  }
+}
+
 TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(29).Click(1);
