@@ -201,7 +201,7 @@ void MLUpdateItems(HWND dialog) {
   const MapRecord* map = row >= 0 ? MapAt(row) : nullptr;
   if (map && map->mapID != 0 && map->inUse && map->mapID != gMaps.countedMapID) {
     i32 objects = 0;
-    CountLayerObjects(-1, map->mapID, &objects, nullptr);
+    CountLayerObjects(0, map->mapID, &objects, nullptr);
     gMaps.countedMapID = map->mapID;
     gMaps.countedObjects = objects;
   }

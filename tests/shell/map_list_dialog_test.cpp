@@ -161,6 +161,17 @@ TEST_F(MapListDialogTest, MapInfoRefusesBlankNamesAndKeepsPartnerCodesApart) {
   EXPECT_STREQ(MapAt(MapNameToIndex("Alpha 2"))->code, "00000") << "a code never turns a map into a partner's";
 }
 
+TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
+  MapAt(MapNameToIndex("Alpha"))->inUse = 0;
+  AlertScript script;
+  // Beta (in use, one object) is counted first; its count stands for Alpha.
+  script.Dialog(600).Call(SelectMap("Beta")).Call(SelectMap("Alpha")).Click(8);
+  EXPECT_EQ(MapListDialog(), 0);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The map to be shown is not visible because it is not in use.");
+  EXPECT_EQ(script.dialogs[0].endCode, 8);
+}
+
 TEST_F(MapListDialogTest, TrainingModeOnlyShowsItsMessage) {
   TrainingMode = 1;
   AlertScript script;
