@@ -163,7 +163,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
-  for (i32 command : {208, 303, 304, 501, 502, 505, 506, 23302, 23401, 20405}) {
+  for (i32 command : {208, 502, 505, 506, 23302, 23401}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;
