@@ -15,6 +15,7 @@
 #include "render/view_shell.h"
 #include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
+#include "shell/layers/layer_groups.h"
 #include "shell/compaction_hooks.h"
 #include "shell/config_file.h"
 #include "shell/message_bar.h"
@@ -28,6 +29,8 @@
 #include "shell/tools/tool_options.h"
 #include "shell/tools/tool_palette.h"
 #include "shell/views/reference_view.h"
+#include "shell/views/view_files.h"
+#include "shell/maps/map_list_dialog.h"
 #include "render/boxes/box_paint.h"
 #include "shell/window_classes.h"
 #include "store/edits/edit_hooks.h"
@@ -186,6 +189,7 @@ void InstallLayerHooks() {
   gStoreHooks.setMessageText = StoreMessageText;
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
+  InstallGroupHooks();
   gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
   gEditHooks.forgetMenuObject = ForgetCheckedObject;
   gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
@@ -202,6 +206,7 @@ void InstallLayerHooks() {
   view.autoSelectReferenceView = AutoSelectReferenceView;
   InstallViewShellHooks(&view);
   InstallReferenceViewDrawer(DrawReferenceView);
+  InstallMapRenameInViews(RenameMapInViews);
   InstallToolOptionDialog(OpenToolOptions);
   InstallObjectMessage();
   InstallPartnerPolls(InvalidateWholeMapWindow);

@@ -7,6 +7,8 @@
 #include "shell/bars/bar_windows.h"
 #include "shell/boxes/box_windows.h"
 #include "shell/controls/small_controls.h"
+#include "shell/layers/layer_graphics_box.h"
+#include "shell/layers/scale_ranges.h"
 #include "shell/stand_ins.h"
 #include "shell/splash.h"
 #include "shell/tools/tool_palette.h"
@@ -44,9 +46,9 @@ const ClassRow kClasses[kWindowClassCount] = {
     {"GeoPICT", GeoPICTProc, CS_DBLCLKS, kWhite},
     {"GRPPallete", GRPPalleteProc, CS_DBLCLKS, kWhite},
     {"Splash", SplashWndProc, CS_DBLCLKS, kWhite},
-    {"LayerGraphics", StandInWindowProc, CS_DBLCLKS, kNone},
-    {"DrawLIGraphics", StandInWindowProc, CS_DBLCLKS, kNone},
-    {"DrawLIGraphicsB", StandInWindowProc, CS_DBLCLKS, kHollow},
+    {"LayerGraphics", LayerGraphicsProc, CS_DBLCLKS, kNone},
+    {"DrawLIGraphics", RangeGraphicsProc, CS_DBLCLKS, kNone},
+    {"DrawLIGraphicsB", RangeGraphicsProc, CS_DBLCLKS, kHollow},
 };
 
 struct ChildRow {

@@ -29,6 +29,8 @@
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/segment_settings_dialog.h"
 #include "shell/editing/vertex_commands.h"
+#include "shell/layers/layer_list_dialog.h"
+#include "shell/maps/map_list_dialog.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
 #include "shell/objects/lat_long_dialog.h"
@@ -151,15 +153,15 @@ void RunAction(HWND window, i32 command) {
     case 23005: ClearMarkedPoint(); break;
     case 320:
     case 321: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == 320 ? 3 : 4); break;
+    case 405: LayerListDialog(); break;
+    case 406: MapListDialog(); break;
     case 23301: MarkSegmentEndNode(); break;
     case 23302: MoveVertexToMarkedPoint(); break;
     case 23303: InsertVertexAtFocus(); break;
     case 23304: DeleteVertexAtFocus(); break;
     // The dialogs and actions whose pieces are still to come.
     case 111:
-    case 208:
-    case 405:
-    case 406: ShowNotYetAvailable(command); break;
+    case 208: ShowNotYetAvailable(command); break;
     default:
       if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
       break;

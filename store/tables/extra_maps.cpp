@@ -205,3 +205,137 @@ i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
   }
   return AddFoundMap(GetPathVolume(folderPath), folder, path, outIndex, 0, editedMaps, editedCount) == 0;
 }
+
+i32 IsProgramSubfolder(VolumeIndex volume, DirRef folder) {
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  return parent != kNoDirRef && SameFolderPath(parent, ProgramFolder()) ? 1 : 0;
+}
+
+i32 IsUserSubfolder(VolumeIndex volume, DirRef folder) {
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  return parent != kNoDirRef && SameFolderPath(parent, CurrentUser.folder) ? 1 : 0;
+}
+
+namespace {
+
+void RecordName(const uint8_t* record, char* name) {
+  memcpy(name, record + 256, 41);
+  name[41] = 0;
+}
+
+// The record's folder path: its NAME.MAP path cut after the last backslash.
+void RecordFolder(const uint8_t* record, char* folder) {
+  memcpy(folder, record, 255);
+  folder[255] = 0;
+  char* slash = strrchr(folder, '\\');
+  if (slash)
+    slash[1] = 0;
+  else
+    folder[0] = 0;
+}
+
+i32 MapFolderMatches(const MapRecord& map, const char* folderPath) {
+  if (!folderPath[0] || map.mapID == 0) return 0;
+  char path[kMaxFolderPath + 2] = "";
+  if (!GetDirectoryFromID(map.folder, path)) return 0;
+  return CompareCollated(path, folderPath, -1, 0) == 0;
+}
+
+i32 KeepListedMap(const void* bytes) {
+  const uint8_t* record = static_cast<const uint8_t*>(bytes);
+  char name[42], folder[260];
+  RecordName(record, name);
+  RecordFolder(record, folder);
+  for (i32 i = 0; i < MapCount; ++i) {
+    const MapRecord& map = *MapAt(i);
+    if (map.mapID != 0 && IsProgramSubfolder(map.volume, map.folder)) continue;
+    if (CompareCollated(map.name, name, -1, 0) == 0 || MapFolderMatches(map, folder)) return 1;
+  }
+  return 0;
+}
+
+// Replaces XTRAMAPS.VDN by the temporary copy in one step; the copy is
+// removed whatever happens.
+i32 ReplaceExtraMapsFile(VolumeIndex volume, DirRef folder) {
+  char temp[600], target[600];
+  i32 status = -1;
+  if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
+      ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
+      MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    status = 0;
+  if (ItemExists(volume, folder, kExtraMapsTemp)) hdelete(volume, folder, kExtraMapsTemp);
+  return status;
+}
+
+struct FolderTextSearch {
+  const char* name;
+  char* out;
+  i32 outSize;
+};
+
+i32 FindFolderText(const uint8_t* record, void* data) {
+  FolderTextSearch* search = static_cast<FolderTextSearch*>(data);
+  char name[42], folder[260];
+  RecordName(record, name);
+  if (strcmp(name, search->name) != 0) return 0;
+  RecordFolder(record, folder);
+  snprintf(search->out, (size_t)search->outSize, "%s", folder);
+  return 1;
+}
+
+}  // namespace
+
+void PruneXtraMapsFile() {
+  VolumeIndex volume = CurrentUser.volume;
+  DirRef folder = CurrentUser.folder;
+  if (!ItemExists(volume, folder, kExtraMapsFile)) return;
+  i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
+                                kExtraMapsType, kExtraMapRecordSize, KeepListedMap, nullptr);
+  if (status == 0)
+    ReplaceExtraMapsFile(volume, folder);
+  else if (ItemExists(volume, folder, kExtraMapsTemp))
+    hdelete(volume, folder, kExtraMapsTemp);
+}
+
+i32 RenameExtraMapRecords(const char* oldFolderPath, const char* newFolderPath, const char* oldName,
+                          const char* newName) {
+  VolumeIndex userVolume = CurrentUser.volume;
+  DirRef userFolder = CurrentUser.folder;
+  if (!ItemExists(userVolume, userFolder, kExtraMapsFile)) return 0;
+  Handle contents = 0;
+  i32 status = ReadFileContents(userVolume, userFolder, kExtraMapsFile, nullptr, 0, &contents);
+  if (status != 0) return status;
+  i32 count = GetHandleSize(contents) / kExtraMapRecordSize;
+  for (i32 i = 0; i < count; ++i) {
+    uint8_t* record = reinterpret_cast<uint8_t*>(*contents) + i * kExtraMapRecordSize;
+    char name[42], recordFolder[260];
+    RecordName(record, name);
+    RecordFolder(record, recordFolder);
+    bool match =
+        oldFolderPath[0] ? CompareCollated(recordFolder, oldFolderPath, -1, 0) == 0 : strcmp(name, oldName) == 0;
+    if (!match) continue;
+    if (newFolderPath && newFolderPath[0] && recordFolder[0]) {
+      char path[600];
+      snprintf(path, sizeof path, "%s%s", newFolderPath, reinterpret_cast<const char*>(record) + strlen(recordFolder));
+      if (strlen(path) < 256) {
+        memset(record, 0, 256);
+        memcpy(record, path, strlen(path));
+      }
+    }
+    memset(record + 256, 0, 42);
+    memcpy(record + 256, newName, strnlen(newName, 41));
+  }
+  // The whole-file writer replaces the list only once the new one is written.
+  status = WriteFileContents(userVolume, userFolder, kExtraMapsFile, kVeldranCreator, kExtraMapsType, nullptr,
+                             count * kExtraMapRecordSize, contents);
+  DisposeHandle(contents);
+  return status;
+}
+
+void RemoveExtraMapRecords(const char* mapName) { DropExtraMapRecords(mapName); }
+
+i32 FindExtraMapFolderText(const char* mapName, char* out, i32 outSize) {
+  FolderTextSearch search = {mapName, out, outSize};
+  out[0] = 0;
+  return ForEachExtraMapEverywhere(FindFolderText, &search) == 1 ? 1 : 0;
+}

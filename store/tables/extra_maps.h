@@ -30,3 +30,24 @@ struct SFReply;
 void FindNewMapDialog(SFReply* reply);
 // Runs Find New Map; 1 when a map was added, else 0.
 i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex);
+
+// Whether the map folder lies directly in the program folder, respectively
+// in the current user's folder (its parent is that folder).
+i32 IsProgramSubfolder(VolumeIndex volume, DirRef folder);
+i32 IsUserSubfolder(VolumeIndex volume, DirRef folder);
+
+// Keeps in the user's XTRAMAPS.VDN only the records of maps still listed
+// and not directly in the program folder: by the record's map name, or by
+// its folder (a map renamed since). The kept copy replaces the file in one
+// step; on any failure the file stays as it was.
+void PruneXtraMapsFile();
+// The user's records of the old folder path (or, when it is empty, of the
+// old name) get the new folder path (when given) and map name; the file is
+// replaced in one step. 0 or a failure.
+i32 RenameExtraMapRecords(const char* oldFolderPath, const char* newFolderPath, const char* oldName,
+                          const char* newName);
+// Drops the user's records of the map name (the file replaced in one step).
+void RemoveExtraMapRecords(const char* mapName);
+// The folder part (up to and with the last backslash) of the first record,
+// user's file first, whose map name is exactly the name; 0 when none.
+i32 FindExtraMapFolderText(const char* mapName, char* out, i32 outSize);

@@ -335,3 +335,21 @@ i32 RenameLayerFiles(i32 layerID, const char* newName) {
   }
   return 0;
 }
+
+i32 RenameLayerFilesOrUndo(i32 layerID, const char* oldName, const char* newName) {
+  i32 status = CloseBufferedFiles();
+  if (status != 0) return status;
+  for (i32 m = 0; m < MapCount; ++m) {
+    i32 f = LayerIDToFileIndex(m, layerID);
+    if (f < 0) continue;
+    status = RenameOneLayerFile(m, f, newName);
+    if (status == 0) continue;
+    // The maps done so far go back, so the layer keeps one name on every map.
+    while (--m >= 0) {
+      i32 done = LayerIDToFileIndex(m, layerID);
+      if (done >= 0) RenameOneLayerFile(m, done, oldName);
+    }
+    return status;
+  }
+  return 0;
+}

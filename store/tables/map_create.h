@@ -29,3 +29,6 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex);
 // Gives every layer file of the layer a base name derived from the new name:
 // all its files move together or none does; 0 or the first failure.
 i32 RenameLayerFiles(i32 layerID, const char* newName);
+// The same, but a failure on one map renames the maps already done back to
+// oldName: the layer's files never end up under two names.
+i32 RenameLayerFilesOrUndo(i32 layerID, const char* oldName, const char* newName);

@@ -163,7 +163,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
-  for (i32 command : {208, 405, 406}) {
+  for (i32 command : {208}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;

@@ -71,6 +71,10 @@ HelpViewer InstallHelpViewer(HelpViewer viewer) {
   return previous;
 }
 
+i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data) {
+  return gViewer(GetMainWindow(), helpFile, command, data);
+}
+
 i32 DialogHelpContext() {
   i16 templateNumber = CurrentDialogID();
   if (templateNumber <= 0) return kNoHelpContext;

@@ -26,6 +26,8 @@ void GetHelpFilePath(char* out, i32 outSize);
 // result, 0 when it failed. Tests install their own; null restores WinHelp.
 typedef i32 (*HelpViewer)(HWND owner, const char* helpFile, UINT command, ULONG_PTR data);
 HelpViewer InstallHelpViewer(HelpViewer viewer);
+// Opens a help file (the program's or another) through the viewer; its result.
+i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data);
 
 // Opens the running dialog's context topic: the viewer's result, or -1
 // when there is no dialog or no context.

@@ -380,6 +380,11 @@ i32 VLGetSelect(i32* row, VListRec* list) {
   return list->selectedRow >= 0 ? 1 : 0;
 }
 
+i32 VLSelectedRowBelow(const VListRec* list, i32 rowCount) {
+  if (!list || list->selectedRow < 0 || list->selectedRow >= rowCount) return -1;
+  return list->selectedRow;
+}
+
 void VLAutoScroll(VListRec* list) {
   i32 first = VLAutoScrollFirst(list);
   if (first == list->firstRow) return;

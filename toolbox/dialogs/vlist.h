@@ -54,6 +54,9 @@ void VLDelRow(i32 row, VListRec* list);                           // one row les
 void VLAddRow(i32 row, VListRec* list);                           // one row more
 void VLResize(VListRec* list, Point topLeft, Point bottomRight);  // in the parent's coordinates
 
+// The selected row when it is below rowCount, else -1 (also for no list).
+i32 VLSelectedRowBelow(const VListRec* list, i32 rowCount);
+
 // The record of a list window (its user value), or null.
 VListRec* VLFromWindow(HWND list);
 // Selects the row, scrolls it into view and tells the parent, as a click would.

@@ -1,0 +1,3 @@
+#include "partners/training_mode.h"
+
+i32 TrainingMode = 0;

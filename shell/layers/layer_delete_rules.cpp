@@ -1,0 +1,53 @@
+#include "shell/layers/layer_delete_rules.h"
+
+#include <cstdio>
+
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/thematic_layers.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+enum : i16 {
+  kMsgDeleteOnIndexedMap = 648,  // "... has objects on an indexed map or CDMap."
+  kMsgDeleteOnLockedMap = 649,   // "... has objects on a locked map."
+  kMsgDeleteForbidden = 650,     // the partner owning a map forbids deleting
+  kMsgDeleteNoPermission = 651,  // another's map without edit permission
+  kMsgDeleteThematic = 652       // under a partner's thematic control
+};
+
+// The strongest refusal of one map that holds the layer, or 0.
+i32 MapRefusal(i32 mapIndex) {
+  const MapRecord* map = MapAt(mapIndex);
+  if (IsIndexedMap(mapIndex)) return kMsgDeleteOnIndexedMap;
+  if (IsMapLocked(mapIndex)) return kMsgDeleteOnLockedMap;
+  // Permission 2 allows and 3 asks the owner, which a whole layer cannot do.
+  if (IsPartnerMap(mapIndex) && map->permissions[0] != 0 && map->permissions[0] != 2) return kMsgDeleteForbidden;
+  if (!gSettings.EditPermission && map->mapID > 0) return kMsgDeleteNoPermission;
+  return 0;
+}
+
+}  // namespace
+
+i32 LayerDeleteRefusal(i32 layerIndex) {
+  if (layerIndex < 0 || layerIndex >= LayerCount) return kLayerDeleteDisabled;
+  const LayerRecord* layer = LayerAt(layerIndex);
+  if (layer->lockState != 0 && layer->lockState != 2) return kLayerDeleteDisabled;
+  if (IsProtectedLayer(layer->layerID, 0)) return kLayerDeleteDisabled;
+  i32 partner = -1;
+  if (IsLayerThematic(layer->layerID, &partner)) return kMsgDeleteThematic;
+  for (i32 m = 0; m < MapCount; ++m) {
+    if (MapAt(m)->mapID == 0 || LayerIDToFileIndex(m, layer->layerID) < 0) continue;
+    i32 refusal = MapRefusal(m);
+    if (refusal) return refusal;
+  }
+  return kLayerDeleteAllowed;
+}
+
+void FormatLayerDeleteRefusal(i32 message, const char* layerName, char* text) {
+  char format[256];
+  GetMessageString((i16)message, format);
+  snprintf(text, 256, format, layerName);
+}

@@ -1,0 +1,17 @@
+// Whether a layer of LayerList may be deleted from the layer list: by its
+// lock and protection, by every map that holds a layer file of it (locked,
+// indexed, a partner's that forbids deleting, another's without edit
+// permission) and by thematic control. Delete and the deletion of a
+// group's members ask the same question.
+#pragma once
+#include "toolbox/memory/status.h"
+
+enum : i32 {
+  kLayerDeleteAllowed = 0,
+  kLayerDeleteDisabled = -1  // lock state or protection: Delete is simply not offered
+};
+
+// 0 allowed, -1 not offered, else the message number (25000 + n) that says why.
+i32 LayerDeleteRefusal(i32 layerIndex);
+// The refusal's text with the layer's name put in (at most 255 characters).
+void FormatLayerDeleteRefusal(i32 message, const char* layerName, char* text);

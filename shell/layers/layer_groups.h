@@ -1,0 +1,43 @@
+// Layer groups: a group names its first and last member layer and covers
+// the run of layers between them in LayerList (drawing) order. Adding,
+// deleting, sorting and renaming groups, their member ranges, moving a
+// layer into or out of a group and reordering runs of layers.
+//
+// A group whose member names are missing from LayerList, reversed, or
+// overlap an earlier group's run counts as memberless: its record is kept
+// (and saved) as it is, but it covers no layer, so every layer stays in at
+// most one group and keeps its own row.
+#pragma once
+#include "store/tables/group_record.h"
+#include "toolbox/memory/status.h"
+
+GroupRecord* GroupAt(i32 index);  // the record at index (no check)
+
+// Appends a group without members (not collapsed); the caller sorts. 0, or -1 after a report.
+i32 AddGroup(const char* name);
+// Deletes the group; its members that hold no objects and that Delete may
+// remove go with it, the others stay as ungrouped layers. 0, or -1.
+i32 DeleteGroup(i32 groupIndex);
+
+// The member count, the LayerList indexes of the first and last member (-1
+// for a memberless group) and the layer's position in the run (-1 when the
+// layer is not in it, or layerIndex is -1). A group index of -1 gives -1 for all.
+i32 GroupLayerRange(i32 groupIndex, i32* first, i32* last, i32 layerIndex, i32* position);
+// The group whose run holds the layer, or -1.
+i32 FindLayerGroup(i32 layerIndex);
+
+// Groups with members first, by their first member's place in LayerList;
+// memberless groups after them by name. Installed as the store's sortGroups hook.
+void SortGroups();
+void InstallGroupHooks();
+
+// The layer becomes the group's first member; the LayerList index it is to
+// be moved before (the layer count: to the end).
+i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex);
+// The group's member names no longer name the layer (first..last: the run).
+void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last);
+// Every first or last member name equal to oldName becomes newName.
+void RenameLayerInGroups(const char* oldName, const char* newName);
+// Moves the run from..to of LayerList, in its order, to just before the
+// layer that was at target (the end when target is the layer count).
+i32 ReorderLayers(i32 from, i32 to, i32 target);

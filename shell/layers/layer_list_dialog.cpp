@@ -1,0 +1,550 @@
+#include "shell/layers/layer_list_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/boxes/box_commands.h"
+#include "shell/commands/idle_step.h"
+#include "shell/layers/layer_delete_rules.h"
+#include "shell/layers/layer_graphics_box.h"
+#include "shell/layers/layer_groups.h"
+#include "shell/layers/layer_index.h"
+#include "shell/layers/layer_list_commit.h"
+#include "shell/layers/layer_metadata.h"
+#include "shell/layers/layer_name_dialogs.h"
+#include "shell/layers/scale_ranges.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "shell/tools/tool_palette.h"
+#include "store/cdmaps/drive_scan.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "store/tables/thematic_layers.h"
+#include "store/tables/undo_list.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/dialogs/menu_choice.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+
+i32 LayerGraphicsChanged = 0;
+i32 LayerLockTightened = 0;
+i32 LayerFilesChanged = 0;
+
+namespace {
+
+constexpr i16 kLayerListDialog = 800;
+constexpr i16 kKeyDialog = 801;
+constexpr i16 kRenameLayerAlert = 802;
+constexpr i16 kUnlockingLayerAlert = 804;
+constexpr i16 kGroupScaleAlert = 903;
+constexpr i16 kDeleteLayerAlert = 1800;
+constexpr i16 kDeleteGroupAlert = 1801;
+enum : i16 {
+  kOKItem = 1,
+  kCancelItem = 3,
+  kKeyItem = 5,
+  kNewItem = 6,
+  kDeleteItem = 7,
+  kScaleRangesItem = 8,
+  kMoveItem = 9,
+  kListItem = 10,
+  kAllNamesItem = 11,
+  kAllIndividualItem = 16,
+  kGraphicsItem = 17,
+  kRenameItem = 29,
+  kMetadataItem = 30,
+  kTitleItem = 32,
+  kCountItem = 33,
+  kInstructionsItem = 34,
+  kSetItem = 35,
+  kAlphabeticalItem = 36,
+  kDrawOrderItem = 37,
+  kDefaultsItem = 48
+};
+constexpr i16 kMsgRenameOnIndexedMap = 645;
+constexpr i16 kMsgRenameOnLockedMap = 637;
+constexpr i16 kMsgHeaderTexts = 200;  // 25200-25205, then 25207 for item 48
+constexpr i32 kMoveCommands[6][2] = {{16101, kMoveToTop},    {16102, kMoveUp},        {16103, kMoveDown},
+                                     {16104, kMoveToBottom}, {16106, kMoveIntoGroup}, {16107, kMoveOutOfGroup}};
+
+VListRec* gList = nullptr;
+
+i32 SelectedRow() { return VLSelectedRowBelow(gList, LayerIndexCount); }
+
+void RebuildRows(i32 keepRemembered) {
+  CreateLayerIndex();
+  if (!gList) return;
+  VLSetRowCount(gList, LayerIndexCount);
+  if (keepRemembered) {
+    ReselectLayerListRow(gList);
+  } else {
+    VLUpdate(gList);
+  }
+}
+
+// The maps that hold a layer file of the layer, and their objects.
+void CountLayer(i32 layerID, i32* objects, i32* maps) {
+  *objects = 0;
+  *maps = 0;
+  CountLayerObjects(layerID, 0, objects, maps);
+}
+
+void ShowCountText(HWND dialog, i32 row) {
+  char text[256] = "";
+  if (row >= 0) {
+    const LayerIndexEntry e = *LayerIndexAt(row);
+    i32 objects = 0, maps = 0;
+    if (e.isGroup) {
+      i32 first, last;
+      GroupLayerRange(e.index, &first, &last, -1, nullptr);
+      for (i32 i = first; first >= 0 && i <= last; ++i) {
+        i32 o, m;
+        CountLayer(LayerAt(i)->layerID, &o, &m);
+        objects += o;
+      }
+      snprintf(text, sizeof text, "%ld", (long)objects);
+    } else {
+      CountLayer(LayerAt(e.index)->layerID, &objects, &maps);
+      if (objects)
+        snprintf(text, sizeof text, "%ld on %ld map%s", (long)objects, (long)maps, maps == 1 ? "" : "s");
+      else
+        snprintf(text, sizeof text, "0");
+    }
+  }
+  SetItemTextIfChanged(dialog, kCountItem, text);
+}
+
+// The header button under the mouse (its area reaching up to the dialog's top), or 0.
+i16 HeaderButtonUnderMouse(HWND dialog) {
+  POINT pt;
+  if (!GetCursorPos(&pt)) return 0;
+  ScreenToClient(dialog, &pt);
+  for (i16 item = kAllNamesItem; item <= kDefaultsItem; ++item) {
+    if (item > kAllIndividualItem && item != kDefaultsItem) continue;
+    HWND w = GetItemWindow(dialog, item);
+    if (!w || !IsWindowVisible(w)) continue;
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, dialog, (POINT*)&r, 2);
+    if (pt.x >= r.left && pt.x < r.right && pt.y >= 0 && pt.y < r.bottom) return item;
+  }
+  return 0;
+}
+
+void ShowHeaderHelp(HWND dialog) {
+  if (LayerGraphicsPopupOpen || IsAppInactive()) return;
+  i16 item = HeaderButtonUnderMouse(dialog);
+  char text[256] = "";
+  if (item) GetMessageString((i16)(item == kDefaultsItem ? 207 : kMsgHeaderTexts + item - kAllNamesItem), text);
+  SetItemTextIfChanged(dialog, kInstructionsItem, text);
+  ShowHideItem(dialog, kInstructionsItem, text[0] != 0);
+  ShowHideItem(dialog, kAlphabeticalItem, text[0] == 0);
+  ShowHideItem(dialog, kDrawOrderItem, text[0] == 0);
+}
+
+i32 LayerRenameRefusal(i32 layerIndex) {
+  i32 layerID = LayerAt(layerIndex)->layerID;
+  i32 locked = 0;
+  for (i32 m = 0; m < MapCount; ++m) {
+    if (!MapAt(m)->locked || LayerIDToFileIndex(m, layerID) < 0) continue;
+    if (IsIndexedMap(m)) return kMsgRenameOnIndexedMap;
+    locked = 1;
+  }
+  return locked ? kMsgRenameOnLockedMap : 0;
+}
+
+void AlertWithLayerName(i16 message, const char* name) {
+  char format[256], text[256];
+  GetMessageString(message, format);
+  snprintf(text, sizeof text, format, name);
+  SetUseAlertBox(1);
+  StopAlert(text);
+}
+
+// A confirmation whose default button is Cancel: 1 when OK was chosen.
+i32 Confirm(i16 templateNumber, const char* p0, const char* p1, const char* p2) {
+  ParamText(p0, p1, p2, "");
+  return ShowAlert(templateNumber, nullptr);
+}
+
+void RunMove(HWND dialog, i32 mode) {
+  i32 row = SelectedRow();
+  if (row < 0 || !CanMoveLayerListRow(mode, row)) return;
+  MoveLayerListRow(mode, row, gList, 1);
+  (void)dialog;
+}
+
+void PopMoveMenu(HWND dialog) {
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "MOVES");
+  if (!menu) return;
+  HMENU sub = GetSubMenu(menu, 0);
+  i32 row = SelectedRow();
+  for (const auto& command : kMoveCommands)
+    EnableMenuItem(sub, (UINT)command[0],
+                   MF_BYCOMMAND | (CanMoveLayerListRow(command[1], row) ? MF_ENABLED : MF_GRAYED));
+  RECT r;
+  GetWindowRect(GetItemWindow(dialog, kMoveItem), &r);
+  i32 chosen = TrackMenuChoice(sub, POINT{r.left, r.bottom}, dialog);
+  DestroyMenu(menu);
+  for (const auto& command : kMoveCommands) {
+    if (chosen == command[0] && CanMoveLayerListRow(command[1], row)) RunMove(dialog, command[1]);
+  }
+}
+
+void DeleteRow(HWND dialog, i32 row) {
+  const LayerIndexEntry e = *LayerIndexAt(row);
+  if (e.isGroup) {
+    if (!Confirm(kDeleteGroupAlert, GroupAt(e.index)->name, "", "")) return;
+    DeleteGroup(e.index);
+  } else {
+    char name[32];
+    snprintf(name, sizeof name, "%s", LayerAt(e.index)->name);
+    i32 refusal = LayerDeleteRefusal(e.index);
+    if (refusal == kLayerDeleteDisabled) return;
+    if (refusal) {
+      char text[256];
+      FormatLayerDeleteRefusal(refusal, name, text);
+      SetUseAlertBox(1);
+      StopAlert(text);
+      return;
+    }
+    i32 objects, maps;
+    CountLayer(LayerAt(e.index)->layerID, &objects, &maps);
+    char objectText[16], mapText[16];
+    snprintf(objectText, sizeof objectText, "%ld", (long)objects);
+    snprintf(mapText, sizeof mapText, "%ld", (long)maps);
+    if (!Confirm(kDeleteLayerAlert, name, objectText, mapText)) return;
+    i32 group = FindLayerGroup(e.index);
+    if (group >= 0) {
+      i32 first, last;
+      GroupLayerRange(group, &first, &last, -1, nullptr);
+      TakeLayerOutOfGroup(e.index, group, first, last);
+    }
+    DeleteLayer(LayerList, e.index, -1, 0);
+    LayerCount -= 1;
+    RebuildLayerIDCache();
+  }
+  LayerListChanged = 1;
+  LayerGraphicsChanged = 1;
+  RebuildRows(0);
+  if (gList) VLSetSelect(LayerIndexCount > 0 ? 0 : -1, gList);
+  (void)dialog;
+}
+
+void RenameRow(i32 row) {
+  const LayerIndexEntry e = *LayerIndexAt(row);
+  char name[32];
+  snprintf(name, sizeof name, "%s", LayerIndexRowName(row));
+  if (!e.isGroup) {
+    i16 refusal = (i16)LayerRenameRefusal(e.index);
+    if (refusal) {
+      AlertWithLayerName(refusal, name);
+      return;
+    }
+    if (!Confirm(kRenameLayerAlert, name, "", "")) return;
+  }
+  char newName[32];
+  snprintf(newName, sizeof newName, "%s", name);
+  if (!RenameLayerOrGroupDialog(e.isGroup, e.index, newName)) return;
+  if (e.isGroup) {
+    snprintf(GroupAt(e.index)->name, sizeof GroupAt(e.index)->name, "%s", newName);
+    SortGroups();
+  } else {
+    snprintf(LayerAt(e.index)->name, sizeof LayerAt(e.index)->name, "%s", newName);
+    RenameLayerInGroups(name, newName);
+  }
+  RememberLayerListName(e.isGroup, newName);
+  LayerListChanged = 1;
+  LayerGraphicsChanged = 1;
+  RebuildRows(1);
+}
+
+bool SameThresholds(const LayerRecord& a, const LayerRecord& b) {
+  return a.lowScale == b.lowScale && a.highScale == b.highScale && a.nameScale == b.nameScale &&
+         a.dotScale == b.dotScale;
+}
+
+void EditScaleRanges(i32 row) {
+  const LayerIndexEntry e = *LayerIndexAt(row);
+  i32 first = e.index, last = e.index;
+  if (e.isGroup) {
+    // A group without members has no ranges to edit.
+    if (GroupLayerRange(e.index, &first, &last, -1, nullptr) <= 0) return;
+    bool same = true;
+    for (i32 i = first + 1; i <= last; ++i) same = same && SameThresholds(*LayerAt(i), *LayerAt(first));
+    if (!same && !Confirm(kGroupScaleAlert, GroupAt(e.index)->name, "", "")) return;
+  }
+  ScaleRangesLayer = *LayerAt(first);
+  if (ScaleRangesDialog(e.isGroup) != 1) return;
+  for (i32 i = first; i <= last; ++i) {
+    LayerRecord* layer = LayerAt(i);
+    if (e.isGroup) {
+      layer->lowScale = ScaleRangesLayer.lowScale;
+      layer->highScale = ScaleRangesLayer.highScale;
+      layer->nameScale = ScaleRangesLayer.nameScale;
+      layer->dotScale = ScaleRangesLayer.dotScale;
+    } else {
+      *layer = ScaleRangesLayer;
+    }
+  }
+  LayerGraphicsChanged = 1;
+}
+
+void NewRow() {
+  i32 isGroup = 0;
+  char name[32];
+  if (!NewLayerOrGroupDialog(&isGroup, name)) return;
+  RememberLayerListName(isGroup, name);
+  LayerListChanged = 1;
+  LayerGraphicsChanged = 1;
+  RebuildRows(1);
+}
+
+// The member range a click on an expanded group's columns applies to.
+void ForEachRowLayer(const LayerIndexEntry& e, i32* first, i32* last) {
+  if (!e.isGroup) {
+    *first = *last = e.index;
+    return;
+  }
+  if (GroupAt(e.index)->collapsed || GroupLayerRange(e.index, first, last, -1, nullptr) <= 0) *first = *last = -1;
+}
+
+void ClickInRow(HWND dialog, i32 row) {
+  const EventRecord* event = GetCurrentEvent();
+  POINT pt = {(short)LOWORD(event->lParam), (short)HIWORD(event->lParam)};
+  if (event->message != WM_LBUTTONDOWN && event->message != WM_LBUTTONDBLCLK) return;
+  MapWindowPoints(dialog, gList->list, &pt, 1);
+  i16 x = (i16)pt.x;
+  const LayerIndexEntry e = *LayerIndexAt(row);
+  auto col = [&](i16 item) { return LayerListColumn(dialog, item); };
+  if (x >= col(18) && x < col(20)) {
+    if (e.isGroup) {
+      GroupAt(e.index)->collapsed = GroupAt(e.index)->collapsed ? 0 : 1;
+      RememberLayerListRow(row);
+      RebuildRows(1);
+      return;
+    }
+    LayerRecord* layer = LayerAt(e.index);
+    static const i32 kNextLock[4] = {1, 0, 3, 2};
+    layer->lockState = kNextLock[layer->lockState & 3];
+    if (layer->lockState == 1 || layer->lockState == 3) LayerLockTightened = 1;
+    LayerListChanged = 1;
+    VLUpdate(gList);
+    if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
+    return;
+  }
+  if (x < col(21) || x >= col(28)) return;
+  i32 first, last;
+  ForEachRowLayer(e, &first, &last);
+  if (first < 0) return;
+  bool changed = false;
+  for (i32 i = first; i <= last; ++i) {
+    LayerRecord* layer = LayerAt(i);
+    if (x < col(25)) {
+      u8 mode = x < col(22) ? 3 : x < col(23) ? 2 : x < col(24) ? 1 : 0;
+      changed |= layer->showMode != mode;
+      layer->showMode = mode;
+    } else if (x >= col(26) && !IsLayerThematic(layer->layerID, nullptr) && layer->commonGraphics >= 0) {
+      i16 common = x < col(27) ? 1 : 0;
+      changed |= layer->commonGraphics != common;
+      layer->commonGraphics = common;
+    }
+  }
+  if (!changed) return;
+  LayerGraphicsChanged = 1;
+  VLUpdate(gList);
+}
+
+void SetColumnForAll(i16 item) {
+  for (i32 i = 0; i < LayerCount; ++i) {
+    LayerRecord* layer = LayerAt(i);
+    if (item <= 14)
+      layer->showMode = (u8)(3 - (item - kAllNamesItem));
+    else if (layer->commonGraphics >= 0)
+      layer->commonGraphics = item == 15 ? 1 : 0;
+  }
+  LayerGraphicsChanged = 1;
+  VLUpdate(gList);
+}
+
+void LayerListInit(HWND dialog, VListRec* list) {
+  gList = list;
+  SetItemTextIfChanged(dialog, kInstructionsItem, (char*)"");
+  SetItemTextIfChanged(dialog, kTitleItem, (char*)"");
+  SetItemTextIfChanged(dialog, kCountItem, (char*)"");
+  SetItemValue(dialog, kAlphabeticalItem, gSettings.layerListAlphabetical ? 1 : 0);
+  SetItemValue(dialog, kDrawOrderItem, gSettings.layerListAlphabetical ? 0 : 1);
+  ShowHideItem(dialog, kDefaultsItem, HaveDefaultLayerSettings());
+  CreateLayerIndex();
+  VLSetRowCount(list, LayerIndexCount);
+  i32 row = RememberedLayerListRow();
+  VLSetSelect(row, list);
+  if (row >= 0) VLAutoScroll(list);
+}
+
+void LayerListRowText(HWND, i32 row, char* text) { snprintf(text, 256, "%s", LayerIndexRowName(row)); }
+
+i32 ControlKeyMode(const EventRecord* event) {
+  if (event->message != WM_CHAR) return 0;
+  switch (event->wParam) {
+    case 0x14: return kMoveToTop;
+    case 0x15: return kMoveUp;
+    case 0x04: return kMoveDown;
+    case 0x02: return kMoveToBottom;
+    case 0x0F: return kMoveOutOfGroup;
+    case 0x09: return GetKeyState(VK_CONTROL) < 0 ? kMoveIntoGroup : 0;
+    default: return 0;
+  }
+}
+
+i32 LayerListEvent(HWND dialog, const EventRecord* event, i16*) {
+  i32 mode = ControlKeyMode(event);
+  if (mode && SelectedRow() >= 0) {
+    RunMove(dialog, mode);
+    LayerListUpdate(dialog);
+    return 1;
+  }
+  LayerListUpdate(dialog);
+  return 0;
+}
+
+i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
+  i32 row = SelectedRow();
+  switch (item) {
+    case kOKItem: return 1;
+    case kCancelItem: return 1;
+    case kKeyItem: ShowAlert(kKeyDialog, nullptr); break;
+    case kNewItem: NewRow(); break;
+    case kDeleteItem:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kDeleteItem)) DeleteRow(dialog, row);
+      break;
+    case kScaleRangesItem:
+      if (row >= 0) EditScaleRanges(row);
+      break;
+    case kMoveItem:
+      if (row >= 0) PopMoveMenu(dialog);
+      break;
+    case kListItem:
+      if (row >= 0) ClickInRow(dialog, row);
+      break;
+    case kRenameItem:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kRenameItem)) RenameRow(row);
+      break;
+    case kMetadataItem:
+      if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(LayerAt(LayerIndexAt(row)->index)->layerID);
+      break;
+    case kSetItem:
+      if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kGraphicsItem));
+      break;
+    case kAlphabeticalItem:
+    case kDrawOrderItem:
+      gSettings.layerListAlphabetical = item == kAlphabeticalItem ? 1 : 0;
+      SetItemValue(dialog, kAlphabeticalItem, gSettings.layerListAlphabetical);
+      SetItemValue(dialog, kDrawOrderItem, !gSettings.layerListAlphabetical);
+      if (row >= 0) RememberLayerListRow(row);
+      RebuildRows(1);
+      break;
+    case kDefaultsItem:
+      ApplyDefaultLayerSettings();
+      LayerGraphicsChanged = 1;
+      VLUpdate(gList);
+      InvalidateRect(GetItemWindow(dialog, kGraphicsItem), nullptr, TRUE);
+      break;
+    default:
+      if (item >= kAllNamesItem && item <= kAllIndividualItem) SetColumnForAll(item);
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void LayerListUpdate(HWND dialog) {
+  if (!gList) return;
+  i32 row = SelectedRow();
+  bool selected = row >= 0;
+  EnableDialogItem(dialog, kScaleRangesItem, selected);
+  EnableDialogItem(dialog, kMoveItem, selected);
+  EnableDialogItem(dialog, kSetItem, selected);
+  for (i16 item = kAllNamesItem; item <= kAllIndividualItem; ++item) EnableDialogItem(dialog, item, LayerCount > 0);
+  bool rename = false, remove = false;
+  char title[64] = "";
+  if (selected) {
+    const LayerIndexEntry e = *LayerIndexAt(row);
+    if (e.isGroup) {
+      rename = remove = true;
+    } else {
+      const LayerRecord* layer = LayerAt(e.index);
+      rename = layer->lockState == 0 && !IsProtectedLayer(layer->layerID, 1);
+      // Delete stays offered for refusals it can explain (locked or indexed maps).
+      remove = LayerDeleteRefusal(e.index) != kLayerDeleteDisabled;
+    }
+    snprintf(title, sizeof title, "%s", LayerIndexRowName(row));
+  }
+  EnableDialogItem(dialog, kRenameItem, rename);
+  EnableDialogItem(dialog, kDeleteItem, remove);
+  ShowHideItem(dialog, kMetadataItem,
+               selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(LayerAt(LayerIndexAt(row)->index)->layerID));
+  if (SetItemTextIfChanged(dialog, kTitleItem, title))
+    InvalidateRect(GetItemWindow(dialog, kGraphicsItem), nullptr, TRUE);
+  ShowCountText(dialog, row);
+  ShowHeaderHelp(dialog);
+}
+
+i32 LayerListDialog() {
+  CheckForCDChange();
+  Handle layerCopy = LayerList, groupCopy = GroupList;
+  i32 layerCount = LayerCount, groupCount = GroupCount;
+  if (HandToHand(&layerCopy) != 0) {
+    ReportTechError("LayerListDialog()", "MyNewHandle()", -108);
+    return -1;
+  }
+  if (GroupList && HandToHand(&groupCopy) != 0) {
+    DisposeHandle(layerCopy);
+    ReportTechError("LayerListDialog()", "MyNewHandle()", -108);
+    return -1;
+  }
+  if (!GroupList) groupCopy = nullptr;
+  RegisterLayerGraphicsClass();
+  LayerGraphicsChanged = 0;
+  LayerLockTightened = 0;
+  LayerListChanged = 0;
+  LayerFilesChanged = 0;
+  InstallLayerGraphicsTick(LayerListUpdate);
+  i16 out = -1;
+  ListDialog(kLayerListDialog, kListItem, 0, LayerListInit, LayerListRowText, LayerListEvent, DrawLayerListRow,
+             LayerListItemHit, 1, &out);
+  gList = nullptr;
+  InstallLayerGraphicsTick(nullptr);
+  ForgetCheckedObject();
+  DisposeLayerIndex();
+  if (out == kOKItem) {
+    CommitLayerList(layerCopy, layerCount);
+    DisposeHandle(layerCopy);
+    if (groupCopy) DisposeHandle(groupCopy);
+    if (LayerLockTightened || LayerFilesChanged) SaveAllState();
+    RebuildLayerIDCache();
+    UpdateEditToolsShown();
+    RefreshToolPalette();
+    if (LayerGraphicsChanged) {
+      InvalMapAndBoxes(26);
+      UpdateBoxMenus();
+    }
+    SetUndoNothing();
+    return 0;
+  }
+  DisposeHandle(LayerList);
+  LayerList = layerCopy;
+  LayerCount = layerCount;
+  if (GroupList) DisposeHandle(GroupList);
+  GroupList = groupCopy;
+  GroupCount = groupCount;
+  RebuildLayerIDCache();
+  return out == kCancelItem ? 0 : -1;
+}

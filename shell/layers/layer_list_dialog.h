@@ -1,0 +1,23 @@
+// List > Layer List (dialog 800): every layer and group at once, edited on
+// the live LayerList and GroupList; Cancel puts the copies taken at the
+// start back, OK deletes and renames the layer files on disk.
+#pragma once
+#include <windows.h>
+
+#include "toolbox/dialogs/vlist.h"
+#include "toolbox/memory/status.h"
+
+// 0, or -1 when the dialog ended without OK or Cancel or the copies failed.
+i32 LayerListDialog();
+
+// The dialog's hooks (also run by the graphics box's timer and tests).
+void LayerListUpdate(HWND dialog);
+void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber);
+
+// Flags of the running dialog.
+extern i32 LayerGraphicsChanged;  // an edit changes how the map looks
+extern i32 LayerLockTightened;    // a layer was locked: OK saves at once
+extern i32 LayerFilesChanged;     // OK changed files on disk (set by the commit)
+
+// The x of a column boundary item (18-28, 38) in the list's own coordinates.
+i16 LayerListColumn(HWND dialog, i16 item);

@@ -1,0 +1,115 @@
+#include "shell/layers/layer_name_dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/layers/layer_groups.h"
+#include "store/tables/layer_lists.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/text/text_copy.h"
+
+namespace {
+
+constexpr i16 kRenameDialog = 803;
+constexpr i16 kNewDialog = 805;
+constexpr i16 kOKItem = 1;
+constexpr i16 kCancelItem = 3;
+constexpr i16 kNameItem = 4;
+constexpr i16 kLayerRadio = 5;
+constexpr i16 kGroupRadio = 6;
+constexpr i16 kMsgNameInUse = 6;
+
+struct NameState {
+  i32 isGroup;
+  i32 renamingLayer;
+  i32 renamingGroup;
+  char name[32];
+};
+
+// At most 31 characters, leading and trailing blanks removed.
+void ReadName(HWND dialog, char* name) {
+  char typed[256] = "";
+  GetWindowTextA(GetItemWindow(dialog, kNameItem), typed, sizeof typed);
+  CopyNCharsTrimmed(name, typed, 31);
+}
+
+void EnableOKByName(HWND dialog) {
+  char name[32];
+  ReadName(dialog, name);
+  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+}
+
+i16 NameInit(HWND dialog, void* data) {
+  NameState* state = static_cast<NameState*>(data);
+  SetDialogItemCString(dialog, kNameItem, state->name);
+  SelIText(dialog, kNameItem, 0, 32767);
+  if (GetItemWindow(dialog, kLayerRadio)) {
+    SetItemValue(dialog, kLayerRadio, 1);
+    SetItemValue(dialog, kGroupRadio, 0);
+  }
+  EnableOKByName(dialog);
+  return 0;
+}
+
+i16 NameHit(HWND dialog, i32 itemWord, i32, void* data) {
+  NameState* state = static_cast<NameState*>(data);
+  i16 item = (i16)LOWORD(itemWord);
+  bool click = HIWORD(itemWord) == 0 || HIWORD(itemWord) == BN_CLICKED;
+  if (click && item == kCancelItem) return kCancelItem;
+  if (click && item == kOKItem) {
+    ReadName(dialog, state->name);
+    if (!state->name[0]) return 0;
+    if (GetItemWindow(dialog, kGroupRadio)) state->isGroup = GetItemValue(dialog, kGroupRadio) != 0;
+    if (CheckLayerOrGroupName(state->name, state->renamingLayer, state->renamingGroup) != 0) {
+      SelIText(dialog, kNameItem, 0, 32767);
+      return 0;
+    }
+    return kOKItem;
+  }
+  EnableOKByName(dialog);
+  return 0;
+}
+
+}  // namespace
+
+i32 CheckLayerOrGroupName(char* name, i32 renamingLayer, i32 renamingGroup) {
+  for (char* p = name; *p; ++p) {
+    if (*p == '\\') *p = '_';
+    if (*p == '"') *p = '\'';
+  }
+  bool refused = name[0] == 0;
+  for (i32 i = 0; !refused && i < LayerCount; ++i)
+    refused = i != renamingLayer && CompareCollated(LayerAt(i)->name, name, -1, 0) == 0;
+  for (i32 j = 0; !refused && j < GroupCount; ++j)
+    refused = j != renamingGroup && CompareCollated(GroupAt(j)->name, name, -1, 0) == 0;
+  if (!refused) return 0;
+  SetUseAlertBox(1);
+  StopAlert(GetMessageString(kMsgNameInUse, nullptr));
+  return 1;
+}
+
+i32 NewLayerOrGroupDialog(i32* madeGroup, char* name) {
+  NameState state = {0, -1, -1, ""};
+  if (RunModalDialog(kNewDialog, GetActiveWindow(), &state, NameInit, NameHit) != kOKItem) return 0;
+  if (state.isGroup) {
+    if (AddGroup(state.name) != 0) return 0;
+    SortGroups();
+  } else if (AddLayer(state.name, 1, 0, 0, 0, nullptr) != 0) {
+    return 0;
+  }
+  *madeGroup = state.isGroup;
+  snprintf(name, 32, "%s", state.name);
+  return 1;
+}
+
+i32 RenameLayerOrGroupDialog(i32 isGroup, i32 index, char* name) {
+  NameState state = {isGroup, isGroup ? -1 : index, isGroup ? index : -1, ""};
+  snprintf(state.name, sizeof state.name, "%s", name);
+  if (RunModalDialog(kRenameDialog, GetActiveWindow(), &state, NameInit, NameHit) != kOKItem) return 0;
+  snprintf(name, 32, "%s", state.name);
+  return 1;
+}

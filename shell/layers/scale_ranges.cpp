@@ -1,0 +1,372 @@
+#include "shell/layers/scale_ranges.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "render/scale_text.h"
+#include "render/view.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/drawing_port.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/glue/mouse_tracking.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/resource_strings.h"
+
+LayerRecord ScaleRangesLayer;
+
+namespace {
+
+constexpr i16 kScaleRangesDialog = 900;
+constexpr i16 kScaleKeyDialog = 902;
+enum : i16 {
+  kOKItem = 1,
+  kCancelItem = 3,
+  kKeyItem = 5,
+  kNameItem = 6,
+  kCurrentScaleText = 8,
+  kCurrentArrow = 14,
+  kPanelItem = 15,
+  kCurrentLine = 16,
+  kShowBar = 17,
+  kHideBar = 20,
+  kNamesBar = 23,
+  kDotsBar = 26,
+  kTopTick = 29,
+  kBottomTick = 30,
+  kInstructionItem = 50
+};
+constexpr i16 kBars[4] = {kShowBar, kHideBar, kNamesBar, kDotsBar};
+constexpr i16 kMsgLabels = 300;        // 25300-25303
+constexpr i16 kMsgInstructions = 195;  // 25195-25198
+constexpr i16 kMsgCurrentScale = 206;
+constexpr i16 kMsgRangeNote = 606, kMsgNamesNote = 607, kMsgDotsNote = 608;
+constexpr char kBarClass[] = "DrawLIGraphics";
+constexpr char kHollowClass[] = "DrawLIGraphicsB";
+
+LayerRecord gOpening;
+i32 gSeveral = 0;
+i16 gCurrentBar = kNamesBar;
+i32 gBarFocused = 0;
+
+i32* BarValue(i16 bar) {
+  switch (bar) {
+    case kShowBar: return &ScaleRangesLayer.highScale;
+    case kHideBar: return &ScaleRangesLayer.lowScale;
+    case kNamesBar: return &ScaleRangesLayer.nameScale;
+    case kDotsBar: return &ScaleRangesLayer.dotScale;
+    default: return nullptr;
+  }
+}
+
+i32 BarIndex(i16 bar) {
+  for (i32 i = 0; i < 4; ++i)
+    if (kBars[i] == bar) return i;
+  return -1;
+}
+
+// A side marker counts as its bar.
+i16 BarOfItem(i16 item) {
+  for (i16 bar : kBars)
+    if (item >= bar && item <= bar + 2) return bar;
+  return 0;
+}
+
+RECT ItemRectInDialog(HWND dialog, i16 item) {
+  RECT r = {};
+  HWND w = GetDlgItem(dialog, item);
+  if (w) {
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, dialog, (POINT*)&r, 2);
+  }
+  return r;
+}
+
+i32 AxisY(HWND dialog, double position) {
+  i32 y29 = ItemRectInDialog(dialog, kTopTick).top, y30 = ItemRectInDialog(dialog, kBottomTick).top;
+  return (i32)(y30 - position / kRangeAxisSteps * (y30 - y29));
+}
+
+void MoveItemTo(HWND dialog, i16 item, i32 y) {
+  HWND w = GetDlgItem(dialog, item);
+  if (!w) return;
+  RECT r = ItemRectInDialog(dialog, item);
+  SetWindowPos(w, nullptr, r.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(w, nullptr, TRUE);
+}
+
+void PlaceAt(HWND dialog, i16 item, i32 scale, i32 offset) {
+  MoveItemTo(dialog, item, AxisY(dialog, RangeScaleToPosition(scale)) - 2 + offset);
+}
+
+void PlaceRangeBar(HWND dialog, i16 bar) {
+  i32 scale = *BarValue(bar);
+  PlaceAt(dialog, bar, scale, 0);
+  i32 markerOffset = bar == kHideBar ? -10 : bar == kDotsBar ? -14 : 0;
+  PlaceAt(dialog, (i16)(bar + 1), scale, markerOffset);
+  PlaceAt(dialog, (i16)(bar + 2), scale, markerOffset);
+  InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
+}
+
+void DrawRangesPanel(HWND panel) {
+  HWND dialog = GetParent(panel);
+  RECT client;
+  GetClientRect(panel, &client);
+  QDTextFont(1);
+  QDTextSize(12);
+  for (i16 bar : kBars) {
+    i32 y = AxisY(dialog, RangeScaleToPosition(*BarValue(bar)));
+    POINT pt = {0, y};
+    MapWindowPoints(dialog, panel, &pt, 1);
+    y = pt.y;
+    char label[256], scale[64], text[80];
+    GetMessageString((i16)(kMsgLabels + BarIndex(bar)), label);
+    QDMoveTo((i16)(client.left + 20), (i16)(y + 4));
+    QDDrawString(label);
+    FormatScaleText(scale, gSettings.ScaleDisplayMode, *BarValue(bar));
+    snprintf(text, sizeof text, "@   %s", scale);
+    QDMoveTo((i16)(client.left + 125), (i16)(y + 4));
+    QDDrawString(text);
+    if (bar == gCurrentBar && gBarFocused) {
+      Rect frame = {(i16)(y - 10), (i16)(client.left + 10), (i16)(y + 9), (i16)(client.right - 20)};
+      QDFrameRect(&frame);
+    }
+    // The pointer: a small triangle at the panel's left edge.
+    for (i16 k = 0; k < 5; ++k) {
+      QDMoveTo((i16)(client.left + k), (i16)(y - 5 + k));
+      QDLineTo((i16)(client.left + k), (i16)(y + 5 - k));
+    }
+  }
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+void PaintControl(HWND control) {
+  PAINTSTRUCT ps;
+  GrafPtr old = nullptr;
+  QDGetPort(&old);
+  QDBeginUpdate(control, &ps);
+  RECT client;
+  GetClientRect(control, &client);
+  FillRect(QDCurrentDC(), &client, GetSysColorBrush(COLOR_BTNFACE));
+  i16 item = (i16)GetDlgCtrlID(control);
+  if (item == kPanelItem) {
+    DrawRangesPanel(control);
+  } else {
+    // Bars and markers: a line across the control; the current-scale line hollow.
+    Rect r = {(i16)client.top, (i16)client.left, (i16)(client.top + 4), (i16)client.right};
+    if (item == kCurrentLine)
+      QDFrameRect(&r);
+    else
+      QDPaintRect(&r);
+  }
+  QDEndUpdate(old, &ps);
+  if (BarOfItem(item) == item) InvalidateRect(GetDlgItem(GetParent(control), kCurrentLine), nullptr, FALSE);
+}
+
+void FocusBar(HWND dialog, i16 bar, i32 focused) {
+  gBarFocused = focused;
+  if (focused) gCurrentBar = bar;
+  char text[256] = "";
+  if (focused) GetMessageString((i16)(kMsgInstructions + BarIndex(bar)), text);
+  SetDialogItemCString(dialog, kInstructionItem, text);
+  InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
+}
+
+void DragRangeBar(HWND dialog, i16 bar, i32 startY);
+
+}  // namespace
+
+LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND dialog = GetParent(control);
+  i16 item = (i16)GetDlgCtrlID(control);
+  i16 bar = BarOfItem(item);
+  switch (message) {
+    case WM_PAINT: PaintControl(control); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+      if (bar == item && bar) FocusBar(dialog, bar, 1);
+      return 0;
+    case WM_KILLFOCUS:
+      if (bar == item && bar) FocusBar(dialog, bar, 0);
+      return 0;
+    case WM_KEYDOWN: {
+      if (bar != item || !bar) break;
+      i32* value = BarValue(bar);
+      i32 next = RangeScaleAfterKey(*value, (UINT)wParam);
+      if (next == *value && wParam != VK_HOME && wParam != VK_END) break;
+      *value = next;
+      PlaceRangeBar(dialog, bar);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      if (!item) {
+        SysBeep(1);
+        return 0;
+      }
+      if (item == kPanelItem) {
+        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        MapWindowPoints(control, dialog, &pt, 1);
+        i16 picked = 0;
+        for (i16 b : kBars) {
+          if (std::abs(AxisY(dialog, RangeScaleToPosition(*BarValue(b))) - pt.y) >= 10) continue;
+          picked = b;
+          if (b == gCurrentBar) break;
+        }
+        if (picked) SetFocus(GetDlgItem(dialog, picked));
+        return 0;
+      }
+      if (bar) {
+        SetFocus(GetDlgItem(dialog, bar));
+        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        MapWindowPoints(control, dialog, &pt, 1);
+        DragRangeBar(dialog, bar, pt.y);
+        SetFocus(GetDlgItem(dialog, bar));
+      }
+      return 0;
+    }
+    default: break;
+  }
+  return DefWindowProcA(control, message, wParam, lParam);
+}
+
+namespace {
+
+// Drags the bar with the mouse (read through the tracking seam, in the
+// dialog's coordinates) between the axis ends; the panel follows.
+void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
+  i32 y29 = ItemRectInDialog(dialog, kTopTick).top, y30 = ItemRectInDialog(dialog, kBottomTick).top;
+  i32 grab = startY - AxisY(dialog, RangeScaleToPosition(*BarValue(bar)));
+  GrafPtr old = nullptr;
+  QDGetPort(&old);
+  QDSetPort(dialog);
+  i32 before = *BarValue(bar), lastY = -100000;
+  while (TrackInputButton()) {
+    Point pt;
+    TrackInputGetMouse(&pt);
+    i32 y = pt.v - grab;
+    if (y < y29) y = y29;
+    if (y > y30) y = y30;
+    if (y != lastY) {
+      lastY = y;
+      *BarValue(bar) = RangePositionToScale(RangeAxisPosition(y, y29, y30));
+      InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
+      UpdateWindow(GetDlgItem(dialog, kPanelItem));
+    }
+    Sleep(10);
+  }
+  QDSetPort(old);
+  if (*BarValue(bar) != before) PlaceRangeBar(dialog, bar);
+}
+
+i16 SRInit(HWND dialog, void*) {
+  SetDialogItemCString(dialog, kNameItem, ScaleRangesLayer.name);
+  char scale[64], text[300];
+  FormatScaleText(scale, gSettings.ScaleDisplayMode, GetMapScale());
+  snprintf(text, sizeof text, "%s%s", GetMessageString(kMsgCurrentScale, nullptr), scale);
+  SetDialogItemCString(dialog, kCurrentScaleText, text);
+  PlaceAt(dialog, kCurrentScaleText, GetMapScale(), -15);
+  PlaceAt(dialog, kCurrentArrow, GetMapScale(), -8);
+  PlaceAt(dialog, kCurrentLine, GetMapScale(), 0);
+  for (i16 bar : kBars) PlaceRangeBar(dialog, bar);
+  gCurrentBar = kNamesBar;
+  SetDialogItemCString(dialog, kInstructionItem, "");
+  SetFocus(GetDlgItem(dialog, kNamesBar));
+  return 0;
+}
+
+void Note(i16 message) {
+  SetUseAlertBox(1);
+  CautionAlert(GetMessageString(message, nullptr));
+}
+
+i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
+  i16 item = (i16)LOWORD(itemWord);
+  if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
+  if (item == kCancelItem) return kCancelItem;
+  if (item == kKeyItem) {
+    ShowAlert(kScaleKeyDialog, nullptr);
+    return 0;
+  }
+  if (item != kOKItem) return 0;
+  if (!gSeveral) {
+    i32 mode = ScaleRangesLayer.showMode;
+    if ((ScaleRangesLayer.lowScale != gOpening.lowScale || ScaleRangesLayer.highScale != gOpening.highScale) &&
+        mode != 1)
+      Note(kMsgRangeNote);
+    if (ScaleRangesLayer.nameScale != gOpening.nameScale && mode != 1 && mode != 2) Note(kMsgNamesNote);
+    if (ScaleRangesLayer.dotScale != gOpening.dotScale && mode == 0) Note(kMsgDotsNote);
+  }
+  (void)dialog;
+  return kOKItem;
+}
+
+}  // namespace
+
+i32 ClampRangeScale(i32 scale) {
+  if (scale > kLargestRangeScale - 1) return kLargestRangeScale;
+  if (scale < kSmallestRangeScale) return kSmallestRangeScale;
+  return scale;
+}
+
+double RangeScaleToPosition(i32 scale) { return std::log2(ClampRangeScale(scale) / 1000.0) + 1.0; }
+
+i32 RangePositionToScale(double position) {
+  if (position < 0) position = 0;
+  if (position > kRangeAxisSteps) position = kRangeAxisSteps;
+  return (i32)(std::pow(2.0, position - 1.0) * 1000.0);
+}
+
+i32 RangeScaleAfterKey(i32 scale, UINT key) {
+  double p = RangeScaleToPosition(scale);
+  double delta;
+  switch (key) {
+    case VK_PRIOR: delta = 1; break;
+    case VK_NEXT: delta = -1; break;
+    case VK_HOME: delta = kRangeAxisSteps - p; break;
+    case VK_END: delta = -p; break;
+    case VK_UP: delta = 0.1; break;
+    case VK_DOWN: delta = -0.1; break;
+    default: return scale;
+  }
+  return RangePositionToScale(p + delta);
+}
+
+double RangeAxisPosition(i32 y, i32 y29, i32 y30) {
+  if (y30 == y29) return 0;  // the ticks coincide: no axis to measure along
+  double p = (double)(y30 - y) / (double)(y30 - y29) * kRangeAxisSteps;
+  return p < 0 ? 0 : (p > kRangeAxisSteps ? kRangeAxisSteps : p);
+}
+
+i32 RegisterRangeGraphicsClasses() {
+  static bool done = false;
+  if (done) return 1;
+  for (const char* name : {kBarClass, kHollowClass}) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RangeGraphicsProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+  }
+  done = true;
+  return 1;
+}
+
+i32 ScaleRangesDialog(i32 severalLayers) {
+  RegisterRangeGraphicsClasses();
+  gOpening = ScaleRangesLayer;
+  gSeveral = severalLayers;
+  gBarFocused = 0;
+  BracketNestedDialog(0);
+  i16 out = RunModalDialog(kScaleRangesDialog, GetActiveWindow(), nullptr, SRInit, SRClick);
+  BracketNestedDialog(1);
+  return out;
+}

@@ -1,0 +1,182 @@
+// Map Info (dialogs 700/701) and Rename Map (602), run from the Map List.
+#include <cstdio>
+#include <cstring>
+
+#include "render/column_text.h"
+#include "shell/maps/map_list_dialog.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/text/text_copy.h"
+
+namespace {
+
+constexpr i16 kMapInfoDialog = 700;
+constexpr i16 kMapInfoViewOnly = 701;
+constexpr i16 kRenameMapDialog = 602;
+enum : i16 {
+  kOKItem = 1,
+  kCancelItem = 3,
+  kRenameNameItem = 4,
+  kLayerListItem = 5,
+  kInUseItem = 6,
+  kCodeItem = 7,
+  kNameItem = 8,
+  kFolderItem = 12
+};
+constexpr i16 kMsgNameTaken = 1;
+
+MapRecord gInfo;  // the row's copy the dialog edits
+i32 gInfoRow = -1;
+i32 gInfoChanged = 0;
+
+void CleanMapName(char* name) {
+  for (char* p = name; *p; ++p) {
+    if (*p == '\\') *p = '_';
+    if (*p == '"') *p = '\'';
+  }
+}
+
+i32 NameTakenByOther(const char* name, i32 row) {
+  for (i32 i = 0; i < MapCount; ++i) {
+    if (i == row || CompareCollated(MapAt(i)->name, name, -1, 0) != 0) continue;
+    SetUseAlertBox(1);
+    StopAlert(GetMessageString(kMsgNameTaken, nullptr));
+    return 1;
+  }
+  return 0;
+}
+
+// A code that is a partner's signature marks a partner's map: the code may
+// change only while it stays on its side of that line.
+bool IsPartnerCode(const char* code) {
+  if (strlen(code) != 4) return false;
+  for (const char* p = code; *p; ++p)
+    if (*p < '0' || *p > '9') return true;
+  return false;
+}
+
+void MIInit(HWND dialog, VListRec*) {
+  SetDialogItemCString(dialog, kNameItem, gInfo.name);
+  char folder[600] = "";
+  GetFolderName(gInfo.volume, gInfo.folder, 1, folder);
+  SetDialogItemCString(dialog, kFolderItem, folder);
+  SetItemValue(dialog, kInUseItem, gInfo.inUse ? 1 : 0);
+  EnableDialogItem(dialog, kInUseItem, gInfo.mapID >= 0);
+  SetDialogItemCString(dialog, kCodeItem, gInfo.code);
+  // The name is changed only where Rename may change it.
+  if (!MapMayBeRenamed(gInfoRow)) EnableWindow(GetItemWindow(dialog, kNameItem), FALSE);
+}
+
+void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  if (!gInfo.layerFiles || rowNumber >= gInfo.layerFileCount) return;
+  const LayerFileRecord file = reinterpret_cast<const LayerFileRecord*>(*gInfo.layerFiles)[rowNumber];
+  QDTextFont(3);
+  QDTextSize(9);
+  char text[64];
+  LayerIDToName(file.layerID, text);
+  FitTextToColumn(dialog, 9, 10, text);
+  QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
+  QDDrawString(text);
+  snprintf(text, sizeof text, "%ld", (long)file.objectCount);
+  QDMoveTo((i16)(row->right - 60), (i16)(row->bottom - 5));
+  QDDrawString(text);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
+  if (item == kInUseItem && gInfo.mapID >= 0) {
+    ToggleItemValue(dialog, kInUseItem);
+    return 0;
+  }
+  if (item == kCancelItem) return 1;
+  if (item != kOKItem) return 0;
+  char typed[256] = "", name[42];
+  GetWindowTextA(GetItemWindow(dialog, kNameItem), typed, sizeof typed);
+  CopyNCharsTrimmed(name, typed, 41);
+  CleanMapName(name);
+  if (MapMayBeRenamed(gInfoRow)) {
+    if (!name[0]) {
+      SysBeep(1);
+      return 0;
+    }
+    if (NameTakenByOther(name, gInfoRow)) return 0;
+    snprintf(gInfo.name, sizeof gInfo.name, "%s", name);
+  }
+  char code[16] = "";
+  GetWindowTextA(GetItemWindow(dialog, kCodeItem), typed, sizeof typed);
+  CopyNCharsTrimmed(code, typed, 5);
+  if (IsPartnerCode(code) == IsPartnerCode(gInfo.code)) snprintf(gInfo.code, sizeof gInfo.code, "%s", code);
+  if (gInfo.mapID >= 0) gInfo.inUse = GetItemValue(dialog, kInUseItem) ? 1 : 0;
+  gInfoChanged = 1;
+  return 1;
+}
+
+char gRenameText[42];
+i32 gRenameRow = -1;
+
+i16 RenameInit(HWND dialog, void*) {
+  SetDialogItemCString(dialog, kRenameNameItem, gRenameText);
+  SelIText(dialog, kRenameNameItem, 0, 32767);
+  return 0;
+}
+
+i16 RenameHit(HWND dialog, i32 itemWord, i32, void*) {
+  i16 item = (i16)LOWORD(itemWord);
+  bool click = HIWORD(itemWord) == 0 || HIWORD(itemWord) == BN_CLICKED;
+  char typed[256] = "", name[42];
+  GetWindowTextA(GetItemWindow(dialog, kRenameNameItem), typed, sizeof typed);
+  CopyNCharsTrimmed(name, typed, 41);
+  if (click && item == kCancelItem) return kCancelItem;
+  if (click && item == kOKItem && name[0]) {
+    CleanMapName(name);
+    if (NameTakenByOther(name, gRenameRow)) return 0;
+    snprintf(gRenameText, sizeof gRenameText, "%s", name);
+    return kOKItem;
+  }
+  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+  return 0;
+}
+
+}  // namespace
+
+i32 MapInfoDialog(i32 row) {
+  if (row < 0 || row >= MapCount) return 0;
+  gInfo = *MapAt(row);
+  gInfoRow = row;
+  gInfoChanged = 0;
+  i16 templateNumber = (!gSettings.EditPermission || IsMapLocked(row)) ? kMapInfoViewOnly : kMapInfoDialog;
+  ListDialogState saved;
+  SaveListDialogState(&saved);
+  i16 out = -1;
+  ListDialog(templateNumber, kLayerListItem, gInfo.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow, MIClick, 1,
+             &out);
+  RestoreListDialogState(&saved);
+  if (out != kOKItem || !gInfoChanged) return 0;
+  MapRecord* map = MapAt(row);
+  snprintf(map->name, sizeof map->name, "%s", gInfo.name);
+  snprintf(map->code, sizeof map->code, "%s", gInfo.code);
+  map->inUse = gInfo.inUse;
+  return 1;
+}
+
+i32 RenameMapDialog(i32 row) {
+  if (row < 0 || row >= MapCount) return 0;
+  snprintf(gRenameText, sizeof gRenameText, "%s", MapAt(row)->name);
+  gRenameRow = row;
+  if (RunModalDialog(kRenameMapDialog, GetActiveWindow(), nullptr, RenameInit, RenameHit) != kOKItem) return 0;
+  snprintf(MapAt(row)->name, sizeof MapAt(row)->name, "%s", gRenameText);
+  return 1;
+}

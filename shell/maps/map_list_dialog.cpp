@@ -1,0 +1,485 @@
+#include "shell/maps/map_list_dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "partners/friend_list.h"
+#include "partners/training_mode.h"
+#include "render/column_text.h"
+#include "render/set_view.h"
+#include "render/undo_reset.h"
+#include "shell/painting/map_painting.h"
+#include "store/cdmaps/drive_scan.h"
+#include "store/tables/current_user.h"
+#include "store/tables/extra_maps.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/thematic_layers.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/collation.h"
+#include "toolbox/text/resource_strings.h"
+#include "toolbox/text/text_copy.h"
+
+namespace {
+
+constexpr i16 kMapListDialog = 600;
+constexpr i16 kRenameMapAlert = 601;
+constexpr i16 kRemoveMapAlert = 6100;
+enum : i16 {
+  kOKItem = 1,
+  kCancelItem = 3,
+  kFindNewItem = 5,
+  kInfoItem = 6,
+  kRenameItem = 7,
+  kGoToItem = 8,
+  kListItem = 9,
+  kRemoveItem = 14,
+  kByNameItem = 15,
+  kByPathItem = 16,
+  kFindTextItem = 17,
+  kFindNextItem = 18
+};
+constexpr i16 kMsgInUse = 2;
+constexpr i16 kMsgNotInUse = 3;
+constexpr i16 kMsgNotFound = 4;
+constexpr i16 kMsgUserMapFolder = 554;
+constexpr i16 kMsgGoneNotInUse = 573;
+constexpr i16 kMsgGoneNoLayerShown = 574;
+constexpr i16 kMsgTrainingMode = 635;
+
+struct MapListState {
+  Handle saved;
+  i32 savedCount;
+  i32 changed;
+  i32 removed;
+  i32 goToMapID;
+  i32 countedMapID;
+  i32 countedObjects;
+  i32 testedMapID;
+  i32 testedInProgram;
+  i32 selectMapID;  // a map to select after the item, or 0
+};
+MapListState gMaps;
+i32 (*gRenameInViews)(const char*, const char*) = nullptr;
+
+const MapRecord* SavedAt(i32 i) { return reinterpret_cast<const MapRecord*>(*gMaps.saved) + i; }
+
+i32 IndexInSaved(i32 mapID) {
+  for (i32 i = 0; i < gMaps.savedCount; ++i)
+    if (SavedAt(i)->mapID == mapID) return i;
+  return -1;
+}
+
+i32 IndexInList(i32 mapID) {
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mapID == mapID) return i;
+  return -1;
+}
+
+int CompareMapRows(const void* a, const void* b) {
+  const MapRecord& ma = *static_cast<const MapRecord*>(a);
+  const MapRecord& mb = *static_cast<const MapRecord*>(b);
+  if (!gSettings.SortMapListByName) {
+    if (ma.volume && mb.volume && ma.volume != mb.volume) {
+      char ra[260] = "", rb[260] = "";
+      GetVolumeRoot(ma.volume, ra);
+      GetVolumeRoot(mb.volume, rb);
+      i16 byRoot = CompareCollated(ra, rb, -1, 0);
+      if (byRoot) return byRoot;
+    }
+    char fa[260], fb[260];
+    i32 ia = (i32)(&ma - reinterpret_cast<const MapRecord*>(*MapList));
+    i32 ib = (i32)(&mb - reinterpret_cast<const MapRecord*>(*MapList));
+    GetMapFolderText(ia, fa);
+    GetMapFolderText(ib, fb);
+    i16 byFolder = CompareCollated(fa, fb, -1, 0);
+    if (byFolder) return byFolder;
+  }
+  return CompareCollated(ma.name, mb.name, -1, 0);
+}
+
+void SortRows() {
+  if (MapCount < 2) return;
+  // The folder texts are looked up by row: an insertion sort on the live
+  // list keeps every compared record a row of MapList.
+  i32 n = MapCount;
+  MapRecord* rows = reinterpret_cast<MapRecord*>(*MapList);
+  for (i32 i = 1; i < n; ++i) {
+    for (i32 j = i; j > 0 && CompareMapRows(&rows[j - 1], &rows[j]) > 0; --j) {
+      MapRecord held = rows[j - 1];
+      rows[j - 1] = rows[j];
+      rows[j] = held;
+    }
+  }
+  RebuildMapIDCache();
+}
+
+VListRec* gList = nullptr;
+
+i32 SelectedRow() { return VLSelectedRowBelow(gList, MapCount); }
+
+void SelectMapID(i32 mapID) {
+  SortRows();
+  if (!gList) return;
+  VLSetRowCount(gList, MapCount);
+  i32 row = IndexInList(mapID);
+  VLSetSelect(row >= 0 ? row : 0, gList);
+  VLAutoScroll(gList);
+  VLUpdate(gList);
+}
+
+// A confirmation whose items are 1 Cancel (the default) and 3 the action.
+i16 ChoiceHit(HWND, i32 itemWord, i32, void*) {
+  i16 item = (i16)LOWORD(itemWord);
+  if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
+  return item == 1 || item == 3 ? item : 0;
+}
+i32 ConfirmAction(i16 templateNumber, const char* name) {
+  ParamText(name, "", "", "");
+  return RunModalDialog(templateNumber, GetActiveWindow(), nullptr, nullptr, ChoiceHit) == 3;
+}
+
+void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  if (rowNumber < 0 || rowNumber >= MapCount) return;
+  const MapRecord map = *MapAt(rowNumber);
+  QDTextFont(3);
+  QDTextSize(9);
+  RECT list = {};
+  GetWindowRect(GetDlgItem(dialog, kListItem), &list);
+  auto column = [&](i16 item) {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, item), &r);
+    return (i16)(r.left - list.left);
+  };
+  char text[300];
+  if (GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0)
+    snprintf(text, sizeof text, "(%ld) %s", (long)map.mapID, map.name);
+  else
+    snprintf(text, sizeof text, "%s", map.name);
+  FitTextToColumn(dialog, 10, 11, text);
+  i16 base = (i16)(row->bottom - 5);
+  QDMoveTo((i16)(column(10) + 2), base);
+  QDDrawString(text);
+  GetMapFolderText(rowNumber, text);
+  FitTextToColumn(dialog, 11, 12, text);
+  QDMoveTo((i16)(column(11) + 2), base);
+  QDDrawString(text);
+  i16 status = map.mapID == 0 ? kMsgNotFound : (map.inUse ? kMsgInUse : kMsgNotInUse);
+  QDMoveTo((i16)(column(12) + 2), base);
+  QDDrawString(GetMessageString(status, nullptr));
+  if (map.mapID == 0)
+    snprintf(text, sizeof text, "???");
+  else
+    snprintf(text, sizeof text, "%ld", (long)map.layerFileCount);
+  QDMoveTo((i16)(column(13) + 2), base);
+  QDDrawString(text);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+void MLInit(HWND dialog, VListRec* list) {
+  gList = list;
+  SetItemValue(dialog, kByNameItem, gSettings.SortMapListByName ? 1 : 0);
+  SetItemValue(dialog, kByPathItem, gSettings.SortMapListByName ? 0 : 1);
+}
+
+void MLUpdateItems(HWND dialog) {
+  i32 row = SelectedRow();
+  const MapRecord* map = row >= 0 ? MapAt(row) : nullptr;
+  if (map && map->mapID != 0 && map->inUse && map->mapID != gMaps.countedMapID) {
+    i32 objects = 0;
+    CountLayerObjects(0, map->mapID, &objects, nullptr);
+    gMaps.countedMapID = map->mapID;
+    gMaps.countedObjects = objects;
+  }
+  EnableDialogItem(dialog, kGoToItem, map && map->mapID != 0 && gMaps.countedObjects >= 1);
+  EnableDialogItem(dialog, kRenameItem, MapMayBeRenamed(row));
+  bool remove = false;
+  if (map && map->mapID >= 0) {
+    if (map->mapID != gMaps.testedMapID) {
+      gMaps.testedMapID = map->mapID;
+      gMaps.testedInProgram = map->mapID != 0 && IsProgramSubfolder(map->volume, map->folder);
+    }
+    char code[8];
+    snprintf(code, sizeof code, "%s", map->code);
+    bool runningPartner = map->mapID != 0 && IsPartnerMap(row) && FriendIsRunningByPSIG(code);
+    remove = !runningPartner && !(map->mapID != 0 && IsMapThematic(row, nullptr)) && !gMaps.testedInProgram;
+  }
+  EnableDialogItem(dialog, kRemoveItem, remove);
+  EnableDialogItem(dialog, kInfoItem, map && map->mapID != 0);
+  char find[64];
+  GetItemText(dialog, kFindTextItem, find, 41);
+  EnableDialogItem(dialog, kFindNextItem, find[0] != 0);
+  HWND focus = GetFocus();
+  if (focus == GetItemWindow(dialog, kFindTextItem) && find[0])
+    SendMessageA(dialog, DM_SETDEFID, kFindNextItem, 0);
+  else if (LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)) == kFindNextItem)
+    SendMessageA(dialog, DM_SETDEFID, kOKItem, 0);
+}
+
+i32 MLUpdate(HWND dialog, const EventRecord*, i16*) {
+  MLUpdateItems(dialog);
+  return 0;
+}
+
+bool ContainsIgnoringCase(const char* text, const char* part) {
+  size_t n = strlen(part);
+  for (const char* p = text; *p; ++p) {
+    size_t k = 0;
+    while (k < n && p[k] && toupper((unsigned char)p[k]) == toupper((unsigned char)part[k])) ++k;
+    if (k == n) return true;
+  }
+  return n == 0;
+}
+
+void FindNext(HWND dialog) {
+  char find[64];
+  GetItemText(dialog, kFindTextItem, find, 41);
+  if (!find[0] || MapCount == 0) return;
+  i32 start = SelectedRow();
+  for (i32 k = 1; k <= MapCount; ++k) {
+    i32 row = (start + k + MapCount) % MapCount;
+    if (row == start) break;
+    if (ContainsIgnoringCase(MapAt(row)->name, find)) {
+      VLSetSelect(row, gList);
+      VLAutoScroll(gList);
+      VLUpdate(gList);
+      return;
+    }
+  }
+  SysBeep(1);
+}
+
+void RemoveRow(i32 row) {
+  if (!ConfirmAction(kRemoveMapAlert, MapAt(row)->name)) return;
+  DeleteMapFromMapList(MapList, row);
+  MapCount -= 1;
+  RebuildMapIDCache();
+  if (gList) {
+    VLDelRow(row, gList);
+    VLAutoScroll(gList);
+    VLUpdate(gList);
+  }
+  gMaps.removed = 1;
+}
+
+i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
+  i32 row = SelectedRow();
+  if (item == kListItem && doubleClick && row >= 0 && MapAt(row)->mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
+    item = kInfoItem;
+  gMaps.selectMapID = 0;
+  switch (item) {
+    case kOKItem:
+    case kCancelItem: return 1;
+    case kFindNewItem: {
+      gMaps.changed = 1;
+      ShowWindow(dialog, SW_HIDE);
+      i32 index = -1;
+      if (ChooseAndAddMap(gMaps.saved, gMaps.savedCount, &index) && index >= 0 && index < MapCount) {
+        gMaps.goToMapID = MapAt(index)->mapID;
+        gMaps.selectMapID = gMaps.goToMapID;
+      }
+      ShowWindow(dialog, SW_SHOW);
+      break;
+    }
+    case kInfoItem:
+      if (row >= 0 && MapAt(row)->mapID != 0) {
+        gMaps.changed = 1;
+        if (MapInfoDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
+        if (gList) VLUpdate(gList);
+      }
+      break;
+    case kRenameItem:
+      if (row >= 0 && MapMayBeRenamed(row) && ConfirmAction(kRenameMapAlert, MapAt(row)->name)) {
+        gMaps.changed = 1;
+        if (RenameMapDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
+      }
+      break;
+    case kGoToItem:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kGoToItem)) {
+        gMaps.goToMapID = MapAt(row)->mapID;
+        return 1;
+      }
+      break;
+    case kListItem:
+      if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && MapAt(row)->mapID > 0) {
+        MapAt(row)->inUse = MapAt(row)->inUse ? 0 : 1;
+        VLUpdate(gList);
+      }
+      break;
+    case kRemoveItem:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kRemoveItem)) RemoveRow(row);
+      break;
+    case kByNameItem:
+    case kByPathItem: {
+      i32 byName = item == kByNameItem;
+      if (gSettings.SortMapListByName != byName) {
+        gSettings.SortMapListByName = byName;
+        i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
+        SetItemValue(dialog, kByNameItem, byName);
+        SetItemValue(dialog, kByPathItem, !byName);
+        SelectMapID(keep);
+      }
+      break;
+    }
+    case kFindNextItem: FindNext(dialog); break;
+    default: break;
+  }
+  if (gMaps.selectMapID) SelectMapID(gMaps.selectMapID);
+  return 0;
+}
+
+// Maps in MapList that the saved copy does not hold: added in this dialog.
+void ForgetAddedMaps() {
+  for (i32 i = 0; i < MapCount; ++i) {
+    const MapRecord& map = *MapAt(i);
+    if (map.mapID == 0 || IndexInSaved(map.mapID) >= 0) continue;
+    RemoveExtraMapRecords(map.name);
+    if (map.layerFiles) DisposeHandle(map.layerFiles);
+  }
+}
+
+void RemovePlaceholders() {
+  i32 kept = 0;
+  MapRecord* rows = reinterpret_cast<MapRecord*>(*MapList);
+  for (i32 i = 0; i < MapCount; ++i)
+    if (rows[i].mapID != 0) rows[kept++] = rows[i];
+  MapCount = kept;
+}
+
+void CommitRenames() {
+  for (i32 i = 0; i < gMaps.savedCount; ++i) {
+    const MapRecord before = *SavedAt(i);
+    i32 now = IndexInList(before.mapID);
+    if (now < 0) {
+      ReleaseMap(gMaps.saved, i);
+      continue;
+    }
+    char newName[42];
+    snprintf(newName, sizeof newName, "%s", MapAt(now)->name);
+    if (CompareCollated(before.name, newName, -1, 0) == 0) continue;
+    // The user's own map keeps its folder whatever it is called.
+    if (before.mapID <= 0 || CompareCollated(newName, GetMessageString(kMsgUserMapFolder, nullptr), -1, 0) == 0)
+      continue;
+    char oldPath[600] = "", newPath[600] = "";
+    GetFolderName(before.volume, before.folder, 1, oldPath);
+    bool extra = !IsProgramSubfolder(before.volume, before.folder) && !IsUserSubfolder(before.volume, before.folder);
+    if (RenameFolder(before.volume, before.folder, newName) != 0) continue;
+    GetFolderName(before.volume, before.folder, 1, newPath);
+    if (extra) RenameExtraMapRecords(oldPath, newPath, before.name, newName);
+    if (gRenameInViews) gRenameInViews(before.name, newName);
+  }
+}
+
+}  // namespace
+
+i32 MapMayBeRenamed(i32 row) {
+  if (row < 0 || row >= MapCount) return 0;
+  const MapRecord* map = MapAt(row);
+  return map->mapID > 0 && !IsMapLocked(row) && !IsPartnerMap(row) && gSettings.EditPermission ? 1 : 0;
+}
+
+void InstallMapRenameInViews(i32 (*rename)(const char*, const char*)) { gRenameInViews = rename; }
+
+i32 AddIfMissing(const uint8_t* record, void*) {
+  char path[257], name[42];
+  memcpy(path, record, 256);
+  path[256] = 0;
+  memcpy(name, record + 256, 41);
+  name[41] = 0;
+  VolumeIndex volume;
+  DirRef folder;
+  if (LocateExtraMap(path, &volume, &folder) || MapNameToIndex(name) >= 0) return 0;
+  MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
+  if (MemError() != 0) {
+    ReportTechError("AddIfMissing()", "MySetHandleSize()", -108);
+    return -1;
+  }
+  MapRecord* placeholder = MapAt(MapCount);
+  memset(placeholder, 0, sizeof *placeholder);
+  snprintf(placeholder->name, sizeof placeholder->name, "%s", name);
+  MapCount += 1;
+  return 0;
+}
+
+void GetMapFolderText(i32 row, char* text) {
+  text[0] = 0;
+  if (row < 0 || row >= MapCount) return;
+  const MapRecord& map = *MapAt(row);
+  if (map.mapID != 0) {
+    GetFolderName(map.volume, map.folder, 1, text);
+    return;
+  }
+  if (!FindExtraMapFolderText(map.name, text, 256)) snprintf(text, 256, "???");
+}
+
+i32 MapListDialog() {
+  if (TrainingMode) {
+    SetUseAlertBox(1);
+    StopAlert(GetMessageString(kMsgTrainingMode, nullptr));
+    return 0;
+  }
+  UpdateCDMaps();
+  memset(&gMaps, 0, sizeof gMaps);
+  gMaps.saved = MapList;
+  gMaps.savedCount = MapCount;
+  if (HandToHand(&gMaps.saved) != 0) {
+    ReportTechError("MapListDialog()", "MyNewHandle()", -108);
+    return -1;
+  }
+  i32 status = ForEachExtraMapEverywhere(AddIfMissing, nullptr);
+  if (status != 0) {
+    RemovePlaceholders();
+    DisposeHandle(gMaps.saved);
+    return status;
+  }
+  SortRows();
+  gMaps.countedMapID = gMaps.testedMapID = -1;
+  i16 out = -1;
+  ListDialog(kMapListDialog, kListItem, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1, &out);
+  gList = nullptr;
+  bool commit = out == kOKItem || out == kGoToItem;
+  if (commit && gMaps.removed) PruneXtraMapsFile();
+  RemovePlaceholders();
+  SortMapList();
+  RebuildMapIDCache();
+  if (commit) {
+    CommitRenames();
+    DisposeHandle(gMaps.saved);
+    if (gMaps.changed) SaveMaps();
+    NoteMapListChange();
+    InvalMapAndBoxes(22);
+    SetUndoNothing();
+  } else {
+    ForgetAddedMaps();
+    DisposeHandle(MapList);
+    MapList = gMaps.saved;
+    MapCount = gMaps.savedCount;
+    RebuildMapIDCache();
+  }
+  gMaps.saved = nullptr;
+  if (out == kGoToItem) {
+    i32 index = IndexInList(gMaps.goToMapID);
+    if (index >= 0) {
+      SetViewWRect(GetMapWRectByID(gMaps.goToMapID), 1, 1, 0);
+      if (!MapHasShownLayer(gMaps.goToMapID)) {
+        SetUseAlertBox(1);
+        NoteAlert(GetMessageString(MapAt(index)->inUse ? kMsgGoneNoLayerShown : kMsgGoneNotInUse, nullptr));
+      }
+    }
+  }
+  return out == -1 ? -1 : 0;
+}

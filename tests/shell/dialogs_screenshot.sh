@@ -1,0 +1,46 @@
+#!/bin/bash
+# dialogs_screenshot.sh BUILD_DIR TEST_EXE PICTURE_PREFIX [DISPLAY_NUMBER]
+# Shows the Layer List (then its graphics pop-up), the Map List and Scale Ranges on a
+# private Xvfb screen (Wine's X11 driver, a prefix of its own) and takes
+# pictures PREFIX-layer-list.png, PREFIX-graphics.png, PREFIX-map-list.png,
+# PREFIX-scale-ranges.png.
+# Without Xvfb it exits 77.
+set -u
+build=$1 exe=$2 prefix=$3 display=${4:-47}
+command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: no screenshot"; exit 77; }
+export WINEPREFIX="$build/wineprefix-dialogs" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null' EXIT
+sleep 1
+if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
+  "$WINELOADER" wineboot -i >/dev/null 2>&1
+  "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+  touch "$WINEPREFIX/.veldran-xvfb-ready"
+fi
+seconds=8
+run() {
+  VELDRAN_DIALOGS_ON_SCREEN=$seconds timeout 120 "$WINELOADER" "$exe" --gtest_filter="$1" --gtest_color=no \
+    >>"$prefix-run.txt" 2>&1 &
+}
+rm -f "$prefix-run.txt"
+# The Layer List, then its pop-up, each up for $seconds seconds.
+run 'LayerListDialogTest.LayerListAndGraphicsMenuOnScreen'
+test=$!
+sleep 5; import -window root "$prefix-layer-list.png"
+sleep $seconds; import -window root "$prefix-graphics.png"
+wait "$test" || exit $?
+run 'MapListDialogTest.MapListOnScreen'
+test=$!
+sleep 5; import -window root "$prefix-map-list.png"
+wait "$test" || exit $?
+run 'ScaleRangesDialogTest.ScaleRangesOnScreen'
+test=$!
+sleep 5; import -window root "$prefix-scale-ranges.png"
+wait "$test"
+rc=$?
+/usr/lib/wine/wineserver -k >/dev/null 2>&1
+exit $rc

@@ -1,0 +1,538 @@
+// The Layer List dialog run for real from its template, driven by scripted
+// steps over a hand-built program folder with two maps: rows, enabling,
+// refusals, and the tables and files after OK and Cancel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/layers/layer_groups.h"
+#include "shell/layers/layer_index.h"
+#include "shell/layers/layer_list_dialog.h"
+#include "shell/layers/layer_metadata.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_table.h"
+#include "support/alert_script.h"
+#include "support/drawing_canvas.h"
+#include "support/map_tree.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/menu_choice.h"
+#include "toolbox/dialogs/vlist.h"
+#include "toolbox/text/color_text.h"
+
+namespace {
+
+constexpr i16 kList = 10;
+
+// Answers one pop-up menu from the test: the enabled items are recorded and
+// the given command chosen.
+struct MenuAnswer {
+  static inline i32 choose = 0;
+  static inline std::vector<UINT> enabled;
+  static i32 Answer(HMENU menu) {
+    enabled.clear();
+    for (i32 i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+      UINT id = GetMenuItemID(menu, i);
+      if (id != (UINT)-1 && id != 0 && !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED)) enabled.push_back(id);
+    }
+    return choose;
+  }
+};
+
+class LayerListDialogTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    // Roads on Alpha (objects), Rivers on the locked map Shut, Spare on no map;
+    // the group Water holds Rivers and Spare.
+    WriteLayerList({{"Roads", 0}, {"Rivers", 0}, {"Spare", 0}, {"Temporary Layer", 0, 1}});
+    WriteFile("GROUPS.VDN", GroupBytes("Water", "Rivers", "Spare", 0));
+    MakeFolder("MAPA");
+    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+    WriteLayerFile("MAPA\\", "ROADS", "Roads", MakeWRect(1000, 1000, 9000, 9000),
+                   SumBytes(3, [](int k) { return MakeWRect(1000 + k, 1000, 1001 + k, 1001); }));
+    MakeFolder("MAPL");
+    WriteFile("MAPL\\NAME.MAP", NameDotMapBytes("Shut"));
+    WriteLayerFile("MAPL\\", "RIVERS", "Rivers", MakeWRect(1000, 1000, 9000, 9000),
+                   SumBytes(1, [](int) { return MakeWRect(1000, 1000, 2000, 2000); }));
+    LoadTree();
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the load locks every layer
+    InstallGroupHooks();
+    SortGroups();
+    gSettings.EditPermission = 1;
+    gSettings.layerListAlphabetical = 0;
+    RememberLayerListName(0, "");
+    previousMenu_ = InstallMenuChoiceAnswer(&MenuAnswer::Answer);
+  }
+  void TearDown() override {
+    InstallMenuChoiceAnswer(previousMenu_);
+    MapTreeTest::TearDown();
+  }
+
+  static std::string Layers() {
+    std::string out;
+    for (i32 i = 0; i < LayerCount; ++i) out += (i ? "," : "") + std::string(LayerAt(i)->name);
+    return out;
+  }
+  // Rows in draw order: "Roads,[Water],>Rivers,>Spare,Temporary Layer".
+  static i32 Row(const char* name) {
+    for (i32 row = 0; row < LayerIndexCount; ++row)
+      if (std::string(LayerIndexRowName(row)) == name) return row;
+    return -1;
+  }
+  static std::function<void(HWND)> SelectRow(const char* name) {
+    return [name](HWND dialog) { VLSelectAndNotify(GetDlgItem(dialog, kList), Row(name)); };
+  }
+  // A click in the list at the middle of the row's column between two boundary items.
+  static std::function<void(HWND)> ClickColumn(const char* name, i16 item, i16 next) {
+    return [name, item, next](HWND dialog) {
+      i32 row = Row(name);
+      VLSelectAndNotify(GetDlgItem(dialog, kList), row);
+      VListRec* list = VLFromWindow(GetDlgItem(dialog, kList));
+      POINT pt = {(LayerListColumn(dialog, item) + LayerListColumn(dialog, next)) / 2,
+                  (row - list->firstRow) * kVListRowHeight + kVListRowHeight / 2};
+      MapWindowPoints(GetDlgItem(dialog, kList), dialog, &pt, 1);
+      SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+      SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    };
+  }
+  static std::function<void(HWND)> Expect(i16 item, bool enabled) {
+    return [item, enabled](HWND dialog) { EXPECT_EQ(IsDialogItemEnabled(dialog, item) != 0, enabled) << item; };
+  }
+
+  MenuChoiceAnswer previousMenu_ = nullptr;
+};
+
+TEST_F(LayerListDialogTest, DeleteThenCancelKeepsTheLayerAndItsFiles) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(3);
+  script.Dialog(1800).Click(1);
+  EXPECT_EQ(LayerListDialog(), 0);
+  EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+  EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
+  ASSERT_EQ(script.dialogs.size(), 2u);
+  bool named = false;
+  for (const auto& text : script.dialogs[1].shownTexts) named |= text.second.find("\"Roads\"") != std::string::npos;
+  EXPECT_TRUE(named) << "the confirmation names the layer";
+}
+
+TEST_F(LayerListDialogTest, DeleteThenOKDeletesItsFilesAndSavesTheList) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(1);
+  script.Dialog(1800).Click(1);
+  EXPECT_EQ(LayerListDialog(), 0);
+  EXPECT_EQ(Layers(), "Rivers,Spare,Temporary Layer");
+  EXPECT_FALSE(Exists("MAPA\\ROADS.LYR"));
+  EXPECT_FALSE(Exists("MAPA\\ROADS.SUM"));
+  EXPECT_EQ(ReadFile("LAYERS2.VDN").size(), 3u * 88u);
+}
+
+TEST_F(LayerListDialogTest, DeleteOfALayerOnALockedMapIsRefusedWithItsReason) {
+  MapAt(MapNameToIndex("Shut"))->locked = 1;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Rivers")).Call(Expect(7, true)).Click(7).Click(3);
+  LayerListDialog();
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("\"Rivers\" could not be deleted"), std::string::npos) << script.boxes[0].text;
+  EXPECT_NE(script.boxes[0].text.find("locked map"), std::string::npos);
+  EXPECT_EQ(script.dialogs.size(), 1u) << "no confirmation is asked";
+}
+
+TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
+  MapAt(MapNameToIndex("Shut"))->indexed = 1;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Rivers")).Click(7).Click(3);
+  LayerListDialog();
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("indexed map or CDMap"), std::string::npos);
+}
+
+TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
+  gSettings.EditPermission = 0;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(3);
+  LayerListDialog();
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("edit-level permission"), std::string::npos);
+}
+
+// Every refusal of Delete names its reason; nothing is asked or deleted.
+TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
+  struct Case {
+    void (*arrange)();
+    const char* reason;
+  } cases[] = {
+      {[] {
+         MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+         snprintf(alpha->code, sizeof alpha->code, "ABCD");
+         alpha->permissions[0] = 1;
+       },
+       "does not allow it"},
+      {[] { LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 7; }, "thematic mode"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    AlertScript script;
+    script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(1);
+    LayerListDialog();
+    ASSERT_EQ(script.boxes.size(), 1u) << c.reason;
+    EXPECT_NE(script.boxes[0].text.find(c.reason), std::string::npos) << script.boxes[0].text;
+    EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+    EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
+    MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+    snprintf(alpha->code, sizeof alpha->code, "00000");
+    alpha->permissions[0] = 0;
+    LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 0;
+  }
+}
+
+TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(29).Click(1);
+  script.Dialog(802).Click(1);
+  script.Dialog(803).Type(4, "Streets").Click(1);
+  EXPECT_EQ(LayerListDialog(), 0);
+  EXPECT_EQ(Layers(), "Streets,Rivers,Spare,Temporary Layer");
+  EXPECT_FALSE(Exists("MAPA\\ROADS.LYR"));
+  const LayerFileRecord* file = LayerFileAt(MapNameToIndex("Alpha"), 0);
+  EXPECT_TRUE(Exists(std::string("MAPA\\") + file->baseName + ".LYR")) << file->baseName;
+}
+
+TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
+  for (i32 alphabetical : {0, 1}) {
+    gSettings.layerListAlphabetical = alphabetical;
+    AlertScript script;
+    script.Dialog(800).Call(SelectRow("Spare")).Click(29).Call(SelectRow("Water")).Click(29).Click(1);
+    script.Dialog(802).Click(1);
+    script.Dialog(803).Type(4, "Water").Click(1).Type(4, " Spare ").Click(1);
+    script.Dialog(803).Click(1);  // the group keeps its own name
+    EXPECT_EQ(LayerListDialog(), 0);
+    ASSERT_EQ(script.boxes.size(), 1u) << "only the group's name is refused";
+    EXPECT_EQ(script.boxes[0].text, "The name you have entered is already in use in the layer list.");
+    EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+    EXPECT_STREQ(GroupAt(0)->name, "Water");
+  }
+}
+
+TEST_F(LayerListDialogTest, RenameOfALayerOnALockedMapIsRefused) {
+  MapAt(MapNameToIndex("Shut"))->locked = 1;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Rivers")).Click(29).Click(3);
+  LayerListDialog();
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The layer \"Rivers\" could not be renamed because it has objects on a locked map.");
+}
+
+TEST_F(LayerListDialogTest, HideOnAnExpandedGroupHidesEveryMemberAndCancelRestores) {
+  AlertScript script;
+  script.Dialog(800)
+      .Call(ClickColumn("Water", 24, 25))
+      .Call([](HWND) {
+        EXPECT_EQ(LayerAt(1)->showMode, 0);
+        EXPECT_EQ(LayerAt(2)->showMode, 0);
+        EXPECT_EQ(LayerAt(0)->showMode, 2);
+      })
+      .Click(3);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(1)->showMode, 2);
+  EXPECT_EQ(LayerAt(2)->showMode, 2);
+}
+
+TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
+  GroupAt(0)->collapsed = 1;
+  AlertScript script;
+  script.Dialog(800).Call(ClickColumn("Water", 24, 25)).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(1)->showMode, 2);
+  EXPECT_EQ(LayerAt(2)->showMode, 2);
+}
+
+TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
+  AlertScript script;
+  script.Dialog(800).Call(ClickColumn("Spare", 18, 20)).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(2)->lockState, 1);
+  std::vector<uint8_t> saved = ReadFile("LAYERS2.VDN");
+  ASSERT_EQ(saved.size(), 4u * 88u);
+  EXPECT_EQ(saved[2 * 88 + 55], 1);
+}
+
+TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
+  MenuAnswer::choose = 16103;  // Down
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Rivers")).Click(9).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16103, 16104, 16106, 16107}));
+  EXPECT_EQ(Layers(), "Roads,Spare,Rivers,Temporary Layer");
+  EXPECT_STREQ(GroupAt(0)->firstLayer, "Spare");
+  EXPECT_STREQ(GroupAt(0)->lastLayer, "Rivers");
+}
+
+TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
+  gSettings.layerListAlphabetical = 1;
+  MenuAnswer::choose = 0;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(9).Char(0x14).Char(0x04).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16106}));
+  EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+}
+
+TEST_F(LayerListDialogTest, ControlKeysMoveInDrawOrder) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Temporary Layer")).Char(0x14).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Temporary Layer,Roads,Rivers,Spare");
+}
+
+TEST_F(LayerListDialogTest, NewGroupAndLayerAppearAndCancelTakesThemBack) {
+  AlertScript script;
+  script.Dialog(800)
+      .Click(6)
+      .Click(6)
+      .Call([](HWND) {
+        EXPECT_EQ(Layers(), "Lakes,Roads,Rivers,Spare,Temporary Layer");
+        EXPECT_EQ(GroupCount, 2);
+      })
+      .Click(3);
+  script.Dialog(805).Type(4, "Lakes").Click(1);
+  script.Dialog(805).Click(6).Type(4, "Land").Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
+  EXPECT_EQ(GroupCount, 1);
+}
+
+TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {
+  MenuAnswer::choose = 1015;  // red
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Water")).Click(35).Click(1);
+  script.Dialog(904).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(1)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+  EXPECT_EQ(LayerAt(2)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+  EXPECT_NE(LayerAt(0)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+}
+
+// Rows drawn into a DIB: the padlock, the show-mode check mark and the
+// graphics sample land in their columns.
+TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
+  LayerAt(1)->lockState = 1;
+  LayerAt(1)->showMode = 2;
+  LayerAt(1)->commonGraphics = 1;
+  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(2);  // white: drawn dark grey
+  LayerAt(2)->commonGraphics = 0;
+  AlertScript script;
+  script.Dialog(800)
+      .Call([](HWND dialog) {
+        GrafPtr port = nullptr;
+        QDGetPort(&port);
+        {
+          DrawingCanvas canvas(700, kVListRowHeight);
+          Rect row = {0, 0, (i16)kVListRowHeight, 700};
+          DrawLayerListRow(dialog, &row, Row("Rivers"));
+          auto drawnBetween = [&](i16 a, i16 b) {
+            int n = 0;
+            for (int x = LayerListColumn(dialog, a) + 2; x < LayerListColumn(dialog, b) - 1; ++x)
+              for (int y = 1; y < kVListRowHeight - 2; ++y) n += !canvas.IsWhite(x, y);
+            return n;
+          };
+          EXPECT_GT(drawnBetween(18, 20), 20) << "a closed padlock";
+          EXPECT_EQ(drawnBetween(21, 22), 0) << "no check under Show + Names";
+          EXPECT_GT(drawnBetween(22, 23), 5) << "the check under Show";
+          EXPECT_EQ(drawnBetween(23, 24), 0);
+          EXPECT_EQ(drawnBetween(24, 25), 0);
+          EXPECT_GT(drawnBetween(26, 27), 10) << "the area sample in the common column";
+          bool grey = false;
+          for (int x = LayerListColumn(dialog, 26); x < LayerListColumn(dialog, 27); ++x)
+            for (int y = 0; y < kVListRowHeight; ++y) grey |= canvas.At(x, y) == RGB(64, 64, 64);
+          EXPECT_TRUE(grey) << "white graphics are drawn dark grey";
+          canvas.Clear(RGB(255, 255, 255));
+          DrawLayerListRow(dialog, &row, Row("Spare"));
+          EXPECT_EQ(drawnBetween(26, 27), 0);
+          EXPECT_GT(drawnBetween(27, 28), 5) << "individual graphics: a check";
+          canvas.Clear(RGB(255, 255, 255));
+          DrawLayerListRow(dialog, &row, Row("Water"));
+          EXPECT_GT(drawnBetween(18, 20), 10) << "the group's triangle";
+          EXPECT_GT(drawnBetween(24, 25), 5) << "an expanded group's column triangle";
+        }
+        QDSetPort(port);
+      })
+      .Click(3);
+  LayerListDialog();
+}
+
+struct HelpCalls {
+  static inline std::vector<std::string> files, keys;
+  static i32 Viewer(HWND, const char* file, UINT command, ULONG_PTR data) {
+    files.push_back(file);
+    keys.push_back(command == HELP_KEY ? (const char*)data : "");
+    return 1;
+  }
+};
+
+TEST_F(LayerListDialogTest, MetadataButtonOpensTheTopicFromAFolderAbove) {
+  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  WriteFile("metadata.hlp", {1, 2, 3});
+  HelpCalls::files.clear();
+  HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
+  AlertScript script;
+  script.Dialog(800)
+      .Call(SelectRow("Spare"))
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 30))); })
+      .Call(SelectRow("Roads"))
+      .Call([](HWND dialog) { EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 30))); })
+      .Click(30)
+      .Click(3);
+  LayerListDialog();
+  InstallHelpViewer(previous);
+  ASSERT_EQ(HelpCalls::files.size(), 1u);
+  EXPECT_EQ(HelpCalls::files[0], PathOf("metadata.hlp"));
+  EXPECT_EQ(HelpCalls::keys[0], "Roads");
+}
+
+TEST_F(LayerListDialogTest, MissingMetadataGivesOneAlertForAllFlaggedFiles) {
+  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  HelpCalls::files.clear();
+  HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
+  AlertScript script;
+  ShowLayerMetadata(LayerNameToID("Roads"));
+  ShowLayerMetadata(LayerNameToID("Spare"));  // nothing flagged: nothing at all
+  InstallHelpViewer(previous);
+  EXPECT_TRUE(HelpCalls::files.empty());
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The metadata file could not be found. metadata.hlp.");
+}
+
+TEST_F(LayerListDialogTest, SymbolEntriesOfTheGraphicsMenu) {
+  struct Case {
+    i32 command;
+    i16 symbol;
+  } cases[] = {{2048, 1}, {2049, 1}, {2081, 33}, {2303, 255}};
+  for (const Case& c : cases) {
+    MenuAnswer::choose = c.command;
+    AlertScript script;
+    script.Dialog(800).Call(SelectRow("Roads")).Click(35).Click(1);
+    LayerListDialog();
+    EXPECT_EQ(LayerAt(0)->defaultGraphics.v[kGraphicsSymbol], c.symbol) << c.command;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The folders searched for metadata.hlp: from the map folder up to the root
+// of its volume, never above it.
+TEST(LayerMetadata, SearchClimbsToTheRootAndNoFurther) {
+  struct Case {
+    const char* folder;
+    const char* root;
+    std::vector<std::string> levels;
+  } cases[] = {
+      {"D:\\maps\\east\\", "D:", {"D:\\maps\\east\\", "D:\\maps\\", "D:\\"}},
+      {"D:\\", "D:", {"D:\\"}},
+      {"\\\\srv\\share\\maps\\", "\\\\srv\\share", {"\\\\srv\\share\\maps\\", "\\\\srv\\share\\"}},
+      {"E:\\maps\\", "D:", {}},
+  };
+  for (const Case& c : cases) {
+    char out[8][260];
+    i32 n = MetadataSearchFolders(c.folder, c.root, out, 8);
+    std::vector<std::string> levels(out, out + n);
+    EXPECT_EQ(levels, c.levels) << c.folder;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the running dialog on screen for the Xvfb pictures (see
+// dialogs_screenshot.sh): messages are served for the given seconds.
+void ServeMessagesFor(DWORD seconds) {
+  DWORD end = GetTickCount() + 1000 * seconds;
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(20);
+  }
+}
+
+DWORD gMenuSeconds = 0;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+// The real pop-up menu, closed again after a while.
+i32 RealMenuForAWhile(HMENU menu) {
+  SetTimer(nullptr, 0, 1000 * gMenuSeconds, CloseMenu);
+  POINT where;
+  GetCursorPos(&where);
+  HWND owner = GetActiveWindow();
+  RECT r;
+  if (owner && GetWindowRect(GetDlgItem(owner, 17), &r)) where = POINT{r.left, r.top};
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, where.x, where.y, 0, owner, nullptr);
+  return 0;
+}
+
+TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
+  const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
+  gMenuSeconds = (DWORD)atoi(seconds);
+  LayerAt(0)->commonGraphics = 1;
+  LayerAt(0)->defaultGraphics.v[kGraphicsSymbol] = 33;
+  LayerAt(1)->lockState = 1;
+  LayerAt(1)->commonGraphics = 1;
+  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);
+  AlertScript script;
+  script.Dialog(800)
+      .Call(SelectRow("Rivers"))
+      .Call([](HWND) { ServeMessagesFor(gMenuSeconds); })
+      .Call([](HWND) { InstallMenuChoiceAnswer(&RealMenuForAWhile); })
+      .Click(35)
+      .Click(3);
+  LayerListDialog();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
+  AddGroup("Aaa");
+  AddGroup("Zzz");
+  GroupAt(2)->collapsed = 1;
+  SortGroups();
+  MenuAnswer::choose = 16106;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(9).Click(1);
+  // Listed by name: Aaa, Water, Zzz; Zzz is collapsed and empty.
+  script.Dialog(806).Select(5, 2).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Rivers,Spare,Temporary Layer,Roads") << "into an empty group: to the end";
+  i32 zzz = -1;
+  for (i32 j = 0; j < GroupCount; ++j)
+    if (std::string(GroupAt(j)->name) == "Zzz") zzz = j;
+  ASSERT_GE(zzz, 0);
+  EXPECT_STREQ(GroupAt(zzz)->firstLayer, "Roads");
+  EXPECT_STREQ(GroupAt(zzz)->lastLayer, "Roads");
+  EXPECT_EQ(RememberedLayerListRow(), -1) << "the index is gone after the dialog";
+}
+
+TEST_F(LayerListDialogTest, DeletingAGroupAsksAndKeepsMembersWithObjects) {
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Water")).Click(7).Click(1);
+  script.Dialog(1801).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(Layers(), "Roads,Rivers,Temporary Layer") << "Spare held nothing; Rivers holds an object";
+  EXPECT_EQ(GroupCount, 0);
+}
+
+}  // namespace

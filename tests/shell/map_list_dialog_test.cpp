@@ -1,0 +1,225 @@
+// The Map List run for real from its template over a program folder with
+// an outside map and a recorded map whose folder is gone: rows, Remove,
+// Rename, Map Info and Find New Map, with XTRAMAPS.VDN, NAME.MAP and the
+// folders after OK and Cancel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "partners/training_mode.h"
+#include "shell/maps/map_list_dialog.h"
+#include "store/tables/extra_maps.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "support/alert_script.h"
+#include "support/map_tree.h"
+#include "toolbox/dialogs/vlist.h"
+
+namespace {
+
+constexpr i16 kList = 9;
+
+class MapListDialogTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    BuildStandardTree();
+    MakeFolder("OUT");
+    MakeFolder("OUT\\FAR");
+    WriteFile("OUT\\FAR\\NAME.MAP", NameDotMapBytes("Faraway"));
+    std::vector<uint8_t> records(2 * 298, 0);
+    MakeExtraMapRecord(PathOf("OUT\\FAR\\NAME.MAP").c_str(), "Faraway", records.data());
+    MakeExtraMapRecord(PathOf("GONE\\NAME.MAP").c_str(), "Lost", records.data() + 298);
+    WriteFile("XTRAMAPS.VDN", records);
+    LoadTree();
+    gSettings.EditPermission = 1;
+    gSettings.SortMapListByName = 1;
+  }
+  void TearDown() override {
+    TrainingMode = 0;
+    RemoveTree(PathOf("OUT\\"));
+    MapTreeTest::TearDown();
+  }
+
+  static std::string Names() {
+    std::string out;
+    for (i32 i = 0; i < MapCount; ++i) out += (i ? "," : "") + std::string(MapAt(i)->name);
+    return out;
+  }
+  std::vector<std::string> RecordNames() const {
+    std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+    std::vector<std::string> names;
+    for (size_t at = 0; at + 298 <= list.size(); at += 298) names.push_back((const char*)list.data() + at + 256);
+    return names;
+  }
+  static std::function<void(HWND)> SelectMap(const char* name) {
+    return [name](HWND dialog) {
+      for (i32 row = 0; row < MapCount; ++row)
+        if (std::string(MapAt(row)->name) == name) VLSelectAndNotify(GetDlgItem(dialog, kList), row);
+    };
+  }
+};
+
+TEST_F(MapListDialogTest, AMissingRecordedMapShowsAsNotFoundAndRemoveDropsItsRecord) {
+  AlertScript script;
+  script.Dialog(600)
+      .Call([this](HWND) {
+        EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Lost");
+        i32 lost = MapNameToIndex("Lost");
+        ASSERT_GE(lost, 0);
+        EXPECT_EQ(MapAt(lost)->mapID, 0);
+        char folder[256];
+        GetMapFolderText(lost, folder);
+        EXPECT_EQ(std::string(folder), PathOf("GONE\\"));
+      })
+      .Call(SelectMap("Lost"))
+      .Click(14)
+      .Click(1);
+  script.Dialog(6100).Click(3);
+  EXPECT_EQ(MapListDialog(), 0);
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
+  EXPECT_FALSE(Exists("XTRAMAPS.TMP"));
+}
+
+TEST_F(MapListDialogTest, RemoveThenCancelKeepsTheMapAndItsRecord) {
+  AlertScript script;
+  script.Dialog(600).Call(SelectMap("Faraway")).Click(14).Click(3);
+  script.Dialog(6100).Click(3);
+  EXPECT_EQ(MapListDialog(), 0);
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+}
+
+TEST_F(MapListDialogTest, RenameThenCancelLeavesNameAndFolder) {
+  AlertScript script;
+  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Click(3);
+  script.Dialog(601).Click(3);
+  script.Dialog(602).Type(4, "Gamma").Click(1);
+  MapListDialog();
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+  EXPECT_TRUE(Exists("MAPA\\NAME.MAP"));
+}
+
+TEST_F(MapListDialogTest, RenameThenOKRenamesTheFolderAndTheExtraMapRecord) {
+  AlertScript script;
+  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Call(SelectMap("Faraway")).Click(7).Click(1);
+  script.Dialog(601).Click(3);
+  script.Dialog(602).Type(4, "Gamma").Click(1);
+  script.Dialog(601).Click(3);
+  script.Dialog(602).Type(4, "Far \"Away\"").Click(1);
+  EXPECT_EQ(MapListDialog(), 0);
+  EXPECT_EQ(Names(), "Beta,Far 'Away',Gamma");
+  EXPECT_FALSE(Exists("MAPA\\NAME.MAP"));
+  EXPECT_TRUE(Exists("Gamma\\NAME.MAP"));
+  std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  ASSERT_EQ(list.size(), 2u * 298u);
+  EXPECT_STREQ((const char*)list.data() + 256, "Far 'Away'");
+  char path[256];
+  GetMapFolderText(MapNameToIndex("Far 'Away'"), path);
+  EXPECT_EQ(std::string((const char*)list.data()), std::string(path) + "NAME.MAP");
+}
+
+TEST_F(MapListDialogTest, ADuplicateNameKeepsRenameOpen) {
+  AlertScript script;
+  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Click(3);
+  script.Dialog(601).Click(3);
+  script.Dialog(602).Type(4, "beta").Click(1).Click(3);
+  MapListDialog();
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The map name you have entered is already being used as the name of another map.");
+}
+
+TEST_F(MapListDialogTest, RenameIsDisabledForLockedAndPartnersMaps) {
+  MapAt(MapNameToIndex("Beta"))->locked = 1;
+  snprintf(MapAt(MapNameToIndex("Faraway"))->code, 6, "ABCD");
+  AlertScript script;
+  script.Dialog(600)
+      .Call(SelectMap("Beta"))
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7))); })
+      .Call(SelectMap("Faraway"))
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7))); })
+      .Call(SelectMap("Lost"))
+      .Call([](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 6)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 14)));
+      })
+      .Click(3);
+  MapListDialog();
+}
+
+TEST_F(MapListDialogTest, MapInfoRefusesBlankNamesAndKeepsPartnerCodesApart) {
+  AlertScript script;
+  script.Dialog(600).Call(SelectMap("Alpha")).Click(6).Click(1);
+  script.Dialog(700).Type(8, "  ").Click(1).Type(8, "Alpha 2").Type(7, "WXYZ").Click(1);
+  MapListDialog();
+  EXPECT_EQ(Names(), "Alpha 2,Beta,Faraway");
+  EXPECT_STREQ(MapAt(MapNameToIndex("Alpha 2"))->code, "00000") << "a code never turns a map into a partner's";
+}
+
+TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
+  MapAt(MapNameToIndex("Alpha"))->inUse = 0;
+  AlertScript script;
+  // Beta (in use, one object) is counted first; its count stands for Alpha.
+  script.Dialog(600).Call(SelectMap("Beta")).Call(SelectMap("Alpha")).Click(8);
+  EXPECT_EQ(MapListDialog(), 0);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The map to be shown is not visible because it is not in use.");
+  EXPECT_EQ(script.dialogs[0].endCode, 8);
+}
+
+TEST_F(MapListDialogTest, TrainingModeOnlyShowsItsMessage) {
+  TrainingMode = 1;
+  AlertScript script;
+  EXPECT_EQ(MapListDialog(), 0);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Map List unavailable while in training mode.");
+  EXPECT_TRUE(script.dialogs.empty());
+}
+
+TEST_F(MapListDialogTest, CancelTakesBackAMapFindNewMapAddedWithItsRecord) {
+  MakeFolder("OUT\\NEW");
+  WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  AlertScript script;
+  script.ChooseFile(4950, PathOf("OUT\\NEW\\NAME.MAP"));
+  script.Dialog(600).Click(5).Call([](HWND) { EXPECT_GE(MapNameToIndex("Newcomer"), 0); }).Click(3);
+  MapListDialog();
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+}
+
+TEST_F(MapListDialogTest, PruneKeepsRecordsByNameOrFolder) {
+  // A listed map renamed since its record was written is kept by its folder.
+  snprintf(MapAt(MapNameToIndex("Faraway"))->name, 42, "Renamed");
+  PruneXtraMapsFile();
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
+  EXPECT_FALSE(Exists("XTRAMAPS.TMP"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapListDialogTest, MapListOnScreen) {
+  const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
+  AlertScript script;
+  script.Dialog(600)
+      .Call(SelectMap("Faraway"))
+      .Call([seconds](HWND) {
+        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+        while (GetTickCount() < end) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+          Sleep(20);
+        }
+      })
+      .Click(3);
+  MapListDialog();
+}
+
+}  // namespace

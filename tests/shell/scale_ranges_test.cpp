@@ -1,0 +1,180 @@
+// The scale ranges axis: positions, clamps and keys, and dialog 900 run
+// from the layer list with its bars moved by keys and by a scripted drag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "shell/layers/layer_groups.h"
+#include "shell/layers/layer_index.h"
+#include "shell/layers/layer_list_dialog.h"
+#include "shell/layers/scale_ranges.h"
+#include "store/tables/layer_lists.h"
+#include "support/alert_script.h"
+#include "support/map_tree.h"
+#include "toolbox/dialogs/vlist.h"
+#include "toolbox/glue/mouse_tracking.h"
+
+namespace {
+
+TEST(ScaleRangesAxis, PositionsAndScales) {
+  EXPECT_EQ(RangePositionToScale(0), 500);
+  EXPECT_EQ(RangePositionToScale(19), 262144000);
+  EXPECT_DOUBLE_EQ(RangeScaleToPosition(64000), 7.0);
+  EXPECT_DOUBLE_EQ(RangeScaleToPosition(300000000), 19.0) << "clamped before the logarithm";
+  EXPECT_DOUBLE_EQ(RangeScaleToPosition(0), 0.0);
+  EXPECT_DOUBLE_EQ(RangeScaleToPosition(-5), 0.0);
+  EXPECT_EQ(RangeAxisPosition(100, 50, 50), 0.0) << "equal tick heights divide by nothing";
+  EXPECT_DOUBLE_EQ(RangeAxisPosition(50, 50, 240), 19.0);
+  EXPECT_DOUBLE_EQ(RangeAxisPosition(300, 50, 240), 0.0);
+}
+
+TEST(ScaleRangesAxis, KeysMoveAlongTheAxis) {
+  struct Case {
+    i32 scale;
+    UINT key;
+    i32 expected;
+  } cases[] = {
+      {64000, VK_PRIOR, 128000},
+      {64000, VK_NEXT, 32000},
+      {64000, VK_UP, (i32)(std::pow(2.0, 6.1) * 1000.0)},
+      {300000000, VK_HOME, 262144000},
+      {300000000, VK_UP, 262144000},
+      {300000000, VK_NEXT, 131072000},
+      {800, VK_END, 500},
+      {64000, 'A', 64000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RangeScaleAfterKey(c.scale, c.key), c.expected) << c.scale << " " << c.key;
+}
+
+class ScaleRangesDialogTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    WriteLayerList({{"Roads", 0}, {"Rivers", 0}, {"Spare", 0}, {"Temporary Layer", 0, 1}});
+    WriteFile("GROUPS.VDN", GroupBytes("Water", "Rivers", "Spare", 0));
+    LoadTree();
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    InstallGroupHooks();
+    SortGroups();
+    gSettings.layerListAlphabetical = 0;
+  }
+  // A key pressed on a bar, sent to it as the focused bar would receive it.
+  static std::function<void(HWND)> PressOnBar(i16 bar, UINT key) {
+    return [bar, key](HWND dialog) {
+      SetFocus(GetDlgItem(dialog, bar));
+      SendMessageA(GetDlgItem(dialog, bar), WM_KEYDOWN, key, 0);
+      SendMessageA(GetDlgItem(dialog, bar), WM_KEYUP, key, 0);
+    };
+  }
+  static std::function<void(HWND)> SelectRow(const char* name) {
+    return [name](HWND dialog) {
+      for (i32 row = 0; row < LayerIndexCount; ++row)
+        if (std::string(LayerIndexRowName(row)) == name) VLSelectAndNotify(GetDlgItem(dialog, 10), row);
+    };
+  }
+};
+
+TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
+  LayerAt(0)->showMode = 0;
+  LayerAt(0)->dotScale = 64000;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
+  script.Dialog(900).Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 26)); }).Key(VK_PRIOR).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(0)->dotScale, 128000);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("appear as dots will take effect only"), std::string::npos);
+}
+
+TEST_F(ScaleRangesDialogTest, CancelKeepsTheScales) {
+  LayerAt(0)->highScale = 64000;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
+  script.Dialog(900).Call(PressOnBar(17, VK_HOME)).Click(3);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(0)->highScale, 64000);
+}
+
+TEST_F(ScaleRangesDialogTest, AGroupAsksWhenItsRangesDifferAndSetsEveryMember) {
+  LayerAt(1)->lowScale = 1000;
+  LayerAt(2)->lowScale = 2000;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Water")).Click(8).Click(1);
+  script.Dialog(903).Click(1);
+  script.Dialog(900).Call(PressOnBar(20, VK_END)).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(1)->lowScale, 500);
+  EXPECT_EQ(LayerAt(2)->lowScale, 500);
+  EXPECT_TRUE(script.boxes.empty()) << "no mode notes for several layers";
+}
+
+TEST_F(ScaleRangesDialogTest, AnEmptyGroupHasNoRangesToEdit) {
+  AddGroup("Empty");
+  SortGroups();
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Empty")).Click(8).Click(1);
+  LayerListDialog();
+  EXPECT_EQ(script.dialogs.size(), 1u);
+}
+
+// A scripted drag: the button held for a few polls with the mouse far
+// below the axis stops the bar at 1:500.
+struct DragScript {
+  static inline int polls = 0;
+  static i32 Button(void*) { return polls++ < 5; }
+  static void Mouse(Point* pt, void*) {
+    pt->v = 2000;
+    pt->h = 100;
+  }
+  static i32 No(void*) { return 0; }
+};
+
+TEST_F(ScaleRangesDialogTest, DraggingBelowTheZoomedInEndStopsAt500) {
+  LayerAt(0)->nameScale = 64000;
+  TrackInput input = {&DragScript::Button, &DragScript::Mouse, &DragScript::No,
+                      &DragScript::No,     &DragScript::No,    nullptr};
+  DragScript::polls = 0;
+  AlertScript script;
+  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
+  script.Dialog(900)
+      .Call([&input](HWND dialog) {
+        SetTrackInput(&input);
+        SendMessageA(GetDlgItem(dialog, 23), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SetTrackInput(nullptr);
+      })
+      .Click(1);
+  LayerAt(0)->showMode = 2;
+  LayerListDialog();
+  EXPECT_EQ(LayerAt(0)->nameScale, 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
+  const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
+  LayerAt(0)->lowScale = 2000;
+  LayerAt(0)->highScale = 4096000;
+  LayerAt(0)->nameScale = 128000;
+  LayerAt(0)->dotScale = 1024000;
+  ScaleRangesLayer = *LayerAt(0);
+  AlertScript script;
+  script.Dialog(900)
+      .Call([seconds](HWND) {
+        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
+        while (GetTickCount() < end) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+          Sleep(20);
+        }
+      })
+      .Click(3);
+  ScaleRangesDialog(0);
+}
+
+}  // namespace
