@@ -6,6 +6,7 @@
 #include "partners/greetings.h"
 #include "partners/message_text.h"
 #include "partners/partner_queries.h"
+#include "partners/commands/myod_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
 #include "toolbox/glue/system_glue.h"
@@ -26,7 +27,7 @@ const IACCommand kCommands[] = {
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
     {"IMP2", nullptr, true},     {"IMPT", nullptr, true},        {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
-    {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", nullptr, false},
+    {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", HandleMYOD, false},
     {"NAME", nullptr, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
     {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
     {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", nullptr, false},
