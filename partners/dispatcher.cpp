@@ -6,6 +6,7 @@
 #include "partners/greetings.h"
 #include "partners/message_text.h"
 #include "partners/partner_queries.h"
+#include "partners/commands/delete_rename_commands.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
@@ -22,13 +23,13 @@ struct IACCommand {
 // Every code partners may send. The handlers not listed yet answer nothing.
 const IACCommand kCommands[] = {
     {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
-    {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", nullptr, true},
+    {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", HandleDELO, true},
     {"DLOV", nullptr, true},     {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
     {"IMP2", nullptr, true},     {"IMPT", nullptr, true},        {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
     {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", HandleMYOD, false},
-    {"NAME", nullptr, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
+    {"NAME", HandleNAME, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
     {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
     {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", nullptr, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
