@@ -7,6 +7,7 @@
 #include "partners/message_text.h"
 #include "partners/partner_queries.h"
 #include "partners/commands/delete_rename_commands.h"
+#include "partners/commands/import_commands.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
@@ -26,7 +27,7 @@ const IACCommand kCommands[] = {
     {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", HandleDELO, true},
     {"DLOV", nullptr, true},     {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", nullptr, true},     {"IMPT", nullptr, true},        {"LGND", nullptr, false},
+    {"IMP2", HandleIMP2, true},     {"IMPT", HandleIMPT, true},        {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
     {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", HandleMYOD, false},
     {"NAME", HandleNAME, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
