@@ -9,6 +9,7 @@
 #include "partners/commands/delete_rename_commands.h"
 #include "partners/commands/import_commands.h"
 #include "partners/commands/myod_command.h"
+#include "partners/commands/search_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
 #include "toolbox/glue/system_glue.h"
@@ -32,7 +33,7 @@ const IACCommand kCommands[] = {
     {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", HandleMYOD, false},
     {"NAME", HandleNAME, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
     {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
-    {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", nullptr, false},
+    {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", HandleSRCH, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
     {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };
