@@ -8,6 +8,7 @@
 #include "partners/partner_queries.h"
 #include "partners/commands/delete_rename_commands.h"
 #include "partners/commands/import_commands.h"
+#include "partners/commands/layer_commands.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
 #include "partners/commands/user_commands.h"
@@ -26,14 +27,14 @@ struct IACCommand {
 const IACCommand kCommands[] = {
     {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
     {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", HandleDELO, true},
-    {"DLOV", nullptr, true},     {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
+    {"DLOV", HandleDLOV, true},  {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", HandleIMP2, true},     {"IMPT", HandleIMPT, true},        {"LGND", nullptr, false},
+    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
-    {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", HandleMYOD, false},
-    {"NAME", HandleNAME, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
-    {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
-    {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", HandleSRCH, false},
+    {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
+    {"NAME", HandleNAME, false}, {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
+    {"OVX?", HandleOVX, false},  {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
+    {"SHOW", nullptr, true},     {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
     {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };
