@@ -11,6 +11,7 @@
 #include "partners/commands/layer_commands.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
+#include "partners/commands/zone_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
 #include "toolbox/glue/system_glue.h"
@@ -32,7 +33,7 @@ const IACCommand kCommands[] = {
     {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
     {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
-    {"NAME", HandleNAME, false}, {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
+    {"NAME", HandleNAME, false}, {"NBH?", HandleNBH, false},     {"OKHI", HandleOKHI, false},
     {"OVX?", HandleOVX, false},  {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
     {"SHOW", nullptr, true},     {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
