@@ -9,6 +9,7 @@
 #include "partners/commands/delete_rename_commands.h"
 #include "partners/commands/import_commands.h"
 #include "partners/commands/layer_commands.h"
+#include "partners/commands/layer_control.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
 #include "partners/commands/zone_command.h"
@@ -27,7 +28,7 @@ struct IACCommand {
 // Every code partners may send. The handlers not listed yet answer nothing.
 const IACCommand kCommands[] = {
     {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
-    {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", HandleDELO, true},
+    {"CPT?", HandleCPT, false},  {"CTRL", HandleCTRL, true},     {"DELO", HandleDELO, true},
     {"DLOV", HandleDLOV, true},  {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
     {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},

@@ -7,6 +7,7 @@
 #include "exchange/isearch_object.h"
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
+#include "partners/commands/layer_control.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "render/invalidation.h"
@@ -213,6 +214,7 @@ i32 CommonInit() {
   }
   SetProgramFolder(GetPathVolume(path), folder);
   LoadDecimalSeparator();
+  StartLayerControl();
   NoteStartupStep("InitIAC");
   i32 bound = CallInitIAC("VLD1", MainWindow);
   CommonInitDone = 1;
