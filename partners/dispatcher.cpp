@@ -12,6 +12,7 @@
 #include "partners/commands/layer_control.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
+#include "partners/commands/show_command.h"
 #include "partners/commands/zone_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
@@ -36,7 +37,7 @@ const IACCommand kCommands[] = {
     {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
     {"NAME", HandleNAME, false}, {"NBH?", HandleNBH, false},     {"OKHI", HandleOKHI, false},
     {"OVX?", HandleOVX, false},  {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
-    {"SHOW", nullptr, true},     {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
+    {"SHOW", HandleSHOW, true},  {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
     {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };

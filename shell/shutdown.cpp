@@ -35,7 +35,6 @@ i32 OkToQuit() {
 
 void EndPartnersEarly() {
   if (IsPartnerGreetingSent()) CallSendGreeting("BYE ");
-  ClearAllLayerFileControls();
   CallEndIAC();
 }
 

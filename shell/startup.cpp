@@ -8,6 +8,7 @@
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
 #include "partners/commands/layer_control.h"
+#include "partners/commands/show_command.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "render/invalidation.h"
@@ -196,6 +197,8 @@ void InstallLayerHooks() {
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
+  ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
+  InstallShowSettings(&show);
   InstallISearchObjectReset();
 }
 
