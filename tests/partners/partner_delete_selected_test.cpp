@@ -22,12 +22,6 @@ class DeleteSelection : public PartnerMapTest {
     ObjectRef ref = Find(id);
     ASSERT_EQ(AddSelectedObject(ref.mapID, ref.layerID, ref.position), 1);
   }
-  static void AddPartner(const char* sign, const char* psig) {
-    ASSERT_EQ(AddFriend(), 0);
-    FriendRecord* f = GetFriend(CountFriends() - 1);
-    strcpy(f->SIGN, sign);
-    strcpy(f->PSIG, psig);
-  }
   void OwnedBy(const char* sign, i16 permission) {
     strcpy(harbor_->code, "PRTC");
     harbor_->permissions[0] = permission;
@@ -87,12 +81,7 @@ TEST_F(DeleteSelection, EachRefusalShowsItsMessageAndDeletesNothing) {
     ASSERT_EQ(script.boxes.size(), 1u) << c.why;
     EXPECT_EQ(script.boxes[0].text, c.message) << c.why;
     EXPECT_TRUE(Exists(kStreet) && Exists(kLot)) << c.why;
-    UnlockLayers();
-    harbor_->locked = harbor_->indexed = 0;
-    strcpy(harbor_->code, "00000");
-    harbor_->permissions[0] = 0;
-    DisposeFriendList();
-    CreateFriendList();
+    RestoreOrdinaryMap(harbor_);
   }
   EXPECT_EQ(partner_->WaitForMessage("PART", 300), "none");
 }

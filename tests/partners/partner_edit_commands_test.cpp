@@ -17,13 +17,6 @@ class PartnerEdits : public PartnerMapTest {
     PartnerMapTest::SetUp();
     harbor_ = MapAt(MapNameToIndex("Harbor"));
   }
-  // The partner list holds the partner with the signature and class.
-  static void AddPartner(const char* sign, const char* psig) {
-    ASSERT_EQ(AddFriend(), 0);
-    FriendRecord* f = GetFriend(CountFriends() - 1);
-    strcpy(f->SIGN, sign);
-    strcpy(f->PSIG, psig);
-  }
   bool Exists(const char* id) { return Find(id).mapID != -1; }
   std::string FullName(const char* id) {
     std::string reply = Ask("MYOD", std::string("OPTN=IDS NAME ANYMAP ANYLAYER|LST2=") + id + "^tRoads^tHarbor");
@@ -101,13 +94,7 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
     CloseBufferedFiles();
     EXPECT_TRUE(MapFiles() == before) << rung.rung;
     EXPECT_TRUE(Exists(kLot)) << rung.rung;
-    // Back to an ordinary map of an editing user.
-    UnlockLayers();
-    harbor_->locked = harbor_->indexed = 0;
-    strcpy(harbor_->code, "00000");
-    harbor_->permissions[0] = 0;
-    DisposeFriendList();
-    CreateFriendList();
+    RestoreOrdinaryMap(harbor_);
   }
 }
 

@@ -20,9 +20,7 @@ class PartnerControl : public PartnerMapTest {
     PartnerMapTest::SetUp();
     StartLayerControl();
     NextControlNumber = 1;
-    ASSERT_EQ(AddFriend(), 0);
-    strcpy(GetFriend(0)->SIGN, "PART");
-    strcpy(GetFriend(0)->PSIG, "PRTC");
+    AddPartner("PART", "PRTC");
     SetViewWRect(WRect{180000000 - 123000000, 90000000 + 37000000, 180000000 - 122000000, 90000000 + 38000000}, 1, 1,
                  0);  // around the harbour
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/import/import_driver.h"
+#include "partners/friend_list.h"
 #include "partner_host.h"
 #include "store/edits/object_find.h"
 #include "store/records/summary_record.h"
@@ -76,6 +77,23 @@ class PartnerMapTest : public PartnerHostTest {
     DisposeLayerTables();
     SetSettingsDefaults(&gSettings);
     ResetSettingsRunState(&gSettings, 2, 0);
+  }
+  // The partner list holds the partner with the signature and class.
+  static void AddPartner(const char* sign, const char* psig) {
+    ASSERT_EQ(AddFriend(), 0);
+    FriendRecord* f = GetFriend(CountFriends() - 1);
+    strcpy(f->SIGN, sign);
+    strcpy(f->PSIG, psig);
+  }
+  // Back to an ordinary map of an editing user: layers unlocked, the map
+  // neither locked, indexed nor a partner's, and no partners listed.
+  static void RestoreOrdinaryMap(MapRecord* map) {
+    UnlockLayers();
+    map->locked = map->indexed = 0;
+    strcpy(map->code, "00000");
+    map->permissions[0] = 0;
+    DisposeFriendList();
+    CreateFriendList();
   }
   static void UnlockLayers() {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
