@@ -218,3 +218,11 @@ Handle ComputeEnvelope(Handle list, float width) {
   }
   return result;
 }
+
+WRect RadiusRectAroundPoint(float radius, i32 x, i32 y) {
+  i32 dx = DistanceToWorldDX(radius, x, y);
+  i32 dy = DistanceToWorldDY(radius);
+  WRect r;
+  SetWRect(&r, x - dx, y - dy, x + dx, y + dy);
+  return r;
+}

@@ -6,6 +6,7 @@
 
 #include "toolbox/memory/status.h"
 
+#include "geometry/world_coords.h"
 #include "toolbox/memory/memory.h"
 
 enum { kEnvelopeCircleVertices = 32 };
@@ -25,3 +26,8 @@ Handle SegToEnvelopeRectangle(float width, i32 x1, i32 y1, i32 x2, i32 y2);
 // are passed over; a run that is a single point gets a circle. Null when the
 // first allocation fails; after a later failure the rings made so far.
 Handle ComputeEnvelope(Handle list, float width);
+
+// The point grown by the ground radius (current distance unit): a longitude
+// difference at the point's latitude left and right, a latitude difference
+// above and below.
+WRect RadiusRectAroundPoint(float radius, i32 x, i32 y);

@@ -6,6 +6,14 @@
 #include "partners/greetings.h"
 #include "partners/message_text.h"
 #include "partners/partner_queries.h"
+#include "partners/commands/delete_rename_commands.h"
+#include "partners/commands/import_commands.h"
+#include "partners/commands/layer_commands.h"
+#include "partners/commands/layer_control.h"
+#include "partners/commands/myod_command.h"
+#include "partners/commands/search_command.h"
+#include "partners/commands/show_command.h"
+#include "partners/commands/zone_command.h"
 #include "partners/commands/user_commands.h"
 #include "partners/commands/view_commands.h"
 #include "toolbox/glue/system_glue.h"
@@ -21,15 +29,15 @@ struct IACCommand {
 // Every code partners may send. The handlers not listed yet answer nothing.
 const IACCommand kCommands[] = {
     {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
-    {"CPT?", HandleCPT, false},  {"CTRL", nullptr, true},        {"DELO", nullptr, true},
-    {"DLOV", nullptr, true},     {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
+    {"CPT?", HandleCPT, false},  {"CTRL", HandleCTRL, true},     {"DELO", HandleDELO, true},
+    {"DLOV", HandleDLOV, true},  {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", nullptr, true},     {"IMPT", nullptr, true},        {"LGND", nullptr, false},
+    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
-    {"MHIT", HandleMHIT, false}, {"MKOV", nullptr, true},        {"MYOD", nullptr, false},
-    {"NAME", nullptr, false},    {"NBH?", nullptr, false},       {"OKHI", HandleOKHI, false},
-    {"OVX?", nullptr, false},    {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
-    {"SHOW", nullptr, true},     {"SLAT", nullptr, true},        {"SRCH", nullptr, false},
+    {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
+    {"NAME", HandleNAME, false}, {"NBH?", HandleNBH, false},     {"OKHI", HandleOKHI, false},
+    {"OVX?", HandleOVX, false},  {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
+    {"SHOW", HandleSHOW, true},  {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
     {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
     {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };

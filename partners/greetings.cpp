@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "partners/commands/layer_control.h"
 #include "partners/friend_files.h"
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
@@ -160,8 +161,10 @@ i32 HandleBYE(const char* message) {
   char psig[5] = "";
   if (GetIACParam(message, "PSIG", psig, 4, 1) != 0) return kFailed;
   // Only the partner that sent it, by both SIGN and PSIG, is said goodbye to.
-  FriendRecord* partner = GetFriend(FindFriendBySignAndPSIG(ReplySignature, psig));
+  i32 index = FindFriendBySignAndPSIG(ReplySignature, psig);
+  FriendRecord* partner = GetFriend(index);
   if (partner) partner->pendingChoice = 0;
+  ClearPartnerControls(index);
   return 0;
 }
 

@@ -11,5 +11,3 @@ i32 InitIACForWindow(const char*, HWND window) {
 }
 
 void SendGreetingToAll(const char* code) { SendGreeting(code, nullptr); }
-
-void ClearAllLayerFileControls() {}

@@ -15,5 +15,3 @@
 i32 InitIACForWindow(const char* signature, HWND window);
 // "HOLA" or "BYE " to every running partner.
 void SendGreetingToAll(const char* code);
-// Partners' layer controls end: none is kept yet.
-void ClearAllLayerFileControls();

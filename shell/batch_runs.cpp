@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exchange/import_stub.h"
+#include "exchange/import/import_driver.h"
 #include "shell/shutdown.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"

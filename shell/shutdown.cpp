@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "partners/commands/layer_control.h"
 #include "partners/shell_calls.h"
 #include "render/drawing_engine_stub.h"
 #include "render/view.h"

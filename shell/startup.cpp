@@ -7,6 +7,8 @@
 #include "exchange/isearch_object.h"
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
+#include "partners/commands/layer_control.h"
+#include "partners/commands/show_command.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "render/invalidation.h"
@@ -212,6 +214,8 @@ void InstallLayerHooks() {
   InstallPartnerPolls(InvalidateWholeMapWindow);
   InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
+  ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
+  InstallShowSettings(&show);
   InstallISearchObjectReset();
   InstallEditingHooks();
 }
@@ -231,6 +235,7 @@ i32 CommonInit() {
   }
   SetProgramFolder(GetPathVolume(path), folder);
   LoadDecimalSeparator();
+  StartLayerControl();
   NoteStartupStep("InitIAC");
   i32 bound = CallInitIAC("VLD1", MainWindow);
   CommonInitDone = 1;

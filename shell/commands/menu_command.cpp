@@ -8,6 +8,7 @@
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
 #include "exchange/search/external_search.h"
+#include "partners/commands/delete_selected.h"
 #include "partners/friend_list.h"
 #include "partners/sharing_menu.h"
 #include "render/draw_state.h"
@@ -111,7 +112,7 @@ void RunAction(HWND window, i32 command) {
     case 203:
     case 205: break;
     case 204: CopyMapToClipboard(); break;
-    case 206: DeleteSelectedObjects2(); break;
+    case 206: DeleteSelectedObjects(); break;
     case 210: MakeNewPolygon(); break;
     case 211: MakeNewPolyline(); break;
     case 212: TogglePolylinePolygon(); break;

@@ -118,14 +118,16 @@ TEST_F(IncomingQueue, TheDrawingPollDrainsOnlyForAMapChange) {
   EXPECT_EQ(CheckUserCancel(), kPollGoOn) << "a query waits for the timer";
   EXPECT_EQ(CountIACMessages(), 1);
 
-  WakeFor({Request("SHOW", "PART", "second")});
+  // A SHOW of nothing: it changes the map, yet shows no alert.
+  const std::initializer_list<std::pair<std::string, std::string>> empty = {{"OPTN", "NONOTFOUNDALERT"}, {"LST2", ""}};
+  WakeFor({Request("SHOW", "PART", "second", empty)});
   ResetAbortPollThrottle();
   EXPECT_EQ(CheckUserCancel(), kPollStop);
   EXPECT_EQ(CountIACMessages(), 0) << "the whole queue ran, the query before the change included";
   EXPECT_EQ(AnsweredXTRAs(), std::vector<std::string>{"first"});
   EXPECT_EQ(gInvalidated, 1);
 
-  WakeFor({Request("SHOW")});
+  WakeFor({Request("SHOW", "PART", "", empty)});
   EnterModalStep();
   ResetAbortPollThrottle();
   EXPECT_EQ(CheckUserCancel(), kPollGoOn) << "inside a modal step the change waits";

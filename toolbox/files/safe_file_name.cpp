@@ -54,6 +54,8 @@ char* SanitizeFileName(char* text) {
   return text;
 }
 
+i32 IsDeviceFileName(const char* name) { return name && HasDeviceBase(name) ? 1 : 0; }
+
 i32 IsSafeFileName(const char* name) {
   if (!name || !*name) return 0;
   size_t len = std::strlen(name);

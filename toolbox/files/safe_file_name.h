@@ -30,6 +30,10 @@ char* SanitizeFileName(char* text);
 // leave unchanged and that fits kMaxSafeFileName; else 0.
 i32 IsSafeFileName(const char* name);
 
+// 1 when the name's base (up to its first dot) is a device name that
+// Windows opens instead of a file (the list above), whatever the extension.
+i32 IsDeviceFileName(const char* name);
+
 // Writes into out (outSize bytes) the safe form of the outside text: leading
 // and trailing blanks dropped, cut to kMaxSafeFileName and to the buffer,
 // then SanitizeFileName. Returns 0, or -1 when nothing is left (out empty)

@@ -122,9 +122,10 @@ std::string Run(const std::string& line) {
     return results;
   }
   // Partner-core texts: "sendkv TARGET KEY=value|KEY=value" sends fields
-  // joined by 0x0B ('_' in a key stands for a blank, "\\r" in a value for a
-  // carriage return); "fetchkv SIG" prints
-  // the next message with '|' for each 0x0B, or "none".
+  // joined by 0x0B ('_' in a key stands for a blank, "^r", "^n" and "^t" in
+  // a value for a carriage return, a line feed and a tab); "fetchkv SIG"
+  // prints the next message with '|' for each 0x0B and the same escapes for
+  // line breaks (an answer is one line), or "none".
   if (command == "sendkv") {
     std::string target, fields;
     in >> target;
@@ -140,8 +141,10 @@ std::string Run(const std::string& line) {
       for (char& c : key) c = c == '_' ? ' ' : c;
       if (!text.empty()) text += '\x0B';
       std::string value = equals == std::string::npos ? "" : field.substr(equals + 1);
-      for (size_t at = value.find("^r"); at != std::string::npos; at = value.find("^r", at + 1))
-        value.replace(at, 2, "\r");
+      for (const char* escape : {"^r\r", "^n\n", "^t\t"}) {
+        for (size_t at = value.find(escape, 0, 2); at != std::string::npos; at = value.find(escape, at + 1, 2))
+          value.replace(at, 2, 1, escape[2]);
+      }
       text += key + '\x0B' + value;
       start = end + 1;
     }
@@ -155,8 +158,9 @@ std::string Run(const std::string& line) {
     std::string buffer(length + 1, '\0');
     sOske.GetNextMessage(sig.c_str(), &buffer[0], length);
     buffer.resize(strlen(buffer.c_str()));
-    for (char& c : buffer) c = c == '\x0B' ? '|' : c;
-    return buffer;
+    std::string shown;
+    for (char c : buffer) shown += c == '\x0B' ? "|" : c == '\r' ? "^r" : c == '\n' ? "^n" : std::string(1, c);
+    return shown;
   }
   if (command == "burst") {
     std::string target, sign;

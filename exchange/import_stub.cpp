@@ -1,3 +1,0 @@
-#include "exchange/import_stub.h"
-
-void RunPendingExternalSearch() {}

@@ -1,0 +1,438 @@
+#include "partners/commands/show_command.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exchange/search/show_on_map.h"
+#include "exchange/search/show_pending.h"
+#include "partners/commands/layer_control.h"
+#include "partners/commands/myod_command.h"
+#include "partners/commands/object_lines.h"
+#include "partners/commands/partner_paths.h"
+#include "partners/commands/reply_list.h"
+#include "partners/friend_files.h"
+#include "partners/friend_list.h"
+#include "partners/greetings.h"
+#include "partners/message_text.h"
+#include "render/draw_state.h"
+#include "render/view.h"
+#include "store/edits/object_find.h"
+#include "store/records/summary_record.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+const i32 kDefaultCutoff = 4000, kDefaultFromMemory = 1, kDefaultWriteList = 0;
+ShowSettings gSettingsSeen = {&kDefaultCutoff, &kDefaultFromMemory, &kDefaultWriteList};
+
+const i32 kNotFoundMessage = 66;     // message 25066
+const i32 kMapMissingMessage = 595;  // message 25595
+const u32 kTextCreator = ('t' << 24) | ('t' << 16) | ('x' << 8) | 't';
+const u32 kTextFileType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
+const i32 kRGBLineLength = 27;
+const i32 kSlotReserve = 30000;
+
+struct ShowRun {
+  std::vector<std::string> lines;  // without their CR
+  char options[320];
+  i16 zoom, select;
+  i32 rgb, control, writeList;
+  i32 shown;
+  char missingMap[48];
+  // The single walk.
+  std::vector<const std::string*> sorted;
+  i32 mapID, layerID;
+  BufferedFile tdo;
+  i32 toFile, slot;
+  i32 status;
+  i32 walkFailed;
+};
+
+i32 Setting(const i32* value, i32 fallback) { return value ? *value : fallback; }
+
+void ProgramFolderFile(const char* name, const std::string& text) {
+  WriteFileContents(ProgramVolume(), ProgramFolder(), name, kTextCreator, kTextFileType, text.data(), (i32)text.size(),
+                    nullptr);
+}
+
+void NoteNotFound(const ShowRun& run, const std::string& line) {
+  if (!run.writeList) return;
+  i32 at = 0;
+  std::string text = line + "\r\n";
+  AppendFileContents(ProgramVolume(), ProgramFolder(), "NotFound.TXT", kTextCreator, kTextFileType, text.data(),
+                     (i32)text.size(), nullptr, &at);
+}
+
+// Lines end with CR alone; a last line is ended, a doubled last CR dropped.
+void SplitLines(std::string text, std::vector<std::string>* lines) {
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  if (text.empty() || text.back() != '\r') text += '\r';
+  if (text.size() >= 2 && text[text.size() - 2] == '\r') text.pop_back();
+  size_t start = 0;
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', start)) {
+    lines->push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+i32 CompareIDs(const std::string* a, const std::string* b) { return memcmp(a->data(), b->data(), 16); }
+
+// The lines of the sorted list that carry the ID: first index and count.
+i32 FindSortedID(const ShowRun& run, const char* id, i32* count) {
+  i32 low = 0, high = (i32)run.sorted.size();
+  while (low < high) {
+    i32 mid = (low + high) / 2;
+    if (memcmp(run.sorted[mid]->data(), id, 16) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  i32 n = 0;
+  while (low + n < (i32)run.sorted.size() && memcmp(run.sorted[low + n]->data(), id, 16) == 0) n++;
+  *count = n;
+  return low;
+}
+
+void CodeOfLine(const ShowRun& run, const std::string* line, char code[5]) {
+  if (!line) {
+    memcpy(code, "00000", 5);
+  } else if (run.rgb) {
+    auto value = [&](i32 at) { return (u8)std::min(255, atoi(line->substr(at, 3).c_str())); };
+    MakeRGBDrawCode(code, (*line)[17], value(18), value(21), value(24));
+  } else {
+    memcpy(code, "XXXXX", 5);
+  }
+}
+
+i32 AppendToSlot(LayerControlSlot& slot, const SummaryRecord& rec, const char code[5]) {
+  i32 n = GetHandleSize(slot.ids);
+  MySetHandleSize(slot.ids, n + 8);
+  if (MemError() != 0) {
+    ReportTechError("ShowOneSummaryRecord", "MySetHandleSize", memFullErr);
+    return memFullErr;
+  }
+  memcpy(*slot.ids + n, &rec.id, 8);
+  if (!slot.entries) return 0;
+  n = GetHandleSize(slot.entries);
+  MySetHandleSize(slot.entries, n + kLayerControlEntrySize);
+  if (MemError() != 0) {
+    ReportTechError("ShowOneSummaryRecord", "MySetHandleSize", memFullErr);
+    return memFullErr;
+  }
+  u8* e = (u8*)*slot.entries + n;
+  memcpy(e, &rec.position, 4);
+  memcpy(e + 4, &rec.rect, 16);
+  memcpy(e + 20, code, 5);
+  e[25] = 0;
+  return 0;
+}
+
+i32 ShowOneSummaryRecord(const SummaryRecord& rec, i32, void* data) {
+  ShowRun* run = (ShowRun*)data;
+  if (IsSummaryRecordDeleted(rec)) return 0;
+  // The drawing visits no aliases, so they get no code either.
+  bool alias = EqualWRects(rec.rect, ZeroWRect);
+  char idText[17];
+  ObjectIDToText(rec.id, idText);
+  i32 count = 0;
+  i32 at = FindSortedID(*run, idText, &count);
+  const std::string* line = count ? run->sorted[at] : nullptr;
+  char code[5];
+  CodeOfLine(*run, line, code);
+  if (run->control && !alias) {
+    if (run->toFile) {
+      i32 five = 5;
+      i32 status = FSWriteBuf(&run->tdo, &five, code);
+      if (status != 0) return run->status = status;
+    } else if (line) {
+      i32 status = AppendToSlot(LayerControlSlots[run->slot], rec, code);
+      if (status != 0) return run->status = status;
+    }
+  }
+  if (!line) return 0;
+  i32 status = ShowOnMap(run->mapID, run->layerID, rec.position, run->select, run->zoom, kShowAdd, nullptr);
+  if (status != 0) {
+    ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
+    return run->status = status;
+  }
+  run->shown += count;
+  return 0;
+}
+
+i32 FreeSlot() {
+  for (i32 i = 0; i < kLayerControlSlotCount; i++) {
+    if (LayerControlSlots[i].controlNumber == 0) return i;
+  }
+  return -1;
+}
+
+// Step 2 of the single walk: a memory slot when it fits, else the file.
+void ChooseControlWay(ShowRun* run) {
+  i32 count = (i32)run->lines.size();
+  run->toFile = 1;
+  run->slot = FreeSlot();
+  if (count > Setting(gSettingsSeen.tdoCutoff, kDefaultCutoff) || run->slot < 0) return;
+  Handle reserve = MyNewHandle(8 * count + kSlotReserve);
+  if (!reserve) return;
+  DisposeHandle(reserve);
+  LayerControlSlot& slot = LayerControlSlots[run->slot];
+  slot.ids = MyNewHandle(0);
+  if (!slot.ids) return;
+  if (Setting(gSettingsSeen.drawFromMemory, kDefaultFromMemory)) {
+    Handle test = MyNewHandle(kLayerControlEntrySize * count);
+    if (test) {
+      DisposeHandle(test);
+      slot.entries = MyNewHandle(0);
+    }
+  }
+  run->toFile = 0;
+}
+
+i32 SingleWalk(ShowRun* run) {
+  for (const std::string& line : run->lines) run->sorted.push_back(&line);
+  std::stable_sort(run->sorted.begin(), run->sorted.end(),
+                   [](const std::string* a, const std::string* b) { return CompareIDs(a, b) < 0; });
+  i32 n = 0, failed = 0;
+  i32 mapIndex = 0, fileIndex = 0;
+  if (run->control) {
+    ChooseControlWay(run);
+    n = NextControlNumber++;
+    failed = AllocateSpaceForFile(run->mapID, run->layerID, kSumFileType, 1024, &mapIndex, &fileIndex);
+    if (failed == 0) ClearLayerFileControl(LayerFileAt(mapIndex, fileIndex));
+    if (failed == 0 && run->toFile) {
+      char path[MAX_PATH], name[32];
+      VolumeIndex volume;
+      DirRef friends;
+      snprintf(name, sizeof name, "%ld.TDO", (long)n);
+      failed = GetFriendsFolder(path, &volume, &friends);
+      if (failed == 0) {
+        strcat(path, name);
+        DeleteFileA(path);
+        failed = hcreate(volume, friends, name, kTextCreator, kTextFileType);
+      }
+      if (failed == 0) failed = FSOpenBuf(volume, friends, name, &run->tdo, 10000, 0);
+    }
+  }
+  i32 status = 0;
+  if (failed == 0 || !run->control) {
+    status = ForEachSummaryRecordAll(run->mapID, run->layerID, ShowOneSummaryRecord, run, nullptr, nullptr);
+    if (status == 0) status = run->status;
+  }
+  if (run->control && run->toFile && run->tdo.ref) FSCloseBuf(&run->tdo);
+  if (run->control) {
+    if (status == 0 && failed != 0) {
+      ReportTechError("HandleSHOW", "makeTDOFile", failed);
+      status = failed;
+    }
+    mapIndex = MapIDToIndex(run->mapID);
+    LayerFileRecord* file = LayerFileAt(mapIndex, LayerIDToFileIndex(mapIndex, run->layerID));
+    if (status == 0) {
+      if (!run->toFile) LayerControlSlots[run->slot].controlNumber = -n;
+      file->controlNumber = run->toFile ? n : -n;
+      file->controllingPartner = FindFriendBySign(ReplySignature);
+      file->controlBounds = WorldWRect;
+      LayerRecord* layer = LayerAt(LayerIDToIndex(run->layerID));
+      if (layer->showMode != 3) layer->showMode = 2;
+      StoreInvalMapAndBoxes(0);
+    } else {
+      if (!run->toFile && run->slot >= 0) {
+        LayerControlSlot& slot = LayerControlSlots[run->slot];
+        if (slot.ids) DisposeHandle(slot.ids);
+        if (slot.entries) DisposeHandle(slot.entries);
+        slot = {};
+      }
+      if (run->toFile) {
+        char path[MAX_PATH];
+        if (ControlFilePath(n, "TDO", path) == 0) DeleteFileA(path);
+      }
+    }
+  }
+  return status;
+}
+
+i32 LineByLine(ShowRun* run) {
+  for (const std::string& text : run->lines) {
+    ObjectLine line;
+    ObjectRef ref;
+    i32 found = 0;
+    if (ParseObjectLine(text.c_str(), &line) == 0) {
+      i32 status = FindObjectOfLine(line, run->options, &ref, &found);
+      if (status != 0) return status;
+    }
+    if (!found) {
+      NoteNotFound(*run, text);
+      if (line.mapID == -1 && line.mapText[0]) snprintf(run->missingMap, sizeof run->missingMap, "%s", line.mapText);
+      continue;
+    }
+    i32 status = ShowOnMap(ref.mapID, ref.layerID, ref.position, run->select, run->zoom, kShowAdd, nullptr);
+    if (status != 0) {
+      // Reported as the failure it is, never counted as shown.
+      ReportTechError("HandleSHOW", "ShowOnMap", status);
+      return status;
+    }
+    run->shown++;
+  }
+  return 0;
+}
+
+// All lines parse, name line 1's known map and layer, and are as long as line 1.
+i32 IsOneLayerFile(ShowRun* run) {
+  ObjectLine first;
+  if (ParseObjectLine(run->lines[0].c_str(), &first) != 0 || first.mapID == -1 || first.layerID == -1) return 0;
+  for (const std::string& text : run->lines) {
+    ObjectLine line;
+    if (text.size() != run->lines[0].size() || ParseObjectLine(text.c_str(), &line) != 0) return 0;
+    if (line.mapID != first.mapID || line.layerID != first.layerID) return 0;
+  }
+  run->mapID = first.mapID;
+  run->layerID = first.layerID;
+  return 1;
+}
+
+i32 CheckRGBList(ShowRun* run, const std::string& text) {
+  ObjectLine first;
+  if (run->lines.size() < 2) {
+    StopAlert("LST2 param must have more than 1 line");
+    return kFailed;
+  }
+  const std::string& second = run->lines[1];
+  if (second.size() != (size_t)kRGBLineLength || second[16] != '\t') {
+    StopAlert("LST2 param does not have tab char and return char where expected in second line");
+    return kFailed;
+  }
+  size_t expected = run->lines[0].size() + 1 + (run->lines.size() - 1) * (kRGBLineLength + 1);
+  if (text.size() != expected) {
+    StopAlert("LST2 param does not have 28 chars for subsequent lines as expected");
+    return kFailed;
+  }
+  for (size_t i = 1; i < run->lines.size(); i++) {
+    for (i32 at = 18; at < kRGBLineLength; at++) {
+      if (!isdigit((unsigned char)run->lines[i][at])) {
+        StopAlert("LST2 param does not have 28 chars for subsequent lines as expected");
+        return kFailed;
+      }
+    }
+  }
+  if (ParseObjectLine(run->lines[0].c_str(), &first) != 0 || first.mapID == -1 || first.layerID == -1) return kFailed;
+  run->mapID = first.mapID;
+  run->layerID = first.layerID;
+  run->lines.erase(run->lines.begin());
+  return 0;
+}
+
+// Steps 5 to 13; the status of a failed walk or lookup.
+i32 ShowList(ShowRun* run, const std::string& text) {
+  ShowOnMap(0, 0, 0, run->select, run->zoom, kShowClear, nullptr);
+  i32 any = HasOptionKeyword(run->options, "ANYMAP") || HasOptionKeyword(run->options, "ANYUMAP") ||
+            HasOptionKeyword(run->options, "ANYLAYER");
+  i32 single = 0;
+  if (run->rgb) {
+    if (CheckRGBList(run, text) != 0) return 1;
+    single = 1;
+  } else if (!any) {
+    single = IsOneLayerFile(run);
+  }
+  i32 status;
+  if (single && !run->writeList) {
+    status = SingleWalk(run);
+    run->walkFailed = status != 0;
+  } else {
+    if (run->control) {
+      StopAlert(single
+                    ? "Note: The CTRL parameter is being ignored because WriteLST2ToFile is set in your VARODAVA.TXT "
+                      "file."
+                    : "Note: The CTRL parameter is being ignored because the objects are on more than one "
+                      "layer/map.");
+      SetUseAlertBox(1);
+    }
+    status = LineByLine(run);
+  }
+  if (status != 0) return status;
+  if (!HasOptionKeyword(run->options, "NONOTFOUNDALERT") && run->shown < (i32)run->lines.size()) {
+    char format[kResourceStringSize], alert[kResourceStringSize + 64];
+    if (run->missingMap[0]) {
+      GetMessageString(kMapMissingMessage, format);
+      // Only our own text is a format; the map text is its argument.
+      snprintf(alert, sizeof alert, format, run->missingMap);
+      StopAlert(alert);
+    } else {
+      StopAlert(GetMessageString(kNotFoundMessage, alert));
+    }
+  }
+  ShowOnMap(0, 0, 0, run->select, run->zoom, kShowEndBatch, nullptr);
+  if (DrawSuspendCount != 0) ShowPendingObjects();
+  return 0;
+}
+
+}  // namespace
+
+void InstallShowSettings(const ShowSettings* settings) {
+  gSettingsSeen = settings ? *settings : ShowSettings{&kDefaultCutoff, &kDefaultFromMemory, &kDefaultWriteList};
+}
+
+void ShowModesFromOptions(const char* options, i32 emptyView, i16* zoom, i16* select) {
+  *zoom = emptyView ? kZoomFit : kZoomShow;
+  if (HasOptionKeyword(options, "YESZOOM")) *zoom = kZoomFit;
+  if (HasOptionKeyword(options, "NEVERZOOM")) *zoom = kZoomCentre;
+  if (HasOptionKeyword(options, "SAMEVIEW")) *zoom = kZoomNone;
+  *select = kSelectLeave;
+  if (HasOptionKeyword(options, "YESSELECT")) *select = kSelectReplace;
+  if (HasOptionKeyword(options, "SELECT") && !HasOptionKeyword(options, "NOSELECT")) *select = kSelectReplace;
+}
+
+i32 HandleSHOW(const char* message) {
+  BringMainWindowToFront();
+  std::string text;
+  char path[256] = "";
+  if (GetIACParam(message, "FILE", path, 255, 0) == 0 && path[0]) {
+    Handle file = nullptr;
+    i32 status = ReadPartnerTextFileReported("HandleSHOW", path, kPartnerTextFileCap, &file);
+    if (status != 0) return status;
+    text = *file;
+    DisposeHandle(file);
+  } else {
+    Ptr list = nullptr;
+    if (myAEGetParamInNewPtr(message, "LST2", &list, 1) != 0) return kFailed;
+    text = list;
+    DisposePtrBlock(list);
+  }
+  ShowRun* run = new ShowRun();
+  run->writeList = Setting(gSettingsSeen.writeListToFile, kDefaultWriteList);
+  if (run->writeList) {
+    ProgramFolderFile("LST2.txt", text);
+    ProgramFolderFile("NotFound.TXT", "");
+  }
+  SplitLines(text, &run->lines);
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  if (text.empty() || text.back() != '\r') text += '\r';
+  if (text.size() >= 2 && text[text.size() - 2] == '\r') text.pop_back();
+  GetIACParam(message, "OPTN", run->options, 319, 0);
+  ShowModesFromOptions(run->options, EqualWRects(CurrentView, EmptyWRect), &run->zoom, &run->select);
+  run->rgb = HasOptionKeyword(run->options, "RGBCONTROL");
+  run->control = run->rgb || HasOptionKeyword(run->options, "CTRL");
+  i32 status = ShowList(run, text);
+  i32 update = HasOptionKeyword(run->options, "UPDATE") && !run->walkFailed;
+  delete run;
+  if (update) return HandleMYOD(message);
+  return status == 1 ? kFailed : status;
+}

@@ -1,0 +1,111 @@
+// NAME and DELO from the test partner: renaming and deleting objects, and
+// every rung of the rights ladder refusing them with the map files left
+// byte for byte as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "partner_map_fixture.h"
+#include "partners/friend_list.h"
+
+namespace {
+
+class PartnerEdits : public PartnerMapTest {
+ protected:
+  void SetUp() override {
+    PartnerMapTest::SetUp();
+    harbor_ = MapAt(MapNameToIndex("Harbor"));
+  }
+  bool Exists(const char* id) { return Find(id).mapID != -1; }
+  std::string FullName(const char* id) {
+    std::string reply = Ask("MYOD", std::string("OPTN=IDS NAME ANYMAP ANYLAYER|LST2=") + id + "^tRoads^tHarbor");
+    size_t start = reply.rfind('\t');
+    size_t end = reply.find("^r^n", start);
+    return start == std::string::npos || end == std::string::npos ? "(none)" : reply.substr(start + 1, end - start - 1);
+  }
+  MapRecord* harbor_ = nullptr;
+};
+
+const char kLot[] = "33B2C8A1000A0004";
+
+TEST_F(PartnerEdits, DeleteTakesObjectLinesAFileOfThemOrALayersIDs) {
+  EXPECT_EQ(Ask("DELO", "LST2=33B2C8A1000A0004^tRoads^tHarbor^r^nbad line^r^n33B2C8A1000A0001^tSites^tNowhere"),
+            "none");
+  EXPECT_FALSE(Exists(kLot));
+  EXPECT_FALSE(Exists("33B2C8A1000A0001")) << "a map not found means every map";
+  EXPECT_TRUE(Exists("33B2C8A1000A0002"));
+
+  WriteText("gone.txt", "33B2C8A1000A0002\tRoads\tHarbor\r\n");
+  EXPECT_EQ(Ask("DELO", "LST2=FILE^t" + In("gone.txt")), "none");
+  EXPECT_FALSE(Exists("33B2C8A1000A0002"));
+
+  EXPECT_EQ(Ask("DELO", "LAYR=Sites|MAP_=user|IDS_=33B2C8A1000A0009"), "none")
+      << "lower-case user is a map name; no map has it, so every map";
+  EXPECT_FALSE(Exists("33B2C8A1000A0009"));
+}
+
+TEST_F(PartnerEdits, RenameGivesPrefixNameAndAFreeIDAndShowsTheObject) {
+  EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|PFIX=E|NAME=Yard"), "none");
+  EXPECT_EQ(FullName(kLot), "E Yard");
+  EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard|ID__=33B2C8A1000A0001"), "none");
+  EXPECT_TRUE(Exists(kLot)) << "the ID is another object's";
+  EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard|ID__=12XY"), "none");
+  EXPECT_TRUE(Exists(kLot)) << "not an ID";
+  EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard|ID__=00000000000000AB"), "none");
+  EXPECT_FALSE(Exists(kLot));
+  EXPECT_TRUE(Exists("00000000000000AB"));
+
+  AlertScript script;
+  EXPECT_EQ(Ask("NAME", "OBJ_=FFFFFFFFFFFFFFFF^tRoads^tHarbor|NAME=Yard"), "none");
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Object to be renamed not found on map.");
+}
+
+TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
+  struct {
+    const char* rung;
+    std::function<void()> set;
+  } rungs[] = {
+      {"browse-only user", [] { gSettings.EditPermission = 0; }},
+      {"locked map", [this] { harbor_->locked = 1; }},
+      {"indexed map", [this] { harbor_->indexed = 1; }},
+      {"another partner's map that says no",
+       [this] {
+         strcpy(harbor_->code, "OTHR");
+         harbor_->permissions[0] = 1;
+       }},
+      {"the sender's class under another signature",
+       [this] {
+         strcpy(harbor_->code, "PRTC");
+         AddPartner("ELSE", "PRTC");
+         gSettings.EditPermission = 0;
+       }},
+      {"locked layer", [] { LayerAt(LayerNameToIndex("Roads"))->lockState = 1; }},
+      {"partner-locked layer", [] { LayerAt(LayerNameToIndex("Roads"))->lockState = 3; }},
+  };
+  for (const auto& rung : rungs) {
+    rung.set();
+    CloseBufferedFiles();
+    auto before = MapFiles();
+    EXPECT_EQ(Ask("DELO", std::string("LST2=") + kLot + "^tRoads^tHarbor"), "none") << rung.rung;
+    EXPECT_EQ(Ask("DELO", std::string("LAYR=Roads|MAP_=Harbor|IDS_=") + kLot), "none") << rung.rung;
+    EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard"), "none") << rung.rung;
+    CloseBufferedFiles();
+    EXPECT_TRUE(MapFiles() == before) << rung.rung;
+    EXPECT_TRUE(Exists(kLot)) << rung.rung;
+    RestoreOrdinaryMap(harbor_);
+  }
+}
+
+TEST_F(PartnerEdits, TheSendersOwnMapTakesItsEditsWithoutTheUsersRights) {
+  strcpy(harbor_->code, "PRTC");
+  AddPartner("PART", "PRTC");
+  gSettings.EditPermission = 0;
+  EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard"), "none");
+  EXPECT_EQ(FullName(kLot), "Yard");
+  EXPECT_EQ(Ask("DELO", std::string("LST2=") + kLot + "^tRoads^tHarbor"), "none");
+  EXPECT_FALSE(Exists(kLot));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// IMPT and IMP2 from the test partner: version 1 text or a file of it onto
+// one map with the new IDs in OBID, any import file with IMP!'s status, and
+// the requests refused for bad paths, numbers, maps and rights.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "partner_map_fixture.h"
+#include "render/draw_state.h"
+
+namespace {
+
+// One POINT on a new layer "Wells", in the version 1 form ("^r" for CR).
+const char kWellText[] =
+    "1^r*3 Wells  ^r0000000000000001 3 3 38.5, 122.25, 38.5, 122.25, 15 0 0 0 -1 -1 -1 51 Well A^r a^r b^r c^r d^r e^r "
+    "f^r g^r";
+const char kWellQIE[] =
+    "\"OWNR\" \"KEY2\" \"00000\" \"03/15/97\" 2\r\n"
+    "\"\" \"Well B\" 0 \"Sites\" \"Harbor\" POINT \"33B2C8A1000A00B1\" 0 \"X00\" 0 ONLY 0\r\n"
+    "RED 1 LANDMARK -122.300000 37.700000\r\n\r\n";
+
+class PartnerImports : public PartnerMapTest {
+ protected:
+  void SetUp() override {
+    PartnerMapTest::SetUp();
+    DrawSuspendCount = 0;
+  }
+  void TearDown() override {
+    DrawSuspendCount = 0;
+    PartnerMapTest::TearDown();
+  }
+  static std::string ImportShown(const AlertScript& script) {
+    std::string all;
+    for (const ShownAlert& a : script.boxes) all += a.text + "|";
+    return all;
+  }
+  static std::string FileText(const char* text) {
+    std::string out = text;
+    for (size_t at = out.find("^r"); at != std::string::npos; at = out.find("^r", at)) out.replace(at, 2, "\r");
+    return out;
+  }
+};
+
+TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
+  AlertScript script;
+  std::string reply = Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText, 2000);
+  std::string id = reply.substr(reply.find("IDS |") + 5, 16);
+  EXPECT_EQ(reply, Reply("OBID", "IDS |" + id + "^r|LST2|" + id + "\tWells\tHarbor^r^n")) << "new objects get new IDs";
+  EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Harbor"));
+  EXPECT_EQ(DrawSuspendCount, 0);
+
+  WriteText("well.txt", FileText(kWellText));
+  UnlockLayers();  // the import locked the layer it made
+  reply = Ask("IMPT", "MAP_=Inland|VREF=0|NAME=" + In("well.txt"), 2000);
+  id = reply.substr(reply.find("IDS |") + 5, 16);
+  EXPECT_EQ(reply, Reply("OBID", "IDS |" + id + "^r|LST2|" + id + "\tWells\tInland^r^n")) << ImportShown(script);
+  EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Inland"));
+  EXPECT_EQ(DrawSuspendCount, 1000) << "shown once the program is active";
+}
+
+TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {
+  WriteText("well.txt", FileText(kWellText));
+  AlertScript script;
+  EXPECT_EQ(Ask("IMPT", std::string("MAP_=Nowhere|TEXT=") + kWellText), "none");
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Error importing old-format file. Map does not exist: Nowhere");
+  const std::string bad[] = {
+      "MAP_=Harbor|VREF=36|NAME=" + In("well.txt"),
+      "MAP_=Harbor|VREF=x|NAME=" + In("well.txt"),
+      "MAP_=Harbor|VREF=0|NAME=" + In("well.txt") + ":s",
+      "MAP_=Harbor|VREF=0|NAME=\\\\.\\" + In("well.txt"),
+      "MAP_=Harbor|VREF=0|NAME=" + Folder(),
+      std::string("MAP_=Harbor|DIST=Y|CNTR=nan 3|TEXT=") + kWellText,
+      std::string("MAP_=Harbor|DIST=Y|CNTR=100|TEXT=") + kWellText,
+  };
+  for (const std::string& keys : bad) EXPECT_EQ(Ask("IMPT", keys), "none") << keys;
+  MapAt(MapNameToIndex("Harbor"))->locked = 1;
+  EXPECT_EQ(Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText), "none");
+  EXPECT_EQ(Find("0000000000000001").mapID, -1);
+}
+
+TEST_F(PartnerImports, AnyImportFileAnswersItsStatus) {
+  WriteText("well.QIE", kWellQIE);
+  EXPECT_EQ(Ask("IMP2", "FILE=" + In("well.QIE") + "|FRWD=no", 2000), Reply("IMP!", "STAT|Y"));
+  EXPECT_NE(Find("33B2C8A1000A00B1").mapID, -1);
+
+  WriteText("well.OUT", kWellQIE);
+  EXPECT_EQ(Ask("IMP2", "FILE=" + In("well.OUT") + "|IDS_=Y|FRWD=n", 2000), Reply("IMP!", "STAT|E"))
+      << "the pass file would overwrite the import file";
+  EXPECT_EQ(ReadText(In("well.OUT")), kWellQIE);
+
+  gSettings.EditPermission = 0;
+  WriteText("other.QIE", std::string(kWellQIE).replace(std::string(kWellQIE).find("00B1"), 4, "00B2"));
+  EXPECT_EQ(Ask("IMP2", "FILE=" + In("other.QIE") + "|FRWD=n", 2000), Reply("IMP!", "STAT|E"));
+  EXPECT_EQ(Find("33B2C8A1000A00B2").mapID, -1);
+
+  AlertScript script;
+  for (const std::string& path : {In("missing.QIE"), In("well.QIE") + ":x", std::string("\\\\host\\s\\well.QIE")}) {
+    script.boxes.clear();
+    EXPECT_EQ(Ask("IMP2", "FILE=" + path + "|FRWD=n"), "none") << path;
+    ASSERT_EQ(script.boxes.size(), 1u) << path;
+    EXPECT_EQ(script.boxes[0].text, "File does not exist:\r\n" + path);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// OVX?, SLAT, MKOV and DLOV from the test partner: the layer rows and
+// layer files they leave, the keyword numbers, and the program's own
+// layers that a partner can neither take over nor lock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "partner_map_fixture.h"
+#include "partners/commands/layer_commands.h"
+
+namespace {
+
+class PartnerLayers : public PartnerMapTest {
+ protected:
+  LayerRecord* Layer(const char* name) {
+    i32 index = LayerNameToIndex(name);
+    return index >= 0 ? LayerAt(index) : nullptr;
+  }
+  static std::string OVL(const char* answer, i32 id) {
+    return Reply("OVL!", std::string("ANSR|") + answer + "|OVID|" + (id == -1 ? "" : std::to_string(id)) + "|ATBS|");
+  }
+};
+
+TEST_F(PartnerLayers, KeywordNumbersFollowTheirKeywordAndSaturate) {
+  struct {
+    const char* keyword;
+    const char* text;
+    i32 number;
+  } cases[] = {
+      {"LOVISSCALE", "LOVISSCALE 100", 500},
+      {"HIVISSCALE", "HIVISSCALE, 300,000,000", 262144000},
+      {"NAMESSCALE", "NAMESSCALE\t24000 DOTSSCALE 9", 24000},
+      {"DOTSSCALE", "NAMESSCALE\t24000 DOTSSCALE 9", 500},
+      {"NAMESSCALE", "NAMESSCALE x24000", -1},
+      {"NAMESSCALE", "SHOWMODE", -1},
+      {"NAMESSCALE", "NAMESSCALE 99999999999999999999999", 262144000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetKeywordNumber(c.keyword, c.text), c.number) << c.text;
+}
+
+TEST_F(PartnerLayers, OverlaysAreMadeAtTheTopAskedForAndSet) {
+  i32 roads = Layer("Roads")->layerID;
+  EXPECT_EQ(Ask("OVX?", "NAME=roads"), OVL("Y", roads));
+  EXPECT_EQ(Ask("OVX?", "NAME=Rivers"), OVL("N", -1));
+
+  i32 count = LayerCount;
+  std::string first = LayerAt(0)->name;
+  std::string reply = Ask("MKOV", "NAME=Routes|FLAG=T");
+  ASSERT_NE(Layer("Routes"), nullptr);
+  EXPECT_EQ(reply, OVL("Y", Layer("Routes")->layerID));
+  EXPECT_EQ(LayerNameToIndex("Routes"), 0) << "at the top";
+  EXPECT_EQ(LayerCount, count + 1);
+  EXPECT_EQ(LayerNameToIndex(first.c_str()), 1) << "the rest shift down";
+  EXPECT_EQ(Layer("Routes")->lockState, 3);
+  EXPECT_EQ(Layer("Routes")->temporary, 1);
+
+  EXPECT_EQ(Ask("SLAT", "NAME=Routes|ATBS=LOCKEDNO SHOWMODE LOVISSCALE 100 COMMON PERMANENT"), "none");
+  LayerRecord* routes = Layer("Routes");
+  EXPECT_EQ(routes->lockState, 2);
+  EXPECT_EQ(routes->flags & 1, 1) << "no DELETEOK: not deletable";
+  EXPECT_EQ(routes->showMode, 2);
+  EXPECT_EQ(routes->lowScale, 500);
+  EXPECT_EQ(routes->commonGraphics, 1);
+  EXPECT_EQ(routes->temporary, 0);
+  EXPECT_EQ(Ask("SLAT", "NAME=Routes|ATBS=VELDRANOWNED DELETEOK HIDEMODE SHOWMODE"), "none");
+  EXPECT_EQ(routes->lockState, 0);
+  EXPECT_EQ(routes->flags & 1, 0);
+  EXPECT_EQ(routes->showMode, 0) << "the last mode tested wins";
+
+  AlertScript script;
+  EXPECT_EQ(Ask("SLAT", "NAME=Rivers|ATBS=SHOWMODE"), "none");
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Layer not found.");
+}
+
+TEST_F(PartnerLayers, TheProgramsLayersAreNeverTakenOrLocked) {
+  LayerRecord* roads = Layer("Roads");
+  for (i32 lock : {0, 1}) {
+    roads->lockState = lock;
+    EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDYES"), "none");
+    EXPECT_EQ(roads->lockState, lock);
+    EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDNO"), "none");
+    EXPECT_EQ(roads->lockState, lock);
+    EXPECT_EQ(Ask("MKOV", "NAME=Roads"), OVL("N", roads->layerID));
+    EXPECT_EQ(roads->lockState, lock);
+  }
+  gSettings.EditPermission = 0;
+  EXPECT_EQ(Ask("MKOV", "NAME=Routes"), OVL("N", -1)) << "a browse-only user";
+  EXPECT_EQ(Layer("Routes"), nullptr);
+}
+
+TEST_F(PartnerLayers, DeletingALayersFilesKeepsToTheMapsAndRights) {
+  i32 sites = Layer("Sites")->layerID;
+  MapRecord* harbor = MapAt(MapNameToIndex("Harbor"));
+  harbor->locked = 1;
+  CloseBufferedFiles();
+  auto before = MapFiles();
+  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=ALLMAPS|OPTN=REMOVELAYER"), "none");
+  CloseBufferedFiles();
+  EXPECT_TRUE(MapFiles() == before) << "a locked map holds the layer";
+  EXPECT_NE(Layer("Sites"), nullptr);
+
+  harbor->locked = 0;
+  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=allmaps"), "none") << "no map has that name";
+  EXPECT_NE(Find("33B2C8A1000A0001").mapID, -1);
+  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=Inland"), "none");
+  EXPECT_EQ(Find("33B2C8A1000A0009").mapID, -1);
+  EXPECT_NE(Find("33B2C8A1000A0001").mapID, -1);
+  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=ALLMAPS|OPTN=REMOVELAYER"), "none");
+  EXPECT_EQ(Find("33B2C8A1000A0001").mapID, -1);
+  EXPECT_EQ(LayerNameToID("Sites"), -1);
+  (void)sites;
+}
+
+}  // namespace
