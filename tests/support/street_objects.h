@@ -1,0 +1,100 @@
+// Streets for the tests: polylines and polygons of one part written
+// through the store's own create, aliases of objects, and streets whose
+// vertices carry census attributes as an import writes them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "store/edits/object_create.h"
+#include "store/records/object_copy.h"
+#include "store/records/object_file.h"
+#include "store/records/object_types.h"
+#include "store/records/vertex_file.h"
+#include "store/tables/file_cache.h"
+
+inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<WPoint> pts,
+                              u8 type = kObjectPolyline) {
+  ObjectParams p = {};
+  p.mapID = map;
+  p.layerID = layer;
+  p.type = type;
+  p.prefix = "";
+  p.name = name;
+  NewObjectID(&p.id);
+  p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
+  p.digitizationScale = 24000;
+  WRect r = EmptyWRect;
+  for (const WPoint& q : pts) ExtendWRect(q.y, q.x, &r);
+  p.rect = r;
+  pts[0].x = (i32)((u32)pts[0].x | 0x80000000u);
+  Handle points = MyNewHandle((i32)pts.size() * 8);
+  std::memcpy(*points, pts.data(), pts.size() * 8);
+  p.points = points;
+  i32 pos = -1;
+  p.outPosition = &pos;
+  EXPECT_EQ(CreateObject(p), 0) << name;
+  DisposeHandle(points);
+  ObjectRef ref;
+  MakeObjectRef(&ref, map, layer, pos);
+  return ref;
+}
+
+// An ALIAS of the object at target named name; the target's alias count
+// goes up by one. The alias's position.
+inline i32 MakeAlias(const ObjectRef& target, const char* name) {
+  i32 mi, fi;
+  EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
+  ObjectID targetID, id;
+  u8 count = 0;
+  EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
+  EXPECT_EQ(FSGetObjectAliasCount(CurrentObjFile(), target.position, &count), 0);
+  NewObjectID(&id);
+  i32 pos = -1;
+  EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos), 0);
+  EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
+  WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
+  EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
+  EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
+  EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, (u8)(count + 1)), 0);
+  return pos;
+}
+
+// A polyline whose vertices carry the attributes given (mask and values of
+// each record; the points and part starts come from the records too), in
+// their short form as an import writes them.
+inline ObjectRef MakeAttributedStreet(i32 map, i32 layer, const char* name, const std::vector<AttributeRecord>& recs) {
+  std::vector<WPoint> pts;
+  i32 bytes = 0;
+  for (const AttributeRecord& r : recs) {
+    pts.push_back(WPoint{(i32)((u32)r.x | (r.partStart ? 0x80000000u : 0)), r.y});
+    bytes += SegRecordSize(r.mask);
+  }
+  ObjectParams p = {};
+  p.mapID = map;
+  p.layerID = layer;
+  p.type = kObjectPolyline;
+  p.prefix = "";
+  p.name = name;
+  NewObjectID(&p.id);
+  p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
+  p.digitizationScale = 24000;
+  WRect rect = EmptyWRect;
+  for (const AttributeRecord& r : recs) ExtendWRect(r.y, r.x, &rect);
+  p.rect = rect;
+  Handle points = MyNewHandle((i32)pts.size() * 8);
+  std::memcpy(*points, pts.data(), pts.size() * 8);
+  p.points = points;
+  p.vertexBytes = bytes;
+  i32 pos = -1;
+  p.outPosition = &pos;
+  EXPECT_EQ(CreateObject(p), 0) << name;
+  DisposeHandle(points);
+  i32 mi, fi;
+  EXPECT_EQ(AllocateSpaceForFile(map, layer, kObjFileType, 1024, &mi, &fi), 0);
+  EXPECT_EQ(FSInitObjectSegsA(CurrentObjFile(), pos, recs.data(), (i32)recs.size()), 0) << name;
+  ObjectRef ref;
+  MakeObjectRef(&ref, map, layer, pos);
+  return ref;
+}
