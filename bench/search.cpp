@@ -67,33 +67,6 @@ void NameOf(i32 k, char name[11]) {
 
 WPoint PointOf(i32 k) { return WPoint{kX0 + (k % 1000) * 1000, kY0 + (k / 1000) * 10}; }
 
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  BOOL ok = WriteFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
-  CloseHandle(h);
-  return ok && done == data.size();
-}
-
-std::vector<uint8_t> ReadWhole(const std::string& path) {
-  std::vector<uint8_t> data;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return data;
-  data.resize(GetFileSize(h, nullptr));
-  DWORD done = 0;
-  ReadFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
-  CloseHandle(h);
-  return data;
-}
-
-void Put32(uint8_t* p, u32 v) {
-  p[0] = (uint8_t)(v >> 24);
-  p[1] = (uint8_t)(v >> 16);
-  p[2] = (uint8_t)(v >> 8);
-  p[3] = (uint8_t)v;
-}
-
 // The layer file's .OBJ, .SUM, .SM2 and .LYR for n objects, from the template record.
 bool WriteLayerFile(const std::string& base, const std::vector<uint8_t>& record, size_t nameAt, i32 n, WRect* bounds) {
   std::vector<uint8_t> obj((size_t)n * record.size()), sum((size_t)n * kSummaryRecordSize);

@@ -1,11 +1,12 @@
 #!/bin/bash
-# startup_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png
-# Runs the shell suite's screenshot tests on a private Xvfb screen, with
-# Wine's X11 driver in a prefix of their own, and leaves the picture they
-# take at PICTURE.png. Without Xvfb it exits 77, which CTest shows as
-# skipped.
+# startup_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png [TEST_FILTER]
+# Runs the shell suite's screenshot tests (by default the Sharing menu's) on
+# a private Xvfb screen, with Wine's X11 driver in a prefix of their own,
+# and leaves the picture they take at PICTURE.png; tests that take several
+# write PICTURE-what.bmp beside it, each turned into PICTURE-what.png.
+# Without Xvfb it exits 77, which CTest shows as skipped.
 set -u
-build=$1 exe=$2 picture=$3
+build=$1 exe=$2 picture=$3 filter=${4:-SharingMenuScreenshot.*}
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: no screenshot"; exit 77; }
 export WINEPREFIX="$build/wineprefix-xvfb" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -27,17 +28,26 @@ if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
   /usr/lib/wine/wineserver -w
   touch "$WINEPREFIX/.veldran-xvfb-ready"
 fi
+# The program's symbol fonts, as the build puts them in its own prefix.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -f "$build"/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 
-bitmap="${picture%.png}.bmp"
-rm -f "$bitmap" "$picture"
-VELDRAN_SCREENSHOT="Z:$bitmap" timeout 240 "$WINELOADER" "$exe" --gtest_filter='SharingMenuScreenshot.*' \
+base="${picture%.png}"
+bitmap="$base.bmp"
+rm -f "$base".bmp "$base"-*.bmp "$picture" "$base"-*.png
+VELDRAN_SCREENSHOT="Z:$bitmap" timeout 240 "$WINELOADER" "$exe" --gtest_filter="$filter" \
   --gtest_color=no 2>&1
 rc=$?
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
-if [ -f "$bitmap" ]; then
-  convert "$bitmap" "$picture" 2>/dev/null && rm -f "$bitmap" || picture=$bitmap
-  echo "Screenshot of the open Sharing menu: $picture"
-elif [ $rc -eq 0 ]; then
+taken=0
+for shot in "$base".bmp "$base"-*.bmp; do
+  [ -f "$shot" ] || continue
+  taken=1
+  png="${shot%.bmp}.png"
+  convert "$shot" "$png" 2>/dev/null && rm -f "$shot" || png=$shot
+  echo "Screenshot: $png"
+done
+if [ $taken -eq 0 ] && [ $rc -eq 0 ]; then
   echo "the screenshot test took no picture"
   rc=1
 fi

@@ -18,92 +18,19 @@
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
 #include "support/piped_program.h"
+#include "support/window_picture.h"
 
 namespace {
 
-// The screen's pixels, 0x00RRGGBB, top row first.
-struct ScreenPicture {
-  int width = 0, height = 0;
-  std::vector<DWORD> pixels;
-  DWORD At(int x, int y) const { return pixels[(size_t)y * width + x] & 0xFFFFFF; }
-};
-
-ScreenPicture TakeScreenPicture() {
-  ScreenPicture picture;
-  picture.width = GetSystemMetrics(SM_CXSCREEN);
-  picture.height = GetSystemMetrics(SM_CYSCREEN);
-  picture.pixels.resize((size_t)picture.width * picture.height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  memcpy(picture.pixels.data(), bits, picture.pixels.size() * sizeof(DWORD));
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return picture;
-}
-
-// A 24-bit BMP, bottom row first, rows padded to four bytes.
-bool SaveBitmapFile(const ScreenPicture& picture, const char* path) {
-  int rowSize = (picture.width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER header = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + (DWORD)rowSize * picture.height;
-  header.biSize = sizeof header;
-  header.biWidth = picture.width;
-  header.biHeight = picture.height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  std::string bytes((const char*)&file, sizeof file);
-  bytes.append((const char*)&header, sizeof header);
-  for (int y = picture.height - 1; y >= 0; --y) {
-    std::string row(rowSize, '\0');
-    for (int x = 0; x < picture.width; ++x) {
-      DWORD p = picture.At(x, y);
-      row[x * 3] = (char)(p & 0xFF);
-      row[x * 3 + 1] = (char)(p >> 8 & 0xFF);
-      row[x * 3 + 2] = (char)(p >> 16 & 0xFF);
-    }
-    bytes += row;
-  }
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr) && put == bytes.size();
-  CloseHandle(h);
-  return ok;
-}
-
-// How many pixels of the rectangle differ between the two pictures.
-int CountChangedPixels(const ScreenPicture& a, const ScreenPicture& b, RECT r) {
-  int changed = 0;
-  for (int y = r.top > 0 ? r.top : 0; y < r.bottom && y < a.height; ++y)
-    for (int x = r.left > 0 ? r.left : 0; x < r.right && x < a.width; ++x) changed += a.At(x, y) != b.At(x, y);
-  return changed;
-}
-
 struct OpenMenuShot {
-  ScreenPicture picture;
+  WindowPicture picture;
   bool taken = false;
 } gShot;
 
 // Runs inside the menu's own loop once the menu has been drawn.
 void CALLBACK PhotographAndClose(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  gShot.picture = TakeScreenPicture();
+  gShot.picture = TakeWindowPicture(nullptr);
   gShot.taken = true;
   EndMenu();
 }
@@ -152,7 +79,7 @@ TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
 
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(MainWindow, GetMenu(MainWindow), kSharingMenuPosition, &item));
-  ScreenPicture closed = TakeScreenPicture();
+  WindowPicture closed = TakeWindowPicture(nullptr);
   gShot = OpenMenuShot();
   SetTimer(nullptr, 0, 1000, OpenPartnerSubmenu);
   SetTimer(nullptr, 0, 2500, PhotographAndClose);
