@@ -18,6 +18,7 @@
 
 #include "bench_clock.h"
 #include "bench_folders.h"
+#include "bench_layer_file.h"
 #include "exchange/intersections/intersection_search.h"
 #include "store/edits/object_create.h"
 #include "store/records/object_file.h"
@@ -77,51 +78,22 @@ struct Template {
 // The layer file's .OBJ, .SUM, .SM2 and .LYR for n one-segment polylines.
 bool WriteLayerFile(const std::string& base, const Template& t, i32 n, Segment (*segment)(i32, i32), u32 idHigh,
                     WRect* bounds) {
-  size_t size = t.record.size();
-  std::vector<uint8_t> obj((size_t)n * size), sum((size_t)n * kSummaryRecordSize);
-  std::vector<uint8_t> blocks(((size_t)n + kSummaryBlockRecords - 1) / kSummaryBlockRecords * kWRectDiskSize);
-  *bounds = EmptyWRect;
-  WRect block = EmptyWRect;
+  BulkLayerFile file(t.record, n);
   uint8_t key[kNameKeySize];
   MakeNameKey("Grid St", key);
   for (i32 k = 0; k < n; ++k) {
-    uint8_t* r = obj.data() + (size_t)k * size;
-    std::memcpy(r, t.record.data(), size);
-    ObjectID id = {idHigh + (u32)(k >> 16), (u32)k};
-    Put32(r + kObjectIDOffset, id.word0);
-    Put32(r + kObjectIDOffset + 4, id.word1);
     Segment s = segment(k, n);
     WRect rect = EmptyWRect;
     ExtendWRect(s.a.y, s.a.x, &rect);
     ExtendWRect(s.b.y, s.b.x, &rect);
-    WRectToDisk(rect, r + kObjectRectOffset);
-    uint8_t* v = r + t.vertexAt;
+    uint8_t* v = file.Add(k, ObjectID{idHigh + (u32)(k >> 16), (u32)k}, rect, key) + t.vertexAt;
     Put32(v, (u32)s.a.x | kPartStartBit);
     Put32(v + 4, (u32)s.a.y);
     Put32(v + 10, (u32)s.b.x);
     Put32(v + 14, (u32)s.b.y);
-    SummaryRecord rec = {};
-    rec.position = (i32)((size_t)k * size);
-    rec.rect = rect;
-    rec.id = id;
-    std::memcpy(rec.nameKey, key, kNameKeySize);
-    SummaryRecordToDisk(rec, sum.data() + (size_t)k * kSummaryRecordSize);
-    *bounds = UnionWRect(*bounds, rect);
-    block = UnionWRect(block, rect);
-    if ((k + 1) % kSummaryBlockRecords == 0 || k + 1 == n) {
-      WRectToDisk(block, blocks.data() + (size_t)(k / kSummaryBlockRecords) * kWRectDiskSize);
-      block = EmptyWRect;
-    }
   }
-  std::vector<uint8_t> lyr = ReadWhole(base + ".LYR");
-  if (lyr.size() < (size_t)kLayerFileImageSize) return false;
-  LayerFileImage image;
-  LayerFileImageFromDisk(lyr.data(), &image);
-  image.bounds = *bounds;
-  image.objectCount = n;
-  LayerFileImageToDisk(image, lyr.data());
-  return WriteWhole(base + ".OBJ", obj) && WriteWhole(base + ".SUM", sum) && WriteWhole(base + ".SM2", blocks) &&
-         WriteWhole(base + ".LYR", lyr);
+  *bounds = file.bounds;
+  return file.Write(base);
 }
 
 i32 MakeLayer(const char* name) {

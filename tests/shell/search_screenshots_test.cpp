@@ -1,6 +1,6 @@
 // The running program photographed over the sample map, as a user drives
-// it: List > Search for "Los", the collection, a county's intersections, a
-// street's addresses, then Show on Map & Zoom of a point and the Objects >
+// it: List > Search for "Los", the collection, a county's intersections
+// (with an alias row), a street's addresses, then Show on Map & Zoom of a point and the Objects >
 // Symbol menu open for it. Only the Xvfb run (search_screenshots in CTest,
 // through startup_screenshot.sh) gives the test a file to write; under the
 // null driver there is no screen to photograph and it is skipped.
@@ -22,8 +22,7 @@
 #include "store/tables/summary_walks.h"
 #include "store/tables/object_lists.h"
 #include "support/street_objects.h"
-#include "support/window_picture.h"
-#include "toolbox/dialogs/vlist.h"
+#include "support/list_probes.h"
 
 namespace {
 
@@ -36,6 +35,10 @@ struct ScreensRun {
   std::string base;  // the picture path without ".bmp"
   std::vector<std::string> saved;
   ObjectRef street = {-1, -1, -1}, point = {-1, -1, -1}, county = {-1, -1, -1};
+  i32 countyAlias = -1, kernAlias = -1;
+  // The lists as they were drawn, with their rows then.
+  ListShot collection, intersections, addresses;
+  std::vector<CollectionEntry> collectionRows, intersectionRows;
   bool searchDone = false, menuShot = false;
   RECT menuArea = {};
   WindowPicture beforeMenu;
@@ -68,6 +71,27 @@ void PhotographDialog(HWND dialog, const char* what) {
   Photograph(what);
 }
 
+std::vector<CollectionEntry> RowsOf(Handle rows) {
+  i32 n = rows ? GetHandleSize(rows) / kCollectionEntrySize : 0;
+  const CollectionEntry* r = n ? (const CollectionEntry*)*rows : nullptr;
+  return std::vector<CollectionEntry>(r, r + n);
+}
+int RowOfPosition(const std::vector<CollectionEntry>& rows, i32 position) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].position == position) return (int)i;
+  return -1;
+}
+
+// How much more the name of a row leans than that of an upright row whose
+// name begins its own ("Kern County" and "Kern"), over the upright name's
+// width: the same letters compared, italic and not.
+double LeanOverUpright(const ListShot& s, int row, int uprightRow) {
+  std::vector<InkRun> name = s.Runs(uprightRow, s.columns[0], s.columns[1] - 1);
+  if (name.empty()) return 0;
+  int end = name.back().right + 1;
+  return RowSlant(s, row, s.columns[0], end) - RowSlant(s, uprightRow, s.columns[0], end);
+}
+
 // The row of the collection or intersections list holding the object.
 void ChooseRow(HWND dialog, i16 listItem, Handle rows, const ObjectRef& o) {
   i32 n = rows ? GetHandleSize(rows) / kCollectionEntrySize : 0;
@@ -81,11 +105,16 @@ void ChooseRow(HWND dialog, i16 listItem, Handle rows, const ObjectRef& o) {
   ADD_FAILURE() << "row of position " << o.position << " not listed";
 }
 
-i32 FindCounty(const SummaryRecord& rec, i32, void* data) {
-  if (rec.position < 0) return 0;
+struct NamedRecord {
+  const char* name;
+  i32 position;
+};
+i32 FindNamed(const SummaryRecord& rec, i32, void* data) {
+  NamedRecord* named = (NamedRecord*)data;
+  if (rec.position < 0 || named->position >= 0) return 0;
   char prefix[kObjectNameBufferSize] = "", name[kObjectNameBufferSize] = "";
   FSGetObjectName(CurrentObjFile(), rec.position, prefix, name, nullptr);
-  if (std::string(name) == "Los Angeles") *(i32*)data = rec.position;
+  if (std::string(name) == named->name) named->position = rec.position;
   return 0;
 }
 
@@ -128,11 +157,18 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   p.outPosition = &pos;
   ASSERT_EQ(CreateObject(p), 0);
   MakeObjectRef(&gRun.point, mapID, counties, pos);
-  i32 county = -1;
-  ForEachSummaryRecordSafe(mapID, counties, &FindCounty, &county, nullptr, nullptr);
-  ASSERT_GE(county, 0);
-  MakeObjectRef(&gRun.county, mapID, counties, county);
-  MakeAlias(gRun.county, "Los Angeles County");
+  NamedRecord la = {"Los Angeles", -1}, kern = {"Kern", -1};
+  ForEachSummaryRecordSafe(mapID, counties, &FindNamed, &la, nullptr, nullptr);
+  ForEachSummaryRecordSafe(mapID, counties, &FindNamed, &kern, nullptr, nullptr);
+  ASSERT_GE(la.position, 0);
+  ASSERT_GE(kern.position, 0);
+  MakeObjectRef(&gRun.county, mapID, counties, la.position);
+  ObjectRef kernCounty;
+  MakeObjectRef(&kernCounty, mapID, counties, kern.position);
+  // Italic rows: the collection lists Los Angeles's alias, the
+  // intersections Kern's.
+  gRun.countyAlias = MakeAlias(gRun.county, "Los Angeles County");
+  gRun.kernAlias = MakeAlias(kernCounty, "Kern County");
   FlushBufferedFiles();
   PostMessageA(MainWindow, WM_COMMAND, 401, 0);
 }
@@ -205,14 +241,27 @@ TEST_F(ProgramScreens, SearchDialogsAndTheSymbolMenuOverTheSampleMap) {
   script.Dialog(kSearchCollectionDialog)
       .Call([](HWND d) {
         PhotographDialog(d, "search-collection");
+        gRun.collection = ShootList(d, kSNListItem, {kSNNameColumn, kSNLayerColumn, kSNPlaceColumn});
+        gRun.collectionRows = RowsOf(SearchCollection);
         ChooseRow(d, kSNListItem, SearchCollection, gRun.county);
       })
       .Click(kSNIntersectionsItem);
-  script.Dialog(kIntersectionsDialog).Call([](HWND d) { PhotographDialog(d, "intersections"); }).Click(3);
+  script.Dialog(kIntersectionsDialog)
+      .Call([](HWND d) {
+        PhotographDialog(d, "intersections");
+        gRun.intersections = ShootList(d, 5, {10, 11, 12});
+        gRun.intersectionRows = RowsOf(IntersectionList);
+      })
+      .Click(3);
   script.Dialog(kSearchCollectionDialog)
       .Call([](HWND d) { ChooseRow(d, kSNListItem, SearchCollection, gRun.street); })
       .Click(kSNAddressesItem);
-  script.Dialog(kAddressDialog).Call([](HWND d) { PhotographDialog(d, "addresses"); }).Click(3);
+  script.Dialog(kAddressDialog)
+      .Call([](HWND d) {
+        PhotographDialog(d, "addresses");
+        gRun.addresses = ShootList(d, 5, {9});
+      })
+      .Click(3);
   script.Dialog(kSearchCollectionDialog)
       .Call([](HWND d) { ChooseRow(d, kSNListItem, SearchCollection, gRun.point); })
       .Call([](HWND) { gRun.searchDone = true; })
@@ -228,6 +277,42 @@ TEST_F(ProgramScreens, SearchDialogsAndTheSymbolMenuOverTheSampleMap) {
   EXPECT_EQ(gRun.saved.size(), 6u);
   for (const std::string& s : gRun.saved) std::printf("picture: %s\n", s.c_str());
   for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "alert: " << b.text;
+
+  // The collection: type icons left of the names, none for the alias, whose
+  // name leans; every name at its column.
+  const ListShot& c = gRun.collection;
+  ASSERT_TRUE(c.taken);
+  int county = RowOfPosition(gRun.collectionRows, gRun.county.position);
+  int alias = RowOfPosition(gRun.collectionRows, gRun.countyAlias);
+  ASSERT_TRUE(county >= 0 && alias >= 0) << "Los Angeles and its alias are listed";
+  for (int row = 0; row < (int)gRun.collectionRows.size(); ++row) {
+    bool isAlias = row == alias;
+    EXPECT_EQ(c.Runs(row, 0, c.columns[0] - 1).empty(), isAlias) << "row " << row << ": icon";
+    int ink = FirstInkFrom(c, row, c.columns[0] - 1, c.columns[1] - 1);
+    EXPECT_TRUE(ink >= c.columns[0] && ink <= c.columns[0] + 3) << "row " << row << ": name at " << ink;
+    ink = FirstInkFrom(c, row, c.columns[1] - 1, c.columns[2] - 1);
+    EXPECT_TRUE(ink >= c.columns[1] && ink <= c.columns[1] + 3) << "row " << row << ": layer at " << ink;
+  }
+  EXPECT_GT(LeanOverUpright(c, alias, county), 0.5) << "the alias row is italic";
+
+  // The intersections: Kern's alias row leans, Kern's does not.
+  const ListShot& in = gRun.intersections;
+  ASSERT_TRUE(in.taken);
+  int kernAlias = RowOfPosition(gRun.intersectionRows, gRun.kernAlias);
+  ASSERT_GE(kernAlias, 0) << "Kern's alias is listed";
+  int upright = kernAlias == 0 ? 1 : 0;
+  EXPECT_GT(LeanOverUpright(in, kernAlias, upright), 0.5) << "the alias row is italic";
+
+  // The addresses: 2-, 3- and 5-digit rows with their dashes in one column.
+  const ListShot& ad = gRun.addresses;
+  ASSERT_TRUE(ad.taken);
+  InkRun first, dash;
+  ASSERT_TRUE(FindDash(ad, 0, &first));
+  for (int row = 1; row < 3; ++row) {
+    ASSERT_TRUE(FindDash(ad, row, &dash)) << row;
+    EXPECT_EQ(dash.left, first.left) << row;
+    EXPECT_EQ(dash.right, first.right) << row;
+  }
 }
 
 }  // namespace

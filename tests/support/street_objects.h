@@ -11,6 +11,7 @@
 #include "store/records/object_copy.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
+#include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
 
@@ -41,8 +42,9 @@ inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<
   return ref;
 }
 
-// An ALIAS of the object at target named name; the target's alias count
-// goes up by one. The alias's position.
+// An ALIAS of the object at target named name, its summary keyed by the
+// name as an import keys it; the target's alias count goes up by one. The
+// alias's position.
 inline i32 MakeAlias(const ObjectRef& target, const char* name) {
   i32 mi, fi;
   EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
@@ -58,6 +60,14 @@ inline i32 MakeAlias(const ObjectRef& target, const char* name) {
   EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
   EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
   EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, (u8)(count + 1)), 0);
+  // The new record is the last of the .SUM.
+  EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kSumFileType, 1024, &mi, &fi), 0);
+  i32 last = CurrentSumFile()->fileLength - kSummaryRecordSize;
+  SummaryRecord rec;
+  EXPECT_EQ(FSGetSummaryRecord(CurrentSumFile(), last, &rec), 0);
+  EXPECT_EQ(rec.position, pos);
+  MakeNameKey(name, rec.nameKey);
+  EXPECT_EQ(FSSetSummaryRecord(CurrentSumFile(), last, rec), 0);
   return pos;
 }
 
