@@ -15,8 +15,10 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
 
-inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<WPoint> pts,
-                              u8 type = kObjectPolyline) {
+// Bit 31 of a point's x marks the start of a later piece; the first point
+// starts one anyway. vertexBytes: room for the vertices (0: no attributes).
+inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<WPoint> pts, u8 type = kObjectPolyline,
+                              i32 vertexBytes = 0) {
   ObjectParams p = {};
   p.mapID = map;
   p.layerID = layer;
@@ -27,9 +29,10 @@ inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<
   p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
   p.digitizationScale = 24000;
   WRect r = EmptyWRect;
-  for (const WPoint& q : pts) ExtendWRect(q.y, q.x, &r);
+  for (const WPoint& q : pts) ExtendWRect(q.y, (i32)((u32)q.x & 0x7FFFFFFFu), &r);
   p.rect = r;
   pts[0].x = (i32)((u32)pts[0].x | 0x80000000u);
+  p.vertexBytes = vertexBytes;
   Handle points = MyNewHandle((i32)pts.size() * 8);
   std::memcpy(*points, pts.data(), pts.size() * 8);
   p.points = points;
@@ -81,30 +84,10 @@ inline ObjectRef MakeAttributedStreet(i32 map, i32 layer, const char* name, cons
     pts.push_back(WPoint{(i32)((u32)r.x | (r.partStart ? 0x80000000u : 0)), r.y});
     bytes += SegRecordSize(r.mask);
   }
-  ObjectParams p = {};
-  p.mapID = map;
-  p.layerID = layer;
-  p.type = kObjectPolyline;
-  p.prefix = "";
-  p.name = name;
-  NewObjectID(&p.id);
-  p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-  p.digitizationScale = 24000;
-  WRect rect = EmptyWRect;
-  for (const AttributeRecord& r : recs) ExtendWRect(r.y, r.x, &rect);
-  p.rect = rect;
-  Handle points = MyNewHandle((i32)pts.size() * 8);
-  std::memcpy(*points, pts.data(), pts.size() * 8);
-  p.points = points;
-  p.vertexBytes = bytes;
-  i32 pos = -1;
-  p.outPosition = &pos;
-  EXPECT_EQ(CreateObject(p), 0) << name;
-  DisposeHandle(points);
+  ObjectRef ref = MakePolyline(map, layer, name, pts, kObjectPolyline, bytes);
+  i32 pos = ref.position;
   i32 mi, fi;
   EXPECT_EQ(AllocateSpaceForFile(map, layer, kObjFileType, 1024, &mi, &fi), 0);
   EXPECT_EQ(FSInitObjectSegsA(CurrentObjFile(), pos, recs.data(), (i32)recs.size()), 0) << name;
-  ObjectRef ref;
-  MakeObjectRef(&ref, map, layer, pos);
   return ref;
 }
