@@ -34,7 +34,6 @@ void DrawReferenceView(Rect mapRect, i32 boxMode) {
 void DrawRefViewFrame(Rect, i32) {}
 void DrawViewsMiniView(HWND, i16) {}
 void DrawLegendPreview(HWND, i16) {}
-void DrawMiniPicture(HWND, i16) {}
 void DrawGeoOverview(HWND) {}
 void UpdateGeoOverviewFrame(HWND, i32) {}
 void GeoOverviewClick(HWND, POINT) {}

@@ -24,7 +24,6 @@ void DrawRefViewFrame(Rect mapRect, i32 flag);
 // settings and geo-referencing draw and click nothing yet.
 void DrawViewsMiniView(HWND dialog, i16 item);
 void DrawLegendPreview(HWND dialog, i16 item);
-void DrawMiniPicture(HWND dialog, i16 item);
 void DrawGeoOverview(HWND dialog);
 void UpdateGeoOverviewFrame(HWND dialog, i32 flag);
 void GeoOverviewClick(HWND dialog, POINT where);

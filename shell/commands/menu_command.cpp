@@ -25,6 +25,9 @@
 #include "shell/commands/idle_step.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
+#include "shell/objects/lat_long_dialog.h"
+#include "shell/objects/object_settings_dialog.h"
+#include "shell/objects/set_scale_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
@@ -100,6 +103,8 @@ void RunAction(HWND window, i32 command) {
     case 206: DeleteSelectedObjects2(); break;
     case 301: GoToViewDialog(0); break;
     case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
+    case 303: SetScaleDialog(); break;
+    case 304: GoToLatLongDialog(); break;
     case 305: CenterViewOnFocus(); break;
     case 318:
       DrawSuspendCount = 0;
@@ -109,6 +114,7 @@ void RunAction(HWND window, i32 command) {
     case 401: SearchCriteriaDialog(); break;
     case 402: SearchCollectionDialog(0); break;
     case 403: CopySelectionToSC(); break;
+    case 501: ObjectSettingsCommand(); break;
     case 601: HelpByKey(window, 192); break;
     case 701: HelpByKey(window, 191); break;
     case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
@@ -131,8 +137,6 @@ void RunAction(HWND window, i32 command) {
     case 210:
     case 211:
     case 212:
-    case 303:
-    case 304:
     case 307:
     case 308:
     case 309:
@@ -140,7 +144,6 @@ void RunAction(HWND window, i32 command) {
     case 321:
     case 405:
     case 406:
-    case 501:
     case 502:
     case 505:
     case 506:

@@ -2,6 +2,7 @@
 
 #include "render/text_metrics.h"
 #include "shell/bars/bar_drawing.h"
+#include "shell/objects/object_picture.h"
 #include "shell/stand_ins.h"
 #include "toolbox/drawing/port_fonts.h"
 
@@ -82,7 +83,7 @@ LRESULT CALLBACK LegendPreviewProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT CALLBACK MiniPICTProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PaintThenHandOn(window, message, wParam, lParam, false, DrawMiniPicture, 23);
+  return PaintThenHandOn(window, message, wParam, lParam, false, DrawObjectPicture, 23);
 }
 
 LRESULT CALLBACK QuickScrollProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

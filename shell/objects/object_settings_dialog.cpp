@@ -1,4 +1,241 @@
 #include "shell/objects/object_settings_dialog.h"
 
-// Until the dialog is built nothing is edited and no new object is made.
-i16 ObjectSettingsDialog(ObjectRef*, bool, i16, Rect, Handle, bool) { return 3; }
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "geometry/paper_scale.h"
+#include "render/cfcc_names.h"
+#include "render/text_metrics.h"
+#include "shell/choosers/move_to_map_dialog.h"
+#include "shell/config_file.h"
+#include "shell/objects/commit_object_settings.h"
+#include "shell/objects/edit_text_dialog.h"
+#include "shell/objects/object_edit.h"
+#include "shell/objects/object_graphics_controls.h"
+#include "shell/objects/set_class_dialog.h"
+#include "shell/objects/set_place_dialog.h"
+#include "shell/shell_state.h"
+#include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/date_text.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kMsgMoveToMap = 615;
+constexpr i16 kMsgBadVectorName = 630;
+constexpr i16 kMsgNameTooLong = 690;
+constexpr i32 kObjectPopupRows = 20;  // the rows of dialogs 1200-1401 lead the table
+// What the name item may hold: the record's 127 characters of prefix and
+// name with the blank between them.
+constexpr i32 kNameItemLimit = kMaxNameCapacity + 1;
+
+void ShowLayerName(HWND dialog) {
+  i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
+  SetDialogItemCString(dialog, 7, li >= 0 ? LayerAt(li)->name : "");
+}
+
+void ShowMapName(HWND dialog) {
+  i32 mi = MapIDToIndex(gObjectEdit.ref.mapID);
+  SetDialogItemCString(dialog, 9, mi >= 0 ? MapAt(mi)->name : "");
+}
+
+void ShowClassText(HWND dialog) {
+  char text[256] = "";
+  if (gConfig.showCFCCCode)
+    GetCFCCEntry(gObjectEdit.cfcc, text);
+  else
+    GetCFCCDescription(gObjectEdit.cfcc, text);
+  SetDialogItemCString(dialog, 18, text);
+}
+
+// The symbol preview draws in the layer's alternate face, else the program's symbol font.
+void ShowLayerSymbolFace() {
+  i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
+  u8 alternate = li >= 0 ? LayerAt(li)->alternateFont : kNoAlternateFont;
+  SymbolFontName[0] = 0;
+  if (alternate != kNoAlternateFont && alternate < AlternateFontCount && AlternateFontList)
+    snprintf(SymbolFontName, sizeof SymbolFontName, "%.31s", *AlternateFontList + (size_t)alternate * 32);
+}
+
+void SelectNameItem(HWND dialog) {
+  if (gObjectEdit.editable) SelIText(dialog, 6, 0, 32767);
+}
+
+void ChooseMap(HWND dialog) {
+  ObjectEdit& e = gObjectEdit;
+  i32 mapID = MoveToMapDialog(e.ref.mapID, true, false, false, nullptr, GetMessageString(kMsgMoveToMap, nullptr));
+  i32 mi = mapID == -1 ? -1 : MapIDToIndex(mapID);
+  if (mi < 0) return;
+  e.ref.mapID = mapID;
+  ShowMapName(dialog);
+  SetDialogItemCString(dialog, 20, mapID == e.openingMapID ? e.placeText : "");
+  ShowDItem(dialog, 19);
+  ShowDItem(dialog, 32);
+  ShowDItem(dialog, 20);
+  snprintf(e.location, sizeof e.location, "%s", MapAt(mi)->code);
+  SetDialogItemCString(dialog, 12, e.location);
+}
+
+// OK: the name and keys are read; a vector object's name must be a paper scale.
+i16 ConfirmObjectSettings(HWND dialog) {
+  ObjectEdit& e = gObjectEdit;
+  char name[kObjectFullNameSize] = "";
+  GetWindowTextA(GetDlgItem(dialog, 6), name, sizeof name);
+  i16 refusal = 0;
+  if ((i32)strlen(name) > kNameItemLimit)
+    refusal = kMsgNameTooLong;
+  else if (strncmp(e.cfcc, "V00", 3) == 0 && !ParsePaperScale(name, nullptr))
+    refusal = kMsgBadVectorName;
+  if (refusal) {
+    StopAlert(GetMessageString(refusal, nullptr));
+    SetUseAlertBox(1);
+    SelectNameItem(dialog);
+    return 0;
+  }
+  snprintf(e.fullName, sizeof e.fullName, "%s", name);
+  GetItemText(dialog, 11, e.owner, 4);
+  GetItemText(dialog, 12, e.location, 5);
+  ReadObjectGraphics(dialog);
+  return 1;
+}
+
+// Stores a pop-up's choice and, for the colour, settles the custom colour.
+void ReadGraphicsPopup(HWND dialog, i16 item) {
+  i32 choice = 0;
+  ReadPopup(dialog, item, &choice);
+  if (item == 23) ObjectColorClick(dialog);
+}
+
+void ShowSymbolMenu(HWND dialog) {
+  HMENU menu = ObjectSymbolMenu();
+  // A scripted run sends the symbol command itself; a menu would wait for a person.
+  if (!menu || IsDialogScripted()) return;
+  RECT desk;
+  GetWindowRect(GetDesktopWindow(), &desk);
+  TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_LEFTBUTTON, desk.right, desk.top + 10, 0, dialog, nullptr);
+}
+
+i16 ClickShapeItems(HWND dialog, i16 item) {
+  switch (gObjectEdit.dialogNumber / 100 * 100) {
+    case 1200:
+      if (item == 23 || item == 25 || item == 27 || item == 29) ReadGraphicsPopup(dialog, item);
+      break;
+    case 1300:
+      if (item == 23 || item == 25 || item == 27) ReadGraphicsPopup(dialog, item);
+      if (item == kSymbolSetItem) ShowSymbolMenu(dialog);
+      if (item >= kFirstSymbolCommand && item <= kLastSymbolCommand) ChooseObjectSymbol(dialog, item);
+      break;
+    case 1400:
+      if (item == 0 && gObjectEdit.openEditTextAtOnce) {
+        gObjectEdit.openEditTextAtOnce = 0;
+        EditTextDialog();
+      }
+      if (item == 23 || item == 25 || item == 27) ReadGraphicsPopup(dialog, item);
+      if (item == 28) ToggleItemValue(dialog, 28);
+      if (item == 29) EditTextDialog();
+      break;
+    case 1600:
+      if (item == 24) ToggleItemValue(dialog, 24);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void UpdateObjectSettingsItems(HWND dialog) {
+  const ObjectEdit& e = gObjectEdit;
+  if (e.editable) {
+    EnableDialogItem(dialog, 17, strcmp(e.cfcc, "V00") != 0);
+  } else {
+    for (i16 item : {8, 10, 17, 19}) EnableDialogItem(dialog, item, 0);
+  }
+  if (!(gSettings.EditPermission && UserAccess() > 1)) EnableDialogItem(dialog, 10, 0);
+}
+
+i16 ObjectSettingsInit(HWND dialog, void*) {
+  ObjectEdit& e = gObjectEdit;
+  for (i32 i = 0; i < kObjectPopupRows; ++i) ObjectSettingsPopups[i].disabled = e.editable ? 0 : 1;
+  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  InitPopups(e.dialogNumber, dialog);
+  ShowLayerName(dialog);
+  ShowMapName(dialog);
+  ShowLayerSymbolFace();
+  SetDialogItemCString(dialog, 11, e.owner);
+  SetDialogItemCString(dialog, 12, e.location);
+  SetDialogItemCString(dialog, 14, e.modifier);
+  char date[64] = "";
+  SecondsToShortDateString(e.time, date);
+  SetDialogItemCString(dialog, 13, date);
+  ShowClassText(dialog);
+  if (e.place != 0) {
+    SetDialogItemCString(dialog, 20, e.placeText);
+  } else {
+    for (i16 item : {19, 32, 20}) HideDItem(dialog, item);
+  }
+  UpdateObjectSettingsItems(dialog);
+  SendDlgItemMessageA(dialog, 6, EM_LIMITTEXT, (WPARAM)kNameItemLimit, 0);
+  SetDialogItemCString(dialog, 6, e.fullName);
+  SelectNameItem(dialog);
+  ShowObjectGraphics(dialog);
+  return 0;
+}
+
+i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void*) {
+  ObjectEdit& e = gObjectEdit;
+  i16 item = (i16)LOWORD(itemWord);
+  switch (item) {
+    case 1: return ConfirmObjectSettings(dialog);
+    case 3: return 3;
+    case 10:
+      ChooseMap(dialog);
+      UpdateObjectSettingsItems(dialog);
+      return 0;
+    case 17:
+      SetClassDialog(e.cfcc);
+      ShowClassText(dialog);
+      UpdateObjectSettingsItems(dialog);
+      return 0;
+    case 19:
+      SetPlaceDialog(e.ref.layerID, e.ref.mapID);
+      SetDialogItemCString(dialog, 20, e.placeText);
+      UpdateObjectSettingsItems(dialog);
+      return 0;
+    default: return ClickShapeItems(dialog, item);
+  }
+}
+
+i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRect, Handle screenPoints,
+                         bool forceEditable) {
+  i32 err = isNew ? FillNewObjectEdit(newType, screenRect, screenPoints) : ReadObjectEdit(*ref, forceEditable);
+  if (err) return (i16)(err < -32768 ? -1 : err);
+  KeepObjectEditOpening();
+  const i16 latLongFormat = gSettings.LatLongFormat;
+  char symbolFace[sizeof SymbolFontName];
+  memcpy(symbolFace, SymbolFontName, sizeof symbolFace);
+  i16 result = RunModalDialog(gObjectEdit.dialogNumber, MainWindow, nullptr, ObjectSettingsInit, ObjectSettingsClick);
+  memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
+  ClearObjectGraphicsChecks();
+  gSettings.LatLongFormat = latLongFormat;
+  if (result == 1 && gObjectEdit.editable) return CommitObjectSettings(ref, isNew, screenPoints);
+  return result;
+}
+
+void ObjectSettingsCommand() {
+  if (!SelectionList || CountSelectedObjects() < 1) return;
+  ObjectRef ref = *(const ObjectRef*)*SelectionList;
+  Rect none = {0, 0, 0, 0};
+  ObjectSettingsDialog(&ref, false, 0, none, 0, false);
+}

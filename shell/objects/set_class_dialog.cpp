@@ -1,4 +1,96 @@
 #include "shell/objects/set_class_dialog.h"
 
-// Until the chooser is built the class stays as it is.
-i16 SetClassDialog(char*) { return 3; }
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "render/cfcc_names.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr i16 kCodeMarkerItem = 6, kDescriptionMarkerItem = 7;
+constexpr i32 kRowTextLimit = 149;
+
+char* gClassCode = nullptr;
+
+void ClassString(i32 row, char* out) { GetIndStringQuiet(out, kCFCCList, (i16)(row + 1)); }
+
+void ClassInit(HWND, VListRec* list) {
+  char description[256];
+  i16 index = 0;
+  GetCFCCDescriptionIndex(gClassCode, description, &index);
+  if (index == 0) GetCFCCDescriptionIndex("X00", description, &index);
+  if (index > 0) {
+    VLSetSelect(index - 1, list);
+    VLAutoScroll(list);
+  }
+}
+
+void ClassRowText(HWND, i32 row, char* text) {
+  char entry[256];
+  ClassString(row, entry);
+  snprintf(text, kRowTextLimit + 1, "%s", entry);
+}
+
+void DrawClassRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  char entry[256];
+  ClassString(rowNumber, entry);
+  Rect code = GetItemRect(dialog, kCodeMarkerItem), description = GetItemRect(dialog, kDescriptionMarkerItem);
+  QDTextFont(3);
+  QDTextSize(9);
+  char codeText[4];
+  snprintf(codeText, sizeof codeText, "%.3s", entry);
+  QDMoveTo(code.left, (i16)(row->bottom - 5));
+  QDDrawString(codeText);
+  QDMoveTo(description.left, (i16)(row->bottom - 5));
+  QDDrawString(strlen(entry) > 4 ? entry + 4 : "");
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 ClassClick(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  if (item == 3) return 1;
+  if (item != 1 && !(item == kClassListItem && doubleClick)) return 0;
+  if (*resultRow < 0) return 0;
+  char entry[256];
+  ClassString(*resultRow, entry);
+  // A vector class is the program's own: it cannot be chosen.
+  if (strncmp(entry, "V00", 3) == 0) {
+    MessageBeep(0);
+    return 0;
+  }
+  memcpy(gClassCode, entry, 3);
+  gClassCode[3] = 0;
+  return 1;
+}
+
+}  // namespace
+
+i32 CountClassStrings() {
+  static i32 count = -1;
+  if (count >= 0) return count;
+  char entry[256];
+  count = 0;
+  for (;;) {
+    GetIndStringQuiet(entry, kCFCCList, (i16)(count + 1));
+    if (!entry[0]) break;
+    ++count;
+  }
+  return count;
+}
+
+i16 SetClassDialog(char* cfcc) {
+  gClassCode = cfcc;
+  i16 out = -1;
+  ListDialog(kSetClassDialog, kClassListItem, CountClassStrings(), ClassInit, ClassRowText, nullptr, DrawClassRow,
+             ClassClick, 0, &out);
+  gClassCode = nullptr;
+  return out;
+}

@@ -21,6 +21,7 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
+UndoSettingsNames UndoSettingsFullNames;
 i32 UndoVertexIndex = 0;
 AttributeRecord UndoVertexAttributes = {};
 Handle UndoAttributeList = nullptr;
@@ -168,6 +169,13 @@ i32 UndoReshape() {
   return SelectAgain(r);
 }
 
+// 1 when cut is whole cut to a field of size bytes.
+bool IsCutFrom(const char* cut, const char* whole, size_t size) {
+  size_t n = strlen(cut);
+  if (n < size - 1) return strcmp(cut, whole) == 0;
+  return strncmp(cut, whole, n) == 0;
+}
+
 // Kind 14 in place: the recorded settings go back and the current ones are kept.
 i32 UndoSettingsInPlace() {
   UndoRecord copy = gSettings.Undo;
@@ -196,11 +204,22 @@ i32 UndoSettingsInPlace() {
   copy.dx = -rec.dx;
   copy.dy = -rec.dy;
   u8 oldCFCC[4] = {(u8)rec.cfcc[0], (u8)rec.cfcc[1], (u8)rec.cfcc[2], 0};
-  bool ownRect = rec.type == kObjectRect || rec.type == kObjectText || rec.type == kObjectPicture;
-  err = WriteObjectAttributes(r.mapID, r.layerID, r.position, rec.prefix, rec.name, rec.key1, nullptr, rec.key3,
+  bool ownRect = rec.type == kObjectRect || rec.type == kObjectCircle || rec.type == kObjectText ||
+                 rec.type == kObjectPicture;
+  // The record holds the names cut; the whole ones are kept beside it.
+  UndoSettingsNames& full = UndoSettingsFullNames;
+  bool whole = IsCutFrom(rec.prefix, full.prefix, sizeof rec.prefix) && IsCutFrom(rec.name, full.name, sizeof rec.name);
+  const UndoSettingsNames old = full;
+  snprintf(full.prefix, sizeof full.prefix, "%s", prefix);
+  snprintf(full.name, sizeof full.name, "%s", name);
+  err = WriteObjectAttributes(r.mapID, r.layerID, r.position, whole ? old.prefix : rec.prefix,
+                              whole ? old.name : rec.name, rec.key1, nullptr, rec.key3,
                               &rec.graphics, oldCFCC, &rec.place, &rec.colourWord, ownRect ? &rec.rect : nullptr,
                               -rec.dx, -rec.dy, rec.type == kObjectText ? rec.text : nullptr, nullptr);
-  if (err) return err;
+  if (err) {
+    full = old;
+    return err;
+  }
   gSettings.Undo = copy;
   InvalidateObjectArea(r.mapID, r.layerID, r.position);
   return SelectAgain(r);

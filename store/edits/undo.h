@@ -12,6 +12,14 @@ extern AttributeRecord UndoVertexAttributes;
 // Attribute records of segment attribute edits, the vertex index in partStart.
 extern Handle UndoAttributeList;
 
+// The whole prefix and name of a settings undo (kind 14), which the undo
+// record keeps only in 10 and 100 bytes; used while they begin with the
+// record's own texts.
+struct UndoSettingsNames {
+  char prefix[128];
+  char name[128];
+};
+extern UndoSettingsNames UndoSettingsFullNames;
 // Takes back the last change; 0, -1 when refused or failed, or an error status.
 i32 Undo();
 // Restores a deleted object (counted, bounds widened, selected, aliases

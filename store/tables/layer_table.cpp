@@ -108,6 +108,9 @@ i32 IsProtectedLayer(i32 layerID, i32 renaming) {
 }
 
 i32 ChooseEditLayer() {
+  // The layer of the last object created comes first while it is still unlocked.
+  i32 last = gSettings.LastEditLayerID == -1 ? -1 : LayerIDToIndex(gSettings.LastEditLayerID);
+  if (last >= 0 && LayerAt(last)->lockState == 0) return last;
   for (i32 i = 0; i < LayerCount; ++i)
     if (LayerAt(i)->lockState == 0) return i;
   StopAlert("There must be at least one unlocked layer to add an object or perform other edits.");

@@ -70,7 +70,7 @@ void ResetSettingsRunState(SettingsBlock* b, i32 userAccess, i32 inBackground) {
   b->CurrentTool = 0;
   b->InBackground = inBackground;
   b->EditPermission = userAccess >= 2 ? 1 : 0;
-  b->reserved700 = -1;
+  b->LastEditLayerID = -1;
   b->EditMapID = -1;
   b->NextLayerID = 1000;
   b->NextMapID = 1000;

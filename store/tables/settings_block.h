@@ -83,8 +83,8 @@ struct SettingsBlock {
   i16 CurrentTool;                  //  690 run state
   i32 InBackground;                 //  692 run state
   i32 EditPermission;               //  696 run state
-  i32 reserved700;                  //  700 run state, -1
-  i32 EditMapID;                    //  704 run state: the remembered edit map
+  i32 LastEditLayerID;              //  700 run state, -1: the layer of the last object created
+  i32 EditMapID;                    //  704 run state: the remembered edit map (LastEditMapID)
   i32 NextLayerID;                  //  708 run state
   i32 NextMapID;                    //  712 run state
   SettingsObjectRef DrawStopPoint;  // 716 run state
@@ -112,7 +112,7 @@ static_assert(offsetof(SettingsBlock, ResizeMapWindowToView) == 662, "layout");
 static_assert(offsetof(SettingsBlock, MarkedPoint) == 682, "layout");
 static_assert(offsetof(SettingsBlock, CurrentTool) == 690, "layout");
 static_assert(offsetof(SettingsBlock, InBackground) == 692, "layout");
-static_assert(offsetof(SettingsBlock, reserved700) == 700, "layout");
+static_assert(offsetof(SettingsBlock, LastEditLayerID) == 700, "layout");
 static_assert(offsetof(SettingsBlock, EditMapID) == 704, "layout");
 static_assert(offsetof(SettingsBlock, NextLayerID) == 708, "layout");
 static_assert(offsetof(SettingsBlock, NextMapID) == 712, "layout");

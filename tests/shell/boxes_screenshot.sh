@@ -1,10 +1,13 @@
 #!/bin/bash
-# boxes_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png [DISPLAY_NUMBER]
+# boxes_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png [DISPLAY_NUMBER [TEST [VARIABLE [SECONDS]]]]
 # Shows the main window with the tool palette and the floating boxes on a
 # private Xvfb screen (Wine's X11 driver, a prefix of its own) and takes a
-# picture of it. Without Xvfb it exits 77.
+# picture of it. Without Xvfb it exits 77. Another on-screen test of the
+# suite may be named, with the variable that lets it run (set to 12 seconds)
+# and the seconds to wait before the picture.
 set -u
 build=$1 exe=$2 picture=$3 display=${4:-98}
+filter=${5:-Palette.BoxesAndPaletteOnScreen} variable=${6:-VELDRAN_BOXES_ON_SCREEN} delay=${7:-9}
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: no screenshot"; exit 77; }
 export WINEPREFIX="$build/wineprefix-boxes" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
@@ -19,10 +22,10 @@ if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
   /usr/lib/wine/wineserver -w
   touch "$WINEPREFIX/.veldran-xvfb-ready"
 fi
-VELDRAN_BOXES_ON_SCREEN=12 timeout 120 "$WINELOADER" "$exe" --gtest_filter='Palette.BoxesAndPaletteOnScreen' \
+env "$variable=12" timeout 120 "$WINELOADER" "$exe" --gtest_filter="$filter" \
   --gtest_color=no >/dev/null 2>&1 &
 test=$!
-sleep 9
+sleep "$delay"
 import -window root "$picture"
 wait "$test"
 rc=$?

@@ -164,7 +164,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
   for (i32 command :
-       {208, 303, 304, 405, 406, 501, 502, 505, 506, 23302, 23401, 20405}) {
+       {208, 405, 406, 502, 505, 506, 23302, 23401}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;

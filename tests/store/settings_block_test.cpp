@@ -40,7 +40,7 @@ TEST(SettingsBlock, RunStateIsResetWhateverTheImageHeld) {
   EXPECT_EQ(b.NextMapID, 1000);
   EXPECT_EQ(b.NextLayerID, 1000);
   EXPECT_EQ(b.EditPermission, 0);  // browse user
-  EXPECT_EQ(b.reserved700, -1);
+  EXPECT_EQ(b.LastEditLayerID, -1);
   EXPECT_EQ(b.EditMapID, -1);
   EXPECT_EQ(b.DrawStopPoint.mapID, -1);
   EXPECT_EQ(b.DrawStopPoint.position, -1);

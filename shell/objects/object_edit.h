@@ -1,0 +1,82 @@
+// The working copy of the one object whose settings dialog is open: filled
+// from the object's record (or the receiving layer's defaults for a new
+// object), changed by the dialog and its sub-dialogs, and written only when
+// the dialog ends with OK on an editable object.
+#pragma once
+#include "geometry/world_coords.h"
+#include "store/records/object_file.h"
+#include "store/records/object_id.h"
+#include "store/records/object_types.h"
+#include "toolbox/drawing/qd_geometry.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
+
+enum : i32 {
+  kObjectEditNameSize = 100,  // the dialog's name item holds at most 99 characters
+  kObjectEditTextSize = 255,  // a text object's text: at most 254 characters
+  kPlaceMoreFlag = (i32)0x80000000,
+  kPlaceCodeMask = 0x7FFFFFFF,
+};
+
+struct ObjectEdit {
+  ObjectRef ref;     // position -1 while the object is new
+  i32 openingMapID;  // the map at opening
+  u8 type;           // ObjectType
+  i32 editable;
+  i32 isNew;
+  WRect rect;
+  WPoint centre;
+  Handle screenPoints;  // a new polyline's or polygon's points, or 0
+  ObjectGraphics graphics;
+  u32 colourWord;    // 0x03RRGGBB with bits 24 (held) and 25 (in use)
+  u32 pickerColour;  // the same colour as a COLORREF
+  u32 openingColourWord;
+  char owner[5], modifier[5], location[6];
+  u32 time;
+  char fullName[kObjectFullNameSize];
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+  i16 spareName;
+  char cfcc[4];
+  i32 place, openingPlace;
+  char placeText[256];
+  char text[kObjectTextBufferSize];
+  i16 spareText;
+  char pictureFile[kPictFileFieldSize];
+  i32 vertexCount, vertexSpace;
+  i16 dialogNumber;
+  i32 openEditTextAtOnce;
+  i32 positionChanged;
+};
+
+// The values at opening, for the commit's change test and the undo record.
+struct ObjectEditOpening {
+  ObjectRef ref;
+  char owner[5], location[6];
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+  char fullName[kObjectFullNameSize];
+  ObjectGraphics graphics;
+  char cfcc[4];
+  i32 place;
+  u32 colourWord;
+  char text[kObjectTextBufferSize];
+  WRect rect;
+  WPoint centre;
+  i16 spareName, spareText;
+};
+
+extern ObjectEdit gObjectEdit;
+extern ObjectEditOpening gObjectEditOpening;
+
+// The dialog template for a type and edit state (the view-only twin is one higher).
+i16 ObjectDialogType(u8 type, i32 editable);
+// A point's centre is its rect's corner; others' the middle, halves truncated.
+WPoint ObjectCentre(u8 type, WRect rect);
+// Fills gObjectEdit from the stored object (an ALIAS stands for its live
+// target, which is what gets opened). 0 or the read's status.
+i32 ReadObjectEdit(ObjectRef ref, i32 forceEditable);
+// Fills gObjectEdit for a new object of the type over the screen rect: the
+// layer and map that receive new objects, their defaults. 0, or -1 when
+// no layer or map can take it (after the choosers' alerts).
+i32 FillNewObjectEdit(i16 type, Rect screenRect, Handle screenPoints);
+// Keeps the present values as the opening ones.
+void KeepObjectEditOpening();

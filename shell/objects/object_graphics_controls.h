@@ -1,0 +1,37 @@
+// The graphics controls of the object settings dialogs: the pop-ups, the
+// font list, the frame boxes and the symbol preview, shown from and read
+// back into the working copy's ObjectGraphics and colour word.
+#pragma once
+#include <windows.h>
+
+#include "toolbox/memory/status.h"
+
+enum : i16 {
+  kOtherColorChoice = 17,  // "Other...": a custom colour
+  kSymbolPreviewItem = 100,
+  kSymbolSetItem = 101,
+  kFirstSymbolCommand = 2048,
+  kLastSymbolCommand = 2303,
+};
+
+// Sets every graphics control of the dialog from the working copy.
+void ShowObjectGraphics(HWND dialog);
+// The colour pop-up's choice: 17 for a custom colour in use, else the
+// palette position of the colour number.
+i16 ObjectColorChoice();
+// After a choice in the colour pop-up (item 23): a palette colour clears the
+// custom colour's in-use bit; "Other..." asks the system colour picker.
+void ObjectColorClick(HWND dialog);
+// Reads the controls back into the working copy (at OK); with the layer in
+// graphics-override mode a change gets the note that it will not show.
+void ReadObjectGraphics(HWND dialog);
+// The Symbol submenu of the Objects menu, or 0 without a menu bar.
+HMENU ObjectSymbolMenu();
+// Moves the Symbol submenu's check mark to the symbol (none: -1).
+void CheckObjectSymbol(i16 symbol);
+// The symbol whose Symbol submenu item carries the check mark, or -1.
+i16 CheckedObjectSymbol();
+// A symbol command (2048-2303) arriving from the pop-up Symbol menu.
+void ChooseObjectSymbol(HWND dialog, i32 command);
+// Removes the check marks the dialog set in the graphics submenus.
+void ClearObjectGraphicsChecks();

@@ -1,0 +1,261 @@
+#include "shell/objects/set_place_dialog.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "exchange/search/name_key_order.h"
+#include "geometry/proximity.h"
+#include "render/hit_test/distance_selection.h"
+#include "shell/objects/object_edit.h"
+#include "store/records/object_file.h"
+#include "store/records/place_text.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/list_dialog.h"
+#include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/draw_text.h"
+#include "toolbox/drawing/port_fonts.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
+#include "toolbox/text/resource_strings.h"
+
+Handle PlaceList = 0;
+i32 PlaceListCount = 0;
+
+namespace {
+
+constexpr i16 kMsgPlacesLayer = 25;
+
+struct PlaceScan {
+  i32 mapID;    // the map scanned: the given one or CENSUS
+  i32 layerID;  // the Places layer
+};
+
+PlaceScan gPlaceScan = {-1, -1};
+
+CollectionEntry* PlaceRow(i32 i) { return (CollectionEntry*)*PlaceList + i; }
+
+i32 AppendPlaceRow(const SummaryRecord& rec, bool inRect) {
+  if (rec.position < 0 || EqualWRects(rec.rect, ZeroWRect)) return 0;
+  if (inRect && !WRectsOverlap(rec.rect, gObjectEdit.rect)) return 0;
+  i32 place = 0, more = 0;
+  i32 err = FSGetObjectPlace2(CurrentObjFile(), rec.position, &place, &more);
+  if (err) return err;
+  if (place == 0) return 0;
+  MySetHandleSize(PlaceList, (PlaceListCount + 1) * kCollectionEntrySize);
+  if (MemError() != 0) {
+    ReportTechError("SPOneSummaryRecord()", "MySetHandleSize()", -108);
+    return -1;
+  }
+  CollectionEntry* row = PlaceRow(PlaceListCount++);
+  row->mapID = gPlaceScan.mapID;
+  row->layerID = (i16)gPlaceScan.layerID;
+  row->flags = 0;
+  row->position = rec.position;
+  memcpy(row->nameKey, rec.nameKey, sizeof row->nameKey);
+  return 0;
+}
+
+i32 SelectPlaceFile() {
+  i32 mi, fi;
+  return AllocateSpaceForFile(gPlaceScan.mapID, gPlaceScan.layerID, kObjFileType, 1024, &mi, &fi);
+}
+
+i32 RowPlaceCode(i32 row, i32* code) {
+  i32 more = 0;
+  i32 err = SelectPlaceFile();
+  if (!err) err = FSGetObjectPlace2(CurrentObjFile(), PlaceRow(row)->position, code, &more);
+  return err;
+}
+
+void MapRowName(char* out) {
+  i32 mi = MapIDToIndex(gObjectEdit.ref.mapID);
+  snprintf(out, 256, "%s", mi >= 0 ? MapAt(mi)->name : "");
+}
+
+// Set Place's list: row 0 the map (no place), then the place objects.
+void PlaceInit(HWND dialog, VListRec* list) {
+  i32 selected = 0;
+  if (PlaceListCount > 0 && SelectPlaceFile() == 0) {
+    i32 want = gObjectEdit.place & kPlaceCodeMask;
+    for (i32 i = 0; i < PlaceListCount; ++i) {
+      i32 code = 0, more = 0;
+      if (FSGetObjectPlace2(CurrentObjFile(), PlaceRow(i)->position, &code, &more)) break;
+      if (code == want) {
+        selected = i + 1;
+        break;
+      }
+    }
+  }
+  VLSetSelect(selected, list);
+  VLAutoScroll(list);
+  SetItemValue(dialog, kMorePlacesItem, (gObjectEdit.place & kPlaceMoreFlag) ? 1 : 0);
+}
+
+void PlaceRowText(HWND, i32 row, char* text) {
+  text[0] = 0;
+  if (row >= 1 && row <= PlaceListCount) snprintf(text, 5, "%.4s", PlaceRow(row - 1)->nameKey);
+}
+
+void DrawPlaceRow(HWND, const Rect* row, i32 rowNumber) {
+  char text[kPlaceTextBufferSize + 2] = "";
+  if (rowNumber == 0) {
+    char name[256];
+    MapRowName(name);
+    snprintf(text, sizeof text, "[%s]", name);
+  } else if (rowNumber <= PlaceListCount) {
+    const CollectionEntry* e = PlaceRow(rowNumber - 1);
+    if (SelectPlaceFile() != 0 ||
+        GetObjectPlaceText(e->mapID, e->layerID, CurrentObjFile(), e->position, text, rowNumber) != 0)
+      return;
+  }
+  QDTextFont(3);
+  QDTextSize(9);
+  QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
+  QDDrawString(text);
+  QDTextFont(0);
+  QDTextSize(12);
+}
+
+i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  ObjectEdit& e = gObjectEdit;
+  if (item == 3) return 1;
+  if (item == kMorePlacesItem) {
+    ToggleItemValue(dialog, kMorePlacesItem);
+    return 0;
+  }
+  if (item != 1 && !(item == kPlaceListItem && doubleClick)) return 0;
+  i32 row = *resultRow;
+  if (row < 0) return 0;
+  char text[kPlaceTextBufferSize] = "";
+  i32 place = 0;
+  if (row >= 1 && row <= PlaceListCount) {
+    const CollectionEntry* entry = PlaceRow(row - 1);
+    if (RowPlaceCode(row - 1, &place) != 0) return 0;
+    if (GetObjectPlaceText(entry->mapID, entry->layerID, CurrentObjFile(), entry->position, text, row) != 0) return 0;
+  } else {
+    MapRowName(text);
+  }
+  e.place = place;
+  snprintf(e.placeText, sizeof e.placeText, "%s", text);
+  if (GetItemValue(dialog, kMorePlacesItem)) {
+    e.place |= kPlaceMoreFlag;
+    size_t n = strlen(e.placeText);
+    if (!(n >= 3 && strcmp(e.placeText + n - 3, "...") == 0))
+      snprintf(e.placeText + n, sizeof e.placeText - n, ", ...");
+  }
+  return 1;
+}
+
+i16 PlaceCodeInit(HWND dialog, void*) {
+  SetItemLong(dialog, kPlaceCodeItem, gObjectEdit.place & kPlaceCodeMask);
+  SelIText(dialog, kPlaceCodeItem, 0, 32767);
+  return 0;
+}
+
+i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void*) {
+  ObjectEdit& e = gObjectEdit;
+  i16 item = (i16)LOWORD(itemWord);
+  if (item == kPlaceCodeItem && HIWORD(itemWord) == EN_CHANGE) ValidateNumberItem(dialog, kPlaceCodeItem, 0);
+  if (item == 3) return 3;
+  if (item != 1) return 0;
+  char text[64];
+  GetItemText(dialog, kPlaceCodeItem, text, 63);
+  long n = 0;
+  if (sscanf(text, "%ld", &n) != 1 || n < 0) return 0;
+  i32 current = e.place & kPlaceCodeMask;
+  if ((i32)n == current) return 3;
+  if ((i32)n != (e.openingPlace & kPlaceCodeMask)) {
+    if (current != 0 && ShowAlert(kChangePlaceCodeAlert, nullptr) == 1) return 0;
+    for (i32 i = 0; i < PlaceListCount; ++i) {
+      i32 code = 0;
+      if (RowPlaceCode(i, &code) != 0) return 3;
+      if (code == (i32)n) {
+        ShowAlert(kDuplicatePlaceCodeAlert, nullptr);
+        return 0;
+      }
+    }
+  }
+  e.place = (i32)n;
+  return 1;
+}
+
+void FreePlaceList() {
+  if (PlaceList) DisposeHandle(PlaceList);
+  PlaceList = 0;
+  PlaceListCount = 0;
+}
+
+// Scans the map's Places file into PlaceList; the CENSUS map's places that
+// meet the object when the map has none. 0 or the scan's status.
+i32 CollectPlaces(i32 layerID, i32 mapID, i32 placesLayer) {
+  i32 mi = MapIDToIndex(mapID);
+  bool own = mi >= 0 && LayerIDToFileIndex(mi, placesLayer) >= 0;
+  SummaryRecordProc proc = SPOneSummaryRecord;
+  if (!own) {
+    i32 census = MapNameToIndex("CENSUS");
+    if (census < 0 || !CensusMapHasPlaces()) return 0;
+    gPlaceScan.mapID = MapAt(census)->mapID;
+    proc = SPOneSummaryRecordInRect;
+  }
+  gPlaceScan.layerID = placesLayer;
+  i32 err = SelectPlaceFile();
+  if (err) return err;
+  (void)layerID;
+  return ForEachSummaryRecordAll(gPlaceScan.mapID, placesLayer, proc, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+i32 SPOneSummaryRecord(const SummaryRecord& rec, i32, void*) { return AppendPlaceRow(rec, false); }
+
+i32 SPOneSummaryRecordInRect(const SummaryRecord& rec, i32, void*) { return AppendPlaceRow(rec, true); }
+
+i16 SetPlaceCodeDialog() {
+  return RunModalDialog(kSetPlaceCodeDialog, GetActiveWindow(), nullptr, PlaceCodeInit, PlaceCodeHit);
+}
+
+i32 SetPlaceDialog(i32 layerID, i32 mapID) {
+  FreePlaceList();
+  PlaceList = MyNewHandle(0);
+  if (!PlaceList) {
+    ReportTechError("SetPlaceDialog()", "MyNewHandle()", -108);
+    return 3;
+  }
+  gPlaceScan.mapID = mapID;
+  gPlaceScan.layerID = -1;
+  i32 placesLayer = LayerNameToID(GetMessageString(kMsgPlacesLayer, nullptr));
+  if (placesLayer != -1) {
+    i32 err = CollectPlaces(layerID, mapID, placesLayer);
+    if (err) {
+      FreePlaceList();
+      return err;
+    }
+    if (layerID == placesLayer) {
+      i32 result = SetPlaceCodeDialog();
+      FreePlaceList();
+      return result;
+    }
+  }
+  SearchStopped = 0;
+  if (PlaceListCount > 1) {
+    CollectionEntry* first = PlaceRow(0);
+    std::stable_sort(first, first + PlaceListCount,
+                     [](const CollectionEntry& a, const CollectionEntry& b) { return CompareNameKeys(&a, &b) < 0; });
+  }
+  ClearPlaceTextCache();
+  i16 out = -1;
+  ListDialog(kSetPlaceDialog, kPlaceListItem, PlaceListCount + 1, PlaceInit, PlaceRowText, nullptr, DrawPlaceRow,
+             PlaceClick, 0, &out);
+  ClearPlaceTextCache();
+  FreePlaceList();
+  return 0;
+}

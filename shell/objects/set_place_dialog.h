@@ -1,0 +1,31 @@
+// Set Place (4200) and Set Place Code (4300): the place an object belongs
+// to, chosen from the place objects of the Places layer, and the code of a
+// place object itself.
+#pragma once
+#include "store/records/summary_record.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
+
+enum : i16 {
+  kSetPlaceDialog = 4200,
+  kSetPlaceCodeDialog = 4300,
+  kChangePlaceCodeAlert = 4400,
+  kDuplicatePlaceCodeAlert = 4500,
+  kPlaceListItem = 5,
+  kMorePlacesItem = 6,
+  kPlaceCodeItem = 5,
+};
+
+// The place objects found while a Set Place dialog runs (CollectionEntry rows).
+extern Handle PlaceList;
+extern i32 PlaceListCount;
+
+// The Set Place dialog for the working copy, or Set Place Code when the
+// layer is the Places layer itself. 0, 3 or a failure's status.
+i32 SetPlaceDialog(i32 layerID, i32 mapID);
+// Dialog 4300 over the front window: 1 when the code changed, else 3.
+i16 SetPlaceCodeDialog();
+// The summary walk's callbacks that fill PlaceList: every live object with
+// a place code (the InRect form only those meeting the working copy's rect).
+i32 SPOneSummaryRecord(const SummaryRecord& rec, i32 recordNumber, void* data);
+i32 SPOneSummaryRecordInRect(const SummaryRecord& rec, i32 recordNumber, void* data);

@@ -1,0 +1,448 @@
+// The object settings dialogs driven by scripted steps on a map tree made
+// through the store: which dialog opens with which items, what OK writes,
+// the undo record it leaves, and Undo and redo.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/objects/commit_object_settings.h"
+#include "shell/objects/object_graphics_controls.h"
+#include "store/edits/object_find.h"
+#include "store/edits/undo.h"
+#include "toolbox/text/color_text.h"
+#include "store/records/object_colour.h"
+#include "tests/shell/object_settings_fixture.h"
+#include "toolbox/dialogs/dialog_items.h"
+
+namespace {
+
+bool Enabled(HWND dialog, int item) { return IsWindowEnabled(GetDlgItem(dialog, item)) != 0; }
+bool Shown(HWND dialog, int item) { return IsWindowVisible(GetDlgItem(dialog, item)) != 0; }
+
+TEST_F(ObjectSettingsTest, EachTypeAndEditStateOpensItsOwnTemplate) {
+  struct Case {
+    u8 type;
+    i32 layer;  // 0 Roads (unlocked), 1 Locked
+    i16 dialog;
+    const char* typeName;  // item 31 of 1200/1201
+  } cases[] = {
+      {kObjectRect, 0, 1200, "Rectangle"},  {kObjectCircle, 0, 1200, "Circle"},  {kObjectPolyline, 0, 1200, "Polyline"},
+      {kObjectPolygon, 0, 1200, "Polygon"}, {kObjectPoint, 0, 1300, nullptr},    {kObjectText, 0, 1400, nullptr},
+      {kObjectPicture, 0, 1600, nullptr},   {kObjectRect, 1, 1201, "Rectangle"}, {kObjectPoint, 1, 1301, nullptr},
+      {kObjectText, 1, 1401, nullptr},      {kObjectPicture, 1, 1601, nullptr},
+  };
+  for (const Case& c : cases) {
+    ObjectRef r = Make(c.type, c.layer ? locked_ : roads_);
+    AlertScript script;
+    bool classSet = false, layerSet = false, fillShown = false, nameFocused = false;
+    script.Dialog(c.dialog)
+        .Call([&](HWND d) {
+          classSet = Enabled(d, 17);
+          layerSet = Enabled(d, 8);
+          fillShown = Shown(d, 29);
+          nameFocused = GetFocus() == GetDlgItem(d, 6);
+        })
+        .Click(3);
+    EXPECT_EQ(Open(&r), 3) << (int)c.type;
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    const ShownDialog& shown = script.dialogs[0];
+    EXPECT_EQ(shown.templateNumber, c.dialog);
+    EXPECT_EQ(shown.shownTexts.at(6), "Elm St");
+    EXPECT_EQ(shown.shownTexts.at(7), c.layer ? "Locked" : "Roads");
+    EXPECT_EQ(shown.shownTexts.at(9), "Alpha");
+    EXPECT_EQ(shown.shownTexts.at(11), "OWN1");
+    bool editable = c.dialog % 2 == 0;
+    EXPECT_EQ(classSet, editable) << c.dialog;
+    EXPECT_EQ(layerSet, editable) << c.dialog;
+    if (c.typeName) {
+      EXPECT_EQ(shown.shownTexts.at(31), c.typeName);
+      EXPECT_EQ(fillShown, c.type != kObjectPolyline) << "a polyline has no fill";
+    }
+    if (c.type == kObjectPicture) {
+      EXPECT_EQ(shown.shownTexts.at(22), "PIC");
+    }
+  }
+}
+
+TEST_F(ObjectSettingsTest, RightsDecideBetweenEditableAndViewOnly) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  struct Case {
+    i32 permission;
+    i32 mapLocked;
+    bool force;
+    i16 dialog;
+  } cases[] = {{1, 0, false, 1200}, {0, 0, false, 1201}, {1, 1, false, 1201}, {0, 0, true, 1200}};
+  for (const Case& c : cases) {
+    gSettings.EditPermission = c.permission;
+    MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
+    AlertScript script;
+    script.Dialog(c.dialog).Click(3);
+    EXPECT_EQ(Open(&r, c.force), 3);
+  }
+  MapAt(MapIDToIndex(alpha_))->locked = 0;
+  gSettings.EditPermission = 1;
+  // The record's own editable bit, cleared, makes it view only.
+  i32 flags = 0;
+  ASSERT_EQ(FSGetObjectVersionFlags(Obj(r), r.position, &flags), 0);
+  ASSERT_EQ(FSSetObjectVersionFlags(Obj(r), r.position, flags & ~kObjectVersionEditable), 0);
+  AlertScript script;
+  script.Dialog(1201).Click(1);
+  std::vector<uint8_t> before = ObjBytes(alpha_, roads_);
+  EXPECT_EQ(Open(&r), 1);
+  EXPECT_EQ(ObjBytes(alpha_, roads_), before) << "OK in a view-only dialog writes nothing";
+}
+
+TEST_F(ObjectSettingsTest, AnAliasOpensItsLiveObjectAndIsNeverWritten) {
+  ObjectRef target = Make(kObjectRect, roads_, 0, "Target");
+  ObjectRef alias = Alias(target, "Alias");
+  std::vector<uint8_t> aliasBytes;
+  {
+    i32 length = 0;
+    ASSERT_EQ(FSGetObjectLength(Obj(alias), alias.position, &length), 0);
+  }
+  AlertScript script;
+  script.Dialog(1200).Type(6, "Renamed").Click(1);
+  ObjectRef r = alias;
+  EXPECT_EQ(Open(&r), 1);
+  EXPECT_EQ(script.dialogs[0].shownTexts.at(6), "Target");
+  EXPECT_EQ(r.mapID, target.mapID);
+  EXPECT_EQ(r.layerID, target.layerID);
+  EXPECT_EQ(FullName(r), "Renamed");
+  EXPECT_EQ(FullName(alias), "Alias") << "the alias record keeps its own name";
+}
+
+TEST_F(ObjectSettingsTest, OkWithoutChangeWritesNothingAndKeepsUndo) {
+  ObjectRef r = Make(kObjectPolygon, roads_);
+  gSettings.UndoKind = kUndoDeletion;
+  std::vector<uint8_t> before = ObjBytes(alpha_, roads_);
+  AlertScript script;
+  script.Dialog(1200).Click(1);
+  EXPECT_EQ(Open(&r), 1);
+  EXPECT_EQ(ObjBytes(alpha_, roads_), before);
+  EXPECT_EQ(gSettings.UndoKind, kUndoDeletion);
+}
+
+TEST_F(ObjectSettingsTest, RenameWritesTheRecordAndUndoRedoes) {
+  ObjectRef r = Make(kObjectRect, roads_, 0, "Elm St");
+  AlertScript script;
+  script.Dialog(1200).Type(6, "Oak").Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  EXPECT_TRUE(EqualObjectRefs(now, r)) << "a shorter name fits its record";
+  EXPECT_EQ(FullName(now), "Oak");
+  ASSERT_EQ(gSettings.UndoKind, kUndoObjectSettings);
+  const SettingsUndoRecord& rec = gSettings.Undo;
+  EXPECT_TRUE(EqualObjectRefs(rec.ref, r));
+  EXPECT_TRUE(EqualObjectRefs(rec.previousRef, r));
+  EXPECT_STREQ(rec.name, "Elm St");
+  EXPECT_STREQ(rec.key1, "OWN1");
+  EXPECT_STREQ(rec.cfcc, "A41");
+  EXPECT_EQ(rec.dx, 0);
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(FullName(r), "Elm St");
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(FullName(r), "Oak") << "a second Undo redoes";
+}
+
+TEST_F(ObjectSettingsTest, LongerNameCopiesTheRecordAndUndoBringsTheOldBack) {
+  ObjectRef r = Make(kObjectRect, roads_, 0, "Elm");
+  AlertScript script;
+  script.Dialog(1200).Type(6, "Elm Street Extension").Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  EXPECT_NE(now.position, r.position);
+  EXPECT_EQ(FullName(now), "Elm Street Extension");
+  EXPECT_TRUE(EqualObjectRefs(gSettings.Undo.previousRef, r));
+  EXPECT_EQ(Undo(), 0);
+  i32 found = 0;
+  char idText[kObjectIDTextSize];
+  ObjectID id;
+  ASSERT_EQ(FSGetObjectID(Obj(r), r.position, &id), 0);
+  ObjectRef live;
+  ASSERT_EQ(FindObjectByID(ObjectIDToText(id, idText), alpha_, roads_, &live, &found), 0);
+  ASSERT_EQ(found, 1) << "one live object after Undo";
+  EXPECT_TRUE(EqualObjectRefs(live, r));
+}
+
+TEST_F(ObjectSettingsTest, NameTakesTheRecordsWholeCapacityAndUndoRestoresItUncut) {
+  const std::string longName(120, 'a');
+  ObjectRef r = Make(kObjectRect, roads_, 0, longName.c_str(), "NNNNNNN");
+  EXPECT_EQ(FullName(r), "NNNNNNN " + longName);
+  AlertScript script;
+  script.Dialog(1200).Type(6, "Short").Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  EXPECT_EQ(FullName(now), "Short");
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(Names(r), std::make_pair(std::string("NNNNNNN"), longName)) << "beyond the record's 10 and 100 bytes";
+}
+
+TEST_F(ObjectSettingsTest, MoreThanTheRecordHoldsIsRefusedNeverCut) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  const std::string fits(127, 'b'), tooLong(128, 'c');
+  {
+    AlertScript script;
+    script.Dialog(1200).Type(6, fits).Click(1);
+    ObjectRef now = r;
+    EXPECT_EQ(Open(&now), 1);
+    EXPECT_EQ(FullName(now), fits);
+    r = now;
+  }
+  AlertScript script;
+  script.Dialog(1200).Call([&](HWND d) { SetWindowTextA(GetDlgItem(d, 6), tooLong.c_str()); }).Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), -1);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("longer than"), std::string::npos);
+  EXPECT_EQ(FullName(r), fits);
+}
+
+TEST_F(ObjectSettingsTest, DirectionalPrefixIsAskedUnlessItIsTheOldOne) {
+  ObjectRef plain = Make(kObjectPolyline, roads_, 0, "Main");
+  {
+    AlertScript script;
+    script.Dialog(1200).Type(6, "N Main").Click(1);
+    script.Dialog(3500).Click(1);
+    ObjectRef now = plain;
+    EXPECT_EQ(Open(&now), 1);
+    EXPECT_EQ(Names(now), std::make_pair(std::string("N"), std::string("Main")));
+    EXPECT_EQ(script.dialogs.size(), 2u);
+  }
+  {
+    ObjectRef other = Make(kObjectPolyline, roads_, 0, "Oak");
+    AlertScript script;
+    script.Dialog(1200).Type(6, "S Oak").Click(1);
+    script.Dialog(3500).Click(3);
+    EXPECT_EQ(Open(&other), 1);
+    EXPECT_EQ(Names(other), std::make_pair(std::string(""), std::string("S Oak"))) << "No keeps it whole";
+  }
+  ObjectRef prefixed = Make(kObjectPolyline, roads_, 0, "Elm", "N");
+  AlertScript script;
+  script.Dialog(1200).Type(6, "N Elmwood").Click(1);
+  EXPECT_EQ(Open(&prefixed), 1);
+  EXPECT_EQ(Names(prefixed), std::make_pair(std::string("N"), std::string("Elmwood")));
+  EXPECT_EQ(script.dialogs.size(), 1u) << "the old prefix is split without asking";
+}
+
+TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  i32 copy = -1;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(r.mapID, r.layerID, r.position, alpha_, streets_, 10, 0, 0, 0, &copy, 0), 0);
+  std::vector<uint8_t> roads = ObjBytes(alpha_, roads_), streets = ObjBytes(alpha_, streets_);
+  AlertScript script;
+  script.Dialog(1200).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), -1);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("same ID"), std::string::npos);
+  EXPECT_EQ(ObjBytes(alpha_, roads_), roads);
+  EXPECT_EQ(ObjBytes(alpha_, streets_), streets);
+  EXPECT_TRUE(EqualObjectRefs(now, r));
+}
+
+TEST_F(ObjectSettingsTest, MovingToAnotherLayerCopiesAndDeletesTheOld) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  AlertScript script;
+  script.Dialog(1200).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  EXPECT_EQ(now.layerID, streets_);
+  EXPECT_EQ(FullName(now), "Elm St");
+  EXPECT_EQ(LayerFileAt(MapIDToIndex(alpha_), LayerIDToFileIndex(MapIDToIndex(alpha_), roads_))->objectCount, 0);
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(LayerFileAt(MapIDToIndex(alpha_), LayerIDToFileIndex(MapIDToIndex(alpha_), roads_))->objectCount, 1);
+  EXPECT_EQ(LayerFileAt(MapIDToIndex(alpha_), LayerIDToFileIndex(MapIDToIndex(alpha_), streets_))->objectCount, 0);
+}
+
+TEST_F(ObjectSettingsTest, UndoOfACircleRestoresItsRect) {
+  ObjectRef r = Make(kObjectCircle, roads_);
+  const WRect old = RectOf(r);
+  const WRect bigger = MakeWRect(old.xMin, old.yMin, old.xMax + 500, old.yMax + 500);
+  AlertScript script;
+  script.Dialog(1200).Call([&](HWND) { gObjectEdit.rect = bigger; }).Click(1);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  const WRect changed = RectOf(now);  // made a ground square around the new rect
+  EXPECT_FALSE(EqualWRects(changed, old));
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_TRUE(EqualWRects(RectOf(r), old));
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_TRUE(EqualWRects(RectOf(r), changed));
+}
+
+TEST_F(ObjectSettingsTest, ColourPopupChoiceAndCustomColourReachTheRecord) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  AlertScript script;
+  script.Dialog(1200).Select(23, 14).Select(27, 2).Click(1);  // "Red", line style 3
+  EXPECT_EQ(Open(&r), 1);
+  ObjectGraphics g;
+  ASSERT_EQ(FSGetObjectGraphics(Obj(r), r.position, &g), 0);
+  EXPECT_EQ(g.v[kGraphicsColor], ColorIndexToNum(15));
+  EXPECT_EQ(g.v[kGraphicsLineStyle], 1);
+  EXPECT_EQ(g.v[kGraphicsSize], 2);
+  // A custom colour in use shows "Other..."; a palette colour clears its in-use bit.
+  gObjectEdit.colourWord = EncodeObjectRGB(RGB(10, 20, 30));
+  EXPECT_EQ(ObjectColorChoice(), kOtherColorChoice);
+  gObjectEdit.colourWord = ClearColourWordInUse(gObjectEdit.colourWord);
+  gObjectEdit.graphics.v[kGraphicsColor] = ColorIndexToNum(15);
+  EXPECT_EQ(ObjectColorChoice(), 15);
+}
+
+TEST_F(ObjectSettingsTest, AVectorObjectNeedsAPaperScaleName) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  u8 v00[4] = {'V', '0', '0', 0};
+  ASSERT_EQ(FSSetObjectCFCC(Obj(r), r.position, v00), 0);
+  AlertScript script;
+  bool classSet = true;
+  script.Dialog(1200)
+      .Call([&](HWND d) { classSet = Enabled(d, 17); })
+      .Type(6, "Vector")
+      .Click(1)
+      .Type(6, "1 in = 2000")
+      .Click(1);
+  EXPECT_EQ(Open(&r), 1);
+  EXPECT_FALSE(classSet) << "V00 keeps its class";
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("not valid for a vector object"), std::string::npos);
+  EXPECT_EQ(FullName(r), "1 in = 2000");
+}
+
+TEST_F(ObjectSettingsTest, NewObjectIsCreatedOnTheEditLayerWithUndo) {
+  gSettings.EditMapID = alpha_;
+  ObjectRef r = {-1, -1, -1};
+  Rect screen = {10, 10, 30, 40};
+  AlertScript script;
+  script.Dialog(1200).Type(6, "Pond").Click(1);
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
+  EXPECT_EQ(script.dialogs[0].shownTexts.at(6), "untitled");
+  EXPECT_EQ(r.layerID, roads_);
+  EXPECT_EQ(FullName(r), "Pond");
+  EXPECT_EQ(gSettings.UndoKind, kUndoNewObject);
+  EXPECT_EQ(gSettings.LastEditLayerID, roads_);
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(gSettings.UndoKind, kUndoDeletion);
+}
+
+TEST_F(ObjectSettingsTest, NewObjectOnALockedLayerIsRefusedBeforeAnythingIsMade) {
+  gSettings.EditMapID = alpha_;
+  gSettings.EditPermission = 0;  // a browsing user: only the own map
+  ObjectRef r = {-1, -1, -1};
+  Rect screen = {10, 10, 30, 40};
+  AlertScript script;
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), -1);
+  EXPECT_TRUE(script.dialogs.empty());
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(LayerIDToFileIndex(MapIDToIndex(alpha_), roads_), -1) << "no layer file was made";
+}
+
+TEST_F(ObjectSettingsTest, NewTextOpensEditTextFirstAndTakesItsText) {
+  gSettings.EditMapID = alpha_;
+  ObjectRef r = {-1, -1, -1};
+  Rect screen = {10, 10, 30, 40};
+  AlertScript script;
+  // Edit Text comes up as soon as Object Settings is set up.
+  script.Dialog(1500).Type(4, "Harbour").Click(5);
+  script.Dialog(1400).Click(1);
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectText, screen, 0, false), 1);
+  ASSERT_EQ(script.dialogs.size(), 2u);
+  char text[kObjectTextBufferSize] = "";
+  ASSERT_EQ(FSGetObjectText(Obj(r), r.position, text, nullptr), 0);
+  EXPECT_STREQ(text, "Harbour");
+  char cfcc[4];
+  u8 raw[4];
+  ASSERT_EQ(FSGetObjectCFCC(Obj(r), r.position, raw), 0);
+  EXPECT_STREQ(CFCCToText(raw, cfcc), "X00");
+}
+
+TEST_F(ObjectSettingsTest, EditTextRefusesMoreThan254CharactersAndKeepsTheLastText) {
+  ObjectRef r = Make(kObjectText, roads_);
+  const std::string tooLong(300, 'x');
+  AlertScript script;
+  script.Dialog(1400).Click(29).Click(1);
+  script.Dialog(1500).Type(4, tooLong).Click(5);
+  script.Dialog(3600).Click(1);
+  EXPECT_EQ(Open(&r), 1);
+  EXPECT_EQ(script.dialogs[1].endTexts.at(4), "Main Street");
+  char text[kObjectTextBufferSize] = "";
+  ASSERT_EQ(FSGetObjectText(Obj(r), r.position, text, nullptr), 0);
+  EXPECT_STREQ(text, "Main Street");
+}
+
+TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
+  ObjectRef r = Make(kObjectText, roads_);
+  const WRect old = RectOf(r);
+  AlertScript script;
+  script.Dialog(1400).Click(29).Click(1);
+  script.Dialog(1500).Type(4, "Main Street and the long harbour road").Click(5);
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  WRect rect = RectOf(now);
+  EXPECT_EQ(rect.yMin, old.yMin);
+  EXPECT_EQ(rect.yMax, old.yMax);
+  EXPECT_NEAR(rect.xMin / 2 + rect.xMax / 2, old.xMin / 2 + old.xMax / 2, 1);
+  EXPECT_GT(rect.xMax - rect.xMin, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
+  gSettings.EditMapID = alpha_;
+  LayerRecord* layer = LayerAt(LayerIDToIndex(roads_));
+  layer->colour[0] = 10, layer->colour[1] = 20, layer->colour[2] = 30;
+  Rect screen = {10, 10, 30, 40};
+  layer->defaultGraphics.v[kGraphicsColor] = 5;
+  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
+  EXPECT_EQ(gObjectEdit.colourWord, 0u);
+  EXPECT_EQ(ObjectColorChoice(), ColorNumToIndex(5));
+  layer->defaultGraphics.v[kGraphicsColor] = 17;
+  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
+  EXPECT_EQ(gObjectEdit.colourWord, EncodeObjectRGB(RGB(10, 20, 30)));
+  EXPECT_EQ(ObjectColorChoice(), kOtherColorChoice);
+  // The object made becomes the layer's pattern for the next one.
+  ObjectRef r = {-1, -1, -1};
+  AlertScript script;
+  script.Dialog(1200).Select(27, 3).Click(1);
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
+  EXPECT_EQ(layer->defaultGraphics.v[kGraphicsSize], 3) << "line style 4 is a pen of width 3";
+  EXPECT_EQ(layer->defaultGraphics.v[kGraphicsColor], 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectSettingsTest, TypeControlsReachTheirGraphicsValues) {
+  struct Case {
+    u8 type;
+    i16 dialog;
+    std::function<void(DialogAnswers&)> steps;
+    int index;
+    i16 expected;
+  } cases[] = {
+      {kObjectPoint, 1300,
+       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(2048 + 7, 0), 0); }); },
+       kGraphicsSymbol, 7},
+      {kObjectPoint, 1300, [](DialogAnswers& a) { a.Select(25, 3); }, kGraphicsSize, 4},
+      {kObjectText, 1400, [](DialogAnswers& a) { a.Click(28); }, kGraphicsFrame, 1},
+      {kObjectText, 1400, [](DialogAnswers& a) { a.Select(27, 1); }, kGraphicsTextStyle, 2},
+      {kObjectPicture, 1600, [](DialogAnswers& a) { a.Click(24); }, kGraphicsFrame, 1},
+      {kObjectPolygon, 1200, [](DialogAnswers& a) { a.Select(29, 6); }, kGraphicsFill, 7},
+  };
+  for (const Case& c : cases) {
+    ObjectRef r = Make(c.type, roads_);
+    AlertScript script;
+    DialogAnswers& steps = script.Dialog(c.dialog);
+    c.steps(steps);
+    steps.Click(1);
+    ObjectRef now = r;
+    EXPECT_EQ(Open(&now), 1) << c.dialog;
+    ObjectGraphics g;
+    ASSERT_EQ(FSGetObjectGraphics(Obj(now), now.position, &g), 0);
+    EXPECT_EQ(g.v[c.index], c.expected) << c.dialog << " index " << c.index;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The small dialogs of the object settings: class, place and place code,
+// driven by scripted steps over the working copy, and the picture preview
+// probed in a DIB section.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/objects/object_picture.h"
+#include "shell/objects/set_class_dialog.h"
+#include "shell/objects/set_place_dialog.h"
+#include "support/drawing_canvas.h"
+#include "tests/shell/object_settings_fixture.h"
+#include "toolbox/dialogs/vlist.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+i32 SelectedRow(HWND dialog) {
+  VListRec* list = VLFromWindow(GetDlgItem(dialog, 5));
+  return list ? list->selectedRow : -2;
+}
+
+TEST_F(ObjectSettingsTest, SetClassSelectsTheCurrentCodeOrX00AndTakesTheChosenRow) {
+  struct Case {
+    const char* code;
+    i32 expectedRow;  // 0-based row of list 300
+  } cases[] = {{"A11", 0}, {"ZZZ", 188}};
+  for (const Case& c : cases) {
+    char cfcc[4];
+    snprintf(cfcc, sizeof cfcc, "%s", c.code);
+    AlertScript script;
+    i32 row = -1;
+    script.Dialog(4100).Call([&](HWND d) { row = SelectedRow(d); }).Select(5, 2).Click(1);
+    EXPECT_EQ(SetClassDialog(cfcc), 1);
+    EXPECT_EQ(row, c.expectedRow) << c.code;
+    char expected[256];
+    GetIndStringQuiet(expected, 300, 3);
+    EXPECT_EQ(std::string(cfcc), std::string(expected, 3));
+  }
+  char cfcc[4] = "A11";
+  AlertScript script;
+  script.Dialog(4100).Select(5, 5).Click(3);
+  EXPECT_EQ(SetClassDialog(cfcc), 3);
+  EXPECT_STREQ(cfcc, "A11") << "Cancel changes nothing";
+}
+
+TEST_F(ObjectSettingsTest, SetPlaceWithoutPlacesListsOnlyTheMap) {
+  ObjectRef r = Make(kObjectRect, roads_, beta_);
+  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
+  gObjectEdit.place = 7;
+  AlertScript script;
+  script.Dialog(4200).Select(5, 0).Click(1);
+  EXPECT_EQ(SetPlaceDialog(roads_, beta_), 0);
+  EXPECT_EQ(gObjectEdit.place, 0);
+  EXPECT_STREQ(gObjectEdit.placeText, "Beta");
+}
+
+TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
+  Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
+  Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
+  ObjectRef r = Make(kObjectRect, roads_, alpha_, "Elm", "", 43);
+  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
+  AlertScript script;
+  i32 row = -1;
+  // Rows by name key: map, Shelbyville, Springfield.
+  script.Dialog(4200).Call([&](HWND d) { row = SelectedRow(d); }).Select(5, 2).Click(6).Click(1);
+  EXPECT_EQ(SetPlaceDialog(roads_, alpha_), 0);
+  EXPECT_EQ(row, 1) << "the object's own place is selected";
+  EXPECT_EQ(gObjectEdit.place, (i32)(42 | kPlaceMoreFlag));
+  EXPECT_STREQ(gObjectEdit.placeText, "Springfield, ...");
+}
+
+TEST_F(ObjectSettingsTest, APlaceObjectsCodeMayNotRepeatAnotherPlaces) {
+  Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
+  ObjectRef self = Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
+  ASSERT_EQ(ReadObjectEdit(self, 0), 0);
+  gObjectEdit.openingPlace = gObjectEdit.place;
+  {
+    AlertScript script;
+    script.Dialog(4300).Type(5, "42").Click(1).Click(3);
+    script.Dialog(4400).Click(3);  // OK: change it
+    script.Dialog(4500).Click(1);
+    EXPECT_EQ(SetPlaceDialog(places_, alpha_), 3);
+    EXPECT_EQ(gObjectEdit.place, 43);
+  }
+  AlertScript script;
+  script.Dialog(4300).Type(5, "44").Click(1);
+  script.Dialog(4400).Click(3);
+  EXPECT_EQ(SetPlaceDialog(places_, alpha_), 1);
+  EXPECT_EQ(gObjectEdit.place, 44);
+}
+
+// A 24-bit bitmap file of one colour.
+std::vector<uint8_t> SolidBitmap(int w, int h, COLORREF c) {
+  int stride = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> b(54 + stride * h, 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, (uint32_t)b.size());
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, (uint32_t)w);
+  put32(22, (uint32_t)h);
+  b[26] = 1, b[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &b[54 + y * stride + x * 3];
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  return b;
+}
+
+TEST_F(ObjectSettingsTest, PicturePreviewDrawsTheMapsPictureFittedAndFramed) {
+  ObjectRef r = Make(kObjectPicture, roads_);
+  WriteFile("MAPA\\PIC.bmp", SolidBitmap(20, 10, RGB(255, 0, 0)));
+  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
+  DrawingCanvas canvas(80, 60);
+  ASSERT_TRUE(canvas.ok());
+  Rect target = {10, 0, 50, 80};  // top, left, bottom, right: 80 x 40, the picture's 2:1
+  DrawObjectPictureInRect(target);
+  EXPECT_EQ(canvas.At(40, 30), RGB(255, 0, 0)) << "the picture inside";
+  EXPECT_TRUE(canvas.IsWhite(40, 5)) << "nothing above the target";
+  EXPECT_TRUE(canvas.IsWhite(40, 55)) << "nothing below the target";
+  // A name that is not a bare file name of the map's folder draws the fill, never the file.
+  snprintf(gObjectEdit.pictureFile, sizeof gObjectEdit.pictureFile, "..\\PIC");
+  canvas.Clear(RGB(255, 255, 255));
+  DrawObjectPictureInRect(target);
+  EXPECT_NE(canvas.At(40, 30), RGB(255, 0, 0));
+}
+
+}  // namespace
