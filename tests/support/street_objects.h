@@ -14,6 +14,7 @@
 #include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
+#include "support/object_alias.h"
 
 // Bit 31 of a point's x marks the start of a later piece; the first point
 // starts one anyway. vertexBytes: room for the vertices (0: no attributes).
@@ -49,20 +50,7 @@ inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<
 // name as an import keys it; the target's alias count goes up by one. The
 // alias's position.
 inline i32 MakeAlias(const ObjectRef& target, const char* name) {
-  i32 mi, fi;
-  EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-  ObjectID targetID, id;
-  u8 count = 0;
-  EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
-  EXPECT_EQ(FSGetObjectAliasCount(CurrentObjFile(), target.position, &count), 0);
-  NewObjectID(&id);
-  i32 pos = -1;
-  EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos), 0);
-  EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-  WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
-  EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
-  EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
-  EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, (u8)(count + 1)), 0);
+  i32 pos = MakeAliasObject(target, name), mi, fi;
   // The new record is the last of the .SUM.
   EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kSumFileType, 1024, &mi, &fi), 0);
   i32 last = CurrentSumFile()->fileLength - kSummaryRecordSize;
