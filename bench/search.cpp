@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_folders.h"
+#include "bench_layer_file.h"
 #include <vector>
 
 #include "bench_clock.h"
@@ -67,74 +68,21 @@ void NameOf(i32 k, char name[11]) {
 
 WPoint PointOf(i32 k) { return WPoint{kX0 + (k % 1000) * 1000, kY0 + (k / 1000) * 10}; }
 
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  BOOL ok = WriteFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
-  CloseHandle(h);
-  return ok && done == data.size();
-}
-
-std::vector<uint8_t> ReadWhole(const std::string& path) {
-  std::vector<uint8_t> data;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return data;
-  data.resize(GetFileSize(h, nullptr));
-  DWORD done = 0;
-  ReadFile(h, data.data(), (DWORD)data.size(), &done, nullptr);
-  CloseHandle(h);
-  return data;
-}
-
-void Put32(uint8_t* p, u32 v) {
-  p[0] = (uint8_t)(v >> 24);
-  p[1] = (uint8_t)(v >> 16);
-  p[2] = (uint8_t)(v >> 8);
-  p[3] = (uint8_t)v;
-}
-
 // The layer file's .OBJ, .SUM, .SM2 and .LYR for n objects, from the template record.
 bool WriteLayerFile(const std::string& base, const std::vector<uint8_t>& record, size_t nameAt, i32 n, WRect* bounds) {
-  std::vector<uint8_t> obj((size_t)n * record.size()), sum((size_t)n * kSummaryRecordSize);
-  std::vector<uint8_t> blocks(((size_t)n + kSummaryBlockRecords - 1) / kSummaryBlockRecords * kWRectDiskSize);
-  *bounds = EmptyWRect;
-  WRect block = EmptyWRect;
+  BulkLayerFile file(record, n);
   for (i32 k = 0; k < n; ++k) {
-    uint8_t* r = obj.data() + (size_t)k * record.size();
-    std::memcpy(r, record.data(), record.size());
-    ObjectID id = {0x5A000000u + (u32)(k >> 16), (u32)k};
-    Put32(r + kObjectIDOffset, id.word0);
-    Put32(r + kObjectIDOffset + 4, id.word1);
-    WPoint p = PointOf(k);
-    WRect rect = {p.x, p.y, p.x, p.y};
-    WRectToDisk(rect, r + kObjectRectOffset);
-    Put32(r + kObjectPlaceOffset, (u32)(k % 3));
     char name[11];
     NameOf(k, name);
+    uint8_t key[kNameKeySize];
+    MakeNameKey(name, key);
+    WPoint p = PointOf(k);
+    uint8_t* r = file.Add(k, ObjectID{0x5A000000u + (u32)(k >> 16), (u32)k}, WRect{p.x, p.y, p.x, p.y}, key);
+    Put32(r + kObjectPlaceOffset, (u32)(k % 3));
     std::memcpy(r + nameAt, name, 10);
-    SummaryRecord s = {};
-    s.position = (i32)((size_t)k * record.size());
-    s.rect = rect;
-    s.id = id;
-    MakeNameKey(name, s.nameKey);
-    SummaryRecordToDisk(s, sum.data() + (size_t)k * kSummaryRecordSize);
-    *bounds = UnionWRect(*bounds, rect);
-    block = UnionWRect(block, rect);
-    if ((k + 1) % kSummaryBlockRecords == 0 || k + 1 == n) {
-      WRectToDisk(block, blocks.data() + (size_t)(k / kSummaryBlockRecords) * kWRectDiskSize);
-      block = EmptyWRect;
-    }
   }
-  std::vector<uint8_t> lyr = ReadWhole(base + ".LYR");
-  if (lyr.size() < (size_t)kLayerFileImageSize) return false;
-  LayerFileImage image;
-  LayerFileImageFromDisk(lyr.data(), &image);
-  image.bounds = *bounds;
-  image.objectCount = n;
-  LayerFileImageToDisk(image, lyr.data());
-  return WriteWhole(base + ".OBJ", obj) && WriteWhole(base + ".SUM", sum) && WriteWhole(base + ".SM2", blocks) &&
-         WriteWhole(base + ".LYR", lyr);
+  *bounds = file.bounds;
+  return file.Write(base);
 }
 
 Rect gMapRect = {0, 0, 600, 800};

@@ -169,10 +169,11 @@ i32 SearchOneLayerFile(LayerFileRecord file, void*) {
   StoreSetMessageText(line);
   w.mapID = file.mapID;
   w.layerID = file.layerID;
-  i32 status = ForEachSummaryRecordSafe(file.mapID, file.layerID, &CheckOneRecord, nullptr, nullptr, nullptr);
+  // Only the .SM2 blocks near the source can hold a candidate.
+  i32 status = ForEachSummaryRecordSafeNear(file.mapID, file.layerID, &CheckOneRecord, nullptr, w.rect);
   if (status == 0) return 0;
   if (w.aborted || w.failed) return status;
-  ReportTechError("ISearch()", "ForEachSummaryRecordSafe()", status);
+  ReportTechError("ISearch()", "ForEachSummaryRecordSafeNear()", status);
   IntersectionsIncomplete = 1;
   return 0;
 }

@@ -103,12 +103,26 @@ i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void
   return ForEachSummaryRecord(mapID, layerID, proc, data, outMapIndex, outFileIndex, nullptr, 0, 0, 0);
 }
 
-i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
-                             i32* outFileIndex) {
+// The safe walk; with a filter, blocks of 1000 whose .SM2 rect does not
+// meet it are skipped.
+static i32 WalkSummaryRecordsSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
+                                  i32* outFileIndex, const WRect* filter) {
   i32 mapIndex = -1, fileIndex = -1, count = 0;
   i32 status = OpenSummaryWalk(mapID, layerID, &mapIndex, &fileIndex, outMapIndex, outFileIndex, &count);
   if (status != 0) return status;
   for (i32 n = 0; n < count; ++n) {
+    if (filter && n % kSummaryBlockRecords == 0) {
+      // Read again at each block: the callback may have widened the bounds.
+      Handle blocks = 0;
+      status = LoadBlockBounds(mapIndex, fileIndex, &blocks);
+      if (status != 0) return status;
+      i32 block = n / kSummaryBlockRecords;
+      if (blocks && block < GetHandleSize(blocks) / kWRectDiskSize &&
+          !WRectsOverlap(reinterpret_cast<const WRect*>(*blocks)[block], *filter)) {
+        n += kSummaryBlockRecords - 1;
+        continue;
+      }
+    }
     status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, &mapIndex, &fileIndex);
     if (status != 0) return status;
     status = SetFPosBuf(CurrentSumFile(), n * kSummaryRecordSize);
@@ -126,6 +140,15 @@ i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, voi
     if (status != 0) return status;
   }
   return 0;
+}
+
+i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
+                             i32* outFileIndex) {
+  return WalkSummaryRecordsSafe(mapID, layerID, proc, data, outMapIndex, outFileIndex, nullptr);
+}
+
+i32 ForEachSummaryRecordSafeNear(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, WRect filter) {
+  return WalkSummaryRecordsSafe(mapID, layerID, proc, data, nullptr, nullptr, &filter);
 }
 
 template <typename Visit>

@@ -21,6 +21,9 @@ i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void
 // the callback may use any other layer file.
 i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                              i32* outFileIndex);
+// The safe walk over the blocks of 1000 whose .SM2 rect meets the filter
+// (and every record past the blocks the .SM2 holds, or without one).
+i32 ForEachSummaryRecordSafeNear(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, WRect filter);
 
 // Layer files layer by layer (direction 2: first layer and first map
 // onward; else both backwards). The plain form passes a copy, the in-place

@@ -12,30 +12,13 @@ namespace {
 
 constexpr i32 X0 = 100000000, Y0 = 50000000;
 
-class IntersectionsDialogs : public SearchTest {
- protected:
-  void SetUp() override {
-    SearchTest::SetUp();
-    IntersectAllLayers = 0;
-    ForgetIntersections();
-  }
-  void TearDown() override {
-    ForgetIntersections();
-    IntersectAllLayers = 0;
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
-    SearchTest::TearDown();
-  }
-  ObjectRef Line(i32 layer, const char* name, std::vector<WPoint> pts) {
-    return MakePolyline(alpha_, layer, name, pts);
-  }
-};
+typedef IntersectionsTest IntersectionsDialogs;
 
 TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAgain) {
   AlertScript script;
-  ObjectRef main = Line(roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
-  ObjectRef oak = Line(roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
-  Line(places_, "Park", {{X0, Y0}, {X0, Y0 - 500}});
+  ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
+  ObjectRef oak = Line(alpha_, roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
+  Line(alpha_, places_, "Park", {{X0, Y0}, {X0, Y0 - 500}});
   std::string countBefore, countAfter;
   bool noteHidden = false;
   script.Dialog(kIntersectionsDialog)
@@ -65,7 +48,7 @@ TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAga
 
 TEST_F(IntersectionsDialogs, StreetWithoutAddressesOpensAnEmptyList) {
   AlertScript script;
-  ObjectRef main = Line(roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
+  ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
   script.Dialog(kAddressDialog).Click(3);
   EXPECT_EQ(AddressDialog(main.mapID, main.layerID, main.position), 3);
   ASSERT_EQ(script.dialogs.size(), 1u);

@@ -1,36 +1,55 @@
-// Streets for the intersection and address tests: polylines and polygons
-// of one part written through the store's own create.
+// The intersection and address tests' fixture: the search fixture's maps
+// with the intersection search's state reset around each test.
 #pragma once
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "exchange/intersections/intersection_search.h"
+#include "exchange/search/show_on_map.h"
 #include "search_fixture.h"
-#include "store/edits/object_create.h"
-#include "store/records/object_types.h"
+#include "support/street_objects.h"
 
-inline ObjectRef MakePolyline(i32 map, i32 layer, const char* name, std::vector<WPoint> pts,
-                              u8 type = kObjectPolyline) {
-  ObjectParams p = {};
-  p.mapID = map;
-  p.layerID = layer;
-  p.type = type;
-  p.prefix = "";
-  p.name = name;
-  NewObjectID(&p.id);
-  p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-  p.digitizationScale = 24000;
-  WRect r = EmptyWRect;
-  for (const WPoint& q : pts) ExtendWRect(q.y, q.x, &r);
-  p.rect = r;
-  pts[0].x = (i32)((u32)pts[0].x | 0x80000000u);
-  Handle points = MyNewHandle((i32)pts.size() * 8);
-  std::memcpy(*points, pts.data(), pts.size() * 8);
-  p.points = points;
-  i32 pos = -1;
-  p.outPosition = &pos;
-  EXPECT_EQ(CreateObject(p), 0) << name;
-  DisposeHandle(points);
-  ObjectRef ref;
-  MakeObjectRef(&ref, map, layer, pos);
-  return ref;
-}
+typedef std::tuple<i32, i32, i32> Triple;
+
+// The search fixture with the intersection search's state reset around
+// each test.
+class IntersectionsTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    IntersectAllLayers = 0;
+    ForgetIntersections();
+  }
+  void TearDown() override {
+    ForgetIntersections();
+    IntersectAllLayers = 0;
+    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
+    PendingShowList.objects = nullptr;
+    SearchTest::TearDown();
+  }
+
+  ObjectRef Line(i32 map, i32 layer, const char* name, const std::vector<WPoint>& pts, u8 type = kObjectPolyline) {
+    return MakePolyline(map, layer, name, pts, type);
+  }
+
+  // The rows ISearch lists for the source.
+  std::set<Triple> Found(const ObjectRef& source) {
+    IntersectionSource = source;
+    EXPECT_EQ(ISearch(), 0);
+    std::set<Triple> out;
+    i32 n = CountIntersectedObjects();
+    const CollectionEntry* rows = n ? (const CollectionEntry*)*IntersectionList : nullptr;
+    for (i32 i = 0; i < n; ++i) out.insert(Triple(rows[i].mapID, rows[i].layerID, rows[i].position));
+    return out;
+  }
+  static Triple T(const ObjectRef& r) { return Triple(r.mapID, r.layerID, r.position); }
+  // How many layer files the searches so far have read.
+  static i32 SearchMessages(const AlertScript& s) {
+    i32 n = 0;
+    for (const std::string& t : s.barTexts) n += t.rfind("Searching layer:", 0) == 0;
+    return n;
+  }
+};

@@ -20,62 +20,7 @@
 
 namespace {
 
-typedef std::tuple<i32, i32, i32> Triple;
-
-class Intersections : public SearchTest {
- protected:
-  void SetUp() override {
-    SearchTest::SetUp();
-    IntersectAllLayers = 0;
-    ForgetIntersections();
-  }
-  void TearDown() override {
-    ForgetIntersections();
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
-    SearchTest::TearDown();
-  }
-
-  ObjectRef Line(i32 map, i32 layer, const char* name, const std::vector<WPoint>& pts, u8 type = kObjectPolyline) {
-    return MakePolyline(map, layer, name, pts, type);
-  }
-
-  // An ALIAS of the object named name (its count raised by one).
-  i32 Alias(const ObjectRef& target, const char* name) {
-    i32 mi, fi;
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    ObjectID targetID, id;
-    u8 count = 0;
-    EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
-    EXPECT_EQ(FSGetObjectAliasCount(CurrentObjFile(), target.position, &count), 0);
-    NewObjectID(&id);
-    i32 pos = -1;
-    EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos),
-              0);
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
-    EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
-    EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
-    EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, (u8)(count + 1)), 0);
-    return pos;
-  }
-
-  std::set<Triple> Found(const ObjectRef& source) {
-    IntersectionSource = source;
-    EXPECT_EQ(ISearch(), 0);
-    std::set<Triple> out;
-    i32 n = CountIntersectedObjects();
-    const CollectionEntry* rows = n ? (const CollectionEntry*)*IntersectionList : nullptr;
-    for (i32 i = 0; i < n; ++i) out.insert(Triple(rows[i].mapID, rows[i].layerID, rows[i].position));
-    return out;
-  }
-  static Triple T(const ObjectRef& r) { return Triple(r.mapID, r.layerID, r.position); }
-  static i32 SearchMessages(const AlertScript& s) {
-    i32 n = 0;
-    for (const std::string& t : s.barTexts) n += t.rfind("Searching layer:", 0) == 0;
-    return n;
-  }
-};
+typedef IntersectionsTest Intersections;
 
 constexpr i32 X0 = 100000000, Y0 = 50000000;
 
@@ -109,8 +54,8 @@ TEST_F(Intersections, CandidateWithTwoAliasesAddsAliasRowsAndTheCountSaysSo) {
   AlertScript script;
   ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
   ObjectRef oak = Line(alpha_, roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
-  i32 a1 = Alias(oak, "Route 9");
-  i32 a2 = Alias(oak, "Old Oak");
+  i32 a1 = MakeAlias(oak, "Route 9");
+  i32 a2 = MakeAlias(oak, "Old Oak");
   EXPECT_EQ(Found(main), (std::set<Triple>{T(oak), Triple(alpha_, roads_, a1), Triple(alpha_, roads_, a2)}));
   i32 objects = 0, aliases = 0;
   CountIntersectionRows(&objects, &aliases);

@@ -4,6 +4,7 @@
 
 #include "exchange/search/external_search.h"
 #include "store/records/object_copy.h"
+#include "intersections_fixture.h"
 #include "search_fixture.h"
 
 namespace {
@@ -135,26 +136,7 @@ i32 CountOpenings(i32 fresh) {
   return 3;
 }
 
-class CollectionAliases : public SearchTest {
- protected:
-  // An ALIAS of the object at target, named name.
-  i32 MakeAlias(const ObjectRef& target, const char* name) {
-    i32 mi, fi;
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    ObjectID targetID, id;
-    EXPECT_EQ(FSGetObjectID(CurrentObjFile(), target.position, &targetID), 0);
-    NewObjectID(&id);
-    i32 pos = -1;
-    EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos),
-              0);
-    EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
-    WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
-    EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);
-    EXPECT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
-    EXPECT_EQ(FSSetObjectAliasCount(CurrentObjFile(), target.position, 1), 0);
-    return pos;
-  }
-};
+typedef SearchTest CollectionAliases;
 
 TEST_F(CollectionAliases, AliasesOfCollectedObjectsAreAddedAsAliasRows) {
   AlertScript script;

@@ -19,7 +19,7 @@
 #include "shell/tools/tool_palette.h"
 #include "store/tables/settings_block.h"
 #include "support/piped_program.h"
-#include "support/screen_picture.h"
+#include "support/window_picture.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   PumpMessagesFor(1500);
   EXPECT_NE(std::string(LastMessage).find("radius = "), std::string::npos) << LastMessage;
   EXPECT_NE(std::string(LastMessage).find(",    90\xB0"), std::string::npos) << LastMessage;
-  EXPECT_TRUE(SaveBitmapFile(TakeScreenPicture(), picture)) << picture;
+  EXPECT_TRUE(SaveBitmapFile(TakeWindowPicture(), picture)) << picture;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/bin/bash
-# startup_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png
-# Runs the shell suite's screenshot tests on a private Xvfb screen, with
-# Wine's X11 driver in a prefix of their own, and leaves the picture they
-# take at PICTURE.png. With xdotool it then drags the mouse in the real map
+# startup_screenshot.sh BUILD_DIR TEST_EXE PICTURE.png [TEST_FILTER]
+# Runs the shell suite's screenshot tests (by default the Sharing menu's) on
+# a private Xvfb screen, with Wine's X11 driver in a prefix of their own,
+# and leaves the picture they take at PICTURE.png; tests that take several
+# write PICTURE-what.bmp beside it, each turned into PICTURE-what.png. With
+# the default tests and xdotool it then drags the mouse in the real map
 # window and leaves that picture at PICTURE-drag.png. Without Xvfb it exits
 # 77, which CTest shows as skipped. VELDRAN_XVFB_DISPLAY picks the screen's
 # number; by default Xvfb takes a free one.
 set -u
-build=$1 exe=$2 picture=$3
+build=$1 exe=$2 picture=$3 filter=${4:-}
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: no screenshot"; exit 77; }
 export WINEPREFIX="$build/wineprefix-xvfb" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -28,6 +30,9 @@ export DISPLAY=":$(head -n1 "$fd_file")"
 
 . "$(dirname "$0")/xvfb_prefix.sh"
 prepare_xvfb_prefix
+# The program's symbol fonts, as the build puts them in its own prefix.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -f "$build"/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 
 # keep_picture BITMAP PICTURE WHAT RC: the test's bitmap as a PNG (or left
 # as it is without convert); a test that passed without one fails. The rc.
@@ -43,13 +48,24 @@ keep_picture() {
   echo "$status"
 }
 
-bitmap="${picture%.png}.bmp"
-rm -f "$bitmap" "$picture"
-VELDRAN_SCREENSHOT="Z:$bitmap" timeout 240 "$WINELOADER" "$exe" --gtest_filter='SharingMenuScreenshot.*' \
+base="${picture%.png}"
+bitmap="$base.bmp"
+rm -f "$base".bmp "$base"-*.bmp "$picture" "$base"-*.png
+VELDRAN_SCREENSHOT="Z:$bitmap" timeout 240 "$WINELOADER" "$exe" --gtest_filter="${filter:-SharingMenuScreenshot.*}" \
   --gtest_color=no 2>&1
 rc=$?
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
-rc=$(keep_picture "$bitmap" "$picture" "of the open Sharing menu" $rc)
+# A test that takes several pictures may take none at PICTURE itself.
+if [ -f "$bitmap" ] || ! ls "$base"-*.bmp >/dev/null 2>&1; then
+  rc=$(keep_picture "$bitmap" "$picture" "of the test's window" $rc)
+fi
+for shot in "$base"-*.bmp; do
+  [ -f "$shot" ] || continue
+  png="${shot%.bmp}.png"
+  convert "$shot" "$png" 2>/dev/null && rm -f "$shot" || png=$shot
+  echo "Screenshot: $png"
+done
+[ -n "$filter" ] && exit $rc
 
 # A real drag: xdotool presses, moves and releases the button where the
 # test asks ("x y dx dy" in a file), once for each of its two tools.

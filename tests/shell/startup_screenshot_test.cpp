@@ -19,27 +19,19 @@
 #include "shell/window_position.h"
 #include "main_window_on_screen.h"
 #include "support/piped_program.h"
-#include "support/screen_picture.h"
+#include "support/window_picture.h"
 
 namespace {
 
-// How many pixels of the rectangle differ between the two pictures.
-int CountChangedPixels(const ScreenPicture& a, const ScreenPicture& b, RECT r) {
-  int changed = 0;
-  for (int y = r.top > 0 ? r.top : 0; y < r.bottom && y < a.height; ++y)
-    for (int x = r.left > 0 ? r.left : 0; x < r.right && x < a.width; ++x) changed += a.At(x, y) != b.At(x, y);
-  return changed;
-}
-
 struct OpenMenuShot {
-  ScreenPicture picture;
+  WindowPicture picture;
   bool taken = false;
 } gShot;
 
 // Runs inside the menu's own loop once the menu has been drawn.
 void CALLBACK PhotographAndClose(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  gShot.picture = TakeScreenPicture();
+  gShot.picture = TakeWindowPicture(nullptr);
   gShot.taken = true;
   EndMenu();
 }
@@ -78,7 +70,7 @@ TEST(SharingMenuScreenshot, TheOpenSharingMenuListsThePartner) {
 
   RECT item;
   ASSERT_TRUE(GetMenuItemRect(MainWindow, GetMenu(MainWindow), kSharingMenuPosition, &item));
-  ScreenPicture closed = TakeScreenPicture();
+  WindowPicture closed = TakeWindowPicture(nullptr);
   gShot = OpenMenuShot();
   SetTimer(nullptr, 0, 1000, OpenPartnerSubmenu);
   SetTimer(nullptr, 0, 2500, PhotographAndClose);

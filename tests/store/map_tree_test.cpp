@@ -73,6 +73,10 @@ TEST_F(MapTree, FilteredWalkSkipsWholeBlocksByTheirBounds) {
     ASSERT_EQ(seen.numbers.size(), c.count);
     EXPECT_EQ(seen.numbers.front(), c.first);
     EXPECT_EQ(seen.numbers.back(), 2499);
+    // The safe walk skips the same blocks.
+    Seen safe;
+    ASSERT_EQ(ForEachSummaryRecordSafeNear(mapID, layerID, Note, &safe, c.filter), 0);
+    EXPECT_EQ(safe.numbers, seen.numbers);
   }
   Seen all;
   ASSERT_EQ(ForEachSummaryRecordAll(mapID, layerID, Note, &all, nullptr, nullptr), 0);

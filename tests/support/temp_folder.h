@@ -32,6 +32,34 @@ inline void RemoveTree(const std::string& dir) {
   RemoveDirectoryA(dir.c_str());
 }
 
+// Copies every file and folder of from (ending in a backslash) into to.
+inline void CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((from + "*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyTree(from + name + "\\", to + name + "\\");
+    } else {
+      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    }
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+}
+
+// The sample map folder the build wrote beside the tests folder.
+inline std::string BuiltSampleFolder() {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string path = exe;
+  path = path.substr(0, path.rfind('\\'));  // tests
+  path = path.substr(0, path.rfind('\\'));  // the build folder
+  return path + "\\sample\\";
+}
+
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -187,7 +187,9 @@ i32 ValidateNumberItem(HWND dialog, i16 item, i32 decimal) {
   GetItemText(dialog, item, text, 255);
   if (!text[0]) return 0;
   i32 valid = decimal ? CheckDecimalField(text) : CheckIntegerField(text);
-  SetItemText(dialog, item, text);
+  // Only a cleaned text goes back: writing the same text again would tell
+  // the dialog of a change, whose update step validates again, for ever.
+  SetItemTextIfChanged(dialog, item, text);
   return valid;
 }
 
