@@ -92,7 +92,7 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   PumpMessagesFor(1500);
   EXPECT_NE(std::string(LastMessage).find("radius = "), std::string::npos) << LastMessage;
   EXPECT_NE(std::string(LastMessage).find(",    90\xB0"), std::string::npos) << LastMessage;
-  EXPECT_TRUE(SaveBitmapFile(TakeWindowPicture(), picture)) << picture;
+  EXPECT_TRUE(SaveBitmapFile(TakeWindowPicture(nullptr), picture)) << picture;
 }
 
 }  // namespace
