@@ -14,13 +14,8 @@ Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
 sleep 1
-if [ ! -f "$WINEPREFIX/.veldran-xvfb-ready" ]; then
-  "$WINELOADER" wineboot -i >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.veldran-xvfb-ready"
-fi
+. "$(dirname "$0")/xvfb_prefix.sh"
+prepare_xvfb_prefix
 VELDRAN_CHOOSERS_ON_SCREEN=10 timeout 120 "$WINELOADER" "$exe" --gtest_filter="$test" \
   --gtest_color=no >/dev/null 2>&1 &
 running=$!
