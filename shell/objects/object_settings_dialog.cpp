@@ -13,6 +13,7 @@
 #include "shell/objects/edit_text_dialog.h"
 #include "shell/objects/object_edit.h"
 #include "shell/objects/object_graphics_controls.h"
+#include "shell/objects/position_size_dialog.h"
 #include "shell/objects/set_class_dialog.h"
 #include "shell/objects/set_place_dialog.h"
 #include "shell/shell_state.h"
@@ -213,6 +214,7 @@ i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void*) {
       SetDialogItemCString(dialog, 20, e.placeText);
       UpdateObjectSettingsItems(dialog);
       return 0;
+    case kPositionSizeButton: PositionSizeDialog(); return 0;
     default: return ClickShapeItems(dialog, item);
   }
 }

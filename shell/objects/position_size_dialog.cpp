@@ -1,0 +1,245 @@
+#include "shell/objects/position_size_dialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "geometry/distance_units.h"
+#include "geometry/great_circle.h"
+#include "render/object_refs.h"
+#include "shell/objects/lat_long_fields.h"
+#include "shell/objects/object_edit.h"
+#include "shell/tools/distance_texts.h"
+#include "store/tables/settings_block.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/text/decimal_text.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+enum : i16 {
+  kMsgBeyondTheWorld = 691,
+  kMsgLengthLabel = 24,
+  kFirstGroup = 6,
+  kSecondGroup = 26,  // a rectangle's bottom-right corner
+  kRadio = 25,
+  kRectRadio = 45,
+  kPerimeterItem = 28,
+  kAreaItem = 29,
+  kAreaLabel = 31,
+  kPerimeterLabel = 32,
+  kRadiusItem = 34,
+  kUnitItem = 36,
+  kRectPerimeterItem = 48,
+  kRectAreaItem = 49,
+};
+
+const i16 kTitles[] = {0, 20, 17, 23, 18, 19, 22, 21};  // messages by ObjectType
+
+struct PositionSizeState {
+  WPoint points[2];  // the first group's point and a rectangle's bottom-right corner
+  i32 changed[2];    // per group, so that an untouched group keeps its exact point
+  float radius;      // as measured: an untouched radius text keeps it unrounded
+  char radiusText[32];
+  i32 anyChange;
+  i16 dialogNumber;
+};
+
+PositionSizeState gPS;
+
+bool IsRect() { return gObjectEdit.type == kObjectRect; }
+bool IsCircle() { return gObjectEdit.type == kObjectCircle; }
+
+void WriteDistance(HWND dialog, i16 item, double distance, i32 square) {
+  char text[64];
+  FormatDistance(text, distance, square);
+  SetItemTextIfChanged(dialog, item, text);
+}
+
+void ShowRadius(HWND dialog) {
+  const ObjectEdit& e = gObjectEdit;
+  char number[32] = "";
+  FormatDistanceNumber(number, gPS.radius);
+  for (char* p = number; *p; ++p)
+    if (*p == '.') *p = GetDecimalSeparator();
+  snprintf(gPS.radiusText, sizeof gPS.radiusText, "%s", number);
+  char unit[64] = "";
+  if (e.editable) {
+    SetDialogItemCString(dialog, kRadiusItem, number);
+  } else {
+    HideDItem(dialog, kRadiusItem);
+    snprintf(unit, sizeof unit, "%s ", number);
+  }
+  AppendUnitName(unit, gSettings.DistanceUnit);
+  SetDialogItemCString(dialog, kUnitItem, unit);
+  ShowCircleMeasures(dialog, gPS.radius);
+}
+
+void ShowShapeMeasures(HWND dialog, float perimeter, float area) {
+  const ObjectEdit& e = gObjectEdit;
+  if (e.type == kObjectPolygon && e.graphics.v[3] == 2) {
+    for (i16 item : {kPerimeterItem, kAreaItem, kAreaLabel, kPerimeterLabel}) HideDItem(dialog, item);
+    return;
+  }
+  WriteDistance(dialog, kPerimeterItem, perimeter, 0);
+  if (e.type == kObjectPolyline) {
+    HideDItem(dialog, kAreaItem);
+    HideDItem(dialog, kAreaLabel);
+    SetDialogItemCString(dialog, kPerimeterLabel, GetMessageString(kMsgLengthLabel, nullptr));
+    return;
+  }
+  WriteDistance(dialog, kAreaItem, area, 1);
+}
+
+// The view-only twins show the position but take no typing.
+void DisableLatLongEntry(HWND dialog) {
+  const i16 groups = IsRect() ? 2 : 1;
+  for (i16 g = 0; g < groups; ++g)
+    for (i16 row = 0; row <= 10; row += 10)
+      for (i16 offset : {0, 2, 4, 5, 7, 8})
+        EnableDialogItem(dialog, (i16)((g == 0 ? kFirstGroup : kSecondGroup) + row + offset), 0);
+}
+
+i16 PositionSizeInit(HWND dialog, void*) {
+  ObjectEdit& e = gObjectEdit;
+  InitPopups(gPS.dialogNumber, dialog);
+  if (!e.editable) DisableLatLongEntry(dialog);
+  if (e.type < sizeof kTitles / sizeof kTitles[0] && kTitles[e.type])
+    SetWindowTextA(dialog, GetMessageString(kTitles[e.type], nullptr));
+  float perimeter = 0, area = 0, radius = 0;
+  i32 err = MeasureObject(e.ref.mapID, e.ref.layerID, e.ref.position, e.type, e.rect, e.screenPoints, &perimeter, &area,
+                          &radius);
+  if (err) return (i16)(err < -32768 || err > 32767 ? -1 : err);
+  gPS.radius = radius;
+  if (IsRect()) {
+    gPS.points[0] = {e.rect.xMin, e.rect.yMax};
+    gPS.points[1] = {e.rect.xMax, e.rect.yMin};
+    ShowLatLongFields(dialog, kFirstGroup, kRectRadio);
+    ShowLatLongFields(dialog, kSecondGroup, kRectRadio);
+    PutLatLongValue(dialog, kSecondGroup, gPS.points[1]);
+    PutLatLongValue(dialog, kFirstGroup, gPS.points[0]);
+    WriteDistance(dialog, kRectPerimeterItem, perimeter, 0);
+    WriteDistance(dialog, kRectAreaItem, area, 1);
+    return 0;
+  }
+  gPS.points[0] = e.centre;
+  ShowLatLongFields(dialog, kFirstGroup, kRadio);
+  PutLatLongValue(dialog, kFirstGroup, e.centre);
+  if (IsCircle()) {
+    ShowRadius(dialog);
+  } else if (e.type != kObjectPoint) {
+    ShowShapeMeasures(dialog, perimeter, area);
+  }
+  return 0;
+}
+
+i16 RefuseBeyondTheWorld() {
+  StopAlert(GetMessageString(kMsgBeyondTheWorld, nullptr));
+  SetUseAlertBox(1);
+  return 0;
+}
+
+// The circle of the (possibly new) centre and radius; false when it has
+// no size or would reach beyond the world.
+bool CircleRect(HWND dialog, WPoint centre, WRect* rect) {
+  char text[64] = "";
+  GetItemText(dialog, kRadiusItem, text, sizeof text);
+  float r = strcmp(text, gPS.radiusText) != 0 ? GetItemFloat(dialog, kRadiusItem) : gPS.radius;
+  if (!(r > 0.0f)) return false;
+  i32 dx = DistanceToWorldDX(r, centre.x, centre.y);
+  i32 dy = DistanceToWorldDY(r);
+  i64 box[4] = {(i64)centre.x - dx, (i64)centre.y - dy, (i64)centre.x + dx, (i64)centre.y + dy};
+  if (box[0] < 0 || box[1] < 0 || box[2] > kWorldMaxX || box[3] > kWorldMaxY) return false;
+  SetWRect(rect, (i32)box[0], (i32)box[1], (i32)box[2], (i32)box[3]);
+  return true;
+}
+
+i16 ConfirmPositionSize(HWND dialog) {
+  ObjectEdit& e = gObjectEdit;
+  WPoint typed[2] = {gPS.points[0], gPS.points[1]};
+  const i16 groups = IsRect() ? 2 : 1;
+  for (i16 g = 0; g < groups; ++g)
+    if (gPS.changed[g] && !ReadLatLongValue(dialog, g == 0 ? kFirstGroup : kSecondGroup, &typed[g]))
+      return RefuseBeyondTheWorld();
+  if (IsRect()) {
+    WRect r;
+    SetWRect(&r, typed[0].x, typed[1].y, typed[1].x, typed[0].y);
+    if (r.xMin > r.xMax) std::swap(r.xMin, r.xMax);
+    if (r.yMin > r.yMax) std::swap(r.yMin, r.yMax);
+    gPS.anyChange = gPS.changed[0] || gPS.changed[1];
+    if (gPS.anyChange) e.rect = r;
+    return 1;
+  }
+  if (IsCircle()) {
+    char text[64] = "";
+    GetItemText(dialog, kRadiusItem, text, sizeof text);
+    gPS.anyChange = gPS.changed[0] || (e.editable && strcmp(text, gPS.radiusText) != 0);
+    if (!gPS.anyChange) return 1;
+    WRect r;
+    if (!CircleRect(dialog, typed[0], &r)) return RefuseBeyondTheWorld();
+    e.centre = typed[0];
+    e.rect = r;
+    return 1;
+  }
+  gPS.anyChange = gPS.changed[0];
+  if (gPS.anyChange) e.centre = typed[0];
+  return 1;
+}
+
+i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void*) {
+  const i16 item = (i16)LOWORD(itemWord);
+  const WORD code = HIWORD(itemWord);
+  if (code == EN_SETFOCUS || code == EN_KILLFOCUS) return 0;
+  if (item == 3) return 3;
+  if (item == 1) return gObjectEdit.editable ? ConfirmPositionSize(dialog) : 1;
+  if (IsRect()) {
+    // A format button converts both corners.
+    const i16 format = gSettings.LatLongFormat;
+    LatLongGroupClick(dialog, item, kSecondGroup, kRectRadio, &gPS.points[1], &gPS.changed[1]);
+    gSettings.LatLongFormat = format;
+    LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &gPS.points[0], &gPS.changed[0]);
+    return 0;
+  }
+  if (IsCircle() && item == kRadiusItem) {
+    ValidateNumberItem(dialog, kRadiusItem, 1);
+    ShowCircleMeasures(dialog, GetItemFloat(dialog, kRadiusItem));
+    return 0;
+  }
+  LatLongGroupClick(dialog, item, kFirstGroup, kRadio, &gPS.points[0], &gPS.changed[0]);
+  return 0;
+}
+
+i16 PositionSizeTemplate(u8 type, i32 editable) {
+  i16 number = type == kObjectRect     ? kRectPositionDialog
+               : type == kObjectCircle ? kCirclePositionDialog
+               : type == kObjectPoint  ? kPointPositionDialog
+                                       : kShapePositionDialog;
+  return editable ? number : (i16)(number + 1);
+}
+
+}  // namespace
+
+void ShowCircleMeasures(HWND dialog, float radius) {
+  const float circumference = radius * 6.28318530718f;
+  const float area = radius * radius * 3.14159265359f;
+  WriteDistance(dialog, kPerimeterItem, circumference, 0);
+  WriteDistance(dialog, kAreaItem, area, 1);
+}
+
+i32 PositionSizeDialog() {
+  ObjectEdit& e = gObjectEdit;
+  const WRect rect = e.rect;
+  const WPoint centre = e.centre;
+  memset(&gPS, 0, sizeof gPS);
+  gPS.dialogNumber = PositionSizeTemplate(e.type, e.editable);
+  i16 result = RunModalDialog(gPS.dialogNumber, GetActiveWindow(), nullptr, PositionSizeInit, PositionSizeClick);
+  if (!(result == 1 && gPS.anyChange)) {
+    e.rect = rect;
+    e.centre = centre;
+  }
+  return result == -1 ? -1 : 0;
+}

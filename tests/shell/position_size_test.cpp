@@ -1,0 +1,228 @@
+// The Position/Size dialogs driven by scripted steps, per object type:
+// typed positions give exact rects and points, untouched groups keep their
+// exact points, and positions beyond the world are refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "geometry/great_circle.h"
+#include "shell/objects/object_edit.h"
+#include "shell/objects/position_size_dialog.h"
+#include "store/tables/settings_block.h"
+#include "support/alert_script.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/popup_menus.h"
+
+namespace {
+
+constexpr i32 kEast = 0, kWest = 1;
+
+class PositionSize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gObjectEdit;
+    format_ = gSettings.LatLongFormat;
+    unit_ = gSettings.DistanceUnit;
+    gSettings.LatLongFormat = 0;
+    gSettings.DistanceUnit = 5;  // miles
+    SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+    memset(&gObjectEdit, 0, sizeof gObjectEdit);
+    gObjectEdit.editable = 1;
+    gObjectEdit.ref.position = -1;
+  }
+  void TearDown() override {
+    gObjectEdit = saved_;
+    gSettings.LatLongFormat = format_;
+    gSettings.DistanceUnit = unit_;
+  }
+  void Edit(u8 type, WRect rect) {
+    gObjectEdit.type = type;
+    gObjectEdit.rect = rect;
+    gObjectEdit.centre = ObjectCentre(type, rect);
+  }
+  ObjectEdit saved_;
+  i16 format_ = 0, unit_ = 0;
+};
+
+WRect R(i32 xMin, i32 yMin, i32 xMax, i32 yMax) {
+  WRect r;
+  SetWRect(&r, xMin, yMin, xMax, yMax);
+  return r;
+}
+
+void ExpectRect(const WRect& r, const WRect& expected) {
+  EXPECT_EQ(r.xMin, expected.xMin);
+  EXPECT_EQ(r.yMin, expected.yMin);
+  EXPECT_EQ(r.xMax, expected.xMax);
+  EXPECT_EQ(r.yMax, expected.yMax);
+}
+
+TEST_F(PositionSize, TypedRectangleCornersGiveTheExactRectEvenWhenReversed) {
+  struct Case {
+    const char* topLat;
+    const char* topLong;
+    const char* bottomLat;
+    const char* bottomLong;
+  } cases[] = {{"40", "100", "30", "90.5"}, {"30", "90.5", "40", "100"}};
+  for (const Case& c : cases) {
+    Edit(kObjectRect, R(1000, 1000, 2000, 2000));
+    AlertScript script;
+    script.Dialog(kRectPositionDialog)
+        .Select(14, 0)
+        .Select(34, 0)
+        .Type(6, c.topLat)
+        .Type(16, c.topLong)
+        .Select(24, kWest)
+        .Type(26, c.bottomLat)
+        .Type(36, c.bottomLong)
+        .Select(44, kWest)
+        .Click(1);
+    EXPECT_EQ(PositionSizeDialog(), 0);
+    ExpectRect(gObjectEdit.rect, R(180000000 - 100000000, 90000000 + 30000000, 180000000 - 90500000, 130000000));
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].title, "Rectangle Size/Position");
+  }
+}
+
+TEST_F(PositionSize, AnUntouchedCornerKeepsItsExactPoint) {
+  Edit(kObjectRect, R(80000123, 120000077, 90000011, 130000099));
+  AlertScript script;
+  script.Dialog(kRectPositionDialog).Click(47).Type(28, "35").Type(31, "0").Type(33, "0").Click(1);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(gObjectEdit.rect.xMin, 80000123);
+  EXPECT_EQ(gObjectEdit.rect.yMax, 130000099);
+  EXPECT_EQ(gObjectEdit.rect.yMin, 125000000);
+  EXPECT_NEAR(gObjectEdit.rect.xMax, 90000011, 30) << "degrees/minutes/seconds shows tenths of a second";
+  EXPECT_EQ(gSettings.LatLongFormat, 2) << "the format button converts both corners";
+}
+
+TEST_F(PositionSize, PositionsBeyondThePolesOrTheDateLineAreRefused) {
+  struct Case {
+    u8 type;
+    i16 dialog;
+    i16 item;
+    const char* text;
+  } cases[] = {{kObjectRect, kRectPositionDialog, 26, "91"},
+               {kObjectPoint, kPointPositionDialog, 16, "180.5"},
+               {kObjectText, kShapePositionDialog, 6, "-90.01"}};
+  for (const Case& c : cases) {
+    const WRect start = R(100000000, 100000000, 100000500, 100000300);
+    Edit(c.type, start);
+    const WPoint centre = gObjectEdit.centre;
+    AlertScript script;
+    script.Dialog(c.dialog).Type(c.item, c.text).Click(1).Click(3);
+    EXPECT_EQ(PositionSizeDialog(), 0);
+    EXPECT_EQ(script.boxes.size(), 1u) << c.dialog;
+    ExpectRect(gObjectEdit.rect, start);
+    EXPECT_EQ(gObjectEdit.centre.x, centre.x);
+    EXPECT_EQ(gObjectEdit.centre.y, centre.y);
+  }
+}
+
+TEST_F(PositionSize, PointAndShapeCentresTakeTheTypedPosition) {
+  struct Case {
+    u8 type;
+    i16 dialog;
+    const char* title;
+  } cases[] = {{kObjectPoint, kPointPositionDialog, "Point Position"},
+               {kObjectText, kShapePositionDialog, "Text Size/Position"},
+               {kObjectPicture, kShapePositionDialog, "Picture Size/Position"}};
+  for (const Case& c : cases) {
+    const WRect start = R(100000000, 100000000, 100002000, 100001000);
+    Edit(c.type, start);
+    AlertScript script;
+    script.Dialog(c.dialog).Click(26).Type(8, "12").Type(10, "30").Type(18, "45").Type(20, "6").Select(24, kEast).Click(
+        1);
+    EXPECT_EQ(PositionSizeDialog(), 0);
+    EXPECT_EQ(gObjectEdit.centre.x, 180000000 + 45100000) << c.dialog;
+    EXPECT_EQ(gObjectEdit.centre.y, 90000000 + 12500000) << c.dialog;
+    ExpectRect(gObjectEdit.rect, start);  // the commit moves the object by the centre's offset
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].title, c.title);
+  }
+}
+
+TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
+  for (u8 type : {kObjectRect, kObjectCircle, kObjectPoint, kObjectText}) {
+    for (i16 end : {1, 3}) {
+      const WRect start = R(100000001, 100000003, 100200007, 100100009);
+      Edit(type, start);
+      const WPoint centre = gObjectEdit.centre;
+      AlertScript script;
+      script
+          .Dialog(type == kObjectRect     ? kRectPositionDialog
+                  : type == kObjectCircle ? kCirclePositionDialog
+                  : type == kObjectPoint  ? kPointPositionDialog
+                                          : kShapePositionDialog)
+          .Click(type == kObjectRect ? 46 : 26)
+          .Click(end);
+      EXPECT_EQ(PositionSizeDialog(), 0);
+      ExpectRect(gObjectEdit.rect, start);
+      EXPECT_EQ(gObjectEdit.centre.x, centre.x) << (int)type;
+      EXPECT_EQ(gObjectEdit.centre.y, centre.y) << (int)type;
+    }
+  }
+}
+
+TEST_F(PositionSize, ANewRadiusResizesTheCircleAroundItsCentre) {
+  Edit(kObjectCircle, R(179000000, 89000000, 181000000, 91000000));
+  AlertScript script;
+  script.Dialog(kCirclePositionDialog).Type(34, "50").Click(1);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  const i32 dx = DistanceToWorldDX(50.0f, 180000000, 90000000), dy = DistanceToWorldDY(50.0f);
+  ExpectRect(gObjectEdit.rect, R(180000000 - dx, 90000000 - dy, 180000000 + dx, 90000000 + dy));
+  const ShownDialog& shown = script.dialogs.at(0);
+  EXPECT_EQ(shown.title, "Circle Size/Position");
+  EXPECT_NE(shown.endTexts.at(28), shown.shownTexts.at(28)) << "the circumference follows the typed radius";
+  EXPECT_NE(shown.endTexts.at(36).find("mi"), std::string::npos) << shown.endTexts.at(36);
+}
+
+TEST_F(PositionSize, ACircleReachingBeyondThePoleIsRefused) {
+  const WRect start = R(179000000, 178000000, 181000000, 179000000);
+  Edit(kObjectCircle, start);
+  AlertScript script;
+  script.Dialog(kCirclePositionDialog).Type(34, "500").Click(1).Type(34, "0").Click(1).Click(3);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(script.boxes.size(), 2u);
+  ExpectRect(gObjectEdit.rect, start);
+}
+
+TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
+  Handle points = MyNewHandle(2 * sizeof(Point));
+  ASSERT_NE(points, nullptr);
+  Point* p = (Point*)*points;
+  p[0] = {10, 10};
+  p[1] = {10, 60};
+  Edit(kObjectPolyline, R(100000000, 100000000, 100050000, 100000000));
+  gObjectEdit.screenPoints = points;
+  bool areaHidden = false, areaLabelHidden = false;
+  AlertScript script;
+  script.Dialog(kShapePositionDialog)
+      .Call([&](HWND dialog) {
+        areaHidden = IsDialogItemHidden(dialog, 29);
+        areaLabelHidden = IsDialogItemHidden(dialog, 31);
+      })
+      .Click(3);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  DisposeHandle(points);
+  EXPECT_TRUE(areaHidden);
+  EXPECT_TRUE(areaLabelHidden);
+  EXPECT_EQ(script.dialogs.at(0).shownTexts.at(32), "Length:");
+  EXPECT_EQ(script.dialogs.at(0).title, "Polyline Size/Position");
+}
+
+TEST_F(PositionSize, AViewOnlyObjectOpensTheTwinThatTakesNoTyping) {
+  Edit(kObjectPoint, R(100000000, 100000000, 100000000, 100000000));
+  gObjectEdit.editable = 0;
+  bool fieldEnabled = true;
+  AlertScript script;
+  script.Dialog(kPointPositionDialog + 1)
+      .Call([&](HWND dialog) { fieldEnabled = IsDialogItemEnabled(dialog, 6); })
+      .Click(1);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_FALSE(fieldEnabled);
+  EXPECT_EQ(gObjectEdit.centre.x, 100000000);
+}
+
+}  // namespace
