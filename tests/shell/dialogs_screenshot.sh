@@ -9,12 +9,11 @@ set -u
 build=$1 exe=$2 prefix=$3 display=${4:-47}
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: no screenshot"; exit 77; }
 export WINEPREFIX="$build/wineprefix-dialogs" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-sleep 1
+export WINEDLLOVERRIDES="mscoree,mshtml="
 . "$(dirname "$0")/xvfb_prefix.sh"
+start_xvfb || exit 1
+xvfb=$XVFB_PID
+trap 'kill "$xvfb" 2>/dev/null' EXIT
 prepare_xvfb_prefix
 seconds=8
 run() {

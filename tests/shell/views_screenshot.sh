@@ -15,12 +15,11 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 cp -r "$build/sample/." "$work/"
 export WINEPREFIX="$build/wineprefix-views" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+export WINEDLLOVERRIDES="mscoree,mshtml="
 . "$(dirname "$0")/xvfb_prefix.sh"
+start_xvfb || exit 1
+xvfb=$XVFB_PID
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 prepare_xvfb_prefix
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')\\"; }
 VELDRAN_VIEWS_SAMPLE=$(winpath "$work") VELDRAN_VIEWS_SHOTS=$(winpath "$out") timeout 240 "$WINELOADER" "$exe" \
