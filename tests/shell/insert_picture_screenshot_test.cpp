@@ -22,9 +22,11 @@
 #include "store/records/object_file.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "support/window_picture.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/dialogs/standard_file.h"
 
 namespace {
@@ -36,7 +38,7 @@ const COLORREF kFrameColour = RGB(200, 30, 150), kInnerColour = RGB(30, 60, 200)
 struct InsertRun {
   std::string base;  // the picture path without ".bmp"
   std::vector<std::string> saved;
-  bool inserted = false, shot = false;
+  bool inserted = false, shot = false, copied = false;
   POINT middle = {}, inner = {};  // screen points of the drawn picture
   WindowPicture onMap;
 } gRun;
@@ -124,6 +126,10 @@ void CALLBACK PhotographWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
   WRect r = {};
   if (AllocateSpaceForFile(ref.mapID, ref.layerID, kObjFileType, 1024, &mi, &fi) == 0)
     FSGetObjectWorldRect(CurrentObjFile(), ref.position, &r);
+  char folder[MAX_PATH + 2] = "";
+  i32 map = MapIDToIndex(ref.mapID);
+  if (map >= 0 && GetDirectoryFromID(MapAt(map)->folder, folder))
+    gRun.copied = GetFileAttributesA((std::string(folder) + "survey.bmp").c_str()) != INVALID_FILE_ATTRIBUTES;
   Rect screen = WorldToScreenRect(r);
   // A point in the frame, halfway between the edge and the inner block, and the block's middle.
   gRun.middle = {(screen.left + screen.right) / 2, screen.top + (screen.bottom - screen.top) / 8};
@@ -180,7 +186,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   EXPECT_EQ(gRun.saved.size(), 3u);
   for (const std::string& s : gRun.saved) std::printf("picture: %s\n", s.c_str());
   for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "alert: " << b.text;
-  EXPECT_TRUE(Exists("USA\\survey.bmp")) << "copied into the map's folder";
+  EXPECT_TRUE(gRun.copied) << "copied into the map's folder";
   EXPECT_EQ(ToColorRef(gRun.onMap.At(gRun.middle.x, gRun.middle.y)), kFrameColour);
   EXPECT_EQ(ToColorRef(gRun.onMap.At(gRun.inner.x, gRun.inner.y)), kInnerColour);
 }
