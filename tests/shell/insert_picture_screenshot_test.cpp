@@ -25,6 +25,8 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
+#include "support/piped_program.h"
+#include "tests/render/picture_fixtures.h"
 #include "support/window_picture.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/dialogs/standard_file.h"
@@ -45,57 +47,20 @@ struct InsertRun {
 
 // A 24-bit bitmap: a frame of one colour around a block of another.
 std::string FramedBmp() {
+  std::vector<uint8_t> b = SolidBmpBytes(kPictureW, kPictureH, kFrameColour);
   int row = (kPictureW * 3 + 3) & ~3;
-  std::string b(54 + (size_t)row * kPictureH, '\0');
-  auto put32 = [&](size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (char)(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, (unsigned)b.size());
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kPictureW);
-  put32(22, kPictureH);
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < kPictureH; ++y)
-    for (int x = 0; x < kPictureW; ++x) {
-      bool inner = x >= kPictureW / 4 && x < kPictureW * 3 / 4 && y >= kPictureH / 4 && y < kPictureH * 3 / 4;
-      COLORREF c = inner ? kInnerColour : kFrameColour;
+  for (int y = kPictureH / 4; y < kPictureH * 3 / 4; ++y)
+    for (int x = kPictureW / 4; x < kPictureW * 3 / 4; ++x) {
       size_t at = 54 + (size_t)y * row + (size_t)x * 3;
-      b[at] = (char)GetBValue(c);
-      b[at + 1] = (char)GetGValue(c);
-      b[at + 2] = (char)GetRValue(c);
+      b[at] = GetBValue(kInnerColour);
+      b[at + 1] = GetGValue(kInnerColour);
+      b[at + 2] = GetRValue(kInnerColour);
     }
-  return b;
+  return std::string(b.begin(), b.end());
 }
 
-void PumpFor(DWORD ms) {
-  DWORD end = GetTickCount() + ms;
-  while (GetTickCount() < end) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(20);
-  }
-}
-
-WindowPicture Photograph(const char* what) {
-  WindowPicture p = TakeWindowPicture(nullptr);
-  std::string path = gRun.base + "-" + what + ".bmp";
-  if (SaveBitmapFile(p, path.c_str())) gRun.saved.push_back(path);
-  return p;
-}
-
-void PhotographDialog(HWND dialog, const char* what) {
-  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  GdiFlush();
-  Sleep(600);
-  Photograph(what);
-}
+WindowPicture Photograph(const char* what) { return SaveScreenPicture(gRun.base, what, &gRun.saved); }
+void PhotographDialog(HWND dialog, const char* what) { SaveDialogScreenPicture(dialog, gRun.base, what, &gRun.saved); }
 
 // In the running program: a view over the middle of the country with the
 // focus in its middle, an unlocked layer, then Edit > Insert Picture Object....
@@ -111,7 +76,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   SetWRect(&view, 180000000 - 105000000, 90000000 + 33000000, 180000000 - 90000000, 90000000 + 43000000);
   SetViewWRect(view, 1, 1, 0);
   FocusPoint = WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2};
-  PumpFor(1500);
+  PumpMessagesFor(1500);
   PostMessageA(MainWindow, WM_COMMAND, 208, 0);
 }
 
@@ -120,7 +85,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
 void CALLBACK PhotographWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
   if (!gRun.inserted || !SelectionList || CountSelectedObjects() == 0) return;
   KillTimer(nullptr, id);
-  PumpFor(2500);  // the map redrawn with the picture
+  PumpMessagesFor(2500);  // the map redrawn with the picture
   const ObjectRef ref = *(const ObjectRef*)*SelectionList;
   i32 mi, fi;
   WRect r = {};

@@ -115,6 +115,13 @@ class InsertPictureTest : public MapTreeTest {
 
   i16 FileTemplate() const { return (i16)(kChoosePictureTemplate + (explorer_ ? kExplorerTemplateOffset : 0)); }
   void Choose(AlertScript& script, const std::string& rel) { script.ChooseFile(FileTemplate(), PathOf(rel)); }
+  // The script of an insertion onto the existing map: "Use Existing Map",
+  // the file under the root, Object Settings ended with the item (0: not reached).
+  void ScriptExistingMap(AlertScript& script, const std::string& rel, i16 settingsEnd) {
+    script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
+    Choose(script, rel);
+    if (settingsEnd) script.Dialog(1600).Click(settingsEnd);
+  }
 
   // The newest live object of the layer on the map, or -1.
   i32 NewestObject(i32 map, i32 layer) {
@@ -202,9 +209,7 @@ TEST_F(InsertPictureTest, CopiesUnderAFreeNameAndCoversThePictureAtTheFocusPoint
     Reload(true);
     for (const std::string& name : c.inFolder) WriteFile("MAPA\\" + name, {1, 2, 3});
     AlertScript script;
-    script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
-    Choose(script, std::string("PICS\\") + c.source);
-    script.Dialog(1600).Click(1);
+    ScriptExistingMap(script, std::string("PICS\\") + c.source, 1);
     EXPECT_EQ(InsertPICTDialog(), 0);
     EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : script.boxes[0].text);
     ASSERT_EQ(script.files.size(), 1u);
@@ -276,9 +281,7 @@ TEST_F(InsertPictureTest, MakeNewMapPutsThePictureOnTheChosenLayerOfANewMap) {
 TEST_F(InsertPictureTest, CancelInObjectSettingsTakesBackTheObjectAndKeepsTheCopy) {
   Load(true);
   AlertScript script;
-  script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
-  Choose(script, "PICS\\pic.bmp");
-  script.Dialog(1600).Click(3);
+  ScriptExistingMap(script, "PICS\\pic.bmp", 3);
   EXPECT_EQ(InsertPICTDialog(), 0);
   EXPECT_EQ(LiveCount(alpha_, roads_), 0);
   EXPECT_TRUE(Exists("MAPA\\pic.bmp"));
@@ -362,8 +365,7 @@ TEST_F(InsertPictureTest, EveryNumberedNameTakenIsRefused) {
   WriteFile("MAPA\\pic.bmp", {1});
   for (int n = 2; n <= 999; ++n) WriteFile("MAPA\\pic" + std::to_string(n) + ".bmp", {1});
   AlertScript script;
-  script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
-  Choose(script, "PICS\\pic.bmp");
+  ScriptExistingMap(script, "PICS\\pic.bmp", 0);
   EXPECT_EQ(InsertPICTDialog(), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, Message(kMsgTooManyPictures));
@@ -375,9 +377,7 @@ TEST_F(InsertPictureTest, APictureAtTheWorldsEdgeIsShrunkAndKeptInsideTheWorld) 
   SetWRect(&CurrentView, 0, kY0, kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel);
   FocusPoint = WPoint{1000, kY0 + 150 * kUnitsPerPixel};
   AlertScript script;
-  script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
-  Choose(script, "PICS\\pic.bmp");
-  script.Dialog(1600).Click(1);
+  ScriptExistingMap(script, "PICS\\pic.bmp", 1);
   EXPECT_EQ(InsertPICTDialog(), 0);
   i32 pos = NewestObject(alpha_, roads_);
   ASSERT_GE(pos, 0);
@@ -392,9 +392,7 @@ TEST_F(InsertPictureTest, APictureAtTheWorldsEdgeIsShrunkAndKeptInsideTheWorld) 
 TEST_F(InsertPictureTest, TheInsertedPictureIsDrawnOverItsRectOnTheMap) {
   Load(true);
   AlertScript script;
-  script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
-  Choose(script, "PICS\\pic.bmp");
-  script.Dialog(1600).Click(1);
+  ScriptExistingMap(script, "PICS\\pic.bmp", 1);
   ASSERT_EQ(InsertPICTDialog(), 0);
   FlushBufferedFiles();
   ResetAbortPollThrottle();
@@ -441,6 +439,76 @@ TEST(InsertPictureSize, MetafilesAndUnreadableFilesStartAt100) {
     EXPECT_EQ(r.right, 100) << path;
     EXPECT_EQ(r.bottom, 100) << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+bool OffersPattern(const FileDialogShown& shown, const char* pattern) {
+  for (size_t i = 1; i < shown.filters.size(); i += 2)
+    if (_stricmp(shown.filters[i].c_str(), pattern) == 0) return true;
+  return false;
+}
+
+bool AnyTextHas(const AlertScript& script, const std::string& part) {
+  for (const ShownAlert& b : script.boxes)
+    if (b.text.find(part) != std::string::npos) return true;
+  for (const std::string& t : script.barTexts)
+    if (t.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The legend settings' choice: the chosen bitmap read, and a failure told once.
+TEST_F(InsertPictureTest, ChooseAndReadDibFileReadsTheChosenBitmap) {
+  Load(true);
+  WriteFile("PICS\\broken.bmp", {'B', 'M', 0, 0});
+  struct Case {
+    const char* what;
+    const char* chosen;  // under the root; null: cancelled
+    bool read;
+    bool ownReport;  // "ChooseAndReadDibFile()" reported
+  } cases[] = {
+      {"a bitmap", "PICS\\pic.bmp", true, false},
+      {"cancelled", nullptr, false, false},
+      {"not a sound bitmap", "PICS\\broken.bmp", false, true},
+      {"missing (reported by the reader alone)", "PICS\\gone.bmp", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlertScript script;
+    if (c.chosen)
+      Choose(script, c.chosen);
+    else
+      script.CancelFile(FileTemplate());
+    SFReply reply;
+    PackedDIB dib = ChooseAndReadDibFile(&reply);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_TRUE(OffersPattern(script.files[0], "*.bmp"));
+    EXPECT_EQ(dib != nullptr, c.read);
+    EXPECT_EQ(AnyTextHas(script, "ChooseAndReadDibFile()"), c.ownReport);
+    if (c.chosen && !c.read) {
+      EXPECT_EQ(script.boxes.size(), 1u) << "one report";
+    }
+    if (c.chosen) {
+      EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), PathOf(c.chosen))
+          << "the reply keeps the path";
+    }
+    if (dib) {
+      const void* header = GlobalLock(dib);
+      EXPECT_EQ(DIBWidth(header), 300);
+      EXPECT_EQ(DIBHeight(header), 200);
+      GlobalUnlock(dib);
+      DisposeDIB(dib);
+    }
+  }
+  AlertScript script;
+  Choose(script, "PICS\\landscape.wmf");
+  SFReply reply;
+  EXPECT_EQ(ChoosePictureFile(&reply), 1);
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_TRUE(OffersPattern(script.files[0], "*.wmf"));
+  EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), PathOf("PICS\\landscape.wmf"));
 }
 
 }  // namespace
