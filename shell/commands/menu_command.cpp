@@ -37,6 +37,7 @@
 #include "shell/objects/lat_long_dialog.h"
 #include "shell/objects/object_settings_dialog.h"
 #include "shell/objects/set_scale_dialog.h"
+#include "shell/preferences/preferences_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
@@ -161,7 +162,7 @@ void RunAction(HWND window, i32 command) {
     case 23303: InsertVertexAtFocus(); break;
     case 23304: DeleteVertexAtFocus(); break;
     // The dialogs and actions whose pieces are still to come.
-    case 111:
+    case 111: PreferencesDialog(); break;
     case 208: ShowNotYetAvailable(command); break;
     default:
       if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);

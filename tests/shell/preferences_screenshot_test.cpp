@@ -1,0 +1,66 @@
+// Shows the Preferences dialog on each of its six pages for
+// preferences_screenshot.sh, which photographs the screen whenever a page
+// says it is ready. Skipped unless the script runs it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "render/picture_fixtures.h"
+#include "shell/commands/menu_command.h"
+#include "shell/preferences/preferences_dialog.h"
+#include "shell/window_classes.h"
+#include "store/tables/settings_block.h"
+#include "support/alert_script.h"
+#include "support/map_tree.h"
+
+namespace {
+
+void PumpFor(DWORD milliseconds) {
+  DWORD end = GetTickCount() + milliseconds;
+  while (GetTickCount() < end) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(20);
+  }
+}
+
+// Says the page is ready and keeps the dialog drawn until the picture is taken.
+void WaitForShot(const std::string& folder, const std::string& shot) {
+  PumpFor(600);
+  HANDLE h = CreateFileA((folder + shot + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(h);
+  const std::string done = folder + shot + ".done";
+  for (int i = 0; i < 300 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) PumpFor(100);
+}
+
+class PreferencesScreenshot : public MapTreeTest {};
+
+TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
+  const char* shots = getenv("VELDRAN_PREFS_SHOTS");
+  if (!shots || !*shots) GTEST_SKIP() << "runs on Xvfb through preferences_screenshot.sh";
+  const std::string folder = shots;
+  WriteLayerList({{"Roads"}, {"Parks"}, {"Water"}, {"Railways"}});
+  LoadTree();
+  RegisterWindowClasses(GetModuleHandleA(nullptr));
+  WriteFile("legend.bmp", SolidBmpBytes(40, 30, RGB(0, 128, 128)));
+  gSettings.LegendShown = 1;
+  gSettings.GridShown = 1;
+  gSettings.ScaleBarShown = 1;
+  gSettings.TimeStampShown = 1;
+  gSettings.DateLineKind = 1;
+  gSettings.TimeLineKind = 2;
+  PreferencesPage = 9;
+  AlertScript script;
+  DialogAnswers& steps = script.Dialog(100);
+  for (i16 page = 9; page <= 14; ++page) {
+    steps.Click(page).Call([folder, page](HWND) { WaitForShot(folder, "preferences-" + std::to_string(page)); });
+  }
+  steps.Click(3);
+  PreferencesDialog();
+}
+
+}  // namespace
