@@ -20,6 +20,7 @@
 #include "support/alert_script.h"
 #include "support/map_tree.h"
 #include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/shell_hooks.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/drawing/bmp_file.h"
 
@@ -55,6 +56,7 @@ class PreferencesTest : public MapTreeTest {
     WriteLayerList({{"Roads"}, {"Parks"}, {"Water"}});
     LoadTree();
     RegisterWindowClasses(GetModuleHandleA(nullptr));  // the legend preview control
+    SetMainWindow(nullptr);                            // no window of an earlier test owns the dialog
     EmptyTheClipboard();
     PreferencesPage = 9;
     gSettings.LegendShown = 1;  // Set... follows it

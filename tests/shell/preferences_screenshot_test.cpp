@@ -13,6 +13,7 @@
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   WriteLayerList({{"Roads"}, {"Parks"}, {"Water"}, {"Railways"}});
   LoadTree();
   RegisterWindowClasses(GetModuleHandleA(nullptr));
+  SetMainWindow(nullptr);
   WriteFile("legend.bmp", SolidBmpBytes(40, 30, RGB(0, 128, 128)));
   gSettings.LegendShown = 1;
   gSettings.GridShown = 1;
