@@ -410,6 +410,25 @@ TEST_F(PreferencesTest, CancelledOrUnreadableChoiceKeepsTheLegend) {
   EXPECT_EQ(script.boxes[0].kind, kStopAlert);
 }
 
+// A legend picture that cannot be replaced stays in use; the failure is reported.
+TEST_F(PreferencesTest, LegendThatCannotBeReplacedStaysAndIsReported) {
+  WriteFile("legend.bmp", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
+  MakeFolder("ART");
+  WriteFile("ART\\other.bmp", SolidBmpBytes(6, 2, RGB(0, 0, 255)));
+  const std::string old = LegendBytes();
+  HANDLE held =
+      CreateFileA(PathOf("legend.bmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  AlertScript script;
+  script.ChooseFile(kPictureChooser, PathOf("ART\\other.bmp"));
+  script.Dialog(kPrefs).Click(13).Click(504).Click(1);
+  PreferencesDialog();
+  CloseHandle(held);
+  EXPECT_EQ(LegendBytes(), old);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes[0].text.find("MoveFileExA()"), std::string::npos) << script.boxes[0].text;
+}
+
 // The clipboard's picture, when the user takes it (alert 3700).
 class LegendClipboardTest : public PreferencesTest {
  protected:

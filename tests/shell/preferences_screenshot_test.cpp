@@ -13,30 +13,10 @@
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "support/shot_handshake.h"
 #include "toolbox/glue/shell_hooks.h"
 
 namespace {
-
-void PumpFor(DWORD milliseconds) {
-  DWORD end = GetTickCount() + milliseconds;
-  while (GetTickCount() < end) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(20);
-  }
-}
-
-// Says the page is ready and keeps the dialog drawn until the picture is taken.
-void WaitForShot(const std::string& folder, const std::string& shot) {
-  PumpFor(600);
-  HANDLE h = CreateFileA((folder + shot + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(h);
-  const std::string done = folder + shot + ".done";
-  for (int i = 0; i < 300 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) PumpFor(100);
-}
 
 class PreferencesScreenshot : public MapTreeTest {};
 
@@ -59,7 +39,10 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   AlertScript script;
   DialogAnswers& steps = script.Dialog(100);
   for (i16 page = 9; page <= 14; ++page) {
-    steps.Click(page).Call([folder, page](HWND) { WaitForShot(folder, "preferences-" + std::to_string(page)); });
+    steps.Click(page).Call([folder, page](HWND) {
+      PumpFor(600);
+      Photograph(folder, "preferences-" + std::to_string(page));
+    });
   }
   steps.Click(3);
   PreferencesDialog();
