@@ -5,7 +5,6 @@ LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void DrawLegendPreview(HWND, i16) {}
 void DrawGeoOverview(HWND) {}
 void UpdateGeoOverviewFrame(HWND, i32) {}
 void GeoOverviewClick(HWND, POINT) {}

@@ -12,9 +12,8 @@
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-// What the dialogs' small controls hand on: preferences and
-// geo-referencing draw and click nothing yet.
-void DrawLegendPreview(HWND dialog, i16 item);
+// What the dialogs' small controls hand on: geo-referencing draws and
+// clicks nothing yet.
 void DrawGeoOverview(HWND dialog);
 void UpdateGeoOverviewFrame(HWND dialog, i32 flag);
 void GeoOverviewClick(HWND dialog, POINT where);

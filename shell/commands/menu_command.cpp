@@ -38,6 +38,7 @@
 #include "shell/objects/lat_long_dialog.h"
 #include "shell/objects/object_settings_dialog.h"
 #include "shell/objects/set_scale_dialog.h"
+#include "shell/preferences/preferences_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/stand_ins.h"
@@ -162,8 +163,7 @@ void RunAction(HWND window, i32 command) {
     case 23302: MoveVertexToMarkedPoint(); break;
     case 23303: InsertVertexAtFocus(); break;
     case 23304: DeleteVertexAtFocus(); break;
-    // The dialogs and actions whose pieces are still to come.
-    case 111: ShowNotYetAvailable(command); break;
+    case 111: PreferencesDialog(); break;
     default:
       if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
       break;
@@ -196,24 +196,6 @@ i16 RemapMenuCommand(i32 command, i16* page) {
     return row.command;
   }
   return (i16)command;
-}
-
-void ShowNotYetAvailable(i32 command) {
-  char item[128] = "";
-  HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
-  if (bar) GetMenuStringA(bar, (UINT)command, item, sizeof item, MF_BYCOMMAND);
-  // Menu texts carry their mnemonic and key: show the bare name.
-  char name[128];
-  size_t n = 0;
-  for (const char* p = item; *p && *p != '\t' && n + 1 < sizeof name; ++p)
-    if (*p != '&') name[n++] = *p;
-  name[n] = 0;
-  char text[256];
-  if (name[0])
-    std::snprintf(text, sizeof text, "\"%s\" is not yet available.", name);
-  else
-    std::snprintf(text, sizeof text, "Command %ld is not yet available.", (long)command);
-  NoteAlert(text);
 }
 
 i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {

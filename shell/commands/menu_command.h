@@ -23,5 +23,3 @@ i32 HandleMenuCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 i16 RemapMenuCommand(i32 command, i16* page);
 // Drops partner menu choices that wait for their partner to start.
 void CancelPendingMenuHits();
-// The alert of a command whose dialog or action is not built yet.
-void ShowNotYetAvailable(i32 command);

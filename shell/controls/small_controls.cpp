@@ -3,6 +3,7 @@
 #include "render/text_metrics.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/objects/object_picture.h"
+#include "shell/preferences/legend_picture.h"
 #include "shell/stand_ins.h"
 #include "shell/views/views_dialog.h"
 #include "toolbox/drawing/port_fonts.h"

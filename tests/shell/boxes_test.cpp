@@ -247,6 +247,7 @@ TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
   } cases[] = {{312, 23501, 13}, {313, 23601, 12}, {314, 23701, 14}, {315, 23801, 11}};
   for (const auto& c : cases) {
     AlertScript script;
+    script.Dialog(100).Click(3);
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(PreferencesPage, c.page);
   }

@@ -14,6 +14,7 @@
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
+#include "shell/window_classes.h"
 #include "store/records/object_file.h"
 #include "store/tables/object_lists.h"
 #include "support/alert_script.h"
@@ -63,13 +64,16 @@ TEST(MenuRemap, PopupItemsBecomeMainCommandsWithTheirPreferencesPage) {
 }
 
 TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
+  RegisterWindowClasses(GetModuleHandleA(nullptr));  // the legend preview control
   for (auto c : {std::pair<i32, i16>{20003, 11}, {20303, 11}, {20103, 12}}) {
     AlertScript script;
+    script.Dialog(100).Click(3);
     PreferencesPage = 0;
     RunCommand(c.first);
     EXPECT_EQ(PreferencesPage, c.second) << c.first;
-    ASSERT_EQ(script.boxes.size(), 1u) << "Preferences is not built yet";
-    EXPECT_NE(script.boxes[0].text.find("not yet available"), std::string::npos);
+    EXPECT_TRUE(script.boxes.empty()) << c.first;
+    ASSERT_EQ(script.dialogs.size(), 1u) << c.first;
+    EXPECT_EQ(script.dialogs[0].templateNumber, 100) << "Preferences";
   }
 }
 
@@ -162,7 +166,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
   InstallHelpViewer(previous);
 }
 
-TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
+TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
   AlertScript script;
   RunCommand(23400);
   RunCommand(23803);

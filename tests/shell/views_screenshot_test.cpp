@@ -26,31 +26,11 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/views_folder.h"
 #include "support/alert_script.h"
+#include "support/shot_handshake.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/volumes.h"
 
 namespace {
-
-void PumpFor(DWORD ms) {
-  DWORD end = GetTickCount() + ms;
-  while (GetTickCount() < end) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(15);
-  }
-}
-
-// Tells the script a picture is due and waits (pumping) until it is taken.
-void Photograph(const std::string& folder, const char* name) {
-  std::string ready = folder + name + ".ready", done = folder + name + ".done";
-  HANDLE h = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(h);
-  DWORD end = GetTickCount() + 30000;
-  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() < end) PumpFor(100);
-}
 
 TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   const char* sample = getenv("VELDRAN_VIEWS_SAMPLE");

@@ -213,6 +213,68 @@ def search_icon(kind):
     return bmp4(12, 12, lambda x, y: BLACK if ink(x, y) else WHITE)
 
 
+# A 5-pixel-wide face for the Preferences tabs' labels ("#" ink); g and p
+# reach two rows below the base line.
+TAB_FONT = {
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "S": [".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "c": [".....", ".....", ".###.", "#....", "#....", "#....", ".###."],
+    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
+    "g": [".....", ".....", ".####", "#...#", "#...#", ".####", "....#", ".###."],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
+    "t": ["..#..", "..#..", "#####", "..#..", "..#..", "..#.#", "...#."],
+    "/": ["....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"],
+    "p": [".....", ".....", "####.", "#...#", "#...#", "####.", "#....", "#...."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+TAB_LABELS = {9: "Background", 10: "Tools", 11: "Lat/Long", 12: "Scale", 13: "Legend", 14: "Time Stamp"}
+
+
+def tab_picture(tab, state):
+    """A 75x32 Preferences tab drawn with AND over the box background: white
+    leaves the background. State 0 a page not shown (lower, grey label, base
+    line closed), 1 the page shown (taller, open at the bottom), 2 the page a
+    click has just made current (as 1, label pressed down and right)."""
+    width, height, base = 75, 32, 30
+    top = 4 if state else 9
+    label = TAB_LABELS[tab]
+    ink = set()
+    shift = 1 if state == 2 else 0
+    x0 = (width - (6 * len(label) - 1)) // 2 + shift
+    y0 = top + (base - top - 7) // 2 + shift
+    for i, ch in enumerate(label):
+        for row, bits in enumerate(TAB_FONT[ch]):
+            for col, b in enumerate(bits):
+                if b == "#":
+                    ink.add((x0 + 6 * i + col, y0 + row))
+
+    def pixel(x, y):
+        outline = ((x in (2, 72) and top + 2 <= y <= base) or (y == top and 4 <= x <= 70) or
+                   ((x, y) in ((3, top + 1), (71, top + 1))))
+        if state == 2 and ((x == 3 and top + 2 <= y <= base) or (y == top + 1 and 4 <= x <= 70)):
+            outline = True
+        if y == base and (state == 0 or x < 2 or x > 72):
+            outline = True
+        if outline:
+            return BLACK
+        if (x, y) in ink:
+            return BLACK if state else GREY
+        return WHITE
+    return bmp4(width, height, pixel)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {"veldran.ico": icon_file(), "greeting.bmp": greeting_picture()}
@@ -224,6 +286,9 @@ def main():
     for number, kind in ((140, "point"), (141, "polygon"), (142, "polyline"), (143, "rect"), (144, "circle"),
                          (145, "picture"), (146, "text")):
         files["search%d.bmp" % number] = search_icon(kind)
+    for tab in range(9, 15):
+        for state, base in enumerate((3992, 4992, 5042)):
+            files["tab%d.bmp" % (base + tab)] = tab_picture(tab, state)
     for name, data in files.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)
