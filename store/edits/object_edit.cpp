@@ -1,6 +1,7 @@
 #include "store/edits/object_edit.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "store/edits/edit_hooks.h"
 #include "store/edits/edit_refusals.h"
@@ -10,6 +11,7 @@
 #include "store/records/object_copy.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
+#include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
@@ -99,6 +101,59 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   return noErr;
 }
 
+// The live IDs of the layer file a move command copies into, read once per
+// command: during the command that file only grows by the copies, so each
+// check reads just the records added since the last one instead of the whole
+// file again. A hit is confirmed by the full search, which alone decides.
+struct TargetIDs {
+  i32 mapID = 0, layerID = -1, scanned = 0;
+  bool valid = false;
+  std::unordered_set<u64> ids;
+};
+TargetIDs gTargetIDs;
+
+u64 IDKey(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
+
+i32 ReadNewTargetIDs(i32 mapID, i32 layerID) {
+  TargetIDs& t = gTargetIDs;
+  if (!t.valid || t.mapID != mapID || t.layerID != layerID) {
+    t = TargetIDs{};
+    t.mapID = mapID;
+    t.layerID = layerID;
+    t.valid = true;
+  }
+  i32 mi = MapIDToIndex(mapID);
+  if (mi < 0 || LayerIDToFileIndex(mi, layerID) < 0) return noErr;
+  i32 fi;
+  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
+  if (err) return err;
+  BufferedFile* sum = CurrentSumFile();
+  i32 records = sum->fileLength / kSummaryRecordSize;
+  for (; t.scanned < records; ++t.scanned) {
+    SummaryRecord rec;
+    err = FSGetSummaryRecord(sum, t.scanned * kSummaryRecordSize, &rec);
+    if (err) return err;
+    if (!IsSummaryRecordDeleted(rec)) t.ids.insert(IDKey(rec.id));
+  }
+  return noErr;
+}
+
+// As FindObjectByID in one layer file of one map; maps 0 and 1 are filters
+// of their own there, so they take the full search.
+i32 FindTargetID(const ObjectID& id, i32 toMapID, i32 toLayerID, i32* found) {
+  char idText[kObjectIDTextSize];
+  *found = 0;
+  if (toMapID > 1) {
+    i32 err = ReadNewTargetIDs(toMapID, toLayerID);
+    if (err) {
+      gTargetIDs.valid = false;
+    } else if (!gTargetIDs.ids.count(IDKey(id))) {
+      return noErr;
+    }
+  }
+  return FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, found);
+}
+
 i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOneObject(mapID, layerID, position); }
 
 }  // namespace
@@ -136,11 +191,10 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   i32 toLayerID = command == kEditMoveToLayer ? value : layerID;
   if (move && (toMapID != mapID || toLayerID != layerID)) {
     ObjectID id;
-    char idText[kObjectIDTextSize];
     err = FSGetObjectID(f, position, &id);
     if (err) return err;
     i32 found = 0;
-    err = FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, &found);
+    err = FindTargetID(id, toMapID, toLayerID, &found);
     if (err) return err;
     if (found) {
       MoveIDClash = 1;
@@ -246,7 +300,9 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);
     return kFailed;
   }
+  gTargetIDs = TargetIDs{};
   i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
+  gTargetIDs = TargetIDs{};
   if (copy) DisposeHandle(copy);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {
