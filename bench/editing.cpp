@@ -23,6 +23,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
@@ -157,7 +158,10 @@ bool TimeMoveToLayer(const std::string& root) {
   p.digitizationScale = 24000;
   i32 position = -1;
   p.outPosition = &position;
+  // The objects are made as one batch, so that making them does not take
+  // longer than the command the benchmark times.
   BeginSelectingObjects();
+  BeginLayerFileBatch();
   for (i32 k = 0; k < gMoved; ++k) {
     NewObjectID(&p.id);
     i32 x = 100000000 + (k % 100) * 1000, y = 40000000 + (k / 100) * 1000;
@@ -165,6 +169,7 @@ bool TimeMoveToLayer(const std::string& root) {
     if (CreateObject(p)) return false;
     AddSelectedObject(mapID, fromID, position);
   }
+  if (EndLayerFileBatch()) return false;
   EndSelectingObjects();
   double start = BenchSeconds();
   ModifySelectedObjects(kEditMoveToLayer, (i16)toID);

@@ -15,6 +15,7 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -301,7 +302,10 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     return kFailed;
   }
   gTargetIDs = TargetIDs{};
+  BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
+  i32 closed = EndLayerFileBatch();
+  if (!status) status = closed;
   gTargetIDs = TargetIDs{};
   if (copy) DisposeHandle(copy);
   bool one = CountSelectedObjects() == 1;
