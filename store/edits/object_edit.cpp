@@ -1,6 +1,7 @@
 #include "store/edits/object_edit.h"
 
 #include <cstring>
+#include <map>
 #include <unordered_set>
 
 #include "store/edits/edit_hooks.h"
@@ -102,27 +103,26 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   return noErr;
 }
 
-// The live IDs of the layer file a move command copies into, read once per
-// command: during the command that file only grows by the copies, so each
+// The live IDs of the layer files a move command copies into, read once per
+// command: during the command such a file only grows by the copies, so each
 // check reads just the records added since the last one instead of the whole
 // file again. A hit is confirmed by the full search, which alone decides.
+// Outside a command's walk every check takes the full search.
 struct TargetIDs {
-  i32 mapID = 0, layerID = -1, scanned = 0;
-  bool valid = false;
+  i32 scanned = 0;
   std::unordered_set<u64> ids;
 };
-TargetIDs gTargetIDs;
+bool gTargetWalk = false;
+std::map<u64, TargetIDs> gTargetIDs;
 
 u64 IDKey(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
 
-i32 ReadNewTargetIDs(i32 mapID, i32 layerID) {
-  TargetIDs& t = gTargetIDs;
-  if (!t.valid || t.mapID != mapID || t.layerID != layerID) {
-    t = TargetIDs{};
-    t.mapID = mapID;
-    t.layerID = layerID;
-    t.valid = true;
-  }
+void StartTargetWalk(bool on) {
+  gTargetWalk = on;
+  gTargetIDs.clear();
+}
+
+i32 ReadNewTargetIDs(i32 mapID, i32 layerID, TargetIDs* t) {
   i32 mi = MapIDToIndex(mapID);
   if (mi < 0 || LayerIDToFileIndex(mi, layerID) < 0) return noErr;
   i32 fi;
@@ -130,27 +130,27 @@ i32 ReadNewTargetIDs(i32 mapID, i32 layerID) {
   if (err) return err;
   BufferedFile* sum = CurrentSumFile();
   i32 records = sum->fileLength / kSummaryRecordSize;
-  for (; t.scanned < records; ++t.scanned) {
+  for (; t->scanned < records; ++t->scanned) {
     SummaryRecord rec;
-    err = FSGetSummaryRecord(sum, t.scanned * kSummaryRecordSize, &rec);
+    err = FSGetSummaryRecord(sum, t->scanned * kSummaryRecordSize, &rec);
     if (err) return err;
-    if (!IsSummaryRecordDeleted(rec)) t.ids.insert(IDKey(rec.id));
+    if (!IsSummaryRecordDeleted(rec)) t->ids.insert(IDKey(rec.id));
   }
   return noErr;
 }
 
-// As FindObjectByID in one layer file of one map; maps 0 and 1 are filters
-// of their own there, so they take the full search.
+// As FindObjectByID in one layer file of one map; map filters 0 (every map)
+// and 1 (the universal maps) take the full search.
 i32 FindTargetID(const ObjectID& id, i32 toMapID, i32 toLayerID, i32* found) {
   char idText[kObjectIDTextSize];
   *found = 0;
-  if (toMapID > 1) {
-    i32 err = ReadNewTargetIDs(toMapID, toLayerID);
-    if (err) {
-      gTargetIDs.valid = false;
-    } else if (!gTargetIDs.ids.count(IDKey(id))) {
+  if (gTargetWalk && toMapID != 0 && toMapID != 1) {
+    u64 key = ((u64)(u32)toMapID << 32) | (u32)toLayerID;
+    TargetIDs& t = gTargetIDs[key];
+    if (ReadNewTargetIDs(toMapID, toLayerID, &t))
+      gTargetIDs.erase(key);
+    else if (!t.ids.count(IDKey(id)))
       return noErr;
-    }
   }
   return FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, found);
 }
@@ -301,12 +301,12 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);
     return kFailed;
   }
-  gTargetIDs = TargetIDs{};
+  StartTargetWalk(true);
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
   i32 closed = EndLayerFileBatch();
   if (!status) status = closed;
-  gTargetIDs = TargetIDs{};
+  StartTargetWalk(false);
   if (copy) DisposeHandle(copy);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {

@@ -133,7 +133,8 @@ i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds) {
   const LiveRects& r = at->second;
   *count = (i32)r.xMin.size();
   *bounds = EmptyWRect;
-  if (*count) *bounds = UnionWRect(EmptyWRect, WRect{*r.xMin.begin(), *r.yMin.begin(), *r.xMax.rbegin(), *r.yMax.rbegin()});
+  if (*count)
+    *bounds = UnionWRect(EmptyWRect, WRect{*r.xMin.begin(), *r.yMin.begin(), *r.xMax.rbegin(), *r.yMax.rbegin()});
   return 1;
 }
 
