@@ -1,11 +1,13 @@
 #include "store/tables/layer_file_batch.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "store/records/summary_file.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
+#include "toolbox/files/folder_items.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct LiveRects {
 i32 gDepth = 0;
 std::map<FileKey, KeptImage> gWritten;
 std::map<FileKey, LiveRects> gRects;
+std::set<FileKey> gWithoutBlockFile;
 
 bool IsLivePlaced(const SummaryRecord& rec) {
   return !IsSummaryRecordDeleted(rec) && !EqualWRects(rec.rect, ZeroWRect);
@@ -97,6 +100,7 @@ i32 EndLayerFileBatch() {
   if (gDepth == 0 || --gDepth > 0) return 0;
   InstallSummaryWriteWatch(nullptr);
   gRects.clear();
+  gWithoutBlockFile.clear();
   std::map<FileKey, KeptImage> written;
   written.swap(gWritten);
   i32 first = 0;
@@ -124,6 +128,17 @@ i32 KeepLayerFileImage(const LayerFileRecord& file) {
 
 void NoteLayerFileImageWritten(const LayerFileRecord& file) {
   if (gDepth > 0) gWritten[KeyOf(file.mapID, file.layerID)] = KeptImage{false, file.bounds, file.objectCount};
+}
+
+i32 MayHaveBlockBoundsFile(const LayerFileRecord& file) {
+  if (gDepth == 0) return 1;
+  FileKey key = KeyOf(file.mapID, file.layerID);
+  if (gWithoutBlockFile.count(key)) return 0;
+  char name[64];
+  if (snprintf(name, sizeof name, "%s.SM2", file.baseName) >= (int)sizeof name) return 1;
+  if (ItemExists(file.volume, file.folder, name)) return 1;
+  gWithoutBlockFile.insert(key);
+  return 0;
 }
 
 i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds) {

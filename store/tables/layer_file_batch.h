@@ -5,7 +5,8 @@
 // when the batch closes. A layer file's recount is answered from the live
 // rects of its .SUM, read once at its first recount in the batch and kept up
 // with every summary record written since, instead of reading the whole
-// .SUM again. The files end as the object-by-object writes would leave them.
+// .SUM again; and a layer file without an .SM2 is looked for once. The files end as the object-by-object writes would
+// leave them.
 #pragma once
 #include "geometry/world_coords.h"
 #include "store/tables/map_table.h"
@@ -22,6 +23,10 @@ i32 IsLayerFileBatchOpen();
 i32 KeepLayerFileImage(const LayerFileRecord& file);
 // For WriteLayerFileImage after a real write: later images of the file are kept.
 void NoteLayerFileImageWritten(const LayerFileRecord& file);
+
+// For ChangeObjectWRect: 0 when the layer file has no .SM2 to widen. Only
+// compaction makes one, so a batch asks the folder once per layer file.
+i32 MayHaveBlockBoundsFile(const LayerFileRecord& file);
 
 // For RecountLayerFile: 1 with the live placed objects' count and bounds
 // when the batch knows the file's rects, else 0.

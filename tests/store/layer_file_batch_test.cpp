@@ -81,16 +81,20 @@ class LayerFileBatch : public MapTreeTest {
     }
   }
 
-  std::vector<uint8_t> Stored(i32 map, i32 layer, const char* extension) {
-    EXPECT_EQ(CloseBufferedFiles(), 0);
+  std::string PathIn(i32 map, i32 layer, const char* extension) {
     i32 mi = MapIDToIndex(map);
     i32 fi = LayerIDToFileIndex(mi, layer);
-    if (fi < 0) return {};
-    return ReadFile((map == alpha_ ? "MAPA\\" : "MAPB\\") + std::string(LayerFileAt(mi, fi)->baseName) + extension);
+    if (fi < 0) return "";
+    return (map == alpha_ ? "MAPA\\" : "MAPB\\") + std::string(LayerFileAt(mi, fi)->baseName) + extension;
+  }
+  std::vector<uint8_t> Stored(i32 map, i32 layer, const char* extension) {
+    EXPECT_EQ(CloseBufferedFiles(), 0);
+    std::string path = PathIn(map, layer, extension);
+    return path.empty() ? std::vector<uint8_t>{} : ReadFile(path);
   }
 
   void ExpectSameLayerFiles(i32 layer) {
-    for (const char* extension : {".LYR", ".SUM"}) {
+    for (const char* extension : {".LYR", ".SUM", ".SM2"}) {
       SCOPED_TRACE(extension);
       EXPECT_EQ(Stored(alpha_, layer, extension), Stored(beta_, layer, extension));
     }
@@ -152,6 +156,9 @@ TEST_F(LayerFileBatch, DeletingEdgeObjectsLeavesTheBoundsOfAFreshRecount) {
 
 TEST_F(LayerFileBatch, EditsInABatchEndAsTheSameEditsOneByOne) {
   MakeGrid(4);
+  // A block entry for the first 1000 records, which the moved box widens.
+  const std::vector<uint8_t> blocks = RectsBytes({MakeWRect(100000000, 40000000, 100003000, 40003000)});
+  for (i32 map : {alpha_, beta_}) WriteFile(PathIn(map, roads_, ".SM2"), blocks);
   const size_t n = positions_[0].size();
   // Deletions from the edges inward, a box moved outward, then some back.
   auto edit = [&](i32 map, const std::vector<i32>& at) {
@@ -166,5 +173,6 @@ TEST_F(LayerFileBatch, EditsInABatchEndAsTheSameEditsOneByOne) {
   BeginLayerFileBatch();
   edit(beta_, positions_[1]);
   ASSERT_EQ(EndLayerFileBatch(), 0);
+  EXPECT_NE(Stored(beta_, roads_, ".SM2"), blocks);
   ExpectSameLayerFiles(roads_);
 }
