@@ -18,7 +18,9 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/undo_list.h"
+#include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "toolbox/text/resource_strings.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ class LayerFileBatch : public MapTreeTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    WriteLayerList({{"Roads", 0}, {"Streets", 0}});
+    WriteLayerList({{"Roads", 0}, {"Streets", 0}, {"Lanes", 0}});
     for (const char* folder : {"MAPA", "MAPB"}) {
       MakeFolder(folder);
       WriteFile(std::string(folder) + "\\NAME.MAP", NameDotMapBytes(folder[3] == 'A' ? "Alpha" : "Beta", "AL001"));
@@ -36,7 +38,8 @@ class LayerFileBatch : public MapTreeTest {
     beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
-    for (i32 i = 0; i < 2; ++i) LayerAt(i)->lockState = 0;
+    lanes_ = LayerNameToID("Lanes");
+    for (i32 i = 0; i < 3; ++i) LayerAt(i)->lockState = 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
@@ -52,13 +55,16 @@ class LayerFileBatch : public MapTreeTest {
 
   // The same object on both maps: a point or box at the rect, or (with an
   // empty rect) an unplaced object, which no recount counts.
-  void MakeOnBoth(i32 layer, WRect rect) {
+  void MakeOnBoth(i32 layer, WRect rect, const ObjectID* id = nullptr) {
     ObjectParams p = {};
     p.layerID = layer;
     p.type = rect.xMin == rect.xMax ? kObjectPoint : kObjectRect;
     p.prefix = "";
     p.name = "Oak";
-    NewObjectID(&p.id);
+    if (id)
+      p.id = *id;
+    else
+      NewObjectID(&p.id);
     p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
     p.digitizationScale = 24000;
     p.rect = rect;
@@ -100,7 +106,7 @@ class LayerFileBatch : public MapTreeTest {
     }
   }
 
-  i32 alpha_ = 0, beta_ = 0, roads_ = 0, streets_ = 0;
+  i32 alpha_ = 0, beta_ = 0, roads_ = 0, streets_ = 0, lanes_ = 0;
   std::vector<i32> positions_[2];
 };
 
@@ -175,4 +181,20 @@ TEST_F(LayerFileBatch, EditsInABatchEndAsTheSameEditsOneByOne) {
   ASSERT_EQ(EndLayerFileBatch(), 0);
   EXPECT_NE(Stored(beta_, roads_, ".SM2"), blocks);
   ExpectSameLayerFiles(roads_);
+}
+
+TEST_F(LayerFileBatch, AMoveFindsTheIDOfACopyItMadeEarlier) {
+  ObjectID shared;
+  NewObjectID(&shared);
+  MakeOnBoth(roads_, WRect{100000000, 40000000, 100000000, 40000000}, &shared);
+  MakeOnBoth(lanes_, WRect{100001000, 40000000, 100001000, 40000000}, &shared);
+  MakeOnBoth(lanes_, WRect{100002000, 40000000, 100002000, 40000000});
+  MakeOnBoth(streets_, WRect{100003000, 40000000, 100003000, 40000000});  // read before the copies come
+  for (i32 k = 0; k < 3; ++k) ASSERT_EQ(AddSelectedObject(alpha_, k ? lanes_ : roads_, positions_[0][k]), 1);
+  AlertScript alerts;
+  ASSERT_EQ(ModifySelectedObjects(kEditMoveToLayer, (i16)streets_), 0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(526, nullptr));
+  EXPECT_EQ(CountUndoEntries(), 2);  // the Roads object and the other Lanes object
+  EXPECT_EQ(IsObjectSelected(alpha_, lanes_, positions_[0][1]), 1);
 }
