@@ -9,6 +9,7 @@
 
 #include "store/edits/object_create.h"
 #include "store/edits/object_edit.h"
+#include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
 #include "store/records/object_delete.h"
 #include "store/tables/bounds_change.h"
@@ -145,10 +146,12 @@ TEST_F(LayerFileBatch, DeletingEdgeObjectsLeavesTheBoundsOfAFreshRecount) {
   MakeGrid(5);
   i32 mi = MapIDToIndex(beta_), fi = LayerIDToFileIndex(mi, roads_);
   const WRect before = LayerFileAt(mi, fi)->bounds;
-  // The first two rows and the last column: every deletion on the bounds' edge.
+  // The first rows from the south-west corner on and a column: most of them
+  // on the bounds' edge when they go.
   BeginLayerFileBatch();
-  for (size_t k = 0; k < positions_[1].size(); ++k)
+  for (size_t k = 0; k < positions_[1].size(); ++k) {
     if (k < 12 || k % 6 == 5) ASSERT_EQ(MarkObjectDeleted(beta_, roads_, positions_[1][k], 0, 0, 0), 0);
+  }
   ASSERT_EQ(EndLayerFileBatch(), 0);
   std::vector<uint8_t> batched = Stored(beta_, roads_, ".LYR");
   const LayerFileRecord kept = *LayerFileAt(mi, fi);
@@ -197,4 +200,15 @@ TEST_F(LayerFileBatch, AMoveFindsTheIDOfACopyItMadeEarlier) {
   EXPECT_EQ(alerts.boxes[0].text, GetMessageString(526, nullptr));
   EXPECT_EQ(CountUndoEntries(), 2);  // the Roads object and the other Lanes object
   EXPECT_EQ(IsObjectSelected(alpha_, lanes_, positions_[0][1]), 1);
+}
+
+TEST_F(LayerFileBatch, DeletingTheSelectionAndItsUndoEndAsDeletionsOneByOne) {
+  MakeGrid(5);
+  for (i32 pos : positions_[0]) ASSERT_EQ(MarkObjectDeleted(alpha_, roads_, pos, 1, 0, 1), 0);
+  for (i32 pos : positions_[1]) ASSERT_EQ(AddSelectedObject(beta_, roads_, pos), 1);
+  ASSERT_EQ(DeleteSelectedObjects2(), 0);
+  ExpectSameLayerFiles(roads_);
+  for (i32 pos : positions_[0]) ASSERT_EQ(ToggleObjectDeleted(alpha_, roads_, pos, 1), 0);
+  ASSERT_EQ(Undo(), 0);
+  ExpectSameLayerFiles(roads_);
 }
