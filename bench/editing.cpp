@@ -1,12 +1,13 @@
-// editing PROGRAM_FOLDER [STATE] [SCRATCH]
+// editing PROGRAM_FOLDER [STATE] [SCRATCH] [COUNT]
 // Times two editing commands: the union of one state's counties from the
 // sample map the build writes (the counties whose bounds lie inside the
 // state's, default Colorado), as Make New Polygon computes it, and Move to
-// Layer of 10,000 selected objects in a scratch program folder, with its
-// Undo. Prints seconds and counts; nothing is written to the sample map.
+// Layer of 10,000 (or COUNT) selected objects in a scratch program folder,
+// with its Undo. Prints seconds and counts; nothing is written to the sample map.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
@@ -40,7 +42,7 @@
 
 namespace {
 
-constexpr i32 kMoved = 10000;
+i32 gMoved = 10000;
 
 Rect gMapRect = {0, 0, 768, 1024};
 void MapRect(Rect* r) { *r = gMapRect; }
@@ -156,14 +158,18 @@ bool TimeMoveToLayer(const std::string& root) {
   p.digitizationScale = 24000;
   i32 position = -1;
   p.outPosition = &position;
+  // The objects are made as one batch, so that making them does not take
+  // longer than the command the benchmark times.
   BeginSelectingObjects();
-  for (i32 k = 0; k < kMoved; ++k) {
+  BeginLayerFileBatch();
+  for (i32 k = 0; k < gMoved; ++k) {
     NewObjectID(&p.id);
     i32 x = 100000000 + (k % 100) * 1000, y = 40000000 + (k / 100) * 1000;
     p.rect = WRect{x, y, x, y};
     if (CreateObject(p)) return false;
     AddSelectedObject(mapID, fromID, position);
   }
+  if (EndLayerFileBatch()) return false;
   EndSelectingObjects();
   double start = BenchSeconds();
   ModifySelectedObjects(kEditMoveToLayer, (i16)toID);
@@ -171,7 +177,7 @@ bool TimeMoveToLayer(const std::string& root) {
   start = BenchSeconds();
   Undo();
   double undone = BenchSeconds() - start;
-  std::printf("move to layer of %ld objects: %8.3f s, its undo %8.3f s\n", (long)kMoved, moved, undone);
+  std::printf("move to layer of %ld objects: %8.3f s, its undo %8.3f s\n", (long)gMoved, moved, undone);
   CloseBufferedFiles();
   DisposeMapTables();
   DisposeLayerTables();
@@ -183,13 +189,14 @@ bool TimeMoveToLayer(const std::string& root) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: editing PROGRAM_FOLDER [STATE] [SCRATCH]\n");
+    std::fprintf(stderr, "usage: editing PROGRAM_FOLDER [STATE] [SCRATCH] [COUNT]\n");
     return 1;
   }
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   std::string root = argc > 3 ? argv[3] : temp;
   if (!root.empty() && root.back() != '\\') root += "\\";
+  if (argc > 4 && std::atoi(argv[4]) > 0) gMoved = std::atoi(argv[4]);
   InstallBatchAnswers();
   InitCharacterTables();
   if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;

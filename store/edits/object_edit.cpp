@@ -1,6 +1,8 @@
 #include "store/edits/object_edit.h"
 
 #include <cstring>
+#include <map>
+#include <unordered_set>
 
 #include "store/edits/edit_hooks.h"
 #include "store/edits/edit_refusals.h"
@@ -10,9 +12,11 @@
 #include "store/records/object_copy.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
+#include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -99,6 +103,58 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   return noErr;
 }
 
+// The live IDs of the layer files a move command copies into, read once per
+// command: during the command such a file only grows by the copies, so each
+// check reads just the records added since the last one instead of the whole
+// file again. A hit is confirmed by the full search, which alone decides.
+// Outside a command's walk every check takes the full search.
+struct TargetIDs {
+  i32 scanned = 0;
+  std::unordered_set<u64> ids;
+};
+bool gTargetWalk = false;
+std::map<u64, TargetIDs> gTargetIDs;
+
+u64 IDKey(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
+
+void StartTargetWalk(bool on) {
+  gTargetWalk = on;
+  gTargetIDs.clear();
+}
+
+i32 ReadNewTargetIDs(i32 mapID, i32 layerID, TargetIDs* t) {
+  i32 mi = MapIDToIndex(mapID);
+  if (mi < 0 || LayerIDToFileIndex(mi, layerID) < 0) return noErr;
+  i32 fi;
+  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
+  if (err) return err;
+  BufferedFile* sum = CurrentSumFile();
+  i32 records = sum->fileLength / kSummaryRecordSize;
+  for (; t->scanned < records; ++t->scanned) {
+    SummaryRecord rec;
+    err = FSGetSummaryRecord(sum, t->scanned * kSummaryRecordSize, &rec);
+    if (err) return err;
+    if (!IsSummaryRecordDeleted(rec)) t->ids.insert(IDKey(rec.id));
+  }
+  return noErr;
+}
+
+// As FindObjectByID in one layer file of one map; map filters 0 (every map)
+// and 1 (the universal maps) take the full search.
+i32 FindTargetID(const ObjectID& id, i32 toMapID, i32 toLayerID, i32* found) {
+  char idText[kObjectIDTextSize];
+  *found = 0;
+  if (gTargetWalk && toMapID != 0 && toMapID != 1) {
+    u64 key = ((u64)(u32)toMapID << 32) | (u32)toLayerID;
+    TargetIDs& t = gTargetIDs[key];
+    if (ReadNewTargetIDs(toMapID, toLayerID, &t))
+      gTargetIDs.erase(key);
+    else if (!t.ids.count(IDKey(id)))
+      return noErr;
+  }
+  return FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, found);
+}
+
 i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOneObject(mapID, layerID, position); }
 
 }  // namespace
@@ -136,11 +192,10 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   i32 toLayerID = command == kEditMoveToLayer ? value : layerID;
   if (move && (toMapID != mapID || toLayerID != layerID)) {
     ObjectID id;
-    char idText[kObjectIDTextSize];
     err = FSGetObjectID(f, position, &id);
     if (err) return err;
     i32 found = 0;
-    err = FindObjectByID(ObjectIDToText(id, idText), toMapID, toLayerID, nullptr, &found);
+    err = FindTargetID(id, toMapID, toLayerID, &found);
     if (err) return err;
     if (found) {
       MoveIDClash = 1;
@@ -246,7 +301,12 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);
     return kFailed;
   }
+  StartTargetWalk(true);
+  BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
+  i32 closed = EndLayerFileBatch();
+  if (!status) status = closed;
+  StartTargetWalk(false);
   if (copy) DisposeHandle(copy);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {

@@ -2,6 +2,7 @@
 
 #include "store/edits/edit_refusals.h"
 #include "store/records/object_delete.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -74,7 +75,10 @@ i32 DeleteSelectedObjects2() {
   }
   DeleteCount = CountSelectedObjects();
   StoreSetWatchCursor();
+  BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &DeleteOneRef, nullptr) : noErr;
+  i32 closed = EndLayerFileBatch();
+  if (!status) status = closed;
   if (DeleteCount > kQuietDeletions) StoreInvalMapAndBoxes(30);
   if (copy) DisposeHandle(copy);
   if (EditRefused) AlertRefusal(1, CountSelectedObjects() == 1);

@@ -11,6 +11,7 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -327,6 +328,7 @@ i32 Undo() {
   RemoveAllSelectedObjects();
   i32 err = noErr;
   UndoRecord& rec = gSettings.Undo;
+  BeginLayerFileBatch();
   switch (kind) {
     case kUndoDeletion:
       for (i32 i = 0; i < CountUndoEntries() && !err; ++i) {
@@ -402,6 +404,8 @@ i32 Undo() {
     case kUndoSegmentAttributes: err = RestoreUndoAttributeList(); break;
     default: break;
   }
+  i32 closed = EndLayerFileBatch();
+  if (!err) err = closed;
   if (err) return err;
   i16 after = gSettings.UndoKind;
   if (after >= kUndoReshape && after <= kUndoVertexDeleted) return SelectAgain(rec.ref);

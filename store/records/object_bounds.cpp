@@ -76,11 +76,34 @@ i32 ComputeObjectWRectInFile(BufferedFile* f, i32 pos, WRect* bounds) {
 
 namespace {
 
-// The offset where the last record was found. Edits come in series on one
-// object, or walk a file's objects in order, and a new object's record is
-// the file's last, so these guesses spare most scans; each guess is read
-// back and taken only when it holds the position.
-i32 gLastFoundOffset = -1;
+// The offset where the last record was found in each recently used summary
+// file (by its open file). Edits come in series on one object, or walk a
+// file's objects in order, often two files in turn (a move's source and
+// target), and a new object's record is the file's last, so these guesses
+// spare most scans; each guess is read back and taken only when it holds the
+// position.
+struct LastFound {
+  FileRef ref;
+  i32 offset;
+};
+constexpr i32 kLastFoundFiles = 8;
+LastFound gLastFound[kLastFoundFiles] = {};
+i32 gLastFoundNext = 0;
+
+LastFound* LastFoundOf(const BufferedFile* sum) {
+  for (LastFound& l : gLastFound)
+    if (l.ref != 0 && l.ref == sum->ref) return &l;
+  return nullptr;
+}
+
+void NoteLastFound(const BufferedFile* sum, i32 offset) {
+  LastFound* l = LastFoundOf(sum);
+  if (!l) {
+    l = &gLastFound[gLastFoundNext];
+    gLastFoundNext = (gLastFoundNext + 1) % kLastFoundFiles;
+  }
+  *l = LastFound{sum->ref, offset};
+}
 
 i32 TrySummaryOffset(BufferedFile* sum, i32 at, i32 position, i32* offset, SummaryRecord* rec, i32* found) {
   *found = 0;
@@ -92,7 +115,7 @@ i32 TrySummaryOffset(BufferedFile* sum, i32 at, i32 position, i32* offset, Summa
   *offset = at;
   *rec = s;
   *found = 1;
-  gLastFoundOffset = at;
+  NoteLastFound(sum, at);
   return noErr;
 }
 
@@ -100,7 +123,9 @@ i32 TrySummaryOffset(BufferedFile* sum, i32 at, i32 position, i32* offset, Summa
 
 i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, SummaryRecord* rec) {
   i32 last = (sum->fileLength / kSummaryRecordSize - 1) * kSummaryRecordSize;
-  const i32 guesses[3] = {gLastFoundOffset, gLastFoundOffset + kSummaryRecordSize, last};
+  const LastFound* known = LastFoundOf(sum);
+  i32 before = known ? known->offset : -1;
+  const i32 guesses[3] = {before, before < 0 ? -1 : before + kSummaryRecordSize, last};
   for (i32 at : guesses) {
     i32 found = 0;
     i32 err = TrySummaryOffset(sum, at, position, offset, rec, &found);
@@ -114,7 +139,7 @@ i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, Summar
     if (s.position == position || s.position == ~position) {
       *offset = k * kSummaryRecordSize;
       *rec = s;
-      gLastFoundOffset = *offset;
+      NoteLastFound(sum, *offset);
       return noErr;
     }
   }

@@ -3,15 +3,35 @@
 #include "store/records/typed_io.h"
 #include "toolbox/memory/tech_error.h"
 
+namespace {
+
+SummaryWriteWatch gWatch = {};
+
+// The record a write at offset replaces; 0 appended, 1 read, -1 unreadable.
+// Its own failures are the watcher's business, not the user's: no report.
+i32 ReadReplacedRecord(BufferedFile* f, i32 offset, SummaryRecord* rec) {
+  if (offset < 0 || offset + kSummaryRecordSize > f->fileLength) return 0;
+  if (SetFPosBuf(f, offset) || FSReadSummaryRecordBuf(f, rec)) return -1;
+  return 1;
+}
+
+}  // namespace
+
+void InstallSummaryWriteWatch(const SummaryWriteWatch* watch) { gWatch = watch ? *watch : SummaryWriteWatch{}; }
+
 i32 FSSetSummaryRecord(BufferedFile* f, i32 offset, SummaryRecord rec) {
   const char* me = "FSSetSummaryRecord()";
+  bool watched = gWatch.wrote && gWatch.watches && gWatch.watches(f);
+  SummaryRecord before;
+  i32 replaced = watched ? ReadReplacedRecord(f, offset, &before) : 0;
   i32 err = SetFPosBuf(f, offset);
   if (err) {
     ReportTechError(me, "SetFPosBuf()", err);
-    return err;
+  } else {
+    err = FSWriteSummaryRecordBuf(f, rec);
+    if (err) ReportTechError(me, "FSWriteBuf()", err);
   }
-  err = FSWriteSummaryRecordBuf(f, rec);
-  if (err) ReportTechError(me, "FSWriteBuf()", err);
+  if (watched) gWatch.wrote(f, replaced == 1 ? &before : nullptr, err || replaced < 0 ? nullptr : &rec);
   return err;
 }
 

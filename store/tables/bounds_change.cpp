@@ -8,6 +8,7 @@
 #include "geometry/proximity.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -136,8 +137,10 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
 
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   i32 changed = 0;
-  err = WidenBlockBoundsFile(lf->volume, lf->folder, lf->baseName, offset, newRect, &changed);
-  if (err) return err;
+  if (MayHaveBlockBoundsFile(*lf)) {
+    err = WidenBlockBoundsFile(lf->volume, lf->folder, lf->baseName, offset, newRect, &changed);
+    if (err) return err;
+  }
   if (changed && lf->blockBounds) {
     // The next walk reads the widened entries from the file again.
     DisposeHandle(lf->blockBounds);

@@ -5,6 +5,7 @@
 
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/list_file_readers.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -283,8 +284,10 @@ i32 AddAlternateFont(const char* fontName) {
 }
 
 struct RecountData {
+  i32 mapID, layerID;
   i32 count;
   WRect bounds;
+  i32 noteRects;
 };
 
 static i32 RecountOne(const SummaryRecord& rec, i32, void* data) {
@@ -292,14 +295,30 @@ static i32 RecountOne(const SummaryRecord& rec, i32, void* data) {
   if (IsSummaryRecordDeleted(rec) || EqualWRects(rec.rect, ZeroWRect)) return 0;
   d->count++;
   d->bounds = UnionWRect(d->bounds, rec.rect);
+  if (d->noteRects) NoteBatchRect(d->mapID, d->layerID, rec.rect);
   return 0;
 }
 
 i32 RecountLayerFile(i32 mapID, i32 layerID) {
+  RecountData d = {mapID, layerID, 0, EmptyWRect, 0};
+  // Within a batch the file's live rects are known after its first read.
+  if (RecountFromBatch(mapID, layerID, &d.count, &d.bounds)) {
+    i32 mapIndex = MapIDToIndex(mapID);
+    i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
+    if (fileIndex >= 0) {
+      LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+      lf->objectCount = d.count;
+      lf->bounds = d.bounds;
+      return WriteLayerFileImage(*lf);
+    }
+    d.count = 0;
+    d.bounds = EmptyWRect;
+  }
   StoreSetWatchCursor();
-  RecountData d = {0, EmptyWRect};
+  d.noteRects = StartBatchRects(mapID, layerID);
   i32 mapIndex = -1, fileIndex = -1;
   i32 status = ForEachSummaryRecordAll(mapID, layerID, RecountOne, &d, &mapIndex, &fileIndex);
+  if (d.noteRects) FinishBatchRects(mapID, layerID, status);
   if (status == 0) {
     LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
     lf->objectCount = d.count;

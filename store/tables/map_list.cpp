@@ -11,6 +11,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/extra_maps.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
@@ -394,6 +395,7 @@ i32 DeferLayerFileImages = 0;
 i32 WriteLayerFileImage(const LayerFileRecord& file) {
   if (DeferLayerFileImages) return 0;
   if (FileMapIsLocked(file)) return 0;
+  if (KeepLayerFileImage(file)) return 0;
   char name[48];
   snprintf(name, sizeof name, "%s.LYR", file.baseName);
   uint8_t disk[kLayerFileImageSize];
@@ -407,8 +409,10 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
   image.bounds = file.bounds;
   image.objectCount = file.objectCount;
   LayerFileImageToDisk(image, disk);
-  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
-                         "WriteLayerFileImage()");
+  status = RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
+                           "WriteLayerFileImage()");
+  if (status == 0) NoteLayerFileImageWritten(file);
+  return status;
 }
 
 i32 DeleteMapFromMapList(Handle maps, i32 index) {

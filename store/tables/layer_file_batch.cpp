@@ -1,0 +1,169 @@
+#include "store/tables/layer_file_batch.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "store/records/summary_file.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/map_list.h"
+#include "toolbox/files/folder_items.h"
+
+namespace {
+
+typedef u64 FileKey;
+
+FileKey KeyOf(i32 mapID, i32 layerID) { return ((u64)(u32)mapID << 32) | (u32)layerID; }
+
+// The last image a write asked for after the file's one real write.
+struct KeptImage {
+  bool waiting;
+  WRect bounds;
+  i32 count;
+};
+
+// The rects of a layer file's live placed records (the ones a recount
+// counts), each side apart so the bounds are the four extremes.
+struct LiveRects {
+  std::multiset<i32> xMin, yMin, xMax, yMax;
+};
+
+i32 gDepth = 0;
+std::map<FileKey, KeptImage> gWritten;
+std::map<FileKey, LiveRects> gRects;
+std::set<FileKey> gWithoutBlockFile;
+
+bool IsLivePlaced(const SummaryRecord& rec) {
+  return !IsSummaryRecordDeleted(rec) && !EqualWRects(rec.rect, ZeroWRect);
+}
+
+void AddRect(LiveRects* r, const WRect& rect) {
+  r->xMin.insert(rect.xMin);
+  r->yMin.insert(rect.yMin);
+  r->xMax.insert(rect.xMax);
+  r->yMax.insert(rect.yMax);
+}
+
+bool TakeOne(std::multiset<i32>* side, i32 value) {
+  auto at = side->find(value);
+  if (at == side->end()) return false;
+  side->erase(at);
+  return true;
+}
+
+bool RemoveRect(LiveRects* r, const WRect& rect) {
+  bool all = TakeOne(&r->xMin, rect.xMin);
+  all = TakeOne(&r->yMin, rect.yMin) && all;
+  all = TakeOne(&r->xMax, rect.xMax) && all;
+  return TakeOne(&r->yMax, rect.yMax) && all;
+}
+
+// The layer file a summary buffer of the cache belongs to.
+bool SlotKey(const BufferedFile* f, FileKey* key) {
+  for (const CacheSlot& s : BufferedFileCache.sum.slot) {
+    if (&s.file != f) continue;
+    if (s.mapID == -1 && s.layerID == -1) return false;
+    *key = KeyOf(s.mapID, s.layerID);
+    return true;
+  }
+  return false;
+}
+
+i32 WatchesSummary(const BufferedFile* f) {
+  FileKey key;
+  return SlotKey(f, &key) && gRects.count(key) ? 1 : 0;
+}
+
+void WroteSummary(const BufferedFile* f, const SummaryRecord* before, const SummaryRecord* after) {
+  FileKey key;
+  if (!SlotKey(f, &key)) return;
+  auto at = gRects.find(key);
+  if (at == gRects.end()) return;
+  bool known = after != nullptr;
+  if (known && before && IsLivePlaced(*before)) known = RemoveRect(&at->second, before->rect);
+  if (known && IsLivePlaced(*after)) AddRect(&at->second, after->rect);
+  // What is not known for sure is read again at the next recount.
+  if (!known) gRects.erase(at);
+}
+
+const SummaryWriteWatch kWatch = {&WatchesSummary, &WroteSummary};
+
+}  // namespace
+
+void BeginLayerFileBatch() {
+  if (gDepth++ == 0) InstallSummaryWriteWatch(&kWatch);
+}
+
+i32 IsLayerFileBatchOpen() { return gDepth > 0; }
+
+i32 EndLayerFileBatch() {
+  if (gDepth == 0 || --gDepth > 0) return 0;
+  InstallSummaryWriteWatch(nullptr);
+  gRects.clear();
+  gWithoutBlockFile.clear();
+  std::map<FileKey, KeptImage> written;
+  written.swap(gWritten);
+  i32 first = 0;
+  for (const auto& entry : written) {
+    if (!entry.second.waiting) continue;
+    i32 mi = MapIDToIndex((i32)(entry.first >> 32));
+    i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
+    if (fi < 0) continue;
+    LayerFileRecord file = *LayerFileAt(mi, fi);
+    file.bounds = entry.second.bounds;
+    file.objectCount = entry.second.count;
+    i32 status = WriteLayerFileImage(file);
+    if (status && !first) first = status;
+  }
+  return first;
+}
+
+i32 KeepLayerFileImage(const LayerFileRecord& file) {
+  if (gDepth == 0) return 0;
+  auto at = gWritten.find(KeyOf(file.mapID, file.layerID));
+  if (at == gWritten.end()) return 0;
+  at->second = KeptImage{true, file.bounds, file.objectCount};
+  return 1;
+}
+
+void NoteLayerFileImageWritten(const LayerFileRecord& file) {
+  if (gDepth > 0) gWritten[KeyOf(file.mapID, file.layerID)] = KeptImage{false, file.bounds, file.objectCount};
+}
+
+i32 MayHaveBlockBoundsFile(const LayerFileRecord& file) {
+  if (gDepth == 0) return 1;
+  FileKey key = KeyOf(file.mapID, file.layerID);
+  if (gWithoutBlockFile.count(key)) return 0;
+  char name[64];
+  if (snprintf(name, sizeof name, "%s.SM2", file.baseName) >= (int)sizeof name) return 1;
+  if (ItemExists(file.volume, file.folder, name)) return 1;
+  gWithoutBlockFile.insert(key);
+  return 0;
+}
+
+i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds) {
+  if (gDepth == 0) return 0;
+  auto at = gRects.find(KeyOf(mapID, layerID));
+  if (at == gRects.end()) return 0;
+  const LiveRects& r = at->second;
+  *count = (i32)r.xMin.size();
+  *bounds = EmptyWRect;
+  if (*count)
+    *bounds = UnionWRect(EmptyWRect, WRect{*r.xMin.begin(), *r.yMin.begin(), *r.xMax.rbegin(), *r.yMax.rbegin()});
+  return 1;
+}
+
+i32 StartBatchRects(i32 mapID, i32 layerID) {
+  if (gDepth == 0) return 0;
+  gRects[KeyOf(mapID, layerID)] = LiveRects{};
+  return 1;
+}
+
+void NoteBatchRect(i32 mapID, i32 layerID, const WRect& rect) {
+  auto at = gRects.find(KeyOf(mapID, layerID));
+  if (at != gRects.end()) AddRect(&at->second, rect);
+}
+
+void FinishBatchRects(i32 mapID, i32 layerID, i32 status) {
+  if (status) gRects.erase(KeyOf(mapID, layerID));
+}

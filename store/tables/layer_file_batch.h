@@ -1,0 +1,39 @@
+// A batch of object edits over a few layer files (a command on the whole
+// selection, its Undo). While a batch is open each layer file's .LYR is
+// written for real once, so a file that cannot be written still stops the
+// first object; later images are kept and only the last of each is written
+// when the batch closes. A layer file's recount is answered from the live
+// rects of its .SUM, read once at its first recount in the batch and kept up
+// with every summary record written since, instead of reading the whole
+// .SUM again; and a layer file without an .SM2 is looked for once. The files end as the object-by-object writes would
+// leave them.
+#pragma once
+#include "geometry/world_coords.h"
+#include "store/tables/map_table.h"
+
+// Opens a batch (batches nest; the outermost one counts).
+void BeginLayerFileBatch();
+// Closes it; the outermost close writes the kept .LYR images and returns the
+// first failure (each reported where it happened), else 0.
+i32 EndLayerFileBatch();
+i32 IsLayerFileBatchOpen();
+
+// For WriteLayerFileImage: 1 when the batch keeps this image for its close
+// (the file was written once in the batch), 0 when it is to be written now.
+i32 KeepLayerFileImage(const LayerFileRecord& file);
+// For WriteLayerFileImage after a real write: later images of the file are kept.
+void NoteLayerFileImageWritten(const LayerFileRecord& file);
+
+// For ChangeObjectWRect: 0 when the layer file has no .SM2 to widen. Only
+// compaction makes one, so a batch asks the folder once per layer file.
+i32 MayHaveBlockBoundsFile(const LayerFileRecord& file);
+
+// For RecountLayerFile: 1 with the live placed objects' count and bounds
+// when the batch knows the file's rects, else 0.
+i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds);
+// For RecountLayerFile's full read: StartBatchRects (1 when the batch wants
+// the rects), then NoteBatchRect for each live placed record, then
+// FinishBatchRects with the read's status.
+i32 StartBatchRects(i32 mapID, i32 layerID);
+void NoteBatchRect(i32 mapID, i32 layerID, const WRect& rect);
+void FinishBatchRects(i32 mapID, i32 layerID, i32 status);
