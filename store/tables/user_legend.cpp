@@ -5,6 +5,8 @@
 namespace {
 
 constexpr i16 kLastUserLegendMode = 1;
+constexpr i16 kPartnerPictureMode = 2;
+constexpr i16 kPartnerRowsMode = 3;
 
 struct KeptLegend {
   bool kept = false;
@@ -31,7 +33,8 @@ i32 RestoreUserLegendSetting() {
 }
 
 void GetUserLegendSetting(i32* shown, i16* mode) {
-  if (gSettings.LegendMode <= kLastUserLegendMode) {
+  bool partnerLegend = gSettings.LegendMode == kPartnerPictureMode || gSettings.LegendMode == kPartnerRowsMode;
+  if (!partnerLegend) {
     *shown = gSettings.LegendShown;
     *mode = gSettings.LegendMode;
   } else if (gKept.kept) {
