@@ -10,6 +10,8 @@
 #include "partners/commands/import_commands.h"
 #include "partners/commands/layer_commands.h"
 #include "partners/commands/layer_control.h"
+#include "partners/commands/legend_command.h"
+#include "partners/commands/map_commands.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
 #include "partners/commands/show_command.h"
@@ -28,17 +30,17 @@ struct IACCommand {
 
 // Every code partners may send. The handlers not listed yet answer nothing.
 const IACCommand kCommands[] = {
-    {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", nullptr, true},
+    {"ALRT", HandleALRT, false}, {"BYE ", HandleBYE, false},     {"CDMP", HandleCDMP, true},
     {"CPT?", HandleCPT, false},  {"CTRL", HandleCTRL, true},     {"DELO", HandleDELO, true},
     {"DLOV", HandleDLOV, true},  {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},
-    {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
+    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", HandleLGND, false},
+    {"MAP ", HandleMAP, true},     {"MCDM", HandleMCDM, false},       {"MENU", HandleMENU, false},
     {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
     {"NAME", HandleNAME, false}, {"NBH?", HandleNBH, false},     {"OKHI", HandleOKHI, false},
-    {"OVX?", HandleOVX, false},  {"QCDM", nullptr, false},       {"RMAP", nullptr, true},
+    {"OVX?", HandleOVX, false},  {"QCDM", HandleMCDM, false},       {"RMAP", HandleRMAP, true},
     {"SHOW", HandleSHOW, true},  {"SLAT", HandleSLAT, true},     {"SRCH", HandleSRCH, false},
-    {"TRNG", nullptr, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
+    {"TRNG", HandleTRNG, false},    {"USR?", HandleUSR, false},     {"VER?", HandleVER, false},
     {"VEW?", HandleVEW, false},  {"VIEW", HandleVIEW, true},
 };
 

@@ -1,6 +1,11 @@
 // Training mode: set by the partner command TRNG while a partner trains a
-// user; the Map List refuses to open meanwhile.
+// user, and never cleared in the run. Meanwhile every map added becomes the
+// user's own map and stays out of XTRAMAPS.VDN, and the Map List refuses
+// to open.
 #pragma once
 #include "toolbox/memory/status.h"
 
 extern i32 TrainingMode;
+
+// Turns training mode on and tells the store, which adds maps by it.
+void SwitchTrainingModeOn();

@@ -8,6 +8,7 @@
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
 #include "partners/commands/layer_control.h"
+#include "partners/commands/map_commands.h"
 #include "partners/commands/show_command.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
@@ -216,6 +217,7 @@ void InstallLayerHooks() {
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
   ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
   InstallShowSettings(&show);
+  InstallMapMessageTiming(&gConfig.timeMapMessages);
   InstallISearchObjectReset();
   InstallEditingHooks();
 }

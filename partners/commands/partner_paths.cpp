@@ -80,25 +80,45 @@ i32 CheckPartnerFolder(const char* text, char* out) {
   return 0;
 }
 
+namespace {
+
+// Opens the regular file the text names for reading, no larger than cap;
+// checked on the open handle, so the file cannot be swapped in between.
+i32 OpenPartnerFile(const char* text, i32 cap, char* fullPath, HANDLE* file, LARGE_INTEGER* size) {
+  *file = INVALID_HANDLE_VALUE;
+  if (CanonicalPartnerPath(text, fullPath) != 0) return kFailed;
+  HANDLE h = CreateFileA(fullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return kFailed;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || !GetFileSizeEx(h, size) ||
+      size->QuadPart > cap) {
+    CloseHandle(h);
+    return kFailed;
+  }
+  *file = h;
+  return 0;
+}
+
+}  // namespace
+
+i32 CheckPartnerFile(const char* text, i32 cap, char* fullPath) {
+  HANDLE file;
+  LARGE_INTEGER size;
+  if (OpenPartnerFile(text, cap, fullPath, &file, &size) != 0) return Refuse(fullPath);
+  CloseHandle(file);
+  return 0;
+}
+
 i32 ReadPartnerTextFile(const char* text, i32 cap, Handle* out, char* fullPath) {
   *out = nullptr;
-  if (CanonicalPartnerPath(text, fullPath) != 0) return kFailed;
-  HANDLE file = CreateFileA(fullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return kFailed;
-  // Checked on the open handle, so the file cannot be swapped in between.
-  BY_HANDLE_FILE_INFORMATION info;
+  HANDLE file;
   LARGE_INTEGER size;
+  if (OpenPartnerFile(text, cap, fullPath, &file, &size) != 0) return kFailed;
   i32 status = 0;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-      !GetFileSizeEx(file, &size) || size.QuadPart > cap)
-    status = kFailed;
-  Handle data = nullptr;
-  if (status == 0) {
-    data = MyNewHandle((i32)size.QuadPart + 1);
-    if (!data) status = memFullErr;
-  }
+  Handle data = MyNewHandle((i32)size.QuadPart + 1);
+  if (!data) status = memFullErr;
   if (status == 0) {
     DWORD done = 0;
     if (!ReadFile(file, *data, (DWORD)size.QuadPart, &done, nullptr) || done != (DWORD)size.QuadPart) status = kFailed;

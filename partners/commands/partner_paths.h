@@ -20,6 +20,9 @@ i32 CanonicalPartnerPath(const char* text, char* out);
 // An existing folder; out ends with a backslash and leaves room for a file
 // name of up to 12 characters. 0 or -1.
 i32 CheckPartnerFolder(const char* text, char* out);
+// A regular file of at most cap bytes; its canonical path goes to fullPath
+// (kPartnerPathSize bytes). 0, or -1 with fullPath empty.
+i32 CheckPartnerFile(const char* text, i32 cap, char* fullPath);
 // A new NUL-terminated handle (the caller frees it) of the whole regular
 // file, which must hold at most cap bytes. 0; -1 refused or unreadable;
 // -108. The canonical path goes to fullPath (kPartnerPathSize bytes).

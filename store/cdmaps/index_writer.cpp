@@ -14,6 +14,7 @@
 #include "store/tables/store_hooks.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_access.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr u32 kTextType = FourChars('T', 'E', 'X', 'T');
-constexpr u32 kTextCreator = FourChars('t', 't', 'x', 't');
 constexpr i32 kIndexBufferSize = 100000;
 
 struct WriterEntry {
@@ -192,13 +191,15 @@ i32 MakeCDMapsFile(const char* pathText) {
   std::string volumeLine = path.substr(0, slash);
   if (path.back() != '\\') path += '\\';
   std::string indexPath = path + kIndexFileName;
-  hdelete(0, 0, indexPath.c_str());
-  status = hcreate(0, 0, indexPath.c_str(), kTextCreator, kTextType);
+  // The index is written beside itself and replaces the old one only when
+  // complete, so a failed run leaves the index it had.
+  char temp[MAX_PATH + 1] = "";
+  status = GetTempFileNameA(path.c_str(), "vcd", 0, temp) ? 0 : -1;
   if (status == 0) status = WalkMapFolders(path.c_str(), CollectMapFolder);
   bool opened = false;
   if (status == 0) {
     memset(&gIndex, 0, sizeof gIndex);
-    status = FSOpenBuf(0, 0, indexPath.c_str(), &gIndex, kIndexBufferSize, 0);
+    status = FSOpenBuf(0, 0, temp, &gIndex, kIndexBufferSize, 0);
     opened = status == 0;
   }
   if (opened) {
@@ -216,9 +217,14 @@ i32 MakeCDMapsFile(const char* pathText) {
   DisposeHandle(gTable);
   gTable = nullptr;
   if (opened) {
+    if (status == 0) status = FSWriteIfDirtyBuf(&gIndex);
+    if (status == 0) status = FSFlush(gIndex.ref);
     i32 closing = FSCloseBuf(&gIndex);
     if (status == 0) status = closing;
     gOutput = nullptr;
   }
+  if (status == 0 && !MoveFileExA(temp, indexPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    status = -1;
+  if (status != 0 && temp[0]) DeleteFileA(temp);
   return status;
 }

@@ -73,7 +73,7 @@ i32 UserMapID() {
 // opens for writing, and the folder takes the sibling file that a safe
 // rewrite goes through. None of this changes NAME.MAP itself, so a failed
 // test never costs the map its name.
-static i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
+i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
   char path[MAX_PATH + 1];
   if (!ResolveFullPath(volume, folder, kNameDotMapFile, path)) return 0;
   DWORD attributes = GetFileAttributesA(path);

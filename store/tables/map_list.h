@@ -22,6 +22,8 @@ i32 InitMaps();
 // Adds the map folder; 0 or a failure. AddedMapIndex names the map.
 i32 AddMap(VolumeIndex volume, DirRef folder);
 i32 AddMapItem(FolderItem* item);  // AddMap as a folder-walk callback
+// 1 when the folder's NAME.MAP may be rewritten (AddMap locks a map otherwise).
+i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder);
 // Adds one .LYR of the folder to the map AddMap is filling; 0 or a failure.
 i32 AddLayerFile(FolderItem* item);
 // Makes mapIndex the map that AddLayerFile fills.

@@ -148,6 +148,7 @@ TEST_F(IncomingQueue, MapChangingCodesAreExactFourBytes) {
   WakeFor({Request("VER?"), Request("MAP ")});
   EXPECT_EQ(IsMapChangingMessageQueued(), 1);
   EXPECT_EQ(CountIACMessages(), 2) << "asking changes nothing";
+  ClearIACQueue();  // bare codes without their keys, not meant to run
 }
 
 }  // namespace

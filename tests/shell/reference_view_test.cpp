@@ -7,6 +7,7 @@
 #include "shell/views/view_thumbnail.h"
 #include "support/drawing_canvas.h"
 #include "toolbox/drawing/drawing_port.h"
+#include "toolbox/text/program_time.h"
 #include "views_fixture.h"
 
 namespace {
@@ -154,11 +155,23 @@ TEST_F(RefViewDrawing, ScreenFrameMovesItsPatternAtMostEveryThreeTicks) {
   DrawingCanvas canvas(400, 300);
   DrawRefViewFrame(MapRect(), 0);
   EXPECT_EQ(GetRefViewFramePhase(), 1);
-  DrawRefViewFrame(MapRect(), 0);  // within 3 ticks
-  EXPECT_EQ(GetRefViewFramePhase(), 1);
-  Sleep(60);
-  DrawRefViewFrame(MapRect(), 0);
-  EXPECT_EQ(GetRefViewFramePhase(), 2);
+  // Two frames within 3 ticks move the pattern once. A loaded machine can
+  // take longer between two draws than that, so a pair that did is drawn
+  // again rather than taken as a failure.
+  bool pairWithinThreeTicks = false;
+  for (int attempt = 0; attempt < 20 && !pairWithinThreeTicks; ++attempt) {
+    Sleep(60);
+    i16 before = GetRefViewFramePhase();
+    u32 start = TickCount();
+    DrawRefViewFrame(MapRect(), 0);
+    i16 moved = GetRefViewFramePhase();
+    EXPECT_EQ(moved, (before + 1) % 8) << "3 ticks or more after the last frame";
+    DrawRefViewFrame(MapRect(), 0);
+    if (TickCount() - start >= 3) continue;
+    EXPECT_EQ(GetRefViewFramePhase(), moved) << "within 3 ticks";
+    pairWithinThreeTicks = true;
+  }
+  EXPECT_TRUE(pairWithinThreeTicks);
 }
 
 TEST_F(RefViewDrawing, FrameFarOutsideIsClippedToThePicture) {

@@ -100,9 +100,15 @@ TEST_F(CDMapsTest, WriterRefusesBadPathsAndTooManyLayers) {
   std::vector<std::tuple<std::string, std::string, int>> files;
   for (int i = 0; i < 201; ++i) files.emplace_back("L" + std::to_string(i), "Layer " + std::to_string(i), 1);
   MapFolder("BIG\\M", "Big", "00000", files);
+  WriteFile("BIG\\CDMaps.txt", {'o', 'l', 'd'});
   EXPECT_EQ(MakeCDMapsFile(PathOf("BIG").c_str()), -2);
   ASSERT_FALSE(alerts.boxes.empty());
   EXPECT_EQ(alerts.boxes.back().text, "MAX_NUM_MAKE_CDMAPS_LAYERS was exceeded");
+  EXPECT_EQ(Text(ReadFile("BIG\\CDMaps.txt")), "old") << "a failed run keeps the index it had";
+  WIN32_FIND_DATAA found;
+  HANDLE temp = FindFirstFileA((PathOf("BIG") + "\\*.tmp").c_str(), &found);
+  EXPECT_EQ(temp, INVALID_HANDLE_VALUE) << "and leaves no temporary";
+  if (temp != INVALID_HANDLE_VALUE) FindClose(temp);
 }
 
 TEST_F(CDMapsTest, WrittenIndexReadsBackAsTheSameMaps) {
