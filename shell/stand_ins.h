@@ -15,14 +15,6 @@
 // What the dialogs' small controls hand on: preferences and
 // geo-referencing draw and click nothing yet.
 void DrawLegendPreview(HWND dialog, i16 item);
-void DrawGeoOverview(HWND dialog);
-void UpdateGeoOverviewFrame(HWND dialog, i32 flag);
-void GeoOverviewClick(HWND dialog, POINT where);
-void SetGeoCursor(HWND dialog);
-void DrawGeoPicture(HWND dialog);
-void GeoPictureClick(HWND dialog, POINT where);
-void DrawGeoPalette(HWND dialog);
-void GeoClick(HWND dialog, i16 item);
 
 // The window procedure of every child and control class not yet built.
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
