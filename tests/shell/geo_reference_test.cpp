@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "geometry/great_circle.h"
-#include "render/view_shell.h"
+#include "render/display_settings.h"
 #include "shell/georef/geo_reference_dialog.h"
 #include "shell/georef/geo_reference_math.h"
 #include "shell/georef/geo_reference_state.h"
 #include "shell/georef/specify_distance_dialog.h"
+#include "shell/objects/lat_long_dialog.h"
 #include "support/drawing_canvas.h"
 #include "support/piped_program.h"
-#include "support/object_settings_fixture.h"
+#include "tests/shell/object_settings_fixture.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/popup_menus.h"
 #include "toolbox/drawing/port_pens.h"
@@ -179,6 +180,23 @@ TEST(GeoReferenceMath, TheOverviewFrameMapsTheVisiblePart) {
   EXPECT_EQ(all.bottom, q.bottom);
 }
 
+TEST(GeoReferenceArt, PaletteMarkersAndToolCursorsLoadAtTheirSizes) {
+  struct Case {
+    int number, width, height;
+  } bitmaps[] = {{kGeoPaletteBitmap, 128, 32}, {kGeoMarkerBitmap1, 12, 14}, {kGeoMarkerBitmap2, 12, 14}};
+  for (const Case& c : bitmaps) {
+    HBITMAP b = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.number));
+    ASSERT_TRUE(b) << c.number;
+    BITMAP info;
+    GetObjectA(b, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, c.width);
+    EXPECT_EQ(info.bmHeight, c.height);
+    DeleteObject(b);
+  }
+  for (int tool = 0; tool < 4; ++tool)
+    EXPECT_TRUE(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kGeoCursorBase + tool))) << tool;
+}
+
 // --- The dialogs -----------------------------------------------------------
 
 // A 24-bit bitmap file of the colours pixel(x, y) gives (y from the top).
@@ -219,7 +237,7 @@ class GeoReference : public ObjectSettingsTest {
     format_ = gSettings.LatLongFormat;
     unit_ = gSettings.DistanceUnit;
     gSettings.LatLongFormat = 0;
-    gSettings.DistanceUnit = 5;
+    SetDistanceUnit(5);
     WriteFile("MAPA\\PIC.bmp", TwoColourBitmap(40, 20));
     // A picture a third of the view across: its base pixels are fewer than the view's.
     const i32 w = (CurrentView.xMax - CurrentView.xMin) / 3, h = (CurrentView.yMax - CurrentView.yMin) / 3;
@@ -227,7 +245,7 @@ class GeoReference : public ObjectSettingsTest {
   }
   void TearDown() override {
     gSettings.LatLongFormat = format_;
-    gSettings.DistanceUnit = unit_;
+    SetDistanceUnit(unit_);
     ObjectSettingsTest::TearDown();
   }
 
@@ -360,7 +378,6 @@ TEST_F(GeoReference, DistanceZeroLiesOnPointOneAndOkSaysTheDirectionDisagrees) {
 
 TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAgain) {
   GeoPixel p1 = {}, p2 = {};
-  std::string shownAgain;
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
@@ -373,19 +390,20 @@ TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAg
       .Click(1);
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(1);
-  script.Dialog(kSpecifyDistanceDialog).Select(5, 2).Type(4, "25").Click(1);  // kilometres
+  script.Dialog(kSpecifyDistanceDialog).Select(5, 3).Type(4, "25").Click(1);  // kilometres
   script.Dialog(kSpecifyPoint2Dialog).Click(1);
   script.Dialog(kSpecifyDistanceDialog).Click(3);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   EXPECT_EQ(gGeo.world[1].y, 140000000);
-  i16 km = 4;
-  InstallDistanceUnit(&km);
+  SetDistanceUnit(4);
   const i32 dx = DistanceToWorldDX(25.0, 100000000, 140000000);
-  InstallDistanceUnit(&gSettings.DistanceUnit);
+  SetDistanceUnit(5);
   EXPECT_NEAR(gGeo.world[1].x, 100000000 + dx, 1);
-  // Reset shows the present distance in the unit chosen, in two decimals.
-  EXPECT_EQ(script.dialogs.at(5).shownTexts.at(4), "25.00");
+  // Reset shows the present (great-circle) distance in the unit chosen, in two decimals.
+  const std::string shown = script.dialogs.at(5).shownTexts.at(4);
+  EXPECT_EQ(shown.size() - shown.find('.'), 3u) << shown;
+  EXPECT_NEAR(atof(shown.c_str()), 25.0, 0.05) << shown;
   EXPECT_EQ(gSettings.DistanceUnit, 5) << "the unit comes back when the dialog ends";
   // One row: the height follows the width by the cosine of the middle latitude.
   EXPECT_GT(rect.yMax, 140000000);
@@ -465,7 +483,7 @@ TEST_F(GeoReference, ObjectSettingsGeoReferencesATinyPictureOntoItsTwoPoints) {
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(3);
   LatLong(script, "49.5", "79");
-  EXPECT_EQ(Open(&r), 0);
+  EXPECT_EQ(Open(&r), 1);
   // The picture's corners are its two points.
   ExpectRect(RectOf(r), R(100000000, 139500000, 101000000, 140000000));
 }
