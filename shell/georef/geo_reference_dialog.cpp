@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/display_settings.h"
 #include "render/latlong_text.h"
 #include "render/view.h"
 #include "render/view_shell.h"
@@ -301,7 +302,7 @@ i32 GeoReferencePicture(i32 mapID, i32, i32, const char* pictureName, WRect* rec
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   const i16 result = RunModalDialog(kGeoReferenceDialog, GetActiveWindow(), nullptr, GeoInit, GeoHit);
   gSettings.LatLongFormat = format;
-  gSettings.DistanceUnit = unit;
+  SetDistanceUnit(unit);
   if (result == -1) return -1;
   if (result == 1) *rect = gGeo.result;
   return 0;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "geometry/great_circle.h"
+#include "render/display_settings.h"
 #include "shell/georef/geo_reference_state.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "store/tables/settings_block.h"
@@ -57,7 +58,7 @@ i16 DistanceHit(HWND dialog, i32 itemWord, i32, void*) {
       return 0;
     case kUnitItem: {
       i32 unit = 0;
-      if (code == CBN_SELCHANGE && ReadPopup(dialog, kUnitItem, &unit) > 0) gSettings.DistanceUnit = (i16)unit;
+      if (code == CBN_SELCHANGE && ReadPopup(dialog, kUnitItem, &unit) > 0) SetDistanceUnit((i16)unit);
       return 0;
     }
     default: return 0;

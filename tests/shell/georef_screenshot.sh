@@ -17,10 +17,10 @@ prepare_xvfb_prefix
 rc=0
 for shot in GeoReference.DialogOverAPictureObjectOnScreen:georef PositionSizeTwins.ViewOnlyRectangleOnScreen:position-size; do
   test=${shot%%:*} name=${shot##*:}
-  VELDRAN_GEOREF_ON_SCREEN=10 timeout 120 "$WINELOADER" "$exe" --gtest_filter="$test" \
+  VELDRAN_GEOREF_ON_SCREEN=16 timeout 120 "$WINELOADER" "$exe" --gtest_filter="$test" \
     --gtest_color=no >"$prefix-$name.log" 2>&1 &
   running=$!
-  sleep 8
+  sleep 11
   import -window root "$prefix-$name.png"
   wait "$running" || rc=$?
 done

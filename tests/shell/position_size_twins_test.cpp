@@ -60,6 +60,8 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   const char* seconds = getenv("VELDRAN_GEOREF_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
   const ObjectEdit saved = gObjectEdit;
+  const i16 unit = gSettings.DistanceUnit;
+  gSettings.DistanceUnit = 5;  // miles
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   memset(&gObjectEdit, 0, sizeof gObjectEdit);
   gObjectEdit.ref.position = -1;
@@ -70,6 +72,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   script.Dialog(kRectPositionDialog + 1).Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); }).Click(3);
   EXPECT_EQ(PositionSizeDialog(), 0);
   gObjectEdit = saved;
+  gSettings.DistanceUnit = unit;
 }
 
 }  // namespace
