@@ -18,6 +18,7 @@
 #include "shell/georef/geo_reference_state.h"
 #include "shell/georef/specify_distance_dialog.h"
 #include "shell/objects/lat_long_dialog.h"
+#include "support/bitmap_file.h"
 #include "support/drawing_canvas.h"
 #include "support/piped_program.h"
 #include "tests/shell/object_settings_fixture.h"
@@ -199,33 +200,9 @@ TEST(GeoReferenceArt, PaletteMarkersAndToolCursorsLoadAtTheirSizes) {
 
 // --- The dialogs -----------------------------------------------------------
 
-// A 24-bit bitmap file of the colours pixel(x, y) gives (y from the top).
-template <typename Pixel>
-std::vector<uint8_t> MakeBitmap(int w, int h, Pixel pixel) {
-  int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b(54 + stride * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put32(2, (uint32_t)b.size());
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  b[26] = 1, b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &b[54 + y * stride + x * 3];
-      COLORREF c = pixel(x, h - 1 - y);
-      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-  return b;
-}
-
 // The left half green and the right half blue.
 std::vector<uint8_t> TwoColourBitmap(int w, int h) {
-  return MakeBitmap(w, h, [w](int x, int) { return x < w / 2 ? RGB(0, 160, 0) : RGB(0, 0, 200); });
+  return MakeBitmapFile(w, h, [w](int x, int) { return x < w / 2 ? RGB(0, 160, 0) : RGB(0, 0, 200); });
 }
 
 constexpr i32 kNorth = 0, kWest = 1;
@@ -494,7 +471,7 @@ TEST_F(GeoReference, ObjectSettingsGeoReferencesATinyPictureOntoItsTwoPoints) {
 TEST_F(GeoReference, DialogOverAPictureObjectOnScreen) {
   const char* seconds = getenv("VELDRAN_GEOREF_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
-  WriteFile("MAPA\\PIC.bmp", MakeBitmap(240, 160, [](int x, int y) {
+  WriteFile("MAPA\\PIC.bmp", MakeBitmapFile(240, 160, [](int x, int y) {
               const bool land = y > 40 + 30 * std::sin(x / 25.0) + x / 6;
               if (x % 40 == 0 || y % 40 == 0) return RGB(90, 90, 90);
               return land ? RGB(200, 180, 120) : RGB(120, 170, 230);
