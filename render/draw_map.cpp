@@ -39,6 +39,10 @@ namespace {
 i32 HasCollectedRows(i32 layerID) { return FindCollectedLayerCached(layerID, 0) != -1; }
 
 LayerCollectedProc gLayerCollected = &HasCollectedRows;
+// Whether Shift was down as the drawing in progress started (-1 outside a
+// drawing): asking the system costs a round trip to it, too much for
+// every layer file of a drawing that takes milliseconds.
+i32 gShiftAtDrawingStart = -1;
 const i32 kLayerBoundsMargin = 100;
 
 void InvalidateMapRect() {
@@ -218,7 +222,7 @@ i32 DrawSummaryRecord(const SummaryRecord& rec) {
 i32 DrawLayerFile(LayerFileRecord file) {
   DrawingStateRec& s = DrawingState;
   if (!WRectsOverlap(file.bounds, s.world)) return 0;
-  if (ShiftKeyDown()) ReadLayerFileImage(&file);
+  if (gShiftAtDrawingStart >= 0 ? gShiftAtDrawingStart : ShiftKeyDown()) ReadLayerFileImage(&file);
   i32 li = -1;
   i32 ready = PrepareLayerDrawGlobals(file.mapID, file.layerID, &li, 0);
   if (ready == 1) return 0;
@@ -309,11 +313,13 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   if (gSettings.GridShown && gSettings.gridBelow)
     DrawLatLongGrid(screen, world.xMin, world.yMin, world.xMax, world.yMax);
   BeginReadOnlyFiles();
+  gShiftAtDrawingStart = ShiftKeyDown() ? 1 : 0;
   IsLayerThematicCached(0, nullptr, 1);
   FindCollectedLayerCached(0, 1);
   ForEachLayerFile(&DrawLayerFileProc, nullptr, 1, !flags.f[kDrawAllLayers], !flags.f[kDrawAllLayers]);
   IsLayerThematicCached(0, nullptr, 1);
   FindCollectedLayerCached(0, 1);
+  gShiftAtDrawingStart = -1;
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   if (GetFreePhysicalMemory() < 100000) ShrinkBufferedFiles(0);
   if (gSettings.GridShown && !gSettings.gridBelow)

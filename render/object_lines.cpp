@@ -103,6 +103,34 @@ void PassOverPiece(const WalkVertex& last, bool single) {
   QDMoveTo(p.h, p.v);
 }
 
+// Vertices a walk inside a piece tries to pass over at once: far from the
+// view a run lies apart from it, near it the run is walked vertex by vertex.
+const i32 kRunLength = 32;
+
+bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
+
+// The walk's state after a run of vertices that, with the point the walk
+// comes from, lies wholly apart from the view: each of its segments misses
+// the view, so a vertex only becomes the previous one when its screen point
+// differs from that of the previous one. That leaves the first vertex of the
+// run's last stretch of one screen point, or, when the whole run repeats
+// the point the walk comes from, the state as it was.
+void PassOverRun(const WalkVertex* run, i32 n) {
+  PolylineState& ls = DrawingState.line;
+  Point last = DrawScreenPoint(run[n - 1].x, run[n - 1].y);
+  i32 k = n - 1;
+  while (k > 0 && SamePoint(DrawScreenPoint(run[k - 1].x, run[k - 1].y), last)) --k;
+  Point prev;
+  QDSetPt(&prev, ls.prevH, ls.prevV);
+  if (k == 0 && SamePoint(prev, last) && !ls.prevStart) return;
+  ls.prevX = run[k].x;
+  ls.prevY = run[k].y;
+  ls.prevH = last.h;
+  ls.prevV = last.v;
+  ls.prevStart = 0;
+  QDMoveTo(last.h, last.v);
+}
+
 }  // namespace
 
 void DrawVectorArrowhead(Point tip, Point tail) {
@@ -288,6 +316,23 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
     }
     return true;
   };
+  // A piece that reaches the view, its runs apart from the view passed over.
+  auto walkInRuns = [&](i32 first, const HandleArray<WalkVertex>& piece) {
+    if (!walk(first, piece[0])) return;
+    for (i32 k = 1; k < piece.count;) {
+      i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
+      PieceExtent run;
+      run.Add(ls.prevX, ls.prevY);
+      for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
+      if (run.ApartFrom(d->world)) {
+        PassOverRun(&piece[k], n);
+        k += n;
+        continue;
+      }
+      for (i32 end = k + n; k < end; ++k)
+        if (!walk(first + k, piece[k])) return;
+    }
+  };
   auto read = [&](WalkVertex* w) {
     i32 status = FSGetObjectSegWithMask(d->file, &cursor, &w->flag, &w->y, &w->x, &w->mask);
     if (status == 0) ++walked;
@@ -302,7 +347,8 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
     }
   } else {
     // Piece by piece: a piece that lies wholly apart from the view is
-    // passed over (it would draw nothing), which keeps a zoomed view from
+    // passed over (it would draw nothing), and so are the runs apart from
+    // the view of a piece that reaches it, which keeps a zoomed view from
     // paying for every vertex of a large object whose bounds reach it.
     HandleArray<WalkVertex> piece(kWalkOwner);
     WalkVertex next = {};
@@ -331,6 +377,8 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
         pieceY = piece[0].y;
         havePiece = true;
         PassOverPiece(piece[piece.count - 1], piece.count == 1);
+      } else if (!err) {
+        walkInRuns(i, piece);
       } else {
         for (i32 k = 0; k < piece.count; ++k)
           if (!walk(i + k, piece[k])) break;

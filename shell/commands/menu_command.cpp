@@ -34,6 +34,7 @@
 #include "shell/maps/map_list_dialog.h"
 #include "shell/message_bar.h"
 #include "shell/painting/map_painting.h"
+#include "shell/objects/insert_picture.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "shell/objects/object_settings_dialog.h"
 #include "shell/objects/set_scale_dialog.h"
@@ -113,6 +114,7 @@ void RunAction(HWND window, i32 command) {
     case 205: break;
     case 204: CopyMapToClipboard(); break;
     case 206: DeleteSelectedObjects(); break;
+    case 208: InsertPICTDialog(); break;
     case 210: MakeNewPolygon(); break;
     case 211: MakeNewPolyline(); break;
     case 212: TogglePolylinePolygon(); break;
@@ -161,8 +163,7 @@ void RunAction(HWND window, i32 command) {
     case 23303: InsertVertexAtFocus(); break;
     case 23304: DeleteVertexAtFocus(); break;
     // The dialogs and actions whose pieces are still to come.
-    case 111:
-    case 208: ShowNotYetAvailable(command); break;
+    case 111: ShowNotYetAvailable(command); break;
     default:
       if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
       break;

@@ -2,6 +2,7 @@
 
 #include "toolbox/dialogs/file_filters.h"
 #include "toolbox/drawing/bmp_file.h"
+#include "toolbox/files/folder_items.h"
 #include "toolbox/memory/tech_error.h"
 
 #include <cstdio>
@@ -28,7 +29,8 @@ PackedDIB ChooseAndReadDibFile(SFReply* reply) {
   char path[256];
   snprintf(path, sizeof path, "%.*s", (int)reply->fName[0], (const char*)reply->fName + 1);
   PackedDIB dib = LoadDIB(path);
-  if (dib == nullptr) ReportTechError("ChooseAndReadDibFile()", "LoadDIB()", -1);
+  // LoadDIB reports a missing file itself; a failure is told once.
+  if (dib == nullptr && ItemExists(0, 0, path)) ReportTechError("ChooseAndReadDibFile()", "LoadDIB()", -1);
   return dib;
 }
 

@@ -163,12 +163,6 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, CommandsOfPiecesStillToComeSayNotYetAvailable) {
-  for (i32 command : {208}) {
-    AlertScript script;
-    RunCommand(command);
-    ASSERT_EQ(script.boxes.size(), 1u) << command;
-    EXPECT_NE(script.boxes[0].text.find("not yet available"), std::string::npos) << command;
-  }
   AlertScript script;
   RunCommand(23400);
   RunCommand(23803);

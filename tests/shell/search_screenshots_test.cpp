@@ -23,6 +23,7 @@
 #include "store/tables/object_lists.h"
 #include "support/street_objects.h"
 #include "support/list_probes.h"
+#include "support/piped_program.h"
 
 namespace {
 
@@ -45,31 +46,8 @@ struct ScreensRun {
   int menuChanged = 0;
 } gRun;
 
-void PumpFor(DWORD ms) {
-  DWORD end = GetTickCount() + ms;
-  while (GetTickCount() < end) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(20);
-  }
-}
-
-void Photograph(const char* what) {
-  WindowPicture p = TakeWindowPicture(nullptr);
-  std::string path = gRun.base + "-" + what + ".bmp";
-  if (SaveBitmapFile(p, path.c_str())) gRun.saved.push_back(path);
-}
-
-// Once the dialog has drawn itself over the map.
-void PhotographDialog(HWND dialog, const char* what) {
-  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  GdiFlush();
-  Sleep(600);
-  Photograph(what);
-}
+void Photograph(const char* what) { SaveScreenPicture(gRun.base, what, &gRun.saved); }
+void PhotographDialog(HWND dialog, const char* what) { SaveDialogScreenPicture(dialog, gRun.base, what, &gRun.saved); }
 
 std::vector<CollectionEntry> RowsOf(Handle rows) {
   i32 n = rows ? GetHandleSize(rows) / kCollectionEntrySize : 0;
@@ -199,7 +177,7 @@ void CALLBACK CloseAnyMenu(HWND, UINT, UINT_PTR id, DWORD) {
 void CALLBACK OpenSymbolMenuWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
   if (!gRun.searchDone || CountSelectedObjects() == 0) return;
   KillTimer(nullptr, id);
-  PumpFor(2500);  // the map redrawn at the point
+  PumpMessagesFor(2500);  // the map redrawn at the point
   Photograph("shown");
   RECT bar;
   GetWindowRect(MainWindow, &bar);

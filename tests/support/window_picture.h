@@ -94,6 +94,23 @@ inline bool SaveBitmapFile(const WindowPicture& picture, const char* path) {
   return ok;
 }
 
+// The whole screen kept as base-what.bmp (a run that takes several
+// pictures); the path joins saved when written. Returns the picture.
+inline WindowPicture SaveScreenPicture(const std::string& base, const char* what, std::vector<std::string>* saved) {
+  WindowPicture picture = TakeWindowPicture(nullptr);
+  std::string path = base + "-" + what + ".bmp";
+  if (SaveBitmapFile(picture, path.c_str()) && saved) saved->push_back(path);
+  return picture;
+}
+// The same once the dialog has drawn itself over the window behind it.
+inline WindowPicture SaveDialogScreenPicture(HWND dialog, const std::string& base, const char* what,
+                                             std::vector<std::string>* saved) {
+  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+  Sleep(600);
+  return SaveScreenPicture(base, what, saved);
+}
+
 // How many pixels of the rectangle differ between the two pictures.
 inline int CountChangedPixels(const WindowPicture& a, const WindowPicture& b, RECT r) {
   int changed = 0;

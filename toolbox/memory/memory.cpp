@@ -17,10 +17,17 @@ i32 gBlockSizeLimit = -1;
 Ptr gSlotTable = nullptr;               // the current master-pointer table (a PtrBlock of slots)
 Handle gFreeSlots[kFreeSlotCacheSize];  // 0 or the address of a free slot
 
+// Committed when the heap is made. A block that does not fit the committed
+// room costs the system a region mapped for it and unmapped when it is
+// freed, milliseconds each for the file buffers and ring buffers of 64 KB
+// to 1 MB that every drawing takes and gives back; with room committed up
+// front they come from it and go back to it.
+const SIZE_T kBlockHeapInitialSize = 16 << 20;
+
 // The program's blocks live in a heap of their own, so a stray address
 // handed to DisposePtrBlock is recognised as foreign.
 HANDLE BlockHeap() {
-  if (!gBlockHeap) gBlockHeap = HeapCreate(0, 0, 0);
+  if (!gBlockHeap) gBlockHeap = HeapCreate(0, kBlockHeapInitialSize, 0);
   return gBlockHeap;
 }
 

@@ -1,0 +1,514 @@
+// Insert Picture Object over a map tree in a temporary folder: the picture
+// chosen by a scripted Open dialog is copied into the map's folder under a
+// free name, a picture object of its pixel size is made at the focus point
+// and Object Settings opens on it; a new map and layer hold it when there
+// is no map, and Cancel or a failure takes back what was made.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exchange/search/show_on_map.h"
+#include "render/draw_map.h"
+#include "render/map_images.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "render/world_screen.h"
+#include "shell/objects/insert_picture.h"
+#include "shell/objects/insert_picture_names.h"
+#include "shell/objects/insert_picture_place.h"
+#include "shell/objects/picture_file_choice.h"
+#include "shell/window_classes.h"
+#include "store/records/object_file.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/store_hooks.h"
+#include "store/tables/summary_walks.h"
+#include "store/tables/undo_list.h"
+#include "support/drawing_canvas.h"
+#include "support/map_tree.h"
+#include "tests/render/picture_fixtures.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/text/resource_strings.h"
+
+namespace {
+
+constexpr int kMapW = 400, kMapH = 300;
+constexpr i32 kX0 = 100000000, kY0 = 50000000, kUnitsPerPixel = 1000;
+const COLORREF kRed = RGB(255, 0, 0);
+
+Rect gMapRect;
+void TestMapRect(Rect* r) { *r = gMapRect; }
+i32 TestScale() { return GetMapScale(); }
+
+std::string Message(i16 n) { return GetMessageString(n, nullptr); }
+
+i32 FirstLiveObject(const SummaryRecord& rec, i32, void* data) {
+  if (rec.position < 0) return 0;
+  *(i32*)data = rec.position;
+  return 0;  // the last live one: the newest
+}
+
+class InsertPictureTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    RegisterWindowClasses(GetModuleHandleA(nullptr));  // the picture preview of dialog 1600
+    QDSetRect(&gMapRect, 0, 0, kMapW, kMapH);
+    ViewShellHooks hooks = {};
+    hooks.getMapRect = &TestMapRect;
+    InstallViewShellHooks(&hooks);
+    gStoreHooks.getMapScale = &TestScale;
+    savedView_ = CurrentView;
+    SetWRect(&CurrentView, kX0, kY0, kX0 + kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel);
+    FocusPoint = WPoint{kX0 + kMapW / 2 * kUnitsPerPixel, kY0 + kMapH / 2 * kUnitsPerPixel};
+    FixedScale = kNoFixedScale;
+    WriteLayerList({{"Roads", 0}, {"Locked", 1}});
+    MakeFolder("PICS");
+    WriteFile("PICS\\pic.bmp", SolidBmpBytes(300, 200, kRed));
+    WriteFilledMetaFile(PathOf("PICS\\landscape.wmf"), RGB(0, 0, 255), false);
+    explorer_ = UsesExplorerForm(kChoosePictureTemplate) != 0;
+  }
+  void TearDown() override {
+    ForgetPendingObjects();
+    DisposeObjectLists();
+    DisposeUndoList();
+    ExtendMapWarned = 0;
+    gSettings.UndoKind = 0;
+    CurrentView = savedView_;
+    gStoreHooks.getMapScale = nullptr;
+    InstallViewShellHooks(nullptr);
+    DisposeMapImages();
+    MapTreeTest::TearDown();
+  }
+
+  // The layers, and map "Alpha" in MAPA unless there is to be no map.
+  void Load(bool withMap) {
+    if (withMap) {
+      MakeFolder("MAPA");
+      WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "AL001"));
+    }
+    LoadTree();
+    ASSERT_EQ(CreateObjectLists(), 0);
+    ASSERT_EQ(CreateUndoList(), 0);
+    gSettings.EditPermission = 1;
+    roads_ = LayerNameToID("Roads");
+    LayerAt(LayerIDToIndex(roads_))->lockState = 0;
+    LayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = 1;
+    if (withMap) alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
+  }
+
+  // Everything back to a fresh tree: no lists, tables or MAPA folder.
+  void Reload(bool withMap) {
+    ForgetPendingObjects();
+    DisposeObjectLists();
+    DisposeUndoList();
+    ResetTables();
+    RemoveTree(PathOf("MAPA\\"));
+    Load(withMap);
+  }
+
+  i16 FileTemplate() const { return (i16)(kChoosePictureTemplate + (explorer_ ? kExplorerTemplateOffset : 0)); }
+  void Choose(AlertScript& script, const std::string& rel) { script.ChooseFile(FileTemplate(), PathOf(rel)); }
+  // The script of an insertion onto the existing map: "Use Existing Map",
+  // the file under the root, Object Settings ended with the item (0: not reached).
+  void ScriptExistingMap(AlertScript& script, const std::string& rel, i16 settingsEnd) {
+    script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
+    Choose(script, rel);
+    if (settingsEnd) script.Dialog(1600).Click(settingsEnd);
+  }
+
+  // The newest live object of the layer on the map, or -1.
+  i32 NewestObject(i32 map, i32 layer) {
+    i32 mi = MapIDToIndex(map);
+    if (mi < 0 || LayerIDToFileIndex(mi, layer) < 0) return -1;
+    i32 position = -1;
+    ForEachSummaryRecordAll(map, layer, &FirstLiveObject, &position, nullptr, nullptr);
+    return position;
+  }
+  i32 LiveCount(i32 map, i32 layer) {
+    i32 objects = 0, files = 0;
+    CountLayerObjects(layer, map, &objects, &files);
+    return objects;
+  }
+  BufferedFile* Obj(i32 map, i32 layer) {
+    i32 mi, fi;
+    EXPECT_EQ(AllocateSpaceForFile(map, layer, kObjFileType, 1024, &mi, &fi), 0);
+    return CurrentObjFile();
+  }
+  std::string PictureFile(i32 map, i32 layer, i32 pos) {
+    char name[kPictFileFieldSize] = "";
+    EXPECT_EQ(FSGetObjectPICTFile(Obj(map, layer), pos, name), 0);
+    return name;
+  }
+  std::string Name(i32 map, i32 layer, i32 pos) {
+    char prefix[kObjectNameBufferSize] = "", name[kObjectNameBufferSize] = "";
+    EXPECT_EQ(FSGetObjectName(Obj(map, layer), pos, prefix, name, nullptr), 0);
+    return std::string(prefix) + "|" + name;
+  }
+  WRect RectOf(i32 map, i32 layer, i32 pos) {
+    WRect r = {};
+    EXPECT_EQ(FSGetObjectWorldRect(Obj(map, layer), pos, &r), 0);
+    return r;
+  }
+  u8 TypeOf(i32 map, i32 layer, i32 pos) {
+    u8 type = 0;
+    EXPECT_EQ(FSGetObjectType(Obj(map, layer), pos, &type), 0);
+    return type;
+  }
+  // The folders directly under the program folder.
+  std::vector<std::string> Folders() const {
+    std::vector<std::string> out;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((root_ + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+      std::string n = fd.cFileName;
+      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n != "." && n != "..") out.push_back(n);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return out;
+  }
+
+  i32 alpha_ = 0, roads_ = 0;
+  bool explorer_ = false;
+  WRect savedView_ = {};
+};
+
+// Copy names and sizes on an existing map: the chosen file lands under a
+// free, safe name of at most 31 characters, and the object covers the
+// picture's pixels (scaled below 32,000) centred on the focus point.
+TEST_F(InsertPictureTest, CopiesUnderAFreeNameAndCoversThePictureAtTheFocusPoint) {
+  struct Case {
+    const char* what;
+    const char* source;                 // under PICS
+    std::vector<std::string> inFolder;  // already in MAPA
+    const char* copied;
+    int width, height;  // screen pixels of the object
+  } cases[] = {
+      {"free name", "pic.bmp", {}, "pic.bmp", 300, 200},
+      {"name taken", "pic.bmp", {"pic.bmp"}, "pic2.bmp", 300, 200},
+      {"name and 2 taken", "pic.bmp", {"PIC.BMP", "pic2.bmp"}, "pic3.bmp", 300, 200},
+      {"metafile, nine-letter base taken", "landscape.wmf", {"landscape.wmf"}, "lands2.wmf", 100, 100},
+      {"40 characters", "abcdefghijklmnopqrstuvwxyz0123456789.bmp", {}, "abcdefghijklmnopqrstuvwxyz0.bmp", 300, 200},
+      {"blanks made safe", "my photo.bmp", {}, "my_photo.bmp", 300, 200},
+      {"40,000 pixels wide", "wide.bmp", {}, "wide.bmp", 32000, 2},
+      {"unreadable bitmap", "broken.bmp", {}, "broken.bmp", 100, 100},
+  };
+  WriteFile("PICS\\abcdefghijklmnopqrstuvwxyz0123456789.bmp", SolidBmpBytes(300, 200, kRed));
+  WriteFile("PICS\\my photo.bmp", SolidBmpBytes(300, 200, kRed));
+  WriteFile("PICS\\wide.bmp", SolidBmpBytes(40000, 2, kRed));
+  WriteFile("PICS\\broken.bmp", {'B', 'M', 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reload(true);
+    for (const std::string& name : c.inFolder) WriteFile("MAPA\\" + name, {1, 2, 3});
+    AlertScript script;
+    ScriptExistingMap(script, std::string("PICS\\") + c.source, 1);
+    EXPECT_EQ(InsertPICTDialog(), 0);
+    EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : script.boxes[0].text);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_EQ(ReadFile(std::string("MAPA\\") + c.copied), ReadFile(std::string("PICS\\") + c.source));
+    for (const std::string& name : c.inFolder)
+      EXPECT_EQ(ReadFile("MAPA\\" + name), (std::vector<uint8_t>{1, 2, 3})) << "kept " << name;
+    i32 pos = NewestObject(alpha_, roads_);
+    ASSERT_GE(pos, 0);
+    EXPECT_EQ(TypeOf(alpha_, roads_, pos), kObjectPicture);
+    EXPECT_EQ(PictureFile(alpha_, roads_, pos), c.copied);
+    EXPECT_EQ(Name(alpha_, roads_, pos), std::string("|") + c.copied);
+    WRect r = RectOf(alpha_, roads_, pos);
+    double w = ((double)r.xMax - r.xMin) / kUnitsPerPixel, h = ((double)r.yMax - r.yMin) / kUnitsPerPixel;
+    EXPECT_NEAR(w, c.width, 1.0);
+    EXPECT_NEAR(h, c.height, 1.0);
+    EXPECT_NEAR((double)r.xMin / 2 + r.xMax / 2, FocusPoint.x, kUnitsPerPixel);
+    EXPECT_NEAR((double)r.yMin / 2 + r.yMax / 2, FocusPoint.y, kUnitsPerPixel);
+    EXPECT_EQ(gSettings.UndoKind, kUndoNewObject);
+    EXPECT_EQ(gSettings.Undo.ref.position, pos);
+    EXPECT_EQ(CountPendingObjects(), 1) << "the next idle step selects and shows it";
+  }
+}
+
+TEST_F(InsertPictureTest, NoMapMakesANewMapAndLayerNamedAfterThePictureAndShowsIt) {
+  Load(false);
+  ASSERT_EQ(MapCount, 0);
+  gSettings.UndoKind = kUndoNewObject;
+  AlertScript script;
+  Choose(script, "PICS\\pic.bmp");
+  script.Dialog(1600).Click(1);
+  EXPECT_EQ(InsertPICTDialog(), 0);
+  EXPECT_TRUE(script.boxes.empty());
+  ASSERT_EQ(MapCount, 1);
+  EXPECT_STREQ(MapAt(0)->name, "pic");
+  EXPECT_STREQ(MapAt(0)->code, "00000");
+  i32 layer = LayerNameToID("pic");
+  ASSERT_NE(layer, -1);
+  i32 map = MapAt(0)->mapID;
+  i32 pos = NewestObject(map, layer);
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(PictureFile(map, layer, pos), "pic.bmp");
+  WRect r = RectOf(map, layer, pos);
+  EXPECT_TRUE(CurrentView.xMin <= r.xMin && CurrentView.xMax >= r.xMax && CurrentView.yMin <= r.yMin &&
+              CurrentView.yMax >= r.yMax)
+      << "the view is the new map's";
+  EXPECT_LT((double)CurrentView.xMax - CurrentView.xMin, 2.0 * ((double)r.xMax - r.xMin));
+  EXPECT_EQ(gSettings.UndoKind, kUndoNothing);
+  EXPECT_EQ(CountPendingObjects(), 1);
+}
+
+TEST_F(InsertPictureTest, MakeNewMapPutsThePictureOnTheChosenLayerOfANewMap) {
+  Load(true);
+  i32 layers = LayerCount;
+  AlertScript script;
+  script.Dialog(kInsertPictureDialog).Click(kInsertMakeNewMap);
+  Choose(script, "PICS\\landscape.wmf");
+  script.Dialog(1600).Click(1);
+  EXPECT_EQ(InsertPICTDialog(), 0);
+  ASSERT_EQ(MapCount, 2);
+  i32 map = MapNameToID("landscape");
+  ASSERT_NE(map, -1);
+  EXPECT_EQ(LayerCount, layers) << "no new layer beside existing maps";
+  i32 pos = NewestObject(map, roads_);
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(PictureFile(map, roads_, pos), "landscape.wmf");
+  EXPECT_EQ(NewestObject(alpha_, roads_), -1);
+}
+
+TEST_F(InsertPictureTest, CancelInObjectSettingsTakesBackTheObjectAndKeepsTheCopy) {
+  Load(true);
+  AlertScript script;
+  ScriptExistingMap(script, "PICS\\pic.bmp", 3);
+  EXPECT_EQ(InsertPICTDialog(), 0);
+  EXPECT_EQ(LiveCount(alpha_, roads_), 0);
+  EXPECT_TRUE(Exists("MAPA\\pic.bmp"));
+  EXPECT_EQ(CountPendingObjects(), 0);
+}
+
+TEST_F(InsertPictureTest, CancelOrFailureAfterANewMapRemovesMapLayerAndFolder) {
+  for (bool failCopy : {false, true}) {
+    SCOPED_TRACE(failCopy ? "copy fails" : "Cancel");
+    Reload(false);
+    std::vector<std::string> before = Folders();
+    i32 layers = LayerCount;
+    // Held open without sharing, the source cannot be read for the copy.
+    HANDLE held =
+        failCopy ? CreateFileA(PathOf("PICS\\pic.bmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                 : INVALID_HANDLE_VALUE;
+    AlertScript script;
+    Choose(script, "PICS\\pic.bmp");
+    if (!failCopy) script.Dialog(1600).Click(3);
+    i32 result = InsertPICTDialog();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (failCopy) {
+      EXPECT_LT(result, 0);
+      ASSERT_EQ(script.boxes.size(), 1u);
+      EXPECT_NE(script.boxes[0].text.find("InsertPICTDialog()"), std::string::npos);
+    } else {
+      EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(MapCount, 0);
+    EXPECT_EQ(LayerCount, layers);
+    EXPECT_EQ(LayerNameToID("pic"), -1);
+    EXPECT_EQ(Folders(), before) << "the new map's folder is gone";
+  }
+}
+
+TEST_F(InsertPictureTest, RefusalsMakeNothing) {
+  struct Case {
+    const char* what;
+    bool withMap;
+    i32 editPermission;
+    i16 question;        // 0: no question; else the button clicked
+    const char* chosen;  // null: no file dialog
+    i32 result;
+    i16 message;  // 0: none
+  } cases[] = {
+      {"Cancel in the question", true, 1, kInsertCancel, nullptr, 0, 0},
+      {"picture already in the map's folder", true, 1, kInsertUseExistingMap, "MAPA\\pic.bmp", -1, kMsgPictureInFolder},
+      {"browsing user on another's map", true, 0, 0, nullptr, -1, 582},
+      {"browsing user with no map", false, 0, 0, nullptr, -1, 582},
+      {"file dialog cancelled", true, 1, kInsertUseExistingMap, "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reload(c.withMap);
+    gSettings.EditPermission = c.editPermission;
+    if (c.withMap) WriteFile("MAPA\\pic.bmp", SolidBmpBytes(300, 200, kRed));
+    i32 maps = MapCount, layers = LayerCount;
+    std::vector<std::string> folders = Folders();
+    AlertScript script;
+    if (c.question) script.Dialog(kInsertPictureDialog).Click(c.question);
+    if (c.chosen && c.chosen[0]) Choose(script, c.chosen);
+    if (c.chosen && !c.chosen[0]) script.CancelFile(FileTemplate());
+    EXPECT_EQ(InsertPICTDialog(), c.result);
+    if (c.message) {
+      ASSERT_EQ(script.boxes.size(), 1u);
+      EXPECT_EQ(script.boxes[0].text, Message(c.message));
+    } else {
+      EXPECT_TRUE(script.boxes.empty());
+    }
+    EXPECT_EQ(MapCount, maps);
+    EXPECT_EQ(LayerCount, layers);
+    EXPECT_EQ(Folders(), folders);
+    if (c.withMap) {
+      EXPECT_EQ(NewestObject(alpha_, roads_), -1);
+    }
+  }
+}
+
+TEST_F(InsertPictureTest, EveryNumberedNameTakenIsRefused) {
+  Load(true);
+  WriteFile("MAPA\\pic.bmp", {1});
+  for (int n = 2; n <= 999; ++n) WriteFile("MAPA\\pic" + std::to_string(n) + ".bmp", {1});
+  AlertScript script;
+  ScriptExistingMap(script, "PICS\\pic.bmp", 0);
+  EXPECT_EQ(InsertPICTDialog(), -1);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, Message(kMsgTooManyPictures));
+  EXPECT_EQ(NewestObject(alpha_, roads_), -1);
+}
+
+TEST_F(InsertPictureTest, APictureAtTheWorldsEdgeIsShrunkAndKeptInsideTheWorld) {
+  Load(true);
+  SetWRect(&CurrentView, 0, kY0, kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel);
+  FocusPoint = WPoint{1000, kY0 + 150 * kUnitsPerPixel};
+  AlertScript script;
+  ScriptExistingMap(script, "PICS\\pic.bmp", 1);
+  EXPECT_EQ(InsertPICTDialog(), 0);
+  i32 pos = NewestObject(alpha_, roads_);
+  ASSERT_GE(pos, 0);
+  WRect r = RectOf(alpha_, roads_, pos);
+  EXPECT_GE(r.xMin, 0);
+  EXPECT_GT(r.xMax, r.xMin);
+  EXPECT_GT(r.yMax, r.yMin);
+  EXPECT_LT(r.xMax - r.xMin, 300 * kUnitsPerPixel) << "shrunk";
+  EXPECT_NEAR(((double)r.xMax - r.xMin) / ((double)r.yMax - r.yMin), 1.5, 0.01) << "in proportion";
+}
+
+TEST_F(InsertPictureTest, TheInsertedPictureIsDrawnOverItsRectOnTheMap) {
+  Load(true);
+  AlertScript script;
+  ScriptExistingMap(script, "PICS\\pic.bmp", 1);
+  ASSERT_EQ(InsertPICTDialog(), 0);
+  FlushBufferedFiles();
+  ResetAbortPollThrottle();
+  DrawingCanvas canvas(kMapW, kMapH);
+  ASSERT_TRUE(canvas.ok());
+  DrawFlags flags = {};
+  flags.f[kDrawDirect] = 1;
+  EXPECT_EQ(DrawMap(canvas.dc(), gMapRect, CurrentView, flags), kMapDrawn);
+  // 300 x 200 pixels centred on (200, 150): (50, 50) to (350, 250).
+  for (POINT p : {POINT{200, 150}, POINT{52, 52}, POINT{347, 52}, POINT{52, 247}, POINT{347, 247}})
+    EXPECT_EQ(canvas.At(p.x, p.y), kRed) << p.x << "," << p.y;
+  for (POINT p : {POINT{46, 150}, POINT{354, 150}, POINT{200, 46}, POINT{200, 254}})
+    EXPECT_TRUE(canvas.IsWhite(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST(InsertPictureNames, BaseNamesAndCopyNames) {
+  struct Case {
+    const char* file;
+    const char* base;
+    const char* copy;
+  } cases[] = {
+      {"pic.bmp", "pic", "pic.bmp"},
+      {"map.jpeg", "map.jpeg", "map.jpeg"},  // an extension of five characters stays
+      {".bmp", ".bmp", "_bmp"},              // no shorter than the name: all base
+      {"a.b.wmf", "a.b", "a.b.wmf"},
+      {"abcdefghijklmnopqrstuvwxyz0123456789.bmp", "abcdefghijklmnopqrstuvwxyz0123456789",
+       "abcdefghijklmnopqrstuvwxyz0.bmp"},
+      {"abcdefghijklmnopqrstuvwxyz 123.bmp", "abcdefghijklmnopqrstuvwxyz 123", "abcdefghijklmnopqrstuvwxyz_.bmp"},
+      {"con.bmp", "con", "_on.bmp"},
+  };
+  for (const Case& c : cases) {
+    char base[256], copy[kPictFileFieldSize];
+    PictureBaseName(c.file, base, sizeof base);
+    EXPECT_STREQ(base, c.base) << c.file;
+    ASSERT_EQ(MakePictureCopyName(c.file, copy), 0) << c.file;
+    EXPECT_STREQ(copy, c.copy) << c.file;
+    EXPECT_LE(strlen(copy), 31u);
+  }
+}
+
+TEST(InsertPictureSize, MetafilesAndUnreadableFilesStartAt100) {
+  for (const char* path : {"C:\\nowhere\\x.wmf", "C:\\nowhere\\x.bmp", "C:\\nowhere\\bmp"}) {
+    Rect r = GetPictureImportSize(path);
+    EXPECT_EQ(r.right, 100) << path;
+    EXPECT_EQ(r.bottom, 100) << path;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool OffersPattern(const FileDialogShown& shown, const char* pattern) {
+  for (size_t i = 1; i < shown.filters.size(); i += 2)
+    if (_stricmp(shown.filters[i].c_str(), pattern) == 0) return true;
+  return false;
+}
+
+bool AnyTextHas(const AlertScript& script, const std::string& part) {
+  for (const ShownAlert& b : script.boxes)
+    if (b.text.find(part) != std::string::npos) return true;
+  for (const std::string& t : script.barTexts)
+    if (t.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The legend settings' choice: the chosen bitmap read, and a failure told once.
+TEST_F(InsertPictureTest, ChooseAndReadDibFileReadsTheChosenBitmap) {
+  Load(true);
+  WriteFile("PICS\\broken.bmp", {'B', 'M', 0, 0});
+  struct Case {
+    const char* what;
+    const char* chosen;  // under the root; null: cancelled
+    bool read;
+    bool ownReport;  // "ChooseAndReadDibFile()" reported
+  } cases[] = {
+      {"a bitmap", "PICS\\pic.bmp", true, false},
+      {"cancelled", nullptr, false, false},
+      {"not a sound bitmap", "PICS\\broken.bmp", false, true},
+      {"missing (reported by the reader alone)", "PICS\\gone.bmp", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlertScript script;
+    if (c.chosen)
+      Choose(script, c.chosen);
+    else
+      script.CancelFile(FileTemplate());
+    SFReply reply;
+    PackedDIB dib = ChooseAndReadDibFile(&reply);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_TRUE(OffersPattern(script.files[0], "*.bmp"));
+    EXPECT_EQ(dib != nullptr, c.read);
+    EXPECT_EQ(AnyTextHas(script, "ChooseAndReadDibFile()"), c.ownReport);
+    if (c.chosen && !c.read) {
+      EXPECT_EQ(script.boxes.size(), 1u) << "one report";
+    }
+    if (c.chosen) {
+      EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), PathOf(c.chosen))
+          << "the reply keeps the path";
+    }
+    if (dib) {
+      const void* header = GlobalLock(dib);
+      EXPECT_EQ(DIBWidth(header), 300);
+      EXPECT_EQ(DIBHeight(header), 200);
+      GlobalUnlock(dib);
+      DisposeDIB(dib);
+    }
+  }
+  AlertScript script;
+  Choose(script, "PICS\\landscape.wmf");
+  SFReply reply;
+  EXPECT_EQ(ChoosePictureFile(&reply), 1);
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_TRUE(OffersPattern(script.files[0], "*.wmf"));
+  EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), PathOf("PICS\\landscape.wmf"));
+}
+
+}  // namespace
