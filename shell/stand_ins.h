@@ -12,16 +12,5 @@
 #include "toolbox/glue/event_record.h"
 #include "toolbox/memory/status.h"
 
-// What the dialogs' small controls hand on: geo-referencing draws and
-// clicks nothing yet.
-void DrawGeoOverview(HWND dialog);
-void UpdateGeoOverviewFrame(HWND dialog, i32 flag);
-void GeoOverviewClick(HWND dialog, POINT where);
-void SetGeoCursor(HWND dialog);
-void DrawGeoPicture(HWND dialog);
-void GeoPictureClick(HWND dialog, POINT where);
-void DrawGeoPalette(HWND dialog);
-void GeoClick(HWND dialog, i16 item);
-
 // The window procedure of every child and control class not yet built.
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,7 @@
 
 #include "render/text_metrics.h"
 #include "shell/bars/bar_drawing.h"
+#include "shell/georef/geo_reference_dialog.h"
 #include "shell/objects/object_picture.h"
 #include "shell/preferences/legend_picture.h"
 #include "shell/stand_ins.h"

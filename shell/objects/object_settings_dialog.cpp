@@ -9,6 +9,7 @@
 #include "render/text_metrics.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
+#include "shell/georef/geo_reference_dialog.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/edit_text_dialog.h"
 #include "shell/objects/object_edit.h"
@@ -127,6 +128,16 @@ void ShowSymbolMenu(HWND dialog) {
   TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_LEFTBUTTON, desk.right, desk.top + 10, 0, dialog, nullptr);
 }
 
+constexpr i16 kGeoReferenceButton = 25;
+
+// The picture's rect fitted to two control points; the preview follows it.
+void GeoReferenceObjectPicture(HWND dialog) {
+  ObjectEdit& e = gObjectEdit;
+  GeoReferencePicture(e.ref.mapID, e.ref.layerID, e.ref.position, e.pictureFile, &e.rect);
+  HWND preview = GetDlgItem(dialog, 23);
+  if (preview) InvalidateRect(preview, nullptr, TRUE);
+}
+
 i16 ClickShapeItems(HWND dialog, i16 item) {
   switch (gObjectEdit.dialogNumber / 100 * 100) {
     case 1200:
@@ -148,6 +159,7 @@ i16 ClickShapeItems(HWND dialog, i16 item) {
       break;
     case 1600:
       if (item == 24) ToggleItemValue(dialog, 24);
+      if (item == kGeoReferenceButton) GeoReferenceObjectPicture(dialog);
       break;
     default: break;
   }

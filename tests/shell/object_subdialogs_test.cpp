@@ -9,6 +9,7 @@
 #include "shell/objects/object_picture.h"
 #include "shell/objects/set_class_dialog.h"
 #include "shell/objects/set_place_dialog.h"
+#include "support/bitmap_file.h"
 #include "support/drawing_canvas.h"
 #include "tests/shell/object_settings_fixture.h"
 #include "toolbox/dialogs/vlist.h"
@@ -93,24 +94,7 @@ TEST_F(ObjectSettingsTest, APlaceObjectsCodeMayNotRepeatAnotherPlaces) {
 
 // A 24-bit bitmap file of one colour.
 std::vector<uint8_t> SolidBitmap(int w, int h, COLORREF c) {
-  int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b(54 + stride * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put32(2, (uint32_t)b.size());
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  b[26] = 1, b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &b[54 + y * stride + x * 3];
-      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-  return b;
+  return MakeBitmapFile(w, h, [c](int, int) { return c; });
 }
 
 TEST_F(ObjectSettingsTest, PicturePreviewDrawsTheMapsPictureFittedAndFramed) {

@@ -90,6 +90,10 @@ void DrawPopup(HWND dialog, i16 item) {}
 #define POPUP50(dialogNumber, item, label, list) \
   { dialogNumber, nullptr, item, label, list, 50, 1, 0, nullptr }
 #define LATLONG(dialogNumber) POPUP(dialogNumber, 14, 0, 163), POPUP(dialogNumber, 24, 0, 164)
+// The view-only twins only show their hemispheres.
+#define SHOWN(dialogNumber, item, list) \
+  { dialogNumber, nullptr, item, 0, list, 0, 1, 1, nullptr }
+#define LATLONG_SHOWN(dialogNumber) SHOWN(dialogNumber, 14, 163), SHOWN(dialogNumber, 24, 164)
 
 PopupEntry LatLongPopups[2] = {LATLONG(2500)};
 
@@ -117,17 +121,17 @@ PopupEntry ObjectSettingsPopups[43] = {
     POPUP(2000, 5, 0, 162),
     LATLONG(2500),
     LATLONG(2100),
-    LATLONG(2101),
+    LATLONG_SHOWN(2101),
     LATLONG(2200),
-    LATLONG(2201),
+    LATLONG_SHOWN(2201),
     LATLONG(2202),
-    LATLONG(2203),
+    LATLONG_SHOWN(2203),
     LATLONG(2300),
     POPUP(2300, 34, 0, 165),
     POPUP(2300, 44, 0, 166),
-    LATLONG(2301),
-    POPUP(2301, 34, 0, 165),
-    POPUP(2301, 44, 0, 166),
+    LATLONG_SHOWN(2301),
+    SHOWN(2301, 34, 165),
+    SHOWN(2301, 44, 166),
 };
 
 PopupEntry NewPolygonPopups[1] = {POPUP(6300, 6, 0, 174)};

@@ -1,0 +1,78 @@
+// The Position/Size dialogs' hemisphere pop-ups: enabled in the editable
+// dialogs, disabled in their view-only twins, which only show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "shell/objects/object_edit.h"
+#include "shell/objects/position_size_dialog.h"
+#include "store/tables/settings_block.h"
+#include "support/alert_script.h"
+#include "support/piped_program.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/popup_menus.h"
+
+namespace {
+
+TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
+  const ObjectEdit saved = gObjectEdit;
+  const i16 format = gSettings.LatLongFormat;
+  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  struct Case {
+    u8 type;
+    i16 dialog;
+    std::vector<i16> popups;
+  } cases[] = {
+      {kObjectPoint, kPointPositionDialog, {14, 24}},
+      {kObjectPicture, kShapePositionDialog, {14, 24}},
+      {kObjectCircle, kCirclePositionDialog, {14, 24}},
+      {kObjectRect, kRectPositionDialog, {14, 24, 34, 44}},
+  };
+  for (const Case& c : cases) {
+    for (i32 editable = 0; editable <= 1; ++editable) {
+      memset(&gObjectEdit, 0, sizeof gObjectEdit);
+      gObjectEdit.ref.position = -1;
+      gObjectEdit.editable = editable;
+      gObjectEdit.type = c.type;
+      SetWRect(&gObjectEdit.rect, 100000000, 100000000, 100001000, 100001000);
+      gObjectEdit.centre = ObjectCentre(c.type, gObjectEdit.rect);
+      std::vector<i32> enabled;
+      AlertScript script;
+      script.Dialog(editable ? c.dialog : (i16)(c.dialog + 1))
+          .Call([&](HWND dialog) {
+            for (i16 item : c.popups) enabled.push_back(IsDialogItemEnabled(dialog, item) ? 1 : 0);
+          })
+          .Click(3);
+      EXPECT_EQ(PositionSizeDialog(), 0);
+      EXPECT_EQ(enabled, std::vector<i32>(c.popups.size(), editable))
+          << "dialog " << c.dialog << " editable " << editable;
+    }
+  }
+  gObjectEdit = saved;
+  gSettings.LatLongFormat = format;
+}
+
+// The view-only rectangle twin left on a private Xvfb screen for
+// georef_screenshot.sh to photograph.
+TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
+  const char* seconds = getenv("VELDRAN_GEOREF_ON_SCREEN");
+  if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
+  const ObjectEdit saved = gObjectEdit;
+  const i16 unit = gSettings.DistanceUnit;
+  gSettings.DistanceUnit = 5;  // miles
+  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  memset(&gObjectEdit, 0, sizeof gObjectEdit);
+  gObjectEdit.ref.position = -1;
+  gObjectEdit.type = kObjectRect;
+  SetWRect(&gObjectEdit.rect, 100000000, 130000000, 102500000, 131000000);
+  gObjectEdit.centre = ObjectCentre(kObjectRect, gObjectEdit.rect);
+  AlertScript script;
+  script.Dialog(kRectPositionDialog + 1).Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); }).Click(3);
+  EXPECT_EQ(PositionSizeDialog(), 0);
+  gObjectEdit = saved;
+  gSettings.DistanceUnit = unit;
+}
+
+}  // namespace
