@@ -10,6 +10,7 @@
 #include "partners/commands/import_commands.h"
 #include "partners/commands/layer_commands.h"
 #include "partners/commands/layer_control.h"
+#include "partners/commands/legend_command.h"
 #include "partners/commands/myod_command.h"
 #include "partners/commands/search_command.h"
 #include "partners/commands/show_command.h"
@@ -32,7 +33,7 @@ const IACCommand kCommands[] = {
     {"CPT?", HandleCPT, false},  {"CTRL", HandleCTRL, true},     {"DELO", HandleDELO, true},
     {"DLOV", HandleDLOV, true},  {"DRW+", HandleDRWPlus, false}, {"DRW-", HandleDRWMinus, true},
     {"FRWD", HandleFRWD, false}, {"GOTO", HandleGOTO, true},     {"HOLA", HandleHOLA, false},
-    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", nullptr, false},
+    {"IMP2", HandleIMP2, true},  {"IMPT", HandleIMPT, true},     {"LGND", HandleLGND, false},
     {"MAP ", nullptr, true},     {"MCDM", nullptr, false},       {"MENU", HandleMENU, false},
     {"MHIT", HandleMHIT, false}, {"MKOV", HandleMKOV, true},     {"MYOD", HandleMYOD, false},
     {"NAME", HandleNAME, false}, {"NBH?", HandleNBH, false},     {"OKHI", HandleOKHI, false},

@@ -8,6 +8,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
+#include "store/tables/user_legend.h"
 #include "store/tables/views_folder.h"
 #include "geometry/great_circle.h"
 #include "toolbox/memory/alerts.h"
@@ -63,8 +64,15 @@ void LoadSettings() {
 i32 SaveSettings() {
   // The live alert flag is the toolbox's; the image carries its value.
   gSettings.UseAlertBox = GetUseAlertBox();
+  // A partner's legend lasts only while the partner is there: the user's goes to the file.
+  SettingsBlock image = gSettings;
+  i32 legendShown = 0;
+  i16 legendMode = 0;
+  GetUserLegendSetting(&legendShown, &legendMode);
+  image.LegendShown = legendShown;
+  image.LegendMode = legendMode;
   i32 status = WriteFileContents(CurrentUser.volume, CurrentUser.folder, kSettingsFile, kVeldranCreator, kSettingsType,
-                                 &gSettings, kSettingsBlockSize, nullptr);
+                                 &image, kSettingsBlockSize, nullptr);
   if (status != 0) {
     StopAlert("Unable to save settings.");
     return status;
