@@ -29,6 +29,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/files/buffered_file.h"
@@ -58,12 +59,12 @@ const i32 kRunWalkLeast = 100;
 const i32 kRunWalkShortest = 5;
 
 // A list line as the walks look it up: sorted by ID within its layer file.
-// The single walk fills only the ID text of object; the run walk parses
-// the whole line.
+// The single walk leaves map and layer unset.
 struct ShowEntry {
-  ObjectLine object;
-  const std::string* line;
+  char id[17];
+  i32 mapID, layerID;
   i32 found;
+  const std::string* line;
 };
 
 struct ShowRun {
@@ -75,6 +76,7 @@ struct ShowRun {
   char missingMap[48];
   std::vector<ShowEntry> entries;
   std::vector<const std::string*> unparsed;
+  std::vector<ObjectRef> walkFound;  // by the walk going on, to be queued
   // The layer file a walk goes over, and its entries.
   ShowEntry* walk;
   i32 walkCount;
@@ -121,19 +123,19 @@ void UpperCaseID(char id[17]) {
 }
 
 i32 CompareShowEntries(const ShowEntry& a, const ShowEntry& b) {
-  if (a.object.mapID != b.object.mapID) return a.object.mapID < b.object.mapID ? -1 : 1;
-  if (a.object.layerID != b.object.layerID) return a.object.layerID < b.object.layerID ? -1 : 1;
-  return CompareObjectIDs(a.object.idText, b.object.idText);
+  if (a.mapID != b.mapID) return a.mapID < b.mapID ? -1 : 1;
+  if (a.layerID != b.layerID) return a.layerID < b.layerID ? -1 : 1;
+  return CompareObjectIDs(a.id, b.id);
 }
 
 // The walked entries that carry the ID: the first and their count.
 ShowEntry* FindSortedID(const ShowRun& run, const char* id, i32* count) {
   ShowEntry* first = run.walk;
   ShowEntry* end = run.walk + run.walkCount;
-  first = std::lower_bound(
-      first, end, id, [](const ShowEntry& e, const char* key) { return CompareObjectIDs(e.object.idText, key) < 0; });
+  first = std::lower_bound(first, end, id,
+                           [](const ShowEntry& e, const char* key) { return CompareObjectIDs(e.id, key) < 0; });
   ShowEntry* last = first;
-  while (last < end && CompareObjectIDs(last->object.idText, id) == 0) last++;
+  while (last < end && CompareObjectIDs(last->id, id) == 0) last++;
   *count = (i32)(last - first);
   return first;
 }
@@ -196,13 +198,29 @@ i32 ShowOneSummaryRecord(const SummaryRecord& rec, i32, void* data) {
     }
   }
   if (!line) return 0;
-  i32 status = ShowOnMap(run->mapID, run->layerID, rec.position, run->select, run->zoom, kShowAdd, nullptr);
-  if (status != 0) {
-    ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
-    return run->status = status;
-  }
+  ObjectRef ref;
+  MakeObjectRef(&ref, run->mapID, run->layerID, rec.position);
+  run->walkFound.push_back(ref);
   run->shown += count;
   return 0;
+}
+
+// The objects one walk found go to the queue in one piece, in summary
+// order: growing the queue object by object copies it each time.
+i32 QueueWalkFound(ShowRun* run) {
+  i32 n = (i32)run->walkFound.size();
+  if (n == 0) return 0;
+  Handle list = MyNewHandle(n * kObjectRefSize);
+  if (!list) {
+    ReportTechError("ShowOneSummaryRecord", "MyNewHandle", memFullErr);
+    return memFullErr;
+  }
+  memcpy(*list, run->walkFound.data(), (size_t)n * kObjectRefSize);
+  run->walkFound.clear();
+  i32 status = ShowOnMap(0, 0, 0, run->select, run->zoom, kShowAdd, list);
+  DisposeHandle(list);
+  if (status != 0) ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
+  return status;
 }
 
 i32 FreeSlot() {
@@ -246,14 +264,13 @@ i32 SingleWalk(ShowRun* run) {
   if (!HasLayerFile(run->mapID, run->layerID)) return 0;
   for (const std::string& line : run->lines) {
     ShowEntry entry = {};
-    memcpy(entry.object.idText, line.data(), std::min<size_t>(16, line.size()));
-    UpperCaseID(entry.object.idText);
+    memcpy(entry.id, line.data(), std::min<size_t>(16, line.size()));
+    UpperCaseID(entry.id);
     entry.line = &line;
     run->entries.push_back(entry);
   }
-  std::stable_sort(run->entries.begin(), run->entries.end(), [](const ShowEntry& a, const ShowEntry& b) {
-    return CompareObjectIDs(a.object.idText, b.object.idText) < 0;
-  });
+  std::stable_sort(run->entries.begin(), run->entries.end(),
+                   [](const ShowEntry& a, const ShowEntry& b) { return CompareObjectIDs(a.id, b.id) < 0; });
   run->walk = run->entries.data();
   run->walkCount = (i32)run->entries.size();
   i32 n = 0, failed = 0;
@@ -281,6 +298,7 @@ i32 SingleWalk(ShowRun* run) {
   if (failed == 0 || !run->control) {
     status = ForEachSummaryRecordAll(run->mapID, run->layerID, ShowOneSummaryRecord, run, nullptr, nullptr);
     if (status == 0) status = run->status;
+    if (status == 0) status = QueueWalkFound(run);
   }
   if (run->control && run->toFile && run->tdo.ref) FSCloseBuf(&run->tdo);
   if (run->control) {
@@ -332,14 +350,17 @@ i32 BuildShowEntries(ShowRun* run) {
   i32 known = 0;
   run->entries.reserve(run->lines.size());
   for (const std::string& text : run->lines) {
-    ShowEntry entry = {};
-    if (ParseObjectLine(text.c_str(), &entry.object) != 0) {
+    ObjectLine o;
+    if (ParseObjectLine(text.c_str(), &o) != 0) {
       run->unparsed.push_back(&text);
       continue;
     }
-    UpperCaseID(entry.object.idText);
+    ShowEntry entry = {};
+    memcpy(entry.id, o.idText, sizeof entry.id);
+    UpperCaseID(entry.id);
+    entry.mapID = o.mapID;
+    entry.layerID = o.layerID;
     entry.line = &text;
-    const ObjectLine& o = entry.object;
     if (o.mapID != -1 && o.layerID != -1) known++;
     // The alert names the last missing map of the list, in the list's order.
     if (o.mapID == -1 && o.mapText[0]) snprintf(run->missingMap, sizeof run->missingMap, "%s", o.mapText);
@@ -349,22 +370,24 @@ i32 BuildShowEntries(ShowRun* run) {
 }
 
 void NoteEntryNotFound(ShowRun* run, const ShowEntry& entry) {
-  const ObjectLine& o = entry.object;
   if (!run->writeList) return;
-  std::string text = std::string(o.idText) + "\t" + o.layerText + "\t" + o.mapText;
+  ObjectLine o;
+  ParseObjectLine(entry.line->c_str(), &o);
+  std::string text = std::string(entry.id) + "\t" + o.layerText + "\t" + o.mapText;
   NoteNotFound(*run, text);
 }
 
 // Entries [first, end) name one known map and layer: one walk of that
 // layer file's summary records finds them all.
 i32 WalkOneRun(ShowRun* run, ShowEntry* first, ShowEntry* end) {
-  if (HasLayerFile(first->object.mapID, first->object.layerID)) {
+  if (HasLayerFile(first->mapID, first->layerID)) {
     run->walk = first;
     run->walkCount = (i32)(end - first);
-    run->mapID = first->object.mapID;
-    run->layerID = first->object.layerID;
+    run->mapID = first->mapID;
+    run->layerID = first->layerID;
     i32 status = ForEachSummaryRecordAll(run->mapID, run->layerID, ShowOneSummaryRecord, run, nullptr, nullptr);
     if (status == 0) status = run->status;
+    if (status == 0) status = QueueWalkFound(run);
     if (status != 0) return status;
   }
   for (ShowEntry* e = first; e < end; e++) {
@@ -374,11 +397,10 @@ i32 WalkOneRun(ShowRun* run, ShowEntry* first, ShowEntry* end) {
 }
 
 i32 ShowOneEntry(ShowRun* run, const ShowEntry& entry) {
-  const ObjectLine& o = entry.object;
   ObjectRef ref;
   i32 found = 0;
-  if (o.mapID != -1 && o.layerID != -1) {
-    i32 status = FindObjectByID(o.idText, o.mapID, o.layerID, &ref, &found);
+  if (entry.mapID != -1 && entry.layerID != -1) {
+    i32 status = FindObjectByID(entry.id, entry.mapID, entry.layerID, &ref, &found);
     if (status != 0) return status;
   }
   if (!found) {
@@ -398,8 +420,8 @@ i32 RunWalk(ShowRun* run) {
   ShowEntry* end = all + run->entries.size();
   for (ShowEntry* e = all; e < end;) {
     ShowEntry* last = e + 1;
-    if (e->object.mapID != -1 && e->object.layerID != -1) {
-      while (last < end && last->object.mapID == e->object.mapID && last->object.layerID == e->object.layerID) last++;
+    if (e->mapID != -1 && e->layerID != -1) {
+      while (last < end && last->mapID == e->mapID && last->layerID == e->layerID) last++;
     }
     i32 status;
     if (last - e >= kRunWalkShortest) {
