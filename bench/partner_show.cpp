@@ -1,6 +1,6 @@
 // Times SHOW of 10,000 object lines: all on one layer file (the single
 // walk, with and without CTRL) and spread over 20 layer files on two maps
-// (line by line). The maps are imported from a generated QIE text into a
+// (the run walk, and line by line, which ANYLAYER forces). The maps are imported from a generated QIE text into a
 // scratch program folder.
 // Usage: partner_show [line count (default 10000)] [scratch folder]
 #include <windows.h>
@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
 
   Time("one layer file, single walk", oneList, "NONOTFOUNDALERT", count);
   Time("one layer file, single walk, CTRL (slot)", oneList, "NONOTFOUNDALERT CTRL", count);
-  Time("20 layer files on two maps, line by line", manyList, "NONOTFOUNDALERT", count);
+  Time("20 layer files on two maps, run walk", manyList, "NONOTFOUNDALERT", count);
+  Time("20 layer files on two maps, line by line", manyList, "NONOTFOUNDALERT ANYLAYER", count);
   CloseBufferedFiles();
   RemoveBenchTree(root);
   return 0;

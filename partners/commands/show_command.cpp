@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/files/buffered_file.h"
@@ -50,6 +52,20 @@ const u32 kTextCreator = ('t' << 24) | ('t' << 16) | ('x' << 8) | 't';
 const u32 kTextFileType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 const i32 kRGBLineLength = 27;
 const i32 kSlotReserve = 30000;
+// When the run walk pays: lines in all, lines on known layer files, and
+// entries in one run.
+const size_t kRunWalkFewestLines = 9;
+const i32 kRunWalkLeast = 100;
+const i32 kRunWalkShortest = 5;
+
+// A list line as the walks look it up: sorted by ID within its layer file.
+// The single walk leaves map and layer unset.
+struct ShowEntry {
+  char id[17];
+  i32 mapID, layerID;
+  i32 found;
+  const std::string* line;
+};
 
 struct ShowRun {
   std::vector<std::string> lines;  // without their CR
@@ -58,8 +74,12 @@ struct ShowRun {
   i32 rgb, control, writeList;
   i32 shown;
   char missingMap[48];
-  // The single walk.
-  std::vector<const std::string*> sorted;
+  std::vector<ShowEntry> entries;
+  std::vector<const std::string*> unparsed;
+  std::vector<ObjectRef> walkFound;  // by the walk going on, to be queued
+  // The layer file a walk goes over, and its entries.
+  ShowEntry* walk;
+  i32 walkCount;
   i32 mapID, layerID;
   BufferedFile tdo;
   i32 toFile, slot;
@@ -94,23 +114,30 @@ void SplitLines(std::string text, std::vector<std::string>* lines) {
   }
 }
 
-i32 CompareIDs(const std::string* a, const std::string* b) { return memcmp(a->data(), b->data(), 16); }
+i32 CompareObjectIDs(const char* a, const char* b) { return memcmp(a, b, 16); }
 
-// The lines of the sorted list that carry the ID: first index and count.
-i32 FindSortedID(const ShowRun& run, const char* id, i32* count) {
-  i32 low = 0, high = (i32)run.sorted.size();
-  while (low < high) {
-    i32 mid = (low + high) / 2;
-    if (memcmp(run.sorted[mid]->data(), id, 16) < 0) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  i32 n = 0;
-  while (low + n < (i32)run.sorted.size() && memcmp(run.sorted[low + n]->data(), id, 16) == 0) n++;
-  *count = n;
-  return low;
+// Summary IDs read as upper-case text; a partner's lower-case digits name
+// the same objects, as they do line by line.
+void UpperCaseID(char id[17]) {
+  for (i32 i = 0; i < 16 && id[i]; i++) id[i] = (char)toupper((unsigned char)id[i]);
+}
+
+i32 CompareShowEntries(const ShowEntry& a, const ShowEntry& b) {
+  if (a.mapID != b.mapID) return a.mapID < b.mapID ? -1 : 1;
+  if (a.layerID != b.layerID) return a.layerID < b.layerID ? -1 : 1;
+  return CompareObjectIDs(a.id, b.id);
+}
+
+// The walked entries that carry the ID: the first and their count.
+ShowEntry* FindSortedID(const ShowRun& run, const char* id, i32* count) {
+  ShowEntry* first = run.walk;
+  ShowEntry* end = run.walk + run.walkCount;
+  first = std::lower_bound(first, end, id,
+                           [](const ShowEntry& e, const char* key) { return CompareObjectIDs(e.id, key) < 0; });
+  ShowEntry* last = first;
+  while (last < end && CompareObjectIDs(last->id, id) == 0) last++;
+  *count = (i32)(last - first);
+  return first;
 }
 
 void CodeOfLine(const ShowRun& run, const std::string* line, char code[5]) {
@@ -155,8 +182,9 @@ i32 ShowOneSummaryRecord(const SummaryRecord& rec, i32, void* data) {
   char idText[17];
   ObjectIDToText(rec.id, idText);
   i32 count = 0;
-  i32 at = FindSortedID(*run, idText, &count);
-  const std::string* line = count ? run->sorted[at] : nullptr;
+  ShowEntry* found = FindSortedID(*run, idText, &count);
+  for (i32 i = 0; i < count; i++) found[i].found = 1;
+  const std::string* line = count ? found->line : nullptr;
   char code[5];
   CodeOfLine(*run, line, code);
   if (run->control && !alias) {
@@ -170,13 +198,29 @@ i32 ShowOneSummaryRecord(const SummaryRecord& rec, i32, void* data) {
     }
   }
   if (!line) return 0;
-  i32 status = ShowOnMap(run->mapID, run->layerID, rec.position, run->select, run->zoom, kShowAdd, nullptr);
-  if (status != 0) {
-    ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
-    return run->status = status;
-  }
+  ObjectRef ref;
+  MakeObjectRef(&ref, run->mapID, run->layerID, rec.position);
+  run->walkFound.push_back(ref);
   run->shown += count;
   return 0;
+}
+
+// The objects one walk found go to the queue in one piece, in summary
+// order: growing the queue object by object copies it each time.
+i32 QueueWalkFound(ShowRun* run) {
+  i32 n = (i32)run->walkFound.size();
+  if (n == 0) return 0;
+  Handle list = MyNewHandle(n * kObjectRefSize);
+  if (!list) {
+    ReportTechError("ShowOneSummaryRecord", "MyNewHandle", memFullErr);
+    return memFullErr;
+  }
+  memcpy(*list, run->walkFound.data(), (size_t)n * kObjectRefSize);
+  run->walkFound.clear();
+  i32 status = ShowOnMap(0, 0, 0, run->select, run->zoom, kShowAdd, list);
+  DisposeHandle(list);
+  if (status != 0) ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
+  return status;
 }
 
 i32 FreeSlot() {
@@ -208,10 +252,27 @@ void ChooseControlWay(ShowRun* run) {
   run->toFile = 0;
 }
 
+// A known map need not have every layer; one without the layer holds none
+// of the listed objects.
+i32 HasLayerFile(i32 mapID, i32 layerID) {
+  i32 mapIndex = MapIDToIndex(mapID);
+  return mapIndex >= 0 && LayerIDToFileIndex(mapIndex, layerID) >= 0;
+}
+
 i32 SingleWalk(ShowRun* run) {
-  for (const std::string& line : run->lines) run->sorted.push_back(&line);
-  std::stable_sort(run->sorted.begin(), run->sorted.end(),
-                   [](const std::string* a, const std::string* b) { return CompareIDs(a, b) < 0; });
+  // Not found, as line by line: no technical error, no control.
+  if (!HasLayerFile(run->mapID, run->layerID)) return 0;
+  for (const std::string& line : run->lines) {
+    ShowEntry entry = {};
+    memcpy(entry.id, line.data(), std::min<size_t>(16, line.size()));
+    UpperCaseID(entry.id);
+    entry.line = &line;
+    run->entries.push_back(entry);
+  }
+  std::stable_sort(run->entries.begin(), run->entries.end(),
+                   [](const ShowEntry& a, const ShowEntry& b) { return CompareObjectIDs(a.id, b.id) < 0; });
+  run->walk = run->entries.data();
+  run->walkCount = (i32)run->entries.size();
   i32 n = 0, failed = 0;
   i32 mapIndex = 0, fileIndex = 0;
   if (run->control) {
@@ -237,6 +298,7 @@ i32 SingleWalk(ShowRun* run) {
   if (failed == 0 || !run->control) {
     status = ForEachSummaryRecordAll(run->mapID, run->layerID, ShowOneSummaryRecord, run, nullptr, nullptr);
     if (status == 0) status = run->status;
+    if (status == 0) status = QueueWalkFound(run);
   }
   if (run->control && run->toFile && run->tdo.ref) FSCloseBuf(&run->tdo);
   if (run->control) {
@@ -270,6 +332,110 @@ i32 SingleWalk(ShowRun* run) {
   return status;
 }
 
+// A failed queueing is reported as the failure it is, never counted as shown.
+i32 QueueFoundObject(ShowRun* run, const ObjectRef& ref) {
+  i32 status = ShowOnMap(ref.mapID, ref.layerID, ref.position, run->select, run->zoom, kShowAdd, nullptr);
+  if (status != 0) {
+    ReportTechError("HandleSHOW", "ShowOnMap", status);
+    return status;
+  }
+  run->shown++;
+  return 0;
+}
+
+// The run walk pays when many lines name known layer files: an entry for
+// each line that parses, and 1 when at least 100 of them (and a tenth of
+// all lines) name a known map and layer.
+i32 BuildShowEntries(ShowRun* run) {
+  i32 known = 0;
+  run->entries.reserve(run->lines.size());
+  for (const std::string& text : run->lines) {
+    ObjectLine o;
+    if (ParseObjectLine(text.c_str(), &o) != 0) {
+      run->unparsed.push_back(&text);
+      continue;
+    }
+    ShowEntry entry = {};
+    memcpy(entry.id, o.idText, sizeof entry.id);
+    UpperCaseID(entry.id);
+    entry.mapID = o.mapID;
+    entry.layerID = o.layerID;
+    entry.line = &text;
+    if (o.mapID != -1 && o.layerID != -1) known++;
+    // The alert names the last missing map of the list, in the list's order.
+    if (o.mapID == -1 && o.mapText[0]) snprintf(run->missingMap, sizeof run->missingMap, "%s", o.mapText);
+    run->entries.push_back(entry);
+  }
+  return known >= kRunWalkLeast && (size_t)known * 10 >= run->lines.size();
+}
+
+void NoteEntryNotFound(ShowRun* run, const ShowEntry& entry) {
+  if (!run->writeList) return;
+  ObjectLine o;
+  ParseObjectLine(entry.line->c_str(), &o);
+  std::string text = std::string(entry.id) + "\t" + o.layerText + "\t" + o.mapText;
+  NoteNotFound(*run, text);
+}
+
+// Entries [first, end) name one known map and layer: one walk of that
+// layer file's summary records finds them all.
+i32 WalkOneRun(ShowRun* run, ShowEntry* first, ShowEntry* end) {
+  if (HasLayerFile(first->mapID, first->layerID)) {
+    run->walk = first;
+    run->walkCount = (i32)(end - first);
+    run->mapID = first->mapID;
+    run->layerID = first->layerID;
+    i32 status = ForEachSummaryRecordAll(run->mapID, run->layerID, ShowOneSummaryRecord, run, nullptr, nullptr);
+    if (status == 0) status = run->status;
+    if (status == 0) status = QueueWalkFound(run);
+    if (status != 0) return status;
+  }
+  for (ShowEntry* e = first; e < end; e++) {
+    if (!e->found) NoteEntryNotFound(run, *e);
+  }
+  return 0;
+}
+
+i32 ShowOneEntry(ShowRun* run, const ShowEntry& entry) {
+  ObjectRef ref;
+  i32 found = 0;
+  if (entry.mapID != -1 && entry.layerID != -1) {
+    i32 status = FindObjectByID(entry.id, entry.mapID, entry.layerID, &ref, &found);
+    if (status != 0) return status;
+  }
+  if (!found) {
+    NoteEntryNotFound(run, entry);
+    return 0;
+  }
+  return QueueFoundObject(run, ref);
+}
+
+// Entries sorted by layer file: a run of more than 4 on one layer file is
+// found by one walk of it, any other entry by itself.
+i32 RunWalk(ShowRun* run) {
+  for (const std::string* text : run->unparsed) NoteNotFound(*run, *text);
+  std::stable_sort(run->entries.begin(), run->entries.end(),
+                   [](const ShowEntry& a, const ShowEntry& b) { return CompareShowEntries(a, b) < 0; });
+  ShowEntry* all = run->entries.data();
+  ShowEntry* end = all + run->entries.size();
+  for (ShowEntry* e = all; e < end;) {
+    ShowEntry* last = e + 1;
+    if (e->mapID != -1 && e->layerID != -1) {
+      while (last < end && last->mapID == e->mapID && last->layerID == e->layerID) last++;
+    }
+    i32 status;
+    if (last - e >= kRunWalkShortest) {
+      status = WalkOneRun(run, e, last);
+      e = last;
+    } else {
+      status = ShowOneEntry(run, *e);
+      e++;
+    }
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
 i32 LineByLine(ShowRun* run) {
   for (const std::string& text : run->lines) {
     ObjectLine line;
@@ -284,13 +450,8 @@ i32 LineByLine(ShowRun* run) {
       if (line.mapID == -1 && line.mapText[0]) snprintf(run->missingMap, sizeof run->missingMap, "%s", line.mapText);
       continue;
     }
-    i32 status = ShowOnMap(ref.mapID, ref.layerID, ref.position, run->select, run->zoom, kShowAdd, nullptr);
-    if (status != 0) {
-      // Reported as the failure it is, never counted as shown.
-      ReportTechError("HandleSHOW", "ShowOnMap", status);
-      return status;
-    }
-    run->shown++;
+    i32 status = QueueFoundObject(run, ref);
+    if (status != 0) return status;
   }
   return 0;
 }
@@ -356,6 +517,8 @@ i32 ShowList(ShowRun* run, const std::string& text) {
   if (single && !run->writeList) {
     status = SingleWalk(run);
     run->walkFailed = status != 0;
+  } else if (!run->control && !any && run->lines.size() >= kRunWalkFewestLines && BuildShowEntries(run)) {
+    status = RunWalk(run);
   } else {
     if (run->control) {
       StopAlert(single

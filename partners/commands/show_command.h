@@ -2,8 +2,9 @@
 // on the maps and queued for showing; on one layer file with CTRL or
 // RGBCONTROL the partner's colours also take over that file's drawing,
 // through <n>.TDO or a memory slot. Lists on one layer file are found by
-// one walk of its summary records against the sorted lines; any other
-// list line by line.
+// one walk of its summary records against the sorted lines; long lists
+// over many layer files by one such walk per run of lines on one layer
+// file; any other list line by line.
 #pragma once
 #include "toolbox/memory/status.h"
 

@@ -4,6 +4,7 @@
 // format refusals and UPDATE's YROD.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "exchange/search/show_on_map.h"
@@ -47,6 +48,31 @@ const char kStreet[] = "33B2C8A1000A0002^tRoads^tHarbor";
 const char kLot[] = "33B2C8A1000A0004^tRoads^tHarbor";
 const char kFarm[] = "33B2C8A1000A0009^tSites^tInland";
 
+// k wells and pumps, one object each, on three layer files: Wells on
+// Harbor and Inland, Pumps on Harbor, k = 0..119 in turn.
+std::string SpreadID(int k) {
+  char id[17];
+  snprintf(id, sizeof id, "44C00000000%05X", k);
+  return id;
+}
+const char* const kSpreadFiles[3][2] = {{"Wells", "Harbor"}, {"Pumps", "Harbor"}, {"Wells", "Inland"}};
+std::string SpreadQIE(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    char record[400];
+    snprintf(record, sizeof record,
+             "\"OWNR\" \"KEY2\" \"00000\" \"03/15/97\" 2\r\n"
+             "\"\" \"Site %d\" 0 \"%s\" \"%s\" POINT \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+             "RED 1 LANDMARK %f 38.000000\r\n\r\n",
+             k, kSpreadFiles[k % 3][0], kSpreadFiles[k % 3][1], SpreadID(k).c_str(), -121.0 + 0.001 * k);
+    text += record;
+  }
+  return text;
+}
+std::string SpreadLine(int k) {
+  return SpreadID(k) + "^t" + kSpreadFiles[k % 3][0] + "^t" + kSpreadFiles[k % 3][1] + "^r";
+}
+
 TEST_F(PartnerShow, OptionsGiveTheZoomAndSelectModes) {
   struct {
     const char* options;
@@ -89,6 +115,9 @@ TEST_F(PartnerShow, LinesAreQueuedAndTheMissingAreNamed) {
       {std::string(kFarm) + "^r33B2C8A1000A0001^tSites^t%s%n Harbour", "",
        "One or more objects could not be shown because the map %s%n Harbour is not present."},
       {"33B2C8A1000A0009^tSites^tHarbor", "ANYMAP", ""},
+      {"33b2c8a1000a0002^tRoads^tHarbor", "", ""},
+      // Inland has no Roads: not found, not a failure of the walk.
+      {"33B2C8A1000A0002^tRoads^tInland", "CTRL", "One or more of the objects to be shown were not found."},
   };
   for (const auto& c : cases) {
     script.boxes.clear();
@@ -100,6 +129,51 @@ TEST_F(PartnerShow, LinesAreQueuedAndTheMissingAreNamed) {
       EXPECT_EQ(script.boxes[0].text, c.alert);
     }
   }
+}
+
+TEST_F(PartnerShow, ListsOverManyLayerFilesAreFoundRunByRun) {
+  WriteText("spread.QIE", SpreadQIE(120));
+  ASSERT_EQ(ImportFile(GetPathVolume(Folder().c_str()), Dir(), "spread.QIE", nullptr), 0);
+  UnlockLayers();
+  // 120 lines on three layer files (one line twice, one ID in a run that
+  // is not there), a short run of two lines, two maps that are not
+  // present (the alert names the later) and a line that does not parse.
+  std::string list = SpreadID(4) + "^tPumps^tMu^r";
+  for (int k = 0; k < 120; ++k) list += SpreadLine(k);
+  list += SpreadLine(7) + "FFFFFFFFFFFFFFFF^tWells^tHarbor^r";
+  list += std::string(kFarm) + "^r" + std::string(kFarm) + "^r";
+  list += SpreadID(3) + "^tWells^tAtlantis^rnot a line^r";
+
+  AlertScript script;
+  EXPECT_EQ(Ask("SHOW", "LST2=" + list + "|OPTN=SELECT"), "none");
+  EXPECT_EQ(CountPendingObjects(), 122) << "a run's object once, the short run's lines each by itself";
+  EXPECT_EQ(PendingShowList.selectMode, kSelectReplace);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "One or more objects could not be shown because the map Atlantis is not present.");
+
+  // With WRITELST2TOFILE the lines not shown are listed: the one that does
+  // not parse as it came, the others as ID, layer and map.
+  sWriteList = 1;
+  script.boxes.clear();
+  ForgetPendingObjects();
+  EXPECT_EQ(Ask("SHOW", "LST2=" + list + "|OPTN=NONOTFOUNDALERT"), "none");
+  EXPECT_TRUE(script.boxes.empty());
+  EXPECT_EQ(CountPendingObjects(), 122);
+  std::string notFound = ReadText(Folder() + "NotFound.TXT");
+  EXPECT_EQ(notFound.substr(0, 12), "not a line\r\n");
+  EXPECT_NE(notFound.find(SpreadID(3) + "\tWells\tAtlantis\r\n"), std::string::npos) << notFound;
+  EXPECT_NE(notFound.find("FFFFFFFFFFFFFFFF\tWells\tHarbor\r\n"), std::string::npos) << notFound;
+  EXPECT_EQ(notFound.size(), 12u + 33 + 31 + 27) << notFound;
+
+  // A missing layer file leaves its run unfound, as line by line would.
+  sWriteList = 0;
+  script.boxes.clear();
+  ForgetPendingObjects();
+  std::string pumps;
+  for (int k = 0; k < 120; ++k) pumps += SpreadID(k) + "^tPumps^tInland^r";
+  EXPECT_EQ(Ask("SHOW", "LST2=" + list + pumps), "none");
+  EXPECT_EQ(CountPendingObjects(), 122);
+  ASSERT_EQ(script.boxes.size(), 1u);
 }
 
 TEST_F(PartnerShow, ControlOfOneLayerFileGoesToASlotOrToItsTDO) {
