@@ -1,7 +1,6 @@
 // What the shell calls of partner messaging, in the form start-up and the
-// main window use: binding with the program's signature and window,
-// greetings to every partner, and the least form of clearing partners'
-// layer controls (which come with partner layer control).
+// main window use: binding with the program's signature and window, and
+// greetings to every partner.
 #pragma once
 #include <windows.h>
 

@@ -2,7 +2,9 @@
 
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
-#include "shell/stand_ins.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/tools/tool_palette.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/glue/window_glue.h"
 #include "toolbox/text/resource_strings.h"

@@ -1,5 +1,5 @@
-// The least form of the shell's layer samples: the shapes it draws in its
-// layer dialogs, which the legend shows beside each line or area layer.
+// The layer samples: the shapes the layer dialogs draw, which the legend
+// also shows beside each line or area layer.
 #include <windows.h>
 
 #include "render/boxes/legend.h"

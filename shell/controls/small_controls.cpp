@@ -5,7 +5,9 @@
 #include "shell/georef/geo_reference_dialog.h"
 #include "shell/objects/object_picture.h"
 #include "shell/preferences/legend_picture.h"
-#include "shell/stand_ins.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/tools/tool_palette.h"
 #include "shell/views/views_dialog.h"
 #include "toolbox/drawing/port_fonts.h"
 
