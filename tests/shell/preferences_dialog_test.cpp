@@ -17,6 +17,7 @@
 #include "shell/window_classes.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_block.h"
+#include "shell/objects/picture_file_choice.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -27,7 +28,10 @@
 namespace {
 
 constexpr i16 kPrefs = 100;
-constexpr i16 kPictureChooser = 3800;
+// The chooser runs in its Explorer form where this system has one.
+i16 PictureChooser() {
+  return (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
+}
 
 i16 I16At(i32 offset) {
   i16 v;
@@ -339,7 +343,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   bool pendingWhileOpen = false;
   {
     AlertScript script;
-    script.ChooseFile(kPictureChooser, PathOf("ART\\legend.bmp"));
+    script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
     script.Dialog(kPrefs)
         .Click(13)
         .Click(503)
@@ -361,7 +365,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   EXPECT_EQ(LegendBytes(), old);
   {
     AlertScript script;
-    script.ChooseFile(kPictureChooser, PathOf("ART\\legend.bmp"));
+    script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
     script.Dialog(kPrefs).Click(13).Click(504).Click(1);
     PreferencesDialog();
   }
@@ -380,8 +384,8 @@ TEST_F(PreferencesTest, PickingTheOwnLegendDropsThePendingPicture) {
   const std::string old = LegendBytes();
   std::vector<bool> pending;
   AlertScript script;
-  script.ChooseFile(kPictureChooser, PathOf("ART\\other.bmp"));
-  script.ChooseFile(kPictureChooser, PathOf("legend.bmp"));
+  script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
+  script.ChooseFile(PictureChooser(), PathOf("legend.bmp"));
   script.Dialog(kPrefs)
       .Click(13)
       .Click(504)
@@ -400,8 +404,8 @@ TEST_F(PreferencesTest, CancelledOrUnreadableChoiceKeepsTheLegend) {
   WriteFile("broken.bmp", std::vector<uint8_t>{'B', 'M', 1, 2, 3});
   const std::string old = LegendBytes();
   AlertScript script;
-  script.CancelFile(kPictureChooser);
-  script.ChooseFile(kPictureChooser, PathOf("broken.bmp"));
+  script.CancelFile(PictureChooser());
+  script.ChooseFile(PictureChooser(), PathOf("broken.bmp"));
   script.Dialog(kPrefs).Click(13).Click(504).Click(504).Click(1);
   PreferencesDialog();
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
@@ -420,7 +424,7 @@ TEST_F(PreferencesTest, LegendThatCannotBeReplacedStaysAndIsReported) {
       CreateFileA(PathOf("legend.bmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   AlertScript script;
-  script.ChooseFile(kPictureChooser, PathOf("ART\\other.bmp"));
+  script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
   script.Dialog(kPrefs).Click(13).Click(504).Click(1);
   PreferencesDialog();
   CloseHandle(held);
@@ -468,7 +472,7 @@ TEST_F(LegendClipboardTest, FileAnswerSkipsTheClipboard) {
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
   script.Dialog(3700).Click(2);
-  script.CancelFile(kPictureChooser);
+  script.CancelFile(PictureChooser());
   EXPECT_EQ(ChooseLegendPicture(), -1);
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
 }
