@@ -18,7 +18,7 @@
 #include "shell/editing/segment_settings_dialog.h"
 #include "shell/layers/scale_ranges.h"
 #include "store/records/object_vertex_edit.h"
-#include "editing_fixture.h"
+#include "street_editing_fixture.h"
 
 namespace {
 
@@ -69,29 +69,14 @@ void HoldForPicture(HWND dialog, const char* name, const std::string& text = "")
   while (!Exists(base + ".taken") && GetTickCount() < end) PumpFor(20);
 }
 
-class EditingOnScreen : public EditingTest {
+class EditingOnScreen : public StreetEditingTest {
  protected:
   void SetUp() override {
-    EditingTest::SetUp();
+    StreetEditingTest::SetUp();
     if (Folder().empty()) GTEST_SKIP() << "runs on Xvfb through editing_screenshot.sh";
     CombinationKind = kCombineUnion;
     std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
     EnvelopeUnit = -1;
-  }
-  ObjectRef Street(i32 layer, std::vector<Pt> pts) {
-    ObjectRef r = Make(alpha_, layer, kObjectPolyline, pts, "Main St");
-    AttributeRecord a = {};
-    a.values[kAttrTLID] = 777;
-    a.values[kAttrVERS] = 1094;
-    a.values[kAttrSAL] = 100;
-    a.values[kAttrEAL] = 198;
-    a.values[kAttrSAR] = 101;
-    a.values[kAttrEAR] = 199;
-    a.values[kAttrZCL] = 12345;
-    a.values[kAttrZCR] = 54321;
-    AttributeRecord previous;
-    EXPECT_EQ(SetObjectSegAttributes(&r, 1, a, &previous), 0);
-    return r;
   }
   // 5000/5001 read-only (a locked layer), 5002/5003 editable; 5000 and
   // 5002 for a street running north, the others east.

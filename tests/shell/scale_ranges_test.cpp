@@ -159,9 +159,9 @@ TEST_F(ScaleRangesPictures, BarsAndMarkersAreDrawnFromTheirBitmaps) {
     i16 item;
     COLORREF middle;  // the second row's middle pixel
   } cases[] = {
-      {17, kDarkGreen}, {18, kDarkGreen}, {20, kRedInk}, {22, kRedInk},
-      {23, kBlueInk},   {24, kBlueInk},   {26, kPurple}, {28, kPurple},
-      {16, RGB(255, 255, 255)},  // the current-scale line is hollow
+      {17, kDarkGreen}, {18, kDarkGreen}, {20, kRedInk},
+      {22, kRedInk},    {23, kBlueInk},   {24, kBlueInk},
+      {26, kPurple},    {28, kPurple},    {16, RGB(255, 255, 255)},  // the current-scale line is hollow
   };
   WithDialog([&](HWND dialog) {
     for (const Case& t : cases) {
