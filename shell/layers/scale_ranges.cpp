@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "render/boxes/box_frame.h"
 #include "render/scale_text.h"
 #include "render/view.h"
 #include "store/tables/settings_block.h"
@@ -15,6 +16,7 @@
 #include "toolbox/drawing/draw_text.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_fonts.h"
+#include "toolbox/drawing/port_pens.h"
 #include "toolbox/glue/mouse_tracking.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
@@ -41,6 +43,7 @@ enum : i16 {
   kDotsBar = 26,
   kTopTick = 29,
   kBottomTick = 30,
+  kAxisLine = 49,
   kInstructionItem = 50
 };
 constexpr i16 kBars[4] = {kShowBar, kHideBar, kNamesBar, kDotsBar};
@@ -48,6 +51,9 @@ constexpr i16 kMsgLabels = 300;        // 25300-25303
 constexpr i16 kMsgInstructions = 195;  // 25195-25198
 constexpr i16 kMsgCurrentScale = 206;
 constexpr i16 kMsgRangeNote = 606, kMsgNamesNote = 607, kMsgDotsNote = 608;
+constexpr i16 kPointerBitmap = 910, kFocusPointerBitmap = 911, kArrowBitmap = 912, kLineBitmap = 913;
+constexpr i16 kFirstBarBitmap = 914;  // items 17-28 take 914-925
+constexpr i32 kOutlineOverhang = 15, kOutlineStroke = 3;
 constexpr char kBarClass[] = "DrawLIGraphics";
 constexpr char kHollowClass[] = "DrawLIGraphicsB";
 
@@ -115,6 +121,43 @@ void PlaceRangeBar(HWND dialog, i16 bar) {
   InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
 }
 
+// The bitmap of a control other than the panel: 912 the current-scale
+// arrow, 913 its line, 914-925 items 17-28; 0 for none.
+i16 RangeBitmapOfItem(i16 item) {
+  if (item == kCurrentArrow) return kArrowBitmap;
+  if (item == kCurrentLine) return kLineBitmap;
+  if (item >= kShowBar && item <= kDotsBar + 2) return (i16)(kFirstBarBitmap + (item - kShowBar));
+  return 0;
+}
+
+// Draws the bitmap resource at (h, v) with AND, so its white shows what lies
+// beneath; centred on h when asked. 0, or -1 when it cannot be loaded.
+i32 DrawAndBitmap(i16 number, i32 h, i32 v, i32 centred) {
+  HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(number));
+  if (!bitmap) return -1;
+  BITMAP info = {};
+  GetObject(bitmap, sizeof info, &info);
+  if (centred) h -= info.bmWidth / 2;
+  QDDrawBitmap(bitmap, (i16)h, (i16)v, SRCAND);
+  DeleteObject(bitmap);
+  return 0;
+}
+
+// The pointer's height, read once (the pointers are drawn at y minus half of it).
+i32 PointerHeight() {
+  static i32 height = 0;
+  if (!height) {
+    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPointerBitmap));
+    BITMAP info = {};
+    if (bitmap && GetObject(bitmap, sizeof info, &info)) height = info.bmHeight;
+    if (bitmap) DeleteObject(bitmap);
+  }
+  return height;
+}
+
+constexpr i32 kNoLabelY = -1000;
+i32 gLastLabelY[4] = {kNoLabelY, kNoLabelY, kNoLabelY, kNoLabelY};
+
 void DrawRangesPanel(HWND panel) {
   HWND dialog = GetParent(panel);
   RECT client;
@@ -126,6 +169,13 @@ void DrawRangesPanel(HWND panel) {
     POINT pt = {0, y};
     MapWindowPoints(dialog, panel, &pt, 1);
     y = pt.y;
+    i32& last = gLastLabelY[BarIndex(bar)];
+    if (y != last) {
+      // The label moved: its old place is cleared before anything is drawn.
+      Rect old = {(i16)(last - 10), (i16)client.left, (i16)(last + 10), (i16)(client.right - 18)};
+      FillBoxBackground(old);
+      last = y;
+    }
     char label[256], scale[64], text[80];
     GetMessageString((i16)(kMsgLabels + BarIndex(bar)), label);
     QDMoveTo((i16)(client.left + 20), (i16)(y + 4));
@@ -138,11 +188,12 @@ void DrawRangesPanel(HWND panel) {
       Rect frame = {(i16)(y - 10), (i16)(client.left + 10), (i16)(y + 9), (i16)(client.right - 20)};
       QDFrameRect(&frame);
     }
-    // The pointer: a small triangle at the panel's left edge.
-    for (i16 k = 0; k < 5; ++k) {
-      QDMoveTo((i16)(client.left + k), (i16)(y - 5 + k));
-      QDLineTo((i16)(client.left + k), (i16)(y + 5 - k));
-    }
+  }
+  // The pointers last, so no label's clearing takes part of one away.
+  for (i16 bar : kBars) {
+    i32 y = gLastLabelY[BarIndex(bar)];
+    i16 pointer = bar == gCurrentBar && gBarFocused ? kFocusPointerBitmap : kPointerBitmap;
+    if (DrawAndBitmap(pointer, client.left, y - PointerHeight() / 2, 0) != 0) SysBeep(1);
   }
   QDTextFont(0);
   QDTextSize(12);
@@ -155,19 +206,11 @@ void PaintControl(HWND control) {
   QDBeginUpdate(control, &ps);
   RECT client;
   GetClientRect(control, &client);
-  FillRect(QDCurrentDC(), &client, GetSysColorBrush(COLOR_BTNFACE));
-  i16 item = (i16)GetDlgCtrlID(control);
-  if (item == kPanelItem) {
-    DrawRangesPanel(control);
-  } else {
-    // Bars and markers: a line across the control; the current-scale line hollow.
-    Rect r = {(i16)client.top, (i16)client.left, (i16)(client.top + 4), (i16)client.right};
-    if (item == kCurrentLine)
-      QDFrameRect(&r);
-    else
-      QDPaintRect(&r);
-  }
+  Rect all = {(i16)client.top, (i16)client.left, (i16)client.bottom, (i16)client.right};
+  FillBoxBackground(all);
+  DrawRangeControl(control);
   QDEndUpdate(old, &ps);
+  i16 item = (i16)GetDlgCtrlID(control);
   if (BarOfItem(item) == item) InvalidateRect(GetDlgItem(GetParent(control), kCurrentLine), nullptr, FALSE);
 }
 
@@ -240,29 +283,39 @@ LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LP
 namespace {
 
 // Drags the bar with the mouse (read through the tracking seam, in the
-// dialog's coordinates) between the axis ends; the panel follows.
+// dialog's coordinates) between the axis ends, shown as an XOR outline
+// while the panel follows; the bar itself moves on release.
 void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
   i32 y29 = ItemRectInDialog(dialog, kTopTick).top, y30 = ItemRectInDialog(dialog, kBottomTick).top;
-  i32 grab = startY - AxisY(dialog, RangeScaleToPosition(*BarValue(bar)));
+  i32 shownY = AxisY(dialog, RangeScaleToPosition(*BarValue(bar)));
+  i32 grab = startY - shownY;
+  SetCapture(GetDlgItem(dialog, bar));
   GrafPtr old = nullptr;
   QDGetPort(&old);
   QDSetPort(dialog);
-  i32 before = *BarValue(bar), lastY = -100000;
+  i32 before = *BarValue(bar);
+  DrawRangeDragOutline(dialog, bar, shownY);
   while (TrackInputButton()) {
     Point pt;
     TrackInputGetMouse(&pt);
     i32 y = pt.v - grab;
     if (y < y29) y = y29;
     if (y > y30) y = y30;
-    if (y != lastY) {
-      lastY = y;
+    if (y != shownY) {
+      DrawRangeDragOutline(dialog, bar, shownY);
       *BarValue(bar) = RangePositionToScale(RangeAxisPosition(y, y29, y30));
-      InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
-      UpdateWindow(GetDlgItem(dialog, kPanelItem));
+      HWND panel = GetDlgItem(dialog, kPanelItem);
+      InvalidateRect(panel, nullptr, FALSE);
+      UpdateWindow(panel);
+      QDSetPort(dialog);
+      DrawRangeDragOutline(dialog, bar, y);
+      shownY = y;
     }
     Sleep(10);
   }
+  DrawRangeDragOutline(dialog, bar, shownY);
   QDSetPort(old);
+  if (GetCapture() == GetDlgItem(dialog, bar)) ReleaseCapture();
   if (*BarValue(bar) != before) PlaceRangeBar(dialog, bar);
 }
 
@@ -309,6 +362,42 @@ i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
 }
 
 }  // namespace
+
+i32 DrawRangeControl(HWND control) {
+  i16 item = (i16)GetDlgCtrlID(control);
+  if (item == kPanelItem) {
+    DrawRangesPanel(control);
+    return 0;
+  }
+  RECT client;
+  GetClientRect(control, &client);
+  i16 number = RangeBitmapOfItem(item);
+  if (!number || DrawAndBitmap(number, (client.left + client.right) / 2, client.top, 1) != 0) {
+    SysBeep(1);
+    return -1;
+  }
+  return 0;
+}
+
+void DrawRangeDragOutline(HWND dialog, i16 bar, i32 y) {
+  RECT axis = ItemRectInDialog(dialog, kAxisLine), shape = ItemRectInDialog(dialog, bar);
+  i32 left = (axis.left < shape.left ? axis.left : shape.left) - kOutlineOverhang;
+  i32 right = (axis.right > shape.right ? axis.right : shape.right) + kOutlineOverhang;
+  PenState saved;
+  QDGetPenState(&saved);
+  QDPenNormal();
+  QDSetPenMode(R2_NOTXORPEN);
+  QDMoveTo((i16)left, (i16)y);
+  QDLineTo((i16)(right + 1), (i16)y);
+  // The end strokes leave out the line's own pixel, which XOR would clear.
+  for (i32 x : {left, right}) {
+    QDMoveTo((i16)x, (i16)(y - kOutlineStroke));
+    QDLineTo((i16)x, (i16)y);
+    QDMoveTo((i16)x, (i16)(y + 1));
+    QDLineTo((i16)x, (i16)(y + kOutlineStroke + 1));
+  }
+  QDSetPenState(&saved);
+}
 
 i32 ClampRangeScale(i32 scale) {
   if (scale > kLargestRangeScale - 1) return kLargestRangeScale;
@@ -365,6 +454,7 @@ i32 ScaleRangesDialog(i32 severalLayers) {
   gOpening = ScaleRangesLayer;
   gSeveral = severalLayers;
   gBarFocused = 0;
+  for (i32& y : gLastLabelY) y = kNoLabelY;
   BracketNestedDialog(0);
   i16 out = RunModalDialog(kScaleRangesDialog, GetActiveWindow(), nullptr, SRInit, SRClick);
   BracketNestedDialog(1);

@@ -26,6 +26,17 @@ i32 RangeScaleAfterKey(i32 scale, UINT key);
 // bottom (y30, position 0) tick; 0 when the ticks coincide.
 double RangeAxisPosition(i32 y, i32 y29, i32 y30);
 
+// Draws a control of dialog 900 into the current port, in the control's
+// own coordinates: the panel's labels with their pointer bitmaps (911 for
+// the focused bar), or the item's bitmap (912-925) centred at its top with
+// AND, so its white shows the background. -1 (and a beep) when the bitmap
+// cannot be loaded.
+i32 DrawRangeControl(HWND control);
+// The XOR outline of a bar dragged to y (dialog coordinates) in the current
+// port: a line across the axis and the bar, 15 pixels beyond both, with
+// short end strokes. Drawing it again at the same y removes it.
+void DrawRangeDragOutline(HWND dialog, i16 bar, i32 y);
+
 // Runs dialog 900 over the record; the item that ended it (1 OK, 3 Cancel, -1 failure).
 i32 ScaleRangesDialog(i32 severalLayers);
 i32 RegisterRangeGraphicsClasses();

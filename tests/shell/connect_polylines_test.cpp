@@ -1,9 +1,12 @@
 // Connect Two Polylines and Polyline <-> Polygon on a fixture map.
 #include <gtest/gtest.h>
 
+#include "shell/commands/menu_command.h"
 #include "shell/editing/connect_polylines.h"
+#include "shell/editing/editing_hooks.h"
 #include "shell/editing/polygon_commands.h"
 #include "store/edits/undo.h"
+#include "store/repair/dodo_dar_menu.h"
 #include "editing_fixture.h"
 
 namespace {
@@ -131,6 +134,33 @@ TEST_F(ConnectPolylines, TogglingTurnsPolylinesIntoPolygonsAndRefusesOtherTypes)
   EXPECT_EQ(TogglePolylinePolygon(), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "One or more of the selected objects is not a polyline or polygon.");
+}
+
+}  // namespace
+
+namespace {
+
+// The repair menu offers the command; choosing it goes through the main
+// window's dispatch to the repair menu's commands.
+TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(900));
+  ASSERT_NE(menu, nullptr);
+  char text[64] = "";
+  EXPECT_GT(GetMenuStringA(GetSubMenu(menu, 0), 909, text, sizeof text, MF_BYCOMMAND), 0);
+  EXPECT_STREQ(text, "Connect Two Polylines");
+  DestroyMenu(menu);
+  InstallEditingHooks();
+  OneTimeWarningGiven = 1;
+  ObjectRef a = Line(roads_, {{kX, kY, true}, {kX + 10, kY}});
+  ObjectRef b = Line(roads_, {{kX + 12, kY, true}, {kX + 20, kY}});
+  Select({a, b});
+  AlertScript script;
+  HandleMenuCommand(nullptr, WM_COMMAND, 909, 0);
+  EXPECT_TRUE(script.boxes.empty());
+  std::vector<ObjectRef> live = LiveObjects(alpha_, roads_);
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(Points(live[0]).size(), 4u);
+  InstallDodoDarCommands(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // from the layer list with its bars moved by keys and by a scripted drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "shell/layers/scale_ranges.h"
 #include "store/tables/layer_lists.h"
 #include "support/alert_script.h"
+#include "support/drawing_canvas.h"
 #include "support/map_tree.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/glue/mouse_tracking.h"
@@ -118,6 +120,112 @@ TEST_F(ScaleRangesDialogTest, AnEmptyGroupHasNoRangesToEdit) {
   script.Dialog(800).Call(SelectRow("Empty")).Click(8).Click(1);
   LayerListDialog();
   EXPECT_EQ(script.dialogs.size(), 1u);
+}
+
+// The dialog's controls drawn into DIB sections: each bar and marker from
+// its own bitmap, the panel's pointers, and the drag outline.
+class ScaleRangesPictures : public ScaleRangesDialogTest {
+ protected:
+  void SetUp() override {
+    ScaleRangesDialogTest::SetUp();
+    ScaleRangesLayer = *LayerAt(0);
+    ScaleRangesLayer.lowScale = 2000;
+    ScaleRangesLayer.highScale = 4096000;
+    ScaleRangesLayer.nameScale = 128000;
+    ScaleRangesLayer.dotScale = 1024000;
+  }
+  void TearDown() override {
+    QDSetPort(nullptr);
+    ScaleRangesDialogTest::TearDown();
+  }
+  // Runs dialog 900 with the probe, then cancels it.
+  static void WithDialog(std::function<void(HWND)> probe) {
+    AlertScript script;
+    script.Dialog(900).Call(probe).Click(3);
+    ScaleRangesDialog(0);
+  }
+  static RECT RectIn(HWND dialog, i16 item) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, item), &r);
+    MapWindowPoints(nullptr, dialog, (POINT*)&r, 2);
+    return r;
+  }
+};
+
+TEST_F(ScaleRangesPictures, BarsAndMarkersAreDrawnFromTheirBitmaps) {
+  const COLORREF kDarkGreen = RGB(0, 128, 0), kRedInk = RGB(255, 0, 0), kBlueInk = RGB(0, 0, 255),
+                 kPurple = RGB(128, 0, 128);
+  struct Case {
+    i16 item;
+    COLORREF middle;  // the second row's middle pixel
+  } cases[] = {
+      {17, kDarkGreen}, {18, kDarkGreen}, {20, kRedInk},
+      {22, kRedInk},    {23, kBlueInk},   {24, kBlueInk},
+      {26, kPurple},    {28, kPurple},    {16, RGB(255, 255, 255)},  // the current-scale line is hollow
+  };
+  WithDialog([&](HWND dialog) {
+    for (const Case& t : cases) {
+      HWND control = GetDlgItem(dialog, t.item);
+      RECT client;
+      GetClientRect(control, &client);
+      ASSERT_GE(client.bottom, 3) << t.item;
+      DrawingCanvas canvas(client.right, client.bottom);
+      EXPECT_EQ(DrawRangeControl(control), 0) << t.item;
+      int mid = client.right / 2;
+      EXPECT_EQ(canvas.At(mid, 0), RGB(0, 0, 0)) << t.item << ": the rim";
+      EXPECT_EQ(canvas.At(mid, 1), t.middle) << t.item;
+    }
+    // The current-scale arrow: dark red along its middle row.
+    HWND arrow = GetDlgItem(dialog, 14);
+    RECT client;
+    GetClientRect(arrow, &client);
+    DrawingCanvas canvas(client.right, client.bottom);
+    EXPECT_EQ(DrawRangeControl(arrow), 0);
+    EXPECT_EQ(canvas.At(client.right / 2, 4), RGB(128, 0, 0));
+    EXPECT_EQ(DrawRangeControl(GetDlgItem(dialog, 6)), -1) << "no bitmap for the name";
+  });
+}
+
+TEST_F(ScaleRangesPictures, ThePanelPointsAtEachBarAndFillsTheFocusedBarsPointer) {
+  WithDialog([&](HWND dialog) {
+    SetFocus(GetDlgItem(dialog, 26));
+    HWND panel = GetDlgItem(dialog, 15);
+    RECT client;
+    GetClientRect(panel, &client);
+    DrawingCanvas canvas(client.right, client.bottom);
+    DrawRangeControl(panel);
+    RECT panelRect = RectIn(dialog, 15);
+    for (i16 bar : {17, 20, 23, 26}) {
+      // A bar's top sits 2 pixels above its axis position.
+      int y = RectIn(dialog, bar).top + 2 - panelRect.top;
+      EXPECT_EQ(canvas.At(0, y), RGB(0, 0, 0)) << bar << ": the pointer's back";
+      EXPECT_EQ(canvas.At(3, y), bar == 26 ? RGB(255, 0, 0) : RGB(255, 255, 255)) << bar;
+      EXPECT_TRUE(canvas.IsWhite(3, y + 8)) << bar << ": nothing below the pointer";
+    }
+  });
+}
+
+TEST_F(ScaleRangesPictures, TheDragOutlineCrossesAxisAndBarAndDrawingItAgainRemovesIt) {
+  WithDialog([&](HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    DrawingCanvas canvas(client.right, client.bottom);
+    RECT axis = RectIn(dialog, 49), bar = RectIn(dialog, 23);
+    int left = (int)std::min(axis.left, bar.left) - 15, right = (int)std::max(axis.right, bar.right) + 15, y = 100;
+    DrawRangeDragOutline(dialog, 23, y);
+    for (int x : {left, (int)axis.left, (int)bar.left + 3, right}) EXPECT_FALSE(canvas.IsWhite(x, y)) << x;
+    EXPECT_TRUE(canvas.IsWhite(left - 1, y));
+    EXPECT_TRUE(canvas.IsWhite(right + 1, y));
+    for (int x : {left, right}) {
+      EXPECT_FALSE(canvas.IsWhite(x, y - 3)) << x << ": the end strokes";
+      EXPECT_FALSE(canvas.IsWhite(x, y + 3)) << x;
+      EXPECT_TRUE(canvas.IsWhite(x, y - 4)) << x;
+      EXPECT_TRUE(canvas.IsWhite(x, y + 4)) << x;
+    }
+    EXPECT_TRUE(canvas.IsWhite(left + 1, y - 1)) << "an outline, not a band";
+    DrawRangeDragOutline(dialog, 23, y);
+    EXPECT_EQ(canvas.CountDrawn(), 0) << "XOR twice leaves no trace";
+  });
 }
 
 // A scripted drag: the button held for a few polls with the mouse far

@@ -8,30 +8,14 @@
 #include "shell/editing/segment_target.h"
 #include "store/edits/undo.h"
 #include "store/records/object_vertex_edit.h"
-#include "editing_fixture.h"
+#include "street_editing_fixture.h"
 
 namespace {
 
 constexpr i32 kX = 100000000, kY = 50000000;
 
-class SegmentSettings : public EditingTest {
+class SegmentSettings : public StreetEditingTest {
  protected:
-  // A three-vertex street; vertex 1 carries the first segment's addresses.
-  ObjectRef Street(i32 layer, std::vector<Pt> pts) {
-    ObjectRef r = Make(alpha_, layer, kObjectPolyline, pts, "Main St");
-    AttributeRecord a = {};
-    a.values[kAttrTLID] = 777;
-    a.values[kAttrVERS] = 1094;
-    a.values[kAttrSAL] = 100;
-    a.values[kAttrEAL] = 198;
-    a.values[kAttrSAR] = 101;
-    a.values[kAttrEAR] = 199;
-    a.values[kAttrZCL] = 12345;
-    a.values[kAttrZCR] = 54321;
-    AttributeRecord previous;
-    EXPECT_EQ(SetObjectSegAttributes(&r, 1, a, &previous), 0);
-    return r;
-  }
   static i32 Value(const ObjectRef& r, i32 vertex, i32 attr) { return Vertices(r)[vertex].values[attr]; }
   static ObjectRef Selected() {
     std::vector<ObjectRef> s = Selection();
