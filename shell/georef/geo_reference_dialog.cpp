@@ -9,7 +9,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "shell/georef/geo_reference_state.h"
-#include "shell/georef/specify_distance_dialog.h"
+#include "shell/georef/distance_dialog.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"

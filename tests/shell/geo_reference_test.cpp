@@ -16,7 +16,7 @@
 #include "shell/georef/geo_reference_dialog.h"
 #include "shell/georef/geo_reference_math.h"
 #include "shell/georef/geo_reference_state.h"
-#include "shell/georef/specify_distance_dialog.h"
+#include "shell/georef/distance_dialog.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "support/bitmap_file.h"
 #include "support/drawing_canvas.h"

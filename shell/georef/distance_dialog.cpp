@@ -1,4 +1,4 @@
-#include "shell/georef/specify_distance_dialog.h"
+#include "shell/georef/distance_dialog.h"
 
 #include <windows.h>
 
