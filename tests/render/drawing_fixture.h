@@ -68,21 +68,29 @@ struct PixelVertex {
 
 struct DrawingTestState {
   static Rect mapRect;
-};
-
-class DrawingTest : public MapTreeTest {
- protected:
-  static void MapRect(Rect* r) { *r = DrawingTestState::mapRect; }
+  static void MapRect(Rect* r) { *r = mapRect; }
   static i32 Scale() { return GetMapScale(); }
-
-  void SetUp() override {
-    MapTreeTest::SetUp();
-    QDSetRect(&DrawingTestState::mapRect, 0, 0, kCanvasW, kCanvasH);
+  // The canvas as the map rect, the view over it, and the map scale from it.
+  static void InstallCanvasView() {
+    QDSetRect(&mapRect, 0, 0, kCanvasW, kCanvasH);
     ViewShellHooks hooks = {};
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
     SetWRect(&CurrentView, kX0, kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
+  }
+  static void RemoveCanvasView() {
+    gStoreHooks.getMapScale = nullptr;
+    InstallViewShellHooks(nullptr);
+    DisposeMapImages();
+  }
+};
+
+class DrawingTest : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    DrawingTestState::InstallCanvasView();
     FixedScale = kNoFixedScale;
     ExtendMapWarned = 1;
     DrawingBlocked = 0;
@@ -92,9 +100,7 @@ class DrawingTest : public MapTreeTest {
   }
   void TearDown() override {
     ExtendMapWarned = 0;
-    gStoreHooks.getMapScale = nullptr;
-    InstallViewShellHooks(nullptr);
-    DisposeMapImages();
+    DrawingTestState::RemoveCanvasView();
     MapTreeTest::TearDown();
   }
 

@@ -16,17 +16,9 @@ namespace {
 
 class EditingPictures : public EditingTest {
  protected:
-  static void MapRect(Rect* r) { *r = DrawingTestState::mapRect; }
-  static i32 Scale() { return GetMapScale(); }
-
   void SetUp() override {
     EditingTest::SetUp();
-    QDSetRect(&DrawingTestState::mapRect, 0, 0, kCanvasW, kCanvasH);
-    ViewShellHooks hooks = {};
-    hooks.getMapRect = &MapRect;
-    InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &Scale;
-    SetWRect(&CurrentView, kX0, kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
+    DrawingTestState::InstallCanvasView();
     DrawingBlocked = 0;
     DrawSuspendCount = 0;
     CombinationKind = kCombineUnion;
@@ -36,9 +28,7 @@ class EditingPictures : public EditingTest {
   }
   void TearDown() override {
     OneTimeWarningGiven = 0;
-    gStoreHooks.getMapScale = nullptr;
-    InstallViewShellHooks(nullptr);
-    DisposeMapImages();
+    DrawingTestState::RemoveCanvasView();
     QDSetPort(nullptr);
     EditingTest::TearDown();
   }

@@ -52,7 +52,7 @@ TEST_F(DistanceTexts, NamedDistancesFollowTheUnit) {
 TEST_F(DistanceTexts, TheDrawingEnginesDistanceTextIsTheShells) {
   SetDistanceUnit(kUnitMiles);
   ViewShellHooks hooks = {};
-  hooks.getMapRect = &DrawingTest::MapRect;
+  hooks.getMapRect = &DrawingTestState::MapRect;
   InstallDistanceTexts(&hooks);
   InstallViewShellHooks(&hooks);
   char text[256];
