@@ -12,6 +12,7 @@
 #include "partners/commands/show_command.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
+#include "render/store_redraw_hooks.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
 #include "render/view.h"
@@ -222,6 +223,7 @@ void InstallLayerHooks() {
   InstallMapMessageTiming(&gConfig.timeMapMessages);
   InstallISearchObjectReset();
   InstallEditingHooks();
+  InstallStoreRedrawHooks();
 }
 
 i32 CommonInit() {

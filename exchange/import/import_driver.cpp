@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/draw_state.h"
+#include "render/invalidation.h"
 #include "render/set_view.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
@@ -300,6 +301,8 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   i32 status = RunRecordLoop(volume, folder, name, &file, passWanted ? &pass : nullptr);
   CloseProgressDialog(GetMainWindow());
   FSCloseBuf(&file);
+  // Drawing was held off while the objects came in: the whole map shows them.
+  InvalidateMapWindow();
   ShowImportedMap();
   RebuildLayerIDCache();
   if (passWanted) {

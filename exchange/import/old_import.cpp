@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/invalidation.h"
 #include "exchange/import/import_tokens.h"
 #include "exchange/import/import_record.h"
 #include "exchange/search/show_on_map.h"
@@ -409,6 +410,7 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
     NoteAlert(GetMessageString(kMsgLayersCreated, nullptr));
   }
   ShowInMessageBar("");
+  InvalidateMapWindow();
   SetUndoNothing();
   FlushBufferedFiles();
   *status = formatError ? kFailed : storeError;
