@@ -26,18 +26,18 @@ LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gCopy + row; }
 void DrawLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
   if (rowNumber < 0 || rowNumber >= gShown) return;
   const LayerRecord* layer = CopyRow(rowNumber);
-  i16 checkLeft = layer->searchFlag ? ItemLeftInList(dialog, kCheckLeftItem, kLayerListItem) : (i16)-1;
+  i16 checkLeft = layer->workingFlag ? ItemLeftInList(dialog, kCheckLeftItem, kLayerListItem) : (i16)-1;
   DrawChooserRow(row, checkLeft, ItemLeftInList(dialog, kNameLeftItem, kLayerListItem), layer->name);
 }
 
 i32 CountTicked() {
   i32 n = 0;
-  for (i32 i = 0; i < gShown; ++i) n += CopyRow(i)->searchFlag != 0;
+  for (i32 i = 0; i < gShown; ++i) n += CopyRow(i)->workingFlag != 0;
   return n;
 }
 
 void SetAllTicks(i32 flag) {
-  for (i32 i = 0; i < gShown; ++i) CopyRow(i)->searchFlag = flag;
+  for (i32 i = 0; i < gShown; ++i) CopyRow(i)->workingFlag = flag;
 }
 
 // No row stays selected; "all layers" shows whether every row is ticked,
@@ -55,7 +55,7 @@ i32 LayerHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
   if (item == kSelectItem || item == kCancelItem) return 1;
   if (item == kLayerListItem && *resultRow >= 0 && *resultRow < gShown) {
     LayerRecord* layer = CopyRow(*resultRow);
-    layer->searchFlag = layer->searchFlag ? 0 : 1;
+    layer->workingFlag = layer->workingFlag ? 0 : 1;
     *resultRow = -1;
   } else if (item == kAllLayersItem) {
     // The box has already flipped: it was ticked when it is clear now.
@@ -74,7 +74,7 @@ i16 CopyTicksBack(i16 ended) {
       ReportTechError("SelectLayersDialog()", "LayerIDToIndex()", -1);
       return kCancelItem;
     }
-    LayerAt(index)->searchFlag = CopyRow(i)->searchFlag;
+    LayerAt(index)->workingFlag = CopyRow(i)->workingFlag;
   }
   return ended;
 }
@@ -84,7 +84,7 @@ i16 CopyTicksBack(i16 ended) {
 i16 SelectLayersDialog() {
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* layer = LayerAt(i);
-    if (layer->searchFlag >= kOneClickRaise) layer->searchFlag -= kOneClickRaise;
+    if (layer->workingFlag >= kOneClickRaise) layer->workingFlag -= kOneClickRaise;
   }
   gCopy = SortLayersByShownPlusName(&gShown);
   if (!gCopy) return kCancelItem;

@@ -111,6 +111,49 @@ TEST_F(ArrowTool, CtrlClicksAndBandsAskForTheLayersFirst) {
   }
 }
 
+// The layers dialog itself ticks the layers a band looks at; after loading
+// no layer is ticked yet.
+TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
+  ToolDialogs real = {&SettingsDialog, nullptr};
+  InstallToolDialogs(&real);
+  i32 other = AddBox("Locked", kObjectRect, PixelWRect(60, 60, 70, 70), Graphics(kBlue, 1, 1, 1), "Pond");
+  FlushBufferedFiles();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<i16, i32>> clicks;  // (item, row) in dialog 4000; row -1 for a button
+    std::vector<i32> selected;
+    const char* message;
+  } cases[] = {
+      {"all layers", {{8, -1}, {1, -1}}, {other, a_}, "2 objects selected"},
+      {"the one layer Things", {{5, 2}, {1, -1}}, {a_}, "1 object selected"},  // rows: Locked, Temporary Layer, Things
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 0;
+    RemoveAllSelectedObjects();
+    LastMessage[0] = 0;
+    AlertScript script;
+    auto& dialog = script.Dialog(4000);
+    for (const auto& click : c.clicks) {
+      if (click.second >= 0)
+        dialog.Select(click.first, click.second);
+      else
+        dialog.Click(click.first);
+    }
+    Drag({{40, 40}, {70, 70}, {110, 110}});
+    std::vector<i32> want = c.selected;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Selected(), want);
+    // The line reaches the bar through the shell's hook when start-up
+    // installed it, else through the toolbox's sink that the script records.
+    std::string shown = script.barTexts.empty() ? std::string(LastMessage) : script.barTexts.back();
+    EXPECT_EQ(shown, c.message);
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].endCode, 1);
+    EXPECT_TRUE(script.boxes.empty()) << script.boxes[0].text;
+  }
+}
+
 TEST_F(ArrowTool, TheSecondaryButtonShowsTheIDAndTheCode) {
   char plain[512], withID[512];
   ASSERT_EQ(FormatObjectMessage(map_, things_, a_, plain), 0);

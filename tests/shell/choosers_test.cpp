@@ -22,9 +22,9 @@ i32 RowCount(HWND dialog, i16 item) {
 
 class Choosers : public EditingTest {
  protected:
-  i32 LayerFlag(i32 id) { return LayerAt(LayerIDToIndex(id))->searchFlag; }
+  i32 LayerFlag(i32 id) { return LayerAt(LayerIDToIndex(id))->workingFlag; }
   void SetLayerFlags(i32 flag) {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = flag;
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = flag;
   }
   // The layer that Move to Layer offers in row k (its dialog run once).
   i32 MoveToLayerRow(i32 k) {
@@ -41,7 +41,7 @@ class Choosers : public EditingTest {
 
 TEST_F(Choosers, SelectOnLayersListsShownLayersAndKeepsTheAllLayersBoxInStep) {
   SetLayerFlags(1);
-  LayerAt(LayerIDToIndex(hidden_))->searchFlag = 11;  // a one-click raise
+  LayerAt(LayerIDToIndex(hidden_))->workingFlag = 11;  // a one-click raise
   AlertScript script;
   struct Seen {
     i32 rows = -1, all = -1, selectEnabled = -1;
@@ -257,8 +257,8 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
   const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
   SetLayerFlags(0);
-  LayerAt(LayerIDToIndex(roads_))->searchFlag = 1;
-  LayerAt(LayerIDToIndex(places_))->searchFlag = 1;
+  LayerAt(LayerIDToIndex(roads_))->workingFlag = 1;
+  LayerAt(LayerIDToIndex(places_))->workingFlag = 1;
   AlertScript script;
   script.Dialog(4000).Call([&](HWND d) { StayOnScreen(d, seconds); }).Click(3);
   SelectLayersDialog();
