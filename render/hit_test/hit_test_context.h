@@ -30,12 +30,16 @@ enum : i32 {
   kRefCollected = 4,
 };
 
-// One ranking slot of a click: (map ID, layer ID, position), -1 when empty.
+// One ranking slot of a click: (map ID, layer ID, position), -1 when empty,
+// with the area of the object's world rectangle (how much of the map it
+// covers, for choosing among the areas around a click).
 struct HitSlot {
   i32 mapID;
   i32 layerID;
   i32 position;
   u8 type;
+  double area;
+  i32 walkOrder;  // which layer file of the walk gave it (1 the first)
 };
 
 struct HitTestContextRec {
@@ -63,6 +67,7 @@ struct HitTestContextRec {
   float tolerance;
   // The current layer file and object.
   i32 mapID, layerID;
+  i32 walkOrder;  // layer files visited so far by the main pass
   i32 position;
   WRect objectRect;
   // Control of the current layer file.
@@ -74,6 +79,10 @@ struct HitTestContextRec {
   i16 hideUncollected;
   // Ranking slots of a single-hit click.
   HitSlot solidHit, fillHit, outlineHit, enclosingHit;
+  // The smallest unfilled polygon around the click whose outline the click
+  // does not touch: on its own no hit, but it stands over what is filled
+  // beneath it.
+  HitSlot aroundHit;
   // Hits of a multiple selection waiting until the walk has ended well
   // (ObjectRefs), so that a stop or a damaged layer file adds nothing.
   Handle pendingHits;
@@ -96,7 +105,7 @@ extern HitTestContextRec HitTestContext;
 
 // The empty ranking slot.
 HitSlot EmptyHitSlot();
-// Forgets the four ranking slots.
+// Forgets the ranking slots.
 void EmptyHitSlots();
 // The slop times the factor, held inside the 32-bit range.
 i32 ScaleSlopClamped(i32 slop, i32 factor);

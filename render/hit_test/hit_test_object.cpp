@@ -199,7 +199,25 @@ bool SameLayerFile(const HitSlot& slot) {
   return slot.position >= 0 && slot.mapID == C().mapID && slot.layerID == C().layerID;
 }
 
-void FileSlot(HitSlot* slot, i32 pos, u8 type) { *slot = HitSlot{C().mapID, C().layerID, pos, type}; }
+double RectArea(const WRect& r) { return ((double)r.xMax - r.xMin) * ((double)r.yMax - r.yMin); }
+
+void FileSlot(HitSlot* slot, i32 pos, u8 type, const WRect& r) {
+  *slot = HitSlot{C().mapID, C().layerID, pos, type, RectArea(r), C().walkOrder};
+}
+
+// An unfilled polygon the click lies inside without touching its outline:
+// the smallest of them is kept (on equal size the one drawn later).
+void NoteAroundClick(BufferedFile* f, i32 pos, const WRect& r, i16 allRings) {
+  HitTestContextRec& c = C();
+  double area = RectArea(r);
+  const HitSlot& kept = c.aroundHit;
+  if (kept.position >= 0 && (area > kept.area || (area == kept.area && kept.walkOrder != c.walkOrder))) return;
+  i32 count = 0;
+  Handle rings = FSGetObjectSegments(f, pos, &count, 1);
+  if (!rings) return;
+  if (PointInPolygon(ClickX(), ClickY(), rings, count, allRings)) FileSlot(&c.aroundHit, pos, kObjectPolygon, r);
+  DisposeHandle(rings);
+}
 
 // Remembers a hit of a multiple selection until the walk has ended well.
 i32 AddPendingHit(i32 pos) {
@@ -216,7 +234,7 @@ i32 AddPendingHit(i32 pos) {
   return 0;
 }
 
-i32 FileHit(BufferedFile* f, i32 pos, u8 type, i16 fillClass, i16 allRings) {
+i32 FileHit(BufferedFile* f, i32 pos, u8 type, const WRect& r, i16 fillClass, i16 allRings) {
   HitTestContextRec& c = C();
   c.hitFound = 1;
   if (c.mode == kHitCollectMode) return -1;
@@ -229,17 +247,17 @@ i32 FileHit(BufferedFile* f, i32 pos, u8 type, i16 fillClass, i16 allRings) {
   }
   if (c.prePass) return -1;
   if (fillClass == kFillSolid) {
-    FileSlot(&c.solidHit, pos, type);
+    FileSlot(&c.solidHit, pos, type, r);
   } else if (fillClass == kFillOther) {
     // The first layer file that gave an other-fill hit keeps the slot.
-    if (c.fillHit.position < 0 || SameLayerFile(c.fillHit)) FileSlot(&c.fillHit, pos, type);
+    if (c.fillHit.position < 0 || SameLayerFile(c.fillHit)) FileSlot(&c.fillHit, pos, type, r);
   } else {
-    FileSlot(&c.outlineHit, pos, type);
+    FileSlot(&c.outlineHit, pos, type, r);
     if (type == kObjectPolygon && c.pointClick) {
       i32 count = 0;
       Handle rings = FSGetObjectSegments(f, pos, &count, 1);
       if (rings) {
-        if (PointInPolygon(ClickX(), ClickY(), rings, count, allRings)) FileSlot(&c.enclosingHit, pos, type);
+        if (PointInPolygon(ClickX(), ClickY(), rings, count, allRings)) FileSlot(&c.enclosingHit, pos, type, r);
         DisposeHandle(rings);
       }
     }
@@ -341,6 +359,11 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
     default: hit = 0;
   }
   if (c.readFailed) return -1;
-  if (!hit) return 0;
-  return FileHit(f, pos, type, fillClass, allRings);
+  if (!hit) {
+    if (type == kObjectPolygon && !filled && !lineNone && c.singleHit && c.pointClick && !c.prePass &&
+        c.mode == kHitSelectMode)
+      NoteAroundClick(f, pos, r, allRings);
+    return 0;
+  }
+  return FileHit(f, pos, type, r, fillClass, allRings);
 }

@@ -153,7 +153,7 @@ i32 WalkLayerFileRecords(const LayerFileRecord& file) {
 struct LayerFileMark {
   i32 pendingSize;
   i32 collectionSize;
-  HitSlot slots[4];
+  HitSlot slots[5];
   i16 hitFound;
 };
 
@@ -166,6 +166,7 @@ LayerFileMark MarkLayerFile() {
   m.slots[1] = c.fillHit;
   m.slots[2] = c.outlineHit;
   m.slots[3] = c.enclosingHit;
+  m.slots[4] = c.aroundHit;
   m.hitFound = c.hitFound;
   return m;
 }
@@ -179,6 +180,7 @@ void DropLayerFileHits(const LayerFileMark& m) {
   c.fillHit = m.slots[1];
   c.outlineHit = m.slots[2];
   c.enclosingHit = m.slots[3];
+  c.aroundHit = m.slots[4];
   c.hitFound = m.hitFound;
 }
 
@@ -187,25 +189,44 @@ bool WalkMustEnd() {
   return c.userStopped || c.listFailed || (c.mode == kHitCollectMode && SearchStopped);
 }
 
+// 1 when slot a is drawn over slot b: from a layer file walked before b's
+// (layers are walked top first), or later in b's layer file.
+bool DrawnAbove(const HitSlot& a, const HitSlot& b) {
+  if (SameLayerFile(a, b)) return a.position > b.position;
+  return a.walkOrder < b.walkOrder;
+}
+
 // The single hit from the ranking slots: a solid object hides what lies
 // beneath it in its layer file; an outline wins over fills, and the
 // polygon the click lies inside wins among outlines of one layer file.
+// An unfilled polygon around the click stands over a larger filled object
+// (a state's outline over the nation's fill), and over the larger area of
+// an outline beneath it (a small shape on its own layer over a county
+// border near the click); on its own it is no hit.
 HitSlot ResolveRanking() {
   HitTestContextRec& c = C();
   if (c.solidHit.position >= 0) {
     if (SameLayerFile(c.outlineHit, c.solidHit) && c.outlineHit.position < c.solidHit.position)
       c.outlineHit = EmptyHitSlot();
     if (SameLayerFile(c.fillHit, c.solidHit) && c.fillHit.position < c.solidHit.position) c.fillHit = EmptyHitSlot();
+    if (SameLayerFile(c.aroundHit, c.solidHit) && c.aroundHit.position < c.solidHit.position)
+      c.aroundHit = EmptyHitSlot();
   }
   HitSlot result;
+  bool areaOutline = false;
   if (c.outlineHit.position >= 0) {
     result = c.outlineHit;
-    if (result.type == kObjectPolygon && SameLayerFile(c.enclosingHit, c.outlineHit))
-      result.position = c.enclosingHit.position;
+    if (result.type == kObjectPolygon && SameLayerFile(c.enclosingHit, c.outlineHit)) result = c.enclosingHit;
+    areaOutline = result.type == kObjectPolygon || result.type == kObjectRect || result.type == kObjectCircle;
   } else if (c.fillHit.position >= 0) {
     result = c.fillHit;
   } else {
     result = c.solidHit;
+  }
+  const HitSlot& around = c.aroundHit;
+  if (around.position >= 0 && result.position >= 0 && around.area < result.area) {
+    bool fillResult = c.outlineHit.position < 0;
+    if (fillResult || (areaOutline && DrawnAbove(around, result))) result = around;
   }
   EmptyHitSlots();
   return result;
@@ -232,6 +253,7 @@ void RunMainPass(i32* hitMapID, i32* hitLayerID, i32* hitPosition) {
   HitTestContextRec& c = C();
   c.prePass = 0;
   c.outlineOnly = 0;
+  c.walkOrder = 0;
   SetWatchCursor();
   EmptyHitSlots();
   BeginReadOnlyFiles();
@@ -250,11 +272,11 @@ void RunMainPass(i32* hitMapID, i32* hitLayerID, i32* hitPosition) {
 
 }  // namespace
 
-HitSlot EmptyHitSlot() { return HitSlot{-1, -1, -1, 0}; }
+HitSlot EmptyHitSlot() { return HitSlot{-1, -1, -1, 0, 0, 0}; }
 
 void EmptyHitSlots() {
   HitTestContextRec& c = C();
-  c.solidHit = c.fillHit = c.outlineHit = c.enclosingHit = EmptyHitSlot();
+  c.solidHit = c.fillHit = c.outlineHit = c.enclosingHit = c.aroundHit = EmptyHitSlot();
 }
 
 i32 ScaleSlopClamped(i32 slop, i32 factor) { return SaturateI32((i64)slop * factor); }
@@ -302,6 +324,7 @@ i32 ClickLayerFile(LayerFileRecord file) {
   if (!WRectsNear(c.callerRect, bounds, c.fileSlopX, c.fileSlopY, c.tolerance)) return 0;
   c.mapID = file.mapID;
   c.layerID = file.layerID;
+  ++c.walkOrder;
   ResetControlState();
   c.controlNumber = file.controlNumber;
   c.controlRect = file.controlBounds;
@@ -387,7 +410,7 @@ i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* 
     ForEachSelectedObject(&HitTestSelectedProc, nullptr, 1);
     c.prePass = 0;
     if (c.singleHit && c.hitFound) {
-      StoreHit(HitSlot{c.mapID, c.layerID, c.position, 0}, hitMapID, hitLayerID, hitPosition);
+      StoreHit(HitSlot{c.mapID, c.layerID, c.position, 0, 0, 0}, hitMapID, hitLayerID, hitPosition);
       done = true;
     } else if ((!c.hitFound && editableOnly) || WalkMustEnd()) {
       done = true;

@@ -1,0 +1,195 @@
+// Clicks on the bundled United States map (layers States, Counties and
+// Nation, the nation filled beneath the outlines of the states and
+// counties): a click picks what the user sees around it on top, a state or
+// a county, never the nation's fill beneath them; and a small shape on a
+// layer of its own above them wins inside it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "geometry/segment_intersect.h"
+#include "hit_test_fixture.h"
+#include "render/view.h"
+#include "store/edits/object_create.h"
+#include "store/records/object_id.h"
+#include "store/tables/layer_lists.h"
+#include "support/sample_folder.h"
+
+namespace {
+
+i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
+i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
+
+class SampleMapClicks : public HitTestFixture {
+ protected:
+  void SetUp() override {
+    HitTestFixture::SetUp();
+    if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map";
+    ResetTables();
+    CopyTree(BuiltSampleFolder(), root_);
+    LoadTree();
+    ASSERT_EQ(MapCount, 1);
+    map_ = MapAt(0)->mapID;
+    gSettings.EditPermission = 1;
+  }
+
+  // The view centred on (lon, lat), `degrees` of latitude high over the canvas.
+  static void ViewAround(double lon, double lat, double degrees) {
+    i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
+    SetWRect(&CurrentView, Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2);
+  }
+
+  // A click at (lon, lat) as the arrow tool makes one: 4 pixels of slop,
+  // every layer shown at this scale searchable.
+  Hit ClickAtDegrees(double lon, double lat) {
+    FlushBufferedFiles();
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 1;
+    i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
+    float tolerance = (float)GreatCircleDistance(Lon(lon), Lat(lat), Lon(lon), Lat(lat) + slop);
+    Hit hit;
+    hit.found = SelectObjectsInShape(Lon(lon), Lat(lat), Lon(lon), Lat(lat), kObjectPoint, &hit.mapID, &hit.layerID,
+                                     &hit.position, 0, 0, kHitSelectMode, 4, slop, slop, tolerance, 1);
+    return hit;
+  }
+
+  std::string NameOf(const Hit& hit) {
+    i32 mi, fi;
+    EXPECT_EQ(AllocateSpaceForFile(hit.mapID, hit.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    char prefix[128] = "", name[128] = "";
+    EXPECT_EQ(FSGetObjectName(CurrentObjFile(), hit.position, prefix, name, nullptr), 0);
+    return name;
+  }
+  bool ClickInside(const Hit& hit, double lon, double lat) {
+    i32 mi, fi;
+    EXPECT_EQ(AllocateSpaceForFile(hit.mapID, hit.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    i32 count = 0;
+    Handle rings = FSGetObjectSegments(CurrentObjFile(), hit.position, &count, 1);
+    if (!rings) return false;
+    bool inside = PointInPolygon(Lon(lon), Lat(lat), rings, count, 1) != 0;
+    DisposeHandle(rings);
+    return inside;
+  }
+
+  // A triangle of `size` degrees round (lon, lat) on a new layer at the
+  // top of the list, as an import makes one; fill 2 none, 1 solid.
+  i32 AddTriangleLayer(double lon, double lat, double size, i16 fill) {
+    char name[32] = "Triangle";
+    i32 index = -1;
+    EXPECT_EQ(AddLayer(name, 1, 0, 0, 0, &index), 0);
+    RebuildLayerIDCache();
+    i32 layerID = LayerAt(index)->layerID;
+    LayerAt(index)->lockState = 0;
+    WPoint corners[4] = {{Lon(lon - size / 2), Lat(lat - size / 3)},
+                         {Lon(lon + size / 2), Lat(lat - size / 3)},
+                         {Lon(lon), Lat(lat + size * 2 / 3)},
+                         {Lon(lon - size / 2), Lat(lat - size / 3)}};
+    Handle points = MyNewHandle((i32)sizeof corners);
+    std::memcpy(*points, corners, sizeof corners);
+    ObjectParams p = {};
+    p.mapID = map_;
+    p.layerID = layerID;
+    p.type = kObjectPolygon;
+    p.prefix = "";
+    p.name = "triangle";
+    NewObjectID(&p.id);
+    p.graphics = Graphics(kRed, 1, 1, fill);
+    p.digitizationScale = 24000;
+    WRect r = EmptyWRect;
+    for (const WPoint& c : corners) ExtendWRect(c.y, c.x, &r);
+    p.rect = r;
+    p.points = points;
+    i32 position = -1;
+    p.outPosition = &position;
+    EXPECT_EQ(CreateObject(p), 0);
+    DisposeHandle(points);
+    triangle_ = position;
+    return layerID;
+  }
+
+  WPoint FirstVertex(const Hit& hit) {
+    i32 mi, fi;
+    EXPECT_EQ(AllocateSpaceForFile(hit.mapID, hit.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    i32 count = 0, cursor = 0;
+    EXPECT_EQ(FSGetObjectNumSegs(CurrentObjFile(), hit.position, &count, &cursor), 0);
+    u8 flag = 0;
+    WPoint p = {0, 0};
+    EXPECT_EQ(FSGetObjectSeg(CurrentObjFile(), &cursor, &flag, &p.y, &p.x), 0);
+    return p;
+  }
+
+  i32 triangle_ = -1;
+};
+
+struct ClickCase {
+  const char* what;
+  double lon, lat;
+  double viewDegrees;  // 26 shows the nation and states, 3 the counties too
+  const char* layer;   // the layer of the object picked, null for none
+  const char* name;    // its name, or null for any object the click lies inside
+};
+
+TEST_F(SampleMapClicks, AClickPicksTheStateOrCountyAroundItNotTheNationBeneath) {
+  const ClickCase cases[] = {
+      {"inside Texas, nation scale", -99.0, 31.0, 26, "States", "Texas"},
+      {"inside Kansas, nation scale", -98.5, 38.5, 26, "States", "Kansas"},
+      {"inside Nevada, nation scale", -117.0, 39.0, 26, "States", "Nevada"},
+      {"the Gulf of Mexico", -90.0, 26.0, 26, nullptr, nullptr},
+      {"inside a Texas county", -99.0, 31.0, 3, "Counties", nullptr},
+      {"inside a Kansas county", -98.5, 38.5, 3, "Counties", nullptr},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewAround(c.lon, c.lat, c.viewDegrees);
+    ASSERT_EQ(IsLayerShown(LayerNameToIndex("Counties")) != 0, c.viewDegrees < 10) << GetMapScale();
+    Hit hit = ClickAtDegrees(c.lon, c.lat);
+    if (!c.layer) {
+      EXPECT_EQ(hit.found, 0);
+      continue;
+    }
+    ASSERT_EQ(hit.found, 1);
+    EXPECT_EQ(hit.layerID, LayerNameToID(c.layer));
+    EXPECT_TRUE(ClickInside(hit, c.lon, c.lat));
+    if (c.name) EXPECT_EQ(NameOf(hit), c.name);
+  }
+}
+
+TEST_F(SampleMapClicks, ASmallShapeOnItsOwnLayerAboveWinsInsideIt) {
+  const struct {
+    const char* what;
+    i16 fill;
+    double viewDegrees;
+  } cases[] = {
+      {"unfilled, nation scale", 2, 26},
+      {"unfilled, county scale", 2, 3},
+      {"solid, county scale", 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTables();
+    CopyTree(BuiltSampleFolder(), root_);
+    LoadTree();
+    map_ = MapAt(0)->mapID;
+    // Round a corner of the county under (-99, 31), so that a county
+    // border lies within the click's reach inside the triangle.
+    ViewAround(-99.0, 31.0, 3);
+    Hit county = ClickAtDegrees(-99.0, 31.0);
+    ASSERT_EQ(county.layerID, LayerNameToID("Counties"));
+    WPoint corner = FirstVertex(county);
+    double lon = corner.x / 1e6 - 180.0, lat = corner.y / 1e6 - 90.0;
+    i32 layerID = AddTriangleLayer(lon, lat, c.viewDegrees / 10, c.fill);
+    ViewAround(lon, lat, c.viewDegrees);
+    double pixel = c.viewDegrees / kCanvasH;
+    Hit hit = ClickAtDegrees(lon, lat + pixel);
+    ASSERT_EQ(hit.found, 1);
+    EXPECT_EQ(hit.layerID, layerID);
+    EXPECT_EQ(hit.position, triangle_);
+    // Outside the triangle the map beneath is picked again.
+    hit = ClickAtDegrees(lon + c.viewDegrees / 5, lat);
+    ASSERT_EQ(hit.found, 1);
+    EXPECT_NE(hit.layerID, layerID);
+    EXPECT_NE(hit.layerID, LayerNameToID("Nation"));
+  }
+}
+
+}  // namespace
