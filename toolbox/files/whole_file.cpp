@@ -125,7 +125,19 @@ i32 OpenOrCreate(VolumeIndex volume, DirRef folder, const char* name, u32 creato
 
 i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
   if (FileChangeMustFail()) return -1;
-  return MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  // The system says "access denied" also for a file another program holds
+  // open; the user is told which of the two it was.
+  DWORD why = GetLastError();
+  DWORD attr = GetFileAttributesA(target);
+  if (why == ERROR_ACCESS_DENIED && attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_READONLY)) {
+    HANDLE h = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) why = ERROR_SHARING_VIOLATION;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  SetLastError(why);
+  return -1;
 }
 
 i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
