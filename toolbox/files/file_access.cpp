@@ -8,6 +8,7 @@
 
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
     return -1;
   }
   DWORD want = (DWORD)*count, put = 0;
+  if (FileChangeMustFail()) {
+    *count = 0;
+    return -1;
+  }
   BOOL ok = WriteFile(h, buffer, want, &put, nullptr);
   *count = (i32)put;
   return ok && put == want ? 0 : -1;
@@ -124,7 +129,7 @@ i32 GetEOF(FileRef ref, i32* length) {
 
 i32 SetEOF(FileRef ref, i32 length) {
   HANDLE h = HandleOf(ref);
-  if (!h || length < 0) return -1;
+  if (!h || length < 0 || FileChangeMustFail()) return -1;
   LARGE_INTEGER zero = {}, at, target;
   if (!SetFilePointerEx(h, zero, &at, FILE_CURRENT)) return -1;
   target.QuadPart = length;
@@ -136,7 +141,7 @@ i32 SetEOF(FileRef ref, i32 length) {
 
 i32 FSFlush(FileRef ref) {
   HANDLE h = HandleOf(ref);
-  return h && FlushFileBuffers(h) ? 0 : -1;
+  return h && !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : -1;
 }
 
 i32 FSClose(FileRef ref) {

@@ -13,6 +13,7 @@
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
 
 i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path)) return -1;
+  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
   CloseHandle(h);
@@ -81,7 +82,7 @@ i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
 
 i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path)) return -1;
+  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
   if (DeleteFileA(path)) return 0;
   return RemoveDirectoryA(path) ? 0 : -1;
 }
@@ -102,6 +103,7 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
   if (strlen(parent) + strlen(name) + 1 > kMaxFolderPath) return -1;
   strcpy(full, parent);
   strcat(full, name);
+  if (FileChangeMustFail()) return -1;
   BOOL made = CreateDirectoryA(full, nullptr);
   DWORD attr = GetFileAttributesA(full);
   if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return -1;
@@ -116,7 +118,7 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
 i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* newName) {
   char from[MAX_PATH + 2], to[MAX_PATH + 2];
   if (!Resolve(volume, folder, oldName, from) || !Resolve(volume, folder, newName, to)) return -1;
-  if (!MoveFileA(from, to)) return -1;
+  if (FileChangeMustFail() || !MoveFileA(from, to)) return -1;
   size_t lf = strlen(from), lt = strlen(to);
   if (from[lf - 1] != '\\') strcat(from, "\\");
   if (to[lt - 1] != '\\') strcat(to, "\\");
