@@ -206,6 +206,38 @@ TEST_F(ExchangeFormats, BNAWritesOneRecordPerPieceThatAReaderAccepts) {
   EXPECT_EQ(records[2].count, 4);
 }
 
+// A partner reads the handle by its size: nothing may follow the text's NUL,
+// whatever the heap held before (here a freed block full of GENERATE .DAT
+// lines, of the size the growing handle asks for).
+TEST_F(ExchangeFormats, ExportHandlesEndAtTheirText) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  std::vector<ObjectRef> refs = LiveObjects();
+  ASSERT_EQ(refs.size(), 4u);
+  const struct {
+    i16 format;
+    size_t object;
+  } kCases[] = {{kExportBNA, 2}, {kExportBNA, 3}, {kExportSimplePoint, 0}, {kExportQIE, 2}, {kExportQIE, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << ", object " << c.object);
+    for (i32 size : {1200, 2400, 12000}) {
+      Handle stale = MyNewHandle(size);
+      ASSERT_NE(stale, nullptr);
+      for (i32 k = 0; k < size; ++k) (*stale)[k] = "1 Pier_7 Docks Harbor\r\n"[k % 23];
+      DisposeHandle(stale);
+    }
+    i32 status = -1;
+    Handle h = ExportObjectToHandle(refs[c.object].mapID, refs[c.object].layerID, refs[c.object].position, c.format,
+                                    &status);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(status, 0);
+    size_t length = strlen(*h);
+    EXPECT_GT(length, 0u);
+    EXPECT_EQ((size_t)GetHandleSize(h), length + 1);
+    DisposeHandle(h);
+  }
+}
+
 TEST(BNAOrder, NumberedNamesFirstThenEnclosingThenLarger) {
   auto make = [](const char* name, WRect r, i32 position) {
     BNASortRecord rec = {};
