@@ -140,6 +140,14 @@ void NameSearchFigures(i32 n) {
     for (int i = 0; i < 5; ++i) warm.push_back(Millis(q.criterion, q.text));
     std::sort(warm.begin(), warm.end());
     i32 rows = CountCollectedObjects();
+    if (std::getenv("VELDRAN_SORT_TOO")) {
+      double t0 = BenchSeconds();
+      SortSearchCollection();
+      std::printf("  key sort alone %.3f ms\n", (BenchSeconds() - t0) * 1000);
+      t0 = BenchSeconds();
+      RemoveSCDuplicates();
+      std::printf("  de-duplication alone %.3f ms\n", (BenchSeconds() - t0) * 1000);
+    }
     UseNameSearchCache(false);
     std::vector<double> plain;
     for (int i = 0; i < 3; ++i) plain.push_back(Millis(q.criterion, q.text));

@@ -126,6 +126,27 @@ const char* ContainsHayOf(CachedLayerFile* e, CachedNameRecord* r) {
   return e->pool.data() + r->hayAt;
 }
 
+static u32 MostSignificantFirst(u32 ranks) {
+  return (ranks & 0xFF) << 24 | (ranks & 0xFF00) << 8 | (ranks & 0xFF0000) >> 8 | ranks >> 24;
+}
+
+void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u32>* out) {
+  if (e->byKey.empty()) {
+    for (u32 i = 0; i < e->records.size(); ++i)
+      if (e->records[i].position >= 0) e->byKey.push_back(i);
+    std::stable_sort(e->byKey.begin(), e->byKey.end(), [e](u32 a, u32 b) {
+      return MostSignificantFirst(e->records[a].keyRanks) < MostSignificantFirst(e->records[b].keyRanks);
+    });
+    e->byKeyRanks.reserve(e->byKey.size());
+    for (u32 i : e->byKey) e->byKeyRanks.push_back(MostSignificantFirst(e->records[i].keyRanks));
+  }
+  u32 lo = MostSignificantFirst(ranks & mask), span = ~MostSignificantFirst(mask);
+  auto first = std::lower_bound(e->byKeyRanks.begin(), e->byKeyRanks.end(), lo);
+  auto last = std::upper_bound(first, e->byKeyRanks.end(), lo + span);
+  out->assign(e->byKey.begin() + (first - e->byKeyRanks.begin()), e->byKey.begin() + (last - e->byKeyRanks.begin()));
+  std::sort(out->begin(), out->end());
+}
+
 void DropNameSearchCache() { Entries().clear(); }
 
 void UseNameSearchCache(bool on) { gInUse = on; }

@@ -29,7 +29,14 @@ struct CachedLayerFile {
   std::vector<CachedNameRecord> records;
   std::string pool;  // prefix NUL name NUL, per record read
   i32 unread = 0;    // live records whose name is not read yet
+  // The live records by their key ranks, first character most significant
+  // (ties in file order), made by the first prefix search that needs them.
+  std::vector<u32> byKey, byKeyRanks;
 };
+
+// The live records whose key ranks start with the text's, in file order:
+// the only ones the key pre-filter can pass.
+void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u32>* out);
 
 // The text a "contains" search looks in, for a record whose name is read:
 // the full text of the walk's name test (prefix, blank, name; "untitled"

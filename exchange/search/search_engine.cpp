@@ -270,7 +270,12 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
   char needle[256];
   std::snprintf(needle, sizeof needle, "%s", w.text);
   UppercaseText(needle);
-  for (CachedNameRecord& r : e->records) {
+  // A prefix search visits only the records whose key ranks can pass.
+  std::vector<u32> candidates;
+  if (rankFilter) RecordsWithKeyRanks(e, w.keyRanks, w.keyMask, &candidates);
+  const size_t count = rankFilter ? candidates.size() : e->records.size();
+  for (size_t k = 0; k < count; ++k) {
+    CachedNameRecord& r = e->records[rankFilter ? candidates[k] : k];
     if (EscPolled(&w.records)) return -1;
     if (r.position < 0) continue;
     // The ranks agree wherever the collated comparison could say equal.
