@@ -3,6 +3,8 @@
 // contacted.
 #include "toolbox/files/folder_items.h"
 
+#include "toolbox/files/file_changes.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -77,14 +79,18 @@ i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
   CloseHandle(h);
+  NoteFileChanged(path);
   return 0;
 }
 
 i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
   if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
+  NoteFileChanged(path);
   if (DeleteFileA(path)) return 0;
-  return RemoveDirectoryA(path) ? 0 : -1;
+  if (!RemoveDirectoryA(path)) return -1;
+  NoteFilesChanged();
+  return 0;
 }
 
 i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
@@ -119,6 +125,11 @@ i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* 
   char from[MAX_PATH + 2], to[MAX_PATH + 2];
   if (!Resolve(volume, folder, oldName, from) || !Resolve(volume, folder, newName, to)) return -1;
   if (FileChangeMustFail() || !MoveFileA(from, to)) return -1;
+  NoteFileChanged(from);
+  NoteFileChanged(to);
+  // A folder takes everything below it along.
+  DWORD attr = GetFileAttributesA(to);
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) NoteFilesChanged();
   size_t lf = strlen(from), lt = strlen(to);
   if (from[lf - 1] != '\\') strcat(from, "\\");
   if (to[lt - 1] != '\\') strcat(to, "\\");
@@ -228,6 +239,7 @@ i32 DeleteFilesInFolder(VolumeIndex, DirRef folder, const char* path) {
     if (!found) return 0;
     char victim[MAX_PATH + 2];
     snprintf(victim, sizeof victim, "%s%s", dir, fd.cFileName);
+    NoteFileChanged(victim);
     if (!DeleteFileA(victim)) return -1;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "toolbox/text/collation.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_changes.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
@@ -109,6 +110,7 @@ i32 EndReplacement(Replacement* r, i32 status) {
     if (FSClose(r->ref) != 0 && status == 0) status = -1;
     r->ref = 0;
   }
+  if (status == 0) NoteFileChanged(r->target);
   if (status == 0) status = ReplaceFileWithTemporary(r->temp, r->target);
   if (status != 0 && r->temp[0]) DeleteFileA(r->temp);
   return status;
