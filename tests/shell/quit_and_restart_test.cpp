@@ -31,6 +31,7 @@ std::string BoxesButFontNotice(const AlertScript& script) {
 struct ExitSeen {
   bool aliveAfterUserMessage = false;
   bool quittingAfterUserMessage = true;
+  bool forcedEnd = false;
 } gExitSeen;
 
 // A WM_USER from anyone is no quit request; File > Exit is.
@@ -44,10 +45,13 @@ void CALLBACK ChooseExit(HWND, UINT, UINT_PTR id, DWORD) {
   gExitSeen.quittingAfterUserMessage = IsQuitting() != 0;
   PostMessageA(MainWindow, WM_COMMAND, 114, 0);
 }
-// Should Exit do nothing, the close box ends the run (and asks).
-void CALLBACK CloseAfterAll(HWND, UINT, UINT_PTR id, DWORD) {
+// Should Exit do nothing, the run is ended without its shutdown steps.
+void CALLBACK EndAfterAll(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  if (MainWindow && IsWindow(MainWindow)) PostMessageA(MainWindow, WM_CLOSE, 0, 0);
+  if (MainWindow && IsWindow(MainWindow)) {
+    gExitSeen.forcedEnd = true;
+    DestroyWindow(MainWindow);
+  }
 }
 
 TEST_F(StartUp, ExitQuitsWithoutTheQuestionAndAnOutsideUserMessageDoesNot) {
@@ -56,11 +60,12 @@ TEST_F(StartUp, ExitQuitsWithoutTheQuestionAndAnOutsideUserMessageDoesNot) {
   AlertScript script;  // an exit question would fail the test: none is scripted
   SetTimer(nullptr, 0, 200, SendOutsideQuit);
   SetTimer(nullptr, 0, 600, ChooseExit);
-  UINT_PTR closer = SetTimer(nullptr, 0, 4000, CloseAfterAll);
+  UINT_PTR closer = SetTimer(nullptr, 0, 4000, EndAfterAll);
   EXPECT_EQ(Run(""), 0);
   KillTimer(nullptr, closer);
   EXPECT_TRUE(gExitSeen.aliveAfterUserMessage);
   EXPECT_FALSE(gExitSeen.quittingAfterUserMessage);
+  EXPECT_FALSE(gExitSeen.forcedEnd) << "Exit did nothing";
   EXPECT_TRUE(script.dialogs.empty()) << "Exit asks nothing: " << script.dialogs[0].title;
   EXPECT_EQ(Calls(), "InitIAC VLD1,HOLA,BYE ,EndIAC");
   EXPECT_NE(std::string(GetStartupSteps()).find("MessageLoop,CommonShutdown,BYE ,EndIAC"), std::string::npos)
