@@ -91,9 +91,7 @@ void FillPoints(const POINT* pts, i32 n, i16 fill) {
   if (!dc || n < 3 || fill == 2) return;
   i32 mode = GetROP2(dc);
   BeginFillPaint(fill);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_PEN));
-  Polygon(dc, pts, n);
-  SelectObject(dc, old);
+  QDPaintPolygon(pts, n);
   EndFillPaint(mode);
 }
 

@@ -71,6 +71,9 @@ i32 SetMessageText(const char* text) {
     LastMessageIsObject = NextMessageObject;
   }
   if (main && !IsIconic(main)) PaintBar(shown);
+  // The bar's window text is the line it shows, so screen readers and the
+  // workflow tests read what the user reads.
+  if (gMessageBar) SetWindowTextA(gMessageBar, shown);
   NextMessageTemp = 0;
   NextMessageObject = 0;
   return 0;

@@ -243,6 +243,8 @@ ImportRightsProc InstallImportRightsProc(ImportRightsProc proc) {
   return old;
 }
 
+i32 ImportMayChange(i32 mapID, i32 layerID) { return gRights(mapID, layerID); }
+
 void BeginImportStore() {
   EndImportStore();
   ImportMapToView = 0;

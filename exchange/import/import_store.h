@@ -22,6 +22,8 @@ extern i32 ImportSkippedLocked;  // a record was skipped because its layer file 
 // default asks CanEditLayer. A partner import installs its own check.
 typedef i32 (*ImportRightsProc)(i32 mapID, i32 layerID);
 ImportRightsProc InstallImportRightsProc(ImportRightsProc proc);  // null restores the default
+// 1 when the installed check lets the running import change the layer file.
+i32 ImportMayChange(i32 mapID, i32 layerID);
 
 struct ImportOutcome {
   i32 skipped;      // locked map or rule 5: nothing stored

@@ -9,8 +9,8 @@
 
 #include "exchange/import/import_tokens.h"
 #include "exchange/import/import_record.h"
+#include "exchange/import/import_store.h"
 #include "exchange/search/show_on_map.h"
-#include "render/hit_test/edit_permission.h"
 #include "render/view.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_find.h"
@@ -293,8 +293,8 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
     }
     bool skip = o.mode == 'M' && !isFound;
     i32 targetMap = o.mapID;
-    if (!skip && !CanEditLayer(targetMap, layerID, 0)) skip = true;
-    if (!skip && isFound && !CanEditLayer(found.mapID, found.layerID, 0)) skip = true;
+    if (!skip && !ImportMayChange(targetMap, layerID)) skip = true;
+    if (!skip && isFound && !ImportMayChange(found.mapID, found.layerID)) skip = true;
     // Position.
     bool given = r.coords[0] != "-1";
     WRect rect = {0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exchange/import/import_driver.h"
+#include "exchange/import/import_store.h"
 #include "exchange/import/old_import.h"
 #include "exchange/search/show_on_map.h"
 #include "exchange/search/show_pending.h"
@@ -91,6 +92,29 @@ void AppendObjectLines(const char* ids, const char* layer, const char* map, Hand
   }
 }
 
+// The sender of the import being run, for the store's rights check.
+char gImportingPSIG[5] = "";
+
+i32 PartnerImportRights(i32 mapID, i32 layerID) {
+  return PartnerMayEdit(mapID, layerID, kPartnerAddRight, gImportingPSIG);
+}
+
+// Runs an import under the sender's rights instead of the user's hand.
+class PartnerImportScope {
+ public:
+  explicit PartnerImportScope(const char* psig) {
+    snprintf(gImportingPSIG, sizeof gImportingPSIG, "%s", psig);
+    saved_ = InstallImportRightsProc(&PartnerImportRights);
+  }
+  ~PartnerImportScope() {
+    InstallImportRightsProc(saved_);
+    gImportingPSIG[0] = 0;
+  }
+
+ private:
+  ImportRightsProc saved_;
+};
+
 }  // namespace
 
 i32 HandleIMPT(const char* message) {
@@ -147,7 +171,8 @@ i32 HandleIMPT(const char* message) {
     if (source) DisposePtrBlock(source);
     return 0;
   }
-  options.partner = IsSendersMap(mapID, psig);
+  // The layers this import makes are the partner's, whichever map they are on.
+  options.partner = 1;
   Handle text = nullptr;
   if (source) {
     i32 size = (i32)strlen(source) + 1;
@@ -163,7 +188,11 @@ i32 HandleIMPT(const char* message) {
   ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowClear, nullptr);
   char layer[32] = "";
   i32 status = 0;
-  Handle ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
+  Handle ids = nullptr;
+  {
+    PartnerImportScope rights(psig);
+    ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
+  }
   ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowEndBatch, nullptr);
   if (DrawSuspendCount != 0) ShowPendingObjects();
   Handle lines = nullptr;
@@ -204,6 +233,7 @@ i32 HandleIMP2(const char* message) {
   // being imported; a user who may not edit gets no import at all.
   i32 refused = (ids[0] == 'Y' && lstrcmpiA(passName, name) == 0) || !gSettings.EditPermission;
   if (!refused) {
+    PartnerImportScope rights(psig);
     i32 status = ImportFile(volume, folder, name, ids[0] == 'Y' ? "" : nullptr);
     stat = status == 0 ? "Y" : status == 1 ? "C" : "E";
   }

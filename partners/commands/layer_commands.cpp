@@ -39,14 +39,12 @@ i32 ReplyOVL(const char* answer, i32 layerID) {
 i32 ApplyLayerAttributes(LayerRecord* layer, const char* attributes) {
   i32 partner = IsPartnerLock(layer->lockState);
   i32 locked = layer->lockState == kOwnLocked || layer->lockState == kPartnerLocked;
-  // A layer the program owns stays the program's and keeps its lock.
-  if (partner) {
-    if (HasOptionKeyword(attributes, "VELDRANOWNED")) partner = 0;
-    if (HasOptionKeyword(attributes, "LOCKEDYES")) {
-      locked = 1;
-    } else if (HasOptionKeyword(attributes, "LOCKEDNO") || HasOptionKeyword(attributes, "UNLOCKED")) {
-      locked = 0;
-    }
+  if (HasOptionKeyword(attributes, "VELDRANOWNED")) partner = 0;
+  if (HasOptionKeyword(attributes, "APPOWNED")) partner = 1;
+  if (HasOptionKeyword(attributes, "LOCKEDYES")) {
+    locked = 1;
+  } else if (HasOptionKeyword(attributes, "LOCKEDNO") || HasOptionKeyword(attributes, "UNLOCKED")) {
+    locked = 0;
   }
   layer->lockState = partner ? (locked ? kPartnerLocked : kPartnerUnlocked) : (locked ? kOwnLocked : kOwnUnlocked);
   if (HasOptionKeyword(attributes, "DELETEOK") || HasOptionKeyword(attributes, "DELETEYES")) {

@@ -1,8 +1,10 @@
 // Partners' own layers (overlays) among the program's: asking for one
 // (OVX?), making one (MKOV), setting its ownership, lock, lifetime,
 // graphics sharing, show mode and scales (SLAT) and deleting its files
-// (DLOV). A partner never takes over or locks a layer the program owns,
-// and a user without edit permission gets no layer changed.
+// (DLOV). SLAT hands a layer to its partner or back to the program and
+// locks or unlocks it as asked; MKOV never makes one of the program's own
+// layers a partner's, and a user without edit permission gets no layer
+// changed.
 #pragma once
 #include "toolbox/memory/status.h"
 

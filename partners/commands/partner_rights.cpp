@@ -11,6 +11,7 @@
 namespace {
 
 const i16 kPermissionYes = 2;
+const i32 kProgramLockedLayer = 1;
 
 }  // namespace
 
@@ -36,8 +37,8 @@ i32 PartnerMayEdit(i32 mapID, i32 layerID, i32 right, const char* psig) {
   if (layerID != 0) {
     i32 layer = LayerIDToIndex(layerID);
     if (layer < 0) return 0;
-    i32 lock = LayerAt(layer)->lockState;
-    if (lock == 1 || lock == 3) return 0;
+    if (right != kPartnerDeleteRight && LayerAt(layer)->lockState == kProgramLockedLayer && !IsPartnerMap(index))
+      return 0;
   }
   return 1;
 }

@@ -2,8 +2,10 @@
 // On a map coded with the sender's PSIG, when the partner list holds the
 // sender under that SIGN and PSIG, the request goes as asked. Elsewhere the
 // user's own rules refuse it: a user without edit permission, a locked or
-// indexed map, another partner's map whose permission is not "yes", or a
-// locked layer (lock state 1 or 3).
+// indexed map, another partner's map whose permission is not "yes", or,
+// except for deletions, a layer the program owns and has locked (lock
+// state 1) on a map no partner owns. A partner's own locked layer (3) stays
+// open to partners: it is locked against the user's hand, not theirs.
 #pragma once
 #include "toolbox/memory/status.h"
 

@@ -39,11 +39,10 @@ i32 DeleteIfListed(const SummaryRecord& rec, i32, void* data) {
 i32 DeleteListedInFile(LayerFileRecord file, void* data) {
   ListedDeletion* d = (ListedDeletion*)data;
   if (file.layerID != d->layerID || (d->mapID != -1 && file.mapID != d->mapID)) return 0;
-  i16 refusal = DeleteRefusal(file.mapID, file.layerID);
-  if (refusal) {
-    NoteRefusal(refusal);
-    return 0;
-  }
+  // The partner commands that list objects check rights and locks
+  // themselves; only a map whose files may not be written is kept here.
+  i32 mapIndex = MapIDToIndex(file.mapID);
+  if (mapIndex < 0 || IsIndexedMap(mapIndex) || IsMapLocked(mapIndex)) return 0;
   ListedDeletion here = {file.mapID, file.layerID, d->idList};
   i32 a, b;
   ForEachSummaryRecordSafe(file.mapID, file.layerID, &DeleteIfListed, &here, &a, &b);

@@ -81,8 +81,6 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
          AddPartner("ELSE", "PRTC");
          gSettings.EditPermission = 0;
        }},
-      {"locked layer", [] { LayerAt(LayerNameToIndex("Roads"))->lockState = 1; }},
-      {"partner-locked layer", [] { LayerAt(LayerNameToIndex("Roads"))->lockState = 3; }},
   };
   for (const auto& rung : rungs) {
     rung.set();
@@ -96,6 +94,39 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
     EXPECT_TRUE(Exists(kLot)) << rung.rung;
     RestoreOrdinaryMap(harbor_);
   }
+}
+
+TEST_F(PartnerEdits, OnlyTheProgramsLockedLayerHoldsRenamesAndNoLockHoldsDeletions) {
+  LayerRecord* roads = LayerAt(LayerNameToIndex("Roads"));
+  struct {
+    i32 lock;
+    bool partnersMap;
+    const char* name;  // the name after the rename
+  } cases[] = {
+      {0, false, "Yard 0"},
+      {1, false, "Yard 0"},  // locked by the program on a map no partner owns
+      {1, true, "Yard 1"},
+      {2, false, "Yard 2"},
+      {3, false, "Yard 3"},  // the partner's own locked layer
+  };
+  for (const auto& c : cases) {
+    roads->lockState = c.lock;
+    if (c.partnersMap) {
+      strcpy(harbor_->code, "OTHR");
+      harbor_->permissions[4] = 2;  // adding and changing objects: yes
+    }
+    std::string name = std::string("Yard ") + std::to_string(c.lock);
+    EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=" + name), "none");
+    EXPECT_EQ(FullName(kLot), c.name) << c.lock << (c.partnersMap ? " on a partner's map" : "");
+    strcpy(harbor_->code, "00000");
+    harbor_->permissions[4] = 0;
+  }
+  roads->lockState = 1;
+  EXPECT_EQ(Ask("DELO", "LST2=33B2C8A1000A0002^tRoads^tHarbor"), "none");
+  EXPECT_FALSE(Exists("33B2C8A1000A0002")) << "deletions make no lock check";
+  roads->lockState = 3;
+  EXPECT_EQ(Ask("DELO", std::string("LAYR=Roads|MAP_=Harbor|IDS_=") + kLot), "none");
+  EXPECT_FALSE(Exists(kLot));
 }
 
 TEST_F(PartnerEdits, TheSendersOwnMapTakesItsEditsWithoutTheUsersRights) {

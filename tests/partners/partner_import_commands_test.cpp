@@ -7,6 +7,8 @@
 
 #include "partner_map_fixture.h"
 #include "render/draw_state.h"
+#include "store/tables/current_user.h"
+#include "toolbox/files/directory_table.h"
 
 namespace {
 
@@ -24,11 +26,14 @@ class PartnerImports : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     DrawSuspendCount = 0;
+    savedUserFolder_ = CurrentUser.mapFolder;
   }
   void TearDown() override {
     DrawSuspendCount = 0;
+    CurrentUser.mapFolder = savedUserFolder_;
     PartnerMapTest::TearDown();
   }
+  DirRef savedUserFolder_ = 0;
   static std::string ImportShown(const AlertScript& script) {
     std::string all;
     for (const ShownAlert& a : script.boxes) all += a.text + "|";
@@ -49,13 +54,62 @@ TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
   EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Harbor"));
   EXPECT_EQ(DrawSuspendCount, 0);
 
+  EXPECT_EQ(LayerAt(LayerNameToIndex("Wells"))->lockState, 3) << "the layer made is the partner's, locked";
   WriteText("well.txt", FileText(kWellText));
-  UnlockLayers();  // the import locked the layer it made
   reply = Ask("IMPT", "MAP_=Inland|VREF=0|NAME=" + In("well.txt"), 2000);
   id = reply.substr(reply.find("IDS |") + 5, 16);
   EXPECT_EQ(reply, Reply("OBID", "IDS |" + id + "^r|LST2|" + id + "\tWells\tInland^r^n")) << ImportShown(script);
   EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Inland"));
   EXPECT_EQ(DrawSuspendCount, 1000) << "shown once the program is active";
+}
+
+TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
+  // The user's own map, in the user's map folder.
+  CreateDirectoryA(In("USERMAP").c_str(), nullptr);
+  Write("USERMAP\\NAME.MAP", NameDotMapBytes(kUserMapName, "US004"));
+  DirRef userFolder = kNoDirRef;
+  ASSERT_EQ(GetIDFromDirectory(&userFolder, In("USERMAP\\").c_str(), 1), 1);
+  CurrentUser.mapFolder = userFolder;
+  ASSERT_EQ(AddMap(GetPathVolume(Folder().c_str()), userFolder), 0);
+  ASSERT_LT(MapIDOf(kUserMapName), 0);
+  AlertScript script;
+  auto ids = [](const std::string& reply) {
+    size_t at = reply.find("IDS |");
+    return at == std::string::npos ? std::string() : reply.substr(at + 5, reply.find('|', at + 5) - at - 5);
+  };
+  // Onto the user's own map: the new layer Wells is the partner's.
+  std::string first = ids(Ask("IMPT", std::string("SHOW=N|TEXT=") + kWellText, 2000));
+  ASSERT_EQ(first.size(), 18u) << ImportShown(script);
+  first.resize(16);
+  EXPECT_EQ(Find(first.c_str()).mapID, MapIDOf(kUserMapName));
+  LayerRecord* wells = LayerAt(LayerNameToIndex("Wells"));
+  EXPECT_EQ(wells->lockState, 3);
+
+  // A second import onto the same layer, then a file import with its pass file.
+  std::string second = ids(Ask("IMPT", std::string("SHOW=N|TEXT=") + kWellText, 2000));
+  ASSERT_EQ(second.size(), 18u) << "the second import is refused";
+  second.resize(16);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Find(second.c_str()).layerID, wells->layerID);
+  WriteText("wells.QIE",
+            "7 \"OWNR\" \"KEY2\" \"00000\" \"03/15/97\" 2 \"\" \"Well C\" 0 \"Wells\" \"\" POINT "
+            "\"33B2C8A1000A00C1\" 0 \"X00\" 0 ONLY 0 RED 1 LANDMARK -122.3 37.7\r\n");
+  EXPECT_EQ(Ask("IMP2", "FILE=" + In("wells.QIE") + "|IDS_=Y|FRWD=n", 2000), Reply("IMP!", "STAT|Y"));
+  EXPECT_EQ(ReadText(In("wells.OUT")), std::string("7 \"33B2C8A1000A00C1\" \"Wells\" \"") + kUserMapName + "\"\r");
+  EXPECT_EQ(Find("33B2C8A1000A00C1").layerID, wells->layerID);
+
+  // Its objects can be renamed and deleted, and the layer handed back unlocked.
+  EXPECT_EQ(Ask("NAME", "OBJ_=" + first + "^tWells^t" + kUserMapName + "|NAME=Dry well"), "none");
+  EXPECT_EQ(Find(first.c_str()).mapID, MapIDOf(kUserMapName));
+  std::string named = Ask("MYOD", "OPTN=IDS NAME ANYMAP ANYLAYER|LST2=" + first + "^tWells^t" + kUserMapName);
+  EXPECT_NE(named.find("Dry well"), std::string::npos) << named;
+  EXPECT_EQ(Ask("DELO", "LST2=" + second + "^tWells^t" + kUserMapName), "none");
+  EXPECT_EQ(Find(second.c_str()).mapID, -1);
+  EXPECT_EQ(Ask("DELO", "LAYR=Wells|IDS_=33B2C8A1000A00C1"), "none");
+  EXPECT_EQ(Find("33B2C8A1000A00C1").mapID, -1);
+  EXPECT_EQ(Ask("SLAT", "NAME=Wells|ATBS=APPOWNED LOCKEDNO"), "none");
+  EXPECT_EQ(wells->lockState, 2);
+  EXPECT_EQ(ImportShown(script), "One or more new layers were created during import.|") << "no other alert";
 }
 
 TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {

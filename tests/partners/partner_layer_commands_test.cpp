@@ -1,6 +1,6 @@
 // OVX?, SLAT, MKOV and DLOV from the test partner: the layer rows and
-// layer files they leave, the keyword numbers, and the program's own
-// layers that a partner can neither take over nor lock.
+// layer files they leave, the keyword numbers, the owner and lock that
+// SLAT sets, and the program's own layers that MKOV never takes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,14 +73,38 @@ TEST_F(PartnerLayers, OverlaysAreMadeAtTheTopAskedForAndSet) {
   EXPECT_EQ(script.boxes[0].text, "Layer not found.");
 }
 
-TEST_F(PartnerLayers, TheProgramsLayersAreNeverTakenOrLocked) {
+TEST_F(PartnerLayers, OwnerAndLockKeywordsMoveTheLayerBetweenProgramAndPartner) {
+  LayerRecord* roads = Layer("Roads");
+  struct {
+    i32 before;
+    const char* attributes;
+    i32 after;
+  } cases[] = {
+      {1, "APPOWNED LOCKEDNO", 2},     // the program's locked layer handed to the partner, unlocked
+      {0, "APPOWNED LOCKEDYES", 3},
+      {0, "APPOWNED", 2},              // the lock stays as it was
+      {1, "LOCKEDNO", 0},              // the owner stays
+      {3, "UNLOCKED", 2},
+      {2, "LOCKEDYES LOCKEDNO", 3},    // LOCKEDYES wins
+      {3, "VELDRANOWNED", 1},
+      {3, "VELDRANOWNED APPOWNED", 3}, // APPOWNED wins
+      {2, "SHOWMODE", 2},
+  };
+  for (const auto& c : cases) {
+    roads->lockState = c.before;
+    EXPECT_EQ(Ask("SLAT", std::string("NAME=Roads|ATBS=") + c.attributes), "none");
+    EXPECT_EQ(roads->lockState, c.after) << c.before << " " << c.attributes;
+  }
+  gSettings.EditPermission = 0;
+  roads->lockState = 1;
+  EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDNO"), "none");
+  EXPECT_EQ(roads->lockState, 1) << "a browse-only user";
+}
+
+TEST_F(PartnerLayers, MakingAnOverlayNeverTakesTheProgramsLayer) {
   LayerRecord* roads = Layer("Roads");
   for (i32 lock : {0, 1}) {
     roads->lockState = lock;
-    EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDYES"), "none");
-    EXPECT_EQ(roads->lockState, lock);
-    EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDNO"), "none");
-    EXPECT_EQ(roads->lockState, lock);
     EXPECT_EQ(Ask("MKOV", "NAME=Roads"), OVL("N", roads->layerID));
     EXPECT_EQ(roads->lockState, lock);
   }

@@ -4,8 +4,10 @@
 # and queue, so the machine's printing is untouched) with a cups-pdf printer,
 # lets Wine in a prefix of its own find it as the default printer, runs the
 # render suite's RealPrint test that prints the sample map to it, turns the
-# PDF into an image with pdftoppm and runs the test that probes that image.
-# The page is left at BUILD_DIR/printed-page.png. Without CUPS, cups-pdf or
+# PDF into an image with pdftoppm and runs the test that probes that image;
+# then the same for a map of hatched and dotted polygons, whose page is
+# probed against the screen's drawing of the same map. The pages are left
+# at BUILD_DIR/printed-page.png and BUILD_DIR/printed-polygons.png. Without CUPS, cups-pdf or
 # pdftoppm, or without root (cups-pdf writes its files only as root), it
 # exits 77, which CTest shows as skipped.
 set -u
@@ -38,7 +40,8 @@ cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1
   [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
   rm -f "$conf"
-  rm -rf "$work"
+  # VELDRAN_KEEP_PRINT_WORK=1 keeps the daemon's folder (logs, spool) to look into.
+  [ -n "${VELDRAN_KEEP_PRINT_WORK:-}" ] && echo "kept: $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -54,9 +57,11 @@ PageLog $work/log/page_log
 FileDevice No
 SystemGroup root
 EOF
+# With the folder kept, the job's PostScript stays in its spool too.
 cat >"$work/cupsd.conf" <<EOF
 Listen $work/cups.sock
-LogLevel info
+LogLevel ${VELDRAN_PRINT_LOG_LEVEL:-info}
+${VELDRAN_KEEP_PRINT_WORK:+PreserveJobFiles Yes}
 WebInterface No
 Browsing No
 DefaultAuthType None
@@ -71,6 +76,7 @@ AnonDirName $work/out
 Spool $work/cups-pdf-spool
 Log $work/log
 Label 0
+LogType 7
 EOF
 
 export CUPS_SERVER="$work/cups.sock"
@@ -92,29 +98,51 @@ if [ ! -f "$WINEPREFIX/.veldran-print-ready" ]; then
   touch "$WINEPREFIX/.veldran-print-ready"
 fi
 
-geometry="$work/page.txt"
-VELDRAN_PRINT_GEOMETRY="Z:$geometry" timeout 240 "$WINELOADER" "$exe" \
-  --gtest_filter='RealPrint.SampleMapGoesToTheSystemPrinter' --gtest_color=no >"$work/print.out" 2>&1
-rc=$?
-cat "$work/print.out"
-[ $rc -eq 0 ] || exit 1
-grep -q "^\[  SKIPPED \]" "$work/print.out" && skip "the print test was skipped"
-[ -s "$geometry" ] || { echo "the print test wrote no page geometry"; exit 1; }
+# One job: the test that prints, the PDF that comes out as a PPM image,
+# and the test that probes it. $1 the printing test, $2 the probing test,
+# $3 the name of the page kept in BUILD_DIR.
+print_job() {
+  local printer=$1 prober=$2 kept=$3
+  local geometry="$work/$kept.txt" screen="$work/$kept-screen.ppm" pdf= rc
+  rm -f "$work/out/"*.pdf
+  VELDRAN_PRINT_GEOMETRY="Z:$geometry" VELDRAN_SCREEN_MAP="Z:$screen" timeout 240 "$WINELOADER" "$exe" \
+    --gtest_filter="$printer" --gtest_color=no >"$work/print.out" 2>&1
+  rc=$?
+  cat "$work/print.out"
+  [ $rc -eq 0 ] || return 1
+  grep -q "^\[  SKIPPED \]" "$work/print.out" && { echo "skipped: $printer"; return 77; }
+  [ -s "$geometry" ] || { echo "the print test wrote no page geometry"; return 1; }
+  for _ in $(seq 120); do
+    pdf=$(ls "$work/out/"*.pdf 2>/dev/null | head -n1)
+    [ -n "$pdf" ] && ! lpstat -o VELDRAN_PDF 2>/dev/null | grep -q . && break
+    sleep 0.5
+  done
+  if [ -z "$pdf" ]; then
+    echo "no PDF came out of the print job"
+    grep -E "^E|Job" "$work/log/error_log" 2>/dev/null | tail -20
+    return 1
+  fi
+  echo "printed: $(basename "$pdf") ($(stat -c %s "$pdf") bytes)"
+  pdftoppm -r $dpi -f 1 -l 1 -singlefile "$pdf" "$work/page" || { echo "pdftoppm failed"; return 1; }
+  cp "$pdf" "$build/$kept.pdf"
+  convert "$work/page.ppm" "$build/$kept.png" 2>/dev/null && echo "the page: $build/$kept.png"
+  [ -f "$screen" ] && convert "$screen" "$build/$kept-screen.png" 2>/dev/null
+  VELDRAN_PRINT_GEOMETRY="Z:$geometry" VELDRAN_SCREEN_MAP="Z:$screen" VELDRAN_PRINTED_PAGE="Z:$work/page.ppm" \
+    VELDRAN_PRINTED_DPI=$dpi timeout 120 "$WINELOADER" "$exe" --gtest_filter="$prober" --gtest_color=no 2>&1
+}
 
-pdf=
-for _ in $(seq 120); do
-  pdf=$(ls "$work/out/"*.pdf 2>/dev/null | head -n1)
-  [ -n "$pdf" ] && ! lpstat -o VELDRAN_PDF 2>/dev/null | grep -q . && break
-  sleep 0.5
-done
-if [ -z "$pdf" ]; then
-  echo "no PDF came out of the print job"
-  grep -E "^E|Job" "$work/log/error_log" 2>/dev/null | tail -20
-  exit 1
-fi
-echo "printed: $(basename "$pdf") ($(stat -c %s "$pdf") bytes)"
 dpi=100
-pdftoppm -r $dpi -f 1 -l 1 -singlefile "$pdf" "$work/page" || { echo "pdftoppm failed"; exit 1; }
-convert "$work/page.ppm" "$build/printed-page.png" 2>/dev/null && echo "the page: $build/printed-page.png"
-VELDRAN_PRINT_GEOMETRY="Z:$geometry" VELDRAN_PRINTED_PAGE="Z:$work/page.ppm" VELDRAN_PRINTED_DPI=$dpi \
-  timeout 120 "$WINELOADER" "$exe" --gtest_filter='RealPrint.PrintedPageShowsTheMapAndTheHeader' --gtest_color=no 2>&1
+failed=0 printed=0
+for job in "RealPrint.SampleMapGoesToTheSystemPrinter RealPrint.PrintedPageShowsTheMapAndTheHeader printed-page" \
+  "RealPrintPolygons.PolygonsGoToTheSystemPrinter RealPrintPolygons.PrintedPageHasTheInkTheScreenHas printed-polygons"; do
+  # shellcheck disable=SC2086
+  print_job $job
+  case $? in
+    0) printed=$((printed + 1)) ;;
+    77) ;;
+    *) failed=1 ;;
+  esac
+done
+[ $failed -eq 0 ] || exit 1
+[ $printed -gt 0 ] || skip "every print test was skipped"
+exit 0

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "support/drawing_canvas.h"
 #include "render/output/print_dialog.h"
 #include "render/output/print_job.h"
 #include "render/output/print_layout.h"
@@ -196,6 +197,145 @@ TEST_F(RealPrint, PrintedPageShowsTheMapAndTheHeader) {
   int headerTop = Y(g.dpiY / 4), headerBottom = ruleV - 3;
   EXPECT_EQ(pic.CountInked(X(g.printable.right) - resolution * 2, headerTop, X(g.printable.right), headerBottom), 0);
   EXPECT_EQ(pic.CountInked(tl, tb + 3, tr, std::min(pic.height, Y(g.printable.bottom))), 0);
+}
+
+// The map of the polygon test: on one layer a hatched polygon, on the other
+// a polygon drawn as a dotted outline, with a line crossing each layer.
+struct Box {
+  int left, top, right, bottom;
+};
+struct PolygonPlaces {
+  Box hatched, dotted;  // canvas pixels
+};
+const PolygonPlaces kPolygons = {{40, 40, 180, 200}, {230, 60, 370, 240}};
+
+class RealPrintPolygons : public RealPrint {
+ protected:
+  void MakePolygonMap() {
+    MakeMap({{"Parcels", 0}, {"Zones", 0}});
+    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
+    const Box& h = kPolygons.hatched;
+    const Box& d = kPolygons.dotted;
+    AddLine("Parcels", kObjectPolygon,
+            {{h.left, h.top, true}, {h.right, h.top, false}, {h.right, h.bottom, false}, {h.left, h.bottom, false},
+             {h.left, h.top, false}},
+            Graphics(kBlue, 1, 1, 13));
+    AddLine("Parcels", kObjectPolyline, {{10, 270, true}, {390, 270, false}}, Graphics(kBlack, 1, 1));
+    AddLine("Zones", kObjectPolygon,
+            {{d.left, d.top, true}, {d.right, d.top, false}, {d.right, d.bottom, false}, {d.left, d.bottom, false},
+             {d.left, d.top, false}},
+            Graphics(kRed, 1, 2, 2), "Zone");
+    AddLine("Zones", kObjectPolyline, {{10, 20, true}, {390, 20, false}}, Graphics(kBlack, 1, 1));
+    FlushBufferedFiles();
+  }
+};
+
+// Writes the canvas as a binary PPM.
+bool WriteCanvasPPM(const char* path, const DrawingCanvas& canvas, int width, int height) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = canvas.At(x, y);
+      unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  return std::fclose(f) == 0;
+}
+
+TEST_F(RealPrintPolygons, PolygonsGoToTheSystemPrinter) {
+  const char* geometryPath = std::getenv("VELDRAN_PRINT_GEOMETRY");
+  const char* screenPath = std::getenv("VELDRAN_SCREEN_MAP");
+  if (!geometryPath || !screenPath) GTEST_SKIP() << "no PDF printer set up (tests/render/print_pdf.sh sets one up)";
+  MakePolygonMap();
+  // The screen's map, as the map window draws it (straight into a canvas).
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  ASSERT_GT(CountDrawnIn(canvas, kPolygons.hatched.left + 5, kPolygons.hatched.top + 5, kPolygons.hatched.right - 5,
+                         kPolygons.hatched.bottom - 5),
+            1000)
+      << "the hatched fill on screen";
+  ASSERT_TRUE(WriteCanvasPPM(screenPath, canvas, kCanvasW, kCanvasH));
+
+  PrintDeviceProcs procs = {};
+  procs.printDlg = &DefaultPrinterDialog;
+  InstallPrintDeviceProcs(&procs);
+  PrintSetup(1);
+  AlertScript script;
+  script.Dialog(kPrintDialog).Type(kPrintWidthItem, "7.50").Click(kPrintOkItem);
+  ASSERT_EQ(PrintMap(), 0) << "no printer: is the PDF printer Wine's default?";
+  EXPECT_TRUE(script.boxes.empty()) << script.boxes[0].text;
+  ASSERT_EQ(PrintState.count, 1);
+
+  PRINTDLGA pd = {};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+  ASSERT_TRUE(PrintDlgA(&pd));
+  PageGeometry g;
+  g.dpiX = GetDeviceCaps(pd.hDC, LOGPIXELSX);
+  g.dpiY = GetDeviceCaps(pd.hDC, LOGPIXELSY);
+  g.offsetX = GetDeviceCaps(pd.hDC, PHYSICALOFFSETX);
+  g.offsetY = GetDeviceCaps(pd.hDC, PHYSICALOFFSETY);
+  DeleteDC(pd.hDC);
+  if (pd.hDevMode) GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) GlobalFree(pd.hDevNames);
+  PrintPagePlacement place = PlacePrintPage(PrintState, GetPrintPage(PrintState, 0, 0).slice);
+  g.printable = place.printable;
+  g.target = place.target;
+  ASSERT_TRUE(WriteGeometry(geometryPath, g));
+}
+
+TEST_F(RealPrintPolygons, PrintedPageHasTheInkTheScreenHas) {
+  const char* picturePath = std::getenv("VELDRAN_PRINTED_PAGE");
+  const char* geometryPath = std::getenv("VELDRAN_PRINT_GEOMETRY");
+  const char* screenPath = std::getenv("VELDRAN_SCREEN_MAP");
+  if (!picturePath || !geometryPath || !screenPath) GTEST_SKIP() << "no printed page (tests/render/print_pdf.sh makes one)";
+  PageGeometry g;
+  ASSERT_TRUE(ReadGeometry(geometryPath, &g));
+  PagePicture page, screen;
+  ASSERT_TRUE(ReadPPM(picturePath, &page));
+  ASSERT_TRUE(ReadPPM(screenPath, &screen));
+  ASSERT_EQ(screen.width, kCanvasW);
+  int resolution = std::atoi(std::getenv("VELDRAN_PRINTED_DPI") ? std::getenv("VELDRAN_PRINTED_DPI") : "0");
+  ASSERT_GT(resolution, 0);
+  // A screen pixel's square on the page, in picture pixels.
+  double sx = (double)(g.target.right - g.target.left) / kCanvasW, sy = (double)(g.target.bottom - g.target.top) / kCanvasH;
+  auto X = [&](double h) { return (int)((g.target.left + h * sx + g.offsetX) * resolution / g.dpiX); };
+  auto Y = [&](double v) { return (int)((g.target.top + v * sy + g.offsetY) * resolution / g.dpiY); };
+  struct Part {
+    const char* what;
+    Box r;  // canvas pixels
+  } parts[] = {
+      {"the hatched fill", {kPolygons.hatched.left + 10, kPolygons.hatched.top + 10, kPolygons.hatched.right - 10,
+                            kPolygons.hatched.bottom - 10}},
+      {"the hatched polygon's outline", {kPolygons.hatched.left - 2, kPolygons.hatched.top + 20,
+                                         kPolygons.hatched.left + 3, kPolygons.hatched.bottom - 20}},
+      {"the dotted outline's top", {kPolygons.dotted.left + 10, kPolygons.dotted.top - 2, kPolygons.dotted.right - 10,
+                                    kPolygons.dotted.top + 3}},
+      {"the dotted outline's left", {kPolygons.dotted.left - 2, kPolygons.dotted.top + 10, kPolygons.dotted.left + 3,
+                                     kPolygons.dotted.bottom - 10}},
+      {"the upper line", {20, 18, 380, 23}},
+      {"the lower line", {20, 268, 380, 273}},
+  };
+  for (const Part& p : parts) {
+    int onScreen = 0;
+    for (int v = p.r.top; v < p.r.bottom; ++v)
+      for (int h = p.r.left; h < p.r.right; ++h) onScreen += screen.Inked(h, v);
+    ASSERT_GT(onScreen, 0) << p.what << " is on the screen";
+    int printed = page.CountInked(X(p.r.left), Y(p.r.top), X(p.r.right), Y(p.r.bottom));
+    int area = (X(p.r.right) - X(p.r.left)) * (Y(p.r.bottom) - Y(p.r.top));
+    EXPECT_GT(printed, area / 20) << p.what << " at (" << X(p.r.left) << "," << Y(p.r.top) << ")-(" << X(p.r.right)
+                                  << "," << Y(p.r.bottom) << ") of the page";
+  }
+  // The inside of the dotted polygon and the space between the polygons stay blank, as on screen.
+  Box blank[] = {{kPolygons.dotted.left + 20, kPolygons.dotted.top + 20, kPolygons.dotted.right - 20,
+                   kPolygons.dotted.top + 60},
+                  {kPolygons.hatched.right + 10, 100, kPolygons.dotted.left - 10, 200}};
+  for (const Box& r : blank) {
+    EXPECT_EQ(page.CountInked(X(r.left), Y(r.top), X(r.right), Y(r.bottom)), 0)
+        << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+  }
 }
 
 }  // namespace

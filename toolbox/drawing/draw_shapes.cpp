@@ -4,6 +4,7 @@
 
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/printed_patterns.h"
 
 i32 IsRecordingMetafile = 0;
 
@@ -63,6 +64,15 @@ POINT ArcPoint(const Rect* r, i32 halfWidth, i32 halfHeight, i32 angle) {
   return p;
 }
 
+// A patterned fill of a printed page goes as a picture of the pattern;
+// the region is the caller's to give up.
+bool PaintedAsPicture(HDC dc, HRGN region) {
+  if (!region) return false;
+  i32 done = PaintPrintedPattern(dc, region);
+  DeleteObject(region);
+  return done != 0;
+}
+
 }  // namespace
 
 void QDMoveTo(i16 h, i16 v) {
@@ -115,6 +125,7 @@ void QDFrameRect(const Rect* r) {
 void QDPaintRect(const Rect* r) {
   HDC dc = QDCurrentDC();
   if (!dc) return;
+  if (IsPrinting && QDCurrentPortRecord()->pattern != 1 && PaintedAsPicture(dc, CreateRectRgn(r->left, r->top, r->right + 1, r->bottom + 1))) return;
   PaintMode mode(dc);
   NullPen pen(dc);
   // With the null pen Rectangle leaves out the right column and bottom row.
@@ -150,6 +161,7 @@ void QDFrameOval(const Rect* r) { QDFrameArc(r, 0, 360); }
 void QDPaintOval(const Rect* r) {
   HDC dc = QDCurrentDC();
   if (!dc) return;
+  if (IsPrinting && QDCurrentPortRecord()->pattern != 1 && PaintedAsPicture(dc, CreateEllipticRgn(r->left, r->top, r->right, r->bottom))) return;
   PaintMode mode(dc);
   NullPen pen(dc);
   Ellipse(dc, r->left, r->top, r->right, r->bottom);
@@ -234,8 +246,18 @@ HRGN QDRectRgn(HRGN region, const Rect* r) {
 void QDPaintRgn(HRGN region) {
   HDC dc = QDCurrentDC();
   if (!dc || !region) return;
+  if (PaintPrintedPattern(dc, region)) return;
   PaintMode mode(dc);
   PaintRgn(dc, region);
+}
+
+void QDPaintPolygon(const POINT* points, i32 count) {
+  HDC dc = QDCurrentDC();
+  if (!dc || !points || count < 3) return;
+  if (IsPrinting && QDCurrentPortRecord()->pattern != 1 && PaintedAsPicture(dc, CreatePolygonRgn(points, count, GetPolyFillMode(dc)))) return;
+  PaintMode mode(dc);
+  NullPen pen(dc);
+  Polygon(dc, points, count);
 }
 
 void QDFrameRgn(HRGN region) {

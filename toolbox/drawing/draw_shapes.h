@@ -62,6 +62,8 @@ void QDDisposeRgn(HRGN region);
 HRGN QDRectRgn(HRGN region, const Rect* r);
 // Paints the region with the port's brush.
 void QDPaintRgn(HRGN region);
+// Fills the polygon (the DC's fill mode) with the port's brush; no outline.
+void QDPaintPolygon(const POINT* points, i32 count);
 // Frames the region with the port's brush, as wide as the pen width.
 void QDFrameRgn(HRGN region);
 
