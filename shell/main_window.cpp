@@ -36,6 +36,7 @@ i32 SizePending = 0;
 i32 PaintPending = 0;
 i32 InPaint = 0;
 i32 PaintDeferred = 0;
+i32 ChildPaintPending = 0;
 Rect LastMapRect = {0, 0, 0, 0};
 COLORREF HighlightTextColor = 0;
 COLORREF HighlightColor = 0;
@@ -154,6 +155,10 @@ void HandleClick(HWND window) {
 
 void SetLoopMessageRecord(MSG* message) { gLoopMessage = message; }
 
+void NoteSkippedChildPaint() {
+  if (InSizeMove) ChildPaintPending = 1;
+}
+
 i32 IsProgramDialogOpen() {
   if (CallbackStackDepth() > 0 || IsProgressDialogOpen()) return 1;
   return MainWindow && !IsWindowEnabled(MainWindow);
@@ -161,6 +166,7 @@ i32 IsProgramDialogOpen() {
 
 void ResetMainWindowState() {
   InMenuLoop = AltKeyDown = InSizeMove = SizePending = PaintPending = InPaint = PaintDeferred = 0;
+  ChildPaintPending = 0;
   LastMapRect = Rect{0, 0, 0, 0};
 }
 
@@ -243,6 +249,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         InSizeMove = 1;
         SizePending = 0;
         PaintPending = 0;
+        ChildPaintPending = 0;
       }
       break;
     case WM_EXITSIZEMOVE:
@@ -250,6 +257,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (SizePending) {
         SizePending = 0;
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, 0);
+      }
+      if (ChildPaintPending) {
+        ChildPaintPending = 0;
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
       if (PaintPending) {
         PaintPending = 0;

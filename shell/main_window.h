@@ -14,6 +14,8 @@ extern i32 SizePending;
 extern i32 PaintPending;
 extern i32 InPaint;
 extern i32 PaintDeferred;
+// A child window (palette, bars, boxes) skipped its paint during a size-move.
+extern i32 ChildPaintPending;
 extern Rect LastMapRect;
 extern COLORREF HighlightTextColor;
 extern COLORREF HighlightColor;
@@ -22,6 +24,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // The message record the loop fills; clicks read their position from it.
 void SetLoopMessageRecord(MSG* message);
+
+// Called by a child that leaves its paint for the end of the size-move:
+// the end then repaints every child, since a move alone brings no WM_SIZE
+// and no paint of the main window that would do it.
+void NoteSkippedChildPaint();
 
 // 1 while one of the program's modal dialogs, an alert or the progress
 // dialog is open: the timer then drains no partner message.

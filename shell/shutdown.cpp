@@ -14,6 +14,7 @@
 #include "store/tables/layer_record.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
 #include "store/tables/shell_services_stub.h"
@@ -41,6 +42,7 @@ void EndPartnersEarly() {
 void DisposeGlobalTables() {
   DisposeMapTables();
   DisposeLayerTables();
+  DisposeObjectLists();
   DisposeUndoList();
 }
 

@@ -23,7 +23,8 @@ void PaintSplash(HWND window) {
   HDC dc = BeginPaint(window, &ps);
   RECT r;
   GetClientRect(window, &r);
-  int x0 = (r.left + r.right) / 2 - 233, y0 = (r.top + r.bottom) / 2 - 210;
+  POINT origin = GreetingPictureOrigin(r);
+  int x0 = origin.x, y0 = origin.y;
   HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(128));
   if (picture) {
     BITMAP info;
@@ -35,15 +36,15 @@ void PaintSplash(HWND window) {
     DeleteDC(source);
     DeleteObject(picture);
   }
-  HFONT font = CreateFontA(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+  HFONT font = CreateGreetingFont();
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_LEFT | TA_BASELINE);
   for (int i = 0; i < 16; ++i) {
     char line[256];
     GetIndStringQuiet(line, 128, (i16)i);
-    if (line[0]) TextOutA(dc, x0 + 40, y0 + 58 + 23 * i, line, lstrlenA(line));
+    POINT at = GreetingLineOrigin(r, i);
+    if (line[0]) TextOutA(dc, at.x, at.y, line, lstrlenA(line));
   }
   SelectObject(dc, oldFont);
   DeleteObject(font);
@@ -51,6 +52,20 @@ void PaintSplash(HWND window) {
 }
 
 }  // namespace
+
+POINT GreetingPictureOrigin(RECT client) {
+  return POINT{(client.left + client.right) / 2 - 233, (client.top + client.bottom) / 2 - 210};
+}
+
+POINT GreetingLineOrigin(RECT client, int line) {
+  POINT origin = GreetingPictureOrigin(client);
+  return POINT{origin.x + 40, origin.y + 58 + 23 * line};
+}
+
+HFONT CreateGreetingFont() {
+  return CreateFontA(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+}
 
 INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -12,3 +12,10 @@ constexpr i16 kGreetScriptNumber = 128;  // the number scripts answer the greeti
 i32 GreetDialog();
 INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Where the Splash control draws, for its client rectangle: the picture's
+// top-left corner, and the start of line i's baseline (0-15).
+POINT GreetingPictureOrigin(RECT client);
+POINT GreetingLineOrigin(RECT client, int line);
+// The lines' font; the caller deletes it.
+HFONT CreateGreetingFont();

@@ -44,6 +44,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
+#include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
 #include "store/tables/shell_services_stub.h"
@@ -264,7 +265,9 @@ i32 CommonInit() {
   SetSingleUser();
   LoadSettings();
   InitBufferedFileCache();
-  if (CreateUndoList() != 0) {
+  // The selection, the search collection and the intersection list exist
+  // from here on: a partner's first request and the first drawing read them.
+  if (CreateObjectLists() != 0 || CreateUndoList() != 0) {
     ReportTechError("CommonInit()", "MyNewHandle()", 0);
     return -1;
   }

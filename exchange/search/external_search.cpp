@@ -109,9 +109,12 @@ i32 CollectSelected(i32 mapID, i32 layerID, i32 position, void*) {
 
 Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criterion, i16 units, i16 reference,
                       const char* layerList, const char* mapList, i32 cutLayerSuffix, i32 areasFilled) {
+  // A collection that was never made is an empty one, not a lack of memory.
+  if (!SearchCollection) ClearSearchCollection();
   Handle user = SearchCollection;
+  if (!user) return nullptr;  // reported by the clear
   Handle work = user;
-  if (!user || HandToHand(&work) != 0) {
+  if (HandToHand(&work) != 0) {
     ReportTechError("ExternalSearch()", "MyNewHandle()", memFullErr);
     return nullptr;
   }

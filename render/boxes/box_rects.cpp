@@ -58,6 +58,7 @@ Rect GetLegendRect(Rect mapRect) {
       return CentredBox(centre, size.right - size.left, size.bottom - size.top);
     return CentredBox(centre, BoxInches(2.0), BoxInches(0.25));
   }
+  if (mode != kLegendFromLayers && mode != kLegendFromList) return CentredBox(centre, 0, 0);  // only the margin
   i32 rows = CountLegendRows();
   return CentredBox(centre, BoxInches(2.0), BoxInches((rows + 1) * 0.25 + 0.05));
 }

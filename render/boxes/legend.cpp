@@ -106,8 +106,10 @@ Handle CollectLegendRows(i32* count) {
     candidates = LayerRecordCount(LegendLayerList);
     rows = MyNewHandle(candidates * (i32)sizeof(LayerRecord) + 1);
     if (rows && candidates) std::memcpy(*rows, *LegendLayerList, (size_t)candidates * sizeof(LayerRecord));
-  } else {
+  } else if (LayerList) {
     rows = SortLayersByShownPlusName(&candidates);
+  } else {
+    return 0;  // no layers loaded yet: no rows, and nothing to report
   }
   if (!rows) return 0;
   LayerRecord* all = reinterpret_cast<LayerRecord*>(*rows);

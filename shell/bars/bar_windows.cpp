@@ -43,7 +43,11 @@ static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM
                                 void (*paint)(HDC dc, RECT area)) {
   switch (message) {
     case WM_PAINT: {
-      if (InSizeMove) break;
+      if (InSizeMove) {
+        ValidateRect(window, nullptr);  // painted again once the move ends
+        NoteSkippedChildPaint();
+        return 0;
+      }
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);
       RECT area;

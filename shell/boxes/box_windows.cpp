@@ -41,12 +41,28 @@ const BoxKind kScaleBar = {kScaleBarBoxId, kScaleBarBox, &gSettings.ScaleBarPosi
 const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox, &gSettings.TimeStampPosition,
                             GetTimeStampRectForDrag, 314,           23701};
 
+// The Legend's size follows its rows: a layer added or hidden since the
+// last layout makes the box taller or shorter before it draws.
+void FitBoxWindow(HWND window, Rect wanted) {
+  HWND parent = GetParent(window);
+  if (!parent) return;
+  RECT now;
+  GetWindowRect(window, &now);
+  MapWindowPoints(nullptr, parent, (POINT*)&now, 2);
+  if (now.left == wanted.left && now.top == wanted.top && now.right == wanted.right && now.bottom == wanted.bottom)
+    return;
+  SetWindowPos(window, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PaintBox(HWND window, const BoxKind& box) {
   if (InSizeMove) {
     // Nothing is drawn while the main window moves; the paint comes again after.
     ValidateRect(window, nullptr);
+    NoteSkippedChildPaint();
     return;
   }
+  if (box.paintKind == kLegendBox && MapDrawingEnabled && MainWindow) FitBoxWindow(window, box.rect(GetMapRect()));
   GrafPtr saved = nullptr;
   QDGetPort(&saved);
   PAINTSTRUCT paint;

@@ -40,6 +40,7 @@
 #include "shell/objects/set_scale_dialog.h"
 #include "shell/preferences/preferences_dialog.h"
 #include "shell/shell_state.h"
+#include "shell/shutdown.h"
 #include "shell/splash.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
@@ -109,9 +110,9 @@ void RunAction(HWND window, i32 command) {
     case 107: ExportDialog(); break;
     case 109: CompactAllLayerFiles(1); break;
     case 112: Administrate(); break;
-    case 114:
-      if (MainWindow) SendMessageA(MainWindow, WM_USER, 0, 0);
-      break;
+    // The quit path runs here, without the exit question: the main window
+    // takes no quit request from outside, so nothing is posted to it.
+    case 114: RunQuitPath(); break;
     case 201: Undo(); break;
     case 203:
     case 205: break;

@@ -414,7 +414,10 @@ i32 RangePositionToScale(double position) {
 }
 
 i32 RangeScaleAfterKey(i32 scale, UINT key) {
-  double p = RangeScaleToPosition(scale);
+  // A key steps from where the scale really is: a bar above the top end
+  // goes one step below its own scale, and only the result is clamped.
+  // A scale of no size has no logarithm and counts as the zoomed-in end.
+  double p = scale > 0 ? std::log2(scale / 1000.0) + 1.0 : 0.0;
   double delta;
   switch (key) {
     case VK_PRIOR: delta = 1; break;

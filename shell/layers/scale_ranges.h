@@ -19,7 +19,8 @@ extern LayerRecord ScaleRangesLayer;
 i32 ClampRangeScale(i32 scale);
 double RangeScaleToPosition(i32 scale);     // 0..19
 i32 RangePositionToScale(double position);  // int(2^(p - 1) x 1000) of p clamped to 0..19
-// The scale a key gives a bar at scale (Page Up/Down, Home, End, Up, Down);
+// The scale a key gives a bar at scale (Page Up/Down, Home, End, Up, Down),
+// stepped from the unclamped scale's position with only the result clamped;
 // the scale itself for other keys.
 i32 RangeScaleAfterKey(i32 scale, UINT key);
 // The axis position of a y between the top (y29, position 19) and the

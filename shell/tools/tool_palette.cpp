@@ -214,6 +214,7 @@ Point MessagePointInPalette(HWND window, POINT screen) {
 void PaintToolPalette(HWND window) {
   if (InSizeMove) {
     ValidateRect(window, nullptr);  // painted again once the move ends
+    NoteSkippedChildPaint();
     return;
   }
   GrafPtr saved = nullptr;

@@ -129,8 +129,14 @@ i32 ChooseImportLayer() {
 }
 
 static Handle CopyLayerTable(const char* caller) {
+  // Before the layers are loaded the table is empty, not out of memory.
   Handle copy = LayerList;
-  if (!copy || HandToHand(&copy) != 0) {
+  if (!copy) {
+    copy = MyNewHandle(0);
+    if (!copy) ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return copy;
+  }
+  if (HandToHand(&copy) != 0) {
     ReportTechError(caller, "MyNewHandle()", memFullErr);
     return 0;
   }

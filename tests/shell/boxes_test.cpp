@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "render/boxes/box_frame.h"
 #include "render/boxes/box_rects.h"
 #include "render/boxes/legend.h"
 #include "render/boxes/scale_bar.h"
@@ -76,6 +77,38 @@ TEST_F(BoxRects, ThreeRowListLegendIs198By106) {
   Rect r = GetLegendRect(map_);
   EXPECT_EQ(Width(r), 198);
   EXPECT_EQ(Height(r), 106);
+}
+
+TEST_F(BoxRects, LegendModeOutsideItsFourIsOnlyTheMargin) {
+  for (i16 mode : {(i16)-1, (i16)4, (i16)7}) {
+    gSettings.LegendMode = mode;
+    Rect r = GetLegendRect(map_);
+    EXPECT_EQ(Width(r), 6) << mode;
+    EXPECT_EQ(Height(r), 6) << mode;
+  }
+}
+
+TEST_F(BoxRects, LegendBeforeTheLayersAreLoadedHasNoRowsAndNoAlert) {
+  // The window is laid out (and the Legend measured) before the layers load.
+  Handle savedList = LayerList;
+  i32 savedCount = LayerCount;
+  LayerList = 0;
+  LayerCount = 0;
+  AlertScript script;
+  gSettings.LegendShown = 1;
+  gSettings.LegendMode = kLegendFromLayers;
+  EXPECT_EQ(CountLegendRows(), 0);
+  Rect r = GetLegendRect(map_);
+  EXPECT_EQ(Width(r), 198);
+  EXPECT_EQ(Height(r), 34) << "the title row alone";
+  i32 shown = -1;
+  Handle sorted = SortLayersByShownPlusName(&shown);
+  EXPECT_TRUE(sorted) << "no layers is an empty copy";
+  EXPECT_EQ(shown, 0);
+  if (sorted) DisposeHandle(sorted);
+  EXPECT_TRUE(script.boxes.empty()) << script.boxes[0].text;
+  LayerList = savedList;
+  LayerCount = savedCount;
 }
 
 TEST_F(BoxRects, MissingLegendPictureGivesTwoByAQuarterInch) {
@@ -279,6 +312,50 @@ TEST_F(BoxWindows, DragBeyondTheEdgeStopsTheCentreOnTheEdge) {
     DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &gSettings.ScaleBarPosition, GetScaleBarRect);
   }
   EXPECT_EQ(gSettings.ScaleBarPosition.h, 32000);
+}
+
+Handle LegendRecords(i32 count) {
+  Handle h = MyNewHandle(count * (i32)sizeof(LayerRecord));
+  if (h) std::memset(*h, 0, (size_t)count * sizeof(LayerRecord));
+  return h;
+}
+
+TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
+  MapDrawingEnabled = 1;
+  gSettings.LegendMode = kLegendFromList;
+  LegendLayerList = LegendRecords(2);
+  HandleBoxMenuCommand(312, 23502);  // Show
+  ASSERT_TRUE(IsWindowVisible(ChildWindows[kLegendBoxId]));
+  RECT before = ChildRect(kLegendBoxId);
+  EXPECT_EQ(before.bottom - before.top, 82);
+  for (i32 rows : {4, 1}) {
+    // A layer added (or taken away) since the layout; the next paint shows it.
+    DisposeHandle(LegendLayerList);
+    LegendLayerList = LegendRecords(rows);
+    InvalidateRect(ChildWindows[kLegendBoxId], nullptr, TRUE);
+    UpdateWindow(ChildWindows[kLegendBoxId]);
+    RECT now = ChildRect(kLegendBoxId);
+    Rect wanted = GetLegendRect(GetMapRect());
+    EXPECT_EQ(now.bottom - now.top, wanted.bottom - wanted.top) << rows;
+    EXPECT_EQ(now.bottom - now.top, BoxInches((rows + 1) * 0.25 + 0.05) + 6) << rows;
+    EXPECT_EQ(now.top, wanted.top) << rows;
+  }
+  DisposeHandle(LegendLayerList);
+  LegendLayerList = 0;
+  MapDrawingEnabled = 0;
+}
+
+TEST_F(BoxWindows, ChildrenLeftUnpaintedDuringAMoveArePaintedAfterIt) {
+  SendMessageA(MainWindow, WM_ENTERSIZEMOVE, 0, 0);
+  const i32 children[] = {kToolPaletteId, kInfoBarId, kMessageBarId};
+  for (i32 id : children) {
+    InvalidateRect(ChildWindows[id], nullptr, TRUE);
+    UpdateWindow(ChildWindows[id]);  // left for the end of the move
+    EXPECT_FALSE(GetUpdateRect(ChildWindows[id], nullptr, FALSE)) << id;
+  }
+  SendMessageA(MainWindow, WM_EXITSIZEMOVE, 0, 0);  // a move: no WM_SIZE came
+  for (i32 id : children) EXPECT_TRUE(GetUpdateRect(ChildWindows[id], nullptr, FALSE)) << "child " << id;
+  EXPECT_EQ(InSizeMove, 0);
 }
 
 TEST_F(BoxWindows, StoreTogglesBoxFlagsThroughTheShell) { EXPECT_EQ(gStoreHooks.toggleBoxFlag, &ToggleBoxFlag); }

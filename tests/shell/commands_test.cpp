@@ -166,6 +166,20 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
   InstallHelpViewer(previous);
 }
 
+TEST(MenuCommands, HelpWithoutTheHelpFileSaysSo) {
+  // The system's own viewer, beside a test program that ships no VELDRAN.HLP.
+  char file[MAX_PATH + 16];
+  GetHelpFilePath(file, sizeof file);
+  ASSERT_EQ(GetFileAttributesA(file), INVALID_FILE_ATTRIBUTES) << file;
+  for (i32 command : {701, 601, 702}) {
+    AlertScript script;
+    RunCommand(command);
+    ASSERT_EQ(script.boxes.size(), 1u) << command;
+    EXPECT_EQ(script.boxes[0].text, "Unable to activate help.") << command;
+    EXPECT_EQ(script.boxes[0].kind, kStopAlert) << command;
+  }
+}
+
 TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
   AlertScript script;
   RunCommand(23400);

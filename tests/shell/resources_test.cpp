@@ -50,6 +50,24 @@ TEST(MainMenu, SubmenusSitWhereTheIdleStepAndBoxMenusLookForThem) {
   DestroyMenu(bar);
 }
 
+TEST(MainMenu, ViewsItemsReadAsTheViewsDialogsNameThem) {
+  HMENU bar = LoadMenuA(Program(), "VELDRAN");
+  ASSERT_TRUE(bar);
+  const struct {
+    UINT command;
+    const char* text;
+  } items[] = {{301, "&Go to View...\tCtrl+R"},
+               {307, "&Save Current View...\tCtrl+U"},
+               {308, "&Edit Views..."},
+               {309, "E&ntry View..."}};
+  for (const auto& item : items) {
+    char text[64] = "";
+    GetMenuStringA(bar, item.command, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, item.text) << item.command;
+  }
+  DestroyMenu(bar);
+}
+
 TEST(MainMenu, AcceleratorsReachTheirCommands) {
   HACCEL table = LoadAcceleratorsA(Program(), "VELDRAN");
   ASSERT_TRUE(table);

@@ -44,11 +44,18 @@ TEST(ScaleRangesAxis, KeysMoveAlongTheAxis) {
       {64000, VK_UP, (i32)(std::pow(2.0, 6.1) * 1000.0)},
       {300000000, VK_HOME, 262144000},
       {300000000, VK_UP, 262144000},
-      {300000000, VK_NEXT, 131072000},
+      // One step below the bar's own scale (about 1:150,000,000), not below the top end.
+      {300000000, VK_NEXT, (i32)(std::pow(2.0, std::log2(300000000 / 1000.0) - 1.0) * 1000.0)},
+      {300000000, VK_PRIOR, 262144000},
+      {100, VK_PRIOR, 500},
+      {0, VK_PRIOR, 1000},
+      {-5, VK_NEXT, 500},
       {800, VK_END, 500},
       {64000, 'A', 64000},
   };
   for (const Case& c : cases) EXPECT_EQ(RangeScaleAfterKey(c.scale, c.key), c.expected) << c.scale << " " << c.key;
+  EXPECT_GT(RangeScaleAfterKey(300000000, VK_NEXT), 149999000);
+  EXPECT_LT(RangeScaleAfterKey(300000000, VK_NEXT), 150001000);
 }
 
 class ScaleRangesDialogTest : public MapTreeTest {

@@ -13,6 +13,12 @@ namespace {
 const i16* gObjectDialogType = nullptr;
 
 i32 SystemHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
+  // The system's viewer takes a missing file without a word and shows
+  // nothing, so a file that is not there is the failure the caller reports.
+  // Help on help and quitting do not read the program's file.
+  if (command != HELP_QUIT && command != HELP_HELPONHELP &&
+      (!helpFile || GetFileAttributesA(helpFile) == INVALID_FILE_ATTRIBUTES))
+    return 0;
   return WinHelpA(owner, helpFile, command, data) ? 1 : 0;
 }
 

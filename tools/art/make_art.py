@@ -181,10 +181,12 @@ def greeting_picture():
         coast = 300 + int(30 * math.sin(x / 37.0) + 12 * math.sin(x / 11.0))
         if y > coast:
             return GREEN if (x // 6 + y // 6) % 5 else DARK_GREEN
-        r = math.hypot(x - 390, y - 90)
-        if r < 40 and (abs(x - 390) < 3 or abs(y - 90) < 3 or abs(abs(x - 390) - abs(y - 90)) < 2):
+        # The rose sits in the top right corner, clear of the greeting's lines.
+        cx, cy = 426, 40
+        r = math.hypot(x - cx, y - cy)
+        if r < 27 and (abs(x - cx) < 3 or abs(y - cy) < 3 or abs(abs(x - cx) - abs(y - cy)) < 2):
             return RED
-        if 40 <= r < 43:
+        if 27 <= r < 30:
             return NAVY
         return CYAN if y > 200 else WHITE
     return bmp4(466, 420, pixel)
