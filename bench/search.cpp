@@ -19,6 +19,7 @@
 
 #include "bench_clock.h"
 #include "exchange/search/name_key_order.h"
+#include "exchange/search/name_search_cache.h"
 #include "exchange/search/run_sort.h"
 #include "exchange/search/search_engine.h"
 #include "exchange/search/search_state.h"
@@ -105,6 +106,59 @@ void Search(i16 criterion, const char* text, i16 mode) {
   RunSearch();
 }
 
+double Millis(i16 criterion, const char* text) {
+  double t0 = BenchSeconds();
+  Search(criterion, text, kSearchReplace);
+  return (BenchSeconds() - t0) * 1000;
+}
+
+// The name searches that bench/name_search.sh sets beside sqlite3's on the
+// same names: the first search (reading the files), the median of five
+// later ones (what the searches keep), and the plain walk. With a names
+// file given, every name is written there first, one a line.
+void NameSearchFigures(i32 n) {
+  const char* out = std::getenv("VELDRAN_NAMES_OUT");
+  if (out && *out) {
+    FILE* f = std::fopen(out, "wb");
+    for (i32 k = 0; f && k < n; ++k) {
+      char name[11];
+      NameOf(k, name);
+      std::fprintf(f, "%.10s\n", name);
+    }
+    if (f) std::fclose(f);
+  }
+  struct Query {
+    const char* what;
+    i16 criterion;
+    const char* text;
+  } queries[] = {{"prefix", kCriterionStartsWith, "Ma"}, {"contains", kCriterionContains, "4321"}};
+  for (const Query& q : queries) {
+    DropNameSearchCache();
+    UseNameSearchCache(true);
+    double cold = Millis(q.criterion, q.text);
+    std::vector<double> warm;
+    for (int i = 0; i < 5; ++i) warm.push_back(Millis(q.criterion, q.text));
+    std::sort(warm.begin(), warm.end());
+    i32 rows = CountCollectedObjects();
+    if (std::getenv("VELDRAN_SORT_TOO")) {
+      double t0 = BenchSeconds();
+      SortSearchCollection();
+      std::printf("  key sort alone %.3f ms\n", (BenchSeconds() - t0) * 1000);
+      t0 = BenchSeconds();
+      RemoveSCDuplicates();
+      std::printf("  de-duplication alone %.3f ms\n", (BenchSeconds() - t0) * 1000);
+    }
+    UseNameSearchCache(false);
+    std::vector<double> plain;
+    for (int i = 0; i < 3; ++i) plain.push_back(Millis(q.criterion, q.text));
+    std::sort(plain.begin(), plain.end());
+    UseNameSearchCache(true);
+    std::printf("NAMESEARCH %s %s %ld %.3f %.3f %.3f %ld\n", q.what, q.text, (long)n, cold, warm[2], plain[1],
+                (long)rows);
+    std::fflush(stdout);
+  }
+}
+
 bool Run(const std::string& folder, i32 n) {
   CreateDirectoryA(folder.c_str(), nullptr);
   DirRef dir = kNoDirRef;
@@ -161,6 +215,16 @@ bool Run(const std::string& folder, i32 n) {
   LayerAt(layerIndex)->searchFlag = 1;
   MapAt(mapIndex)->searchFlag = 1;
   BeginReadOnlyFiles();
+  if (std::getenv("VELDRAN_NAME_SEARCH_ONLY")) {
+    NameSearchFigures(n);
+    EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
+    CloseBufferedFiles();
+    DisposeObjectLists();
+    DisposeMapTables();
+    DisposeLayerTables();
+    return true;
+  }
+  NameSearchFigures(n);
   Timer t;
   Search(kCriterionAnyName, "", kSearchReplace);
   t.Print("criterion 1, any name (fast path)", CountCollectedObjects());

@@ -74,6 +74,17 @@ i32 DistanceToWorldDX(double distance, i32 x, i32 y) {
   return TruncateWorldUnits(distance / perDegree * 1000000.0);
 }
 
+i32 DistanceToWorldDXPoleward(double distance, i32 x, i32 y) {
+  if (distance <= 0) return DistanceToWorldDX(distance, x, y);
+  i64 dy = DistanceToWorldDY(distance);
+  i64 lat = (i64)y - kWorldOriginY;
+  i64 edge = lat < 0 ? lat - dy : lat + dy;
+  // The rounded cosine can be a hair below zero at the pole itself.
+  if (edge <= -90000000 || edge >= 90000000) return kWorldMaxX;
+  i32 dx = DistanceToWorldDX(distance, x, (i32)(kWorldOriginY + edge));
+  return dx <= 0 ? kWorldMaxX : dx;
+}
+
 i32 DistanceToWorldDY(double distance) { return TruncateWorldUnits(distance / LengthOfDegreeLat() * 1000000.0); }
 
 double MilesPerDegreeLong(float d) { return kMilesPerDegreeLat * CosLatitudeDegrees(d); }

@@ -26,6 +26,12 @@ double WorldDYToDistance(i64 dy);                      // north-south ground len
 i32 DistanceToWorldDX(double distance, i32 x, i32 y);  // world dx of a ground length at latitude y
 i32 DistanceToWorldDY(double distance);                // world dy of a ground length
 
+// The world dx that covers a ground length east and west of every point
+// within that length of (x, y): the dx at the poleward edge of the box
+// (y grown by the length's dy towards the nearer pole), where a degree of
+// longitude is shortest. A box that reaches a pole gets the world's width.
+i32 DistanceToWorldDXPoleward(double distance, i32 x, i32 y);
+
 // Miles in one degree of longitude at a latitude given as world y / 1,000,000
 // (69 miles a degree of latitude times the cosine).
 double MilesPerDegreeLong(float d);

@@ -70,3 +70,14 @@ i16 PointInIndexedPolygon(PolygonIndex* index, i32 px, i32 py) {
   }
   return inside;
 }
+
+static PolygonIndex* gInUse = 0;
+
+void UsePolygonIndex(PolygonIndex* index) { gInUse = index; }
+
+i16 PointInPolygonOrIndex(i32 px, i32 py, Handle list, i32 count, i16 allRings) {
+  PolygonIndex* index = gInUse;
+  if (index && index->list == list && index->count == count && index->allRings == allRings)
+    return PointInIndexedPolygon(index, px, py);
+  return PointInPolygon(px, py, list, count, allRings);
+}

@@ -24,3 +24,10 @@ i32 BuildPolygonIndex(PolygonIndex* index, Handle list, i32 count, i16 allRings)
 
 // 1 when (px, py) lies inside the indexed polygon, as PointInPolygon decides.
 i16 PointInIndexedPolygon(PolygonIndex* index, i32 px, i32 py);
+
+// While an index is in use, the proximity tests that ask whether a point
+// lies inside a polygon ask it for that polygon (the same list, count and
+// all-rings flag) and PointInPolygon for any other. Callers testing many
+// objects against one polygon set it around their walk; null ends it.
+void UsePolygonIndex(PolygonIndex* index);
+i16 PointInPolygonOrIndex(i32 px, i32 py, Handle list, i32 count, i16 allRings);

@@ -1,6 +1,7 @@
 #include "geometry/polyline_proximity.h"
 
 #include "geometry/great_circle.h"
+#include "geometry/polygon_index.h"
 #include "geometry/proximity.h"
 #include "geometry/segment_intersect.h"
 
@@ -62,7 +63,7 @@ i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 sl
 i16 PointInOrNearPolygon(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
                          i16 allRings) {
   if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
-  if (PointInPolygon(x, y, list, count, allRings)) return 1;
+  if (PointInPolygonOrIndex(x, y, list, count, allRings)) return 1;
   return PointNearPolyline(x, y, list, count, bounds, slopX, slopY, tolerance);
 }
 
@@ -90,7 +91,9 @@ i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slo
 i16 SegmentMeetsPolygon(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
                         i16 allRings) {
   if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
-  if (PointInPolygon(s.x1, s.y1, list, count, allRings) || PointInPolygon(s.x2, s.y2, list, count, allRings)) return 1;
+  if (PointInPolygonOrIndex(s.x1, s.y1, list, count, allRings) ||
+      PointInPolygonOrIndex(s.x2, s.y2, list, count, allRings))
+    return 1;
   return SegmentNearPolyline(s, list, count, bounds, slopX, slopY, tolerance);
 }
 
@@ -203,7 +206,7 @@ static i16 PartStartInPolygon(Handle list, i32 count, Handle polygon, i32 polygo
     bool partStart = i == 0 || segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2;
     if (!partStart) continue;
     if (WPtInWRect(segs[i].x1, segs[i].y1, polygonBounds) &&
-        PointInPolygon(segs[i].x1, segs[i].y1, polygon, polygonCount, allRings))
+        PointInPolygonOrIndex(segs[i].x1, segs[i].y1, polygon, polygonCount, allRings))
       return 1;
   }
   return 0;

@@ -20,7 +20,9 @@
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/whole_file.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
@@ -80,30 +82,38 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   snprintf(tempName, sizeof tempName, "%s.tmp", name);
   snprintf(temp, sizeof temp, "%s%s", dir, tempName);
   DeleteFileA(temp);
+  // Every failure names the file the user asked for and why it could not
+  // be written; the reason is taken before the clean-up.
   i32 err = hcreate(volume, folder, tempName, kCreator, kTextType);
   if (err) {
-    ReportTechError("Export()", "hcreate()", err);
+    ReportFileNotWritten("Export()", "hcreate()", err, target, TakeLastFileError());
     return err;
   }
   BufferedFile file = {};
   err = FSOpenBuf(volume, folder, tempName, &file, 10000, 0);
   if (err) {
-    ReportTechError("Export()", "FSOpenBuf()", err);
+    ReportFileNotWritten("Export()", "FSOpenBuf()", err, target, TakeLastFileError());
     DeleteFileA(temp);
     return err;
   }
   ExportFile = &file;
   i32 status = WalkExportList();
+  u32 why = TakeLastFileError();
   ExportFile = nullptr;
   err = FSCloseBuf(&file);
   if (err) {
-    ReportTechError("Export()", "FSCloseBuf()", err);
+    ReportFileNotWritten("Export()", "FSCloseBuf()", err, target, TakeLastFileError());
     DeleteFileA(temp);
     return err;
   }
-  if (status == 1) ReportTechError("Export()", "FSWriteBuf()", status);
+  if (status == 1) {
+    ReportFileNotWritten("Export()", "FSWriteBuf()", status, target, why);
+    DeleteFileA(temp);
+    return status;
+  }
   // Objects written before a Stop stay; a failed write leaves the old file alone.
-  if (status == 1 || !MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (ReplaceFileWithTemporary(temp, target) != 0) {
+    ReportFileNotWritten("Export()", "MoveFileExA()", kFailed, target, TakeLastFileError());
     DeleteFileA(temp);
     return status ? status : kFailed;
   }

@@ -490,6 +490,15 @@ Handle ExportObjectToHandle(i32 mapID, i32 layerID, i32 position, i16 format, i3
   ExportFormat = savedFormat;
   Handle text = gHandleText;
   gHandleText = nullptr;
+  // The growth reserve holds whatever the heap had there, and a partner
+  // reads the handle by its size: it ends at the text's NUL.
+  if (!err) {
+    MySetHandleSize(text, gHandleUsed + 1);
+    if (MemError() != noErr) {
+      ReportTechError("ExportObjectToHandle()", "MySetHandleSize()", MemError());
+      err = memFullErr;
+    }
+  }
   if (err) {
     if (text) DisposeHandle(text);
     text = nullptr;

@@ -102,21 +102,27 @@ void SortSearchCollection() {
     std::snprintf(line, sizeof line, text, (long)n);
     StoreSetMessageText(line);
 
-    std::unordered_map<u32, u32> rankOf;
-    std::vector<u32> distinct;
-    for (i32 i = 0; i < n; ++i) {
-      u32 w = KeyWord(rows[i].nameKey);
-      if (rankOf.emplace(w, 0).second) distinct.push_back(w);
-    }
+    // The distinct keys by their bytes (one allocation, no node per key),
+    // then in key order; keys that compare equal share a rank, whatever
+    // order they were met in.
+    std::vector<u32> words((size_t)n);
+    for (i32 i = 0; i < n; ++i) words[(size_t)i] = KeyWord(rows[i].nameKey);
+    std::vector<u32> byBytes(words);
+    std::sort(byBytes.begin(), byBytes.end());
+    byBytes.erase(std::unique(byBytes.begin(), byBytes.end()), byBytes.end());
+    std::vector<u32> distinct(byBytes);
     MergeSortRows(distinct.data(), distinct.size(), sizeof(u32), &CompareDistinctKeys, nullptr);
+    std::vector<u32> rankOfByte(byBytes.size());
     u32 rank = 0;
     for (size_t k = 0; k < distinct.size(); ++k) {
       if (k && CompareNameKeyBytes((const char*)&distinct[k - 1], (const char*)&distinct[k]) != 0) ++rank;
-      rankOf[distinct[k]] = rank;
+      size_t at = std::lower_bound(byBytes.begin(), byBytes.end(), distinct[k]) - byBytes.begin();
+      rankOfByte[at] = rank;
     }
     std::vector<u32> rowRank((size_t)n), start((size_t)rank + 2, 0);
     for (i32 i = 0; i < n; ++i) {
-      rowRank[(size_t)i] = rankOf[KeyWord(rows[i].nameKey)];
+      size_t at = std::lower_bound(byBytes.begin(), byBytes.end(), words[(size_t)i]) - byBytes.begin();
+      rowRank[(size_t)i] = rankOfByte[at];
       ++start[rowRank[(size_t)i] + 1];
     }
     for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];

@@ -11,6 +11,7 @@
 
 #include "exchange/search/collection_rows.h"
 #include "exchange/search/name_key_order.h"
+#include "exchange/search/name_search_cache.h"
 #include "exchange/search/search_state.h"
 #include "geometry/distance_units.h"
 #include "geometry/great_circle.h"
@@ -36,6 +37,7 @@ struct NameWalk {
   i16 criterion = 0, mode = 0;
   bool keyFilter = false;  // criterion 2 without a compass prefix
   i32 keyLength = 0;
+  u32 keyRanks = 0, keyMask = 0;  // the pre-filter's text as collation ranks
   char text[kSearchNameTextMax + 1] = "";
   std::vector<CollectionEntry> before;  // add mode: the rows already collected, by IDs
   RowBatch batch;
@@ -61,6 +63,7 @@ void SetUpNameWalk(NameWalk* w) {
   bool compass = GetDirectionPrefix(w->text, prefix) != 0;
   w->keyFilter = w->criterion == kCriterionStartsWith && !compass;
   w->keyLength = std::min<i32>(4, (i32)std::strlen(w->text));
+  w->keyRanks = KeyRanksOf(w->text, w->keyLength, &w->keyMask);
 }
 
 bool LayerAndMapSearched(i32 mapID, i32 layerID) {
@@ -124,9 +127,12 @@ i32 RunDistanceSearch() {
       usable = std::isfinite(distance) && distance >= 0;
     }
     if (usable) {
-      if (ref == kReferenceFocusPoint) dx = DistanceToWorldDX(distance, FocusPoint.x, FocusPoint.y);
+      // The x slop rejects before any distance is measured, so it must hold
+      // for the poleward points within the distance too, not only for those
+      // at the reference's own latitude.
+      if (ref == kReferenceFocusPoint) dx = DistanceToWorldDXPoleward(distance, FocusPoint.x, FocusPoint.y);
       if (ref == kReferenceMarkedPoint)
-        dx = DistanceToWorldDX(distance, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
+        dx = DistanceToWorldDXPoleward(distance, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
       dy = DistanceToWorldDY(distance);
     }
   }
@@ -169,6 +175,13 @@ i32 ObjectPassesNameTest(i32 position, i16 criterion, const char* text, i32 unti
   char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
   i32 status = FSGetObjectName(CurrentObjFile(), position, prefix, name, nullptr);
   if (status != 0) return status < 0 ? status : -1;
+  return NamePassesTest(prefix, name, criterion, text, untitled);
+}
+
+i32 NamePassesTest(const char* prefix, const char* givenName, i16 criterion, const char* text, i32 untitled) {
+  if (!text[0]) return 1;
+  char name[kObjectNameBufferSize];
+  std::snprintf(name, sizeof name, "%s", givenName);
   char full[kObjectFullNameSize];
   std::snprintf(full, sizeof full, "%s %s", prefix, name);
   if (untitled && !name[0]) {
@@ -246,6 +259,62 @@ i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
   return w.batch.Add(e) ? 0 : -1;
 }
 
+// SearchOneSummaryRecord over what an earlier search kept of the layer
+// file: the same tests in the same order, with the object read only for
+// what is not kept yet, and kept afterwards.
+static i32 SearchCachedLayerFile(CachedLayerFile* e) {
+  NameWalk& w = *gWalk;
+  const bool nameTest = w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains;
+  const bool rankFilter = w.keyFilter && w.keyLength > 0;
+  // "Contains" as ContainsNoCase tests it: both texts cut to 255 characters and upper-cased.
+  char needle[256];
+  std::snprintf(needle, sizeof needle, "%s", w.text);
+  UppercaseText(needle);
+  // A prefix search visits only the records whose key ranks can pass.
+  std::vector<u32> candidates;
+  if (rankFilter) RecordsWithKeyRanks(e, w.keyRanks, w.keyMask, &candidates);
+  const size_t count = rankFilter ? candidates.size() : e->records.size();
+  for (size_t k = 0; k < count; ++k) {
+    CachedNameRecord& r = e->records[rankFilter ? candidates[k] : k];
+    if (EscPolled(&w.records)) return -1;
+    if (r.position < 0) continue;
+    // The ranks agree wherever the collated comparison could say equal.
+    if (rankFilter && (r.keyRanks & w.keyMask) != w.keyRanks) continue;
+    if (!KeyPasses(w, r.key)) continue;
+    if (w.mode == kSearchAdd && IsRowInSortedRows(w.before, w.mapID, w.layerID, r.position)) continue;
+    if (!r.aliasesRead) {
+      i32 status = FSGetObjectAliasCount(CurrentObjFile(), r.position, &r.aliases);
+      if (status != 0) return status;
+      r.aliasesRead = 1;
+    }
+    i16 flags = 0;
+    if (r.aliases) flags |= kCollectedHasAliases;
+    if (r.zeroRect) flags |= kCollectedAliasRow;
+    if (nameTest && w.text[0]) {
+      if (!r.nameRead) {
+        char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+        i32 status = FSGetObjectName(CurrentObjFile(), r.position, prefix, name, nullptr);
+        if (status != 0) return status < 0 ? status : -1;
+        r.nameAt = (i32)e->pool.size();
+        e->pool.append(prefix).push_back(0);
+        e->pool.append(name).push_back(0);
+        r.nameRead = 1;
+        e->unread--;
+      }
+      if (w.criterion == kCriterionContains) {
+        if (!std::strstr(ContainsHayOf(e, &r), needle)) continue;
+      } else {
+        const char* prefix = e->pool.data() + r.nameAt;
+        const char* name = prefix + std::strlen(prefix) + 1;
+        if (!NamePassesTest(prefix, name, w.criterion, w.text, 1)) continue;
+      }
+    }
+    CollectionEntry row = {w.mapID, (i16)w.layerID, flags, r.position, {r.key[0], r.key[1], r.key[2], r.key[3]}};
+    if (!w.batch.Add(row)) return -1;
+  }
+  return 0;
+}
+
 i32 SearchLayerFile(LayerFileRecord file, void*) {
   NameWalk& w = *gWalk;
   i32 li = LayerIDToIndex(file.layerID);
@@ -269,7 +338,20 @@ i32 SearchLayerFile(LayerFileRecord file, void*) {
   std::snprintf(line, sizeof line, format, LayerAt(li)->name, MapAt(mi)->name);
   StoreSetMessageText(line);
   if (fast) return TakeAllSummaryRecs();
-  i32 status = ForEachSummaryRecordAll(file.mapID, file.layerID, &SearchOneSummaryRecord, nullptr, nullptr, nullptr);
+  i32 status = 0;
+  CachedLayerFile* cached = NameSearchCacheInUse() ? NamesOfLayerFile(file.mapID, file.layerID, &status) : nullptr;
+  if (status != 0) return status;
+  if (cached) {
+    // Objects still to be read are read in file order: one large window
+    // serves many records.
+    if (cached->unread > 0 &&
+        AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, kMaxCacheBuffer, &ami, &afi) != 0)
+      return -1;
+    status = SearchCachedLayerFile(cached);
+    i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
+    return status ? status : (flushed ? 0 : -1);
+  }
+  status = ForEachSummaryRecordAll(file.mapID, file.layerID, &SearchOneSummaryRecord, nullptr, nullptr, nullptr);
   i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
   return status ? status : (flushed ? 0 : -1);
 }
@@ -293,7 +375,10 @@ i32 RunSearch() {
     MEMORYSTATUS ms = {};
     ms.dwLength = sizeof ms;
     GlobalMemoryStatus(&ms);
-    if (ms.dwAvailPhys < 100000) ShrinkBufferedFiles(0);
+    if (ms.dwAvailPhys < 100000) {
+      ShrinkBufferedFiles(0);
+      DropNameSearchCache();
+    }
   } else if (RunDistanceSearch() == 1) {
     return 0;
   }

@@ -22,3 +22,5 @@ i32 TakeAllSummaryRecs();
 // kept, 0 not, or a negative read status. With untitled, an empty name
 // reads as "untitled".
 i32 ObjectPassesNameTest(i32 position, i16 criterion, const char* text, i32 untitled);
+// The same test on a prefix and name already read.
+i32 NamePassesTest(const char* prefix, const char* name, i16 criterion, const char* text, i32 untitled);

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
 
+#include "geometry/polygon_index.h"
 #include "geometry/proximity.h"
 #include "render/hit_test/hit_test_context.h"
 #include "render/hit_test/hit_test_object.h"
@@ -142,6 +146,24 @@ Handle NearReferences(WRect candidate, bool* none) {
   return nearRows;
 }
 
+// The segments of each line reference, read once per selection rather than
+// once per candidate, and for a polygon the index that answers its
+// point-in-polygon tests for every candidate.
+struct KeptReference {
+  Handle segs = nullptr;
+  i32 count = 0;
+  i16 isVector = 0;
+  std::unique_ptr<PolygonIndex> index;
+};
+std::map<std::tuple<i32, i32, i32>, KeptReference> gKeptReferences;
+
+void FreeKeptReferences() {
+  UsePolygonIndex(nullptr);
+  for (auto& kept : gKeptReferences)
+    if (kept.second.segs) DisposeHandle(kept.second.segs);
+  gKeptReferences.clear();
+}
+
 // Saved shape of the walk while a reference stands in for it.
 struct SavedShape {
   WRect rect;
@@ -188,9 +210,25 @@ i32 LoadReferenceShape(i32 mapID, i32 layerID, i32 position) {
   }
   c.shapeIsVector = 0;
   if (type == kObjectPolyline || type == kObjectPolygon) {
-    c.shapeSegs = FSGetObjectSegments(f, position, &c.shapeSegCount, type == kObjectPolygon);
-    if (!c.shapeSegs) return -1;
-    c.shapeIsVector = IsVectorObject(f, position);
+    auto key = std::make_tuple(mapID, layerID, position);
+    auto it = gKeptReferences.find(key);
+    if (it == gKeptReferences.end()) {
+      KeptReference kept;
+      kept.segs = FSGetObjectSegments(f, position, &kept.count, type == kObjectPolygon);
+      if (!kept.segs) return -1;
+      kept.isVector = IsVectorObject(f, position);
+      if (type == kObjectPolygon) {
+        kept.index.reset(new PolygonIndex);
+        // Without the index's memory the plain rule answers.
+        if (BuildPolygonIndex(kept.index.get(), kept.segs, kept.count, c.shapeAllRings) != 0) kept.index.reset();
+      }
+      it = gKeptReferences.emplace(key, std::move(kept)).first;
+    }
+    c.shapeSegs = it->second.segs;
+    c.shapeSegCount = it->second.count;
+    c.shapeIsVector = it->second.isVector;
+    PolygonIndex* index = it->second.index.get();
+    UsePolygonIndex(index && index->allRings == c.shapeAllRings ? index : nullptr);
   }
   c.shapeRect = r;
   c.shapeKind = type;
@@ -229,7 +267,8 @@ i32 TestAgainstReference(i32 mapID, i32 layerID, i32 position, void*) {
   } else if (result == 1) {
     result = 0;
   }
-  if (c.shapeSegs) DisposeHandle(c.shapeSegs);
+  // The segments stay kept for the next candidate.
+  UsePolygonIndex(nullptr);
   RestoreShape(saved);
   return result;
 }
@@ -353,6 +392,7 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = LayerAt(i)->searchFlag;
   for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = MapAt(i)->searchFlag;
   FreeReferenceRects();
+  FreeKeptReferences();
   c.keptCollection = kept;
   c.referenceKind = reference;
   c.slopX = slopX;
@@ -372,6 +412,7 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   StoreSetMessageText(nullptr);
   EndCollectingObjects();
   FreeReferenceRects();
+  FreeKeptReferences();
   if (!wasStopped && gAddAlternateNames) gAddAlternateNames(&wasStopped);
   if (wasStopped) {
     // A stopped search leaves the collection as it was: what it found so far is dropped.

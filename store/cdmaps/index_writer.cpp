@@ -15,6 +15,8 @@
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_errors.h"
+#include "toolbox/files/write_faults.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
@@ -36,6 +38,16 @@ struct WriterEntry {
 Handle gTable = nullptr;  // kStandardLayerMax WriterEntry rows, an empty base ends them
 BufferedFile gIndex;
 BufferedFile* gOutput = nullptr;
+// The first failed write of the index, for the report that names the file.
+struct IndexWriteFailure {
+  const char* callee;  // null: none yet
+  u32 why;
+};
+IndexWriteFailure gWriteFailure = {};
+
+void NoteWriteFailure(const char* callee) {
+  if (!gWriteFailure.callee) gWriteFailure = {callee, TakeLastFileError()};
+}
 
 WriterEntry* EntryAt(i32 i) { return (WriterEntry*)*gTable + i; }
 
@@ -81,7 +93,9 @@ void SetCurrentIndexOutput(BufferedFile* file) { gOutput = file; }
 i32 WriteIndexLine(const char* line) {
   std::string text = std::string(line) + "\r\n";
   i32 count = (i32)text.size();
-  return FSWriteBuf(gOutput, &count, text.data());
+  i32 status = FSWriteBuf(gOutput, &count, text.data());
+  if (status != 0) NoteWriteFailure("FSWriteBuf()");
+  return status;
 }
 
 i32 CollectStandardLayer(FolderItem* item) {
@@ -194,13 +208,19 @@ i32 MakeCDMapsFile(const char* pathText) {
   // The index is written beside itself and replaces the old one only when
   // complete, so a failed run leaves the index it had.
   char temp[MAX_PATH + 1] = "";
-  status = GetTempFileNameA(path.c_str(), "vcd", 0, temp) ? 0 : -1;
+  gWriteFailure = {};
+  status = !FileChangeMustFail() && GetTempFileNameA(path.c_str(), "vcd", 0, temp) ? 0 : -1;
+  if (status != 0) {
+    temp[0] = 0;
+    NoteWriteFailure("GetTempFileNameA()");
+  }
   if (status == 0) status = WalkMapFolders(path.c_str(), CollectMapFolder);
   bool opened = false;
   if (status == 0) {
     memset(&gIndex, 0, sizeof gIndex);
     status = FSOpenBuf(0, 0, temp, &gIndex, kIndexBufferSize, 0);
     opened = status == 0;
+    if (!opened) NoteWriteFailure("FSOpenBuf()");
   }
   if (opened) {
     gOutput = &gIndex;
@@ -217,14 +237,23 @@ i32 MakeCDMapsFile(const char* pathText) {
   DisposeHandle(gTable);
   gTable = nullptr;
   if (opened) {
-    if (status == 0) status = FSWriteIfDirtyBuf(&gIndex);
-    if (status == 0) status = FSFlush(gIndex.ref);
+    if (status == 0 && (status = FSWriteIfDirtyBuf(&gIndex)) != 0) NoteWriteFailure("FSWriteIfDirtyBuf()");
+    if (status == 0 && (status = FSFlush(gIndex.ref)) != 0) NoteWriteFailure("FSFlush()");
     i32 closing = FSCloseBuf(&gIndex);
-    if (status == 0) status = closing;
+    if (status == 0 && closing != 0) {
+      status = closing;
+      NoteWriteFailure("FSCloseBuf()");
+    }
     gOutput = nullptr;
   }
-  if (status == 0 && !MoveFileExA(temp, indexPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (status == 0 && ReplaceFileWithTemporary(temp, indexPath.c_str()) != 0) {
     status = -1;
+    NoteWriteFailure("MoveFileExA()");
+  }
   if (status != 0 && temp[0]) DeleteFileA(temp);
+  // A failure of the walk was told where it happened; one of the index's
+  // own writes is told here, with the file and the reason.
+  if (status != 0 && gWriteFailure.callee)
+    ReportFileNotWritten("MakeCDMapsFile()", gWriteFailure.callee, status, indexPath.c_str(), gWriteFailure.why);
   return status;
 }

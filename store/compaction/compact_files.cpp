@@ -14,6 +14,8 @@
 #include "store/tables/layer_lists.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_errors.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/record_sort.h"
 #include "toolbox/memory/tech_error.h"
@@ -28,6 +30,13 @@ constexpr i32 kCopyPiece = 1000;
 constexpr i16 kCopyingMessage = 160;  // "Copying objects."
 
 CompactFaultProc gFault = nullptr;
+// The .SUM being compacted, for the reports that tell the user which layer
+// file could not be compacted and why.
+char gReportedFile[512] = "";
+
+void ReportCompactFailure(const char* callee, i32 status) {
+  ReportFileNotWritten("CompactLayerFile()", callee, status, gReportedFile, TakeLastFileError());
+}
 
 i32 Fault(i32 step) { return gFault ? gFault(step) : 0; }
 
@@ -86,13 +95,13 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
   BufferedFile sorted = {}, copy = {}, objects = {};
   i32 status = FSOpenBuf(volume, folder, n.cm2, &sorted, kSortedBuffer, 1);
   if (status != 0) {
-    ReportTechError("CompactLayerFile()", "FSOpenBuf()", status);
+    ReportCompactFailure("FSOpenBuf()", status);
     return status;
   }
   status = hcreate(volume, folder, n.cm3, kVeldranCreator, kObjFileType);
   if (status == 0) status = FSOpenBuf(volume, folder, n.cm3, &copy, kCopyBuffer, 1);
   if (status == 0) status = FSOpenBuf(volume, folder, n.obj, &objects, kObjectReadBuffer, 1);
-  if (status != 0) ReportTechError("CompactLayerFile()", "FSOpenBuf()", status);
+  if (status != 0) ReportCompactFailure("FSOpenBuf()", status);
   const i32 count = sorted.fileLength / kSummaryRecordSize;
   i32 written = 0;
   uint8_t record[kSummaryRecordSize];
@@ -110,7 +119,7 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
     status = SetFPosBuf(&sorted, i * kSummaryRecordSize);
     if (status == 0) status = FSReadBuf(&sorted, &size, record);
     if (status != 0) {
-      ReportTechError("CompactLayerFile()", "FSReadBuf()", status);
+      ReportCompactFailure("FSReadBuf()", status);
       break;
     }
     const i32 from = GetBE32(record);
@@ -118,7 +127,7 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
     size = kSummaryRecordSize;
     status = FSWriteAtBuf(&sorted, &size, record, i * kSummaryRecordSize);
     if (status != 0) {
-      ReportTechError("CompactLayerFile()", "FSWriteBuf()", status);
+      ReportCompactFailure("FSWriteBuf()", status);
       break;
     }
     uint8_t lengthWord[4];
@@ -129,7 +138,7 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
     // A record that runs past the end of the .OBJ would copy garbage: stop.
     if (status == 0 && (length <= 0 || (double)from + 4 + length > objects.fileLength)) status = -123;
     if (status != 0) {
-      ReportTechError("CompactLayerFile()", "FSReadBuf()", status);
+      ReportCompactFailure("FSReadBuf()", status);
       break;
     }
     size = 4;
@@ -142,7 +151,7 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
       left -= take;
     }
     if (status != 0) {
-      ReportTechError("CompactLayerFile()", "FSWriteBuf()", status);
+      ReportCompactFailure("FSWriteBuf()", status);
       break;
     }
     written += 4 + length;
@@ -152,7 +161,7 @@ i32 CopyObjectsInOrder(VolumeIndex volume, DirRef folder, const LayerFileNames& 
     status = FlushBuffered(&sorted);
     if (status == 0) status = FlushBuffered(&copy);
     if (status == 0) status = Fault(kCompactFlush);
-    if (status != 0) ReportTechError("CompactLayerFile()", "FSFlush()", status);
+    if (status != 0) ReportCompactFailure("FSFlush()", status);
   }
   if (sorted.ref) FSCloseBuf(&sorted);
   if (copy.ref) FSCloseBuf(&copy);
@@ -222,6 +231,7 @@ void RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char*
 i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName, const CompactProgress* progress) {
   LayerFileNames n;
   MakeNames(baseName, &n);
+  MakeFullPath(volume, folder, n.sum, gReportedFile);
   RecoverInterruptedCompaction(volume, folder, baseName);
   char text[256];
   if (progress && progress->status) progress->status(GetMessageString(159, text));  // "Removing deleted objects."
@@ -234,14 +244,14 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
     status = SortRecordFile(folder, volume, n.cm1, folder, volume, n.cm2, kVeldranCreator, kSumFileType,
                             CompareSpatially, kSummaryRecordSize, progress ? progress->status : nullptr,
                             progress ? progress->percent : nullptr);
-  if (status != 0 && status != kCompactStopped) ReportTechError("CompactLayerFile()", "SortRecordFile()", status);
+  if (status != 0 && status != kCompactStopped) ReportCompactFailure("SortRecordFile()", status);
   if (status == 0) {
     if (progress && progress->status) progress->status(GetMessageString(kCopyingMessage, text));
     status = CopyObjectsInOrder(volume, folder, n, progress);
   }
   if (status == 0) {
     status = SwapInCompactedFiles(volume, folder, n);
-    if (status != 0) ReportTechError("CompactLayerFile()", "hrename()", status);
+    if (status != 0) ReportCompactFailure("hrename()", status);
   }
   if (status == 0) {
     // The old .SM2 described the old order; until the new one is written

@@ -34,8 +34,9 @@ struct CompactProgress {
   i32 (*stopRequested)(i16 percent);
 };
 
-// The status of a compaction the user stopped.
-constexpr i32 kCompactStopped = -1;
+// The status of a compaction the user stopped: its own value, so that no
+// failure of the file layer (-1 and the like) passes for a Stop.
+constexpr i32 kCompactStopped = kUserCancelled;
 
 // Compacts base.SUM and base.OBJ in the folder. 0; kCompactStopped; else
 // the status of the failing step (reported where it failed). In every case

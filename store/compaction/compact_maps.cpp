@@ -1,5 +1,7 @@
 #include "store/compaction/compact_maps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -19,6 +21,7 @@
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/memory/alerts.h"
@@ -36,10 +39,21 @@ CompactionHooks gHooks = {};
 i32 gLowSpace = 0;
 i32 gSM2MapIndex = -1;
 
+// File names compare without case, as the volume does: "PIER.BMP" and
+// "pier.bmp" are one file.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::toupper((unsigned char)x) < std::toupper((unsigned char)y);
+    });
+  }
+};
+typedef std::set<std::string, NoCaseLess> PictureNameSet;
+
 struct PictureNames {
   i32 mapID;
   i32 wantDeleted;  // 1: names of deleted PICTUREs, 0: of live ones
-  std::set<std::string> names;
+  PictureNameSet names;
 };
 
 i32 NotePictureName(const SummaryRecord& rec, i32, void* data) {
@@ -67,7 +81,7 @@ i32 CollectLivePictures(LayerFileRecord file, void* data) {
 
 // The picture files of the layer file's deleted PICTUREs that no live
 // object of the map still names.
-std::set<std::string> UnusedPictureFiles(const LayerFileRecord& file) {
+PictureNameSet UnusedPictureFiles(const LayerFileRecord& file) {
   PictureNames deleted = {file.mapID, 1, {}};
   CollectPictureNames(file.mapID, file.layerID, &deleted);
   if (deleted.names.empty()) return {};
@@ -112,7 +126,7 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
   snprintf(text, sizeof text, GetMessageString(kCompactingLayerMessage, format), layerName, MapAt(mapIndex)->name);
   SetProgressText(text, 1);
   RecountLayerFile(file.mapID, file.layerID);
-  std::set<std::string> unusedPictures = UnusedPictureFiles(file);
+  PictureNameSet unusedPictures = UnusedPictureFiles(file);
   CloseBufferedFiles();
   char objName[40];
   snprintf(objName, sizeof objName, "%s.OBJ", file.baseName);
@@ -146,7 +160,10 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
     // Only now is no record left that names these files.
     for (const std::string& name : unusedPictures) hdelete(file.volume, file.folder, name.c_str());
   } else if (status != kCompactStopped) {
-    ReportTechError("CompactLayerFile()", "Disk error while compacting:", status);
+    char sumName[40], path[512];
+    snprintf(sumName, sizeof sumName, "%s.SUM", file.baseName);
+    ReportTechErrorForFile("CompactLayerFile()", "Disk error while compacting:", status,
+                           MakeFullPath(file.volume, file.folder, sumName, path));
   }
   return status;
 }

@@ -21,7 +21,8 @@ void InstallCompactionHooks(const CompactionHooks* hooks);  // null removes them
 i32 CompactAllLayerFiles(i32 ask);
 
 // One layer file; 0 also when skipped (no permission, locked map, a
-// partner's control, low disk space); -1 when the user stopped.
+// partner's control, low disk space); kCompactStopped when the user
+// stopped; else the failing status, reported with the layer file's name.
 i32 CompactLayerFile(LayerFileRecord file, void* data);
 
 // 1 when compaction and repair must leave the layer file alone: a partner

@@ -42,7 +42,12 @@ i32 DeleteListedInFile(LayerFileRecord file, void* data) {
   // The partner commands that list objects check rights and locks
   // themselves; only a map whose files may not be written is kept here.
   i32 mapIndex = MapIDToIndex(file.mapID);
-  if (mapIndex < 0 || IsIndexedMap(mapIndex) || IsMapLocked(mapIndex)) return 0;
+  if (mapIndex < 0) return 0;
+  i16 refusal = IsIndexedMap(mapIndex) ? kRefusedIndexedMap : IsMapLocked(mapIndex) ? kRefusedMapLocked : kRefusedNone;
+  if (refusal) {
+    NoteRefusal(refusal);
+    return 0;
+  }
   ListedDeletion here = {file.mapID, file.layerID, d->idList};
   i32 a, b;
   ForEachSummaryRecordSafe(file.mapID, file.layerID, &DeleteIfListed, &here, &a, &b);

@@ -249,14 +249,26 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
     if (status == 0 && !records) status = -108;
   }
   const i32 fileLength = obj.fileLength;
+  // The record from which on the .OBJ holds no whole object (a file cut
+  // short, a length word running past its end): -1 when every one is whole.
+  i32 cutAt = -1;
   for (i32 position = 0; status == 0 && position < fileLength - 1;) {
     i32 length = 0;
     u8 type = 0;
     ObjectID id = {};
     WRect rect = {};
     char fullName[kObjectFullNameSize] = "", prefix[kObjectNameBufferSize] = "", name[kObjectNameBufferSize] = "";
+    // A rebuilt layer file names only objects that are there whole.
+    if (rebuild && position + 4 > fileLength) {
+      cutAt = position;
+      break;
+    }
     status = FSGetObjectLength(&obj, position, &length);
     if (status == 0 && length <= 0) status = kBadObjectLength;
+    if (rebuild && status == 0 && (i64)position + 4 + length > fileLength) {
+      cutAt = position;
+      break;
+    }
     if (status == 0) status = FSGetObjectType(&obj, position, &type);
     if (status == 0) status = FSGetObjectID(&obj, position, &id);
     if (status == 0) status = FSGetObjectWorldRect(&obj, position, &rect);
@@ -292,10 +304,31 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
   }
   if (obj.ref) FSCloseBuf(&obj);
   if (text.ref) FSCloseBuf(&text);
-  if (sum.ref) FSCloseBuf(&sum);
+  if (sum.ref) {
+    // The summary's last records reach the disk only as it closes.
+    i32 closing = FSCloseBuf(&sum);
+    if (status == 0) status = closing;
+  }
   if (records) DisposeHandle(records);
   if (status == 0 && rebuild)
     status = CopyFile(in.volume, in.folder, in.name, objOut.volume, objOut.folder, objOut.name);
+  if (status != 0 && rebuild) {
+    // No half layer file: an empty Recovred.SUM, as after a failed walk.
+    for (const RepairFile* f : {&lyrOut, &objOut})
+      if (ItemExists(f->volume, f->folder, f->name)) hdelete(f->volume, f->folder, f->name);
+    if (ItemExists(sumOut.volume, sumOut.folder, sumOut.name)) {
+      hdelete(sumOut.volume, sumOut.folder, sumOut.name);
+      hcreate(sumOut.volume, sumOut.folder, sumOut.name, kTextCreator, kTextType);
+    }
+  }
   ReportDumpFailure("ObjFileToText()", status);
+  if (status == 0 && cutAt >= 0) {
+    char text[512];
+    snprintf(text, sizeof text,
+             "The object record at byte %ld of %s runs past the end of the file. 1 object was dropped: "
+             "the rebuilt layer file holds the %ld whole objects before it.",
+             (long)cutAt, in.name, (long)n);
+    CautionAlert(text);
+  }
   return status;
 }

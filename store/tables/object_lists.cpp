@@ -437,7 +437,13 @@ i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 n
 
 void SortSCByIDs() {
   i32 n = CountCollectedObjects();
-  if (n >= 2) qsort(Rows(SearchCollection), (size_t)n, sizeof(CollectionEntry), &CompareRows);
+  if (n < 2) return;
+  // Rows already strictly in order (one search's rows usually are) have
+  // only this order, which the sort would give too.
+  const CollectionEntry* rows = Rows(SearchCollection);
+  i32 i = 1;
+  while (i < n && CompareRows(&rows[i - 1], &rows[i]) < 0) ++i;
+  if (i < n) qsort(Rows(SearchCollection), (size_t)n, sizeof(CollectionEntry), &CompareRows);
 }
 
 void RemoveSCDuplicates() {

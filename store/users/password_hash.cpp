@@ -14,7 +14,10 @@ const char kHashedPasswordMarker[] = "*PBKDF2*";
 namespace {
 
 const uint8_t kBlockMagic[4] = {'P', 'W', 'H', '1'};
-constexpr uint32_t kMaxIterations = 10000000;
+// A block may ask for more rounds than this program writes (a later
+// version may raise them), but not so many that one wrong password
+// against a crafted file holds the program for seconds.
+constexpr uint32_t kMaxIterations = 4 * kPasswordIterations;
 
 // The entry as it is hashed and compared: cut to the field, upper case.
 void FoldPassword(const char* text, char out[16]) {

@@ -8,6 +8,7 @@
 #include "exchange/export/export_driver.h"
 #include "exchange/export/export_object.h"
 #include "import_fixture.h"
+#include "support/file_change_faults.h"
 #include "store/tables/object_lists.h"
 
 namespace {
@@ -205,6 +206,38 @@ TEST_F(ExchangeFormats, BNAWritesOneRecordPerPieceThatAReaderAccepts) {
   EXPECT_EQ(records[2].count, 4);
 }
 
+// A partner reads the handle by its size: nothing may follow the text's NUL,
+// whatever the heap held before (here a freed block full of GENERATE .DAT
+// lines, of the size the growing handle asks for).
+TEST_F(ExchangeFormats, ExportHandlesEndAtTheirText) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  std::vector<ObjectRef> refs = LiveObjects();
+  ASSERT_EQ(refs.size(), 4u);
+  const struct {
+    i16 format;
+    size_t object;
+  } kCases[] = {{kExportBNA, 2}, {kExportBNA, 3}, {kExportSimplePoint, 0}, {kExportQIE, 2}, {kExportQIE, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << ", object " << c.object);
+    for (i32 size : {1200, 2400, 12000}) {
+      Handle stale = MyNewHandle(size);
+      ASSERT_NE(stale, nullptr);
+      for (i32 k = 0; k < size; ++k) (*stale)[k] = "1 Pier_7 Docks Harbor\r\n"[k % 23];
+      DisposeHandle(stale);
+    }
+    i32 status = -1;
+    Handle h = ExportObjectToHandle(refs[c.object].mapID, refs[c.object].layerID, refs[c.object].position, c.format,
+                                    &status);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(status, 0);
+    size_t length = strlen(*h);
+    EXPECT_GT(length, 0u);
+    EXPECT_EQ((size_t)GetHandleSize(h), length + 1);
+    DisposeHandle(h);
+  }
+}
+
 TEST(BNAOrder, NumberedNamesFirstThenEnclosingThenLarger) {
   auto make = [](const char* name, WRect r, i32 position) {
     BNASortRecord rec = {};
@@ -232,6 +265,60 @@ TEST_F(ExchangeFormats, ExportToFileReplacesOnlyAFinishedFile) {
   ASSERT_EQ(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
   EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
   EXPECT_FALSE(Exists("export.QIE.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file another program holds open cannot be replaced: the user is told
+// which file and why, and the old file stays.
+TEST_F(ExchangeFormats, ExportToAFileHeldOpenSaysWhichFileAndWhy) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0);
+  SelectAll();
+  WriteFile("export.QIE", {'o', 'l', 'd'});
+  HANDLE held = CreateFileA(PathOf("export.QIE").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ExportFormat = kExportQIE;
+  const size_t shownBefore = script.boxes.size();
+  EXPECT_NE(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
+  CloseHandle(held);
+  ASSERT_EQ(script.boxes.size(), shownBefore + 1);
+  const std::string& text = script.boxes.back().text;
+  EXPECT_NE(text.find(PathOf("export.QIE")), std::string::npos) << text;
+  EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
+  EXPECT_EQ(Text("export.QIE"), "old");
+  EXPECT_FALSE(Exists("export.QIE.tmp"));
+}
+
+// Every change the export makes to the disk fails in turn: the old export
+// file stays byte for byte, no temporary is left, and the user is told.
+TEST_F(ExchangeFormats, EveryFailedChangeOfAnExportIsReportedAndKeepsTheOldFile) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kPointsAndLine), 0);
+  }
+  SelectAll();
+  WriteFile("export.QIE", {'o', 'l', 'd'});
+  ExportFormat = kExportQIE;
+  const FolderImage before = TakeFolderImage(PathOf(""));
+  std::vector<ShownAlert> boxes;
+  int runs = RunWithEachFileChangeFailing(
+      [&] {
+        AlertScript script;
+        int status = ExportToFile(programVolume_, programFolder_, "export.QIE");
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        if (run.status == 0) return;  // a clean-up that failed after the file was in
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(PathOf(""))), "") << "change " << run.n;
+        ASSERT_EQ(boxes.size(), 1u) << "change " << run.n;
+        EXPECT_NE(boxes[0].text.find("export.QIE"), std::string::npos) << boxes[0].text;
+      });
+  EXPECT_GE(runs, 3);
+  EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "search_fixture.h"
+#include "geometry/great_circle.h"
+#include "render/view.h"
 
 namespace {
 
@@ -167,3 +170,47 @@ TEST_F(SearchEngine, BadDistanceParametersFindNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// The point just inside the distance of (x, y) that lies farthest east on
+// the sphere, poleward of the reference's latitude.
+WPoint EasternmostWithin(double miles, i32 x, i32 y) {
+  double d = miles * 0.995 / EarthRadius();
+  double phi0 = ((double)y - kWorldOriginY) / 1e6 * kPi / 180;
+  double phi = std::asin(std::sin(phi0) / std::cos(d));
+  double lam = std::asin(std::sin(d) / std::cos(phi0));
+  return WPoint{(i32)(x + lam * 180 / kPi * 1e6), (i32)(kWorldOriginY + phi * 180 / kPi * 1e6)};
+}
+
+}  // namespace
+
+TEST_F(SearchEngine, WithinADistanceOfTheFocusPointFindsPolewardPoints) {
+  struct Case {
+    double latitude, miles;
+  } cases[] = {{65, 300}, {-70, 200}, {60, 500}};
+  for (const Case& c : cases) {
+    i32 fx = kWorldOriginX - 150000000, fy = (i32)(kWorldOriginY + c.latitude * 1e6);
+    WPoint east = EasternmostWithin(c.miles, fx, fy);
+    WPoint west = {2 * fx - east.x, east.y};
+    ASSERT_LE(GreatCircleDistance(fx, fy, east.x, east.y), c.miles);
+    ObjectRef a = Make(alpha_, places_, "", "East", kObjectPoint, east.x, east.y, 0);
+    ObjectRef b = Make(alpha_, places_, "", "West", kObjectPoint, west.x, west.y, 0);
+    // Far enough east to be outside the distance.
+    ObjectRef beyond = Make(alpha_, places_, "", "Far", kObjectPoint, east.x + (east.x - fx) / 5, east.y, 0);
+    ASSERT_GT(GreatCircleDistance(fx, fy, east.x + (east.x - fx) / 5, east.y), c.miles);
+    FocusPoint = WPoint{fx, fy};
+    SearchCriteria.criterion = kCriterionWithin;
+    SearchCriteria.units = 5;
+    SearchCriteria.reference = kReferenceFocusPoint;
+    std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%g", c.miles);
+    SearchCriteria.mode = kSearchReplace;
+    ASSERT_EQ(RunSearch(), 0);
+    EXPECT_TRUE(Holds(a)) << c.latitude;
+    EXPECT_TRUE(Holds(b)) << c.latitude;
+    EXPECT_FALSE(Holds(beyond)) << c.latitude;
+    EXPECT_FALSE(Holds(mainSt_)) << c.latitude;
+  }
+}

@@ -73,3 +73,53 @@ TEST_F(GreatCircle, WorldUnitsAndGroundLengthsConvertBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The point within `fraction` of the distance of (x, y) that lies farthest
+// east on the sphere: there a degree of longitude is already shorter than at
+// the reference's latitude.
+WPoint EasternmostWithin(double distance, double fraction, i32 x, i32 y) {
+  double d = distance * fraction / EarthRadius();
+  double phi0 = ((double)y - kWorldOriginY) / 1e6 * kPi / 180;
+  double phi = std::asin(std::sin(phi0) / std::cos(d));
+  double lam = std::asin(std::sin(d) / std::cos(phi0));
+  return WPoint{(i32)(x + lam * 180 / kPi * 1e6), (i32)(kWorldOriginY + phi * 180 / kPi * 1e6)};
+}
+
+}  // namespace
+
+TEST_F(GreatCircle, PolewardDXCoversEveryPointWithinTheDistance) {
+  struct Case {
+    double latitude, miles;
+  } cases[] = {{65, 10}, {65, 300}, {70, 100}, {-72, 500}, {30, 1000}, {10, 2}, {88, 200}, {0, 50}};
+  for (const Case& c : cases) {
+    i32 x = kWorldOriginX + 10000000, y = (i32)(kWorldOriginY + c.latitude * 1e6);
+    i32 dx = DistanceToWorldDXPoleward(c.miles, x, y);
+    i32 dy = DistanceToWorldDY(c.miles);
+    ASSERT_GT(dx, 0) << c.latitude;
+    EXPECT_GE(dx, DistanceToWorldDX(c.miles, x, y)) << c.latitude;
+    // A dense ring of points just inside the distance, and the extreme one.
+    for (int k = 0; k < 720; ++k) {
+      double a = k * kPi / 360, d = c.miles * 0.999 / EarthRadius();
+      double phi0 = ((double)y - kWorldOriginY) / 1e6 * kPi / 180;
+      double phi = std::asin(std::sin(phi0) * std::cos(d) + std::cos(phi0) * std::sin(d) * std::cos(a));
+      double lam = std::atan2(std::sin(a) * std::sin(d) * std::cos(phi0), std::cos(d) - std::sin(phi0) * std::sin(phi));
+      i32 px = (i32)(x + lam * 180 / kPi * 1e6), py = (i32)(kWorldOriginY + phi * 180 / kPi * 1e6);
+      ASSERT_LE(GreatCircleDistance(x, y, px, py), c.miles) << c.latitude << " " << k;
+      EXPECT_LE(std::llabs((i64)px - x), (i64)dx) << c.latitude << " " << c.miles << " bearing " << k;
+      EXPECT_LE(std::llabs((i64)py - y), (i64)dy) << c.latitude << " " << c.miles << " bearing " << k;
+    }
+    WPoint e = EasternmostWithin(c.miles, 0.999, x, y);
+    EXPECT_LE((i64)e.x - x, (i64)dx) << c.latitude;
+  }
+  // The dx at the reference's own latitude misses that point at 65 degrees
+  // north and 300 miles, which is why the poleward edge decides.
+  i32 y65 = kWorldOriginY + 65000000, x0 = kWorldOriginX;
+  WPoint e = EasternmostWithin(300, 0.999, x0, y65);
+  EXPECT_GT((i64)e.x - x0, (i64)DistanceToWorldDX(300, x0, y65));
+  // A box that reaches the pole has no east-west limit.
+  EXPECT_EQ(DistanceToWorldDXPoleward(300, x0, kWorldOriginY + 89000000), kWorldMaxX);
+  EXPECT_EQ(DistanceToWorldDXPoleward(300, x0, kWorldOriginY - 89000000), kWorldMaxX);
+  EXPECT_EQ(DistanceToWorldDXPoleward(0, x0, y65), 0);
+}

@@ -5,6 +5,7 @@
 #include "geometry_fixtures.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/polygon_index.h"
+#include "geometry/polyline_proximity.h"
 #include "geometry/segment_intersect.h"
 #include "geometry/segment_split.h"
 
@@ -48,6 +49,42 @@ TEST(PolygonIndex, AnswersExactlyAsThePlainWalk) {
     }
   }
   EXPECT_GT(inside, 5000);
+}
+
+// The proximity tests that ask whether points lie inside a polygon give the
+// same answers with the polygon's index in use as without, and the index
+// answers only for its own polygon.
+TEST(PolygonIndex, ProximityTestsAnswerAlikeWithTheIndexInUse) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> coord(-5, 205);
+  for (int poly = 0; poly < 40; poly++) {
+    Segs segs;
+    for (int r = 0; r < 1 + poly % 3; r++) segs = Join(segs, GridRing(rng, 20));
+    List list(segs), other(GridRing(rng, 20));
+    WRect bounds = {0, 0, 200, 200};
+    for (int16_t allRings : {0, 1}) {
+      PolygonIndex index;
+      ASSERT_EQ(BuildPolygonIndex(&index, list.h, list.count(), allRings), 0);
+      for (int k = 0; k < 100; k++) {
+        int32_t x = coord(rng), y = coord(rng), x2 = coord(rng), y2 = coord(rng);
+        Segment s = {x, y, x2, y2};
+        List line(Segs{s});
+        auto answers = [&] {
+          return std::vector<int>{
+              PointInOrNearPolygon(x, y, list.h, list.count(), bounds, 0, 0, 0, allRings),
+              SegmentMeetsPolygon(s, list.h, list.count(), bounds, 0, 0, 0, allRings),
+              PolylineMeetsPolygon(line.h, 1, bounds, list.h, list.count(), bounds, allRings, 0, 0, 0),
+              PointInPolygonOrIndex(x, y, other.h, other.count(), allRings),
+              PointInPolygonOrIndex(x, y, list.h, list.count(), (int16_t)!allRings)};
+        };
+        std::vector<int> plain = answers();
+        UsePolygonIndex(&index);
+        std::vector<int> indexed = answers();
+        UsePolygonIndex(nullptr);
+        ASSERT_EQ(indexed, plain) << "polygon " << poly << " point " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(PolygonIndex, EmptyListHoldsNothing) {

@@ -56,7 +56,20 @@ TEST_F(Thumbnails, DamagedThumbnailsAreToldOnceOnTheBarNeverByABox) {
   lying[8] = 200;  // says 200 rows
   std::vector<uint8_t> huge(kViewBitmapLimit + 1, 0);
   memcpy(huge.data(), good.data(), good.size());
-  for (auto* bad : {&truncated, &lying, &huge, &good}) {
+  // 8-bit run-length rows of 0x7FFFFFFE pixels in a 4-byte stream: the
+  // system's decoder ends the process on them.
+  std::vector<uint8_t> runLength(40 + 256 * 4 + 4, 0);
+  BITMAPINFOHEADER h = {};
+  h.biSize = 40;
+  h.biWidth = 0x7FFFFFFE;
+  h.biHeight = 4;
+  h.biPlanes = 1;
+  h.biBitCount = 8;
+  h.biCompression = BI_RLE8;
+  h.biSizeImage = 4;
+  memcpy(runLength.data(), &h, sizeof h);
+  runLength[40 + 1024 + 3] = 1;  // end of bitmap
+  for (auto* bad : {&truncated, &lying, &huge, &runLength, &good}) {
     ForgetViewFileReports();
     WriteFile("VIEWS\\WIDE.BTS", *bad);
     AlertScript script;

@@ -10,6 +10,7 @@
 #include "store/cdmaps/tree_listing.h"
 #include "store/tables/group_record.h"
 #include "store/tables/layer_table.h"
+#include "support/file_change_faults.h"
 #include "support/map_tree.h"
 #include "toolbox/files/volumes.h"
 
@@ -330,6 +331,46 @@ TEST_F(CDMapsTest, TreeListingWritesStreetMapFoldersOfTheirShapeOnly) {
                         "C:\\17\\0311\\NAME.MAP", "C:\\17\\0311\\ROADS.LYR"})
     DeleteFileA(f);
   for (const char* f : {"C:\\17\\031", "C:\\17\\0311", "C:\\17"}) RemoveDirectoryA(f);
+}
+
+}  // namespace
+
+namespace {
+
+// An index for a folder that is not there says which file could not be
+// written and why, rather than nothing.
+TEST_F(CDMapsTest, IndexIntoAMissingFolderSaysWhichFileAndWhy) {
+  AlertScript alerts;
+  EXPECT_NE(MakeCDMapsFile(PathOf("NOPE").c_str()), 0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  const std::string& text = alerts.boxes[0].text;
+  EXPECT_NE(text.find(PathOf("NOPE\\CDMaps.txt")), std::string::npos) << text;
+  EXPECT_NE(text.find("The folder does not exist."), std::string::npos) << text;
+}
+
+// Every change the index writer makes to the disk fails in turn: the old
+// index stays byte for byte, no temporary is left, and the user is told.
+TEST_F(CDMapsTest, EveryFailedChangeOfTheIndexIsReportedAndKeepsTheOldIndex) {
+  MapFolder("CD\\ALPHA", "Alpha", "00000", {{"roads", "Roads", 3}, {"EMPTY", "Empty", 0}});
+  MapFolder("CD\\BETA", "Beta", "00001", {{"roads", "Roads", 2}});
+  WriteFile("CD\\CDMaps.txt", {'o', 'l', 'd'});
+  const FolderImage before = TakeFolderImage(PathOf("CD\\"));
+  std::vector<ShownAlert> boxes;
+  int runs = RunWithEachFileChangeFailing(
+      [&] {
+        AlertScript alerts;
+        int status = MakeCDMapsFile(PathOf("CD").c_str());
+        boxes = alerts.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        ASSERT_NE(run.status, 0) << "change " << run.n;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(PathOf("CD\\"))), "") << "change " << run.n;
+        ASSERT_EQ(boxes.size(), 1u) << "change " << run.n;
+        EXPECT_NE(boxes[0].text.find("CDMaps.txt"), std::string::npos) << boxes[0].text;
+      });
+  EXPECT_GE(runs, 3);
+  EXPECT_NE(Text(ReadFile("CD\\CDMaps.txt")), "old");
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "store/compaction/compact_files.h"
 #include "store/compaction/compact_maps.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
+#include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
 
@@ -141,6 +143,68 @@ TEST_F(CompactMapsTest, AddSM2FilesWritesOnlyTheMissingOnesOfTheChosenMap) {
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SM2").size(), 32u);
   EXPECT_EQ(ReadFile("MAPA\\PICS.SM2"), std::vector<uint8_t>(16, 7));
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 2500u * 32) << "nothing else of the layer file changes";
+}
+
+}  // namespace
+
+namespace {
+
+// The volume compares names without case, so a live PICTURE's "PIER.BMP"
+// is the file a deleted one names "pier.bmp".
+TEST_F(CompactMapsTest, PictureNamedByALiveObjectInAnotherCaseStays) {
+  WriteLayerList({{"Pics", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  FixtureLayerFile pics;
+  pics.Add(Picture(100, "pier.bmp", true));
+  pics.Add(Picture(101, "PIER.BMP", false));
+  pics.Add(Picture(102, "Gone.bmp", true));
+  ASSERT_TRUE(pics.Write(PathOf("MAPA\\"), "PICS"));
+  WriteFile("MAPA\\PICS.LYR", LyrBytes("Pics", WorldWRect, 1));
+  WriteFile("MAPA\\PIER.BMP", {1, 2, 3});
+  WriteFile("MAPA\\Gone.bmp", {4, 5, 6});
+  LoadTree();
+  AlertScript script;
+  ASSERT_EQ(CompactAllLayerFiles(0), 0);
+  EXPECT_EQ(ReadFile("MAPA\\PICS.SUM").size(), 1u * 32);
+  EXPECT_TRUE(Exists("MAPA\\PIER.BMP"));
+  EXPECT_FALSE(Exists("MAPA\\Gone.bmp"));
+}
+
+// Each change compaction makes to the disk fails in turn: the map folder
+// stays byte for byte as it was and the user is told which layer file
+// could not be compacted. A failed clean-up after the new files are in is
+// no failure of the compaction.
+TEST_F(CompactMapsTest, EveryFailedChangeIsReportedAndLeavesTheMapAsItWas) {
+  LoadAlpha();
+  // The layer file's count and bounds are up to date, as after any edit.
+  ASSERT_EQ(RecountLayerFile(MapAt(0)->mapID, LayerFileAt(0, 0)->layerID), 0);
+  const std::string root = PathOf("MAPA\\");
+  const FolderImage before = TakeFolderImage(root);
+  std::vector<ShownAlert> boxes;
+  int failures = 0;
+  int runs = RunWithEachFileChangeFailing(
+      [&] {
+        RestoreFolderImage(root, before);
+        AlertScript script;
+        int status = CompactAllLayerFiles(0);
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        if (run.status == 0) return;
+        ++failures;
+        EXPECT_NE(run.status, kCompactStopped) << "change " << run.n;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root)), "") << "change " << run.n;
+        bool named = false;
+        for (const ShownAlert& b : boxes)
+          named |= b.text.find("CompactLayerFile()") != std::string::npos &&
+                   b.text.find("ROADS.SUM") != std::string::npos;
+        EXPECT_TRUE(named) << "change " << run.n << ": the failure names the layer file" << (boxes.empty() ? std::string("(none)") : boxes[0].text);
+      });
+  EXPECT_GT(runs, 5);
+  EXPECT_GT(failures, 5);
+  EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 16u * 32) << "the run without a fault compacts";
 }
 
 }  // namespace

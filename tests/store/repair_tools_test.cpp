@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/records/big_endian.h"
 #include "store/records/summary_record.h"
 #include "store/repair/dodo_dar_menu.h"
 #include "store/repair/layer_dumps.h"
@@ -15,6 +16,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "support/alert_script.h"
+#include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
 #include "support/temp_folder.h"
@@ -196,6 +198,81 @@ TEST_F(RecoverDeletedTest, NothingToRecoverRemovesTheEmptyLayerAgain) {
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "No objects were recovered.");
   EXPECT_LT(LayerNameToIndex("Roads (undeleted)"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The last object record runs past the end of the .OBJ: the file was cut
+// short, or its length word is damaged. The rebuilt layer file names only
+// the whole records before it, and the user is told one object was dropped.
+TEST_F(RepairToolsTest, RebuiltLayerFileHoldsOnlyWholeRecordsAndTellsWhatWasDropped) {
+  FixtureLayerFile file;
+  file.Add(Point(1, 100000000, 40000000, "Alpha"));
+  const int32_t second = file.Add(Point(2, 102000000, 41000000, "Beta"));
+  const std::vector<uint8_t> whole = file.obj;
+  const int32_t secondLength = GetBE32(whole.data() + second);
+  struct Damage {
+    const char* what;
+    int cut;           // bytes taken off the end
+    uint32_t lengthWord;  // 0: the second record's own
+  };
+  std::vector<Damage> cases = {{"cut by one byte", 1, 0},
+                               {"cut inside the record", secondLength / 2, 0},
+                               {"cut to the length word", secondLength, 0},
+                               {"cut inside the length word", secondLength + 2, 0}};
+  for (uint32_t word : {0x100u, 0x1000u, 0x10000u, 0x100000u, 0x1000000u}) cases.push_back({"long length word", 0, word});
+  for (const Damage& d : cases) {
+    std::vector<uint8_t> obj = whole;
+    if (d.lengthWord) PutBE32(obj.data() + second, (int32_t)d.lengthWord);
+    obj.resize(obj.size() - (size_t)d.cut);
+    WriteBytes("ROADS.OBJ", obj);
+    AlertScript script;
+    ASSERT_EQ(ObjFileHelper(In("ROADS.OBJ").c_str(), 0, 1), 0) << d.what << " " << d.lengthWord;
+    std::vector<uint8_t> sum = ReadBytes("Recovred.SUM"), rebuilt = ReadBytes("Recovred.OBJ");
+    ASSERT_EQ(sum.size(), 32u) << d.what;
+    SummaryRecord rec;
+    SummaryRecordFromDisk(sum.data(), &rec);
+    EXPECT_EQ(rec.position, 0) << d.what;
+    ASSERT_GE(rebuilt.size(), 4u);
+    EXPECT_LE(4u + (uint32_t)GetBE32(rebuilt.data() + rec.position), rebuilt.size()) << d.what;
+    LayerFileImage image;
+    LayerFileImageFromDisk(ReadBytes("Recovred.LYR").data(), &image);
+    EXPECT_EQ(image.objectCount, 1) << d.what;
+    ASSERT_EQ(script.boxes.size(), 1u) << d.what;
+    EXPECT_NE(script.boxes[0].text.find("1 object was dropped"), std::string::npos) << script.boxes[0].text;
+  }
+}
+
+// Every change of the rebuild to the disk fails in turn: the damaged layer
+// file stays as it was, the failure is reported, and no half layer file is
+// left (an empty Recovred.SUM at most).
+TEST_F(RepairToolsTest, EveryFailedChangeOfTheRebuildIsReportedAndLeavesNoHalfLayerFile) {
+  FixtureLayerFile file;
+  for (uint32_t k = 0; k < 30; ++k) file.Add(Point(k, 100000000 + (int32_t)k * 10000, 40000000, "Road", k % 4 == 0));
+  ASSERT_TRUE(file.Write(Folder(), "ROADS"));
+  const FolderImage before = TakeFolderImage(Folder());
+  std::vector<ShownAlert> boxes;
+  int runs = RunWithEachFileChangeFailing(
+      [&] {
+        AlertScript script;
+        int status = ObjFileHelper(In("ROADS.OBJ").c_str(), 0, 1);
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        ASSERT_NE(run.status, 0) << "change " << run.n;
+        EXPECT_EQ(boxes.size(), 1u) << "change " << run.n;
+        FolderImage after = TakeFolderImage(Folder());
+        EXPECT_FALSE(after.count("Recovred.LYR")) << "change " << run.n;
+        EXPECT_FALSE(after.count("Recovred.OBJ")) << "change " << run.n;
+        if (after.count("Recovred.SUM")) EXPECT_EQ(after["Recovred.SUM"], "") << "change " << run.n;
+        after.erase("Recovred.SUM");
+        EXPECT_EQ(DescribeImageChanges(before, after), "") << "change " << run.n;
+      });
+  EXPECT_GT(runs, 3);
+  EXPECT_EQ(ReadBytes("Recovred.SUM").size(), 30u * 32);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "store/users/administration.h"
 #include "store/users/login.h"
 #include "store/users/user_file.h"
+#include "store/users/password_hash.h"
 #include "store/users/user_list.h"
 #include "support/alert_script.h"
 #include "support/temp_folder.h"
+#include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
 
 namespace {
@@ -242,6 +244,49 @@ TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
   EXPECT_EQ(CheckUserPassword(CurrentUser, "newpw", nullptr), 1);
   EXPECT_TRUE(Exists("USERS\\Joe\\USER.VDN"));
   EXPECT_EQ(ReadRaw("USERS\\Joe\\USER.VDN").substr(0, 4), std::string("Joe\0", 4));
+}
+
+}  // namespace
+
+namespace {
+
+// A hash block may ask for a few times the program's own rounds, no more:
+// one wrong password against a crafted USER.VDN must not hold the program.
+TEST(PasswordHashBlock, IterationCountsBeyondASmallMultipleAreRefused) {
+  const struct {
+    uint32_t iterations;
+    i32 accepted;
+  } cases[] = {
+      {0, 0},
+      {1, 1},
+      {kPasswordIterations, 1},
+      {4 * kPasswordIterations, 1},
+      {4 * kPasswordIterations + 1, 0},
+      {10000000, 0},
+      {0xFFFFFFFFu, 0},
+  };
+  for (const auto& c : cases) {
+    PasswordHash h = {};
+    h.present = 1;
+    h.iterations = c.iterations;
+    uint8_t block[kPasswordBlockSize];
+    PasswordHashToDisk(h, block);
+    PasswordHash back;
+    EXPECT_EQ(PasswordHashFromDisk(block, kPasswordBlockSize, &back) == 0, c.accepted != 0) << c.iterations;
+    EXPECT_EQ(back.present, c.accepted) << c.iterations;
+  }
+}
+
+// A map or user named like a device gets a folder the volume can make.
+TEST_F(UsersTest, UsersNamedLikeDevicesGetFoldersTheVolumeCanMake) {
+  for (const char* name : {"LPT0", "COM0", "CLOCK$"}) {
+    char made[64];
+    snprintf(made, sizeof made, "%s", name);
+    DirRef created = kNoDirRef;
+    EXPECT_EQ(dircreate(ProgramVolume(), Dir(), made, &created), 0) << name;
+    EXPECT_NE(created, kNoDirRef) << name;
+    EXPECT_NE(std::string(made), name) << "the folder is not named as the device";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 
 namespace {
@@ -38,7 +39,9 @@ const SanitizeCase kSanitizeCases[] = {
     {"COM\xB9", "_OM\xB9"},
     {"CONIN$", "_ONIN$"},
     {"CONOUT$.x", "_ONOUT$.x"},
-    {"COM0", "COM0"},
+    {"COM0", "_OM0"},
+    {"lpt0.map", "_pt0.map"},
+    {"CLOCK$", "_LOCK$"},
     {"COM10", "COM10"},
     {"CONSOLE", "CONSOLE"},
     {"CON_", "CON_"},
@@ -157,3 +160,23 @@ TEST(SafeFileName, ResolveRefusesAPathThatDoesNotFit) {
 }
 
 }  // namespace
+
+// The names a folder or file is made under and the names the file layer
+// lets through are judged by one list: every name sanitising keeps is one
+// the file layer confines, and every device it refuses is renamed.
+TEST(DeviceNames, SanitizingAndConfiningAgree) {
+  const char* const names[] = {"CON",   "con.txt", "PRN",    "AUX",     "NUL .map", "COM0",  "COM1",   "COM9.dat",
+                               "LPT0",  "lpt0.x",  "LPT9",   "CLOCK$",  "clock$.a", "CONIN$", "CONOUT$", "COM\xB9",
+                               "COM10", "LPT",     "CONSOLE", "CLOCK", "Roads",    "NULL",  "AUXI"};
+  for (const char* name : names) {
+    char buf[64];
+    std::strcpy(buf, name);
+    SanitizeFileName(buf);
+    const bool renamed = std::strcmp(buf, name) != 0 && std::strchr(name, ' ') == nullptr;
+    EXPECT_EQ(IsDeviceFileName(name), IsConfinedName(name) ? 0 : 1) << name;
+    if (!std::strchr(name, ' ')) {
+      EXPECT_EQ(renamed, IsConfinedName(name) == 0) << name;
+    }
+    EXPECT_EQ(IsConfinedName(buf), 1) << buf;
+  }
+}

@@ -152,7 +152,12 @@ i32 DIBFromBmpBytes(const uint8_t* data, size_t size, PackedDIB* dib) {
   std::memcpy(at, data + colorsAt, static_cast<size_t>(colors) * 4);
   at += static_cast<size_t>(colors) * 4;
   std::memcpy(at, data + bitsAt, static_cast<size_t>(image));
+  const bool drawable = CheckPackedDIB(out, static_cast<size_t>(total)) == noErr;
   GlobalUnlock(block);
+  if (!drawable) {
+    GlobalFree(block);
+    return kFailed;
+  }
   *dib = block;
   return noErr;
 }

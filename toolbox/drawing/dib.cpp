@@ -59,18 +59,70 @@ i32 DIBHeight(const void* header) {
   return ReadU16(header, 6);
 }
 
-i32 CheckPackedDIB(const uint8_t* dib, size_t size) {
-  if (size < static_cast<size_t>(kDIBInfoHeaderSize)) return kFailed;
-  const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
-  if (h->biSize != static_cast<u32>(kDIBInfoHeaderSize) || h->biWidth <= 0 || h->biHeight == 0) return kFailed;
-  if (h->biClrUsed > 256) return kFailed;
-  u64 image = h->biSizeImage;
-  if (h->biCompression == BI_RGB || h->biCompression == BI_BITFIELDS) {
-    u64 computed = DIBComputedImageSize(h->biBitCount, static_cast<u32>(h->biWidth), h->biHeight);
-    if (image < computed) image = computed;
+namespace {
+
+// The most bytes a DIB's decoded rows may take: a run-length bitmap names
+// its size in a few bytes, and the system's decoder allocates the rows.
+const u64 kMaxDIBImageBytes = 256u << 20;
+
+// Walks a run-length stream of image bytes: every run, absolute run and
+// move is read inside the bytes. Pixels past a row's end or the last row
+// are dropped by the decoder, as encoders of old have relied on.
+bool RunLengthFits(const uint8_t* p, u64 size, bool fourBits) {
+  u64 at = 0;
+  while (at + 2 <= size) {
+    const u32 count = p[at], value = p[at + 1];
+    at += 2;
+    if (count > 0 || value == 0) continue;  // a run, or the end of a row
+    if (value == 1) return true;            // the end of the bitmap
+    u64 bytes = 2;                          // a move right and up
+    if (value > 2) {
+      bytes = fourBits ? (value + 1) / 2 : value;
+      bytes += bytes & 1;  // absolute runs end on a word
+    }
+    at += bytes;
+    if (at > size) return false;
   }
-  u64 need = static_cast<u64>(kDIBInfoHeaderSize) + DIBColorTableSize(h) + image;
-  return need <= size ? noErr : kFailed;
+  return at == size;  // a stream without its end mark ends with the bytes
+}
+
+}  // namespace
+
+i32 CheckPackedDIB(const uint8_t* dib, size_t size) {
+  if (!dib || size < static_cast<size_t>(kDIBInfoHeaderSize)) return kFailed;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, dib, sizeof h);
+  if (h.biSize != static_cast<u32>(kDIBInfoHeaderSize) || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == INT32_MIN || h.biPlanes != 1)
+    return kFailed;
+  const u32 bits = h.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return kFailed;
+  switch (h.biCompression) {
+    case BI_RGB: break;
+    case BI_RLE8:
+    case BI_RLE4:
+      // Run-length bitmaps are bottom-up and of their own depth.
+      if (bits != (h.biCompression == BI_RLE8 ? 8u : 4u) || h.biHeight < 0) return kFailed;
+      break;
+    case BI_BITFIELDS:
+      if (bits != 16 && bits != 32) return kFailed;
+      break;
+    default: return kFailed;
+  }
+  // A palette bitmap has at most an entry per pixel value; deeper ones may
+  // carry an optional table of at most 256.
+  if (h.biClrUsed > (bits <= 8 ? (1u << bits) : 256u)) return kFailed;
+  const u64 computed = DIBComputedImageSize(bits, static_cast<u32>(h.biWidth), h.biHeight);
+  if (computed > kMaxDIBImageBytes) return kFailed;
+  const u64 bitsAt = static_cast<u64>(kDIBInfoHeaderSize) + DIBColorTableSize(&h);
+  if (bitsAt > size) return kFailed;
+  if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) {
+    const u64 image = h.biSizeImage;
+    if (image == 0 || bitsAt + image > size) return kFailed;
+    return RunLengthFits(dib + bitsAt, image, h.biCompression == BI_RLE4) ? noErr : kFailed;
+  }
+  const u64 image = h.biSizeImage > computed ? h.biSizeImage : computed;
+  return bitsAt + image <= size ? noErr : kFailed;
 }
 
 PackedDIB BitmapToDIB(HBITMAP bitmap, HPALETTE palette) {

@@ -36,8 +36,12 @@ u64 DIBComputedImageSize(u32 bitCount, u32 width, i64 height);
 // fields of a core header.
 i32 DIBWidth(const void* header);
 i32 DIBHeight(const void* header);
-// Checks that a packed DIB of that many bytes holds what its header says
-// (header, colours and bits); 0, or -1.
+// Checks that a packed DIB of that many bytes is a bitmap the system can
+// draw and that fits them: a 40-byte header of one plane, 1, 4, 8, 16, 24
+// or 32 bits, a compression that suits the depth, no more colours than
+// pixel values, rows of at most 256 MB, and the colours and bits (for a
+// run-length bitmap, a stream whose every code is read inside them) within the
+// bytes. The thumbnails, the clipboard and pictures all pass it. 0, or -1.
 i32 CheckPackedDIB(const uint8_t* dib, size_t size);
 
 // A new packed DIB of the bitmap's pixels through the palette (the

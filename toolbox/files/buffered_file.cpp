@@ -1,6 +1,8 @@
 // One window per file. A write-back that fails still clears the dirty flag:
 // the window's changes are given up and the failure goes to the caller.
 #include "toolbox/files/buffered_file.h"
+
+#include "toolbox/files/file_changes.h"
 #include "toolbox/files/buffered_writes.h"
 
 #include <windows.h>
@@ -118,6 +120,8 @@ i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
   bf->cursor += *count;
   bf->dirty = 1;
   ++gBufferedWrites;
+  // The change counts from now, not from the window's write-back.
+  NoteFileRefChanged(bf->ref);
   if (Position(bf) > bf->fileLength) bf->fileLength = Position(bf);
   return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <ctime>
 
+#include "toolbox/files/file_changes.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
     return -1;
   }
   gHandles[slot] = h;
+  TrackOpenFile(slot, path);
   *ref = slot;
   return 0;
 }
@@ -77,6 +80,11 @@ i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
     return -1;
   }
   DWORD want = (DWORD)*count, put = 0;
+  if (FileChangeMustFail()) {
+    *count = 0;
+    return -1;
+  }
+  if (want) NoteFileRefChanged(ref);
   BOOL ok = WriteFile(h, buffer, want, &put, nullptr);
   *count = (i32)put;
   return ok && put == want ? 0 : -1;
@@ -124,10 +132,11 @@ i32 GetEOF(FileRef ref, i32* length) {
 
 i32 SetEOF(FileRef ref, i32 length) {
   HANDLE h = HandleOf(ref);
-  if (!h || length < 0) return -1;
+  if (!h || length < 0 || FileChangeMustFail()) return -1;
   LARGE_INTEGER zero = {}, at, target;
   if (!SetFilePointerEx(h, zero, &at, FILE_CURRENT)) return -1;
   target.QuadPart = length;
+  NoteFileRefChanged(ref);
   bool ok = SetFilePointerEx(h, target, nullptr, FILE_BEGIN) && SetEndOfFile(h);
   // The position is kept even when the cut failed.
   if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) ok = false;
@@ -136,13 +145,14 @@ i32 SetEOF(FileRef ref, i32 length) {
 
 i32 FSFlush(FileRef ref) {
   HANDLE h = HandleOf(ref);
-  return h && FlushFileBuffers(h) ? 0 : -1;
+  return h && !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : -1;
 }
 
 i32 FSClose(FileRef ref) {
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
   gHandles[ref] = nullptr;
+  UntrackOpenFile(ref);
   return CloseHandle(h) ? 0 : -1;
 }
 

@@ -3,6 +3,8 @@
 // contacted.
 #include "toolbox/files/folder_items.h"
 
+#include "toolbox/files/file_changes.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -72,18 +75,22 @@ i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
 
 i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path)) return -1;
+  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
   CloseHandle(h);
+  NoteFileChanged(path);
   return 0;
 }
 
 i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path)) return -1;
+  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
+  NoteFileChanged(path);
   if (DeleteFileA(path)) return 0;
-  return RemoveDirectoryA(path) ? 0 : -1;
+  if (!RemoveDirectoryA(path)) return -1;
+  NoteFilesChanged();
+  return 0;
 }
 
 i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
@@ -102,6 +109,7 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
   if (strlen(parent) + strlen(name) + 1 > kMaxFolderPath) return -1;
   strcpy(full, parent);
   strcat(full, name);
+  if (FileChangeMustFail()) return -1;
   BOOL made = CreateDirectoryA(full, nullptr);
   DWORD attr = GetFileAttributesA(full);
   if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return -1;
@@ -116,7 +124,12 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
 i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* newName) {
   char from[MAX_PATH + 2], to[MAX_PATH + 2];
   if (!Resolve(volume, folder, oldName, from) || !Resolve(volume, folder, newName, to)) return -1;
-  if (!MoveFileA(from, to)) return -1;
+  if (FileChangeMustFail() || !MoveFileA(from, to)) return -1;
+  NoteFileChanged(from);
+  NoteFileChanged(to);
+  // A folder takes everything below it along.
+  DWORD attr = GetFileAttributesA(to);
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) NoteFilesChanged();
   size_t lf = strlen(from), lt = strlen(to);
   if (from[lf - 1] != '\\') strcat(from, "\\");
   if (to[lt - 1] != '\\') strcat(to, "\\");
@@ -226,6 +239,7 @@ i32 DeleteFilesInFolder(VolumeIndex, DirRef folder, const char* path) {
     if (!found) return 0;
     char victim[MAX_PATH + 2];
     snprintf(victim, sizeof victim, "%s%s", dir, fd.cFileName);
+    NoteFileChanged(victim);
     if (!DeleteFileA(victim)) return -1;
   }
 }

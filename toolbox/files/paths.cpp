@@ -12,26 +12,12 @@
 
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 
 namespace {
 
-bool IsDeviceName(const char* part, size_t len) {
-  // The device is named by the part before its first full stop, trailing
-  // blanks ignored ("CON", "con .txt", "LPT1.map").
-  size_t base = 0;
-  while (base < len && part[base] != '.') base++;
-  while (base > 0 && part[base - 1] == ' ') base--;
-  char up[8] = {};
-  if (base < 3 || base > 7) return false;
-  for (size_t i = 0; i < base; i++) up[i] = (char)toupper((unsigned char)part[i]);
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
-  for (const char* d : kDevices)
-    if (strcmp(up, d) == 0) return true;
-  if (base == 4 && (strncmp(up, "COM", 3) == 0 || strncmp(up, "LPT", 3) == 0) && isdigit((unsigned char)up[3]))
-    return true;
-  return false;
-}
+bool IsDeviceName(const char* part, size_t len) { return IsDeviceNamePart(part, (i32)len) != 0; }
 
 bool IsConfinedComponent(const char* part, size_t len) {
   if (len == 0) return false;

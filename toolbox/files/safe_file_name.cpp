@@ -13,29 +13,30 @@ bool IsUnderscoreChar(unsigned char c) {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// True when the base of the name (up to its first dot) is a device name that
-// Windows opens instead of a file, whatever the extension.
-bool HasDeviceBase(const char* name) {
-  size_t base = 0;
-  while (name[base] && name[base] != '.') ++base;
+}  // namespace
+
+i32 IsDeviceNamePart(const char* part, i32 length) {
+  // The device is named by the part before its first full stop, trailing
+  // blanks ignored ("CON", "con .txt", "LPT1.map").
+  i32 base = 0;
+  while (base < length && part[base] && part[base] != '.') ++base;
+  while (base > 0 && part[base - 1] == ' ') --base;
   char up[8];
-  if (base < 3 || base > 7) return false;
-  for (size_t i = 0; i < base; ++i) up[i] = UpperAscii(name[i]);
+  if (base < 3 || base > 7) return 0;
+  for (i32 i = 0; i < base; ++i) up[i] = UpperAscii(part[i]);
   up[base] = 0;
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
   for (const char* d : kDevices) {
-    if (std::strcmp(up, d) == 0) return true;
+    if (std::strcmp(up, d) == 0) return 1;
   }
-  // COM1-9 and LPT1-9, and the superscript digits 1-3 that Windows also
+  // COM0-9 and LPT0-9, and the superscript digits 1-3 that Windows also
   // reads as port numbers (Windows-1252 bytes 185, 178, 179).
   if (base == 4 && (std::strncmp(up, "COM", 3) == 0 || std::strncmp(up, "LPT", 3) == 0)) {
     unsigned char d = static_cast<unsigned char>(up[3]);
-    if ((d >= '1' && d <= '9') || d == 185 || d == 178 || d == 179) return true;
+    if ((d >= '0' && d <= '9') || d == 185 || d == 178 || d == 179) return 1;
   }
-  return false;
+  return 0;
 }
-
-}  // namespace
 
 char* SanitizeFileName(char* text) {
   if (!text) return nullptr;
@@ -50,11 +51,11 @@ char* SanitizeFileName(char* text) {
   // are dropped by Windows, so "a." and "a" would name one file.
   for (size_t i = 0; i < len && text[i] == '.'; ++i) text[i] = '_';
   for (size_t i = len; i > 0 && text[i - 1] == '.'; --i) text[i - 1] = '_';
-  if (HasDeviceBase(text)) text[0] = '_';
+  if (IsDeviceFileName(text)) text[0] = '_';
   return text;
 }
 
-i32 IsDeviceFileName(const char* name) { return name && HasDeviceBase(name) ? 1 : 0; }
+i32 IsDeviceFileName(const char* name) { return name && IsDeviceNamePart(name, kMaxSafeFileName + 1) ? 1 : 0; }
 
 i32 IsSafeFileName(const char* name) {
   if (!name || !*name) return 0;

@@ -21,17 +21,20 @@ constexpr i32 kMaxSafeFileName = 255;
 // Makes the text safe as a file name in place, keeping its length:
 // '"' [ ] < > become an apostrophe; blank \ / ; : * ? | + = and control
 // characters become '_'; leading and trailing dots become '_' (so "." and
-// ".." never survive); a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
-// COM and LPT with a superscript 1-3, CONIN$, CONOUT$, with or without an
-// extension, in any case) gets '_' for its first character. Null gives null; returns the text.
+// ".." never survive); a device name (the list of IsDeviceNamePart) gets
+// '_' for its first character. Null gives null; returns the text.
 char* SanitizeFileName(char* text);
 
 // 1 when name is a non-empty bare file name that SanitizeFileName would
 // leave unchanged and that fits kMaxSafeFileName; else 0.
 i32 IsSafeFileName(const char* name);
 
-// 1 when the name's base (up to its first dot) is a device name that
-// Windows opens instead of a file (the list above), whatever the extension.
+// The one list of device names every helper that makes or confines names
+// uses: 1 when the base of the name's first length bytes (up to its first
+// dot, trailing blanks ignored) is CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// CLOCK$, COM0-9, LPT0-9 or COM and LPT with a superscript 1-3, in any case.
+i32 IsDeviceNamePart(const char* part, i32 length);
+// 1 when the name's base is a device name, whatever the extension.
 i32 IsDeviceFileName(const char* name);
 
 // Writes into out (outSize bytes) the safe form of the outside text: leading

@@ -9,11 +9,13 @@
 
 #include "toolbox/text/collation.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_changes.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replac
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return -1;
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
-  if (!dir[0] || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
+  if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
     r->temp[0] = 0;
     return -1;
   }
@@ -108,7 +110,8 @@ i32 EndReplacement(Replacement* r, i32 status) {
     if (FSClose(r->ref) != 0 && status == 0) status = -1;
     r->ref = 0;
   }
-  if (status == 0 && !MoveFileExA(r->temp, r->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) status = -1;
+  if (status == 0) NoteFileChanged(r->target);
+  if (status == 0) status = ReplaceFileWithTemporary(r->temp, r->target);
   if (status != 0 && r->temp[0]) DeleteFileA(r->temp);
   return status;
 }
@@ -121,6 +124,23 @@ i32 OpenOrCreate(VolumeIndex volume, DirRef folder, const char* name, u32 creato
 }
 
 }  // namespace
+
+i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
+  if (FileChangeMustFail()) return -1;
+  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  // The system says "access denied" also for a file another program holds
+  // open; the user is told which of the two it was.
+  DWORD why = GetLastError();
+  DWORD attr = GetFileAttributesA(target);
+  if (why == ERROR_ACCESS_DENIED && attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_READONLY)) {
+    HANDLE h = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) why = ERROR_SHARING_VIOLATION;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  SetLastError(why);
+  return -1;
+}
 
 i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
   return ReadContents(volume, folder, name, buffer, count, handle, false);

@@ -31,3 +31,6 @@ i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, Volum
 // Renames a folder to the sanitised new name, numbered " 2", " 3"... (shown
 // as "_2") when the name is taken; the directory table follows. 0 or -1.
 i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName);
+// Moves a complete temporary file (full paths) over the target, which is
+// replaced in one step or left as it was. 0, or -1 with the system's error.
+i32 ReplaceFileWithTemporary(const char* temporary, const char* target);

@@ -1,0 +1,154 @@
+#include "exchange/search/name_search_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "exchange/search/name_key_order.h"
+#include "store/records/summary_record.h"
+#include "store/tables/file_cache.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/text/collation.h"
+
+namespace {
+
+std::map<std::pair<i32, i32>, std::unique_ptr<CachedLayerFile>>& Entries() {
+  static std::map<std::pair<i32, i32>, std::unique_ptr<CachedLayerFile>> entries;
+  return entries;
+}
+bool gInUse = true;
+
+// Each character's rank among the table's distinct weights; rank 0 is
+// weight 0, where a collated comparison stops.
+const u8* Ranks() {
+  static u8 ranks[256];
+  static bool made = false;
+  if (made) return ranks;
+  const CollationTable* table = GetCollationTable();
+  std::vector<float> weights;
+  for (int c = 0; c < 256; ++c)
+    if (table->entry[c].weight != 0) weights.push_back(table->entry[c].weight);
+  std::sort(weights.begin(), weights.end());
+  weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+  for (int c = 0; c < 256; ++c) {
+    float w = table->entry[c].weight;
+    ranks[c] = w == 0 ? 0 : (u8)(1 + (std::lower_bound(weights.begin(), weights.end(), w) - weights.begin()));
+  }
+  made = true;
+  return ranks;
+}
+
+// Reads every summary record of the layer file in blocks; false when a
+// read fails (nothing reported: the plain walk will meet and report it).
+bool ReadSummaries(CachedLayerFile* e, i32* status) {
+  i32 mi, fi;
+  *status = AllocateSpaceForFile(e->mapID, e->layerID, kSumFileType, 0, &mi, &fi);
+  if (*status != 0) return false;
+  BufferedFile* f = CurrentSumFile();
+  i32 n = f->fileLength / kSummaryRecordSize;
+  if (SetFPosBuf(f, 0) != 0) return false;
+  e->records.clear();
+  e->records.reserve(n);
+  const char* untitled = UntitledText();
+  const i32 per = std::max<i32>(1, std::min<i32>(f->bufferSize / kSummaryRecordSize, 512));
+  std::vector<u8> chunk((size_t)per * kSummaryRecordSize);
+  for (i32 done = 0; done < n;) {
+    i32 take = std::min(n - done, per), count = take * kSummaryRecordSize;
+    if (FSReadBuf(f, &count, chunk.data()) != 0 || count != take * kSummaryRecordSize) return false;
+    for (i32 k = 0; k < take; ++k) {
+      SummaryRecord rec;
+      SummaryRecordFromDisk(chunk.data() + k * kSummaryRecordSize, &rec);
+      CachedNameRecord r = {};
+      r.position = rec.position;
+      std::memcpy(r.key, rec.nameKey, 4);
+      if (!r.key[0]) std::memcpy(r.key, untitled, 4);
+      u32 mask;
+      r.keyRanks = KeyRanksOf(r.key, 4, &mask);
+      r.zeroRect = EqualWRects(rec.rect, ZeroWRect) ? 1 : 0;
+      r.hayAt = -1;
+      e->records.push_back(r);
+      if (r.position >= 0) e->unread++;
+    }
+    done += take;
+  }
+  return true;
+}
+
+}  // namespace
+
+u32 KeyRanksOf(const char* text, i32 n, u32* mask) {
+  const u8* ranks = Ranks();
+  u32 packed = 0, m = 0;
+  bool ended = false;
+  for (i32 i = 0; i < n && i < 4; ++i) {
+    u8 r = ended ? 0 : ranks[(u8)text[i]];
+    if (r == 0) ended = true;
+    packed |= (u32)r << (8 * i);
+    m |= 0xFFu << (8 * i);
+  }
+  *mask = m;
+  return packed;
+}
+
+CachedLayerFile* NamesOfLayerFile(i32 mapID, i32 layerID, i32* status) {
+  *status = 0;
+  auto& entries = Entries();
+  auto key = std::make_pair(mapID, layerID);
+  auto it = entries.find(key);
+  if (it != entries.end() && !LayerFileChangedSince(mapID, layerID, it->second->stamp)) return it->second.get();
+  if (it != entries.end()) entries.erase(it);
+  std::unique_ptr<CachedLayerFile> e(new CachedLayerFile);
+  e->mapID = mapID;
+  e->layerID = layerID;
+  // The stamp comes first: a change while reading makes the entry stale.
+  if (TakeLayerFileStamp(mapID, layerID, &e->stamp) != 0) return nullptr;
+  if (!ReadSummaries(e.get(), status)) return nullptr;
+  CachedLayerFile* kept = e.get();
+  entries[key] = std::move(e);
+  return kept;
+}
+
+const char* ContainsHayOf(CachedLayerFile* e, CachedNameRecord* r) {
+  if (r->hayAt < 0) {
+    const char* prefix = e->pool.data() + r->nameAt;
+    const char* name = prefix + std::strlen(prefix) + 1;
+    char full[256];
+    if (!name[0])
+      std::snprintf(full, sizeof full, "%s", UntitledText());
+    else
+      std::snprintf(full, sizeof full, "%s %s", prefix, name);
+    UppercaseText(full);
+    r->hayAt = (i32)e->pool.size();
+    e->pool.append(full).push_back(0);
+  }
+  return e->pool.data() + r->hayAt;
+}
+
+static u32 MostSignificantFirst(u32 ranks) {
+  return (ranks & 0xFF) << 24 | (ranks & 0xFF00) << 8 | (ranks & 0xFF0000) >> 8 | ranks >> 24;
+}
+
+void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u32>* out) {
+  if (e->byKey.empty()) {
+    for (u32 i = 0; i < e->records.size(); ++i)
+      if (e->records[i].position >= 0) e->byKey.push_back(i);
+    std::stable_sort(e->byKey.begin(), e->byKey.end(), [e](u32 a, u32 b) {
+      return MostSignificantFirst(e->records[a].keyRanks) < MostSignificantFirst(e->records[b].keyRanks);
+    });
+    e->byKeyRanks.reserve(e->byKey.size());
+    for (u32 i : e->byKey) e->byKeyRanks.push_back(MostSignificantFirst(e->records[i].keyRanks));
+  }
+  u32 lo = MostSignificantFirst(ranks & mask), span = ~MostSignificantFirst(mask);
+  auto first = std::lower_bound(e->byKeyRanks.begin(), e->byKeyRanks.end(), lo);
+  auto last = std::upper_bound(first, e->byKeyRanks.end(), lo + span);
+  out->assign(e->byKey.begin() + (first - e->byKeyRanks.begin()), e->byKey.begin() + (last - e->byKeyRanks.begin()));
+  std::sort(out->begin(), out->end());
+}
+
+void DropNameSearchCache() { Entries().clear(); }
+
+void UseNameSearchCache(bool on) { gInUse = on; }
+
+bool NameSearchCacheInUse() { return gInUse; }

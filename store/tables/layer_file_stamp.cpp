@@ -1,0 +1,59 @@
+#include "store/tables/layer_file_stamp.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/tables/map_table.h"
+#include "toolbox/files/file_changes.h"
+#include "toolbox/files/paths.h"
+
+namespace {
+
+void FileSizeAndTime(const char* path, i64* size, u64* written) {
+  *size = -1;
+  *written = 0;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  char versioned[320];
+  std::snprintf(versioned, sizeof versioned, "%s;1", path);
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
+      !GetFileAttributesExA(versioned, GetFileExInfoStandard, &data))
+    return;
+  *size = ((i64)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+  *written = ((u64)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {
+  i32 mi = MapIDToIndex(mapID);
+  if (mi < 0) return false;
+  i32 fi = LayerIDToFileIndex(mi, layerID);
+  if (fi < 0) return false;
+  const LayerFileRecord* lf = LayerFileAt(mi, fi);
+  char name[48];
+  std::snprintf(name, sizeof name, "%s.OBJ", lf->baseName);
+  MakeFullPath(lf->volume, lf->folder, name, objPath);
+  std::snprintf(name, sizeof name, "%s.SUM", lf->baseName);
+  MakeFullPath(lf->volume, lf->folder, name, sumPath);
+  return true;
+}
+
+}  // namespace
+
+i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
+  std::memset(stamp, 0, sizeof *stamp);
+  stamp->clock = FileChangeClock();
+  if (!LayerFilePaths(mapID, layerID, stamp->objPath, stamp->sumPath)) return -1;
+  FileSizeAndTime(stamp->objPath, &stamp->objSize, &stamp->objWritten);
+  FileSizeAndTime(stamp->sumPath, &stamp->sumSize, &stamp->sumWritten);
+  return 0;
+}
+
+bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp) {
+  LayerFileStamp now;
+  if (TakeLayerFileStamp(mapID, layerID, &now) != 0) return true;
+  if (std::strcmp(now.objPath, stamp.objPath) != 0 || std::strcmp(now.sumPath, stamp.sumPath) != 0) return true;
+  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return true;
+  return now.objSize != stamp.objSize || now.sumSize != stamp.sumSize || now.objWritten != stamp.objWritten ||
+         now.sumWritten != stamp.sumWritten;
+}

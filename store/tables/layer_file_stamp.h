@@ -1,0 +1,25 @@
+// Whether a layer file's .OBJ and .SUM are still what they were: whatever
+// a reader keeps from a layer file (the name search keeps names and keys)
+// asks LayerFileChangedSince before trusting it. Every change the program
+// makes through its file calls counts (edits, imports, compaction, repair,
+// partner commands), as does a map or layer file that now names other
+// files; a change made outside the program is caught by the files' sizes
+// and write times.
+#pragma once
+#include "toolbox/memory/status.h"
+
+struct LayerFileStamp {
+  char objPath[300];
+  char sumPath[300];
+  u32 clock;  // the file change clock when the stamp was taken
+  i64 objSize, sumSize;
+  u64 objWritten, sumWritten;
+};
+
+// The stamp of the layer file (map ID, layer ID) as it is now, taken before
+// reading it; 0, or -1 when the map or its layer file is not known.
+i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp);
+
+// True when the layer file may differ from what was read after the stamp
+// was taken (or is no longer known).
+bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);

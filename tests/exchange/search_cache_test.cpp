@@ -1,0 +1,172 @@
+// The name search keeps what it read between searches: after every kind of
+// change to a layer file its results equal, row for row and in order, those
+// of the plain walk over the files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "exchange/search/name_search_cache.h"
+#include "search_fixture.h"
+#include "store/compaction/compact_maps.h"
+#include "store/edits/object_remove.h"
+#include "store/edits/undo.h"
+#include "store/tables/layer_file_stamp.h"
+#include "store/tables/map_list.h"
+
+namespace {
+
+class SearchCache : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    DropNameSearchCache();
+    UseNameSearchCache(true);
+    mainSt_ = Make(alpha_, roads_, "", "Main St");
+    maple_ = Make(alpha_, roads_, "", "MAPLE AVE");
+    Make(alpha_, roads_, "Ma", "Mill Road");
+    Make(alpha_, roads_, "N", "Main St");
+    Make(alpha_, roads_, "", "");
+    Make(alpha_, county_, "", "County Road 7");
+    betaMain_ = Make(beta_, roads_, "", "Main St");
+    Make(beta_, places_, "", "Mapleton");
+    SearchEverything();
+  }
+  void TearDown() override {
+    UseNameSearchCache(true);
+    DropNameSearchCache();
+    SearchTest::TearDown();
+  }
+
+  struct Query {
+    i16 criterion;
+    const char* text;
+    i16 mode;
+  };
+  static constexpr Query kQueries[] = {{kCriterionStartsWith, "Ma", kSearchReplace},
+                                       {kCriterionStartsWith, "unt", kSearchReplace},
+                                       {kCriterionContains, "e", kSearchReplace},
+                                       {kCriterionStartsWith, "N Main", kSearchReplace},
+                                       {kCriterionContains, "ROAD", kSearchAdd},
+                                       {kCriterionAnyName, "", kSearchAdd}};
+
+  std::vector<CollectionEntry> Search(const Query& q, bool cached) {
+    UseNameSearchCache(cached);
+    if (q.mode == kSearchAdd) {
+      Criteria(kCriterionStartsWith, "Mi");
+      EXPECT_EQ(RunSearch(), 0);
+    }
+    Criteria(q.criterion, q.text, q.mode);
+    EXPECT_EQ(RunSearch(), 0);
+    UseNameSearchCache(true);
+    return Rows();
+  }
+
+  static std::string Describe(const std::vector<CollectionEntry>& rows) {
+    std::string s;
+    for (const CollectionEntry& e : rows)
+      s += std::to_string(e.mapID) + "/" + std::to_string(e.layerID) + "/" + std::to_string(e.position) + "/" +
+           std::to_string(e.flags) + "/" + Key(e) + " ";
+    return s;
+  }
+
+  // Every query, cached and plain, gives the same rows in the same order.
+  void ExpectCachedEqualsPlain(const char* change) {
+    for (const Query& q : kQueries) {
+      std::string cached = Describe(Search(q, true)), plain = Describe(Search(q, false));
+      EXPECT_EQ(cached, plain) << change << ": " << q.text;
+    }
+  }
+
+  std::string ObjPathOf(i32 mapID, i32 layerID) {
+    LayerFileStamp s;
+    EXPECT_EQ(TakeLayerFileStamp(mapID, layerID, &s), 0);
+    return s.objPath;
+  }
+
+  // Replaces the first occurrence of from by to in the file, as another
+  // program would, outside the program's file calls.
+  static void PatchFileOutside(const std::string& path, const std::string& from, const std::string& to) {
+    CloseBufferedFiles();
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD size = GetFileSize(h, nullptr), got = 0;
+    std::string bytes(size, 0);
+    ::ReadFile(h, &bytes[0], size, &got, nullptr);
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, to.size(), to);
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    DWORD put = 0;
+    ::WriteFile(h, bytes.data(), size, &put, nullptr);
+    // A write-time change alone must be enough, even inside one tick.
+    FILETIME t;
+    GetFileTime(h, nullptr, nullptr, &t);
+    t.dwLowDateTime += 10000000;
+    SetFileTime(h, nullptr, nullptr, &t);
+    CloseHandle(h);
+  }
+
+ public:
+  ObjectRef mainSt_, maple_, betaMain_;
+};
+
+constexpr SearchCache::Query SearchCache::kQueries[];
+
+TEST_F(SearchCache, ResultsEqualThePlainWalkAfterEveryKindOfChange) {
+  i32 mi = MapIDToIndex(beta_);
+  i32 fi = LayerIDToFileIndex(mi, roads_);
+  VolumeIndex betaVolume = LayerFileAt(mi, fi)->volume;
+  DirRef betaFolder = LayerFileAt(mi, fi)->folder;
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"object created", [&] { Make(alpha_, roads_, "", "Mast Road"); }},
+      {"name rewritten in the object file",
+       [&] {
+         i32 a, b;
+         ASSERT_EQ(AllocateSpaceForFile(alpha_, roads_, kObjFileType, 5000, &a, &b), 0);
+         ASSERT_EQ(FSSetObjectName(CurrentObjFile(), maple_.position, "", "Mangrove", 0), 0);
+       }},
+      {"object deleted", [&] { ASSERT_EQ(DeleteOneObject(alpha_, roads_, mainSt_.position), 0); }},
+      {"deletion undone", [&] { Undo(); }},
+      {"layer file compacted",
+       [&] {
+         ASSERT_EQ(DeleteOneObject(alpha_, roads_, mainSt_.position), 0);
+         CloseBufferedFiles();
+         i32 m = MapIDToIndex(alpha_);
+         EXPECT_EQ(CompactLayerFile(*LayerFileAt(m, LayerIDToFileIndex(m, roads_)), nullptr), 0);
+       }},
+      {"object file changed by another program", [&] { PatchFileOutside(ObjPathOf(beta_, roads_), "Main", "Mbin"); }},
+      {"map removed", [&] { ASSERT_EQ(RemoveMap(MapIDToIndex(beta_), 0), 0); }},
+      {"map added again",
+       [&] {
+         ASSERT_EQ(AddMap(betaVolume, betaFolder), 0);
+         SearchEverything();
+       }},
+  };
+  for (const Change& c : changes) {
+    // Warm: every query has been answered once before the change.
+    for (const Query& q : kQueries) Search(q, true);
+    c.apply();
+    ExpectCachedEqualsPlain(c.name);
+  }
+}
+
+TEST_F(SearchCache, AChangeIsSeenByTheNextSearch) {
+  Criteria(kCriterionStartsWith, "Ma");
+  ASSERT_EQ(RunSearch(), 0);
+  i32 before = CountCollectedObjects();
+  ObjectRef mast = Make(alpha_, roads_, "", "Mast Road");
+  ASSERT_EQ(RunSearch(), 0);
+  EXPECT_EQ(CountCollectedObjects(), before + 1);
+  EXPECT_TRUE(Holds(mast));
+  ASSERT_EQ(DeleteOneObject(alpha_, roads_, mast.position), 0);
+  ASSERT_EQ(RunSearch(), 0);
+  EXPECT_EQ(CountCollectedObjects(), before);
+  EXPECT_FALSE(Holds(mast));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "toolbox/files/write_faults.h"
+
+#include <windows.h>
+
+namespace {
+
+struct WriteFaults {
+  i32 failAt;  // 0: not armed
+  i32 count;
+  i32 hit;
+};
+WriteFaults gFaults = {};
+
+}  // namespace
+
+void FailNthFileChange(i32 n) { gFaults = {n > 0 ? n : 0, 0, 0}; }
+
+i32 CountFileChanges() { return gFaults.count; }
+
+i32 FileChangeFaultHit() { return gFaults.hit; }
+
+i32 FileChangeMustFail() {
+  if (!gFaults.failAt) return 0;
+  if (++gFaults.count != gFaults.failAt) return 0;
+  gFaults.hit = 1;
+  // The reason the user is told is the one a full disk gives.
+  SetLastError(ERROR_DISK_FULL);
+  return 1;
+}
