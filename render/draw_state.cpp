@@ -5,6 +5,7 @@
 
 #include "store/tables/current_user.h"
 #include "store/tables/settings_block.h"
+#include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/files/folder_items.h"
 
@@ -131,6 +132,7 @@ Point DrawScreenPoint(i32 x, i32 y) {
 
 i32 IsPrintMode() {
   const i32* f = DrawingState.flags;
+  if (IsPrinting && f[kDrawVector]) return 1;  // a printed page, drawn in one pass
   return f[kDrawVector] && (f[kDrawHatchedOnly] || f[kDrawNotHatched]) ? 1 : 0;
 }
 

@@ -77,12 +77,15 @@ void MainWindowTitle(char* out, int size) {
 
 void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
 
-DrawFlags PrintPassFlags(i32 hatchedPass) {
+// One pass in the layers' order, as the screen draws: printed hatched
+// fills leave what lies beneath their gaps, so they need no pass of their
+// own beneath everything else, where the solid fills of lower layers
+// covered them.
+DrawFlags PrintPassFlags() {
   DrawFlags f = {};
   f.f[kDrawAllBlack] = PrintState.allBlack;
   f.f[kDrawDirect] = 1;
   f.f[kDrawVector] = 1;
-  f.f[hatchedPass ? kDrawHatchedOnly : kDrawNotHatched] = 1;
   f.f[kDrawSelectedOnly] = PrintState.selectedOnly;
   return f;
 }
@@ -267,8 +270,7 @@ i32 RenderPrintPage(Rect slice, i32 pageNumber) {
   QDSetPt(&topLeft, place.clamped.left, place.clamped.top);
   QDSetPt(&bottomRight, place.clamped.right, place.clamped.bottom);
   WRect world = ScreenToWorldRect(topLeft, bottomRight);
-  i32 drawn = DrawMap(dc, place.target, world, PrintPassFlags(1));
-  if (drawn == kMapDrawn) drawn = DrawMap(dc, place.target, world, PrintPassFlags(0));
+  i32 drawn = DrawMap(dc, place.target, world, PrintPassFlags());
   if (drawn == kMapDrawn) DrawShownBoxes(place.boxesRect);
   Rect noClip;
   QDSetRect(&noClip, -32001, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "drawing_fixture.h"
@@ -15,6 +16,7 @@
 #include "render/output/print_layout.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
+#include "support/drawing_canvas.h"
 #include "support/fake_printer.h"
 #include "toolbox/glue/shell_hooks.h"
 
@@ -238,6 +240,32 @@ TEST_F(PrintJob, OnePageRunDrawsTheMapHeaderAndNoPageNumber) {
   EXPECT_EQ(PagePixel(page, 430, bar.top + 5), RGB(255, 255, 255));
   // One page: no page number at the right of the header.
   EXPECT_EQ(CountPageDrawn(page, 500, 30, 792, 70), 0);
+  EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST_F(PrintJob, ThePageShowsWhatTheScreenShowsHatchedFillsOverSolidOnes) {
+  // A hatched polygon drawn after the solid red rect, across it.
+  AddLine("Shapes", kObjectPolygon,
+          {{120, 90, true}, {260, 90, false}, {260, 170, false}, {120, 170, false}, {120, 90, false}},
+          Graphics(kBlue, 1, 1, 13));
+  FlushBufferedFiles();
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  ASSERT_GT(CountColour(canvas, kBlue, 205, 95, 255, 165), 500) << "the hatch on the screen";
+  ASSERT_GT(CountColour(canvas, kRed, 125, 105, 195, 145), 500) << "the rect through the hatch's gaps";
+  AlertScript script;
+  script.Dialog(kPrintDialog).Click(kPrintOkItem);
+  EXPECT_EQ(PrintMap(), 0);
+  ASSERT_EQ(FakePrinter::pages.size(), 1u);
+  const auto& page = FakePrinter::pages[0];
+  // The map lands 1:1 at (24, 96): every pixel as on the screen.
+  int differ = 0;
+  std::string first;
+  for (int v = 0; v < kCanvasH; ++v)
+    for (int h = 0; h < kCanvasW; ++h)
+      if (PagePixel(page, 24 + h, 96 + v) != canvas.At(h, v) && differ++ == 0)
+        first = std::to_string(h) + "," + std::to_string(v);
+  EXPECT_EQ(differ, 0) << "first at " << first;
   EXPECT_TRUE(script.boxes.empty());
 }
 

@@ -199,8 +199,9 @@ TEST_F(RealPrint, PrintedPageShowsTheMapAndTheHeader) {
   EXPECT_EQ(pic.CountInked(tl, tb + 3, tr, std::min(pic.height, Y(g.printable.bottom))), 0);
 }
 
-// The map of the polygon test: on one layer a hatched polygon, on the other
-// a polygon drawn as a dotted outline, with a line crossing each layer.
+// The map of the polygon test: on the upper layer a hatched polygon, on the
+// lower one a polygon drawn as a dotted outline and a solid grey ground
+// beneath the hatched one, with a line crossing each layer.
 struct Box {
   int left, top, right, bottom;
 };
@@ -226,6 +227,11 @@ class RealPrintPolygons : public RealPrint {
              {d.left, d.top, false}},
             Graphics(kRed, 1, 2, 2), "Zone");
     AddLine("Zones", kObjectPolyline, {{10, 20, true}, {390, 20, false}}, Graphics(kBlack, 1, 1));
+    // A solid grey ground beneath the hatched polygon, on the lower layer.
+    AddLine("Zones", kObjectPolygon,
+            {{h.left - 20, h.top - 20, true}, {h.right + 20, h.top - 20, false}, {h.right + 20, h.bottom + 20, false},
+             {h.left - 20, h.bottom + 20, false}, {h.left - 20, h.top - 20, false}},
+            Graphics(5, 1, 1, 1));
     FlushBufferedFiles();
   }
 };
@@ -318,6 +324,23 @@ TEST_F(RealPrintPolygons, PrintedPageHasTheInkTheScreenHas) {
       {"the upper line", {20, 18, 380, 23}},
       {"the lower line", {20, 268, 380, 273}},
   };
+  // The hatch itself, blue over the grey ground.
+  auto blue = [](const PagePicture& pic, int x, int y) {
+    if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) return false;
+    const unsigned char* c = &pic.rgb[((size_t)y * pic.width + x) * 3];
+    return c[2] > c[0] + 60 && c[2] > c[1] + 60;
+  };
+  {
+    const Box& h = kPolygons.hatched;
+    int onScreen = 0, printed = 0;
+    for (int v = h.top + 10; v < h.bottom - 10; ++v)
+      for (int x = h.left + 10; x < h.right - 10; ++x) onScreen += blue(screen, x, v);
+    for (int y = Y(h.top + 10); y < Y(h.bottom - 10); ++y)
+      for (int x = X(h.left + 10); x < X(h.right - 10); ++x) printed += blue(page, x, y);
+    ASSERT_GT(onScreen, 1000) << "the hatch on the screen";
+    int area = (X(h.right - 10) - X(h.left + 10)) * (Y(h.bottom - 10) - Y(h.top + 10));
+    EXPECT_GT(printed, area / 10) << "the hatch on the page, over the ground beneath it";
+  }
   for (const Part& p : parts) {
     int onScreen = 0;
     for (int v = p.r.top; v < p.r.bottom; ++v)
@@ -331,7 +354,7 @@ TEST_F(RealPrintPolygons, PrintedPageHasTheInkTheScreenHas) {
   // The inside of the dotted polygon and the space between the polygons stay blank, as on screen.
   Box blank[] = {{kPolygons.dotted.left + 20, kPolygons.dotted.top + 20, kPolygons.dotted.right - 20,
                    kPolygons.dotted.top + 60},
-                  {kPolygons.hatched.right + 10, 100, kPolygons.dotted.left - 10, 200}};
+                  {kPolygons.hatched.right + 30, 100, kPolygons.dotted.left - 5, 200}};
   for (const Box& r : blank) {
     EXPECT_EQ(page.CountInked(X(r.left), Y(r.top), X(r.right), Y(r.bottom)), 0)
         << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";

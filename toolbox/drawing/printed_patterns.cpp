@@ -1,5 +1,6 @@
 #include "toolbox/drawing/printed_patterns.h"
 
+#include <cstring>
 #include <vector>
 
 #include "toolbox/drawing/draw_shapes.h"
@@ -8,19 +9,9 @@
 
 namespace {
 
-// A picture larger than this is not worth a page; the caller's brush is
-// then left to the driver.
-constexpr i32 kMostPicturePixels = 16 * 1024 * 1024;
-
-// The raster operation that does to the page what the pen mode does to a
-// brush: the hatched fills mask (their gaps leave what lies beneath).
-DWORD PictureOperation(HDC dc) {
-  switch (GetROP2(dc)) {
-    case R2_MASKPEN: return SRCAND;
-    case R2_MERGEPEN: return SRCPAINT;
-    default: return SRCCOPY;
-  }
-}
+// More dots than this are not worth a page; the caller's brush is then
+// left to the driver.
+constexpr i32 kMostRuns = 2 * 1024 * 1024;
 
 bool PlainDeviceMapping(HDC dc) {
   POINT origin;
@@ -28,6 +19,50 @@ bool PlainDeviceMapping(HDC dc) {
   if (!GetWindowOrgEx(dc, &origin) || origin.x || origin.y) return false;
   if (!GetViewportOrgEx(dc, &origin) || origin.x || origin.y) return false;
   return true;
+}
+
+// The rows' runs of dots of one colour (bit value) over the box, as page
+// rectangles cell pixels to a dot; null when there are none or too many.
+HRGN PatternDots(const uint8_t rows[8], i32 bit, i32 left, i32 top, i32 width, i32 height, i32 cell) {
+  std::vector<RECT> runs;
+  for (i32 y = 0; y < height; ++y) {
+    i32 row = rows[(top / cell + y) % 8];
+    for (i32 x = 0; x < width;) {
+      if (((row >> (7 - (left / cell + x) % 8)) & 1) != bit) {
+        ++x;
+        continue;
+      }
+      i32 first = x;
+      while (x < width && ((row >> (7 - (left / cell + x) % 8)) & 1) == bit) ++x;
+      runs.push_back(RECT{left + first * cell, top + y * cell, left + x * cell, top + (y + 1) * cell});
+      if ((i32)runs.size() > kMostRuns) return nullptr;
+    }
+  }
+  if (runs.empty()) return nullptr;
+  std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  RGNDATA* rgn = reinterpret_cast<RGNDATA*>(data.data());
+  rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
+  rgn->rdh.iType = RDH_RECTANGLES;
+  rgn->rdh.nCount = (DWORD)runs.size();
+  rgn->rdh.nRgnSize = (DWORD)(runs.size() * sizeof(RECT));
+  rgn->rdh.rcBound = RECT{left, top, left + width * cell, top + height * cell};
+  memcpy(rgn->Buffer, runs.data(), runs.size() * sizeof(RECT));
+  return ExtCreateRegion(nullptr, (DWORD)data.size(), rgn);
+}
+
+// Paints the part of the shape under the pattern's dots of one colour, in
+// the DC's pen mode as the brush would have been.
+void PaintDots(HDC dc, HRGN shape, HRGN dots, u32 colour) {
+  if (!dots) return;
+  CombineRgn(dots, dots, shape, RGN_AND);
+  HBRUSH brush = CreateSolidBrush(colour);
+  if (brush) {
+    HGDIOBJ old = SelectObject(dc, brush);
+    PaintRgn(dc, dots);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+  }
+  DeleteObject(dots);
 }
 
 }  // namespace
@@ -47,41 +82,13 @@ i32 PaintPrintedPattern(HDC dc, HRGN region) {
   i32 left = box.left / cell * cell, top = box.top / cell * cell;
   i32 width = (box.right - left + cell - 1) / cell, height = (box.bottom - top + cell - 1) / cell;
   if (width <= 0 || height <= 0) return 1;
-  if ((i64)width * height > kMostPicturePixels) return 0;
-
-  u32 fore = p->foreColor, back = GetBkColor(dc);
-  i32 stride = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> bits((size_t)stride * height);
-  for (i32 y = 0; y < height; ++y) {
-    // Bottom-up rows; the pattern stays put on the page as the brush does.
-    uint8_t* row = &bits[(size_t)(height - 1 - y) * stride];
-    i32 patternRow = rows[(top / cell + y) % 8];
-    for (i32 x = 0; x < width; ++x) {
-      i32 bit = (patternRow >> (7 - (left / cell + x) % 8)) & 1;
-      u32 c = bit ? back : fore;  // a 0 bit is the foreground
-      row[x * 3] = GetBValue(c);
-      row[x * 3 + 1] = GetGValue(c);
-      row[x * 3 + 2] = GetRValue(c);
-    }
-  }
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
-  i32 hadClip = saved ? GetClipRgn(dc, saved) : -1;
-  if (hadClip < 0) {
-    if (saved) DeleteObject(saved);
-    return 0;
-  }
-  ExtSelectClipRgn(dc, region, RGN_AND);
-  StretchDIBits(dc, left, top, width * cell, height * cell, 0, 0, width, height, bits.data(), &info, DIB_RGB_COLORS,
-                PictureOperation(dc));
-  SelectClipRgn(dc, hadClip == 1 ? saved : nullptr);
-  DeleteObject(saved);
+  // A 0 bit is the foreground. The background dots are painted only in
+  // copy mode: masked and merged fills leave what lies beneath them, as
+  // on the screen.
+  HRGN fore = PatternDots(rows, 0, left, top, width, height, cell);
+  i32 rop = GetROP2(dc);
+  HRGN back = rop == R2_COPYPEN ? PatternDots(rows, 1, left, top, width, height, cell) : nullptr;
+  PaintDots(dc, region, back, GetBkColor(dc));
+  PaintDots(dc, region, fore, p->foreColor);
   return 1;
 }
