@@ -62,7 +62,8 @@ void FitTextRect(ObjectEdit& e) {
   i32 height = e.rect.yMax - e.rect.yMin;
   if (e.text[0] == 0 || ch <= 0 || cw <= 0 || height <= 0) return;
   i32 width = (i32)((float)height * ((float)cw / (float)ch));
-  i32 centre = e.rect.xMin / 2 + e.rect.xMax / 2;
+  // The middle of the sum: halving each edge first loses a unit when both are odd.
+  i32 centre = (i32)(((i64)e.rect.xMin + e.rect.xMax) / 2);
   e.rect.xMin = centre - width / 2;
   e.rect.xMax = centre + width / 2;
   if (e.rect.xMin < 0) e.rect.xMin = 0;

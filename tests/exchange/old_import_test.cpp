@@ -5,6 +5,7 @@
 #include "exchange/import/import_dialogs.h"
 #include "exchange/import/old_import.h"
 #include "import_fixture.h"
+#include "store/records/object_delete.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
@@ -68,6 +69,42 @@ TEST_F(OldImport, TableLayerIsMadeLockedAndPositionsAreWestPositive) {
   EXPECT_EQ(type, kObjectPoint);
   EXPECT_EQ(r.xMin, 180000000 - 122250000);
   EXPECT_EQ(r.yMin, 90000000 + 38500000);
+}
+
+TEST_F(OldImport, ConvertedOffsetsPutEastAndNorthWhereTheySay) {
+  // Origin 100 W on the equator: 69 miles are one degree both ways.
+  options_.mode = 'N';
+  options_.convert = 1;
+  options_.originLongitude = 100;
+  options_.originLatitude = 0;
+  options_.unit = 'M';
+  const struct {
+    const char* north;
+    const char* east;
+    i32 x, y;
+  } cases[] = {
+      {"69", "69", 180000000 - 99000000, 90000000 + 1000000},     // north-east: 99 W, 1 N
+      {"-34.5", "-34.5", 180000000 - 100500000, 90000000 - 500000},  // south-west: 100.5 W, 0.5 S
+      {"0", "138", 180000000 - 98000000, 90000000},                // due east: 98 W
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.east);
+    AlertScript script;
+    i32 status;
+    std::string at = std::string(c.north) + ", " + c.east;
+    // Each case on a layer of its own: the import leaves its new layers locked.
+    const std::string n = std::to_string(&c - cases + 1);
+    Run("1\r*1 Marks " + n + "\r00000000000000D" + n + " 1 3 " + at + ", " + at + ", 15 0 0 0 -1 -1 -1 51 Mark\r" + kSevenLines,
+        &status);
+    ASSERT_EQ(status, 0) << Shown(script);
+    std::vector<ObjectRef> refs = LiveObjects();
+    ASSERT_EQ(refs.size(), 1u);
+    u8 type;
+    WRect r = RectOf(refs[0], &type);
+    EXPECT_EQ(r.xMin, c.x);
+    EXPECT_EQ(r.yMin, c.y);
+    ASSERT_EQ(MarkObjectDeleted(refs[0].mapID, refs[0].layerID, refs[0].position, 0, 0, 0), 0);
+  }
 }
 
 TEST_F(OldImport, ClosedPolylineBecomesPolygonAndModeMSkipsUnknownIDs) {

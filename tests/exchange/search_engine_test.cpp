@@ -8,6 +8,7 @@
 #include "search_fixture.h"
 #include "geometry/great_circle.h"
 #include "render/view.h"
+#include "store/records/object_delete.h"
 
 namespace {
 
@@ -54,6 +55,30 @@ TEST_F(SearchEngine, NameCriteriaFindTheirObjects) {
     EXPECT_EQ(CountCollectedObjects(), (i32)c.found.size()) << c.text;
     for (auto member : c.found) EXPECT_TRUE(Holds(this->*member)) << c.text;
     EXPECT_EQ(SearchStopped, 0);
+  }
+}
+
+TEST_F(SearchEngine, DeletedObjectsAreNeverFound) {
+  ASSERT_EQ(MarkObjectDeleted(mainSt_.mapID, mainSt_.layerID, mainSt_.position, 0, 0, 0), 0);
+  ASSERT_EQ(MarkObjectDeleted(place_.mapID, place_.layerID, place_.position, 0, 0, 0), 0);
+  ASSERT_EQ(FlushBufferedFiles(), 0);
+  struct Case {
+    i16 criterion;
+    const char* text;
+    i32 found;  // of the eight, with Main St and Mapleton deleted
+  } cases[] = {
+      {kCriterionAnyName, "", 6},  // the walk that takes whole summary files
+      {kCriterionStartsWith, "Ma", 3},
+      {kCriterionContains, "MAIN", 2},
+      {kCriterionContains, "ap", 1},
+  };
+  for (const Case& c : cases) {
+    Criteria(c.criterion, c.text);
+    ASSERT_EQ(RunSearch(), 0);
+    EXPECT_EQ(CountCollectedObjects(), c.found) << c.text;
+    EXPECT_FALSE(Holds(mainSt_)) << c.text;
+    EXPECT_FALSE(Holds(place_)) << c.text;
+    for (const CollectionEntry& e : Rows()) EXPECT_GE(e.position, 0) << c.text;
   }
 }
 

@@ -164,6 +164,37 @@ TEST_F(Greetings, StartUpGreetsPartnersAndWellKnownProgramsAndShutdownOnlyPartne
   EXPECT_EQ(script.boxes.size(), 2u) << "each refusal is named";
 }
 
+TEST_F(Greetings, OnlyAMessageWithItsCodeAndSignatureIsHandled) {
+  library_.running = {"PART"};
+  const struct {
+    const char* what;
+    std::string message;
+    i32 status;
+    size_t replies;
+    const char* replyTo;  // the signature remembered afterwards
+  } cases[] = {
+      {"code and signature", Fields({{"MSSG", "VER?"}, {"SIGN", "PART"}}), 0, 1, "PART"},
+      {"no signature", Fields({{"MSSG", "VER?"}, {"PSIG", "PRTC"}}), -1, 0, ""},
+      {"no code", Fields({{"SIGN", "PART"}, {"PSIG", "PRTC"}}), -1, 0, "OLD"},
+      {"an unknown code", Fields({{"MSSG", "ZZZZ"}, {"SIGN", "PART"}}), 0, 0, "PART"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlertScript script;
+    library_.sent.clear();
+    strcpy(ReplySignature, "OLD");
+    EXPECT_EQ(DispatchIACMessage(c.message.c_str()), c.status);
+    ASSERT_EQ(library_.sent.size(), c.replies);
+    if (c.replies) {
+      EXPECT_EQ(SentCodes(), (std::vector<std::string>{"PART:VER!"}));
+    }
+    if (c.status != 0) {
+      EXPECT_FALSE(script.boxes.empty() && script.barTexts.empty()) << "the missing key is reported";
+    }
+    EXPECT_STREQ(ReplySignature, c.replyTo);
+  }
+}
+
 TEST_F(Greetings, AByeCountsOnlyFromItsOwnPartner) {
   i32 a = AddPartner("SIGA", "SAME", "A");
   i32 b = AddPartner("SIGB", "SAME", "B");

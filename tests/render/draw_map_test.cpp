@@ -44,6 +44,32 @@ TEST_F(MapDrawing, LayerOutsideItsScaleRangeIsNotDrawn) {
   EXPECT_TRUE(IsColour(canvas.At(75, 75), kRed));
 }
 
+TEST_F(MapDrawing, PointsTurnToDotsFromTheDotScaleOn) {
+  MakeMap({{"Sites"}});
+  AddBox("Sites", kObjectPoint, PixelWRect(200, 150, 200, 150), Graphics(kRed, 1, 1, 2, 'A'));
+  const i32 scale = GetMapScale();
+  const struct {
+    const char* what;
+    i32 dotScale;
+    bool dot;
+  } cases[] = {{"just below the dot scale", scale + 1, false},
+               {"at the dot scale", scale, true},
+               {"beyond the dot scale", scale - 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerAt(LayerIDToIndex(Layer("Sites")))->dotScale = c.dotScale;
+    DrawingCanvas canvas(kCanvasW, kCanvasH);
+    ASSERT_EQ(Draw(canvas), kMapDrawn);
+    const int red = CountColour(canvas, kRed);
+    if (c.dot) {
+      EXPECT_EQ(red, 1);  // one pixel at the point's place
+      EXPECT_EQ(CountColour(canvas, kRed, 199, 149, 202, 152), 1);
+    } else {
+      EXPECT_GT(red, 5);  // the symbol itself
+    }
+  }
+}
+
 TEST_F(MapDrawing, ShapesCrossingTheImageEdgesAreClippedToIt) {
   MakeMap({{"Shapes"}});
   // A solid polygon reaching far beyond three edges, with many vertices

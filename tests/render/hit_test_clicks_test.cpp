@@ -69,7 +69,10 @@ TEST_F(HitTestClicks, TablePicksTheRankedObject) {
   };
   const Case cases[] = {
       {"inside a solid rectangle", 40, 40, "Areas", &HitTestClicks::solid_},
-      {"on an unfilled rectangle's side", 100, 40, "Areas", &HitTestClicks::hollow_},
+      {"on an unfilled rectangle's left side", 100, 40, "Areas", &HitTestClicks::hollow_},
+      {"on an unfilled rectangle's right side", 140, 40, "Areas", &HitTestClicks::hollow_},
+      {"on an unfilled rectangle's top side", 120, 20, "Areas", &HitTestClicks::hollow_},
+      {"on an unfilled rectangle's bottom side", 120, 60, "Areas", &HitTestClicks::hollow_},
       {"inside an unfilled rectangle", 120, 40, nullptr, nullptr},
       {"on the filled ring of a polygon", 230, 60, "Areas", &HitTestClicks::holed_},
       {"in the polygon's hole", 260, 60, nullptr, nullptr},

@@ -12,6 +12,9 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/vlist.h"
 #include "editing_fixture.h"
+#include "support/list_probes.h"
+#include "support/screen_probes.h"
+#include "support/shot_handshake.h"
 
 namespace {
 
@@ -242,15 +245,7 @@ namespace {
 // (see choosers_screenshot.sh); the dialog's own messages go on meanwhile.
 void StayOnScreen(HWND dialog, const char* seconds) {
   InvalidateRect(dialog, nullptr, TRUE);
-  DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
-  while (GetTickCount() < end) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(20);
-  }
+  PumpFor(1000 * (DWORD)atoi(seconds));
 }
 
 TEST_F(Choosers, SelectOnLayersOnScreen) {
@@ -260,7 +255,38 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
   LayerAt(LayerIDToIndex(roads_))->workingFlag = 1;
   LayerAt(LayerIDToIndex(places_))->workingFlag = 1;
   AlertScript script;
-  script.Dialog(4000).Call([&](HWND d) { StayOnScreen(d, seconds); }).Click(3);
+  script.Dialog(4000)
+      .Call([&](HWND d) {
+        PumpFor(800);
+        ExpectWindowShows(d, "Select on Layers...", {{1, "Select"}, {3, "Cancel"}, {5, nullptr}, {8, "all layers"}});
+        EXPECT_EQ(GetItemValue(d, 8), 0) << "two of the five layers are ticked";
+        EXPECT_EQ(RowCount(d, 5), 5);
+        // Rows by name: Locked, Places, Rivers, Roads, Temporary Layer; a
+        // tick in the check column of Places and Roads only, a name in each.
+        ListShot shot = ShootList(d, 5, {6, 7});
+        ASSERT_TRUE(shot.taken);
+        HWND list = GetDlgItem(d, 5);
+        for (int row = 0; row < 5; ++row) {
+          const bool ticked = row == 1 || row == 3;
+          EXPECT_EQ(!shot.Runs(row, shot.columns[0], shot.columns[1]).empty(), ticked) << "check column, row " << row;
+          EXPECT_FALSE(shot.Runs(row, shot.columns[1], shot.picture.width).empty()) << "name, row " << row;
+          POINT at;
+          const int top = shot.Top(row), bottom = top + shot.rowHeight;
+          std::string name = "row" + std::to_string(row);
+          if (ticked && FindPixel(shot.picture, shot.columns[0], shot.columns[1], top, bottom,
+                                  [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0xA0; }, &at)) {
+            ReportScreenProbe("select-on-layers", (name + "-tick").c_str(), list, shot.picture, at.x, at.y);
+          }
+          if (!ticked) {
+            ExpectScreenPixel("select-on-layers", (name + "-no-tick").c_str(), list, shot.picture,
+                              (shot.columns[0] + shot.columns[1]) / 2, (top + bottom) / 2, RGB(255, 255, 255));
+          }
+        }
+        printf("screen probes done %s\n", "select-on-layers");
+        fflush(stdout);
+        StayOnScreen(d, seconds);
+      })
+      .Click(3);
   SelectLayersDialog();
 }
 

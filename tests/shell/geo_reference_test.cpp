@@ -51,17 +51,26 @@ TEST(GeoReferenceMath, TwoPointsExtrapolateToThePicturesEdges) {
     WPoint w[2];
     WRect expected;
   } cases[] = {
+      // Point 2 right of and below point 1.
       {{{50, 25}, {150, 75}},
        {{100000000, 50000000}, {101000000, 49500000}},
        R(99500000, 49250000, 101500000, 50250000)},
-      // The same two points given in the other order.
+      // Point 2 left of and above point 1: the same two points in the other order.
       {{{150, 75}, {50, 25}},
        {{101000000, 49500000}, {100000000, 50000000}},
        R(99500000, 49250000, 101500000, 50250000)},
-      // Point 2 left of and above point 1.
-      {{{150, 75}, {50, 25}},
-       {{101000000, 49500000}, {100000000, 50000000}},
+      // Point 2 right of and above point 1.
+      {{{50, 75}, {150, 25}},
+       {{100000000, 49500000}, {101000000, 50000000}},
        R(99500000, 49250000, 101500000, 50250000)},
+      // Point 2 left of and below point 1.
+      {{{150, 25}, {50, 75}},
+       {{101000000, 50000000}, {100000000, 49500000}},
+       R(99500000, 49250000, 101500000, 50250000)},
+      // Off centre in a picture of other proportions: 2,000 units a pixel across, 4,000 down.
+      {{{10, 90}, {30, 40}},
+       {{100020000, 50040000}, {100060000, 50240000}},
+       R(100000000, 50000000, 100400000, 50400000)},
   };
   for (const Case& c : cases) ExpectRect(ExtrapolateGeoRect(c.p, c.w, 200, 100), c.expected);
 }

@@ -3,6 +3,8 @@
 // refusals, and the tables and files after OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "support/alert_script.h"
 #include "support/drawing_canvas.h"
 #include "support/map_tree.h"
+#include "support/screen_probes.h"
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/menu_choice.h"
@@ -494,7 +497,16 @@ TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
   AlertScript script;
   script.Dialog(800)
       .Call(SelectRow("Rivers"))
-      .Call([](HWND) { ServeMessagesFor(gMenuSeconds); })
+      .Call([](HWND dialog) {
+        ServeMessagesFor(1);
+        ExpectWindowShows(dialog, "Layer List",
+                          {{1, "OK"}, {3, "Cancel"}, {6, "&New..."}, {7, "&Delete"}, {29, "&Rename..."},
+                           {8, "&Scale Ranges..."}, {9, "&Move..."}, {35, "S&et..."}, {10, nullptr}, {17, nullptr}});
+        ExpectListRowsShown("layer-list", dialog, kList, Row("Roads"));
+        printf("screen probes done %s\n", "layer-list");
+        fflush(stdout);
+      })
+      .Call([](HWND) { ServeMessagesFor(gMenuSeconds - 1); })
       .Call([](HWND) { InstallMenuChoiceAnswer(&RealMenuForAWhile); })
       .Click(35)
       .Click(3);

@@ -4,6 +4,7 @@
 // folders after OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "support/screen_probes.h"
+#include "support/shot_handshake.h"
 #include "toolbox/dialogs/vlist.h"
 
 namespace {
@@ -210,13 +213,19 @@ TEST_F(MapListDialogTest, MapListOnScreen) {
   AlertScript script;
   script.Dialog(600)
       .Call(SelectMap("Faraway"))
-      .Call([seconds](HWND) {
-        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
-        while (GetTickCount() < end) {
-          MSG m;
-          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-          Sleep(20);
-        }
+      .Call([seconds](HWND dialog) {
+        PumpFor(1000);
+        ExpectWindowShows(dialog, "Map List",
+                          {{1, "OK"}, {3, "Cancel"}, {8, "&Go to Map"}, {6, "Map &Info"}, {7, "&Rename"},
+                           {5, "Find &New Map"}, {14, "R&emove"}, {18, "&Find Next"}, {15, "Name"}, {16, "Path"},
+                           {9, nullptr}, {17, nullptr}});
+        VListRec* list = VLFromWindow(GetDlgItem(dialog, 9));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->rowCount, 2);
+        ExpectListRowsShown("map-list", dialog, 9, list->selectedRow == list->firstRow ? list->firstRow + 1 : list->firstRow);
+        printf("screen probes done %s\n", "map-list");
+        fflush(stdout);
+        PumpFor(1000 * (DWORD)atoi(seconds) - 1000);
       })
       .Click(3);
   MapListDialog();

@@ -77,21 +77,52 @@ TEST_F(ObjectDrag, AMoveShiftsTheSelectionAndUndoTakesItBackAndForth) {
 }
 
 TEST_F(ObjectDrag, AMovePastTheWorldsEdgeStopsThereAndUndoesExactly) {
-  // The view starts at the world's west edge; the object 10 pixels in.
-  SetWRect(&CurrentView, 0, kY0, kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
-  WRect start = {10 * kUnitsPerPixel, kY0 + 100 * kUnitsPerPixel, 60 * kUnitsPerPixel, kY0 + 200 * kUnitsPerPixel};
-  i32 edge = AddBox("Things", kObjectRect, start, Graphics(kRed, 1, 1, 1), "Edge");
-  std::vector<uint8_t> before = RecordBytesBesidesTime(things_, edge);
-  SelectOnly(things_, edge);
-  Drag({{35, 150}, {20, 150}, {0, 150}});  // 35 pixels west, 10 are left
-  WRect moved = RectOf(things_, edge);
-  EXPECT_EQ(moved.xMin, 0);
-  EXPECT_EQ(moved.xMax - moved.xMin, start.xMax - start.xMin);
-  EXPECT_EQ(moved.yMin, start.yMin);
-  ASSERT_EQ(Undo(), 0);
-  EXPECT_EQ(RecordBytesBesidesTime(things_, edge), before);
-  ASSERT_EQ(Undo(), 0);
-  EXPECT_TRUE(EqualWRects(RectOf(things_, edge), moved));
+  // The view at each edge of the world, the object 10 pixels in from it
+  // and dragged 35 pixels towards it.
+  const i32 u = kUnitsPerPixel, east = kWorldMaxX - kCanvasW * u, north = kWorldMaxY - kCanvasH * u;
+  const struct {
+    const char* what;
+    i32 viewX, viewY;
+    WRect start;
+    std::vector<TrackStep> track;
+    i32 dx, dy;  // the move that is left
+  } cases[] = {
+      {"west", 0, kY0, {10 * u, kY0 + 100 * u, 60 * u, kY0 + 200 * u}, {{35, 150}, {20, 150}, {0, 150}}, -10 * u, 0},
+      {"east",
+       east,
+       kY0,
+       {east + 340 * u, kY0 + 100 * u, kWorldMaxX - 10 * u, kY0 + 200 * u},
+       {{365, 150}, {380, 150}, {399, 150}},
+       10 * u,
+       0},
+      {"north",
+       kX0,
+       north,
+       {kX0 + 100 * u, north + 240 * u, kX0 + 200 * u, kWorldMaxY - 10 * u},
+       {{150, 35}, {150, 20}, {150, 0}},
+       0,
+       10 * u},
+      {"south", kX0, 0, {kX0 + 100 * u, 10 * u, kX0 + 200 * u, 60 * u}, {{150, 265}, {150, 280}, {150, 299}}, 0,
+       -10 * u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWRect(&CurrentView, c.viewX, c.viewY, c.viewX + kCanvasW * u, c.viewY + kCanvasH * u);
+    i32 edge = AddBox("Things", kObjectRect, c.start, Graphics(kRed, 1, 1, 1), "Edge");
+    std::vector<uint8_t> before = RecordBytesBesidesTime(things_, edge);
+    SelectOnly(things_, edge);
+    Drag(c.track);
+    WRect moved = RectOf(things_, edge);
+    EXPECT_EQ(moved.xMin, c.start.xMin + c.dx);
+    EXPECT_EQ(moved.xMax, c.start.xMax + c.dx);
+    EXPECT_EQ(moved.yMin, c.start.yMin + c.dy);
+    EXPECT_EQ(moved.yMax, c.start.yMax + c.dy);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(RecordBytesBesidesTime(things_, edge), before);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_TRUE(EqualWRects(RectOf(things_, edge), moved));
+    DeleteObjectForTest(edge);
+  }
 }
 
 TEST_F(ObjectDrag, NothingChangedKeepsTheEarlierUndo) {

@@ -6,14 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "render/view_shell.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/object_graphics_controls.h"
 #include "store/edits/object_find.h"
 #include "store/edits/undo.h"
 #include "toolbox/text/color_text.h"
 #include "store/records/object_colour.h"
+#include "support/drawing_canvas.h"
 #include "tests/shell/object_settings_fixture.h"
 #include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
@@ -369,19 +372,45 @@ TEST_F(ObjectSettingsTest, EditTextRefusesMoreThan254CharactersAndKeepsTheLastTe
   EXPECT_STREQ(text, "Main Street");
 }
 
+// A map window of 400 x 300 pixels over the fixture's view.
+void FourHundredByThreeHundred(Rect* r) { QDSetRect(r, 0, 0, 400, 300); }
+
 TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
-  ObjectRef r = Make(kObjectText, roads_);
-  const WRect old = RectOf(r);
-  AlertScript script;
-  script.Dialog(1400).Click(29).Click(1);
-  script.Dialog(1500).Type(4, "Main Street and the long harbour road").Click(5);
-  ObjectRef now = r;
-  EXPECT_EQ(Open(&now), 1);
-  WRect rect = RectOf(now);
-  EXPECT_EQ(rect.yMin, old.yMin);
-  EXPECT_EQ(rect.yMax, old.yMax);
-  EXPECT_NEAR(rect.xMin / 2 + rect.xMax / 2, old.xMin / 2 + old.xMax / 2, 1);
-  EXPECT_GT(rect.xMax - rect.xMin, 0);
+  ViewShellHooks hooks = {};
+  hooks.getMapRect = &FourHundredByThreeHundred;
+  InstallViewShellHooks(&hooks);
+  // Without the map window the text is measured in the current port (an
+  // earlier test's window may be gone).
+  HWND main = GetMainWindow();
+  SetMainWindow(nullptr);
+  GrafPtr saved = nullptr;
+  QDGetPort(&saved);
+  DrawingCanvas port(16, 16);
+  QDSetPort(port.dc());
+  // Odd edges: the centre is the middle of their sum, not the sum of halves.
+  const WRect rects[] = {MakeWRect(100000000, 50000000, 100001000, 50001000),
+                         MakeWRect(100000001, 50000003, 100001003, 50001005)};
+  for (const WRect& start : rects) {
+    ObjectRef r = Make(kObjectText, roads_);
+    WRect set = start;
+    ASSERT_EQ(ChangeObjectWRect(r.mapID, r.layerID, r.position, &set, 0, 0), 0);
+    const WRect old = RectOf(r);
+    ASSERT_TRUE(EqualWRects(old, start));
+    AlertScript script;
+    script.Dialog(1400).Click(29).Click(1);
+    script.Dialog(1500).Type(4, "Main Street and the long harbour road").Click(5);
+    ObjectRef now = r;
+    EXPECT_EQ(Open(&now), 1);
+    WRect rect = RectOf(now);
+    EXPECT_EQ(rect.yMin, old.yMin);
+    EXPECT_EQ(rect.yMax, old.yMax);
+    const i64 centre = ((i64)old.xMin + old.xMax) / 2;
+    EXPECT_EQ((i64)rect.xMin + rect.xMax, 2 * centre) << "both halves around the old centre";
+    EXPECT_GT(rect.xMax - rect.xMin, old.xMax - old.xMin) << "the longer text is wider";
+  }
+  QDSetPort(saved);
+  SetMainWindow(main);
+  InstallViewShellHooks(nullptr);
 }
 
 }  // namespace

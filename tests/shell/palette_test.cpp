@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "boxes_palette_fixture.h"
 #include "shell/boxes/box_commands.h"
 #include "support/drawing_canvas.h"
+#include "support/screen_probes.h"
+#include "support/shot_handshake.h"
 #include "toolbox/drawing/drawing_port.h"
 
 namespace {
@@ -176,8 +180,19 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
 
 namespace {
 
+struct PaletteCell {
+  i16 tool, x, y;
+};
+std::vector<PaletteCell> gCells;
+i16 NoteCell(i16 tool, i16 x, i16 y) {
+  gCells.push_back({tool, x, y});
+  return -1;
+}
+
 // On a real screen (Xvfb, see boxes_screenshot.sh) the window stays up
-// with the palette and the boxes for a picture to be taken.
+// with the palette and the boxes for a picture to be taken, once every
+// button of the palette is found on screen as its bitmap: the current
+// tool's "current" bitmap, every other tool's normal one.
 TEST_F(Palette, BoxesAndPaletteOnScreen) {
   const char* seconds = getenv("VELDRAN_BOXES_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
@@ -188,12 +203,36 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   gSettings.TimeStampComment[1] = 0;
   for (i32 command : {23502, 23602, 23702}) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
   InvalidateRect(MainWindow, nullptr, TRUE);
-  DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
-  while (GetTickCount() < end) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    Sleep(20);
+  PumpFor(2500);
+  HWND tools = GetToolWindow();
+  ASSERT_TRUE(IsWindowVisible(tools));
+  WindowPicture shot = TakeWindowPicture(tools);
+  gCells.clear();
+  ForEachPaletteTool(NoteCell);
+  ASSERT_EQ(gCells.size(), 11u) << "every tool with the editing ones";
+  DrawingCanvas button(32, 31);
+  ASSERT_TRUE(button.ok());
+  for (const PaletteCell& c : gCells) {
+    const i16 bitmap = (i16)((c.tool == ToolRectangle ? 1700 : 1500) + c.tool);
+    DrawBitmap(button.dc(), bitmap);
+    GdiFlush();
+    int differences = 0;
+    for (int y = 0; y < kToolCellHeight; ++y)
+      for (int x = 0; x < kToolCellWidth; ++x)
+        differences += shot.At(c.x + x, c.y + y) != PictureColour(GetPixel(button.dc(), x, y));
+    EXPECT_EQ(differences, 0) << "the button of tool " << c.tool << " shows bitmap " << bitmap;
+    // A dark pixel of the icon and the button's middle, for the picture.
+    POINT ink;
+    if (FindPixel(shot, c.x + 4, c.x + kToolCellWidth - 4, c.y + 4, c.y + kToolCellHeight - 4,
+                  [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60; }, &ink)) {
+      ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-ink").c_str(), tools, shot, ink.x, ink.y);
+    }
+    ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-corner").c_str(), tools, shot, c.x + 2,
+                      c.y + 2);
   }
+  printf("screen probes done %s\n", "palette");
+  fflush(stdout);
+  PumpFor(1000 * (DWORD)atoi(seconds) - 2500);
   MapDrawingEnabled = 0;
 }
 

@@ -3,6 +3,7 @@
 # Shows the Preferences dialog on a private Xvfb screen (Wine's X11 driver,
 # a prefix of its own) and photographs each of its six pages when the test
 # says it is ready: OUT_FOLDER/preferences-9.png ... preferences-14.png.
+# Each picture must show the pixels of the tabs its test checked.
 # Without Xvfb it exits 77.
 set -u
 build=$1 exe=$2 out=$3
@@ -33,6 +34,10 @@ for page in 9 10 11 12 13 14; do
 done
 wait "$test"
 rc=$?
+for page in 9 10 11 12 13 14; do
+  check_screen_probes "$out/preferences-screenshot.log" "$out/preferences-$page.png" "preferences-$page" 6 || rc=1
+done
+[ "$rc" -eq 0 ] || cat "$out/preferences-screenshot.log"
 rm -f "$out"/*.ready "$out"/*.done
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
 exit $rc

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "support/alert_script.h"
 #include "support/drawing_canvas.h"
 #include "support/map_tree.h"
+#include "support/screen_probes.h"
+#include "support/shot_handshake.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/glue/mouse_tracking.h"
 
@@ -280,13 +283,46 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
   ScaleRangesLayer = *LayerAt(0);
   AlertScript script;
   script.Dialog(900)
-      .Call([seconds](HWND) {
-        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
-        while (GetTickCount() < end) {
-          MSG m;
-          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-          Sleep(20);
+      .Call([seconds](HWND dialog) {
+        PumpFor(1000);
+        ExpectWindowShows(dialog, "Layer Scale Ranges",
+                          {{1, "OK"}, {3, "Cancel"}, {5, "&?"}, {15, nullptr}, {17, nullptr}, {20, nullptr},
+                           {23, nullptr}, {26, nullptr}});
+        // The four bars stand on the axis by their scales, the most
+        // zoomed-out on top: Show (4,096,000), Dots, Names, Hide (2,000).
+        auto top = [dialog](int item) {
+          RECT r;
+          GetWindowRect(GetDlgItem(dialog, item), &r);
+          return r.top;
+        };
+        EXPECT_LT(top(17), top(26));
+        EXPECT_LT(top(26), top(23));
+        EXPECT_LT(top(23), top(20));
+        // Each bar is drawn, and the panel labels it on its own height.
+        HWND panel = GetDlgItem(dialog, 15);
+        WindowPicture labels = TakeWindowPicture(panel);
+        for (int bar : {17, 20, 23, 26}) {
+          HWND window = GetDlgItem(dialog, bar);
+          WindowPicture shot = TakeWindowPicture(window);
+          POINT ink;
+          std::string name = "bar" + std::to_string(bar);
+          ASSERT_TRUE(FindPixel(shot, 0, shot.width, 0, shot.height, [](DWORD p) { return Brightness(p) < 3 * 0x60; },
+                                &ink))
+              << name << " is drawn";
+          ReportScreenProbe("scale-ranges", name.c_str(), window, shot, ink.x, ink.y);
+          RECT r;
+          GetWindowRect(window, &r);
+          POINT middle = {r.left, (r.top + r.bottom) / 2};
+          ScreenToClient(panel, &middle);
+          POINT text = {-1, -1};
+          EXPECT_TRUE(FindPixel(labels, 20, labels.width - 20, middle.y - 8, middle.y + 8,
+                                [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &text))
+              << name << " has its label";
+          if (text.x >= 0) ReportScreenProbe("scale-ranges", (name + "-label").c_str(), panel, labels, text.x, text.y);
         }
+        printf("screen probes done %s\n", "scale-ranges");
+        fflush(stdout);
+        PumpFor(1000 * (DWORD)atoi(seconds) - 1000);
       })
       .Click(3);
   ScaleRangesDialog(0);

@@ -3,12 +3,16 @@
 // what Previous, Next, Cancel and Undo leave.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "render/view.h"
 #include "shell/editing/segment_settings_dialog.h"
 #include "shell/editing/segment_target.h"
 #include "store/edits/undo.h"
 #include "store/records/object_vertex_edit.h"
 #include "street_editing_fixture.h"
+#include "support/screen_probes.h"
+#include "support/shot_handshake.h"
 
 namespace {
 
@@ -173,7 +177,7 @@ TEST_F(SegmentSettings, FocusAwayFromTheObjectOpensNoDialog) {
 }
 
 // On a real screen (Xvfb, see choosers_screenshot.sh) the editable dialog
-// stays up for a picture to be taken.
+// stays up for a picture to be taken, once what it shows is checked.
 TEST_F(SegmentSettings, OnScreen) {
   const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
@@ -183,12 +187,27 @@ TEST_F(SegmentSettings, OnScreen) {
   AlertScript script;
   script.Dialog(5003)
       .Call([&](HWND d) {
-        DWORD end = GetTickCount() + 1000 * (DWORD)atoi(seconds);
-        while (GetTickCount() < end) {
-          MSG m;
-          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-          Sleep(20);
-        }
+        // The focus on a button: no blinking caret in the field probed.
+        SetFocus(GetDlgItem(d, 3));
+        PumpFor(800);
+        ExpectWindowShows(d, "Segment Settings",
+                          {{6, "1"}, {7, "2"}, {10, "Main St"}, {13, "100"}, {17, "12345"}, {21, "777"},
+                           {22, "1094"}, {19, "Set"}, {24, "< Previous"}, {25, "Next >"}, {1, "OK"}, {3, "Cancel"}});
+        // The From field of the north side: the window colour inside its
+        // frame, with the text of its "100" at the left.
+        HWND field = GetDlgItem(d, 13);
+        WindowPicture shot = TakeWindowPicture(field);
+        ASSERT_GT(shot.width, 10);
+        const DWORD paper = PictureColour(GetSysColor(COLOR_WINDOW));
+        POINT ink;
+        ASSERT_TRUE(FindPixel(shot, 1, shot.width / 2, 1, shot.height - 1, [&](DWORD p) { return p != paper; }, &ink))
+            << "the field's text is drawn";
+        ReportScreenProbe("segment-settings", "from-text", field, shot, ink.x, ink.y);
+        ExpectScreenPixel("segment-settings", "from-field", field, shot, shot.width - 4, shot.height / 2,
+                          GetSysColor(COLOR_WINDOW));
+        printf("screen probes done %s\n", "segment-settings");
+        fflush(stdout);
+        PumpFor(1000 * (DWORD)atoi(seconds));
       })
       .Click(3);
   EditSegmentSettings();

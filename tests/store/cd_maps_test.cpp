@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -217,6 +218,82 @@ TEST_F(CDMapsTest, ReaderRefusesUnsafeEntriesOneByOne) {
   for (const ShownAlert& s : alerts.boxes) reports += s.text.find("was skipped") != std::string::npos;
   for (const std::string& s : alerts.barTexts) reports += s.find("was skipped") != std::string::npos;
   EXPECT_EQ(reports, 5);
+}
+
+TEST_F(CDMapsTest, LayerFilesComeBackSortedWithTheirFlagLetters) {
+  AlertScript alerts;
+  LoadTree();
+  MapFolder("CD\\A", "Alpha", "00000", {});
+  // Listed in code order, the base names run backwards.
+  const struct {
+    char code;
+    const char* base;
+    const char* flag;  // the seventh field, "" for none
+    i32 indexFlag;
+  } files[] = {{'1', "WATER", " Y", 1}, {'2', "SHORE", " y", 1}, {'3', "ROADS", " N", 0}, {'4', "RAIL", " n", 0},
+               {'5', "PLACES", " X", 0}, {'6', "MISC", " 1", 0}, {'7', "BLOCKS", "", 0}};
+  std::string table, lines;
+  for (const auto& f : files) {
+    table += std::string(1, f.code) + " " + f.base + ", Layer " + f.base + "\r\n";
+    lines += std::string(1, f.code) + " 10 20 30 40 " + std::to_string(f.code - '0') + f.flag + "\r\n";
+  }
+  std::string text = Drive() + "\r\n" + table + "MAPS\r\n" + FolderText("CD\\A") + " 00000 Alpha\r\n" + lines;
+  WriteFile("CD\\FLAGS.TXT", std::vector<uint8_t>(text.begin(), text.end()));
+  MapCountBeforeScan = MapCount;
+  ASSERT_EQ(ReadIndex("CD\\FLAGS.TXT"), 0);
+  i32 alpha = MapNameToIndex("Alpha");
+  ASSERT_GE(alpha, 0);
+  ASSERT_EQ(MapAt(alpha)->layerFileCount, 7);
+  const char* sorted[] = {"BLOCKS", "MISC", "PLACES", "RAIL", "ROADS", "SHORE", "WATER"};
+  for (i32 i = 0; i < 7; ++i) {
+    const LayerFileRecord* lf = LayerFileAt(alpha, i);
+    EXPECT_STREQ(lf->baseName, sorted[i]);
+    for (const auto& f : files)
+      if (strcmp(f.base, lf->baseName) == 0) {
+        EXPECT_EQ(lf->indexFlag, f.indexFlag) << f.base << " with \"" << f.flag << "\"";
+        EXPECT_EQ(lf->objectCount, f.code - '0') << f.base;
+      }
+  }
+}
+
+TEST_F(CDMapsTest, AFolderMappedByAnEarlierScanStopsTheNextIndex) {
+  AlertScript alerts;
+  LoadTree();
+  MapFolder("CD\\A", "Alpha", "00000", {});
+  MapFolder("CD\\B", "Beta", "00000", {});
+  std::string a = FolderText("CD\\A"), b = FolderText("CD\\B");
+  std::string first = Drive() + "\r\n1 ROADS, Roads\r\nMAPS\r\n" + a + " 00000 Alpha\r\n1 1 2 3 4 5\r\n";
+  WriteFile("CD\\FIRST.TXT", std::vector<uint8_t>(first.begin(), first.end()));
+  MapCountBeforeScan = MapCount;
+  ASSERT_EQ(ReadIndex("CD\\FIRST.TXT"), 0);
+  i32 before = MapCount;
+  // The next scan: the same folder under another name, then a new one.
+  std::string second = Drive() + "\r\n1 ROADS, Roads\r\nMAPS\r\n" + a + " 00000 Again\r\n1 1 2 3 4 6\r\n" + b +
+                       " 00000 Beta\r\n1 1 2 3 4 7\r\n";
+  WriteFile("CD\\SECOND.TXT", std::vector<uint8_t>(second.begin(), second.end()));
+  MapCountBeforeScan = MapCount;
+  EXPECT_EQ(ReadIndex("CD\\SECOND.TXT"), -1);
+  EXPECT_EQ(MapCount, before);
+  EXPECT_LT(MapNameToIndex("Again"), 0);
+  EXPECT_LT(MapNameToIndex("Beta"), 0);
+  i32 alpha = MapNameToIndex("Alpha");
+  ASSERT_GE(alpha, 0);
+  ASSERT_EQ(MapAt(alpha)->layerFileCount, 1);
+  EXPECT_EQ(LayerFileAt(alpha, 0)->objectCount, 5);
+}
+
+TEST_F(CDMapsTest, ControlCharactersOfNamesBecomeBlanksInTheIndex) {
+  AlertScript alerts;
+  MapFolder("CD\\CTL", std::string("Ctl\x01Map\tName\x1f", 13), "00000", {{"ROADS", "Ro\x02" "ds", 3}});
+  ASSERT_EQ(MakeCDMapsFile(PathOf("CD").c_str()), 0);
+  std::string expected = Drive() + "\r\n1 ROADS, Ro ds\r\nMAPS\r\n" + FolderText("CD\\CTL") +
+                         " 00000 Ctl Map Name\r\n1 1000 2000 1500 2500 3\r\n";
+  EXPECT_EQ(Text(ReadFile("CD\\CDMaps.txt")), expected);
+  LoadTree();
+  MapCountBeforeScan = MapCount;
+  ASSERT_EQ(ReadIndex("CD\\CDMaps.txt"), 0);
+  EXPECT_GE(MapNameToIndex("Ctl Map Name"), 0);
+  EXPECT_GE(LayerNameToIndex("Ro ds"), 0);
 }
 
 TEST_F(CDMapsTest, ImmigratingLayersAndGroupsMerge) {

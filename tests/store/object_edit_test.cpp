@@ -155,27 +155,30 @@ struct EditCase {
   i16 alert;       // message number, 0 none
   i16 undoKind;    // the kind recorded
   bool unchanged;  // not refused, yet nothing to change
+  bool editable;   // false: the object's version flags lack the editable bit
 };
 
 const EditCase kCases[] = {
-    {"colour", 150, 5, kObjectPoint, "Roads", 1, 0, 0, 0, kUndoColour, false},
-    {"graphics 2", 151, 4, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoGraphics2, false},
-    {"line style", 152, 3, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoLineStyle, false},
-    {"fill", 153, 5, kObjectPolygon, "Roads", 1, 0, 0, 0, kUndoFill, false},
-    {"symbol", 173, 7, kObjectPoint, "Roads", 1, 0, 0, 0, kUndoSymbol, false},
-    {"line to polygon", 200, 212, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoLineToPolygon, false},
-    {"text is no line", 200, 212, kObjectText, "Roads", 1, 0, 0, 0, kUndoLineToPolygon, true},
-    {"partner layer colour", 150, 5, kObjectRect, "Partner", 1, 0, 0, 0, kUndoColour, false},
-    {"move to layer", 231, -1, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoMoveToLayer, false},
-    {"move text to map", 232, -2, kObjectText, "Roads", 1, 0, 0, 0, kUndoMoveToMap, false},
-    {"delete", 0, 0, kObjectPolygon, "Roads", 1, 0, 0, 0, kUndoDeletion, false},
-    {"locked layer colour", 150, 5, kObjectPoint, "Locked", 1, 0, 1, 581, kUndoColour, false},
-    {"partner layer move", 231, -1, kObjectPoint, "Partner", 1, 0, 1, 581, kUndoMoveToLayer, false},
-    {"no permission fill", 153, 2, kObjectRect, "Roads", 0, 0, 2, 582, kUndoFill, false},
-    {"locked map symbol", 173, 7, kObjectPoint, "Roads", 1, 1, 3, 583, kUndoSymbol, false},
-    {"locked layer delete", 0, 0, kObjectPoint, "Locked", 1, 0, 1, 589, kUndoDeletion, false},
-    {"no permission delete", 0, 0, kObjectCircle, "Roads", 0, 0, 2, 590, kUndoDeletion, false},
-    {"locked map delete", 0, 0, kObjectPoint, "Roads", 1, 1, 3, 597, kUndoDeletion, false},
+    {"colour", 150, 5, kObjectPoint, "Roads", 1, 0, 0, 0, kUndoColour, false, true},
+    {"graphics 2", 151, 4, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoGraphics2, false, true},
+    {"line style", 152, 3, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoLineStyle, false, true},
+    {"fill", 153, 5, kObjectPolygon, "Roads", 1, 0, 0, 0, kUndoFill, false, true},
+    {"symbol", 173, 7, kObjectPoint, "Roads", 1, 0, 0, 0, kUndoSymbol, false, true},
+    {"line to polygon", 200, 212, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoLineToPolygon, false, true},
+    {"text is no line", 200, 212, kObjectText, "Roads", 1, 0, 0, 0, kUndoLineToPolygon, true, true},
+    {"partner layer colour", 150, 5, kObjectRect, "Partner", 1, 0, 0, 0, kUndoColour, false, true},
+    {"move to layer", 231, -1, kObjectPolyline, "Roads", 1, 0, 0, 0, kUndoMoveToLayer, false, true},
+    {"move text to map", 232, -2, kObjectText, "Roads", 1, 0, 0, 0, kUndoMoveToMap, false, true},
+    {"delete", 0, 0, kObjectPolygon, "Roads", 1, 0, 0, 0, kUndoDeletion, false, true},
+    {"locked layer colour", 150, 5, kObjectPoint, "Locked", 1, 0, 1, 581, kUndoColour, false, true},
+    {"partner layer move", 231, -1, kObjectPoint, "Partner", 1, 0, 1, 581, kUndoMoveToLayer, false, true},
+    {"no permission fill", 153, 2, kObjectRect, "Roads", 0, 0, 2, 582, kUndoFill, false, true},
+    {"locked map symbol", 173, 7, kObjectPoint, "Roads", 1, 1, 3, 583, kUndoSymbol, false, true},
+    {"locked layer delete", 0, 0, kObjectPoint, "Locked", 1, 0, 1, 589, kUndoDeletion, false, true},
+    {"no permission delete", 0, 0, kObjectCircle, "Roads", 0, 0, 2, 590, kUndoDeletion, false, true},
+    {"locked map delete", 0, 0, kObjectPoint, "Roads", 1, 1, 3, 597, kUndoDeletion, false, true},
+    {"not editable colour", 150, 5, kObjectPoint, "Roads", 1, 0, 5, 585, kUndoColour, false, false},
+    {"not editable move", 231, -1, kObjectPolyline, "Roads", 1, 0, 5, 585, kUndoMoveToLayer, false, false},
 };
 
 }  // namespace
@@ -185,8 +188,15 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
     SCOPED_TRACE(c.what);
     i32 layer = LayerNameToID(c.layer);
     ObjectRef r = Make(c.type, layer);
+    if (!c.editable) {
+      i32 mi, fi;
+      ASSERT_EQ(AllocateSpaceForFile(r.mapID, r.layerID, kObjFileType, 1024, &mi, &fi), 0);
+      ASSERT_EQ(FSSetObjectVersionFlags(CurrentObjFile(), r.position, kObjectVersionReadable), 0);
+    }
     RemoveAllSelectedObjects();
     ASSERT_EQ(AddSelectedObject(r.mapID, r.layerID, r.position), 1);
+    ClearSearchCollection();
+    ASSERT_EQ(AddCollectedObject(r.mapID, r.layerID, r.position, "Elm ", 0), 1);
     i32 value = c.value == -1 ? streets_ : c.value == -2 ? beta_ : c.value;
     i32 toMap = c.command == 232 ? beta_ : alpha_, toLayer = c.command == 231 ? streets_ : layer;
     bool move = c.command == 231 || c.command == 232;
@@ -214,6 +224,7 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
         EXPECT_TRUE(alerts.boxes.empty());
       }
       EXPECT_EQ(IsObjectSelected(r.mapID, r.layerID, r.position), 1);
+      EXPECT_EQ(FindCollectedObject(r.mapID, r.layerID, r.position), 0);
       continue;
     }
     EXPECT_TRUE(alerts.boxes.empty());
@@ -226,6 +237,8 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
       EXPECT_EQ(e.before2, r.position);
       EXPECT_EQ(StoredCount(toMap, toLayer), targetCount + 1);
       EXPECT_EQ(IsObjectSelected(toMap, toLayer, e.ref.position), 1);  // the selection follows the move
+      EXPECT_EQ(FindCollectedObject(toMap, toLayer, e.ref.position), 0);  // and so does the collection
+      EXPECT_LT(FindCollectedObject(r.mapID, r.layerID, r.position), 0);
     } else {
       EXPECT_TRUE(EqualObjectRefs(e.ref, r));
     }
@@ -239,6 +252,7 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
     EXPECT_EQ(IsObjectSelected(r.mapID, r.layerID, r.position), 1);
     if (move) {
       EXPECT_EQ(StoredCount(toMap, toLayer), targetCount);
+      EXPECT_EQ(FindCollectedObject(r.mapID, r.layerID, r.position), 0);
     }
     ASSERT_EQ(Undo(), 0);
     EXPECT_EQ(Files(alpha_, layer), after);

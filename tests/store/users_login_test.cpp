@@ -228,6 +228,26 @@ TEST_F(UsersTest, NewUserNamedLikeAnotherIsRefusedAndTheFolderNameIsConfined) {
 
 namespace {
 
+TEST_F(UsersTest, EveryUserOfTheSortedListHoldsItsNameWhateverTheCase) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  MakeUser("USERS\\ZOE", LegacyUserFile("Zoe", "", 2));
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  AlertScript script;
+  Handle list = MakeUserList("test");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(UserListCount(list), 4);
+  EXPECT_STREQ(UserListAt(list, 0)->header.name, "Administrator");
+  EXPECT_STREQ(UserListAt(list, 3)->header.name, "Zoe");
+  const struct {
+    const char* name;
+    i32 taken;
+  } cases[] = {{"Administrator", 1}, {"administrator", 1}, {"GUEST", 1}, {"jo", 1}, {"Zoe", 1},
+               {"Admin", 0},         {"Joe", 0},           {"Zoey", 0},  {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(IsUserNameTaken(list, c.name), c.taken) << c.name;
+  DisposeHandle(list);
+  EXPECT_EQ(IsUserNameTaken(nullptr, "Guest"), 0);
+}
+
 TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
   ASSERT_EQ(BeginAdministration(), 0);
   MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
