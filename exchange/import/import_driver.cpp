@@ -118,8 +118,16 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   i32 status = noErr;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
   for (;;) {
+    const i32 alerts = ImportAlertCount;
     i32 kind = GetImportToken(&reader, comma);
     if (kind == kTokenEOF) break;
+    if (kind == kTokenError) {
+      // A bad token between records ends the import as its alert says; a
+      // character that starts no token gets the alert it has not had.
+      if (ImportAlertCount == alerts) ImportSyntaxError(ImportFileKind == kImportFileQIE ? kTokenString : kTokenNumber);
+      status = kFailed;
+      break;
+    }
     UngetImportToken(&reader, kind);
     ImportOutcome out;
     i32 done = 0;

@@ -16,6 +16,7 @@ double ImportTokenFloat = 0;
 i64 ImportTokenMicro = 0;
 i32 ImportLineCount = 0;
 i32 ImportStopped = 0;
+i32 ImportAlertCount = 0;
 
 namespace {
 
@@ -304,6 +305,7 @@ void ImportErrorAlert(const char* text) {
   char format[kResourceStringSize], message[3 * kResourceStringSize];
   GetMessageString(kMsgImportWrapper, format);
   snprintf(message, sizeof message, format, text, (long)(ImportLineCount + 1));
+  ++ImportAlertCount;
   StopAlert(message);
 }
 

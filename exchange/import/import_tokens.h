@@ -47,6 +47,7 @@ extern double ImportTokenFloat;
 extern i64 ImportTokenMicro;
 extern i32 ImportLineCount;  // line breaks passed; messages show it + 1
 extern i32 ImportStopped;    // a confirmed Stop in the progress dialog
+extern i32 ImportAlertCount;  // import error alerts shown since start-up
 
 // Starts reading the file from its current position; with polls the
 // progress dialog is polled at every chunk.

@@ -33,11 +33,28 @@ struct ViewWalk {
 };
 ViewWalk* gWalk = nullptr;
 
+// The first view file a walk could not read: a walk that changes every
+// view must not pass for done while one of them was left as it was.
+struct UnreadView {
+  i32 status;  // 0: every view was read
+  VolumeIndex volume;
+  DirRef folder;
+  char name[kViewFileNameLimit + 8];
+};
+UnreadView gUnread = {};
+
 i32 ViewFileFilter(FolderItem* item) { return IsViewFileName(item->name) ? 1 : 0; }
 
 i32 ProcessView(FolderItem* item) {
   ViewRecord view;
-  if (ReadViewFile(item->volume, item->folder, item->name, gWalk->inUserFolder, &view) != 0) return 0;
+  i32 status = ReadViewFile(item->volume, item->folder, item->name, gWalk->inUserFolder, &view);
+  if (status != 0) {
+    if (gUnread.status == 0 && !FolderExists(item->volume, item->folder, item->name)) {
+      gUnread = {status, item->volume, item->folder, ""};
+      snprintf(gUnread.name, sizeof gUnread.name, "%s", item->name);
+    }
+    return 0;
+  }
   return gWalk->proc(&view, gWalk->context);
 }
 
@@ -175,7 +192,14 @@ bool ViewExists(const char* viewName, const char* mapName) {
 i32 RenameMapInViews(const char* oldName, const char* newName) {
   MapRename rename = {oldName, newName};
   i32 includeShared = IsSingleUserOrAdmin() || gSettings.EditPermission;
+  gUnread = {};
   i32 status = ForEachView(RenameViewMap, &rename, includeShared, 0);
+  if (status == 0 && gUnread.status != 0) {
+    // That view keeps the old map name: the rename is not done, and the
+    // user learns which file it was even when listing it told them before.
+    status = gUnread.status;
+    ReportReadFileContentsError("RenameMapInViews()", status, gUnread.volume, gUnread.folder, gUnread.name);
+  }
   RenameSettingsViewMap(&gSettings.EntryView, rename);
   RenameSettingsViewMap(&gSettings.ReferenceView, rename);
   RenameChosenReferenceViewMap(oldName, newName);

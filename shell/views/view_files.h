@@ -30,7 +30,9 @@ i32 WriteViewFile(const ViewRecord& view);
 bool ViewExists(const char* viewName, const char* mapName);
 // Gives every view whose map name names oldName (as map names match,
 // without regard to case and accents) the new name, in its file and in the
-// entry, reference and chosen reference views. 0 or the first write's code.
+// entry, reference and chosen reference views. 0, the first write's code,
+// or the read code of a view file that could not be read (it is reported
+// and keeps the old name).
 i32 RenameMapInViews(const char* oldName, const char* newName);
 // Forgets which damaged files were reported this run.
 void ForgetViewFileReports();

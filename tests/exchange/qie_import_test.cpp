@@ -271,3 +271,35 @@ TEST(ImportPassName, ExtensionReplacedOrAppended) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bad token between two records ends the import with the failure its
+// alert tells, instead of being dropped while the import goes on to "0".
+TEST_F(ImportTest, BadTokenBetweenRecordsEndsTheImportAsItsAlertSays) {
+  const struct {
+    const char* what;
+    const char* name;
+    const char* text;
+    const char* alert;
+    const char* line;
+  } cases[] = {
+      {"empty signature after END", "LINES1.TXT",
+       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND''\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "Signature too short.", "line 4."},
+      {"character that starts no token", "LINES2.TXT",
+       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND\r\n@\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "expected type: number", "line 5."},
+  };
+  for (const auto& c : cases) {
+    std::string stem = std::string(c.name).substr(0, 6);
+    const std::string fld = "INDEX NAME LAYER MAP", dat = "1 A Roads Harbor\r\n2 B Roads Harbor\r\n";
+    WriteFile(stem + ".FLD", std::vector<uint8_t>(fld.begin(), fld.end()));
+    WriteFile(stem + ".DAT", std::vector<uint8_t>(dat.begin(), dat.end()));
+    AlertScript script;
+    EXPECT_NE(Import(c.text, c.name), 0) << c.what;
+    ASSERT_EQ(script.boxes.size(), 1u) << c.what << ": " << Shown(script);
+    EXPECT_NE(script.boxes[0].text.find(c.alert), std::string::npos) << script.boxes[0].text;
+    EXPECT_NE(script.boxes[0].text.find(c.line), std::string::npos) << script.boxes[0].text;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/views/view_file_name.h"
+#include "support/file_change_faults.h"
 #include "views_fixture.h"
 
 namespace {
@@ -151,6 +152,60 @@ TEST(ViewFileNames, TakenNamesAreNumberedAndTheTenthAlikeIsRefused) {
   EXPECT_EQ(MakeViewFileNameWith(base.c_str(), 27, exists, &taken, out), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "There are too many files with the same name.");
+}
+
+}  // namespace
+
+namespace {
+
+// A view file that cannot be read keeps the old map name: the rename says
+// so and names the file, rather than passing for done.
+TEST_F(ViewFiles, MapRenameFailsAndSaysWhichViewItCouldNotRead) {
+  WriteView("VIEWS\\", "A.VEW", "A", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
+  std::vector<uint8_t> damaged(100, 0x41);  // shorter than a view record
+  WriteFile("VIEWS\\SHORT.VEW", damaged);
+  MakeFolder("VIEWS\\FOLDER.VEW");  // a folder is no view left behind
+  AlertScript script;
+  EXPECT_NE(RenameMapInViews("Alpha", "Gamma"), 0);
+  EXPECT_STREQ(SharedView("A.VEW").mapName, "Gamma");
+  EXPECT_EQ(ReadFile("VIEWS\\SHORT.VEW"), damaged);
+  ASSERT_GE(script.boxes.size(), 1u);
+  EXPECT_NE(script.boxes.back().text.find("SHORT.VEW"), std::string::npos) << script.boxes.back().text;
+}
+
+// Every change the rename makes to the disk fails in turn: the run says
+// so, and the view file it was writing keeps its old bytes whole.
+TEST_F(ViewFiles, EveryFailedChangeOfAMapRenameIsReportedAndLeavesWholeViews) {
+  WriteView("VIEWS\\", "A.VEW", "A", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
+  WriteView("VIEWS\\", "B.VEW", "B", "Alpha", MakeWRect(3000, 3000, 4000, 4000));
+  const std::string root = PathOf("VIEWS\\");
+  const FolderImage before = TakeFolderImage(root);
+  FolderImage renamed;
+  {
+    AlertScript script;
+    ASSERT_EQ(RenameMapInViews("Alpha", "Gamma"), 0);
+    renamed = TakeFolderImage(root);
+    RestoreFolderImage(root, before);
+  }
+  std::vector<ShownAlert> boxes;
+  int runs = RunWithEachFileChangeFailing(
+      [&] {
+        RestoreFolderImage(root, before);
+        AlertScript script;
+        int status = RenameMapInViews("Alpha", "Gamma");
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        ASSERT_NE(run.status, 0) << "change " << run.n;
+        ASSERT_EQ(boxes.size(), 1u) << "change " << run.n;
+        // Each file is either its old self or its renamed self, never half.
+        FolderImage after = TakeFolderImage(root);
+        ASSERT_EQ(after.size(), before.size()) << DescribeImageChanges(before, after);
+        for (const auto& f : after)
+          EXPECT_TRUE(f.second == before.at(f.first) || f.second == renamed.at(f.first)) << f.first;
+      });
+  EXPECT_GE(runs, 2);
 }
 
 }  // namespace
