@@ -9,6 +9,7 @@
 #include "exchange/search/name_key_order.h"
 #include "store/records/summary_record.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/map_table.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/text/collation.h"
 
@@ -148,6 +149,17 @@ void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u3
 }
 
 void DropNameSearchCache() { Entries().clear(); }
+
+void PruneNameSearchCache() {
+  auto& entries = Entries();
+  for (auto it = entries.begin(); it != entries.end();) {
+    i32 mi = MapIDToIndex(it->first.first);
+    if (mi < 0 || LayerIDToFileIndex(mi, it->first.second) < 0)
+      it = entries.erase(it);
+    else
+      ++it;
+  }
+}
 
 void UseNameSearchCache(bool on) { gInUse = on; }
 

@@ -55,6 +55,8 @@ u32 KeyRanksOf(const char* text, i32 n, u32* mask);
 
 // Forgets everything kept (memory is short, or a test wants a cold start).
 void DropNameSearchCache();
+// Forgets what was kept of layer files that no map holds any more.
+void PruneNameSearchCache();
 // Whether the cache is in use; tests switch it off to get the plain walk
 // (what is kept stays for when it is switched on again).
 void UseNameSearchCache(bool on);

@@ -366,6 +366,7 @@ i32 RunSearch() {
     if (walk.mode != kSearchAdd) ClearSearchCollection();
     if (walk.mode == kSearchAdd) SortedCollectionCopy(&walk.before);
     gWalk = &walk;
+    PruneNameSearchCache();
     BeginCollectingObjects();
     i32 status = ForEachLayerFile(&SearchLayerFile, nullptr, 2, 0, 0);
     walk.batch.Flush("SearchOneSummaryRecord()");
