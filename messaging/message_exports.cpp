@@ -50,8 +50,6 @@ LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnre
     FailureBeep();
     return -1;
   }
-  // The counterpart is asked outside the tables' lock: it may be slow.
-  bool bridged = IsRunningOn16BitSide(target) != 0;
   Wakeup wakeup;
   bool wake = false;
   int result;
@@ -65,15 +63,18 @@ LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnre
       return -1;
     }
     if (IsGreetingMessage(text)) RecordGreetingFolder(text);
-    if (bridged) {
-      access.Release();
-      return SendTo16BitSide(target, text);
-    }
     if (IsAppRegistered(target)) {
       result = QueueForWaking(target, text, &wakeup, &wake);
-    } else if (queueIfUnregistered == 0) {
-      return 1003;
     } else {
+      // Only a target that is not registered here can run on the 16-bit
+      // side (its counterpart learns from the hidden windows who runs
+      // here), so only then is its window looked for; it is asked outside
+      // the tables' lock, as it may be slow.
+      access.Release();
+      if (IsRunningOn16BitSide(target)) return SendTo16BitSide(target, text);
+      if (queueIfUnregistered == 0) return 1003;
+      TableAccess again;
+      if (!again.held()) return -1;
       result = QueueMessage(target, text);
       if (result == 0) {
         DropMessagesFor(target);
@@ -100,12 +101,12 @@ LONG WINAPI OEGetNextMessage(const char* signature, char* buffer, LONG length) {
   int slot = FindOldestMessageSlot(signature);
   if (slot < 0) return 0;
   const QueuedMessage& message = gShared.slots[slot];
-  if (buffer && length > 0) {
-    if (message.inFile)
-      ReadMessageFile(buffer, message.text, message.fileSize, (DWORD)length);
-    else
-      CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), (size_t)length);
+  if (message.inFile) {
+    TakeMessageFile(buffer, message.text, message.fileSize, buffer && length > 0 ? (DWORD)length : 0);
+    ClearMessageSlot(slot);
+    return 1;
   }
+  if (buffer && length > 0) CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), (size_t)length);
   FreeMessageSlot(slot);
   return 1;
 }

@@ -128,6 +128,22 @@ DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD size, DWORD offset
   return got;
 }
 
+DWORD TakeMessageFile(char* buffer, const char* path, DWORD size, DWORD n) {
+  if (n > 0) buffer[0] = '\0';
+  if (!path || !path[0]) return 0;
+  // Opened once: read, and removed as the handle closes.
+  HANDLE file = CreateFileA(path, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(path);
+    return 0;
+  }
+  DWORD got = size < n ? size : n;
+  if (got) ReadFileChunked(file, &got, buffer);
+  CloseHandle(file);
+  return got;
+}
+
 DWORD ReadMessageFile(char* buffer, const char* path, DWORD size, DWORD n) {
   if (n > 0) buffer[0] = '\0';
   return ReadMessageFileAt(buffer, path, size, 0, n);

@@ -9,8 +9,9 @@ extern "C" {
 
 // Registers the signature with a window of the calling process, woken by
 // wakeupMessage (WORD, LONG) when a message arrives. 0 registered; -1
-// refused (no window, not the caller's window, registry full, or the
-// signature held by another live window).
+// refused (no window, not the caller's window, a signature of other than
+// four characters, registry full, or the signature held by another live
+// window).
 LONG WINAPI OERegister(const char* signature, HWND window, const char* ignoredName, LONG ignoredValue,
                        const char* ignoredText, const char* menuTitle, const char* folder, UINT wakeupMessage,
                        WORD wordValue, LONG longValue);

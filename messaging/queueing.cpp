@@ -25,11 +25,37 @@ int TryMessageFolder(const char* folder, int slot, const char* text, DWORD lengt
   return WriteTextFile(text, length, path);
 }
 
+// 1 when the calling process holds a registration with messages waiting.
+bool CallerHasMessagesWaiting() {
+  for (const AppRegistration& app : gShared.apps) {
+    if (!app.appWindow || !IsFourCharacterSignature(app.signature)) continue;
+    bool waiting = false;
+    for (int slot = 0; slot < kMessageSlotCount && !waiting; ++slot) waiting = IsSlotAddressedTo(slot, app.signature);
+    if (waiting && IsWindowOfCallingProcess(WindowFromStored(app.appWindow))) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+int FindAnswerSlot(const char* target) {
+  // A receiver whose messages fill the table has to answer them to get
+  // them fetched by their senders in turn; if it could not, a burst of
+  // requests would jam the table for good. Its answer takes a free slot,
+  // but only above every message already waiting for that target, so each
+  // target still gets its messages in the order they were sent.
+  if (!CallerHasMessagesWaiting()) return -1;
+  int above = -1;
+  for (int slot = 0; slot < kMessageSlotCount; ++slot)
+    if (IsSlotAddressedTo(slot, target)) above = slot;
+  for (int slot = above + 1; slot < kMessageSlotCount; ++slot)
+    if (!IsMessageSlotUsed(slot)) return slot;
+  return -1;
+}
 
 int StoreMessageInFile(int slot, const char* text) {
   QueuedMessage& message = gShared.slots[slot];
-  PruneDeadApps();
+  PruneDeadAppsOncePerHold();
   char target[kSlotTargetSize];
   CopyText(target, message.target, sizeof target);
   bool targetRegistered = FindRegistration(target) != nullptr;
@@ -100,7 +126,8 @@ int QueueMessage(const char* target, const char* text) {
       break;
     }
   }
-  if (slot >= kMessageSlotCount) {
+  if (slot >= kMessageSlotCount) slot = FindAnswerSlot(target);
+  if (slot < 0 || slot >= kMessageSlotCount) {
     FailureBeep();
     return -1;
   }

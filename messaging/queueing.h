@@ -5,10 +5,15 @@
 
 #include "messaging/waking.h"
 
-// Queues the text for the target. 0 queued, -1 refused (a target that is
-// not 4 characters, text missing or under 10 characters, table full, no
-// folder took a long message).
+// Queues the text for the target in the slot after the highest one in use
+// (or, for a program answering its own waiting messages, FindAnswerSlot).
+// 0 queued, -1 refused (a target that is not 4 characters, text missing or
+// under 10 characters, table full, no folder took a long message).
 int QueueMessage(const char* target, const char* text);
+// When the table is full: a free slot for a message from a program that
+// has messages of its own waiting, above every message waiting for the
+// target; -1 when there is none or the caller has nothing waiting.
+int FindAnswerSlot(const char* target);
 // Writes the text into the slot's message file in the first candidate
 // folder that takes it; the slot's text becomes the file's path and its
 // file size the text's length. 0, or -1.

@@ -53,7 +53,13 @@ LONG WINAPI OERegister(const char* signature, HWND window, const char* ignoredNa
     FailureBeep();
     return -1;
   }
-  if (!signature) signature = "";
+  // A slot stores four characters of its target and senders are refused
+  // any other length: a registration under another length could never
+  // receive a message.
+  if (!IsFourCharacterSignature(signature)) {
+    FailureBeep();
+    return -1;
+  }
   uint32_t stored = StoredFromWindow(window);
   TableAccess access;
   if (!access.held()) return -1;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "messaging/shared_block.h"
+#include "messaging/table_access.h"
 
 void CopyText(char* out, const char* text, size_t size) {
   if (size == 0) return;
@@ -32,6 +33,12 @@ void FreeMessageSlot(int slot) {
     CopyText(path, message.text, sizeof path);
     DeleteFileA(path);
   }
+  ClearMessageSlot(slot);
+}
+
+void ClearMessageSlot(int slot) {
+  if (slot < 0 || slot >= kMessageSlotCount) return;
+  QueuedMessage& message = gShared.slots[slot];
   // The first byte goes first: from then on the slot counts as free.
   message.text[0] = '\0';
   MemoryBarrier();
@@ -45,7 +52,20 @@ void DropMessagesFor(const char* signature) {
   }
 }
 
+namespace {
+unsigned sPrunedInHold = 0;
+}  // namespace
+
+void PruneDeadAppsOncePerHold() {
+  // While the lock is held nobody registers or leaves; a window that ends
+  // in the meantime is pruned by the next call.
+  unsigned hold = CurrentLockHold();
+  if (hold != 0 && hold == sPrunedInHold) return;
+  PruneDeadApps();
+}
+
 void PruneDeadApps() {
+  sPrunedInHold = CurrentLockHold();
   for (AppRegistration& app : gShared.apps) {
     if (app.appWindow == 0 || IsWindow(WindowFromStored(app.appWindow))) continue;
     // Its hidden window and timer belonged to the ended process.

@@ -20,10 +20,14 @@ int SlotTargetIs(const QueuedMessage& message, const char* signature);
 int IsMessageSlotUsed(int slot);
 // Deletes the slot's message file (when it has one) and zeroes the slot.
 void FreeMessageSlot(int slot);
+// Zeroes the slot and leaves its file alone (already gone).
+void ClearMessageSlot(int slot);
 // Frees every slot addressed to the signature.
 void DropMessagesFor(const char* signature);
 // Removes every registration whose window no longer exists, with its messages.
 void PruneDeadApps();
+// The same, unless it already ran during this hold of the tables' lock.
+void PruneDeadAppsOncePerHold();
 // 1 when the registration holds the (non-empty) signature, else 0.
 int AppSignatureIs(const AppRegistration& app, const char* signature);
 // The first registration of the (non-empty) signature, or null; no prune.

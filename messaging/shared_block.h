@@ -52,6 +52,14 @@ struct BusyLedgerEntry {
   uint32_t startHigh;   // reused process id is not taken for it
 };
 
+// The tables' lock: the thread that holds it (0 when free), and its
+// process. It lives in the shared block, so that taking and giving it up
+// costs no call to the system unless another process holds it.
+struct TableLockWord {
+  volatile LONG ownerThread;
+  uint32_t ownerProcess;
+};
+
 struct SharedBlock {
   volatile LONG inMyRoutines;  // gInMyRoutines
   volatile LONG entryCount;
@@ -59,6 +67,7 @@ struct SharedBlock {
   AppRegistration apps[kRegistrationCount];
   QueuedMessage slots[kMessageSlotCount];
   BusyLedgerEntry busyLedger[kBusyLedgerCount];
+  TableLockWord tableLock;
 };
 
 static_assert(sizeof(AppRegistration) == 344, "registration layout");
@@ -67,7 +76,7 @@ static_assert(sizeof(QueuedMessage) == 1520, "message slot layout");
 static_assert(sizeof(BusyLedgerEntry) == 16, "ledger layout");
 static_assert(offsetof(SharedBlock, apps) == 12, "shared block layout");
 static_assert(offsetof(SharedBlock, slots) == 12 + 8 * 344, "shared block layout");
-static_assert(sizeof(SharedBlock) == 12 + 8 * 344 + 20 * 1520 + 32 * 16, "shared block layout");
+static_assert(sizeof(SharedBlock) == 12 + 8 * 344 + 20 * 1520 + 32 * 16 + 8, "shared block layout");
 
 // The one shared block (a shared data section of the library).
 extern SharedBlock gShared;

@@ -4,10 +4,12 @@
 
 namespace {
 
-constexpr char kTableMutexName[] = "OSKE_32_SharedTables";
-
-HANDLE sTableMutex = nullptr;
 HINSTANCE sInstance = nullptr;
+// How often the thread that holds the tables' lock has taken it; only that
+// thread touches it.
+int sLockDepth = 0;
+// Counts this process's takes of the lock (not the nested ones).
+unsigned sLockHolds = 0;
 int sLedgerIndex = -1;
 
 bool ProcessStartTime(HANDLE process, uint32_t* low, uint32_t* high) {
@@ -64,16 +66,21 @@ int ClaimLedgerEntry() {
 
 int AttachLibraryToProcess(HINSTANCE instance) {
   sInstance = instance;
-  if (!sTableMutex) sTableMutex = CreateMutexA(nullptr, FALSE, kTableMutexName);
   if (sLedgerIndex < 0) sLedgerIndex = ClaimLedgerEntry();
-  return sTableMutex ? 0 : -1;
+  return 0;
 }
 
 void DetachLibraryFromProcess() {
   if (sLedgerIndex >= 0) SettleLedgerEntry(gShared.busyLedger[sLedgerIndex], GetCurrentProcessId());
   sLedgerIndex = -1;
-  if (sTableMutex) CloseHandle(sTableMutex);
-  sTableMutex = nullptr;
+  // A process that ends holding the lock (inside a routine, on another
+  // thread) leaves it to be taken over.
+  TableLockWord& lock = gShared.tableLock;
+  LONG owner = lock.ownerThread;
+  if (owner && lock.ownerProcess == GetCurrentProcessId()) {
+    lock.ownerProcess = 0;
+    InterlockedCompareExchange(&lock.ownerThread, 0, owner);
+  }
 }
 
 HINSTANCE LibraryInstanceOfProcess() { return sInstance; }
@@ -102,14 +109,62 @@ void RepairBusyOfEndedProcesses() {
   }
 }
 
-bool LockTables(DWORD timeoutMs) {
-  if (!sTableMutex) return false;
-  DWORD result = WaitForSingleObject(sTableMutex, timeoutMs);
-  // WAIT_ABANDONED: the holder ended inside a routine. Slot texts are
-  // written first byte last, so the tables never hold half a message.
-  return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+namespace {
+
+// True while the thread exists (or cannot be asked about).
+bool ThreadRuns(DWORD threadId) {
+  HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, threadId);
+  if (!thread) return GetLastError() == ERROR_ACCESS_DENIED;
+  bool runs = WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+  CloseHandle(thread);
+  return runs;
 }
 
+constexpr DWORD kOwnerCheckMs = 50;
+
+}  // namespace
+
+bool LockTables(DWORD timeoutMs) {
+  TableLockWord& lock = gShared.tableLock;
+  LONG self = (LONG)GetCurrentThreadId();
+  if (lock.ownerThread == self) {
+    ++sLockDepth;
+    return true;
+  }
+  DWORD start = GetTickCount(), lastCheck = start;
+  for (unsigned tries = 0;; ++tries) {
+    if (InterlockedCompareExchange(&lock.ownerThread, self, 0) == 0) {
+      lock.ownerProcess = GetCurrentProcessId();
+      sLockDepth = 1;
+      ++sLockHolds;
+      return true;
+    }
+    DWORD now = GetTickCount();
+    if (now - start >= timeoutMs) return false;
+    // A holder that ended inside a routine never gives the lock up. Slot
+    // texts are written first byte last, so the tables never hold half a
+    // message.
+    if (now - lastCheck >= kOwnerCheckMs) {
+      lastCheck = now;
+      LONG owner = lock.ownerThread;
+      if (owner && !ThreadRuns((DWORD)owner)) InterlockedCompareExchange(&lock.ownerThread, 0, owner);
+    }
+    // Holders keep it for microseconds: spin briefly, then give the
+    // processor to them.
+    if (tries < 64)
+      YieldProcessor();
+    else if (tries < 256)
+      SwitchToThread();
+    else
+      Sleep(1);
+  }
+}
+
+unsigned CurrentLockHold() { return sLockDepth > 0 ? sLockHolds : 0; }
+
 void UnlockTables() {
-  if (sTableMutex) ReleaseMutex(sTableMutex);
+  TableLockWord& lock = gShared.tableLock;
+  if (lock.ownerThread != (LONG)GetCurrentThreadId() || --sLockDepth > 0) return;
+  lock.ownerProcess = 0;
+  InterlockedExchange(&lock.ownerThread, 0);
 }

@@ -4,9 +4,8 @@
 
 #include <windows.h>
 
-// Per-process set-up at load: opens the named lock and claims this
-// process's entry of the busy ledger. Returns 0, or -1 when the lock
-// cannot be made.
+// Per-process set-up at load: claims this process's entry of the busy
+// ledger. Returns 0.
 int AttachLibraryToProcess(HINSTANCE instance);
 // Per-process tear-down at unload: takes back this process's raises.
 void DetachLibraryFromProcess();
@@ -20,10 +19,14 @@ void LowerBusy();
 // Takes back the raises of processes that ended without lowering them.
 void RepairBusyOfEndedProcesses();
 
-// Takes the inter-process lock of the tables; a wait of at most timeoutMs.
-// A lock left by a process that ended is taken over. Returns true when held.
+// Takes the inter-process lock of the tables, a word in the shared block;
+// a wait of at most timeoutMs. A lock left by a thread that ended is taken
+// over. Returns true when held. Recursive within a thread.
 bool LockTables(DWORD timeoutMs);
 void UnlockTables();
+// A number for the current hold of the lock by this thread, the same for
+// all of it and new at each take; 0 while it is not held.
+unsigned CurrentLockHold();
 
 constexpr DWORD kTableLockTimeoutMs = 10000;
 

@@ -65,15 +65,11 @@ i32 EnqueueIACMessage(Handle message) {
   return kFailed;
 }
 
-i32 HandleIACMessage(WPARAM, LPARAM) {
-  if (gFetching) return 0;
-  GuardFlag guard(&gFetching);
-  LengthProc length = (LengthProc)(void*)LookupIACProc("OEGetNextMessageLength");
-  FetchProc fetch = (FetchProc)(void*)LookupIACProc("OEGetNextMessage");
-  if (!length) {
-    SysBeep(1);
-    return kFailed;
-  }
+namespace {
+
+// Takes the library's next message into the queue: 1 taken, 0 nothing
+// waits, -1 on a failure.
+i32 FetchOneMessage(LengthProc length, FetchProc fetch) {
   LONG n = length(kVeldranSignature);
   if (n <= 0) return 0;
   if (!fetch) {
@@ -97,8 +93,41 @@ i32 HandleIACMessage(WPARAM, LPARAM) {
   }
   (*message)[n] = 0;
   EnqueueIACMessage(message);
+  return 1;
+}
+
+}  // namespace
+
+i32 FetchIACMessagesWhileRoom() {
+  if (gFetching) return 0;
+  GuardFlag guard(&gFetching);
+  LengthProc length = (LengthProc)(void*)LookupIACProc("OEGetNextMessageLength");
+  FetchProc fetch = (FetchProc)(void*)LookupIACProc("OEGetNextMessage");
+  if (!length) {
+    SysBeep(1);
+    return kFailed;
+  }
+  // A message the library accepted is never dropped here: with all places
+  // taken it waits in the library, whose timer wakes the program again, and
+  // the drain takes it as soon as a place is free.
+  while (CountIACMessages() < kIncomingQueueSize) {
+    i32 taken = FetchOneMessage(length, fetch);
+    if (taken <= 0) return taken;
+  }
   return 0;
 }
+
+i32 HandleIACMessage(WPARAM, LPARAM) { return FetchIACMessagesWhileRoom(); }
+
+namespace {
+
+// The drain's refill: silent without the library, which then beeps only
+// where a wake-up or a send asked for it.
+void RefillFromLibrary() {
+  if (LookupIACProc("OEGetNextMessageLength")) FetchIACMessagesWhileRoom();
+}
+
+}  // namespace
 
 i32 AreIACDrainsHeld() { return ModalStepDepth() > 0 || IsProgressDialogOpen() ? 1 : 0; }
 
@@ -108,10 +137,17 @@ i32 ProcessIACQueue() {
   GuardFlag guard(&gDraining);
   i32 partnersBefore = CountFriends();
   i32 result = 0;
-  while (gQueue[0]) {
+  // Each freed place takes the next message waiting in the library, so a
+  // burst flows through the ten places; the drain gives the program back
+  // to its user after a while and goes on at the next tick.
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (!gQueue[0]) RefillFromLibrary();
+    if (!gQueue[0] || GetTickCount() - start > kDrainTimeBudgetMs) break;
     Handle message = TakeFirst();
     result |= DispatchIACMessage(*message);
     DisposeHandle(message);
+    RefillFromLibrary();
   }
   for (i32 i = 0; i < partnersBefore && FriendList; i++) {
     FriendRecord* partner = GetFriend(i);

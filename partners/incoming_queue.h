@@ -10,23 +10,32 @@
 
 enum : i32 {
   kIncomingQueueSize = 10,
+  // A drain starts no new message after this long; the rest wait for the
+  // next tick of the 250 ms timer.
+  kDrainTimeBudgetMs = 200,
   // A longer message is taken from the library and dropped.
   kMaxIACMessageLength = 16 * 1024 * 1024
 };
 
 // Empties all places without freeing the messages (InitIAC, EndIAC).
 void ClearIACQueue();
-// On the wake-up message: fetches the next message for "VLD1" into the
-// queue. 0, also when a fetch is already under way or nothing waits; -1 on
-// a failure.
+// On the wake-up message: fetches the messages waiting for "VLD1" into the
+// queue while it has room; with all places taken they stay in the library.
+// 0, also when a fetch is already under way or nothing waits; -1 on a
+// failure.
 i32 HandleIACMessage(WPARAM wParam, LPARAM lParam);
+// The same, for the drain and for a reply that waits for room in the
+// library's table.
+i32 FetchIACMessagesWhileRoom();
 // Appends the message (a handle of its text) at the first empty place; 0,
 // or -1 with a beep and the message freed when all 10 are full.
 i32 EnqueueIACMessage(Handle message);
-// Dispatches every queued message in order and frees it, then sends the
-// pending menu choices of partners that now run. The OR of the dispatch
-// results; -1 without a partner list; 0 at once while a drain runs or
-// while drains are held (a modal step or a long operation).
+// Dispatches the queued messages in order and frees them, each freed place
+// taking the next message waiting in the library, for at most
+// kDrainTimeBudgetMs; then sends the pending menu choices of partners that
+// now run. The OR of the dispatch results; -1 without a partner list; 0 at
+// once while a drain runs or while drains are held (a modal step or a long
+// operation).
 i32 ProcessIACQueue();
 // 1 at the first queued message whose code changes the map.
 i32 IsMapChangingMessageQueued();

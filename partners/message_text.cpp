@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "partners/friend_list.h"
+#include "partners/incoming_queue.h"
 #include "partners/library_binding.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/glue/system_glue.h"
@@ -85,6 +86,22 @@ void ReportMissingKey(const char* key) {
   ShowIACErrorBox(text);
 }
 
+// The library's -1 is in the main its full table, which frees as soon as
+// receivers fetch; offered again for a while, a burst of replies gets
+// through instead of showing one box for each message, and the box stays
+// for a table that does not free or a target that has gone. Messages for
+// this program are taken meanwhile where the queue has room: they may be
+// what fills the table.
+i32 OfferWhileTableFull(SendProc send, const char* target, const char* text, i32 result) {
+  DWORD start = GetTickCount();
+  while (result == kFailed && GetTickCount() - start < kFullTableRetryMs && IACAppIsRunning(target)) {
+    FetchIACMessagesWhileRoom();
+    Sleep(2);
+    result = (i32)send(target, text, 0, kVeldranName, 0);
+  }
+  return result;
+}
+
 }  // namespace
 
 Ptr BuildIACMessageText(const char* code, const IACParam* params, const char* sign, const char* psig) {
@@ -136,6 +153,7 @@ i32 SendIACMessage(const char* code, const IACParam* params, const char* target,
   if (!text) return memFullErr;
   SendProc send = (SendProc)(void*)LookupIACProc("OESendMessage");
   i32 result = send ? (i32)send(target, text, 0, kVeldranName, 0) : kFailed;
+  if (send) result = OfferWhileTableFull(send, target, text, result);
   if (result != 0) ShowMessageText(21, name, codeText);
   DisposePtrBlock(text);
   return result;

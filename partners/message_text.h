@@ -10,7 +10,10 @@ enum : i32 {
   kIACKeyLength = 4,
   kIACTextKind = 1,      // the only kind of parameter
   kReplyXTRASize = 100,  // at most 99 characters
-  kReplySignatureSize = 5
+  kReplySignatureSize = 5,
+  // How long a message the library refuses (its table full) is offered
+  // again before the refusal is shown.
+  kFullTableRetryMs = 1500
 };
 
 // One outgoing parameter; a list ends with an entry whose key is empty.
@@ -28,7 +31,8 @@ extern char ReplySignature[kReplySignatureSize];
 // Sends code with the parameters (null: none) to the target signature as
 // sender SIGN/PSIG. 0 sent; -1, or the library's code. With report set a
 // target that does not run is named in an error box; a refusal by the
-// library always is.
+// library always is, once it has lasted kFullTableRetryMs while the target
+// runs.
 i32 SendIACMessage(const char* code, const IACParam* params, const char* target, i32 report, const char* sign,
                    const char* psig);
 // Builds the text SendIACMessage sends into a new block (caller frees it),

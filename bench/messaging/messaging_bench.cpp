@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "bench_roles.h"
@@ -23,6 +24,7 @@ constexpr int kWarmUpRounds = 50;
 
 struct Figures {
   std::vector<double> microseconds;
+  std::vector<double> sendMicroseconds;  // the sending call alone
   int lost = 0;
   int wrong = 0;  // out of order or not the text that was sent
 };
@@ -58,12 +60,13 @@ bool WaitForMessage(UINT wanted, MSG* got, DWORD timeoutMs) {
 // One message there and back: true when an answer came before the timeout.
 bool OskeRoundTrip(const OskeApi& oske, int seq, int length, Figures* figures, bool counted) {
   const std::string text = MakeTestMessage(kTimingSignature, seq, length);
-  LARGE_INTEGER start, end;
+  LARGE_INTEGER start, sent, end;
   QueryPerformanceCounter(&start);
   if (oske.Send(kEchoSignature, text.c_str(), 0, kTimingSignature, 0) != 0) {
     ++figures->lost;
     return false;
   }
+  QueryPerformanceCounter(&sent);
   std::string answer;
   MSG message;
   // A wake-up may be a late one for an answer already taken.
@@ -76,7 +79,10 @@ bool OskeRoundTrip(const OskeApi& oske, int seq, int length, Figures* figures, b
   }
   QueryPerformanceCounter(&end);
   if (answer != MakeTestMessage(kEchoSignature, seq, length)) ++figures->wrong;
-  if (counted) figures->microseconds.push_back(Elapsed(start, end));
+  if (counted) {
+    figures->microseconds.push_back(Elapsed(start, end));
+    figures->sendMicroseconds.push_back(Elapsed(start, sent));
+  }
   return true;
 }
 
@@ -99,8 +105,28 @@ bool BareRoundTrip(HWND echoWindow, int seq, Figures* figures, bool counted) {
 // of the machine moves less than the times themselves.
 void PrintRow(const char* kind, const Figures& figures, int rounds, double bareMedian) {
   double median = Percentile(figures.microseconds, 0.5);
-  printf("%-30s %8d %10.0f %10.0f %8.1f %6d %10d\n", kind, rounds, median, Percentile(figures.microseconds, 0.99),
-         bareMedian > 0 ? median / bareMedian : 1.0, figures.lost, figures.wrong);
+  printf("%-30s %8d %10.0f %10.0f %8.1f %10.0f %6d %10d\n", kind, rounds, median,
+         Percentile(figures.microseconds, 0.99), bareMedian > 0 ? median / bareMedian : 1.0,
+         Percentile(figures.sendMicroseconds, 0.5), figures.lost, figures.wrong);
+}
+
+// The three load averages of the machine, read through Wine's view of the
+// Unix root.
+std::string MachineLoad() {
+  char text[128] = "";
+  DWORD got = 0;
+  HANDLE file = CreateFileA("Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ReadFile(file, text, sizeof text - 1, &got, nullptr);
+    CloseHandle(file);
+  }
+  text[got] = 0;
+  std::string load(text);
+  size_t third = 0;
+  for (int blanks = 0; third < load.size() && blanks < 3; ++third)
+    if (load[third] == ' ') ++blanks;
+  load.resize(third ? third - 1 : 0);
+  return load.empty() ? "unknown" : load;
 }
 
 HANDLE StartEchoSide(HWND timingWindow) {
@@ -147,11 +173,16 @@ int RunTimingSide(int shortRounds) {
       {"long message (20,000 chars)", 20000, longRounds},
   };
   printf("OSKE_32 round trips between two processes (%d warm-up rounds each, not counted)\n", kWarmUpRounds);
-  printf("%-30s %8s %10s %10s %8s %6s %10s\n", "kind", "rounds", "median us", "p99 us", "x bare", "lost", "reordered");
+  printf("machine load (1, 5, 15 min) at start: %s\n", MachineLoad().c_str());
+  printf("%-30s %8s %10s %10s %8s %10s %6s %10s\n", "kind", "rounds", "median us", "p99 us", "x bare", "send us",
+         "lost", "reordered");
   int seq = 0, oskeSent = 0, lostOrWrong = 0;
   double bareMedian = 0;
   for (const auto& kind : kinds) {
     Figures figures;
+    // A request with the kind's name in it, so that a trace of the server's
+    // requests (WINEDEBUG=+server) splits by kind.
+    GlobalFindAtomA(kind.kind);
     for (int round = -kWarmUpRounds; round < kind.rounds; ++round) {
       bool counted = round >= 0;
       if (kind.length == 0) {
@@ -177,6 +208,7 @@ int RunTimingSide(int shortRounds) {
   printf("echo side took %ld of %d messages, %ld out of order or damaged\n", taken, oskeSent, wrong);
   bool whole = reported && taken == oskeSent && wrong == 0 && lostOrWrong == 0;
   printf("%s\n", whole ? "no message lost or reordered" : "MESSAGES LOST OR REORDERED");
+  printf("machine load (1, 5, 15 min) at end: %s\n", MachineLoad().c_str());
   return 0;
 }
 

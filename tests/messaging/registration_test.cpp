@@ -28,6 +28,22 @@ TEST_F(Registration, EightProgramsRegisterAndTheNinthIsRefused) {
   EXPECT_EQ(Register("TRA5"), 0);
 }
 
+TEST_F(Registration, OnlyFourCharacterSignaturesAreRegistered) {
+  PartnerProcess partner;
+  ASSERT_TRUE(partner.started());
+  // A slot keeps four characters of its target and a sender is refused any
+  // other length: such a registration could never receive a message.
+  for (const char* sig : {"TRD", "TRD12", "TRD1TRD1", "T"}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EQ(Register(sig), -1);
+    EXPECT_EQ(partner.Call(std::string("reg ") + sig), "-1");
+    EXPECT_EQ(Oske().AppIsRunning(sig), 0);
+  }
+  EXPECT_EQ(partner.Call("boxes"), "") << "refused without a box";
+  EXPECT_EQ(Register("TRD1"), 0);
+  EXPECT_EQ(partner.Call("running TRD1"), "1");
+}
+
 TEST_F(Registration, ASignatureHeldByALiveWindowIsRefusedWithABox) {
   PartnerProcess partner;
   ASSERT_TRUE(partner.started());

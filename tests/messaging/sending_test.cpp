@@ -75,7 +75,7 @@ TEST_F(Sending, ATargetThatIsNotFourCharactersIsRefusedAndReachesNoOne) {
   // and a message for FZZ2X registered beside FZZ2 must not go to FZZ2.
   ASSERT_EQ(Register("FZZ1"), 0);
   ASSERT_EQ(Register("FZZ2"), 0);
-  ASSERT_EQ(Register("FZZ2X"), 0);
+  ASSERT_EQ(Register("FZZ2X"), -1) << "refused: it could never receive a message";
   const std::string text = MakeTestMessage("FZZ1", 1, 40);
   const std::string longText = MakeTestMessage("FZZ1", 2, 1800);
   const struct {

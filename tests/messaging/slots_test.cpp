@@ -48,3 +48,36 @@ TEST_F(Slots, TheTwentyFirstMessageIsRefusedAndSlotZeroReturnsOnlyWhenAllAreFetc
   EXPECT_EQ(ReadWholeFile(MessageFilePath(0)), MakeTestMessage("SSB1", 22, 1500));
   EXPECT_EQ(FetchWhole("RSB1"), MakeTestMessage("SSB1", 22, 1500));
 }
+
+TEST_F(Slots, AReceiverWhoseMessagesFillTheTableCanStillAnswerInOrder) {
+  PartnerProcess sender, bystander;
+  ASSERT_TRUE(sender.started() && bystander.started());
+  ASSERT_EQ(Register("RSC1"), 0);
+  ASSERT_EQ(sender.Call("reg SSC1"), "0");
+  ASSERT_EQ(bystander.Call("reg SSC2"), "0");
+  ASSERT_EQ(sender.Call("sendmany RSC1 0 20 30 0 SSC1"), Repeat("0", 20));
+  ASSERT_EQ(FetchWhole("RSC1"), MakeTestMessage("SSC1", 0, 30));
+  ASSERT_EQ(FetchWhole("RSC1"), MakeTestMessage("SSC1", 1, 30));
+  // Slots 0 and 1 are free, slot 19 is in use: full for a program with
+  // nothing waiting, and for a new message to RSC1, whose messages reach
+  // up to slot 19.
+  EXPECT_EQ(bystander.Call("send SSC1 0 30 7 SSC2"), "-1");
+  EXPECT_EQ(bystander.Call("send RSC1 0 30 7 SSC2"), "-1");
+  // RSC1 answers its sender into the free slots, a long answer in the
+  // file of its slot.
+  const std::string first = MakeTestMessage("RSC1", 100, 40), second = MakeTestMessage("RSC1", 101, 1600);
+  EXPECT_EQ(Oske().Send("SSC1", first.c_str(), 0, "TEST", 0), 0);
+  EXPECT_EQ(Oske().Send("SSC1", second.c_str(), 0, "TEST", 0), 0);
+  EXPECT_EQ(ReadWholeFile(MessageFilePath(1)), second);
+  EXPECT_EQ(Oske().Send("SSC1", first.c_str(), 0, "TEST", 0), -1) << "no slot is left";
+  // The sender, which now has answers waiting, gets no slot below the
+  // messages of RSC1 either.
+  EXPECT_EQ(sender.Call("send RSC1 0 30 20 SSC1"), "-1");
+  EXPECT_EQ(sender.Call("fetch SSC1 -1"), "1 40 " + Hex(first + "X"));
+  EXPECT_EQ(sender.Call("fetch SSC1 -1"), "1 1600 " + Hex(second + "X"));
+  EXPECT_FALSE(FileExists(MessageFilePath(1)));
+  for (int seq = 2; seq < 20; ++seq) ASSERT_EQ(FetchWhole("RSC1"), MakeTestMessage("SSC1", seq, 30));
+  EXPECT_EQ(sender.Call("send RSC1 0 30 20 SSC1"), "0") << "an empty table takes messages from slot 0 again";
+  EXPECT_EQ(Oske().Peek(0, "RSC1", nullptr, 0, 0), 30);
+  EXPECT_EQ(FetchWhole("RSC1"), MakeTestMessage("SSC1", 20, 30));
+}

@@ -65,6 +65,8 @@ class FakeLibrary {
   std::deque<std::string> incoming;    // what waits for VLD1
   std::vector<std::string> missing;    // exports to look up as missing
   LONG sendAnswer = 0;                 // OESendMessage's answer
+  std::deque<LONG> sendAnswers;        // answers given first, one per call
+  std::string stopsOnSend;             // a signature that stops running when sent to
   bool promiseWithoutMessage = false;  // a length is announced, the fetch finds nothing
   LONG announcedLength = -1;           // >= 0: the length announced instead of the real one
   std::vector<LONG> fetchLengths;      // the n of every OEGetNextMessage
@@ -85,6 +87,12 @@ class FakeLibrary {
   }
   static LONG WINAPI Send(const char* target, const char* text, LONG, const char*, LONG) {
     current_->sent.push_back({target, text});
+    if (current_->stopsOnSend == target) current_->running.erase(target);
+    if (!current_->sendAnswers.empty()) {
+      LONG answer = current_->sendAnswers.front();
+      current_->sendAnswers.pop_front();
+      return answer;
+    }
     return current_->sendAnswer;
   }
   static LONG WINAPI AppIsRunning(const char* sign) { return current_->running.count(sign) ? 1 : 0; }

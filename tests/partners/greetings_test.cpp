@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -159,7 +161,10 @@ TEST_F(Greetings, StartUpGreetsPartnersAndWellKnownProgramsAndShutdownOnlyPartne
   library_.sent.clear();
   library_.sendAnswer = -1;  // every partner refuses: each is still told
   EXPECT_EQ(SendGreeting("BYE ", nullptr), -1);
-  EXPECT_EQ(SentCodes(), (std::vector<std::string>{"FAIL:BYE ", "PART:BYE "}));
+  // Each refusal is offered again for a while (a full table frees soon).
+  std::vector<std::string> codes = SentCodes();
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"FAIL:BYE ", "PART:BYE "}));
   EXPECT_EQ(Shown(library_.sent[0].text), "MSSG|BYE |SIGN|VLD1|PSIG|DRAN|XTRA|");
   EXPECT_EQ(script.boxes.size(), 2u) << "each refusal is named";
 }

@@ -49,23 +49,35 @@ class IncomingQueue : public ::testing::Test {
   FakeLibrary library_;
 };
 
-TEST_F(IncomingQueue, TenWaitDuringADialogTheEleventhIsDroppedAndTheTenRunInOrderAfter) {
+TEST_F(IncomingQueue, TenWaitDuringADialogTheOthersStayInTheLibraryAndAllRunInOrderAfter) {
   std::vector<std::string> texts;
-  for (int i = 0; i < 11; i++) texts.push_back(Request("VER?", "PART", std::to_string(i)));
+  for (int i = 0; i < 13; i++) texts.push_back(Request("VER?", "PART", std::to_string(i)));
   EnterModalStep();  // a dialog of the program is up
   WakeFor(texts);
   EXPECT_EQ(CountIACMessages(), 10);
-  EXPECT_TRUE(library_.incoming.empty()) << "the eleventh was taken from the library, not left to block it";
+  EXPECT_EQ(library_.incoming.size(), 3u) << "what has no place stays in the library, nothing is dropped";
+  EXPECT_EQ(HandleIACMessage(0, 0), 0) << "a later wake-up with every place taken fetches nothing";
+  EXPECT_EQ(library_.incoming.size(), 3u);
   EXPECT_EQ(ProcessIACQueue(), 0) << "no drain inside the dialog";
   EXPECT_TRUE(library_.sent.empty());
   EXPECT_EQ(CountIACMessages(), 10);
   LeaveModalStep();
 
+  // The freed places take the waiting messages during the drain.
   EXPECT_EQ(ProcessIACQueue(), 0);
   EXPECT_EQ(CountIACMessages(), 0);
+  EXPECT_TRUE(library_.incoming.empty());
   std::vector<std::string> expected;
-  for (int i = 0; i < 10; i++) expected.push_back(std::to_string(i));
+  for (int i = 0; i < 13; i++) expected.push_back(std::to_string(i));
   EXPECT_EQ(AnsweredXTRAs(), expected);
+}
+
+TEST_F(IncomingQueue, OneWakeUpTakesEveryWaitingMessageThatHasAPlace) {
+  for (int i = 0; i < 12; i++) library_.incoming.push_back(Request("VER?", "PART", std::to_string(i)));
+  EXPECT_EQ(HandleIACMessage(0, 0), 0);
+  EXPECT_EQ(CountIACMessages(), 10);
+  EXPECT_EQ(library_.incoming.size(), 2u);
+  EXPECT_EQ(std::string(PeekIACMessage(9)), Request("VER?", "PART", "9"));
 }
 
 TEST_F(IncomingQueue, AFailedFetchLeavesTheNextOneWorking) {

@@ -167,8 +167,52 @@ TEST_F(SendingMessages, ReportsNameTheTargetAsTheUserKnowsIt) {
     library_.sent.clear();
     EXPECT_EQ(SendIACMessage("VER!", nullptr, c.target, c.report, "VLD1", "DRAN"), c.result) << c.target;
     EXPECT_EQ(script.boxes.empty() ? "" : script.boxes[0].text, c.shown) << c.target;
-    EXPECT_EQ(library_.sent.size(), c.running ? 1u : 0u) << c.target;
+    // A full table (-1) is offered again while the target runs.
+    if (c.running && c.answer == -1)
+      EXPECT_GT(library_.sent.size(), 1u) << c.target;
+    else
+      EXPECT_EQ(library_.sent.size(), c.running ? 1u : 0u) << c.target;
   }
+}
+
+TEST_F(SendingMessages, AFullTableIsWaitedForBrieflyAndAGoneTargetNot) {
+  AlertScript script;
+  AddPartner("ROUT", "Route Planner");
+  library_.running = {"ROUT"};
+  // The table frees after two refusals: no box, one message.
+  library_.sendAnswers = {-1, -1};
+  EXPECT_EQ(SendIACMessage("VER!", nullptr, "ROUT", 1, "VLD1", "DRAN"), 0);
+  EXPECT_TRUE(script.boxes.empty());
+  ASSERT_EQ(library_.sent.size(), 3u);
+  EXPECT_EQ(library_.sent[2].text, library_.sent[0].text) << "the same text each time";
+
+  // A table that stays full is reported after the while.
+  library_.sent.clear();
+  library_.sendAnswer = -1;
+  DWORD start = GetTickCount();
+  EXPECT_EQ(SendIACMessage("VER!", nullptr, "ROUT", 1, "VLD1", "DRAN"), -1);
+  DWORD waited = GetTickCount() - start;
+  EXPECT_GE(waited, (DWORD)kFullTableRetryMs - 20);
+  EXPECT_LE(waited, (DWORD)kFullTableRetryMs + 1000);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Unable to send message to application \"Route Planner\" (message = \"VER!\").");
+
+  // Other refusals are not waited for, nor is a target that has gone.
+  script.boxes.clear();
+  library_.sent.clear();
+  library_.sendAnswer = 1003;
+  EXPECT_EQ(SendIACMessage("VER!", nullptr, "ROUT", 1, "VLD1", "DRAN"), 1003);
+  EXPECT_EQ(library_.sent.size(), 1u);
+  script.boxes.clear();
+  library_.sent.clear();
+  library_.sendAnswer = -1;
+  library_.stopsOnSend = "ROUT";
+  start = GetTickCount();
+  EXPECT_EQ(SendIACMessage("VER!", nullptr, "ROUT", 1, "VLD1", "DRAN"), -1);
+  EXPECT_LT(GetTickCount() - start, 500u);
+  EXPECT_EQ(library_.sent.size(), 1u);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Unable to send message to application \"Route Planner\" (message = \"VER!\").");
 }
 
 TEST_F(SendingMessages, WithoutTheLibraryNothingIsSent) {

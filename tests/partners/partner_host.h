@@ -54,8 +54,14 @@ inline std::unique_ptr<PartnerProgram> StartPartner() {
   return partner;
 }
 
+// The library's wake-ups the host window received.
+inline int gHostWakeups = 0;
+
 inline LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kIACWakeupMessage) return HandleIACMessage(wParam, lParam);
+  if (message == kIACWakeupMessage) {
+    ++gHostWakeups;
+    return HandleIACMessage(wParam, lParam);
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -4,6 +4,9 @@
 // It keeps its message loop running meanwhile, as a real partner does.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <sstream>
@@ -92,6 +95,62 @@ std::string Burst(const std::string& target, int count, const std::string& sign)
   return "sent " + Number(count) + " " + Number(retries);
 }
 
+// Load from one partner: requests sent as fast as the library takes them
+// (each refusal of a full table is offered again at once), the answers
+// taken whenever they wait. Requests alternate VER? and CPT?, numbered in
+// XTRA; an answer counts as in order when it is the next number with the
+// matching reply code. Reports the counts and the round trips (from the
+// accepted send to the taken answer) in microseconds.
+std::string Load(const std::string& target, int count, const std::string& sign) {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  std::vector<LONGLONG> sentAt(count, 0);
+  std::vector<double> trips;
+  int sent = 0, answered = 0, inOrder = 0, refusals = 0;
+  DWORD deadline = GetTickCount() + 240000;
+  while (answered < count && GetTickCount() < deadline) {
+    bool refused = false;
+    if (sent < count) {
+      char text[128];
+      snprintf(text, sizeof text, "MSSG\v%s\vSIGN\v%s\vPSIG\vPRTC\vXTRA\v%d", sent % 2 ? "CPT?" : "VER?", sign.c_str(),
+               sent);
+      QueryPerformanceCounter(&now);
+      LONG result = sOske.Send(target.c_str(), text, 0, "PARTNER", 0);
+      if (result == 0) {
+        sentAt[sent++] = now.QuadPart;
+      } else if (result == -1) {
+        ++refusals;
+        refused = true;
+      } else {
+        return "failed " + Number(sent) + " " + Number(result);
+      }
+    }
+    for (;;) {
+      LONG length = sOske.GetNextMessageLength(sign.c_str());
+      if (length <= 0) break;
+      std::string reply(length + 1, '\0');
+      if (!sOske.GetNextMessage(sign.c_str(), &reply[0], length)) break;
+      QueryPerformanceCounter(&now);
+      reply.resize(strlen(reply.c_str()));
+      size_t xtra = reply.find("\vXTRA\v");
+      int seq = xtra == std::string::npos ? -1 : atoi(reply.c_str() + xtra + 6);
+      if (seq < 0 || seq >= sent) continue;
+      const char* code = seq % 2 ? "MSSG\vCPT!" : "MSSG\vVER!";
+      if (seq == answered && reply.compare(0, 9, code) == 0) ++inOrder;
+      trips.push_back((double)(now.QuadPart - sentAt[seq]) * 1e6 / (double)frequency.QuadPart);
+      ++answered;
+    }
+    Pump();
+    if (refused || sent == count) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  std::sort(trips.begin(), trips.end());
+  auto at = [&](double fraction) { return trips.empty() ? 0.0 : trips[(size_t)(fraction * (trips.size() - 1) + 0.5)]; };
+  char figures[160];
+  snprintf(figures, sizeof figures, "answered %d inorder %d sent %d refusals %d median_us %.0f p99_us %.0f", answered,
+           inOrder, sent, refusals, at(0.5), at(0.99));
+  return figures;
+}
+
 std::string Run(const std::string& line) {
   std::istringstream in(line);
   std::string command;
@@ -167,6 +226,12 @@ std::string Run(const std::string& line) {
     int count = 0;
     in >> target >> count >> sign;
     return Burst(target, count, sign);
+  }
+  if (command == "load") {
+    std::string target, sign;
+    int count = 0;
+    in >> target >> count >> sign;
+    return Load(target, count, sign);
   }
   if (command == "fetch") {
     std::string sig;
