@@ -6,11 +6,12 @@ a private CUPS daemon."""
 
 import glob
 import os
+import pathlib
 import shutil
 import subprocess
 import tempfile
 import time
-import unittest
+
 
 import veldran_session
 
@@ -198,9 +199,6 @@ class Exchange(veldran_session.WorkflowTest):
             self.assertIn(b"Zephyr Field", f.read())
         self.assertEqual(self.s.message(), "")
 
-    # The map window does not yet repaint what an import adds (it shows
-    # after View > Redraw, step 06); the repaint is being mended apart.
-    @unittest.expectedFailure
     def test_03_generate_polygons_shown_without_redraw(self):
         shot = self.s.screen("generate-imported")
         self.assertGreater(red_near(shot, screen_point(*FIELD_MIDDLE), 10), 40, shot.path)
@@ -214,7 +212,6 @@ class Exchange(veldran_session.WorkflowTest):
         with open(self.s.path(objects[0]), "rb") as f:
             self.assertIn(b"Dock 5", f.read())
 
-    @unittest.expectedFailure
     def test_05_simple_point_shown_without_redraw(self):
         shot = self.s.screen("simple-point-imported")
         self.assertGreater(red_near(shot, screen_point(*DOCK), 12), 0, shot.path)
@@ -339,7 +336,7 @@ class Exchange(veldran_session.WorkflowTest):
         self.assertEqual(names, sorted(n % 1 for n in ("POINTS%d.TXT", "POINTS%d.DAT", "POINTS%d.FLD",
                                                       "LINES%d.TXT", "LINES%d.DAT", "LINES%d.FLD",
                                                       "POLYS%d.TXT", "POLYS%d.DAT", "POLYS%d.FLD")))
-        read = lambda n: open(os.path.join(folder, n), "rb").read().decode("latin-1")
+        read = lambda n: pathlib.Path(folder, n).read_bytes().decode("latin-1")
         points = read("POINTS1.TXT").split("\r\n")
         self.assertEqual(points[-2:], ["END", ""], points)
         number, longitude, latitude = points[0].split()

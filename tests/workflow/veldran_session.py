@@ -242,6 +242,8 @@ class Session:
             self.probe_process = None
         if self.running():
             self.program.kill()
+        if self.program is not None:
+            self.program.wait()
         subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
         subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
         self.program = None
