@@ -7,6 +7,7 @@ polygon's colour and Undo brings it back, Delete takes it away and Undo
 brings it back."""
 
 import re
+import time
 
 import veldran_session
 from veldran_session import GREY, WHITE, BLACK
@@ -55,6 +56,14 @@ def marked(shot, rect, away_from=()):
 class SelectionEditing(veldran_session.WorkflowTest):
     name = "selection_editing"
 
+    def screen_when(self, label, ready, timeout=10):
+        """A screenshot once ready(shot) holds, or after timeout seconds: a
+        loaded machine may paint late, but nothing here asks it to repaint."""
+        deadline = time.time() + timeout
+        while not ready(self.s.screen()) and time.time() < deadline:
+            time.sleep(0.5)
+        return self.s.screen(label)
+
     def palette_tool(self, tool):
         main = self.s.main_window()
         palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
@@ -83,7 +92,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click(*TEXAS)
         self.s.wait_message(r"^Texas \(States, United States\)")
         self.s.wait_idle(1.0)
-        shot = self.s.screen("texas-selected")
+        shot = self.screen_when("texas-selected", lambda sh: marked(sh, (320, 430, 610, 730), [TEXAS]) > 10)
         # Texas spans about 330..600 x 440..720 on this view.
         self.assertGreater(marked(shot, (320, 430, 610, 730), [TEXAS]), 10)
         self.assertEqual(marked(shot, (41, 58, 300, 400)), 0, "tags far from Texas")
@@ -104,7 +113,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         count = int(self.s.wait_message(r"^(\d+) objects? selected").group(1))
         self.assertGreaterEqual(count, 2, self.s.message())
         self.s.wait_idle(1.0)
-        shot = self.s.screen("band-selected")
+        shot = self.screen_when("band-selected", lambda sh: marked(sh, MAP_AREA, [KANSAS, GULF_OF_MEXICO]) > 10)
         self.assertGreater(marked(shot, MAP_AREA, [KANSAS, GULF_OF_MEXICO]), 10)
         self.s.click(*GULF_OF_MEXICO)
         self.s.wait(lambda: self.s.message() == "", 10, "the message bar kept %r" % self.s.message())
@@ -136,7 +145,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
             self.s.click(x, y, settle=0.6)
         self.s.double_click(*POLYGON[-1])
         self.finish_new_object("Object Settings")
-        shot = self.s.screen("new-polygon")
+        shot = self.screen_when("new-polygon", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3)
         self.assertColourAt(shot, (POLYGON[0][0] + POLYGON[1][0]) // 2, 675, WHITE, msg="unfilled inside")
 
@@ -147,7 +156,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click(*POLYLINE[1], settle=0.6)
         self.s.double_click(*POLYLINE[1])
         self.finish_new_object("Object Settings")
-        shot = self.s.screen("new-polyline")
+        shot = self.screen_when("new-polyline", lambda sh: sh.count(near(POLYLINE_MIDDLE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYLINE_MIDDLE, 3), BLACK), 3)
 
     def test_08_new_point_appears_where_placed(self):
@@ -155,7 +164,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.palette_tool("symbol")
         self.s.click(*POINT)
         self.finish_new_object("Point Settings")
-        shot = self.s.screen("new-point")
+        shot = self.screen_when("new-point", lambda sh: marked(sh, near(POINT, 10)) > 10)
         self.assertGreater(marked(shot, near(POINT, 10)), 10, "the new point is not highlighted")
         # Deselected, its symbol stays.
         self.s.click(*GULF_OF_MEXICO)
@@ -180,12 +189,12 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click_control(box, 1)
         self.s.wait_no_window(title="Object Settings")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("colour-changed")
+        shot = self.screen_when("colour-changed", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)
         self.assertEqual(shot.count(near(POLYGON_EDGE, 3), BLACK), 0, "the side is still black")
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), test=lambda p: p not in PLAIN), 3)
         self.s.key("ctrl+z")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("colour-undone")
+        shot = self.screen_when("colour-undone", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3, "Undo did not bring the black back")
 
     def test_10_delete_and_undo(self):
@@ -193,12 +202,12 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.key("Delete")
         self.s.wait_idle(1.5)
         self.dismiss_alerts("^$")
-        shot = self.s.screen("deleted")
+        shot = self.screen_when("deleted", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)
         self.assertEqual(shot.count(near(POLYGON_EDGE, 3), BLACK), 0, "the deleted polygon is still drawn")
         self.assertGreater(shot.count(near(POLYLINE_MIDDLE, 3), BLACK), 3, "the polyline went too")
         self.s.key("ctrl+z")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("undeleted")
+        shot = self.screen_when("undeleted", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3, "Undo did not bring the polygon back")
 
 
