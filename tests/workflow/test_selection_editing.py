@@ -64,12 +64,17 @@ class SelectionEditing(veldran_session.WorkflowTest):
             time.sleep(0.5)
         return self.s.screen(label)
 
-    def palette_tool(self, tool):
+    def tool_cell(self, tool):
+        """The screen rectangle of the tool's cell in the palette."""
         main = self.s.main_window()
         palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
         self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
-        left, top = palette[0].rect[0], palette[0].rect[1]
-        self.s.click(left + 19, top + TOOL_Y[tool] + 15)
+        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
+        return (left, top, left + 31, top + 31)
+
+    def palette_tool(self, tool):
+        left, top, right, bottom = self.tool_cell(tool)
+        self.s.click((left + right) // 2, (top + bottom) // 2)
 
     def dismiss_alerts(self, keep):
         for w in self.s.dialogs():
@@ -119,6 +124,8 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.wait(lambda: self.s.message() == "", 10, "the message bar kept %r" % self.s.message())
 
     def test_05_unlock_a_layer_in_the_layer_list(self):
+        polygon_tool = self.tool_cell("polygon")
+        self.assertEqual(self.s.screen().count(polygon_tool, BLACK), 0, "editing tools before any layer is unlocked")
         self.s.key("ctrl+l")
         box = self.s.wait_window(title="Layer List")
         self.s.click_control(box, 37)  # draw order: States first
@@ -134,7 +141,8 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click_control(box, 1)
         self.s.wait_no_window(title="Layer List")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("after-layer-list")
+        shot = self.screen_when("after-layer-list", lambda sh: sh.count(polygon_tool, BLACK) > 10)
+        self.assertGreater(shot.count(polygon_tool, BLACK), 10, "the palette shows no editing tools")
         self.assertColourAt(shot, *TEXAS, GREY)
 
     def test_06_new_polygon_appears_where_drawn(self):
