@@ -7,6 +7,7 @@ polygon's colour and Undo brings it back, Delete takes it away and Undo
 brings it back."""
 
 import re
+import time
 
 import veldran_session
 from veldran_session import GREY, WHITE, BLACK
@@ -55,12 +56,25 @@ def marked(shot, rect, away_from=()):
 class SelectionEditing(veldran_session.WorkflowTest):
     name = "selection_editing"
 
-    def palette_tool(self, tool):
+    def screen_when(self, label, ready, timeout=10):
+        """A screenshot once ready(shot) holds, or after timeout seconds: a
+        loaded machine may paint late, but nothing here asks it to repaint."""
+        deadline = time.time() + timeout
+        while not ready(self.s.screen()) and time.time() < deadline:
+            time.sleep(0.5)
+        return self.s.screen(label)
+
+    def tool_cell(self, tool):
+        """The screen rectangle of the tool's cell in the palette."""
         main = self.s.main_window()
         palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
         self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
-        left, top = palette[0].rect[0], palette[0].rect[1]
-        self.s.click(left + 19, top + TOOL_Y[tool] + 15)
+        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
+        return (left, top, left + 31, top + 31)
+
+    def palette_tool(self, tool):
+        left, top, right, bottom = self.tool_cell(tool)
+        self.s.click((left + right) // 2, (top + bottom) // 2)
 
     def dismiss_alerts(self, keep):
         for w in self.s.dialogs():
@@ -83,7 +97,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click(*TEXAS)
         self.s.wait_message(r"^Texas \(States, United States\)")
         self.s.wait_idle(1.0)
-        shot = self.s.screen("texas-selected")
+        shot = self.screen_when("texas-selected", lambda sh: marked(sh, (320, 430, 610, 730), [TEXAS]) > 10)
         # Texas spans about 330..600 x 440..720 on this view.
         self.assertGreater(marked(shot, (320, 430, 610, 730), [TEXAS]), 10)
         self.assertEqual(marked(shot, (41, 58, 300, 400)), 0, "tags far from Texas")
@@ -104,12 +118,14 @@ class SelectionEditing(veldran_session.WorkflowTest):
         count = int(self.s.wait_message(r"^(\d+) objects? selected").group(1))
         self.assertGreaterEqual(count, 2, self.s.message())
         self.s.wait_idle(1.0)
-        shot = self.s.screen("band-selected")
+        shot = self.screen_when("band-selected", lambda sh: marked(sh, MAP_AREA, [KANSAS, GULF_OF_MEXICO]) > 10)
         self.assertGreater(marked(shot, MAP_AREA, [KANSAS, GULF_OF_MEXICO]), 10)
         self.s.click(*GULF_OF_MEXICO)
         self.s.wait(lambda: self.s.message() == "", 10, "the message bar kept %r" % self.s.message())
 
     def test_05_unlock_a_layer_in_the_layer_list(self):
+        polygon_tool = self.tool_cell("polygon")
+        self.assertEqual(self.s.screen().count(polygon_tool, BLACK), 0, "editing tools before any layer is unlocked")
         self.s.key("ctrl+l")
         box = self.s.wait_window(title="Layer List")
         self.s.click_control(box, 37)  # draw order: States first
@@ -125,7 +141,8 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click_control(box, 1)
         self.s.wait_no_window(title="Layer List")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("after-layer-list")
+        shot = self.screen_when("after-layer-list", lambda sh: sh.count(polygon_tool, BLACK) > 10)
+        self.assertGreater(shot.count(polygon_tool, BLACK), 10, "the palette shows no editing tools")
         self.assertColourAt(shot, *TEXAS, GREY)
 
     def test_06_new_polygon_appears_where_drawn(self):
@@ -136,7 +153,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
             self.s.click(x, y, settle=0.6)
         self.s.double_click(*POLYGON[-1])
         self.finish_new_object("Object Settings")
-        shot = self.s.screen("new-polygon")
+        shot = self.screen_when("new-polygon", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3)
         self.assertColourAt(shot, (POLYGON[0][0] + POLYGON[1][0]) // 2, 675, WHITE, msg="unfilled inside")
 
@@ -147,7 +164,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click(*POLYLINE[1], settle=0.6)
         self.s.double_click(*POLYLINE[1])
         self.finish_new_object("Object Settings")
-        shot = self.s.screen("new-polyline")
+        shot = self.screen_when("new-polyline", lambda sh: sh.count(near(POLYLINE_MIDDLE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYLINE_MIDDLE, 3), BLACK), 3)
 
     def test_08_new_point_appears_where_placed(self):
@@ -155,7 +172,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.palette_tool("symbol")
         self.s.click(*POINT)
         self.finish_new_object("Point Settings")
-        shot = self.s.screen("new-point")
+        shot = self.screen_when("new-point", lambda sh: marked(sh, near(POINT, 10)) > 10)
         self.assertGreater(marked(shot, near(POINT, 10)), 10, "the new point is not highlighted")
         # Deselected, its symbol stays.
         self.s.click(*GULF_OF_MEXICO)
@@ -180,12 +197,12 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.click_control(box, 1)
         self.s.wait_no_window(title="Object Settings")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("colour-changed")
+        shot = self.screen_when("colour-changed", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)
         self.assertEqual(shot.count(near(POLYGON_EDGE, 3), BLACK), 0, "the side is still black")
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), test=lambda p: p not in PLAIN), 3)
         self.s.key("ctrl+z")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("colour-undone")
+        shot = self.screen_when("colour-undone", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3, "Undo did not bring the black back")
 
     def test_10_delete_and_undo(self):
@@ -193,12 +210,12 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.key("Delete")
         self.s.wait_idle(1.5)
         self.dismiss_alerts("^$")
-        shot = self.s.screen("deleted")
+        shot = self.screen_when("deleted", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)
         self.assertEqual(shot.count(near(POLYGON_EDGE, 3), BLACK), 0, "the deleted polygon is still drawn")
         self.assertGreater(shot.count(near(POLYLINE_MIDDLE, 3), BLACK), 3, "the polyline went too")
         self.s.key("ctrl+z")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("undeleted")
+        shot = self.screen_when("undeleted", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) > 3)
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3, "Undo did not bring the polygon back")
 
 
