@@ -9,6 +9,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
@@ -114,6 +115,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   i32 warned = ExtendMapWarned;
   ExtendMapWarned = 1;
   DeferLayerFileImages = 1;
+  BeginLayerFileBatch();
   ImportRecord rec = {};
   i32 status = noErr;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
@@ -148,6 +150,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   EndImportStore();
   ExtendMapWarned = warned;
   DeferLayerFileImages = 0;
+  EndLayerFileBatch();  // the images were deferred: the recount below writes them
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);
   i32 flush = FlushBufferedFiles();

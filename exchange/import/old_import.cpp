@@ -19,6 +19,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_record.h"
 #include "store/tables/layer_table.h"
@@ -218,6 +219,9 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
   }
   i32 warned = ExtendMapWarned;
   ExtendMapWarned = 1;
+  // Every object of the file is one edit of its layer files: each .LYR is
+  // written once for all of them.
+  BeginLayerFileBatch();
   bool formatError = lines.empty();
   i32 storeError = noErr;
   MapRecord* map = MapAt(mapIndex);
@@ -398,6 +402,8 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
               kShowAdd, nullptr);
   }
   ExtendMapWarned = warned;
+  i32 closed = EndLayerFileBatch();
+  if (!storeError) storeError = closed;
   if (o.select) EndSelectingObjects();
   // Layers made here are locked once their records are in.
   for (i32 layerID : createdLayers) {

@@ -13,6 +13,7 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -113,7 +114,7 @@ std::vector<WPoint> JoinPolylinePoints(const std::vector<WPoint>& a, const std::
   return Chain(a, Reversed(b));
 }
 
-void ConnectTwoPolylines() {
+static void JoinSelectedPolylines() {
   JoinSource a, b;
   i32 err = noErr;
   bool two = CountSelectedObjects() == 2;
@@ -181,4 +182,12 @@ void ConnectTwoPolylines() {
   SelectNewObject(a.ref.mapID, a.ref.layerID, position);
   gSettings.UndoKind = deletion;
   DisposeHandle(kept.list);
+}
+
+void ConnectTwoPolylines() {
+  // The join and the deletion of both originals are one edit: each layer
+  // file's .LYR is written once for it.
+  BeginLayerFileBatch();
+  JoinSelectedPolylines();
+  EndLayerFileBatch();
 }

@@ -12,9 +12,11 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
+#include "toolbox/memory/tech_error.h"
 #include "toolbox/text/program_time.h"
 
 namespace {
@@ -106,6 +108,30 @@ i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* pre
 
 i32 TextLength(const char* s) { return s ? (i32)strlen(s) : 0; }
 
+// A creation changes its layer file's count and then its bounds: the .LYR
+// takes both in one image once the object is complete, not one image for
+// each. Hold returns what to give back to Release (already held by an
+// import, which recounts at its end).
+i32 HoldLayerFileImages() {
+  i32 held = DeferLayerFileImages;
+  DeferLayerFileImages = 1;
+  return held;
+}
+
+void ReleaseLayerFileImages(i32 held) { DeferLayerFileImages = held; }
+
+// The one image of a creation; nothing while an outer hold is on.
+i32 WriteCreatedObjectImage(i32 mapID, i32 layerID, i32 held) {
+  if (held) return noErr;
+  i32 mi = MapIDToIndex(mapID);
+  i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, layerID);
+  if (fi < 0) {
+    ReportTechError("CreateObject()", "LayerIDToFileIndex()", kFailed);
+    return kFailed;
+  }
+  return WriteLayerFileImage(*LayerFileAt(mi, fi));
+}
+
 }  // namespace
 
 i32 WriteObjectAttributes(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
@@ -130,16 +156,22 @@ i32 CreateObject(ObjectParams p) {
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 position = -1;
+  i32 held = HoldLayerFileImages();
   i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
                               (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
                               p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0, &position);
-  if (err) return err;
+  if (err) {
+    ReleaseLayerFileImages(held);
+    return err;
+  }
   if (!hadFile) {
     SaveLayerFileFigures(p.mapID, p.layerID, &before);
     before.count -= 1;  // the file was made for this object
   }
   err = WriteAttributesInPlace(p.mapID, p.layerID, position, p.prefix, p.name, p.key1, p.key3, &p.graphics, p.cfcc,
                                &p.place, &p.colourWord, &p.rect, 0, 0, p.text, p.points);
+  ReleaseLayerFileImages(held);
+  if (!err) err = WriteCreatedObjectImage(p.mapID, p.layerID, held);
   if (err) {
     DiscardNewObject(p.mapID, p.layerID, position, before);
     return err;

@@ -13,6 +13,7 @@
 #include "store/records/typed_io.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/summary_walks.h"
@@ -136,7 +137,10 @@ i32 RecoverDeletedObjects() {
   gSourceLayer = source;
   gTargetLayer = LayerAt(targetIndex)->layerID;
   gUndeleted = 0;
+  // The copies are one edit: each layer file's .LYR is written once for all of them.
+  BeginLayerFileBatch();
   ForEachLayerFile(RecoverDeletedObjectsInLayerFile, nullptr, 2, 1, 1);
+  EndLayerFileBatch();
   if (gUndeleted <= 0) {
     DeleteLayerFromMap(-1, gTargetLayer, 1);
     snprintf(text, sizeof text, "No objects were recovered.");
