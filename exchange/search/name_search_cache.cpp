@@ -69,6 +69,7 @@ bool ReadSummaries(CachedLayerFile* e, i32* status) {
       r.keyRanks = KeyRanksOf(r.key, 4, &mask);
       r.zeroRect = EqualWRects(rec.rect, ZeroWRect) ? 1 : 0;
       r.hayAt = -1;
+      r.fullAt = -1;
       e->records.push_back(r);
       if (r.position >= 0) e->unread++;
     }
@@ -146,6 +147,25 @@ void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u3
   auto last = std::upper_bound(first, e->byKeyRanks.end(), lo + span);
   out->assign(e->byKey.begin() + (first - e->byKeyRanks.begin()), e->byKey.begin() + (last - e->byKeyRanks.begin()));
   std::sort(out->begin(), out->end());
+}
+
+const char* StartsWithTextsOf(CachedLayerFile* e, CachedNameRecord* r) {
+  if (r->fullAt < 0) {
+    const char* prefix = e->pool.data() + r->nameAt;
+    const char* name = prefix + std::strlen(prefix) + 1;
+    char full[256], cut[128];
+    if (!name[0]) {
+      std::snprintf(full, sizeof full, "%s", UntitledText());
+      std::snprintf(cut, sizeof cut, "%s", UntitledText());
+    } else {
+      std::snprintf(full, sizeof full, "%s %s", prefix, name);
+      std::snprintf(cut, sizeof cut, "%s", name);
+    }
+    r->fullAt = (i32)e->pool.size();
+    e->pool.append(full).push_back(0);
+    e->pool.append(cut).push_back(0);
+  }
+  return e->pool.data() + r->fullAt;
 }
 
 void DropNameSearchCache() { Entries().clear(); }

@@ -20,7 +20,8 @@ struct CachedNameRecord {
   u8 aliases;
   u8 nameRead;     // 1 when the prefix and name are in the pool at nameAt
   i32 nameAt;
-  i32 hayAt;  // the upper-cased full text that "contains" looks in, or -1
+  i32 hayAt;   // the upper-cased full text that "contains" looks in, or -1
+  i32 fullAt;  // the full text and the name that "starts with" compares, or -1
 };
 
 struct CachedLayerFile {
@@ -42,6 +43,9 @@ void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u3
 // the full text of the walk's name test (prefix, blank, name; "untitled"
 // for an empty name), cut and upper-cased as ContainsNoCase does. Kept.
 const char* ContainsHayOf(CachedLayerFile* e, CachedNameRecord* r);
+// The full text and then the name as the walk's "starts with" compares
+// them ("untitled" for both when the name is empty), one after the other.
+const char* StartsWithTextsOf(CachedLayerFile* e, CachedNameRecord* r);
 
 // The entry of the layer file, read again when the file changed; null when
 // its .SUM cannot be read in one go (the caller walks it as before), with

@@ -267,6 +267,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
   const bool nameTest = w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains;
   const bool rankFilter = w.keyFilter && w.keyLength > 0;
   // "Contains" as ContainsNoCase tests it: both texts cut to 255 characters and upper-cased.
+  const i16 textLength = (i16)std::strlen(w.text);
   char needle[256];
   std::snprintf(needle, sizeof needle, "%s", w.text);
   UppercaseText(needle);
@@ -304,9 +305,11 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
       if (w.criterion == kCriterionContains) {
         if (!std::strstr(ContainsHayOf(e, &r), needle)) continue;
       } else {
-        const char* prefix = e->pool.data() + r.nameAt;
-        const char* name = prefix + std::strlen(prefix) + 1;
-        if (!NamePassesTest(prefix, name, w.criterion, w.text, 1)) continue;
+        // NamePassesTest's comparisons on texts made once.
+        const char* full = StartsWithTextsOf(e, &r);
+        const char* name = full + std::strlen(full) + 1;
+        if (CompareCollated(full, w.text, textLength, 0) != 0 && CompareCollated(name, w.text, textLength, 0) != 0)
+          continue;
       }
     }
     CollectionEntry row = {w.mapID, (i16)w.layerID, flags, r.position, {r.key[0], r.key[1], r.key[2], r.key[3]}};
