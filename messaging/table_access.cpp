@@ -153,7 +153,7 @@ bool LockTables(DWORD timeoutMs) {
     // processor to them.
     if (tries < 64)
       YieldProcessor();
-    else if (tries < 256)
+    else if (tries < 4096)
       SwitchToThread();
     else
       Sleep(1);

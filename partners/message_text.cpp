@@ -94,9 +94,14 @@ void ReportMissingKey(const char* key) {
 // what fills the table.
 i32 OfferWhileTableFull(SendProc send, const char* target, const char* text, i32 result) {
   DWORD start = GetTickCount();
-  while (result == kFailed && GetTickCount() - start < kFullTableRetryMs && IACAppIsRunning(target)) {
+  for (int tries = 0; result == kFailed && GetTickCount() - start < kFullTableRetryMs && IACAppIsRunning(target);
+       tries++) {
     FetchIACMessagesWhileRoom();
-    Sleep(2);
+    // The receivers usually need only to be given the processor.
+    if (tries < 20)
+      SwitchToThread();
+    else
+      Sleep(1);
     result = (i32)send(target, text, 0, kVeldranName, 0);
   }
   return result;

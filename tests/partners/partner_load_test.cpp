@@ -162,7 +162,7 @@ TEST_F(PartnerLoad, FourPartnersSendingUnpacedGetEveryAnswerInOrderWithoutABox) 
   DWORD elapsed = GetTickCount() - start;
   KillTimer(window_, kDrainTimer);
 
-  long answered = 0, medianSum = 0, worstP99 = 0, refusals = 0;
+  long answered = 0, medianSum = 0, worstP99 = 0, refusals = 0, polled = 0;
   for (size_t i = 0; i < reports.size(); i++) {
     SCOPED_TRACE(std::string(signatures[i]) + ": " + reports[i]);
     EXPECT_EQ(Figure(reports[i], "answered"), kRequests);
@@ -171,16 +171,17 @@ TEST_F(PartnerLoad, FourPartnersSendingUnpacedGetEveryAnswerInOrderWithoutABox) 
     medianSum += Figure(reports[i], "median_us");
     worstP99 = std::max(worstP99, Figure(reports[i], "p99_us"));
     refusals += Figure(reports[i], "refusals");
+    polled += Figure(reports[i], "polled");
     EXPECT_EQ(partners[i]->Call("boxes"), "") << "the library showed no box in the partner";
   }
   EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : script.boxes[0].text);
   EXPECT_LE(gMostQueued, (int)kIncomingQueueSize);
   printf(
       "[ figures  ] 4 partners x %d requests, unpaced: answered %ld of %d in %lu ms; round trip median %.1f ms "
-      "(mean of the partners' medians), p99 %.1f ms (worst partner); %ld table-full refusals retried; most "
-      "queued %d; load %s\n",
+      "(mean of the partners' medians), p99 %.1f ms (worst partner); %ld table-full refusals retried; %ld "
+      "answers found by a partner's poll, not its wake-up; most queued %d; load %s\n",
       kRequests, answered, 4 * kRequests, (unsigned long)elapsed, medianSum / 4 / 1000.0, worstP99 / 1000.0, refusals,
-      gMostQueued, MachineLoad().c_str());
+      polled, gMostQueued, MachineLoad().c_str());
   RecordProperty("answered", (int)answered);
   RecordProperty("median_us", (int)(medianSum / 4));
   RecordProperty("p99_us", (int)worstP99);

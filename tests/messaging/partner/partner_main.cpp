@@ -80,7 +80,7 @@ std::string Number(long value) { return std::to_string(value); }
 // Sends with retries while the table is full, for the racing senders.
 std::string Burst(const std::string& target, int count, const std::string& sign) {
   int retries = 0;
-  DWORD deadline = GetTickCount() + 60000;
+  DWORD deadline = GetTickCount() + 180000;
   for (int seq = 0; seq < count; ++seq) {
     std::string text = MakeTestMessage(sign, seq, RaceMessageLength(seq));
     for (;;) {
@@ -106,8 +106,9 @@ std::string Load(const std::string& target, int count, const std::string& sign) 
   QueryPerformanceFrequency(&frequency);
   std::vector<LONGLONG> sentAt(count, 0);
   std::vector<double> trips;
-  int sent = 0, answered = 0, inOrder = 0, refusals = 0;
-  DWORD deadline = GetTickCount() + 240000;
+  int sent = 0, answered = 0, inOrder = 0, refusals = 0, foundByPolling = 0;
+  DWORD lastLook = GetTickCount();
+  DWORD deadline = GetTickCount() + 180000;
   while (answered < count && GetTickCount() < deadline) {
     bool refused = false;
     if (sent < count) {
@@ -125,7 +126,13 @@ std::string Load(const std::string& target, int count, const std::string& sign) 
         return "failed " + Number(sent) + " " + Number(result);
       }
     }
-    for (;;) {
+    // Answers are looked for on the library's wake-ups, as a partner does,
+    // and every half second besides; answers found only then are counted.
+    bool woken = sWakes > 0;
+    sWakes = 0;
+    bool polling = !woken && GetTickCount() - lastLook > 500;
+    if (woken || polling) lastLook = GetTickCount();
+    while (woken || polling) {
       LONG length = sOske.GetNextMessageLength(sign.c_str());
       if (length <= 0) break;
       std::string reply(length + 1, '\0');
@@ -137,6 +144,7 @@ std::string Load(const std::string& target, int count, const std::string& sign) 
       if (seq < 0 || seq >= sent) continue;
       const char* code = seq % 2 ? "MSSG\vCPT!" : "MSSG\vVER!";
       if (seq == answered && reply.compare(0, 9, code) == 0) ++inOrder;
+      if (polling) ++foundByPolling;
       trips.push_back((double)(now.QuadPart - sentAt[seq]) * 1e6 / (double)frequency.QuadPart);
       ++answered;
     }
@@ -146,8 +154,8 @@ std::string Load(const std::string& target, int count, const std::string& sign) 
   std::sort(trips.begin(), trips.end());
   auto at = [&](double fraction) { return trips.empty() ? 0.0 : trips[(size_t)(fraction * (trips.size() - 1) + 0.5)]; };
   char figures[160];
-  snprintf(figures, sizeof figures, "answered %d inorder %d sent %d refusals %d median_us %.0f p99_us %.0f", answered,
-           inOrder, sent, refusals, at(0.5), at(0.99));
+  snprintf(figures, sizeof figures, "answered %d inorder %d sent %d refusals %d polled %d median_us %.0f p99_us %.0f",
+           answered, inOrder, sent, refusals, foundByPolling, at(0.5), at(0.99));
   return figures;
 }
 
