@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/import/import_rollback.h"
 #include "render/draw_state.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
@@ -84,14 +85,17 @@ i32 RecountMarked(LayerFileRecord file, void*) {
   return file.importMark ? RecountLayerFile(file.mapID, file.layerID) : 0;
 }
 
-// One record: read, then stored. *done 1 at a GENERATE file's final END.
+// One record: read, then stored. *done 1 at a GENERATE file's final END;
+// *storeFailed 1 when the record was read but could not be stored.
 i32 ImportObject(ImportReader* reader, ImportReader* dat, ImportRecord* rec, i32 passFile, ImportOutcome* out,
-                 i32* done) {
+                 i32* done, i32* storeFailed) {
   *done = 0;
   i32 err = ImportFileKind == kImportFileQIE ? ReadQIERecord(reader, rec, passFile)
                                              : ReadGenerateRecord(reader, dat, ImportFileKind, rec, done);
   if (err || *done) return err;
-  return StoreImportRecord(rec, out);
+  err = StoreImportRecord(rec, out);
+  *storeFailed = err != 0;
+  return err;
 }
 
 i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* file, BufferedFile* pass) {
@@ -111,6 +115,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     if (datFile.ref) BeginImportReader(&dat, &datFile, 0);
   }
   BeginImportStore();
+  BeginImportRollback();
   // New objects may lie outside their map's border; no dialog interrupts the import for it.
   i32 warned = ExtendMapWarned;
   ExtendMapWarned = 1;
@@ -118,6 +123,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   BeginLayerFileBatch();
   ImportRecord rec = {};
   i32 status = noErr;
+  i32 storeFailed = 0;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
   for (;;) {
     const i32 alerts = ImportAlertCount;
@@ -133,7 +139,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     UngetImportToken(&reader, kind);
     ImportOutcome out;
     i32 done = 0;
-    status = ImportObject(&reader, datFile.ref ? &dat : nullptr, &rec, pass != nullptr, &out, &done);
+    status = ImportObject(&reader, datFile.ref ? &dat : nullptr, &rec, pass != nullptr, &out, &done, &storeFailed);
     if (status || done) break;
     if (pass && WritePassLine(pass, rec, out) != noErr) {
       ImportErrorAlert(kPassWriteError);
@@ -154,6 +160,10 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);
   i32 flush = FlushBufferedFiles();
+  // A write that failed leaves the layer files as they were before the
+  // import; a Stop or a wrong record keeps what was stored before it.
+  if (storeFailed || end || flush) RollBackImport();
+  EndImportRollback();
   SaveAllState();
   if (!status) status = end ? end : flush;
   SetUseAlertBox(1);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/import/import_rollback.h"
 #include "render/hit_test/edit_permission.h"
 #include "store/edits/object_create.h"
 #include "store/records/object_delete.h"
@@ -294,9 +295,11 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   if (fileIndex < 0) {
     ShowProgressLine(kMsgCreatingLayerFile, layer->name, map->name);
     err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
+    if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex);
     if (err) return err;
     LayerFileAt(mapIndex, fileIndex)->importMark = 2;
   } else if (LayerFileAt(mapIndex, fileIndex)->importMark != 2) {
+    if ((err = KeepLayerFileForRollback(mapIndex, fileIndex)) != 0) return err;
     LayerFileAt(mapIndex, fileIndex)->importMark = 1;
   }
 

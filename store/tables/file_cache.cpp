@@ -70,6 +70,18 @@ i32 CloseBufferedFiles() {
 
 void CloseBufferedFilesAtEnd() { CloseBufferedFiles(); }
 
+void DiscardBufferedFiles() {
+  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  for (FileCacheSet* set : sets)
+    for (CacheSlot& s : set->slot) {
+      if (!IsOpen(s)) continue;
+      // A change being undone must not reach the disk on the way out.
+      s.file.dirty = 0;
+      FSCloseBuf(&s.file);
+      FreeKey(&s);
+    }
+}
+
 void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
   FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
   for (FileCacheSet* set : sets)

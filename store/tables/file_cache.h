@@ -45,6 +45,7 @@ i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outM
 
 i32 FlushBufferedFiles();                // writes back dirty buffers; the first failure
 i32 CloseBufferedFiles();                // closes every open file; the first failure (each reported)
+void DiscardBufferedFiles();             // closes every open file, dropping changes not yet written
 i32 ShrinkBufferedFiles(i32 firstSlot);  // buffers over 1024 bytes cut to 1024 from firstSlot on
 void CloseBufferedFilesAtEnd();          // CloseBufferedFiles for EndReadOnlyFiles
 // Closes the slots of both sets that hold the layer file (mapID, layerID)

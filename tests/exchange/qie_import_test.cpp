@@ -5,6 +5,7 @@
 
 #include "exchange/export/export_object.h"
 #include "import_fixture.h"
+#include "support/file_change_faults.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/current_user.h"
@@ -300,6 +301,86 @@ TEST_F(ImportTest, BadTokenBetweenRecordsEndsTheImportAsItsAlertSays) {
     EXPECT_NE(script.boxes[0].text.find(c.alert), std::string::npos) << script.boxes[0].text;
     EXPECT_NE(script.boxes[0].text.find(c.line), std::string::npos) << script.boxes[0].text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+const char kTwoDocks[] =
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 1\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A1\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.400000 37.800000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 2\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A2\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.300000 37.700000\r\n";
+// A third dock, and the first one again (replaced under the same ID).
+const char kMoreDocks[] =
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 3\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A3\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.200000 37.600000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 1b\" 0 \"Piers\" \"Harbor\" POINT \"00000000000000A1\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.450000 37.850000\r\n";
+
+// The layer file's .OBJ cannot be written: the import fails and every
+// file of the layer file is as it was, rather than a .SUM naming an object
+// that is not there and a .LYR counting it.
+TEST_F(ImportTest, ImportOntoALayerFileThatCannotBeWrittenLeavesItAsItWas) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kTwoDocks), 0) << Shown(script);
+  }
+  ASSERT_EQ(LiveObjects().size(), 2u);
+  auto before = MapFiles();
+  std::string obj;
+  for (const auto& f : before)
+    if (f.first.size() > 4 && f.first.substr(f.first.size() - 4) == ".OBJ") obj = f.first;
+  ASSERT_FALSE(obj.empty());
+  CloseBufferedFiles();
+  SetFileAttributesA(PathOf(obj).c_str(), FILE_ATTRIBUTE_READONLY);
+  AlertScript script;
+  EXPECT_NE(Import(kMoreDocks, "more.QIE"), 0);
+  SetFileAttributesA(PathOf(obj).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(script.boxes.empty());
+  EXPECT_EQ(MapFiles(), before);
+  EXPECT_EQ(LiveObjects().size(), 2u);
+}
+
+// Every change the import makes to the disk fails in turn: the layer file
+// it imports onto stays byte for byte and the failure is reported.
+TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsItWas) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kTwoDocks), 0) << Shown(script);
+  }
+  CloseBufferedFiles();
+  const auto before = MapFiles();
+  const FolderImage folder = TakeFolderImage(PathOf(""));
+  // Each run starts from the same folder and tables, since a run whose
+  // failed change was not the import's own has imported.
+  int runs = 0;
+  for (int n = 1; n < 400; ++n) {
+    ResetTables();
+    RestoreFolderImage(PathOf(""), folder);
+    LoadTree();
+    UnlockLayers();
+    AlertScript script;
+    FailNthFileChange(n);
+    int status = Import(kMoreDocks, "more.QIE");
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    CloseBufferedFiles();
+    if (!hit) break;
+    ++runs;
+    if (status == 0) {
+      // The failed change was no write of the layer file (the settings).
+      EXPECT_EQ(LiveObjects().size(), 3u) << "change " << n;
+      continue;
+    }
+    EXPECT_EQ(MapFiles(), before) << "change " << n;
+    EXPECT_FALSE(script.boxes.empty()) << "change " << n;
+    EXPECT_EQ(LiveObjects().size(), 2u) << "change " << n;
+  }
+  EXPECT_GT(runs, 3);
+  EXPECT_EQ(LiveObjects().size(), 3u) << "the run without a fault imports";
+  EXPECT_NE(MapFiles(), before);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "toolbox/files/buffered_file.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/write_faults.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -252,6 +254,47 @@ TEST_F(BufferedFiles, ReadOnlyLevelsNest) {
   ASSERT_EQ(FSWriteBuf(&bf, &count, "Y"), 0);
   EXPECT_EQ(FSCloseBuf(&bf), 0);
   EXPECT_EQ(gEndCalls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window whose write-back failed keeps its changes: giving the buffer up
+// or closing afterwards writes them, where taking it for clean lost them.
+TEST_F(BufferedFiles, AWindowThatCouldNotBeWrittenKeepsItsChanges) {
+  WriteRaw("f", "");
+  BufferedFile bf;
+  Open(&bf, "f", 64);
+  i32 count = 10;
+  ASSERT_EQ(FSWriteBuf(&bf, &count, "0123456789"), 0);
+  FailNthFileChange(1);
+  EXPECT_NE(FSWriteIfDirtyBuf(&bf), 0);
+  EXPECT_EQ(FileChangeFaultHit(), 1);
+  FailNthFileChange(0);
+  EXPECT_EQ(FSResizeBuf(&bf, 128, 0), 0);  // writes the window before letting it go
+  EXPECT_EQ(ReadRaw("f"), "0123456789");
+  ASSERT_EQ(FSCloseBuf(&bf), 0);
+  EXPECT_EQ(ReadRaw("f"), "0123456789");
+}
+
+// The seam counts each change and fails only the one armed.
+TEST_F(BufferedFiles, TheFaultSeamFailsOnlyTheArmedChange) {
+  WriteRaw("f", "");
+  FileRef ref = 0;
+  ASSERT_EQ(hopendf(0, Dir(), "f", kOpenReadWrite, &ref), 0);
+  FailNthFileChange(2);
+  i32 count = 1;
+  EXPECT_EQ(FSWrite(ref, &count, "a"), 0);
+  count = 1;
+  EXPECT_EQ(FSWrite(ref, &count, "b"), -1);
+  EXPECT_EQ(count, 0);
+  count = 1;
+  EXPECT_EQ(FSWrite(ref, &count, "c"), 0);
+  EXPECT_EQ(CountFileChanges(), 3);
+  FailNthFileChange(0);
+  FSClose(ref);
+  EXPECT_EQ(ReadRaw("f"), "ac");
 }
 
 }  // namespace

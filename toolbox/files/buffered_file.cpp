@@ -178,12 +178,17 @@ i32 FSReadLineBuf(char* destination, i32 maxCount, BufferedFile* bf) {
 
 i32 FSWriteIfDirtyBuf(BufferedFile* bf) {
   if (bf->cursor < 0 || !bf->dirty) return 0;
-  bf->dirty = 0;
   i32 count = bf->fileLength - bf->windowOffset;
   if (count > bf->bufferSize) count = bf->bufferSize;
-  if (count <= 0) return 0;
+  if (count <= 0) {
+    bf->dirty = 0;
+    return 0;
+  }
   i32 status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
   if (status == 0) status = FSWrite(bf->ref, &count, Window(bf));
+  // A window that could not be written keeps its changes: a caller that
+  // tries again (or gives the buffer up) must not take it for clean.
+  if (status == 0) bf->dirty = 0;
   return status;
 }
 

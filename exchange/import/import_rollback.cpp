@@ -1,0 +1,159 @@
+#include "exchange/import/import_rollback.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "store/tables/file_cache.h"
+#include "store/tables/map_table.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/file_errors.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/tech_error.h"
+
+namespace {
+
+constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
+
+struct KeptFile {
+  bool present;
+  Handle bytes;  // 0 when absent
+};
+
+struct KeptLayerFile {
+  i32 mapID, layerID;
+  VolumeIndex volume;
+  DirRef folder;
+  char baseName[32];
+  WRect bounds;
+  i32 objectCount;
+  KeptFile sum, lyr, sm2;
+  i32 objLength;
+};
+
+std::vector<KeptLayerFile> gKept;
+
+void Name(const KeptLayerFile& k, const char* extension, char* out, size_t size) {
+  snprintf(out, size, "%s%s", k.baseName, extension);
+}
+
+i32 Keep(const KeptLayerFile& k, const char* extension, bool optional, KeptFile* out) {
+  char name[40];
+  Name(k, extension, name, sizeof name);
+  *out = {false, nullptr};
+  if (!ItemExists(k.volume, k.folder, name)) return optional ? 0 : -1;
+  i32 status = ReadFileContents(k.volume, k.folder, name, nullptr, 0, &out->bytes);
+  if (status != 0) {
+    ReportReadFileContentsError("KeepLayerFileForRollback()", status, k.volume, k.folder, name);
+    return status;
+  }
+  out->present = true;
+  return 0;
+}
+
+i32 Restore(const KeptLayerFile& k, const char* extension, const KeptFile& kept) {
+  char name[40], path[512];
+  Name(k, extension, name, sizeof name);
+  i32 status = 0;
+  if (kept.present)
+    status = WriteFileContents(k.volume, k.folder, name, kCreator, 0, nullptr, GetHandleSize(kept.bytes), kept.bytes);
+  else if (ItemExists(k.volume, k.folder, name))
+    status = hdelete(k.volume, k.folder, name);
+  if (status != 0)
+    ReportFileNotWritten("RollBackImport()", kept.present ? "WriteFileContents()" : "hdelete()", status,
+                         MakeFullPath(k.volume, k.folder, name, path), TakeLastFileError());
+  return status;
+}
+
+i32 CutObjectFile(const KeptLayerFile& k) {
+  char name[40], path[512];
+  Name(k, ".OBJ", name, sizeof name);
+  FileRef ref = 0;
+  i32 status = hopendf(k.volume, k.folder, name, kOpenReadWrite, &ref);
+  if (status == 0) {
+    i32 length = 0;
+    status = GetEOF(ref, &length);
+    // Objects are only ever appended: the bytes before the old end are the old file.
+    if (status == 0 && length > k.objLength) status = SetEOF(ref, k.objLength);
+    if (FSClose(ref) != 0 && status == 0) status = -1;
+  }
+  if (status != 0)
+    ReportFileNotWritten("RollBackImport()", "SetEOF()", status, MakeFullPath(k.volume, k.folder, name, path),
+                         TakeLastFileError());
+  return status;
+}
+
+void Free(KeptLayerFile* k) {
+  for (KeptFile* f : {&k->sum, &k->lyr, &k->sm2})
+    if (f->bytes) DisposeHandle(f->bytes);
+}
+
+}  // namespace
+
+void BeginImportRollback() { EndImportRollback(); }
+
+i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex) {
+  const LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
+  for (const KeptLayerFile& k : gKept)
+    if (k.mapID == file->mapID && k.layerID == file->layerID) return 0;
+  // What is kept must be what the disk holds, not what waits in a buffer.
+  i32 status = FlushBufferedFiles();
+  if (status != 0) return status;
+  KeptLayerFile k = {};
+  k.mapID = file->mapID;
+  k.layerID = file->layerID;
+  k.volume = file->volume;
+  k.folder = file->folder;
+  snprintf(k.baseName, sizeof k.baseName, "%s", file->baseName);
+  k.bounds = file->bounds;
+  k.objectCount = file->objectCount;
+  char obj[40];
+  Name(k, ".OBJ", obj, sizeof obj);
+  status = MyGetFileSize(k.volume, k.folder, obj, &k.objLength);
+  if (status != 0) ReportTechError("KeepLayerFileForRollback()", "MyGetFileSize()", status);
+  if (status == 0) status = Keep(k, ".SUM", false, &k.sum);
+  if (status == 0) status = Keep(k, ".LYR", true, &k.lyr);
+  if (status == 0) status = Keep(k, ".SM2", true, &k.sm2);
+  if (status != 0) {
+    Free(&k);
+    return status;
+  }
+  gKept.push_back(k);
+  return 0;
+}
+
+i32 CountLayerFilesKept() { return (i32)gKept.size(); }
+
+i32 RollBackImport() {
+  DiscardBufferedFiles();
+  i32 first = 0;
+  for (const KeptLayerFile& k : gKept) {
+    i32 status = CutObjectFile(k);
+    // The summary goes back first: it is what names objects in the .OBJ.
+    i32 sum = Restore(k, ".SUM", k.sum);
+    if (status == 0) status = sum;
+    i32 lyr = Restore(k, ".LYR", k.lyr);
+    if (status == 0) status = lyr;
+    i32 sm2 = Restore(k, ".SM2", k.sm2);
+    if (status == 0) status = sm2;
+    if (first == 0) first = status;
+    i32 mapIndex = MapIDToIndex(k.mapID);
+    i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
+    if (fileIndex >= 0) {
+      LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
+      file->bounds = k.bounds;
+      file->objectCount = k.objectCount;
+      if (file->blockBounds) {
+        DisposeHandle(file->blockBounds);
+        file->blockBounds = nullptr;
+      }
+    }
+  }
+  return first;
+}
+
+void EndImportRollback() {
+  for (KeptLayerFile& k : gKept) Free(&k);
+  gKept.clear();
+}
