@@ -17,7 +17,7 @@
 #include "render/view_shell.h"
 #include "shell/editing/polygon_geometry.h"
 #include "store/edits/object_create.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "store/records/object_file.h"
 #include "store/tables/bounds_change.h"

@@ -3,7 +3,7 @@
 
 #include "messaging/bridge16.h"
 #include "messaging/message_files.h"
-#include "messaging/message_text.h"
+#include "messaging/message_values.h"
 #include "messaging/oske_exports.h"
 #include "messaging/queueing.h"
 #include "messaging/registry.h"

@@ -15,7 +15,7 @@ i32 DispatchIACMessage(const char* message);
 i32 IsMapChangingMessage(const char* message);
 
 // The handler of a code (exactly four bytes, case and blanks count); null
-// for an unknown code or one whose handler is not built yet.
+// for an unknown code.
 IACHandler FindIACHandler(const char* code);
 // 1 when the code is in the command table.
 i32 IsKnownIACCode(const char* code);

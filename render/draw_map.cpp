@@ -8,7 +8,7 @@
 #include "geometry/proximity.h"
 #include "render/draw_progress.h"
 #include "render/latlong_grid.h"
-#include "render/layer_control.h"
+#include "render/partner_draw_codes.h"
 #include "render/map_images.h"
 #include "render/object_draw.h"
 #include "render/object_labels.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/drawing_engine_stub.h"
+#include "render/shell_drawing_calls.h"
 #include "render/view.h"
 #include "partners/incoming_queue.h"
 #include "shell/batch_runs.h"

@@ -10,7 +10,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/settings_file.h"
-#include "store/tables/shell_services_stub.h"
+#include "store/tables/shell_store_services.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"

@@ -2,7 +2,7 @@
 
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
-#include "render/drawing_engine_stub.h"
+#include "render/shell_drawing_calls.h"
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"

@@ -4,7 +4,7 @@
 
 #include "partners/commands/layer_control.h"
 #include "partners/shell_calls.h"
-#include "render/drawing_engine_stub.h"
+#include "render/shell_drawing_calls.h"
 #include "render/view.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -17,7 +17,7 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
-#include "store/tables/shell_services_stub.h"
+#include "store/tables/shell_store_services.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/memory/alerts.h"

@@ -47,7 +47,7 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
-#include "store/tables/shell_services_stub.h"
+#include "store/tables/shell_store_services.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/files/directory_table.h"

@@ -14,7 +14,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/object_lists.h"
-#include "store/tables/shell_services_stub.h"
+#include "store/tables/shell_store_services.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/dialogs/standard_file.h"

@@ -18,7 +18,7 @@
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/draw_text.h"

@@ -5,7 +5,7 @@
 // a later control of the same file, the partner's goodbye, the removal of
 // its map and quit; its files and slot go with it.
 #pragma once
-#include "render/layer_control.h"
+#include "render/partner_draw_codes.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/status.h"
 

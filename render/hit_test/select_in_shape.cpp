@@ -13,7 +13,7 @@
 #include "render/hit_test/edit_permission.h"
 #include "render/hit_test/hit_test_context.h"
 #include "render/hit_test/hit_test_object.h"
-#include "render/layer_control.h"
+#include "render/partner_draw_codes.h"
 #include "render/view.h"
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"

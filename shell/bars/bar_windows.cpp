@@ -1,7 +1,7 @@
 #include "shell/bars/bar_windows.h"
 
 #include "shell/bars/bar_drawing.h"
-#include "shell/bars/popup_menus.h"
+#include "shell/bars/bar_menus.h"
 #include "shell/main_window.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"

@@ -2,7 +2,7 @@
 
 #include "shell/choosers/chooser_rows.h"
 #include "shell/message_bar.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
 

@@ -6,7 +6,7 @@
 #include "geometry/proximity.h"
 #include "shell/choosers/chooser_rows.h"
 #include "shell/message_bar.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "toolbox/dialogs/dialog_items.h"

@@ -9,7 +9,7 @@
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 

@@ -15,7 +15,7 @@
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"

@@ -8,7 +8,7 @@
 
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 namespace {
 

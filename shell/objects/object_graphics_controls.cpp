@@ -10,7 +10,7 @@
 #include "store/records/object_colour.h"
 #include "store/tables/layer_table.h"
 #include "toolbox/dialogs/dialog_items.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/drawing/port_pens.h"

@@ -27,7 +27,7 @@
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/date_text.h"
 #include "toolbox/text/resource_strings.h"

@@ -16,7 +16,7 @@
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/draw_text.h"

@@ -11,7 +11,7 @@
 #include "render/view.h"
 #include "search_fixture.h"
 #include "store/tables/settings_block.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 namespace {
 

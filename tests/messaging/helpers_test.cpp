@@ -7,7 +7,7 @@
 
 #include "messaging/diagnostics.h"
 #include "messaging/message_files.h"
-#include "messaging/message_text.h"
+#include "messaging/message_values.h"
 #include "messaging/registry.h"
 #include "messaging/shared_block.h"
 #include "messaging/table_access.h"

@@ -2,7 +2,7 @@
 // into the main offscreen image as the paint routine does and read it back.
 #pragma once
 #include "drawing_fixture.h"
-#include "render/layer_control.h"
+#include "render/partner_draw_codes.h"
 #include "render/overlays.h"
 #include "toolbox/glue/shell_hooks.h"
 

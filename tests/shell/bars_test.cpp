@@ -10,7 +10,7 @@
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/copy_texts.h"
 #include "shell/bars/message_object.h"
-#include "shell/bars/popup_menus.h"
+#include "shell/bars/bar_menus.h"
 #include "shell/controls/small_controls.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"

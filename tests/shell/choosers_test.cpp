@@ -7,7 +7,7 @@
 #include "shell/choosers/pick_layer_dialog.h"
 #include "shell/choosers/select_layers_dialog.h"
 #include "shell/commands/menu_command.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/vlist.h"

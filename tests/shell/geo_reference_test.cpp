@@ -23,7 +23,7 @@
 #include "support/piped_program.h"
 #include "tests/shell/object_settings_fixture.h"
 #include "toolbox/dialogs/dialog_items.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/text/resource_strings.h"
 

@@ -9,7 +9,7 @@
 #include "shell/objects/lat_long_dialog.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "store/edits/object_create.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
 #include "store/records/object_id.h"

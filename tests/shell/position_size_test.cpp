@@ -12,7 +12,7 @@
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
 #include "toolbox/dialogs/dialog_items.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/edits/object_create.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
 #include "store/records/object_delete.h"

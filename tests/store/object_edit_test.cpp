@@ -10,7 +10,7 @@
 #include "store/edits/edit_hooks.h"
 #include "store/edits/edit_refusals.h"
 #include "store/edits/object_create.h"
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/object_find.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"

@@ -1,5 +1,5 @@
-// The store's services that start-up and shutdown call: the repair menu,
-// login and administration, compaction, and the standard folders.
+// One include for the store's services that start-up and shutdown call: the
+// repair menu, login and administration, compaction, and the standard folders.
 #pragma once
 #include "store/cdmaps/index_writer.h"
 #include "store/cdmaps/tree_listing.h"

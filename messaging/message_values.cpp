@@ -1,4 +1,4 @@
-#include "messaging/message_text.h"
+#include "messaging/message_values.h"
 
 #include <string.h>
 

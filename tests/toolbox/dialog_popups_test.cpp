@@ -7,7 +7,7 @@
 
 #include "support/alert_script.h"
 #include "toolbox/dialogs/dialog_runner.h"
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 namespace {
 

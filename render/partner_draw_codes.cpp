@@ -1,4 +1,4 @@
-#include "render/layer_control.h"
+#include "render/partner_draw_codes.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "toolbox/dialogs/popup_menus.h"
+#include "toolbox/dialogs/dialog_popups.h"
 
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/text/resource_strings.h"

@@ -1,4 +1,4 @@
-// The drawing engine's calls that the shell makes.
+// One include for the drawing engine's calls that the shell makes.
 #pragma once
 #include "render/draw_state.h"
 #include "render/map_images.h"

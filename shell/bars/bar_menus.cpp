@@ -1,4 +1,4 @@
-#include "shell/bars/popup_menus.h"
+#include "shell/bars/bar_menus.h"
 
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/message_object.h"

@@ -1,4 +1,4 @@
-#include "store/edits/object_edit.h"
+#include "store/edits/selection_edits.h"
 
 #include <cstring>
 #include <map>

@@ -1,1 +1,0 @@
-#include "render/drawing_engine_stub.h"
