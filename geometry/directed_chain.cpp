@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kOwner = "CombinePolygonPieces()";
+const char* const kOwner = "ChainDirectedEdges()";
 
 bool PointLess(i32 ax, i32 ay, i32 bx, i32 by) { return ax != bx ? ax < bx : ay < by; }
 
