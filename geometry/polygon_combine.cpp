@@ -20,9 +20,11 @@
 // take part, unless the polygon is not much larger than the other (then all
 // of it does, which also cleans up any spikes and self-crossings it has).
 // The others lie outside the other polygon: they keep their order and travel
-// as whole runs, and their boxes, a block of them at a time, let the inside
-// tests pass over all but the few near the pieces. So a small polygon added
-// to a large one costs one quick pass over the large one and a copy of it.
+// as whole runs. Each input is boxed a block of positions at a time, so that
+// blocks away from the other polygon pass without a box test per segment and
+// the inside tests look only into the blocks near the pieces. A small polygon
+// added to a large one thus costs two quick passes over the large one and a
+// copy of it.
 
 namespace {
 
@@ -31,7 +33,7 @@ namespace {
 const i32 kWholeRatio = 4;
 const i32 kWholeAllowance = 1024;
 
-// Passing segments are boxed this many at a time.
+// Inputs are boxed this many positions at a time.
 const i32 kBlockLength = 32;
 
 bool IsPoint(const Segment& s) { return s.x1 == s.x2 && s.y1 == s.y2; }
@@ -69,17 +71,17 @@ struct Input {
   bool whole = true;
 };
 
+// The box of the live segments at positions [k * kBlockLength, (k + 1) *
+// kBlockLength) of an input; minima above maxima when there are none.
+struct BlockBox {
+  WRect box;
+};
+
 // Consecutive input segments of one ring that pass through: kept or left
 // as one edge.
 struct PassingRun {
   i32 first, last;
   i32 ring;
-};
-
-// Up to kBlockLength consecutive passing segments of one run and their box.
-struct PassingBlock {
-  i32 first, last;
-  WRect box;
 };
 
 // Result membership of a region by its membership in A and B, from the keep
@@ -117,8 +119,8 @@ struct Combination {
   HandleArray<Piece> pieces{"GatherPieces()"};
   HandleArray<PassingRun> runs[2] = {HandleArray<PassingRun>("GatherPieces()"),
                                      HandleArray<PassingRun>("GatherPieces()")};
-  HandleArray<PassingBlock> blocks[2] = {HandleArray<PassingBlock>("GatherPieces()"),
-                                         HandleArray<PassingBlock>("GatherPieces()")};
+  HandleArray<BlockBox> blocks[2] = {HandleArray<BlockBox>("MeasureInputs()"),
+                                     HandleArray<BlockBox>("MeasureInputs()")};
   HandleArray<i32> twin{"PairEqualPieces()"};  // the other polygon's piece along the same edge, or -1
   HandleArray<u8> alive{"PairEqualPieces()"};  // 0 for a piece cancelled by its own polygon
   Walls walls[2] = {Walls("RaiseWalls()"), Walls("RaiseWalls()")};
@@ -130,78 +132,96 @@ struct Combination {
   HandleArray<Kept> kept{"ClassifyPieces()"};
 };
 
-// Live segments and their box.
-void MeasureInput(Input* in) {
-  i32 live = 0;
-  WRect box = EmptyWRect;
-  for (i32 i = 0; i < in->count; i++) {
-    const Segment& s = in->segs[i];
-    if (IsPoint(s)) continue;
-    live++;
-    Enclose(&box, BoxOf(s));
+// Live segments, their box and the boxes of their blocks. No branch in the
+// inner loop: a segment of no length widens nothing.
+bool MeasureInput(const Input& in, HandleArray<BlockBox>* blocks, i32* live, WRect* box) {
+  i32 blockCount = (in.count + kBlockLength - 1) / kBlockLength, points = 0;
+  if (!blocks->Reserve(blockCount)) return false;
+  WRect all = EmptyWRect;
+  for (i32 k = 0; k < blockCount; k++) {
+    i32 first = k * kBlockLength, last = MinOf(in.count, first + kBlockLength);
+    i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN;
+    for (i32 i = first; i < last; i++) {
+      const Segment& s = in.segs[i];
+      bool point = IsPoint(s);
+      points += point;
+      xMin = MinOf(xMin, point ? INT32_MAX : MinOf(s.x1, s.x2));
+      yMin = MinOf(yMin, point ? INT32_MAX : MinOf(s.y1, s.y2));
+      xMax = MaxOf(xMax, point ? INT32_MIN : MaxOf(s.x1, s.x2));
+      yMax = MaxOf(yMax, point ? INT32_MIN : MaxOf(s.y1, s.y2));
+    }
+    BlockBox b = {{xMin, yMin, xMax, yMax}};
+    blocks->Add(b);
+    Enclose(&all, b.box);
   }
-  in->live = live;
-  in->box = box;
+  *live = in.count - points;
+  *box = all;
+  return true;
 }
 
-// Live segments and boxes of both inputs, and whether each takes part whole.
-void MeasureInputs(Combination* c) {
-  for (int x = 0; x < 2; x++) MeasureInput(&c->in[x]);
+// Live segments, boxes and blocks of both inputs, and whether each takes
+// part whole.
+bool MeasureInputs(Combination* c) {
+  for (int x = 0; x < 2; x++)
+    if (!MeasureInput(c->in[x], &c->blocks[x], &c->in[x].live, &c->in[x].box)) return false;
   for (int x = 0; x < 2; x++) c->in[x].whole = c->in[x].live <= (i64)kWholeRatio * c->in[1 - x].live + kWholeAllowance;
+  return true;
 }
+
+// Whether live segment s of polygon x takes part as a piece.
+bool TakesPart(const Combination& c, int x, const Segment& s, const WRect& reach) {
+  return c.in[x].whole || Overlap(BoxOf(s), reach);
+}
+
+// The box of polygon x's segments that polygon x must reach to take part.
+WRect ReachOf(const Combination& c, int x) { return Grown(c.in[1 - x].box, 1); }
 
 // Numbers polygon x's rings (a ring runs while each segment starts where the
 // previous one ended, and ends after returning to its first point) and
-// sorts its live segments into pieces and passing runs.
+// sorts its live segments into pieces and runs passing through, testing
+// the segments of a block only when the block reaches the other polygon.
 bool GatherPieces(Combination* c, int x) {
   const Input& in = c->in[x];
-  const WRect reach = Grown(c->in[1 - x].box, 1);
+  const WRect reach = ReachOf(*c, x);
+  const BlockBox* blocks = c->blocks[x].Items();
   HandleArray<PassingRun>& runs = c->runs[x];
-  HandleArray<PassingBlock>& blocks = c->blocks[x];
   i32 ring = c->rings - 1;
   bool ended = true, open = false;  // open: segment i - 1 passes and its run goes on
   i32 fx = 0, fy = 0;
   PassingRun run = {0, 0, 0};
-  PassingBlock block = {0, 0, EmptyWRect};
-  auto closeRun = [&]() {
-    open = false;
-    return runs.Add(run) && blocks.Add(block);
-  };
-  for (i32 i = 0; i < in.count; i++) {
-    const Segment& s = in.segs[i];
-    if (ended || s.x1 != in.segs[i - 1].x2 || s.y1 != in.segs[i - 1].y2) {
-      ring++;
-      fx = s.x1, fy = s.y1;
-    }
-    ended = s.x2 == fx && s.y2 == fy;
-    if (IsPoint(s)) {
-      if (open && !closeRun()) return false;
-      continue;
-    }
-    WRect box = BoxOf(s);
-    if (in.whole || Overlap(box, reach)) {
-      if (open && !closeRun()) return false;
-      Piece p = {s, x, ring};
-      if (!c->pieces.Add(p)) return false;
-      continue;
-    }
-    if (open && run.ring == ring) {
-      run.last = i;
-      if (block.last - block.first + 1 < kBlockLength) {
-        block.last = i;
-        Enclose(&block.box, box);
+  for (i32 first = 0, k = 0; first < in.count; first += kBlockLength, k++) {
+    const bool near = in.whole || Overlap(blocks[k].box, reach);
+    const i32 last = MinOf(in.count, first + kBlockLength);
+    for (i32 i = first; i < last; i++) {
+      const Segment& s = in.segs[i];
+      if (ended || s.x1 != in.segs[i - 1].x2 || s.y1 != in.segs[i - 1].y2) {
+        ring++;
+        fx = s.x1, fy = s.y1;
+        if (open && !runs.Add(run)) return false;
+        open = false;
+      }
+      ended = s.x2 == fx && s.y2 == fy;
+      if (IsPoint(s)) {
+        if (open && !runs.Add(run)) return false;
+        open = false;
         continue;
       }
-      if (!blocks.Add(block)) return false;
-      block = {i, i, box};
-      continue;
+      if (near && TakesPart(*c, x, s, reach)) {
+        if (open && !runs.Add(run)) return false;
+        open = false;
+        Piece p = {s, x, ring};
+        if (!c->pieces.Add(p)) return false;
+        continue;
+      }
+      if (open) {
+        run.last = i;
+      } else {
+        run = {i, i, ring};
+        open = true;
+      }
     }
-    if (open && !closeRun()) return false;
-    run = {i, i, ring};
-    block = {i, i, box};
-    open = true;
   }
-  if (open && !closeRun()) return false;
+  if (open && !runs.Add(run)) return false;
   c->rings = ring + 1;
   return true;
 }
@@ -270,20 +290,28 @@ bool RaiseWalls(Combination* c) {
   c->tx = 2 * (i64)window.xMax + 3;
   c->ty = 2 * (i64)window.yMax + 3;
   for (int x = 0; x < 2; x++) {
-    const Segment* segs = c->in[x].segs;
-    const PassingBlock* b = c->blocks[x].Items();
+    if (c->in[x].whole) continue;  // every segment is a piece
+    const Input& in = c->in[x];
+    const WRect reach = ReachOf(*c, x);
+    const BlockBox* b = c->blocks[x].Items();
     i32 crossings = 0;
-    for (i32 k = 0; k < c->blocks[x].count; k++) {
-      if (Overlap(b[k].box, window)) {
-        for (i32 i = b[k].first; i <= b[k].last; i++)
-          if (Overlap(BoxOf(segs[i]), window) && !c->walls[x].Add(segs[i])) return false;
+    for (i32 first = 0, k = 0; first < in.count; first += kBlockLength, k++) {
+      const WRect& box = b[k].box;
+      const i32 last = MinOf(in.count, first + kBlockLength);
+      if (Overlap(box, window)) {
+        for (i32 i = first; i < last; i++) {
+          const Segment& s = in.segs[i];
+          if (IsPoint(s) || TakesPart(*c, x, s, reach) || !Overlap(BoxOf(s), window)) continue;
+          if (!c->walls[x].Add(s)) return false;
+        }
       }
-      if (np && 2 * (i64)b[k].box.xMin < c->tx && 2 * (i64)b[k].box.xMax > c->tx && 2 * (i64)b[k].box.yMax > c->ty)
-        for (i32 i = b[k].first; i <= b[k].last; i++) crossings += CrossesRayAbove(segs[i], c->tx, c->ty);
+      // Pieces and segments of no length never reach the ray.
+      if (np && 2 * (i64)box.xMin < c->tx && 2 * (i64)box.xMax > c->tx && 2 * (i64)box.yMax > c->ty)
+        for (i32 i = first; i < last; i++) crossings += CrossesRayAbove(in.segs[i], c->tx, c->ty);
     }
-    c->walls[x].Build();
     c->farParity[x] = crossings & 1;
   }
+  for (int x = 0; x < 2; x++) c->walls[x].Build();
   return true;
 }
 
@@ -436,7 +464,7 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOut
     c.in[x].count = SegmentCount(lists[x]);
   }
   c.keep = {keepAInsideB, keepAOutsideB, keepBInsideA, keepBOutsideA};
-  MeasureInputs(&c);
+  if (!MeasureInputs(&c)) return 0;
   if (!GatherPieces(&c, 0) || !GatherPieces(&c, 1)) return 0;
   if (SplitPiecesAtCrossings(&c.pieces) != 0) return 0;
   if (!PairEqualPieces(&c) || !RaiseWalls(&c) || !ClassifyPieces(&c)) return 0;
