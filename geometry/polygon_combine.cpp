@@ -190,7 +190,7 @@ bool GatherPieces(Combination* c, int x) {
   i32 fx = 0, fy = 0;
   PassingRun run = {0, 0, 0};
   for (i32 first = 0, k = 0; first < in.count; first += kBlockLength, k++) {
-    const bool near = in.whole || Overlap(blocks[k].box, reach);
+    const bool reaches = in.whole || Overlap(blocks[k].box, reach);
     const i32 last = MinOf(in.count, first + kBlockLength);
     for (i32 i = first; i < last; i++) {
       const Segment& s = in.segs[i];
@@ -206,7 +206,7 @@ bool GatherPieces(Combination* c, int x) {
         open = false;
         continue;
       }
-      if (near && TakesPart(*c, x, s, reach)) {
+      if (reaches && TakesPart(*c, x, s, reach)) {
         if (open && !runs.Add(run)) return false;
         open = false;
         Piece p = {s, x, ring};
