@@ -23,7 +23,7 @@
 // as whole runs. Each input is boxed a block of positions at a time, so that
 // blocks away from the other polygon pass without a box test per segment and
 // the inside tests look only into the blocks near the pieces. A small polygon
-// added to a large one thus costs two quick passes over the large one and a
+// added to a large one thus costs one quick pass over the large one and a
 // copy of it.
 
 namespace {
@@ -119,8 +119,7 @@ struct Combination {
   HandleArray<Piece> pieces{"GatherPieces()"};
   HandleArray<PassingRun> runs[2] = {HandleArray<PassingRun>("GatherPieces()"),
                                      HandleArray<PassingRun>("GatherPieces()")};
-  HandleArray<BlockBox> blocks[2] = {HandleArray<BlockBox>("MeasureInputs()"),
-                                     HandleArray<BlockBox>("MeasureInputs()")};
+  HandleArray<BlockBox> blocks[2] = {HandleArray<BlockBox>("GatherPieces()"), HandleArray<BlockBox>("GatherPieces()")};
   HandleArray<i32> twin{"PairEqualPieces()"};  // the other polygon's piece along the same edge, or -1
   HandleArray<u8> alive{"PairEqualPieces()"};  // 0 for a piece cancelled by its own polygon
   Walls walls[2] = {Walls("RaiseWalls()"), Walls("RaiseWalls()")};
@@ -132,40 +131,35 @@ struct Combination {
   HandleArray<Kept> kept{"ClassifyPieces()"};
 };
 
-// Live segments, their box and the boxes of their blocks. No branch in the
-// inner loop: a segment of no length widens nothing.
-bool MeasureInput(const Input& in, HandleArray<BlockBox>* blocks, i32* live, WRect* box) {
-  i32 blockCount = (in.count + kBlockLength - 1) / kBlockLength, points = 0;
-  if (!blocks->Reserve(blockCount)) return false;
-  WRect all = EmptyWRect;
-  for (i32 k = 0; k < blockCount; k++) {
-    i32 first = k * kBlockLength, last = MinOf(in.count, first + kBlockLength);
-    i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN;
-    for (i32 i = first; i < last; i++) {
-      const Segment& s = in.segs[i];
-      bool point = IsPoint(s);
-      points += point;
-      xMin = MinOf(xMin, point ? INT32_MAX : MinOf(s.x1, s.x2));
-      yMin = MinOf(yMin, point ? INT32_MAX : MinOf(s.y1, s.y2));
-      xMax = MaxOf(xMax, point ? INT32_MIN : MaxOf(s.x1, s.x2));
-      yMax = MaxOf(yMax, point ? INT32_MIN : MaxOf(s.y1, s.y2));
-    }
-    BlockBox b = {{xMin, yMin, xMax, yMax}};
-    blocks->Add(b);
-    Enclose(&all, b.box);
+// The box of the live segments of positions [first, last) and how many of
+// them have no length. No branch in the loop: such a segment widens nothing.
+BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
+  i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN, n = 0;
+  for (i32 i = first; i < last; i++) {
+    const Segment& s = segs[i];
+    bool point = IsPoint(s);
+    n += point;
+    xMin = MinOf(xMin, point ? INT32_MAX : MinOf(s.x1, s.x2));
+    yMin = MinOf(yMin, point ? INT32_MAX : MinOf(s.y1, s.y2));
+    xMax = MaxOf(xMax, point ? INT32_MIN : MaxOf(s.x1, s.x2));
+    yMax = MaxOf(yMax, point ? INT32_MIN : MaxOf(s.y1, s.y2));
   }
-  *live = in.count - points;
-  *box = all;
-  return true;
+  *points = n;
+  BlockBox b = {{xMin, yMin, xMax, yMax}};
+  return b;
 }
 
-// Live segments, boxes and blocks of both inputs, and whether each takes
-// part whole.
-bool MeasureInputs(Combination* c) {
-  for (int x = 0; x < 2; x++)
-    if (!MeasureInput(c->in[x], &c->blocks[x], &c->in[x].live, &c->in[x].box)) return false;
-  for (int x = 0; x < 2; x++) c->in[x].whole = c->in[x].live <= (i64)kWholeRatio * c->in[1 - x].live + kWholeAllowance;
-  return true;
+// Live segments of an input and their box.
+void MeasureInput(Input* in) {
+  i32 points = 0;
+  WRect all = EmptyWRect;
+  for (i32 first = 0; first < in->count; first += kBlockLength) {
+    i32 n;
+    Enclose(&all, MeasureBlock(in->segs, first, MinOf(in->count, first + kBlockLength), &n).box);
+    points += n;
+  }
+  in->live = in->count - points;
+  in->box = all;
 }
 
 // Whether live segment s of polygon x takes part as a piece.
@@ -176,25 +170,37 @@ bool TakesPart(const Combination& c, int x, const Segment& s, const WRect& reach
 // The box of polygon x's segments that polygon x must reach to take part.
 WRect ReachOf(const Combination& c, int x) { return Grown(c.in[1 - x].box, 1); }
 
-// Numbers polygon x's rings (a ring runs while each segment starts where the
-// previous one ended, and ends after returning to its first point) and
-// sorts its live segments into pieces and runs passing through, testing
-// the segments of a block only when the block reaches the other polygon.
+// Boxes polygon x a block at a time (its live segments and box come out as
+// the measure would give them), numbers its rings (a ring runs while each
+// segment starts where the previous one ended, and ends after returning to
+// its first point) and sorts its live segments into pieces and runs passing
+// through, testing single segments only in blocks that reach the other
+// polygon.
 bool GatherPieces(Combination* c, int x) {
-  const Input& in = c->in[x];
+  Input& in = c->in[x];
+  const Segment* segs = in.segs;
+  const i32 count = in.count;
+  const bool whole = in.whole;
   const WRect reach = ReachOf(*c, x);
-  const BlockBox* blocks = c->blocks[x].Items();
   HandleArray<PassingRun>& runs = c->runs[x];
-  i32 ring = c->rings - 1;
+  HandleArray<BlockBox>& blocks = c->blocks[x];
+  if (!blocks.Reserve((count + kBlockLength - 1) / kBlockLength)) return false;
+  i32 ring = c->rings - 1, points = 0;
   bool ended = true, open = false;  // open: segment i - 1 passes and its run goes on
   i32 fx = 0, fy = 0;
   PassingRun run = {0, 0, 0};
-  for (i32 first = 0, k = 0; first < in.count; first += kBlockLength, k++) {
-    const bool reaches = in.whole || Overlap(blocks[k].box, reach);
-    const i32 last = MinOf(in.count, first + kBlockLength);
+  WRect all = EmptyWRect;
+  for (i32 first = 0; first < count; first += kBlockLength) {
+    const i32 last = MinOf(count, first + kBlockLength);
+    i32 n;
+    BlockBox b = MeasureBlock(segs, first, last, &n);
+    blocks.Add(b);  // room was made
+    points += n;
+    Enclose(&all, b.box);
+    const bool reaches = whole || Overlap(b.box, reach);
     for (i32 i = first; i < last; i++) {
-      const Segment& s = in.segs[i];
-      if (ended || s.x1 != in.segs[i - 1].x2 || s.y1 != in.segs[i - 1].y2) {
+      const Segment& s = segs[i];
+      if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
         ring++;
         fx = s.x1, fy = s.y1;
         if (open && !runs.Add(run)) return false;
@@ -206,7 +212,7 @@ bool GatherPieces(Combination* c, int x) {
         open = false;
         continue;
       }
-      if (reaches && TakesPart(*c, x, s, reach)) {
+      if (reaches && (whole || Overlap(BoxOf(s), reach))) {
         if (open && !runs.Add(run)) return false;
         open = false;
         Piece p = {s, x, ring};
@@ -223,7 +229,35 @@ bool GatherPieces(Combination* c, int x) {
   }
   if (open && !runs.Add(run)) return false;
   c->rings = ring + 1;
+  in.live = count - points;
+  in.box = all;
   return true;
+}
+
+bool TakesPartWhole(const Input& in, const Input& other) {
+  return in.live <= (i64)kWholeRatio * other.live + kWholeAllowance;
+}
+
+// Both polygons gathered: B is measured first, since whether A takes part
+// whole and where it must reach depend on B. A is gathered as whole when
+// even all its segments are few enough, else as not, and again as whole
+// when its segments of no length made it few enough after all.
+bool GatherBothPolygons(Combination* c) {
+  Input& a = c->in[0];
+  Input& b = c->in[1];
+  MeasureInput(&b);
+  a.whole = a.count <= (i64)kWholeRatio * b.live + kWholeAllowance;
+  if (!GatherPieces(c, 0)) return false;
+  if (!a.whole && TakesPartWhole(a, b)) {
+    c->pieces.count = 0;
+    c->runs[0].count = 0;
+    c->blocks[0].count = 0;
+    c->rings = 0;
+    a.whole = true;
+    if (!GatherPieces(c, 0)) return false;
+  }
+  b.whole = TakesPartWhole(b, a);
+  return GatherPieces(c, 1);
 }
 
 // The edge a piece lies on, the same whichever way it runs, and its polygon.
@@ -464,8 +498,7 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOut
     c.in[x].count = SegmentCount(lists[x]);
   }
   c.keep = {keepAInsideB, keepAOutsideB, keepBInsideA, keepBOutsideA};
-  if (!MeasureInputs(&c)) return 0;
-  if (!GatherPieces(&c, 0) || !GatherPieces(&c, 1)) return 0;
+  if (!GatherBothPolygons(&c)) return 0;
   if (SplitPiecesAtCrossings(&c.pieces) != 0) return 0;
   if (!PairEqualPieces(&c) || !RaiseWalls(&c) || !ClassifyPieces(&c)) return 0;
   KeepPassingRuns(&c);
