@@ -43,31 +43,27 @@ bool KeyLess(const KeyedEdge& a, const KeyedEdge& b) { return a.key < b.key; }
 
 i32 ChainDirectedEdges(const ChainEdge* edges, i32 n, i32* order) {
   if (n <= 0) return 0;
-  HandleArray<KeyedEdge> byStart(kOwner), byEnd(kOwner);
+  HandleArray<KeyedEdge> byStart(kOwner);
   HandleArray<i32> nextFrom(kOwner);  // per edge: the first entry of byStart at or after its end
   HandleArray<u8> flags(kOwner);      // per edge: kUsed, kReached
-  if (!byStart.Reserve(n) || !byEnd.Reserve(n) || !nextFrom.Reserve(n) || !flags.Reserve(n)) return -1;
+  if (!byStart.Reserve(n) || !nextFrom.Reserve(n) || !flags.Reserve(n)) return -1;
   enum : u8 { kUsed = 1, kReached = 2 };
   for (i32 i = 0; i < n; i++) {
     byStart.Add(KeyedEdge{PointKey(edges[i].x1, edges[i].y1), i, 0});
-    byEnd.Add(KeyedEdge{PointKey(edges[i].x2, edges[i].y2), i, 0});
     flags.Add(0);
   }
   nextFrom.count = n;
   KeyedEdge* bs = byStart.Items();
-  KeyedEdge* be = byEnd.Items();
   i32* next = nextFrom.Items();
   u8* flag = flags.Items();
   // Edges leaving one point are tried in this order, so it must not change.
   std::sort(bs, bs + n, KeyLess);
-  std::sort(be, be + n, KeyLess);
-  for (i32 s = 0, e = 0; s < n; s++) {
-    while (e < n && be[e].key < bs[s].key) e++;
-    if (e < n && be[e].key == bs[s].key) flag[bs[s].edge] |= kReached;
-  }
-  for (i32 e = 0, s = 0; e < n; e++) {
-    while (s < n && bs[s].key < be[e].key) s++;
-    next[be[e].edge] = s;
+  for (i32 e = 0; e < n; e++) {
+    const KeyedEdge at = {PointKey(edges[e].x2, edges[e].y2), 0, 0};
+    i32 k = (i32)(std::lower_bound(bs, bs + n, at, KeyLess) - bs);
+    next[e] = k;
+    if (k < n && bs[k].key == at.key && !(flag[bs[k].edge] & kReached))
+      for (i32 j = k; j < n && bs[j].key == at.key; j++) flag[bs[j].edge] |= kReached;
   }
 
   i32 placed = 0;
