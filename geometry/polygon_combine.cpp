@@ -132,17 +132,29 @@ struct Combination {
 };
 
 // The box of the live segments of positions [first, last) and how many of
-// them have no length. No branch in the loop: such a segment widens nothing.
+// them have no length. The first loop has no branch to mispredict on
+// vertical segments; a segment of no length widens nothing, so the few
+// blocks that hold one are boxed again without it.
 BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
   i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN, n = 0;
   for (i32 i = first; i < last; i++) {
     const Segment& s = segs[i];
-    bool point = IsPoint(s);
-    n += point;
-    xMin = MinOf(xMin, point ? INT32_MAX : MinOf(s.x1, s.x2));
-    yMin = MinOf(yMin, point ? INT32_MAX : MinOf(s.y1, s.y2));
-    xMax = MaxOf(xMax, point ? INT32_MIN : MaxOf(s.x1, s.x2));
-    yMax = MaxOf(yMax, point ? INT32_MIN : MaxOf(s.y1, s.y2));
+    n += (s.x1 == s.x2) & (s.y1 == s.y2);
+    xMin = MinOf(xMin, MinOf(s.x1, s.x2));
+    yMin = MinOf(yMin, MinOf(s.y1, s.y2));
+    xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
+    yMax = MaxOf(yMax, MaxOf(s.y1, s.y2));
+  }
+  if (n) {
+    xMin = yMin = INT32_MAX, xMax = yMax = INT32_MIN;
+    for (i32 i = first; i < last; i++) {
+      const Segment& s = segs[i];
+      if (IsPoint(s)) continue;
+      xMin = MinOf(xMin, MinOf(s.x1, s.x2));
+      yMin = MinOf(yMin, MinOf(s.y1, s.y2));
+      xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
+      yMax = MaxOf(yMax, MaxOf(s.y1, s.y2));
+    }
   }
   *points = n;
   BlockBox b = {{xMin, yMin, xMax, yMax}};
@@ -198,6 +210,25 @@ bool GatherPieces(Combination* c, int x) {
     points += n;
     Enclose(&all, b.box);
     const bool reaches = whole || Overlap(b.box, reach);
+    if (!reaches && n == 0) {
+      // Every segment passes: only where a ring ends matters.
+      for (i32 i = first; i < last; i++) {
+        const Segment& s = segs[i];
+        if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
+          ring++;
+          fx = s.x1, fy = s.y1;
+          if (open) {
+            run.last = i - 1;
+            if (!runs.Add(run)) return false;
+          }
+          open = false;
+        }
+        if (!open) run = {i, i, ring}, open = true;
+        ended = (s.x2 == fx) & (s.y2 == fy);
+      }
+      run.last = last - 1;
+      continue;
+    }
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
       if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
