@@ -58,7 +58,22 @@ i32 ChainDirectedEdges(const ChainEdge* edges, i32 n, i32* order) {
   u8* flag = flags.Items();
   // Edges leaving one point are tried in this order, so it must not change.
   std::sort(bs, bs + n, KeyLess);
+  // An edge that ends where it starts (a whole ring passed on as one edge,
+  // most of them) leads into its own group of start points, found in one
+  // walk over the groups; the others are searched for.
+  auto closed = [edges](i32 e) { return edges[e].x1 == edges[e].x2 && edges[e].y1 == edges[e].y2; };
+  for (i32 g = 0, h; g < n; g = h) {
+    bool anyClosed = false;
+    for (h = g; h < n && bs[h].key == bs[g].key; h++)
+      if (closed(bs[h].edge)) {
+        anyClosed = true;
+        next[bs[h].edge] = g;
+      }
+    if (anyClosed)
+      for (i32 k = g; k < h; k++) flag[bs[k].edge] |= kReached;
+  }
   for (i32 e = 0; e < n; e++) {
+    if (closed(e)) continue;
     const KeyedEdge at = {PointKey(edges[e].x2, edges[e].y2), 0, 0};
     i32 k = (i32)(std::lower_bound(bs, bs + n, at, KeyLess) - bs);
     next[e] = k;
