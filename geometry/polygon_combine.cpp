@@ -161,6 +161,19 @@ BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
   return b;
 }
 
+// Places in positions (first, last) where a ring ends: a segment that does
+// not start where the one before ended, or one after a segment that returns
+// to (fx, fy), the first point of the ring running at first.
+i32 CountRingEnds(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy) {
+  i32 n = 0;
+  for (i32 i = first + 1; i < last; i++) {
+    const Segment& p = segs[i - 1];
+    const Segment& s = segs[i];
+    n += (s.x1 != p.x2) | (s.y1 != p.y2) | ((p.x2 == fx) & (p.y2 == fy));
+  }
+  return n;
+}
+
 // Live segments of an input and their box.
 void MeasureInput(Input* in) {
   i32 points = 0;
@@ -211,7 +224,26 @@ bool GatherPieces(Combination* c, int x) {
     Enclose(&all, b.box);
     const bool reaches = whole || Overlap(b.box, reach);
     if (!reaches && n == 0) {
-      // Every segment passes: only where a ring ends matters.
+      // Every segment passes: only where a ring ends matters, and most
+      // blocks hold no such place after their first segment.
+      const Segment& s = segs[first];
+      const bool starts = ended || s.x1 != segs[first - 1].x2 || s.y1 != segs[first - 1].y2;
+      const i32 sx = starts ? s.x1 : fx, sy = starts ? s.y1 : fy;
+      if (CountRingEnds(segs, first, last, sx, sy) == 0) {
+        if (starts) {
+          ring++;
+          fx = sx, fy = sy;
+          if (open) {
+            run.last = first - 1;
+            if (!runs.Add(run)) return false;
+          }
+          open = false;
+        }
+        if (!open) run = {first, first, ring}, open = true;
+        run.last = last - 1;
+        ended = (segs[last - 1].x2 == fx) & (segs[last - 1].y2 == fy);
+        continue;
+      }
       for (i32 i = first; i < last; i++) {
         const Segment& s = segs[i];
         if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
