@@ -18,6 +18,9 @@
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kRenameCaller = "RenameLayerFiles()";
+
 constexpr i16 kMsgTooManyLayerFiles = 104;
 constexpr i16 kMsgTooManyMaps = 105;
 constexpr i16 kMsgTooManyMapFolders = 106;
@@ -283,7 +286,7 @@ static i32 RenameFileSet(VolumeIndex volume, DirRef folder, const char* from, co
     if (status != 0) break;
   }
   if (status == 0) return 0;
-  ReportTechError("RenameLayerFiles()", "hrename()", status);
+  ReportTechError(kRenameCaller, "hrename()", status);
   while (--done >= 0) {
     snprintf(oldName, sizeof oldName, "%s%s", from, kExtensions[done]);
     snprintf(newName, sizeof newName, "%s%s", to, kExtensions[done]);
@@ -296,7 +299,7 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) 
   LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
   char base[32];
   if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
-    ReportTechError("RenameLayerFiles()", "NewLayerFileName()", -1);
+    ReportTechError(kRenameCaller, "NewLayerFileName()", -1);
     return -1;
   }
   i32 status = RenameFileSet(lf.volume, lf.folder, lf.baseName, base);
@@ -306,14 +309,13 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) 
   uint8_t disk[kLayerFileImageSize];
   status = ReadFileContents(lf.volume, lf.folder, lyr, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
-    ReportReadFileContentsError("RenameLayerFiles()", status, lf.volume, lf.folder, lyr);
+    ReportReadFileContentsError(kRenameCaller, status, lf.volume, lf.folder, lyr);
   } else {
     LayerFileImage image;
     LayerFileImageFromDisk(disk, &image);
     snprintf(image.name, sizeof image.name, "%s", newName);
     LayerFileImageToDisk(image, disk);
-    status =
-        RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, "RenameLayerFiles()");
+    status = RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, kRenameCaller);
   }
   if (status != 0) {
     RenameFileSet(lf.volume, lf.folder, base, lf.baseName);
