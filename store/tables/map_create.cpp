@@ -104,6 +104,18 @@ static i32 FirstFreeSuffixedName(SuffixSeries series, char* out) {
   return 0;
 }
 
+// The plain name when it is free, else the first free name of the series;
+// 0 and the name in out, or -1 with the plain name in out.
+static i32 FreeOrSuffixedName(const char* plain, SuffixSeries series, char* out) {
+  if (!series.taken(plain, series.place)) {
+    strcpy(out, plain);
+    return 0;
+  }
+  if (FirstFreeSuffixedName(series, out) == 0) return 0;
+  strcpy(out, plain);
+  return -1;
+}
+
 // A map name with "_2" .. "_9" after a stem of at most 39 characters.
 static void MakeMapNameCandidate(i32 number, char* out, void* stem) {
   snprintf(out, kMapNameField + 1, "%s_%d", static_cast<const char*>(stem), (int)number);
@@ -124,13 +136,8 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
   snprintf(base, (size_t)maxLength + 1, "%s", source);
   MakeBaseSafe(base);
   if (base[0] == 0) strcpy(base, "LAYER");
-  if (!LayerFileExists(volume, folder, base)) {
-    strcpy(outBase, base);
+  if (FreeOrSuffixedName(base, {base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
     return 0;
-  }
-  if (FirstFreeSuffixedName({base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
-    return 0;
-  strcpy(outBase, base);
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
   AlertWithName(kMsgTooManyLayerFiles, base, mapName);
   return -1;
@@ -157,13 +164,9 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
     AlertWithName(kMsgTooManyMapFolders, name, nullptr);
     return -1;
   }
-  if (!FolderExists(volume, parent, folder)) {
-    strcpy(outFolder, folder);
+  if (FreeOrSuffixedName(folder, {name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}},
+                         outFolder) == 0)
     return 0;
-  }
-  if (FirstFreeSuffixedName({name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}}, outFolder) == 0)
-    return 0;
-  strcpy(outFolder, folder);
   AlertWithName(kMsgTooManyMapFolders, name, nullptr);
   return -1;
 }
