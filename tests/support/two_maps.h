@@ -23,7 +23,7 @@ inline std::vector<i32> SquareVertices(i32 x, i32 y, i32 size) {
 class TwoMapTest : public MapTreeTest {
  protected:
   // Writes the layer list and both maps' NAME.MAP and loads them. Loading
-  // locks every layer; each then gets back the lock its spec gives.
+  // locks every layer; each then gets back the lock the list gives it.
   void MakeTwoMaps(const std::vector<LayerSpec>& layers, const char* alphaCode = "AL001") {
     WriteLayerList(layers);
     MakeFolder("MAPA");
