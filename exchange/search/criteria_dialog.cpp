@@ -33,6 +33,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCriteriaClickCaller = "SCClick()";
+
 // The layers sorted by name, living while the dialog is open; each row's
 // groupMark is its check in the layers list.
 Handle gLayerCopy = nullptr;
@@ -190,7 +193,7 @@ i16 CommitCriteria(HWND dialog) {
   for (i32 r = 0; r < gLayerRows; ++r) {
     i32 index = LayerIDToIndex(CopyRow(r)->layerID);
     if (index < 0) {
-      ReportTechError("SCClick()", "LayerIDToIndex()", -1);
+      ReportTechError(kCriteriaClickCaller, "LayerIDToIndex()", -1);
       DisposeLists();
       return kSCCancelItem;
     }

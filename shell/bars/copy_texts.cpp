@@ -21,6 +21,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCopyTextCaller = "PopInfoCopyText()";
 constexpr i32 kCoordLineSize = 22;
 
 Handle TextHandle(const char* text) {
@@ -28,7 +30,7 @@ Handle TextHandle(const char* text) {
   if (n == 0) return nullptr;
   Handle h = MyNewHandle(n + 1);
   if (!h) {
-    ReportTechError("PopInfoCopyText()", "MyNewHandle()", 0);
+    ReportTechError(kCopyTextCaller, "MyNewHandle()", 0);
     return nullptr;
   }
   std::memcpy(*h, text, (size_t)n + 1);
@@ -95,7 +97,7 @@ i32 CopyTextHandleToClipboard(Handle text) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, n + 1);
   if (!memory) {
     DisposeHandle(text);
-    ReportTechError("PopInfoCopyText()", "MyNewHandle()", 0);
+    ReportTechError(kCopyTextCaller, "MyNewHandle()", 0);
     return -1;
   }
   char* copy = (char*)GlobalLock(memory);
@@ -105,14 +107,14 @@ i32 CopyTextHandleToClipboard(Handle text) {
   DisposeHandle(text);
   if (!OpenClipboard(MainWindow)) {
     GlobalFree(memory);
-    ReportTechError("PopInfoCopyText()", "OpenClipboard()", 0);
+    ReportTechError(kCopyTextCaller, "OpenClipboard()", 0);
     return -1;
   }
   EmptyClipboard();
   if (!SetClipboardData(CF_TEXT, memory)) {
     CloseClipboard();
     GlobalFree(memory);  // the clipboard did not take it
-    ReportTechError("PopInfoCopyText()", "SetClipboardData()", (i32)GetLastError());
+    ReportTechError("CopyTextHandleToClipboard()", "SetClipboardData()", (i32)GetLastError());
     return -1;
   }
   CloseClipboard();

@@ -8,6 +8,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSelectLayersCaller = "SelectLayersDialog()";
 constexpr i16 kSelectLayersDialog = 4000;
 constexpr i16 kSelectItem = 1;
 constexpr i16 kCancelItem = 3;
@@ -71,7 +73,7 @@ i16 CopyTicksBack(i16 ended) {
   for (i32 i = 0; i < gShown; ++i) {
     i32 index = LayerIDToIndex(CopyRow(i)->layerID);
     if (index < 0) {
-      ReportTechError("SelectLayersDialog()", "LayerIDToIndex()", -1);
+      ReportTechError(kSelectLayersCaller, "LayerIDToIndex()", -1);
       return kCancelItem;
     }
     LayerAt(index)->workingFlag = CopyRow(i)->workingFlag;

@@ -29,6 +29,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPrefsClickCaller = "PDClick()";
 constexpr i16 kPreferencesTemplate = 100;
 enum : i16 {
   kOKItem = 1,
@@ -288,7 +290,7 @@ bool CopyMatchesLayers() {
 i16 StoreAndClose(HWND dialog) {
   DetachList();
   if (!CopyMatchesLayers()) {
-    ReportTechError("PDClick()", "LayerIDToIndex()", -1);
+    ReportTechError(kPrefsClickCaller, "LayerIDToIndex()", -1);
     return kCancelItem;
   }
   i32 choice = 0;

@@ -37,6 +37,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kViewsClickCaller = "VDClick()";
+
 enum : i16 {
   kListItem = 8,
   kMiniViewItem = 7,
@@ -195,7 +198,7 @@ void Resort(HWND dialog) {
 }
 
 void RebuildList(HWND dialog) {
-  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError("VDClick()", "MyNewHandle()", 0);
+  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError(kViewsClickCaller, "MyNewHandle()", 0);
   VLResetRows(gList, CountViewsInList());
   Resort(dialog);
 }

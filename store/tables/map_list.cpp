@@ -28,6 +28,9 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
+
 i32 AddedMapIndex = -1;
 static i32 gMapBeingFilled = -1;
 static i32 gUserMapID = 0;

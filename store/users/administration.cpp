@@ -28,6 +28,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAdminClickCaller = "AdminClick()";
 constexpr i16 kDoneItem = 1;
 constexpr i16 kSettingsItem = 6;
 constexpr i16 kNewUserItem = 7;
@@ -180,7 +182,7 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (user->header.access != 3) edited.header.access = state->access;
   if (password[0] && SetUserPassword(&edited, password) != 0) {
     SecureZeroMemory(password, sizeof password);
-    ReportTechError("UserSettingsDialog()", "HashPassword()", -1);
+    ReportTechError("SettingsHit()", "HashPassword()", -1);
     return 0;
   }
   SecureZeroMemory(password, sizeof password);
@@ -261,11 +263,11 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
   if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
   char folderName[32];
   if (MakeUserFolderName(volume, users, user.header.name, folderName) != 0) {
-    ReportTechError("AdminClick()", "dircreate()", -1);
+    ReportTechError(kAdminClickCaller, "dircreate()", -1);
     return 0;
   }
   DirRef made = kNoDirRef;
-  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()", 1) != 0) return 0;
+  if (CreateSubfolder(volume, users, folderName, &made, kAdminClickCaller, 1) != 0) return 0;
   user.volume = volume;
   user.folder = made;
   if (UpdateUserHeader(user) != 0) return 0;
@@ -277,7 +279,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
 
 i32 AdminStop() {
   if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
-  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, "AdminClick()") != 0) return 0;
+  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
   char name[256], folder[256];
   RenameUserMap(Message(kSingleUserMapMessage, name), Message(kUserMapFolderMessage, folder));
   CurrentUser.header.access = 2;

@@ -33,19 +33,6 @@ i16 PictureChooser() {
   return (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
 }
 
-i16 I16At(i32 offset) {
-  i16 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 2);
-  return v;
-}
-i32 I32At(i32 offset) {
-  i32 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 4);
-  return v;
-}
-u8 U8At(i32 offset) { return *((const uint8_t*)&gSettings + offset); }
-std::string TextAt(i32 offset) { return std::string((const char*)&gSettings + offset); }
-
 void EmptyTheClipboard() {
   if (OpenClipboard(nullptr)) {
     EmptyClipboard();
@@ -145,30 +132,30 @@ TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
       .Click(1);
   EXPECT_EQ(PreferencesDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
-  EXPECT_EQ(I16At(0), 2) << "black background";
-  EXPECT_EQ(U8At(2), 0);
-  EXPECT_EQ(U8At(3), 0);
-  EXPECT_EQ(U8At(4), 0);
-  EXPECT_EQ(U8At(5), 0);
-  EXPECT_EQ(I16At(6), 2);
-  EXPECT_EQ(I32At(8), 1);
-  EXPECT_EQ(I32At(12), 1);
-  EXPECT_EQ(I16At(16), 1);
-  EXPECT_EQ(I16At(18), 2);
-  EXPECT_EQ(I16At(20), 4) << "kilometers";
-  EXPECT_EQ(I32At(22), 1);
-  EXPECT_EQ(I32At(30), 0);
-  EXPECT_EQ(I32At(34), 1);
-  EXPECT_EQ(I32At(38), 0);
-  EXPECT_EQ(I32At(42), 1);
-  EXPECT_EQ(I32At(46), 1);
-  EXPECT_EQ(I16At(54), 1);
-  EXPECT_EQ(I32At(56), 1);
-  EXPECT_EQ(I16At(64), 3);
-  EXPECT_EQ(I16At(66), 3);
-  EXPECT_EQ(TextAt(68), "Day %d");
-  EXPECT_EQ(TextAt(88), "Hour");
-  EXPECT_EQ(TextAt(108), "Printed for the survey");
+  EXPECT_EQ(+gSettings.backgroundColour, 2) << "black background";
+  EXPECT_EQ(+gSettings.arrowFromCorner, 0);
+  EXPECT_EQ(+gSettings.zoomFromCorner, 0);
+  EXPECT_EQ(+gSettings.rectFromCorner, 0);
+  EXPECT_EQ(+gSettings.circleFromCorner, 0);
+  EXPECT_EQ(+gSettings.LatLongFormat, 2);
+  EXPECT_EQ(+gSettings.GridShown, 1);
+  EXPECT_EQ(+gSettings.gridIntermediate, 1);
+  EXPECT_EQ(+gSettings.gridBelow, 1);
+  EXPECT_EQ(+gSettings.ScaleDisplayMode, 2);
+  EXPECT_EQ(+gSettings.DistanceUnit, 4) << "kilometers";
+  EXPECT_EQ(+gSettings.ScaleBarShown, 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[0], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[1], 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[2], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[3], 1);
+  EXPECT_EQ(+gSettings.LegendShown, 1);
+  EXPECT_EQ(+gSettings.LegendMode, 1);
+  EXPECT_EQ(+gSettings.TimeStampShown, 1);
+  EXPECT_EQ(+gSettings.DateLineKind, 3);
+  EXPECT_EQ(+gSettings.TimeLineKind, 3);
+  EXPECT_EQ(std::string(gSettings.CustomDateText), "Day %d");
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), "Hour");
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), "Printed for the survey");
   EXPECT_EQ(PreferencesPage, 14) << "the last page shown is remembered";
 }
 
@@ -200,7 +187,7 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
     script.Dialog(kPrefs).Click(11).Click(306).Key(VK_ESCAPE);
     PreferencesDialog();
   }
-  EXPECT_EQ(I32At(8), before[8]);
+  EXPECT_EQ(+gSettings.GridShown, before[8]);
 }
 
 // A custom text longer than its field is cut to the field; the comment
@@ -217,9 +204,9 @@ TEST_F(PreferencesTest, LongTextsAreCutToTheirFields) {
       .Type(617, std::string(300, 'c'))
       .Click(1);
   PreferencesDialog();
-  EXPECT_EQ(TextAt(68), std::string(19, 'd'));
-  EXPECT_EQ(TextAt(88), std::string(19, 't'));
-  EXPECT_EQ(TextAt(108), std::string(255, 'c'));
+  EXPECT_EQ(std::string(gSettings.CustomDateText), std::string(19, 'd'));
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), std::string(19, 't'));
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), std::string(255, 'c'));
 }
 
 TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
