@@ -63,6 +63,7 @@
 #define kCmdLayerObjFileToText 903
 #define kCmdLayerObjFileToNewLayer 904
 #define kCmdAddSm2FilesToMap 906
+#define kCmdExportBna 908
 #define kCmdConnectTwoPolylines 909
 #define kCmdDodoDarLast 999
 // Objects > Color: colour i (1-16) is kCmdColorFirst + i - 1; Other... the custom colour
@@ -179,44 +180,17 @@
 // ---- Bitmaps, cursors and icons ----
 // The greeting's picture
 #define kBitmapGreeting 128
-// The Views dialogs' marker
-#define kBitmapViewMarker 132
-// The search collection's object-type icons
-#define kBitmapSearchPoint 140
-#define kBitmapSearchPolygon 141
-#define kBitmapSearchPolyline 142
-#define kBitmapSearchRect 143
-#define kBitmapSearchCircle 144
-#define kBitmapSearchPicture 145
-#define kBitmapSearchText 146
 // The bars' pop-up marker
 #define kBitmapPopupMark 150
-// The scale ranges panel: pointers, the current-scale arrow and its line,
-// then the bars' pictures of items 17-28
-#define kBitmapRangePointer 910
-#define kBitmapRangeFocusPointer 911
-#define kBitmapRangeArrow 912
-#define kBitmapRangeLine 913
-#define kBitmapRangeBarFirst 914
-// The geo-reference dialog's tool palette and its two point markers
-#define kBitmapGeoPalette 1000
-#define kBitmapGeoMarker1 1001
-#define kBitmapGeoMarker2 1002
 // Tool buttons: normal, pressed and current, each + the tool's value
 #define kBitmapToolNormal 1500
 #define kBitmapToolPressed 1600
 #define kBitmapToolCurrent 1700
-// Preferences tabs: page 9 first; a tab not shown, the page shown, the page just clicked
-#define kBitmapTabFirst 4001
-#define kBitmapTabShownFirst 5001
-#define kBitmapTabClickedFirst 5051
 // Map cursors, + the tool's value; the Slide tool's open hand and the
 // Measure tool's crosshair also serve the floating boxes
 #define kCursorTool 1000
 #define kCursorOpenHand (kCursorTool + 1)
 #define kCursorCrosshair (kCursorTool + 5)
 #define kCursorClosedHand 2001
-// The geo-reference dialog's cursors, + its tool
-#define kCursorGeoTool 3000
 
 #endif
