@@ -178,8 +178,6 @@
 // ---- Dialogs and controls: import, export, search, output, editing, maps, users, tables, partners, start-up ----
 
 // ---- Bitmaps, cursors and icons ----
-// The greeting's picture
-#define kBitmapGreeting 128
 // The bars' pop-up marker
 #define kBitmapPopupMark 150
 // Tool buttons: normal, pressed and current, each + the tool's value

@@ -1,6 +1,5 @@
 #include "shell/splash.h"
 
-#include "resources/resource.h"
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_commands.h"
@@ -26,7 +25,7 @@ void PaintSplash(HWND window) {
   GetClientRect(window, &r);
   POINT origin = GreetingPictureOrigin(r);
   int x0 = origin.x, y0 = origin.y;
-  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(kBitmapGreeting));
+  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(128));
   if (picture) {
     BITMAP info;
     GetObjectA(picture, sizeof info, &info);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource.h"
 #include "shell/layers/scale_ranges.h"
 #include "shell/splash.h"
 #include "shell/window_classes.h"
@@ -116,7 +115,7 @@ TEST(DialogTexts, GreetingLinesLieOnPlainSky) {
   ASSERT_TRUE(splash);
   RECT client;
   GetClientRect(splash, &client);
-  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBitmapGreeting));
+  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
   ASSERT_TRUE(picture);
   BITMAP info;
   GetObjectA(picture, sizeof info, &info);

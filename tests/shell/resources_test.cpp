@@ -296,7 +296,6 @@ TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
                 {kMenuDodoDar, 900},
                 {kMenuReferenceView, 311},
                 {kMenuLatLongGrid, 315},
-                {kBitmapGreeting, 128},
                 {kBitmapPopupMark, 150},
                 {kBitmapToolNormal, 1500},
                 {kBitmapToolPressed, 1600},
@@ -325,7 +324,7 @@ TEST(ProgramArt, IconCursorsAndBitmapsLoadAtTheirSizes) {
       DeleteObject(b);
     }
   }
-  EXPECT_TRUE(LoadBitmapA(Program(), MAKEINTRESOURCEA(kBitmapGreeting)));
+  EXPECT_TRUE(LoadBitmapA(Program(), MAKEINTRESOURCEA(128)));
 }
 
 // Fonts installed in the Wine prefix by the build.
