@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
 #include "shell/layers/layer_delete_rules.h"
@@ -70,8 +71,9 @@ enum : i16 {
 constexpr i16 kMsgRenameOnIndexedMap = 645;
 constexpr i16 kMsgRenameOnLockedMap = 637;
 constexpr i16 kMsgHeaderTexts = 200;  // 25200-25205, then 25207 for item 48
-constexpr i32 kMoveCommands[6][2] = {{16101, kMoveToTop},    {16102, kMoveUp},        {16103, kMoveDown},
-                                     {16104, kMoveToBottom}, {16106, kMoveIntoGroup}, {16107, kMoveOutOfGroup}};
+constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdMoveUp, kMoveUp},
+                                     {kCmdMoveDown, kMoveDown},           {kCmdMoveBottom, kMoveToBottom},
+                                     {kCmdMoveIntoGroup, kMoveIntoGroup}, {kCmdMoveOutOfGroup, kMoveOutOfGroup}};
 
 VListRec* gList = nullptr;
 

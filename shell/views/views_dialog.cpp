@@ -9,6 +9,7 @@
 #include "render/record_equality.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/shell_state.h"
 #include "shell/window_classes.h"
@@ -50,7 +51,7 @@ enum : i16 {
   kByMapItem = 14,
   kSharedItem = 15,
   kEntryLastItem = 17,
-  kMapListCommand = 406
+  kMapListCommand = kCmdMapList
 };
 
 i16 gDialogID = 0;

@@ -2,6 +2,7 @@
 // selection and the rights, what they give back, and the moves with Undo.
 #include <gtest/gtest.h>
 
+#include "resources/resource.h"
 #include "shell/choosers/move_to_layer_dialog.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/choosers/pick_layer_dialog.h"
@@ -148,7 +149,7 @@ TEST_F(Choosers, MoveObjectsToLayerMovesTheSelectionAndUndoTakesItBack) {
   {
     AlertScript script;
     script.Dialog(4002).Select(4, 2).Click(1);  // Hidden, Places, Rivers
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)505, 0);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToLayer, 0);
   }
   EXPECT_EQ(gSettings.UndoKind, kUndoMoveToLayer);
   EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 0u);
@@ -186,7 +187,7 @@ TEST_F(Choosers, MoveToMapNeverOffersTheOwnOrALockedMapAndLeavesTheMapListAlone)
     AlertScript script;
     i32 rows = -1;
     script.Dialog(4003).Call([&](HWND d) { rows = RowCount(d, 4); }).Select(4, 0).Click(1);
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)506, 0);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToMap, 0);
     EXPECT_EQ(rows, 2);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].title, "Move Selected Objects to Map...");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_dialog.h"
@@ -264,11 +265,12 @@ TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
 }
 
 TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
-  MenuAnswer::choose = 16103;  // Down
+  MenuAnswer::choose = kCmdMoveDown;  // Down
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Rivers")).Click(9).Click(1);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16103, 16104, 16106, 16107}));
+  EXPECT_EQ(MenuAnswer::enabled,
+            (std::vector<UINT>{kCmdMoveDown, kCmdMoveBottom, kCmdMoveIntoGroup, kCmdMoveOutOfGroup}));
   EXPECT_EQ(Layers(), "Roads,Spare,Rivers,Temporary Layer");
   EXPECT_STREQ(GroupAt(0)->firstLayer, "Spare");
   EXPECT_STREQ(GroupAt(0)->lastLayer, "Rivers");
@@ -280,7 +282,7 @@ TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(9).Char(0x14).Char(0x04).Click(1);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16106}));
+  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{kCmdMoveIntoGroup}));
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
 }
 
@@ -522,7 +524,7 @@ TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
   AddGroup("Zzz");
   GroupAt(2)->collapsed = 1;
   SortGroups();
-  MenuAnswer::choose = 16106;
+  MenuAnswer::choose = kCmdMoveIntoGroup;
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(9).Click(1);
   // Listed by name: Aaa, Water, Zzz; Zzz is collapsed and empty.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/view_shell.h"
+#include "resources/resource.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/object_graphics_controls.h"
 #include "store/edits/object_find.h"
@@ -452,7 +453,9 @@ TEST_F(ObjectSettingsTest, TypeControlsReachTheirGraphicsValues) {
     i16 expected;
   } cases[] = {
       {kObjectPoint, 1300,
-       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(2048 + 7, 0), 0); }); },
+       [](DialogAnswers& a) {
+         a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(kCmdSymbolFirst + 7, 0), 0); });
+       },
        kGraphicsSymbol, 7},
       {kObjectPoint, 1300, [](DialogAnswers& a) { a.Select(25, 3); }, kGraphicsSize, 4},
       {kObjectText, 1400, [](DialogAnswers& a) { a.Click(28); }, kGraphicsFrame, 1},

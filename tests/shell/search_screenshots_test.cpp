@@ -16,6 +16,7 @@
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
 #include "program_run_fixture.h"
+#include "resources/resource.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -148,7 +149,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   gRun.countyAlias = MakeAlias(gRun.county, "Los Angeles County");
   gRun.kernAlias = MakeAlias(kernCounty, "Kern County");
   FlushBufferedFiles();
-  PostMessageA(MainWindow, WM_COMMAND, 401, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdSearch, 0);
 }
 
 // Inside the menu loop, once the submenu has been drawn.
