@@ -498,23 +498,18 @@
 #define kRenameLayerAlertCancel 3
 #define kRenameLayerAlertText 4
 
-// Rename Layer or Group
-#define kRenameLayerDialog 803
-#define kRenameLayerOK 1
-#define kRenameLayerCancel 3
-#define kRenameLayerName 4
-
 // Unlocking Layer
 #define kUnlockingLayerAlert 804
 #define kUnlockingLayerOK 1
 
-// New Layer or Group
+// Rename Layer or Group, and New Layer or Group with its two choices
+#define kRenameLayerDialog 803
 #define kNewLayerDialog 805
-#define kNewLayerOK 1
-#define kNewLayerCancel 3
-#define kNewLayerName 4
-#define kNewLayerLayer 5
-#define kNewLayerGroup 6
+#define kLayerNameOK 1
+#define kLayerNameCancel 3
+#define kLayerNameEdit 4
+#define kNewLayerCreateLayer 5
+#define kNewLayerCreateGroup 6
 
 // Move Layer Into Group
 #define kChooseGroupDialog 806
