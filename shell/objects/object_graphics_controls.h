@@ -8,8 +8,6 @@
 
 enum : i16 {
   kOtherColorChoice = 17,  // "Other...": a custom colour
-  kSymbolPreviewItem = 100,
-  kSymbolSetItem = 101,
   kFirstSymbolCommand = 2048,
   kLastSymbolCommand = 2303,
 };

@@ -17,6 +17,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/objects/insert_picture.h"
 #include "shell/objects/picture_file_choice.h"
 #include "store/records/object_file.h"
@@ -133,7 +134,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   AlertScript script;
   script.Dialog(kInsertPictureDialog)
       .Call([](HWND d) { PhotographDialog(d, "question"); })
-      .Click(kInsertUseExistingMap);
+      .Click(kInsertPictureUseExistingMap);
   i16 fileTemplate =
       (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
   script.ChooseFile(fileTemplate, folder_ + "PICS\\survey.bmp");
