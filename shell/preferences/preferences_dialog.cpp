@@ -135,7 +135,7 @@ const Dependent kDependents[] = {
     {kPrefsCustomTimeText, kPrefsShowStamp, kPrefsCustomTime},
 };
 
-// The run's sorted layer copy and its list.
+// One run's sorted layer copy and its list, carried as the dialog's data.
 struct PreferencesRun {
   Handle copy = nullptr;
   i32 count = 0;
@@ -143,9 +143,8 @@ struct PreferencesRun {
   bool attached = false;
   bool quietFocus = false;  // the page step moves the focus: no click
 };
-PreferencesRun gRun;
 
-LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gRun.copy + row; }
+LayerRecord* CopyRow(const PreferencesRun& run, i32 row) { return (LayerRecord*)*run.copy + row; }
 
 uint8_t* SettingAt(i32 offset) { return (uint8_t*)&gSettings + offset; }
 
@@ -209,15 +208,15 @@ bool ItemShownOnPage(HWND dialog, i16 page, i16 item) {
   return true;
 }
 
-void PageStep(HWND dialog) {
+void PageStep(HWND dialog, PreferencesRun& run) {
   i16 page = CurrentPreferencesTab();
   for (const PageItems& p : kPageItems)
     for (i16 item = p.first; item <= p.last; ++item)
       ShowHideItem(dialog, item, p.page == page && ItemShownOnPage(dialog, page, item));
   if (page == kPrefsStampTab && IsDialogItemEnabled(dialog, kPrefsCustomDateText)) {
-    gRun.quietFocus = true;
+    run.quietFocus = true;
     SelIText(dialog, kPrefsCustomDateText, 0, IsOn(dialog, kPrefsShowStamp) ? 32767 : 0);
-    gRun.quietFocus = false;
+    run.quietFocus = false;
   }
 }
 
@@ -228,8 +227,9 @@ void ShowUnitChoice(HWND dialog, i16 unit) {
 }
 
 void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gRun.copy || rowNumber < 0 || rowNumber >= gRun.count) return;
-  const LayerRecord* layer = CopyRow(rowNumber);
+  const PreferencesRun* run = static_cast<const PreferencesRun*>(GetDialogData(dialog));
+  if (!run || !run->copy || rowNumber < 0 || rowNumber >= run->count) return;
+  const LayerRecord* layer = CopyRow(*run, rowNumber);
   QDTextFont(kRowFont);
   QDTextSize(kRowFontSize);
   i16 base = (i16)(row->bottom - 5);
@@ -243,9 +243,9 @@ void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextSize(12);
 }
 
-void DetachList() {
-  if (gRun.attached) VLDispose(&gRun.list);
-  gRun.attached = false;
+void DetachList(PreferencesRun& run) {
+  if (run.attached) VLDispose(&run.list);
+  run.attached = false;
 }
 
 void ChooseLegendMode(HWND dialog, i16 item) {
@@ -253,12 +253,12 @@ void ChooseLegendMode(HWND dialog, i16 item) {
   ShowHideItem(dialog, kPrefsLegendHint, item == kPrefsLegendFromLayers && LegendModeShown() <= 1);
 }
 
-void ToggleRowInLegend(HWND dialog) {
-  if (gRun.list.clickMessage != WM_LBUTTONDBLCLK) return;
-  i32 row = VLSelectedRowBelow(&gRun.list, gRun.count);
+void ToggleRowInLegend(HWND dialog, PreferencesRun& run) {
+  if (run.list.clickMessage != WM_LBUTTONDBLCLK) return;
+  i32 row = VLSelectedRowBelow(&run.list, run.count);
   if (row < 0) return;
-  CopyRow(row)->flags ^= kNotInLegendFlag;
-  VLUpdate(&gRun.list);
+  CopyRow(run, row)->flags ^= kNotInLegendFlag;
+  VLUpdate(&run.list);
   ChooseLegendMode(dialog, kPrefsLegendFromLayers);
 }
 
@@ -272,15 +272,15 @@ void StoreTexts(HWND dialog) {
 }
 
 // Every layer of the copy must still be in the table before anything is stored.
-bool CopyMatchesLayers() {
-  for (i32 i = 0; i < gRun.count; ++i)
-    if (LayerIDToIndex(CopyRow(i)->layerID) < 0) return false;
+bool CopyMatchesLayers(const PreferencesRun& run) {
+  for (i32 i = 0; i < run.count; ++i)
+    if (LayerIDToIndex(CopyRow(run, i)->layerID) < 0) return false;
   return true;
 }
 
-i16 StoreAndClose(HWND dialog) {
-  DetachList();
-  if (!CopyMatchesLayers()) {
+i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
+  DetachList(run);
+  if (!CopyMatchesLayers(run)) {
     ReportTechError("PDClick()", "LayerIDToIndex()", -1);
     return kPrefsCancel;
   }
@@ -291,7 +291,7 @@ i16 StoreAndClose(HWND dialog) {
   for (const RadioGroup& g : kRadioGroups) StoreRadios(dialog, g);
   for (const CheckBox& c : kCheckBoxes) WriteFlag(c.offset, IsOn(dialog, c.item) ? 1 : 0);
   StoreTexts(dialog);
-  for (i32 i = 0; i < gRun.count; ++i) LayerAt(LayerIDToIndex(CopyRow(i)->layerID))->flags = CopyRow(i)->flags;
+  for (i32 i = 0; i < run.count; ++i) LayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
   CommitPendingLegendPicture();
   InvalMapAndBoxes(0);
   UpdateBoxMenus();
@@ -299,9 +299,9 @@ i16 StoreAndClose(HWND dialog) {
 }
 
 // A click into a custom field counts as a click on its radio.
-i16 EffectiveItem(i16 item, WORD code) {
+i16 EffectiveItem(const PreferencesRun& run, i16 item, WORD code) {
   if (item != kPrefsCustomDateText && item != kPrefsCustomTimeText) return item;
-  if (gRun.quietFocus || (code != EN_SETFOCUS && code != EN_CHANGE)) return 0;
+  if (run.quietFocus || (code != EN_SETFOCUS && code != EN_CHANGE)) return 0;
   return item == kPrefsCustomDateText ? kPrefsCustomDate : kPrefsCustomTime;
 }
 
@@ -314,7 +314,8 @@ void FormatScaleUnitChoice(i16 unit, char* out) {
   AppendUnitName(out, unit);
 }
 
-i16 PDInit(HWND dialog, void*) {
+i16 PDInit(HWND dialog, void* data) {
+  PreferencesRun& run = *static_cast<PreferencesRun*>(data);
   InitPopups(kPreferencesDialog, dialog);
   SetPopupValue(dialog, kPrefsBackground, gSettings.backgroundColour);
   SetPopupValue(dialog, kPrefsUnits, gSettings.DistanceUnit);
@@ -328,14 +329,14 @@ i16 PDInit(HWND dialog, void*) {
   }
   ShowUnitChoice(dialog, gSettings.DistanceUnit);
 
-  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, gRun.count, DrawLegendRow, &gRun.list);
-  if (status == 0 && !gRun.list.list) status = -1;
+  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendRow, &run.list);
+  if (status == 0 && !run.list.list) status = -1;
   if (status != 0) {
     ReportTechError("PDInit()", "VLNew()", status);
     return (i16)status;
   }
-  gRun.attached = true;
-  VLSetSelect(-1, &gRun.list);
+  run.attached = true;
+  VLSetSelect(-1, &run.list);
 
   // A picture left by a cancelled run is no longer wanted.
   DropPendingLegendPicture();
@@ -351,16 +352,17 @@ i16 PDInit(HWND dialog, void*) {
   SetItemText(dialog, kPrefsTime24, time24);
 
   EnableStep(dialog);
-  PageStep(dialog);
+  PageStep(dialog, run);
   return 0;
 }
 
-i16 PDClick(HWND dialog, i32 itemWord, i32, void*) {
-  i16 item = EffectiveItem((i16)(itemWord & 0xFFFF), (WORD)((u32)itemWord >> 16));
+i16 PDClick(HWND dialog, i32 itemWord, i32, void* data) {
+  PreferencesRun& run = *static_cast<PreferencesRun*>(data);
+  i16 item = EffectiveItem(run, (i16)(itemWord & 0xFFFF), (WORD)((u32)itemWord >> 16));
   if (item <= 0) return 0;
   switch (item) {
-    case kPrefsOK: return StoreAndClose(dialog);
-    case kPrefsCancel: DetachList(); return kPrefsCancel;
+    case kPrefsOK: return StoreAndClose(dialog, run);
+    case kPrefsCancel: DetachList(run); return kPrefsCancel;
     case kPrefsShowGrid:
     case kPrefsShowScaleBar:
     case kPrefsShowLegend:
@@ -385,13 +387,13 @@ i16 PDClick(HWND dialog, i32 itemWord, i32, void*) {
       InvalidateRect(GetDlgItem(dialog, kPrefsLegendPreview), nullptr, TRUE);
       ChooseLegendMode(dialog, kPrefsLegendFromPicture);
       return 0;
-    case kPrefsLegendList: ToggleRowInLegend(dialog); return 0;
+    case kPrefsLegendList: ToggleRowInLegend(dialog, run); return 0;
     default: break;
   }
   if (item >= kFirstPreferencesPage && item <= kLastPreferencesPage) {
     ClickPreferencesTab(dialog, item);
     PreferencesPage = item;
-    PageStep(dialog);
+    PageStep(dialog, run);
     return 0;
   }
   const RadioGroup* group = GroupOf(item);
@@ -404,19 +406,18 @@ i16 PDClick(HWND dialog, i32 itemWord, i32, void*) {
 
 i16 PreferencesDialog() {
   i32 shown = 0;
-  gRun = PreferencesRun();
+  PreferencesRun run;
   // No layer table yet (nothing loaded) is an empty list, not a failure.
-  gRun.copy = LayerList ? SortLayersByShownPlusName(&shown) : MyNewHandle(0);
-  if (!gRun.copy) return 3;
-  gRun.count = GetHandleSize(gRun.copy) / (i32)sizeof(LayerRecord);
+  run.copy = LayerList ? SortLayersByShownPlusName(&shown) : MyNewHandle(0);
+  if (!run.copy) return 3;
+  run.count = GetHandleSize(run.copy) / (i32)sizeof(LayerRecord);
   if (PreferencesPage < kFirstPreferencesPage || PreferencesPage > kLastPreferencesPage)
     PreferencesPage = kFirstPreferencesPage;
   ResetPreferencesTabs(PreferencesPage);
   RegisterPreferencesControls();
   SetPopupTable(PreferencesPopups, 2);
-  i16 result = RunModalDialog(kPreferencesDialog, GetMainWindow(), nullptr, &PDInit, &PDClick);
-  DetachList();  // Esc ends the dialog without a click
-  DisposeHandle(gRun.copy);
-  gRun = PreferencesRun();
+  i16 result = RunModalDialog(kPreferencesDialog, GetMainWindow(), &run, &PDInit, &PDClick);
+  DetachList(run);  // Esc ends the dialog without a click
+  DisposeHandle(run.copy);
   return result == -1 ? -1 : 0;
 }
