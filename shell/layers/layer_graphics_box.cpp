@@ -24,13 +24,11 @@ i32 LayerGraphicsPopupOpen = 0;
 namespace {
 
 constexpr char kLayerGraphicsClass[] = "LayerGraphics";
-constexpr i16 kGroupGraphicsAlert = 904;
-constexpr i16 kListItem = 10;
 void (*gTick)(HWND) = nullptr;
 
 // The layer list's selected row, through the box's dialog.
 i32 DialogSelectedRow(HWND box) {
-  return VLSelectedRowBelow(VLFromWindow(GetDlgItem(GetParent(box), kListItem)), LayerIndexCount);
+  return VLSelectedRowBelow(VLFromWindow(GetDlgItem(GetParent(box), kLayerListList)), LayerIndexCount);
 }
 
 void CheckCurrentEntries(HMENU menu, const LayerRecord& layer) {
@@ -116,8 +114,8 @@ LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM
         ClickLayerGraphicsBox(box);
         return 0;
       }
-      return SendMessageA(GetDlgItem(GetParent(box), 1), message, wParam, lParam);
-    case WM_GETDLGCODE: return SendMessageA(GetDlgItem(GetParent(box), 1), message, wParam, lParam);
+      return SendMessageA(GetDlgItem(GetParent(box), kLayerListOK), message, wParam, lParam);
+    case WM_GETDLGCODE: return SendMessageA(GetDlgItem(GetParent(box), kLayerListOK), message, wParam, lParam);
     case WM_MEASUREITEM: return MeasureOwnerDrawnItem(wParam, lParam);
     case WM_DRAWITEM: return DrawOwnerDrawnItem(wParam, lParam);
     default: return DefWindowProcA(box, message, wParam, lParam);
@@ -200,7 +198,7 @@ void ClickLayerGraphicsBox(HWND box) {
   }
   if (!ApplyLayerGraphicsCommand(chosen, first, last, GetParent(box))) return;
   InvalidateRect(box, nullptr, TRUE);
-  VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kListItem));
+  VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kLayerListList));
   if (list) {
     VLAutoScroll(list);
     VLUpdate(list);

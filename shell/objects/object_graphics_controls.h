@@ -9,8 +9,6 @@
 
 enum : i16 {
   kOtherColorChoice = 17,  // "Other...": a custom colour
-  kSymbolPreviewItem = 100,
-  kSymbolSetItem = 101,
   kFirstSymbolCommand = kCmdSymbolFirst,
   kLastSymbolCommand = kCmdSymbolLast,
 };

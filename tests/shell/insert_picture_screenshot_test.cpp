@@ -134,7 +134,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   AlertScript script;
   script.Dialog(kInsertPictureDialog)
       .Call([](HWND d) { PhotographDialog(d, "question"); })
-      .Click(kInsertUseExistingMap);
+      .Click(kInsertPictureUseExistingMap);
   i16 fileTemplate =
       (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
   script.ChooseFile(fileTemplate, folder_ + "PICS\\survey.bmp");
