@@ -118,7 +118,7 @@ bool TimeCountyUnion(const std::string& folder, const char* state) {
   CountySelect c = {mapID, counties, s.rect, 0};
   ForEachSummaryRecordAll(mapID, counties, SelectCounty, &c, nullptr, nullptr);
   EndSelectingObjects();
-  CombinationKind = kCombineUnion;
+  CombinationKind = kCombinationUnion;
   double start = BenchSeconds();
   WRect bounds;
   i32 outline = 0;

@@ -5,6 +5,7 @@
 // disturbs the coordinate file it belongs to. The last token's text and
 // values are shared by every reader of one import.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/status.h"
 
@@ -22,7 +23,6 @@ enum : i32 {
   kImportChunkSize = 2000,
   kImportTokenTextSize = 1000,  // 999 characters and the terminator
   kImportNumberLength = 100,
-  kImportProgressAlert = 5600
 };
 
 struct ImportReader {

@@ -57,7 +57,7 @@ i32 MapInUseAt(i32 row) {
 }
 
 void CountMaps(HWND dialog) {
-  i16 choice = GetPopupValue(dialog, kSCMapsChoiceItem);
+  i16 choice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
   gMapsInUse = gMapsPassing = 0;
   for (i32 i = 0; i < MapCount; ++i) {
     if (!MapAt(i)->inUse) continue;
@@ -87,7 +87,7 @@ void GroupLayerRows() {
 }
 
 void FillGroupPopup(HWND dialog) {
-  HWND combo = GetDlgItem(dialog, kSCLayerGroupItem);
+  HWND combo = GetDlgItem(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < gLayerRows; ++r)
     if (r == 0 || gRowGroup[(size_t)r] != gRowGroup[(size_t)r - 1])
       SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(r)->name);
@@ -95,43 +95,43 @@ void FillGroupPopup(HWND dialog) {
 
 void UpdateStep(HWND dialog) {
   char name[256], distance[256];
-  GetItemText(dialog, kSCNameItem, name, kSearchNameTextMax);
-  GetItemText(dialog, kSCDistanceItem, distance, 255);
+  GetItemText(dialog, kSearchCriteriaName, name, kSearchNameTextMax);
+  GetItemText(dialog, kSearchCriteriaDistance, distance, 255);
   CriteriaChoices c = {};
-  c.criterion = GetPopupValue(dialog, kSCCriterionItem);
+  c.criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
   c.nameText = name;
   c.distanceText = distance;
-  c.layersChoice = GetPopupValue(dialog, kSCLayersChoiceItem);
+  c.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
   c.checkedLayers = CountCheckedLayers();
   c.layerRows = gLayerRows;
-  c.mapsChoice = GetPopupValue(dialog, kSCMapsChoiceItem);
+  c.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
   c.mapsInUse = gMapsInUse;
   c.mapsPassing = gMapsPassing;
   CriteriaView v;
   ApplyCriteriaUpdateStep(c, &v);
-  ShowHideItem(dialog, kSCNameItem, v.showName);
-  ShowHideItem(dialog, kSCDistanceItem, v.showDistance);
-  ShowHideItem(dialog, kSCUnitsItem, v.showDistance);
-  ShowHideItem(dialog, kSCOfItem, v.showDistance);
-  ShowHideItem(dialog, kSCReferenceItem, v.showReference);
-  ShowHideItem(dialog, kSCLayersCountItem, v.showLayerList);
-  ShowHideItem(dialog, kSCAllLayersItem, v.showLayerList);
-  ShowHideItem(dialog, kSCLayersListItem, v.showLayerList);
-  ShowHideItem(dialog, kSCLayerGroupItem, v.showLayerGroups);
-  ShowHideItem(dialog, kSCMapsCountItem, v.showMapList);
-  ShowHideItem(dialog, kSCAllMapsItem, v.showMapList);
-  ShowHideItem(dialog, kSCMapsListItem, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaName, v.showName);
+  ShowHideItem(dialog, kSearchCriteriaDistance, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaUnits, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaOf, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaReference, v.showReference);
+  ShowHideItem(dialog, kSearchCriteriaLayersCount, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaAllLayers, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaLayersList, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaLayerGroup, v.showLayerGroups);
+  ShowHideItem(dialog, kSearchCriteriaMapsCount, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaAllMaps, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaMapsList, v.showMapList);
   // A distance that is no number is cleaned (with a beep) as it is typed.
-  if (v.showDistance && distance[0]) ValidateNumberItem(dialog, kSCDistanceItem, 1);
+  if (v.showDistance && distance[0]) ValidateNumberItem(dialog, kSearchCriteriaDistance, 1);
   if (v.showLayerList) {
-    SetItemValue(dialog, kSCAllLayersItem, v.allLayersChecked ? 1 : 0);
-    SetItemTextIfChanged(dialog, kSCLayersCountItem, v.layersText);
+    SetItemValue(dialog, kSearchCriteriaAllLayers, v.allLayersChecked ? 1 : 0);
+    SetItemTextIfChanged(dialog, kSearchCriteriaLayersCount, v.layersText);
   }
   if (v.showMapList) {
-    SetItemValue(dialog, kSCAllMapsItem, v.allMapsChecked ? 1 : 0);
-    SetItemTextIfChanged(dialog, kSCMapsCountItem, v.mapsText);
+    SetItemValue(dialog, kSearchCriteriaAllMaps, v.allMapsChecked ? 1 : 0);
+    SetItemTextIfChanged(dialog, kSearchCriteriaMapsCount, v.mapsText);
   }
-  EnableDialogItem(dialog, kSCSearchItem, v.searchEnabled ? 1 : 0);
+  EnableDialogItem(dialog, kSearchCriteriaSearch, v.searchEnabled ? 1 : 0);
 }
 
 // Shows the row and then leaves no row selected.
@@ -164,8 +164,8 @@ void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
 // Search: refuses an unusable reference, else stores the criteria and the
 // layers' and maps' search flags. 1 ends the dialog with Search, 3 as Cancel.
 i16 CommitCriteria(HWND dialog) {
-  i16 criterion = GetPopupValue(dialog, kSCCriterionItem);
-  i16 reference = GetPopupValue(dialog, kSCReferenceItem);
+  i16 criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
+  i16 reference = GetPopupValue(dialog, kSearchCriteriaReference);
   i32 refusal = CriteriaReferenceRefusal(criterion, reference);
   if (refusal) {
     char text[kResourceStringSize];
@@ -174,25 +174,25 @@ i16 CommitCriteria(HWND dialog) {
     return 0;
   }
   SearchCriteria.criterion = criterion;
-  SearchCriteria.units = GetPopupValue(dialog, kSCUnitsItem);
+  SearchCriteria.units = GetPopupValue(dialog, kSearchCriteriaUnits);
   SearchCriteria.reference = reference;
-  SearchCriteria.mode = GetPopupValue(dialog, kSCModeItem);
+  SearchCriteria.mode = GetPopupValue(dialog, kSearchCriteriaMode);
   char text[256];
-  GetItemText(dialog, kSCNameItem, text, kSearchNameTextMax);
+  GetItemText(dialog, kSearchCriteriaName, text, kSearchNameTextMax);
   std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
-  GetItemText(dialog, kSCDistanceItem, text, kSearchDistanceTextMax);
+  GetItemText(dialog, kSearchCriteriaDistance, text, kSearchDistanceTextMax);
   std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", text);
-  SearchCriteria.mapsChoice = GetPopupValue(dialog, kSCMapsChoiceItem);
+  SearchCriteria.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
   for (i32 i = 0; i < MapCount; ++i)
     MapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
-  SearchCriteria.layersChoice = GetPopupValue(dialog, kSCLayersChoiceItem);
-  i16 group = GetPopupValue(dialog, kSCLayerGroupItem);
+  SearchCriteria.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
+  i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < gLayerRows; ++r) {
     i32 index = LayerIDToIndex(CopyRow(r)->layerID);
     if (index < 0) {
       ReportTechError("SCClick()", "LayerIDToIndex()", -1);
       DisposeLists();
-      return kSCCancelItem;
+      return kSearchCriteriaCancel;
     }
     i32 on = SearchCriteria.layersChoice == kLayersAll        ? 1
              : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(r)->groupMark != 0
@@ -200,7 +200,7 @@ i16 CommitCriteria(HWND dialog) {
     LayerAt(index)->searchFlag = on;
   }
   DisposeLists();
-  return kSCSearchItem;
+  return kSearchCriteriaSearch;
 }
 
 void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn, i16 nameColumn, const char* name) {
@@ -226,13 +226,15 @@ void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn,
 void DrawSCLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
   if (!gLayerCopy || rowNumber < 0 || rowNumber >= gLayerRows) return;
   const LayerRecord* layer = CopyRow(rowNumber);
-  DrawCheckedRow(dialog, row, layer->groupMark != 0, kSCLayerCheckColumn, kSCLayerNameColumn, layer->name);
+  DrawCheckedRow(dialog, row, layer->groupMark != 0, kSearchCriteriaLayerCheckColumn, kSearchCriteriaLayerNameColumn,
+                 layer->name);
 }
 
 void DrawSCMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
   i32 index = MapInUseAt(rowNumber);
   if (index < 0) return;
-  DrawCheckedRow(dialog, row, MapAt(index)->mark != 0, kSCMapCheckColumn, kSCMapNameColumn, MapAt(index)->name);
+  DrawCheckedRow(dialog, row, MapAt(index)->mark != 0, kSearchCriteriaMapCheckColumn, kSearchCriteriaMapNameColumn,
+                 MapAt(index)->name);
 }
 
 i16 SCInit(HWND dialog, void*) {
@@ -255,20 +257,20 @@ i16 SCInit(HWND dialog, void*) {
   }
   GroupLayerRows();
   FillGroupPopup(dialog);
-  SetPopupValue(dialog, kSCCriterionItem, SearchCriteria.criterion);
-  SetPopupValue(dialog, kSCLayersChoiceItem, SearchCriteria.layersChoice);
-  SetPopupValue(dialog, kSCMapsChoiceItem, SearchCriteria.mapsChoice);
-  SetPopupValue(dialog, kSCUnitsItem, SearchCriteria.units);
-  SetPopupValue(dialog, kSCReferenceItem, SearchCriteria.reference);
+  SetPopupValue(dialog, kSearchCriteriaCriterion, SearchCriteria.criterion);
+  SetPopupValue(dialog, kSearchCriteriaLayersChoice, SearchCriteria.layersChoice);
+  SetPopupValue(dialog, kSearchCriteriaMapsChoice, SearchCriteria.mapsChoice);
+  SetPopupValue(dialog, kSearchCriteriaUnits, SearchCriteria.units);
+  SetPopupValue(dialog, kSearchCriteriaReference, SearchCriteria.reference);
   SearchCriteria.mode = kSearchReplace;
-  SetPopupValue(dialog, kSCModeItem, kSearchReplace);
+  SetPopupValue(dialog, kSearchCriteriaMode, kSearchReplace);
   if (gLayerRows > 0)
-    SetPopupValue(dialog, kSCLayerGroupItem,
+    SetPopupValue(dialog, kSearchCriteriaLayerGroup,
                   (i16)(firstSearchedLayer >= 0 ? gRowGroup[(size_t)firstSearchedLayer] : 1));
   QDTextFont(3);
   QDTextSize(9);
-  i32 status = VLNew(dialog, kSCLayersListItem, nullptr, gLayerRows, DrawSCLayerRow, &gLayersList);
-  if (status == 0) status = VLNew(dialog, kSCMapsListItem, nullptr, mapRows, DrawSCMapRow, &gMapsList);
+  i32 status = VLNew(dialog, kSearchCriteriaLayersList, nullptr, gLayerRows, DrawSCLayerRow, &gLayersList);
+  if (status == 0) status = VLNew(dialog, kSearchCriteriaMapsList, nullptr, mapRows, DrawSCMapRow, &gMapsList);
   QDTextFont(0);
   QDTextSize(12);
   if (status != 0) {
@@ -278,12 +280,12 @@ i16 SCInit(HWND dialog, void*) {
   }
   ScrollToRow(&gLayersList, firstSearchedLayer);
   ScrollToRow(&gMapsList, firstSearchedMap);
-  SetDialogItemCString(dialog, kSCNameItem, SearchCriteria.nameText);
-  SetDialogItemCString(dialog, kSCDistanceItem, SearchCriteria.distanceText);
+  SetDialogItemCString(dialog, kSearchCriteriaName, SearchCriteria.nameText);
+  SetDialogItemCString(dialog, kSearchCriteriaDistance, SearchCriteria.distanceText);
   if (SearchCriteria.criterion == kCriterionStartsWith || SearchCriteria.criterion == kCriterionContains)
-    SelIText(dialog, kSCNameItem, 0, 32767);
+    SelIText(dialog, kSearchCriteriaName, 0, 32767);
   else if (SearchCriteria.criterion >= kCriterionWithin)
-    SelIText(dialog, kSCDistanceItem, 0, 32767);
+    SelIText(dialog, kSearchCriteriaDistance, 0, 32767);
   CountMaps(dialog);
   UpdateStep(dialog);
   return 0;
@@ -293,33 +295,33 @@ i16 SCClick(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
   i32 chosen = 0;
   switch (item) {
-    case kSCSearchItem: return CommitCriteria(dialog);
-    case kSCCancelItem: DisposeLists(); return kSCCancelItem;
-    case kSCCriterionItem:
-    case kSCUnitsItem:
-    case kSCReferenceItem:
-    case kSCLayersChoiceItem:
-    case kSCModeItem:
-    case kSCLayerGroupItem: ReadPopup(dialog, item, &chosen); break;
-    case kSCMapsChoiceItem:
+    case kSearchCriteriaSearch: return CommitCriteria(dialog);
+    case kSearchCriteriaCancel: DisposeLists(); return kSearchCriteriaCancel;
+    case kSearchCriteriaCriterion:
+    case kSearchCriteriaUnits:
+    case kSearchCriteriaReference:
+    case kSearchCriteriaLayersChoice:
+    case kSearchCriteriaMode:
+    case kSearchCriteriaLayerGroup: ReadPopup(dialog, item, &chosen); break;
+    case kSearchCriteriaMapsChoice:
       ReadPopup(dialog, item, &chosen);
       CountMaps(dialog);
       break;
-    case kSCAllLayersItem: {
-      i16 mark = GetItemValue(dialog, kSCAllLayersItem) ? 0 : 1;
+    case kSearchCriteriaAllLayers: {
+      i16 mark = GetItemValue(dialog, kSearchCriteriaAllLayers) ? 0 : 1;
       for (i32 r = 0; r < gLayerRows; ++r) CopyRow(r)->groupMark = mark;
       VLUpdate(&gLayersList);
       break;
     }
-    case kSCAllMapsItem: {
-      i16 mark = GetItemValue(dialog, kSCAllMapsItem) ? 0 : 1;
+    case kSearchCriteriaAllMaps: {
+      i16 mark = GetItemValue(dialog, kSearchCriteriaAllMaps) ? 0 : 1;
       for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = mark;
       VLUpdate(&gMapsList);
       CountMaps(dialog);
       break;
     }
-    case kSCLayersListItem: ToggleListRow(dialog, &gLayersList, false); break;
-    case kSCMapsListItem: ToggleListRow(dialog, &gMapsList, true); break;
+    case kSearchCriteriaLayersList: ToggleListRow(dialog, &gLayersList, false); break;
+    case kSearchCriteriaMapsList: ToggleListRow(dialog, &gMapsList, true); break;
     default: break;
   }
   UpdateStep(dialog);
@@ -342,13 +344,13 @@ i32 SearchCriteriaDialog() {
     DisposeHandle(gLayerCopy);
     gLayerCopy = nullptr;
     gLayerRows = 0;
-    if (ended != kSCSearchItem) return ended == -1 ? -1 : 0;
+    if (ended != kSearchCriteriaSearch) return ended == -1 ? -1 : 0;
     StoreSetWatchCursor();
     BeginReadOnlyFiles();
     RunSearch();
     EndReadOnlyFiles(CloseBufferedFilesAtEnd);
     StoreInitCursor();
     i32 shown = SearchCollectionDialog(1);
-    if (shown != kSCCancelItem) return shown == -1 ? -1 : 0;
+    if (shown != kSearchCriteriaCancel) return shown == -1 ? -1 : 0;
   }
 }

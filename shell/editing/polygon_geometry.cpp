@@ -14,7 +14,7 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 CombinationKind = kCombineUnion;
+i16 CombinationKind = kCombinationUnion;
 
 namespace {
 
@@ -129,9 +129,9 @@ Handle ComputeCombination(WRect* bounds, i32* outlineFlag) {
       continue;
     }
     Handle combined = nullptr;
-    if (CombinationKind == kCombineIntersection) {
+    if (CombinationKind == kCombinationIntersection) {
       combined = IntersectPolygons(&result, &segments);
-    } else if (CombinationKind == kCombineDifference) {
+    } else if (CombinationKind == kCombinationDifference) {
       combined = SubtractPolygons(&result, &segments);
     } else {
       i16 joinedOnly = 0;  // the union always combines: only line style 2 asks for the outline

@@ -4,12 +4,12 @@
 // its bounds; null after the failure was reported or shown.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "store/records/object_id.h"
 #include "toolbox/memory/memory.h"
 
-// The last choice of dialog 6400: 5 union, 6 intersection, 7 difference.
+// The last choice of Make New Polygon's combination: its radio button.
 extern i16 CombinationKind;
-enum : i16 { kCombineUnion = 5, kCombineIntersection = 6, kCombineDifference = 7 };
 
 // The selected areas combined in selection order by CombinationKind; the
 // outline flag is set by a selected polygon drawn with line style 2.
