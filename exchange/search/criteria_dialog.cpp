@@ -33,17 +33,21 @@
 
 namespace {
 
-// The layers sorted by name, living while the dialog is open; each row's
-// groupMark is its check in the layers list.
-Handle gLayerCopy = nullptr;
-i32 gLayerRows = 0;
-std::vector<i32> gRowGroup;  // 1-based group of each sorted row
-VListRec gLayersList;
-VListRec gMapsList;
-i32 gMapsInUse = 0;
-i32 gMapsPassing = 0;
+// What one running dialog carries: the layers sorted by name, whose rows'
+// groupMark are the checks of the layers list, and its two lists.
+struct CriteriaDialogState {
+  Handle layerCopy;
+  i32 layerRows;
+  std::vector<i32> rowGroup;  // 1-based group of each sorted row
+  VListRec layersList;
+  VListRec mapsList;
+  i32 mapsInUse;
+  i32 mapsPassing;
+};
 
-LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gLayerCopy + row; }
+CriteriaDialogState* StateOf(HWND dialog) { return (CriteriaDialogState*)GetDialogData(dialog); }
+
+LayerRecord* CopyRow(const CriteriaDialogState* s, i32 row) { return (LayerRecord*)*s->layerCopy + row; }
 
 int CompareLayerNames(const void* a, const void* b) {
   return CompareCollated(((const LayerRecord*)a)->name, ((const LayerRecord*)b)->name, -1, 0);
@@ -57,43 +61,46 @@ i32 MapInUseAt(i32 row) {
 }
 
 void CountMaps(HWND dialog) {
+  CriteriaDialogState* s = StateOf(dialog);
   i16 choice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
-  gMapsInUse = gMapsPassing = 0;
+  s->mapsInUse = s->mapsPassing = 0;
   for (i32 i = 0; i < MapCount; ++i) {
     if (!MapAt(i)->inUse) continue;
-    ++gMapsInUse;
-    if (MapPassesChoice(i, choice)) ++gMapsPassing;
+    ++s->mapsInUse;
+    if (MapPassesChoice(i, choice)) ++s->mapsPassing;
   }
 }
 
-i32 CountCheckedLayers() {
+i32 CountCheckedLayers(const CriteriaDialogState* s) {
   i32 n = 0;
-  for (i32 r = 0; r < gLayerRows; ++r)
-    if (CopyRow(r)->groupMark) ++n;
+  for (i32 r = 0; r < s->layerRows; ++r)
+    if (CopyRow(s, r)->groupMark) ++n;
   return n;
 }
 
-void GroupLayerRows() {
-  gRowGroup.assign((size_t)gLayerRows, 0);
+void GroupLayerRows(CriteriaDialogState* s) {
+  s->rowGroup.assign((size_t)s->layerRows, 0);
   i32 group = 0;
   const char* first = nullptr;
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    if (!first || !EqualNamesIgnoringSuffix(first, CopyRow(r)->name)) {
-      first = CopyRow(r)->name;
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    if (!first || !EqualNamesIgnoringSuffix(first, CopyRow(s, r)->name)) {
+      first = CopyRow(s, r)->name;
       ++group;
     }
-    gRowGroup[(size_t)r] = group;
+    s->rowGroup[(size_t)r] = group;
   }
 }
 
 void FillGroupPopup(HWND dialog) {
+  const CriteriaDialogState* s = StateOf(dialog);
   HWND combo = GetDlgItem(dialog, kSearchCriteriaLayerGroup);
-  for (i32 r = 0; r < gLayerRows; ++r)
-    if (r == 0 || gRowGroup[(size_t)r] != gRowGroup[(size_t)r - 1])
-      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(r)->name);
+  for (i32 r = 0; r < s->layerRows; ++r)
+    if (r == 0 || s->rowGroup[(size_t)r] != s->rowGroup[(size_t)r - 1])
+      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(s, r)->name);
 }
 
 void UpdateStep(HWND dialog) {
+  const CriteriaDialogState* s = StateOf(dialog);
   char name[256], distance[256];
   GetItemText(dialog, kSearchCriteriaName, name, kSearchNameTextMax);
   GetItemText(dialog, kSearchCriteriaDistance, distance, 255);
@@ -102,11 +109,11 @@ void UpdateStep(HWND dialog) {
   c.nameText = name;
   c.distanceText = distance;
   c.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
-  c.checkedLayers = CountCheckedLayers();
-  c.layerRows = gLayerRows;
+  c.checkedLayers = CountCheckedLayers(s);
+  c.layerRows = s->layerRows;
   c.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
-  c.mapsInUse = gMapsInUse;
-  c.mapsPassing = gMapsPassing;
+  c.mapsInUse = s->mapsInUse;
+  c.mapsPassing = s->mapsPassing;
   CriteriaView v;
   ApplyCriteriaUpdateStep(c, &v);
   ShowHideItem(dialog, kSearchCriteriaName, v.showName);
@@ -142,19 +149,20 @@ void ScrollToRow(VListRec* list, i32 row) {
   VLSetSelect(-1, list);
 }
 
-void DisposeLists() {
-  VLDispose(&gLayersList);
-  VLDispose(&gMapsList);
+void DisposeLists(CriteriaDialogState* s) {
+  VLDispose(&s->layersList);
+  VLDispose(&s->mapsList);
 }
 
 void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
+  const CriteriaDialogState* s = StateOf(dialog);
   i32 row = -1;
   if (!VLGetSelect(&row, list)) return;
   if (maps) {
     i32 index = MapInUseAt(row);
     if (index >= 0) MapAt(index)->mark = (i16)!MapAt(index)->mark;
-  } else if (row < gLayerRows) {
-    CopyRow(row)->groupMark = (i16)!CopyRow(row)->groupMark;
+  } else if (row < s->layerRows) {
+    CopyRow(s, row)->groupMark = (i16)!CopyRow(s, row)->groupMark;
   }
   VLSetSelect(-1, list);
   VLUpdate(list);
@@ -164,6 +172,7 @@ void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
 // Search: refuses an unusable reference, else stores the criteria and the
 // layers' and maps' search flags. 1 ends the dialog with Search, 3 as Cancel.
 i16 CommitCriteria(HWND dialog) {
+  CriteriaDialogState* s = StateOf(dialog);
   i16 criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
   i16 reference = GetPopupValue(dialog, kSearchCriteriaReference);
   i32 refusal = CriteriaReferenceRefusal(criterion, reference);
@@ -187,19 +196,19 @@ i16 CommitCriteria(HWND dialog) {
     MapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
   SearchCriteria.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
   i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    i32 index = LayerIDToIndex(CopyRow(r)->layerID);
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
     if (index < 0) {
       ReportTechError("SCClick()", "LayerIDToIndex()", -1);
-      DisposeLists();
+      DisposeLists(s);
       return kSearchCriteriaCancel;
     }
     i32 on = SearchCriteria.layersChoice == kLayersAll        ? 1
-             : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(r)->groupMark != 0
-                                                              : gRowGroup[(size_t)r] == group;
+             : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(s, r)->groupMark != 0
+                                                              : s->rowGroup[(size_t)r] == group;
     LayerAt(index)->searchFlag = on;
   }
-  DisposeLists();
+  DisposeLists(s);
   return kSearchCriteriaSearch;
 }
 
@@ -224,8 +233,10 @@ void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn,
 }  // namespace
 
 void DrawSCLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gLayerCopy || rowNumber < 0 || rowNumber >= gLayerRows) return;
-  const LayerRecord* layer = CopyRow(rowNumber);
+  const CriteriaDialogState* s = StateOf(dialog);
+  if (!s) return;
+  if (!s->layerCopy || rowNumber < 0 || rowNumber >= s->layerRows) return;
+  const LayerRecord* layer = CopyRow(s, rowNumber);
   DrawCheckedRow(dialog, row, layer->groupMark != 0, kSearchCriteriaLayerCheckColumn, kSearchCriteriaLayerNameColumn,
                  layer->name);
 }
@@ -237,15 +248,16 @@ void DrawSCMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
                  MapAt(index)->name);
 }
 
-i16 SCInit(HWND dialog, void*) {
+i16 SCInit(HWND dialog, void* data) {
+  CriteriaDialogState* s = (CriteriaDialogState*)data;
   SetPopupTable(SearchCriteriaPopups, 7);
   InitPopups(kSearchCriteriaDialog, dialog);
-  gLayerRows = gLayerCopy ? (i32)(GetHandleSize(gLayerCopy) / (i32)sizeof(LayerRecord)) : 0;
-  if (gLayerRows > 1) qsort(*gLayerCopy, (size_t)gLayerRows, sizeof(LayerRecord), &CompareLayerNames);
+  s->layerRows = s->layerCopy ? (i32)(GetHandleSize(s->layerCopy) / (i32)sizeof(LayerRecord)) : 0;
+  if (s->layerRows > 1) qsort(*s->layerCopy, (size_t)s->layerRows, sizeof(LayerRecord), &CompareLayerNames);
   i32 firstSearchedLayer = -1;
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    CopyRow(r)->groupMark = (i16)(CopyRow(r)->searchFlag != 0);
-    if (CopyRow(r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    CopyRow(s, r)->groupMark = (i16)(CopyRow(s, r)->searchFlag != 0);
+    if (CopyRow(s, r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
   }
   if (MapCount == 1) MapAt(0)->searchFlag = 1;
   i32 firstSearchedMap = -1, mapRows = 0;
@@ -255,7 +267,7 @@ i16 SCInit(HWND dialog, void*) {
     if (MapAt(i)->searchFlag && firstSearchedMap < 0) firstSearchedMap = mapRows;
     ++mapRows;
   }
-  GroupLayerRows();
+  GroupLayerRows(s);
   FillGroupPopup(dialog);
   SetPopupValue(dialog, kSearchCriteriaCriterion, SearchCriteria.criterion);
   SetPopupValue(dialog, kSearchCriteriaLayersChoice, SearchCriteria.layersChoice);
@@ -264,22 +276,22 @@ i16 SCInit(HWND dialog, void*) {
   SetPopupValue(dialog, kSearchCriteriaReference, SearchCriteria.reference);
   SearchCriteria.mode = kSearchReplace;
   SetPopupValue(dialog, kSearchCriteriaMode, kSearchReplace);
-  if (gLayerRows > 0)
+  if (s->layerRows > 0)
     SetPopupValue(dialog, kSearchCriteriaLayerGroup,
-                  (i16)(firstSearchedLayer >= 0 ? gRowGroup[(size_t)firstSearchedLayer] : 1));
+                  (i16)(firstSearchedLayer >= 0 ? s->rowGroup[(size_t)firstSearchedLayer] : 1));
   QDTextFont(3);
   QDTextSize(9);
-  i32 status = VLNew(dialog, kSearchCriteriaLayersList, nullptr, gLayerRows, DrawSCLayerRow, &gLayersList);
-  if (status == 0) status = VLNew(dialog, kSearchCriteriaMapsList, nullptr, mapRows, DrawSCMapRow, &gMapsList);
+  i32 status = VLNew(dialog, kSearchCriteriaLayersList, nullptr, s->layerRows, DrawSCLayerRow, &s->layersList);
+  if (status == 0) status = VLNew(dialog, kSearchCriteriaMapsList, nullptr, mapRows, DrawSCMapRow, &s->mapsList);
   QDTextFont(0);
   QDTextSize(12);
   if (status != 0) {
     ReportTechError("SCInit()", "VLNew()", status);
-    DisposeLists();
+    DisposeLists(s);
     return (i16)status;
   }
-  ScrollToRow(&gLayersList, firstSearchedLayer);
-  ScrollToRow(&gMapsList, firstSearchedMap);
+  ScrollToRow(&s->layersList, firstSearchedLayer);
+  ScrollToRow(&s->mapsList, firstSearchedMap);
   SetDialogItemCString(dialog, kSearchCriteriaName, SearchCriteria.nameText);
   SetDialogItemCString(dialog, kSearchCriteriaDistance, SearchCriteria.distanceText);
   if (SearchCriteria.criterion == kCriterionStartsWith || SearchCriteria.criterion == kCriterionContains)
@@ -291,12 +303,13 @@ i16 SCInit(HWND dialog, void*) {
   return 0;
 }
 
-i16 SCClick(HWND dialog, i32 itemWord, i32, void*) {
+i16 SCClick(HWND dialog, i32 itemWord, i32, void* data) {
+  CriteriaDialogState* s = (CriteriaDialogState*)data;
   i16 item = (i16)LOWORD(itemWord);
   i32 chosen = 0;
   switch (item) {
     case kSearchCriteriaSearch: return CommitCriteria(dialog);
-    case kSearchCriteriaCancel: DisposeLists(); return kSearchCriteriaCancel;
+    case kSearchCriteriaCancel: DisposeLists(s); return kSearchCriteriaCancel;
     case kSearchCriteriaCriterion:
     case kSearchCriteriaUnits:
     case kSearchCriteriaReference:
@@ -309,19 +322,19 @@ i16 SCClick(HWND dialog, i32 itemWord, i32, void*) {
       break;
     case kSearchCriteriaAllLayers: {
       i16 mark = GetItemValue(dialog, kSearchCriteriaAllLayers) ? 0 : 1;
-      for (i32 r = 0; r < gLayerRows; ++r) CopyRow(r)->groupMark = mark;
-      VLUpdate(&gLayersList);
+      for (i32 r = 0; r < s->layerRows; ++r) CopyRow(s, r)->groupMark = mark;
+      VLUpdate(&s->layersList);
       break;
     }
     case kSearchCriteriaAllMaps: {
       i16 mark = GetItemValue(dialog, kSearchCriteriaAllMaps) ? 0 : 1;
       for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = mark;
-      VLUpdate(&gMapsList);
+      VLUpdate(&s->mapsList);
       CountMaps(dialog);
       break;
     }
-    case kSearchCriteriaLayersList: ToggleListRow(dialog, &gLayersList, false); break;
-    case kSearchCriteriaMapsList: ToggleListRow(dialog, &gMapsList, true); break;
+    case kSearchCriteriaLayersList: ToggleListRow(dialog, &s->layersList, false); break;
+    case kSearchCriteriaMapsList: ToggleListRow(dialog, &s->mapsList, true); break;
     default: break;
   }
   UpdateStep(dialog);
@@ -332,18 +345,16 @@ i32 SearchCriteriaDialog() {
   for (;;) {
     CheckForCDChange();
     if (SearchCriteria.units == -1) SearchCriteria.units = CurrentDistanceUnit();
-    gLayerCopy = LayerList;
-    i32 status = LayerList ? HandToHand(&gLayerCopy) : 0;
-    if (status != 0 || !gLayerCopy) {
-      gLayerCopy = nullptr;
+    CriteriaDialogState state = {};
+    state.layerCopy = LayerList;
+    i32 status = LayerList ? HandToHand(&state.layerCopy) : 0;
+    if (status != 0 || !state.layerCopy) {
       ReportTechError("SearchCriteriaDialog()", "MyNewHandle()", status ? status : -108);
       return status ? status : -108;
     }
     RegisterToolboxClasses();  // the template's lists
-    i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), nullptr, SCInit, SCClick);
-    DisposeHandle(gLayerCopy);
-    gLayerCopy = nullptr;
-    gLayerRows = 0;
+    i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), &state, SCInit, SCClick);
+    DisposeHandle(state.layerCopy);
     if (ended != kSearchCriteriaSearch) return ended == -1 ? -1 : 0;
     StoreSetWatchCursor();
     BeginReadOnlyFiles();

@@ -181,6 +181,13 @@ void EnableEnvelopeOK(HWND dialog) {
   EnableDialogItem(dialog, kEnvelopeOK, text[0] != 0);
 }
 
+// What one running envelope dialog carries: the radius read at OK, and
+// whether the radius field is being cleaned, since cleaning changes it again.
+struct EnvelopeDialogState {
+  double radius;
+  bool cleaning;
+};
+
 i16 InitEnvelope(HWND dialog, void*) {
   InitPopups(kEnvelopeDialog, dialog);
   SetPopupValue(dialog, kEnvelopeUnit, EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit);
@@ -191,16 +198,16 @@ i16 InitEnvelope(HWND dialog, void*) {
 }
 
 i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
+  EnvelopeDialogState* state = (EnvelopeDialogState*)data;
   i16 item = (i16)LOWORD(itemWord);
   if (item == kEnvelopeRadius && HIWORD(itemWord) == EN_CHANGE) {
     // Cleaning the field changes it again: that change is not typing.
-    static bool cleaning = false;
-    if (cleaning) return 0;
+    if (state->cleaning) return 0;
     char text[256];
     GetItemText(dialog, kEnvelopeRadius, text, 255);
-    cleaning = true;
+    state->cleaning = true;
     if (text[0]) ValidateNumberItem(dialog, kEnvelopeRadius, 1);
-    cleaning = false;
+    state->cleaning = false;
     EnableEnvelopeOK(dialog);
     return 0;
   }
@@ -216,16 +223,17 @@ i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
     ReadPopup(dialog, kEnvelopeUnit, &unit);
     if (unit > 0) EnvelopeUnit = (i16)unit;
     std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "%s", text);
-    *(double*)data = radius;
+    state->radius = radius;
     return 1;
   }
   return item == kEnvelopeCancel ? kEnvelopeCancel : 0;
 }
 
 i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
-  double radius = 0;
+  EnvelopeDialogState state = {0, false};
   SetPopupTable(NewPolygonPopups, 1);
-  if (RunModalDialog(kEnvelopeDialog, MainWindow, &radius, InitEnvelope, EnvelopeHit) != kEnvelopeOK) return noErr;
+  if (RunModalDialog(kEnvelopeDialog, MainWindow, &state, InitEnvelope, EnvelopeHit) != kEnvelopeOK) return noErr;
+  double radius = state.radius;
   i16 unit = EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit;
   radius = ConvertDistance((float)radius, unit, CurrentDistanceUnit());
   WRect bounds;

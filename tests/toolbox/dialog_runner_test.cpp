@@ -279,6 +279,50 @@ TEST(DialogRunner, NestedDialogsKeepTheirOwnCallbacksBeyondTheStack) {
   EXPECT_EQ(CurrentDialogID(), 0);
 }
 
+// A list's row drawing gets only the dialog's window: the window gives it
+// that dialog's data, even while a nested dialog runs over it.
+struct DataSeen {
+  HWND outer = nullptr;
+  void* outerData = nullptr;
+  void* innerData = nullptr;
+  void* otherWindowData = reinterpret_cast<void*>(1);
+};
+struct InnerData {
+  DataSeen* seen;
+};
+
+i16 NoteDataInInner(HWND dialog, i32 itemWord, i32, void* data) {
+  if (itemWord != 0) return (itemWord & 0xFFFF) == 1 ? 1 : 0;
+  DataSeen* seen = ((InnerData*)data)->seen;
+  seen->innerData = GetDialogData(dialog);
+  seen->outerData = GetDialogData(seen->outer);
+  seen->otherWindowData = GetDialogData(GetDesktopWindow());
+  return 0;
+}
+
+i16 OpenInnerOnApply(HWND dialog, i32 itemWord, i32, void* data) {
+  if ((itemWord & 0xFFFF) == 2 && HIWORD(itemWord) == BN_CLICKED) {
+    InnerData inner{(DataSeen*)data};
+    inner.seen->outer = dialog;
+    RunModalDialog(kRunnerTest, dialog, &inner, nullptr, NoteDataInInner);
+    EXPECT_EQ(inner.seen->innerData, &inner);
+    return 0;
+  }
+  return (itemWord & 0xFFFF) == 1 ? 1 : 0;
+}
+
+TEST(DialogRunner, EachDialogWindowGivesItsOwnData) {
+  AlertScript script;
+  script.Dialog(kRunnerTest).Click(2).Click(1);
+  script.Dialog(kRunnerTest).Click(1);
+  DataSeen seen;
+  EXPECT_EQ(RunModalDialog(kRunnerTest, nullptr, &seen, nullptr, OpenInnerOnApply), 1);
+  EXPECT_NE(seen.innerData, nullptr) << "the nested dialog ran";
+  EXPECT_EQ(seen.outerData, &seen) << "the outer window still gives the outer dialog's data";
+  EXPECT_EQ(seen.otherWindowData, nullptr) << "a window that is no running dialog has none";
+  EXPECT_EQ(GetDialogData(nullptr), nullptr);
+}
+
 TEST(DialogIDStack, PushesAndPopsFromTheTop) {
   PushDialogID(100);
   PushDialogID(200);
