@@ -30,10 +30,10 @@
 #include "toolbox/text/decimal_text.h"
 #include "toolbox/text/resource_strings.h"
 
-char EnvelopeRadiusText[20] = "1.0";
-i16 EnvelopeUnit = -1;
-
 namespace {
+
+const NewPolygonChoices kFreshChoices = {kCombinationUnion, "1.0", -1};
+NewPolygonChoices gChoices = kFreshChoices;
 
 enum : i16 {
   kMsgTemporaryLayer = 505,
@@ -124,7 +124,7 @@ i32 CreateScratchObject(i32 mapID, i32 layerID, u8 type, i16 nameMessage, const 
 
 i16 InitCombination(HWND dialog, void*) {
   for (i16 item = kCombinationUnion; item <= kCombinationDifference; ++item)
-    SetItemValue(dialog, item, item == CombinationKind);
+    SetItemValue(dialog, item, item == gChoices.combination);
   return 0;
 }
 
@@ -136,7 +136,7 @@ i16 CombinationHit(HWND dialog, i32 itemWord, i32, void*) {
   }
   if (item == kCombinationOK) {
     for (i16 i = kCombinationUnion; i <= kCombinationDifference; ++i)
-      if (GetItemValue(dialog, i)) CombinationKind = i;
+      if (GetItemValue(dialog, i)) gChoices.combination = i;
     return 1;
   }
   return item == kCombinationCancel ? kCombinationCancel : 0;
@@ -147,11 +147,11 @@ i32 NewPolygonFromCombination(i32 mapID, i32 layerID) {
     return noErr;
   WRect bounds;
   i32 outline = 0;
-  Handle points = ComputeCombination(&bounds, &outline);
+  Handle points = ComputeCombination(gChoices.combination, &bounds, &outline);
   if (!points) return kFailed;
-  i16 name = CombinationKind == kCombinationIntersection ? kMsgIntersectionName
-             : CombinationKind == kCombinationDifference ? kMsgDifferenceName
-                                                         : kMsgUnionName;
+  i16 name = gChoices.combination == kCombinationIntersection ? kMsgIntersectionName
+             : gChoices.combination == kCombinationDifference ? kMsgDifferenceName
+                                                              : kMsgUnionName;
   ObjectGraphics g = ScratchGraphics(layerID);
   g.v[kGraphicsFill] = kScratchFill;
   if (outline) g.v[kGraphicsLineStyle] = kOutlineLineStyle;
@@ -190,8 +190,8 @@ struct EnvelopeDialogState {
 
 i16 InitEnvelope(HWND dialog, void*) {
   InitPopups(kEnvelopeDialog, dialog);
-  SetPopupValue(dialog, kEnvelopeUnit, EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit);
-  SetDialogItemCString(dialog, kEnvelopeRadius, EnvelopeRadiusText);
+  SetPopupValue(dialog, kEnvelopeUnit, gChoices.unit == -1 ? CurrentDistanceUnit() : gChoices.unit);
+  SetDialogItemCString(dialog, kEnvelopeRadius, gChoices.radiusText);
   SelIText(dialog, kEnvelopeRadius, 0, 32767);
   EnableEnvelopeOK(dialog);
   return 0;
@@ -221,8 +221,8 @@ i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
     }
     i32 unit = 0;
     ReadPopup(dialog, kEnvelopeUnit, &unit);
-    if (unit > 0) EnvelopeUnit = (i16)unit;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "%s", text);
+    if (unit > 0) gChoices.unit = (i16)unit;
+    std::snprintf(gChoices.radiusText, sizeof gChoices.radiusText, "%s", text);
     state->radius = radius;
     return 1;
   }
@@ -234,7 +234,7 @@ i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
   SetPopupTable(NewPolygonPopups, 1);
   if (RunModalDialog(kEnvelopeDialog, MainWindow, &state, InitEnvelope, EnvelopeHit) != kEnvelopeOK) return noErr;
   double radius = state.radius;
-  i16 unit = EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit;
+  i16 unit = gChoices.unit == -1 ? CurrentDistanceUnit() : gChoices.unit;
   radius = ConvertDistance((float)radius, unit, CurrentDistanceUnit());
   WRect bounds;
   Handle points = ComputeEnvelopePoints(NoObjectRef(), radius, &bounds);
@@ -260,6 +260,10 @@ i32 IsNotLineOrPolygon(i32 mapID, i32 layerID, i32 position, void*) {
 }
 
 }  // namespace
+
+const NewPolygonChoices& GetNewPolygonChoices() { return gChoices; }
+
+void ResetNewPolygonChoices() { gChoices = kFreshChoices; }
 
 i32 MakeNewPolygon() {
   if (CountSelectedObjects() == 0) return noErr;

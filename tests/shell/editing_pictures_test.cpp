@@ -22,9 +22,7 @@ class EditingPictures : public EditingTest {
     DrawingTestState::InstallCanvasView();
     DrawingBlocked = 0;
     DrawSuspendCount = 0;
-    CombinationKind = kCombinationUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
     OneTimeWarningGiven = 1;
   }
   void TearDown() override {

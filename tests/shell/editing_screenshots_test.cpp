@@ -75,9 +75,7 @@ class EditingOnScreen : public StreetEditingTest {
   void SetUp() override {
     StreetEditingTest::SetUp();
     if (Folder().empty()) GTEST_SKIP() << "runs on Xvfb through editing_screenshot.sh";
-    CombinationKind = kCombinationUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
   }
   // 5000/5001 read-only (a locked layer), 5002/5003 editable; 5000 and
   // 5002 for a street running north, the others east.

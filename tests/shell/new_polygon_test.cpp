@@ -21,9 +21,7 @@ class NewPolygons : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    CombinationKind = kCombinationUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
   }
   void TearDown() override {
     SetDecimalSeparator('.');
@@ -101,7 +99,7 @@ TEST_F(NewPolygons, IntersectionAndDifferenceFollowTheSelectionOrder) {
   WRect diff = RectOf(Scratch()[1]);
   EXPECT_EQ(NameOf(Scratch()[1]), "difference");
   EXPECT_TRUE(EqualWRects(diff, MakeWRect(kX, kY, kX + 10000, kY + 10000))) << diff.xMin << " " << diff.xMax;
-  EXPECT_EQ(CombinationKind, kCombinationDifference) << "the choice is kept";
+  EXPECT_EQ(GetNewPolygonChoices().combination, kCombinationDifference) << "the choice is kept";
 }
 
 TEST_F(NewPolygons, RefusalsLeaveNoObject) {
@@ -195,7 +193,7 @@ TEST_F(NewPolygons, EnvelopeRadiusIsReadWithTheLocalSeparatorAndMustBePositive) 
   for (const Pt& p : pts) parts += p.partStart;
   EXPECT_GE(parts, 2) << "both envelopes, as parts of one polygon";
   EXPECT_TRUE(Selection().size() == 2u) << "the selection stays";
-  EXPECT_STREQ(EnvelopeRadiusText, "1,5");
+  EXPECT_STREQ(GetNewPolygonChoices().radiusText, "1,5");
   AlertScript script;
   std::string shown;
   script.Dialog(kEnvelopeDialog)
