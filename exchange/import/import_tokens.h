@@ -4,6 +4,7 @@
 // stream has its own reader state with its last token, so the .DAT of a
 // GENERATE set never disturbs the coordinate file it belongs to.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/status.h"
 
@@ -22,7 +23,6 @@ enum : i32 {
   kImportTokenTextSize = 1000,  // 999 characters and the terminator
   kImportNumberLength = 100,
   kImportFieldSize = 100,  // a field holds at most 99 characters
-  kImportProgressAlert = 5600
 };
 
 struct ImportReader {

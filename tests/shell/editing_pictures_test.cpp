@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/drawing_fixture.h"
+#include "resources/resource.h"
 #include "shell/editing/connect_polylines.h"
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/polygon_geometry.h"
@@ -21,9 +22,7 @@ class EditingPictures : public EditingTest {
     DrawingTestState::InstallCanvasView();
     DrawingBlocked = 0;
     DrawSuspendCount = 0;
-    CombinationKind = kCombineUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
     OneTimeWarningGiven = 1;
   }
   void TearDown() override {
