@@ -287,7 +287,7 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   ObjectRef savedStop = GetDrawStopPoint();
   i16 savedBackground = gSettings.backgroundColour;
   if (!port) return kMapNotDrawn;
-  if (DrawSuspendCount == kImportSuspendCount && !IsInBackground()) DrawSuspendCount = 0;
+  if (!IsInBackground()) EndShownSuspension();
   if (IsDrawingHeld()) return kMapNotDrawn;
   i32 poll = CheckCancelKeys();
   if (poll == kPollRepaint) {

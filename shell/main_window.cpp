@@ -102,7 +102,7 @@ void HandlePaint(HWND window) {
 LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT || InMenuLoop || GetActiveWindow() != window)
     return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
-  if (DrawSuspendCount != 0) return 0;
+  if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
   if (tool == 0) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));

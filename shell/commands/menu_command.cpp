@@ -131,7 +131,7 @@ void RunAction(HWND window, i32 command) {
     case 308: EditViewsDialog(); break;
     case 309: EntryViewDialog(); break;
     case 318:
-      DrawSuspendCount = 0;
+      ResetDrawSuspension();
       InvalMapAndBoxes(0);
       InvalidateMapImage();
       break;
@@ -202,7 +202,7 @@ i16 RemapMenuCommand(i32 command, i16* page) {
 }
 
 i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
-  DrawSuspendCount = 0;  // any command ends a partner's drawing suspension
+  ResetDrawSuspension();  // any command ends a partner's drawing suspension
   i32 command = LOWORD(wParam);
   i16 page = 0;
   i32 mapped = RemapMenuCommand(command, &page);

@@ -75,7 +75,7 @@ Rect GetRefViewInnerRect(Rect mapRect, i32 offscreen) {
 }
 
 void DrawReferenceView(Rect mapRect, i32 drawFrame, i32 offscreen) {
-  if (!gSettings.RefViewShown || DrawingBlocked || DrawSuspendCount != 0) return;
+  if (!gSettings.RefViewShown || IsDrawingHeld()) return;
   Rect box = BoxDrawingRect(GetRefViewRect(mapRect), offscreen);
   DrawBoxFrame(box, offscreen);
   Rect inner = GetRefViewInnerRect(mapRect, offscreen);

@@ -297,9 +297,9 @@ TEST_F(Boxes, ScaleBarDrawsItsTicksAlongTheBaseline) {
 
   // Drawing held: nothing, and the suspend count comes back.
   canvas.Clear(RGB(255, 255, 255));
-  DrawSuspendCount = 3;
+  for (i32 i = 0; i < 3; ++i) SuspendDrawing();
   EXPECT_EQ(DrawScaleBar(map, 0), 3);
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   EXPECT_EQ(canvas.CountDrawn(), 0);
 }
 

@@ -39,7 +39,7 @@ class PictureSave : public DrawingTest {
   }
   void TearDown() override {
     gSettings = saved_;
-    DrawingBlocked = 0;
+    SetDrawingBlocked(0);
     DisposeMapImages();
     SetMainWindow(nullptr);
     QDDisposeCachedPorts();
@@ -184,9 +184,9 @@ TEST_F(PictureSave, AStoppedOrFailedSaveLeavesTheOldFileAsItWas) {
   for (i32 form : {kPictureMetafile, kPictureEnhancedMetafile}) {
     std::string path = PathOf(form == kPictureMetafile ? "old.wmf" : "old.emf");
     WriteText(path, "OLD");
-    DrawingBlocked = 1;
+    SetDrawingBlocked(1);
     EXPECT_EQ(WriteMapPicture(path.c_str(), form, DrawingTestState::mapRect), kMapNotDrawn);
-    DrawingBlocked = 0;
+    SetDrawingBlocked(0);
     EXPECT_EQ(Bytes(path), std::vector<uint8_t>({'O', 'L', 'D'}));
   }
   // A bitmap of an image that is not current: the old file stays, the user is told.
@@ -216,10 +216,10 @@ TEST_F(PictureSave, SaveCommandWritesTheFormOfTheChosenFilter) {
 
   // A stopped save says so and keeps the old file.
   script.ChooseFile(kSavePictureTemplate + 50, path, 3, kPictureEnhancedMetafile);
-  DrawingBlocked = 1;
+  SetDrawingBlocked(1);
   std::vector<uint8_t> before = Bytes(path);
   EXPECT_EQ(SaveMapPicture(), kMapNotDrawn);
-  DrawingBlocked = 0;
+  SetDrawingBlocked(0);
   EXPECT_EQ(Bytes(path), before);
   ASSERT_FALSE(script.boxes.empty());
   EXPECT_EQ(script.boxes.back().text,

@@ -141,7 +141,7 @@ class PrintJob : public DrawingTest {
   }
   void TearDown() override {
     gSettings = savedSettings_;
-    DrawingBlocked = 0;
+    SetDrawingBlocked(0);
     QDSetPort(nullptr);
     FakePrinter::Remove();
     DrawingTest::TearDown();
@@ -285,7 +285,7 @@ TEST_F(PrintJob, TwoPagesAcrossNumberThePagesAndSplitTheMap) {
 
 TEST_F(PrintJob, APageWhoseMapIsNotDrawnIsNeverPrinted) {
   AlertScript script;
-  script.Dialog(kPrintDialog).Call([](HWND) { DrawingBlocked = 1; }).Click(kPrintOkItem);
+  script.Dialog(kPrintDialog).Call([](HWND) { SetDrawingBlocked(1); }).Click(kPrintOkItem);
   EXPECT_EQ(PrintMap(), 0);
   EXPECT_TRUE(FakePrinter::pages.empty());
   EXPECT_EQ(FakePrinter::ended, 0);

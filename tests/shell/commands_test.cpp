@@ -80,16 +80,16 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
 TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
   AlertScript script;
   for (i32 command : {203, 205}) {
-    DrawSuspendCount = 1000;
+    SuspendDrawingUntilShown();
     SetMessageText("Elm Street");
     RunCommand(command);
-    EXPECT_EQ(DrawSuspendCount, 0) << command;
+    EXPECT_EQ(GetDrawSuspendCount(), 0) << command;
     EXPECT_STREQ(LastMessage, "") << command;
   }
   SetMessageText("Elm Street");
-  DrawSuspendCount = 7;
+  for (i32 i = 0; i < 7; ++i) SuspendDrawing();
   RunCommand(318);
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_STREQ(LastMessage, "Elm Street") << "Redraw keeps the message";
   EXPECT_TRUE(script.boxes.empty());
 }
@@ -246,10 +246,10 @@ class MapPainting : public DrawingTest {
 TEST_F(MapPainting, SuspendedPaintDrawsNothingAndTheResumedOneDrawsTheMap) {
   AlertScript script;
   InvalidateMapImage();
-  DrawSuspendCount = 2;
+  for (i32 i = 0; i < 2; ++i) SuspendDrawing();
   DrawMapWindow(window_);
   EXPECT_EQ(Current(), 0) << "a suspended drawing never marks the image current";
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   DrawMapWindow(window_);
   EXPECT_EQ(Current(), 1);
   char title[64];

@@ -19,8 +19,7 @@ class EditingPictures : public EditingTest {
   void SetUp() override {
     EditingTest::SetUp();
     DrawingTestState::InstallCanvasView();
-    DrawingBlocked = 0;
-    DrawSuspendCount = 0;
+    ResetDrawHold();
     CombinationKind = kCombineUnion;
     std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
     EnvelopeUnit = -1;
