@@ -102,11 +102,11 @@ extern DrawingStateRec DrawingState;
 
 // The value partner imports set; the next drawing while active clears it.
 constexpr i16 kImportSuspendCount = 1000;
+// The counter is 16 bits; one more would wrap round to "drawing allowed".
+constexpr i16 kMostDrawSuspends = 32767;
 
 // 1 while drawing is blocked or suspended.
 i32 IsDrawingHeld();
-
-// Sets the transform for the screen rect and world rect and resets the
 // 1 while a step that drawing must not interrupt runs.
 i32 IsDrawingBlocked();
 // Blocks (1) or releases (0) drawing; returns the previous value, for the
@@ -126,6 +126,8 @@ i32 EndShownSuspension();
 void ResetDrawSuspension();
 // Neither blocked nor suspended (tests).
 void ResetDrawHold();
+
+// Sets the transform for the screen rect and world rect and resets the
 // state: each screen span becomes the smallest power of two (from 2) that
 // holds it and the world span grows in proportion.
 void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 offsetH, i16 offsetV);

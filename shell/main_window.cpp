@@ -201,7 +201,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_USER + 1: HandleIACMessage(wParam, lParam); return 0;
     case WM_ACTIVATEAPP:
-      gSettings.InBackground = wParam == 0;
+      EditSettings().InBackground = wParam == 0;
       if (wParam) RunPendingExternalSearch();
       return 0;
     case WM_MOUSEACTIVATE:

@@ -185,7 +185,7 @@ void LoadCompassLetters() {
 void InstallLayerHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
-  InstallAlertFlag(&gSettings.UseAlertBox);
+  InstallAlertFlag(&EditSettings().UseAlertBox);
   SetInBackgroundSource(&gSettings.InBackground);
   gStoreHooks.getMapScale = GetMapScale;
   gStoreHooks.getCurrentView = ViewRect;

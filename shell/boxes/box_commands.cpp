@@ -31,11 +31,11 @@ Rect TimeStampRectInBox(Rect mapRect) { return GetTimeStampRect(mapRect, 1); }
 
 const BoxSubmenu* FindSubmenu(i32 submenu) {
   static const BoxSubmenu kSubmenus[] = {
-      {311, 23401, &gSettings.RefViewShown, 0, GetRefViewRect},
-      {312, 23501, &gSettings.LegendShown, 13, GetLegendRect},
-      {313, 23601, &gSettings.ScaleBarShown, 12, GetScaleBarRect},
-      {314, 23701, &gSettings.TimeStampShown, 14, TimeStampRectInBox},
-      {315, 23801, &gSettings.GridShown, 11, nullptr},
+      {311, 23401, &EditSettings().RefViewShown, 0, GetRefViewRect},
+      {312, 23501, &EditSettings().LegendShown, 13, GetLegendRect},
+      {313, 23601, &EditSettings().ScaleBarShown, 12, GetScaleBarRect},
+      {314, 23701, &EditSettings().TimeStampShown, 14, TimeStampRectInBox},
+      {315, 23801, &EditSettings().GridShown, 11, nullptr},
   };
   for (const BoxSubmenu& row : kSubmenus)
     if (row.submenu == submenu) return &row;

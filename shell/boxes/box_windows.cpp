@@ -35,10 +35,10 @@ struct BoxKind {
   i32 submenu, settingsCommand;
 };
 
-const BoxKind kRefView = {kRefViewBoxId, 0, &gSettings.RefViewPosition, GetRefViewRect, 311, 0};
-const BoxKind kLegend = {kLegendBoxId, kLegendBox, &gSettings.LegendPosition, GetLegendRect, 312, 23501};
-const BoxKind kScaleBar = {kScaleBarBoxId, kScaleBarBox, &gSettings.ScaleBarPosition, GetScaleBarRect, 313, 23601};
-const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox, &gSettings.TimeStampPosition,
+const BoxKind kRefView = {kRefViewBoxId, 0, &EditSettings().RefViewPosition, GetRefViewRect, 311, 0};
+const BoxKind kLegend = {kLegendBoxId, kLegendBox, &EditSettings().LegendPosition, GetLegendRect, 312, 23501};
+const BoxKind kScaleBar = {kScaleBarBoxId, kScaleBarBox, &EditSettings().ScaleBarPosition, GetScaleBarRect, 313, 23601};
+const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox, &EditSettings().TimeStampPosition,
                             GetTimeStampRectForDrag, 314,           23701};
 
 // The Legend's size follows its rows: a layer added or hidden since the

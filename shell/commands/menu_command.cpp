@@ -89,15 +89,15 @@ void HelpByKey(HWND window, i16 message) {
 
 void MarkFocusPoint() {
   if (gSettings.MarkedPointShown) DrawMarkedPoint();  // XOR: erases it
-  gSettings.MarkedPoint = FocusPoint;
-  gSettings.MarkedPointShown = 1;
+  EditSettings().MarkedPoint = FocusPoint;
+  EditSettings().MarkedPointShown = 1;
   DrawMarkedPoint();
   SetMessageText(nullptr);
 }
 
 void ClearMarkedPoint() {
   if (gSettings.MarkedPointShown) DrawMarkedPoint();
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   SetMessageText(nullptr);
 }
 

@@ -229,8 +229,8 @@ i32 CommitSegmentAttributes() {
   SegmentEditTarget& t = SegmentTarget;
   if (!t.editable) return noErr;
   if (std::memcmp(t.attrs.values, t.loaded.values, 15 * sizeof(i32)) == 0) return noErr;
-  gSettings.Undo.ref = t.ref;
-  gSettings.Undo.previousRef = t.ref;
+  EditSettings().Undo.ref = t.ref;
+  EditSettings().Undo.previousRef = t.ref;
   i32 err = UpdateUndoAttributeList(t.foundIndex, gFresh);
   if (err) return err;
   gFresh = 0;
@@ -251,8 +251,8 @@ i32 CommitSegmentAttributes() {
       t = kept;
     }
   }
-  gSettings.Undo.ref = t.ref;
-  gSettings.UndoKind = kUndoSegmentAttributes;
+  EditSettings().Undo.ref = t.ref;
+  EditSettings().UndoKind = kUndoSegmentAttributes;
   t.loaded = t.attrs;
   return noErr;
 }

@@ -444,7 +444,7 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       break;
     case kAlphabeticalItem:
     case kDrawOrderItem:
-      gSettings.layerListAlphabetical = item == kAlphabeticalItem ? 1 : 0;
+      EditSettings().layerListAlphabetical = item == kAlphabeticalItem ? 1 : 0;
       SetItemValue(dialog, kAlphabeticalItem, gSettings.layerListAlphabetical);
       SetItemValue(dialog, kDrawOrderItem, !gSettings.layerListAlphabetical);
       if (row >= 0) RememberLayerListRow(row);

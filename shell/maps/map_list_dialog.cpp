@@ -327,7 +327,7 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
     case kByPathItem: {
       i32 byName = item == kByNameItem;
       if (gSettings.SortMapListByName != byName) {
-        gSettings.SortMapListByName = byName;
+        EditSettings().SortMapListByName = byName;
         i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
         SetItemValue(dialog, kByNameItem, byName);
         SetItemValue(dialog, kByPathItem, !byName);

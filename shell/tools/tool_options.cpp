@@ -34,7 +34,7 @@ i16 OptionHit(HWND dialog, i32 itemWord, i32, void* data) {
   i16 item = (i16)(itemWord & 0xFFFF);
   if (item == kFromCornerItem || item == kFromCentreItem) CheckChoice(dialog, item == kFromCornerItem);
   if (item == kOKItem) {
-    gSettings.*(static_cast<const ToolOption*>(data)->setting) =
+    EditSettings().*(static_cast<const ToolOption*>(data)->setting) =
         IsDlgButtonChecked(dialog, kFromCornerItem) == BST_CHECKED ? 1 : 0;
     return kOKItem;
   }

@@ -117,18 +117,18 @@ void AutoSelectReferenceView() {
   ViewRecord reference = ReferenceRecord();
   if (!EqualViews(reference, ChosenReferenceView, 1) && ChosenReferenceView.bitmapMarker != kNoViewScale &&
       HasArea(ChosenReferenceView.rect) && HoldsCurrentView(ChosenReferenceView.rect, pixel)) {
-    ViewToSettings(ChosenReferenceView, &gSettings.ReferenceView);
+    ViewToSettings(ChosenReferenceView, &EditSettings().ReferenceView);
     reference = ChosenReferenceView;
   }
   if (reference.bitmapMarker != kNoViewScale && HoldsCurrentView(reference.rect, pixel)) return;
   BestView search = {CurrentView, false, kWorldSizeBound, {}};
   i32 status = ForEachView(TakeSmallestHolding, &search, 1, 0);
   if (status == 0 && search.found && search.bound < kWorldSizeBound)
-    ViewToSettings(search.best, &gSettings.ReferenceView);
+    ViewToSettings(search.best, &EditSettings().ReferenceView);
 }
 
 void ChooseReferenceView(const ViewRecord& view) {
-  ViewToSettings(view, &gSettings.ReferenceView);
+  ViewToSettings(view, &EditSettings().ReferenceView);
   ChosenReferenceView = view;
 }
 

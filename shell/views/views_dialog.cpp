@@ -243,21 +243,21 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     return 0;
   }
   if (item == kByNameItem && gSettings.SortViewsByMap) {
-    gSettings.SortViewsByMap = 0;
+    EditSettings().SortViewsByMap = 0;
     SetItemValue(dialog, kByNameItem, 1);
     SetItemValue(dialog, kByMapItem, 0);
     Resort(dialog);
     return 0;
   }
   if (item == kByMapItem && !gSettings.SortViewsByMap) {
-    gSettings.SortViewsByMap = 1;
+    EditSettings().SortViewsByMap = 1;
     SetItemValue(dialog, kByNameItem, 0);
     SetItemValue(dialog, kByMapItem, 1);
     Resort(dialog);
     return 0;
   }
   if (item == kSharedItem) {
-    gSettings.IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
+    EditSettings().IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
     SetItemValue(dialog, kSharedItem, gSettings.IncludeSharedViews ? 1 : 0);
     RebuildList(dialog);
     return 0;
@@ -272,7 +272,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
       }
       if (item == 5) return 1;
       if (item == 6) {
-        gSettings.ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
+        EditSettings().ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
         SetItemValue(dialog, 6, gSettings.ResizeMapWindowToView ? 1 : 0);
       }
       return 0;
@@ -289,7 +289,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
         return 1;
       }
       if (item == 5) {
-        gSettings.AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
+        EditSettings().AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
         SetItemValue(dialog, 5, gSettings.AllowAnyReferenceView ? 1 : 0);
       }
       return 0;
@@ -414,7 +414,7 @@ i16 ViewsDialog(i16 d, i16 atStart) {
     }
     SetUndoNothing();
   }
-  if (d == kEntryViewDialog && ended == 1) ViewToSettings(gEntryCopy, &gSettings.EntryView);
+  if (d == kEntryViewDialog && ended == 1) ViewToSettings(gEntryCopy, &EditSettings().EntryView);
   DisposeViewList();
   if (d == kGoToViewDialog && ended == 5) {
     WRect before = CurrentView;

@@ -143,7 +143,7 @@ TEST_F(PartnerImports, AnyImportFileAnswersItsStatus) {
       << "the pass file would overwrite the import file";
   EXPECT_EQ(ReadText(In("well.OUT")), kWellQIE);
 
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   WriteText("other.QIE", std::string(kWellQIE).replace(std::string(kWellQIE).find("00B1"), 4, "00B2"));
   EXPECT_EQ(Ask("IMP2", "FILE=" + In("other.QIE") + "|FRWD=n", 2000), Reply("IMP!", "STAT|E"));
   EXPECT_EQ(Find("33B2C8A1000A00B2").mapID, -1);

@@ -96,7 +96,7 @@ TEST_F(MapDrawing, ShapesCrossingTheImageEdgesAreClippedToIt) {
 TEST_F(MapDrawing, BackgroundColourIsPaintedAndObjectsOfThatColourMoveToTheNext) {
   MakeMap({{"Shapes"}});
   AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kBlue, 1, 1, 1));
-  gSettings.backgroundColour = 4;  // blue
+  EditSettings().backgroundColour = 4;  // blue
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas), kMapDrawn);
   EXPECT_EQ(canvas.At(300, 250), RGB(0, 0, 255));
@@ -108,7 +108,7 @@ TEST_F(MapDrawing, BackgroundColourIsPaintedAndObjectsOfThatColourMoveToTheNext)
 TEST_F(MapDrawing, PrintModeTakesWhiteBackgroundAndAllBlackLines) {
   MakeMap({{"Shapes"}});
   AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed));
-  gSettings.backgroundColour = 2;  // black
+  EditSettings().backgroundColour = 2;  // black
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawNotHatched, kDrawAllBlack})), kMapDrawn);
   EXPECT_TRUE(canvas.IsWhite(300, 250));  // not painted black

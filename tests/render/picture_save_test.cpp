@@ -28,7 +28,7 @@ class PictureSave : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     saved_ = gSettings;
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     SelectedOnlyForPictures = 0;
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
@@ -38,7 +38,7 @@ class PictureSave : public DrawingTest {
     AddBox("Shapes", kObjectRect, PixelWRect(250, 200, 300, 260), Graphics(kBlue, 1, 1, 1));
   }
   void TearDown() override {
-    gSettings = saved_;
+    EditSettings() = saved_;
     SetDrawingBlocked(0);
     DisposeMapImages();
     SetMainWindow(nullptr);
@@ -91,9 +91,9 @@ class PictureSave : public DrawingTest {
 
 TEST_F(PictureSave, BitmapIsTheOffscreenImageWithTheShownBoxes) {
   Paint();
-  gSettings.ScaleBarShown = 1;
-  gSettings.ScaleBarParts[0] = 1;
-  QDSetPt(&gSettings.ScaleBarPosition, 16000, 3200);  // centred at the top
+  EditSettings().ScaleBarShown = 1;
+  EditSettings().ScaleBarParts[0] = 1;
+  QDSetPt(&EditSettings().ScaleBarPosition, 16000, 3200);  // centred at the top
   std::string path = PathOf("view.bmp");
   AlertScript script;
   ASSERT_EQ(WriteMapPicture(path.c_str(), kPictureBitmap, DrawingTestState::mapRect), 0);

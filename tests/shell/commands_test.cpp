@@ -96,7 +96,7 @@ TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
 
 TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   AlertScript script;
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   FocusPoint = WPoint{123456789, 45678901};
   RunCommand(23001);
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
@@ -106,7 +106,7 @@ TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   EXPECT_EQ(gSettings.MarkedPointShown, 0);
   RunCommand(20006);  // Mark Focus Point in the point field's pop-up
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
 }
 
 TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
@@ -191,7 +191,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   HWND owner =
       CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   MainWindow = owner;
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
   RunCommand(20001);
   std::string text;

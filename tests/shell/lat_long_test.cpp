@@ -19,7 +19,7 @@ class LatLong : public ::testing::Test {
     format_ = gSettings.LatLongFormat;
     SetPopupTable(LatLongPopups, 2);
   }
-  void TearDown() override { gSettings.LatLongFormat = format_; }
+  void TearDown() override { EditSettings().LatLongFormat = format_; }
   i16 format_ = 0;
 };
 
@@ -35,7 +35,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
       {2, {{8, "38"}, {11, "30"}, {13, "36"}, {18, "0"}, {21, "0"}, {23, "1.8"}}, 0, {180000000 + 500, 128510000}},
   };
   for (const Case& c : cases) {
-    gSettings.LatLongFormat = c.format;
+    EditSettings().LatLongFormat = c.format;
     AlertScript script;
     DialogAnswers& steps = script.Dialog(kLatLongDialog);
     for (const auto& t : c.typed) steps.Type(t.first, t.second);
@@ -48,7 +48,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
 }
 
 TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog).Click(27).Click(26).Click(1);
   WPoint p = {81750123, 128500077};
@@ -59,7 +59,7 @@ TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
 }
 
 TEST_F(LatLong, MinutesCarryIntoTheNextDegree) {
-  gSettings.LatLongFormat = 1;
+  EditSettings().LatLongFormat = 1;
   AlertScript script;
   script.Dialog(kLatLongDialog).Click(3);
   WPoint p = {180000000, 90000000 + 38999950};  // 38 degrees 59.997 minutes
@@ -70,7 +70,7 @@ TEST_F(LatLong, MinutesCarryIntoTheNextDegree) {
 }
 
 TEST_F(LatLong, PositionsBeyondThePolesOrTheDateLineAreRefused) {
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog).Type(6, "95").Click(1).Type(6, "45").Type(16, "181").Click(1).Click(3);
   WPoint p = {180000000, 90000000};
@@ -83,7 +83,7 @@ TEST_F(LatLong, GoToLatLongCentresTheViewAndRestoresTheFormat) {
   const WRect savedView = CurrentView;
   const WPoint savedFocus = FocusPoint;
   CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog).Click(27).Type(8, "40").Type(11, "0").Type(13, "0").Select(14, 0).Click(1);
   EXPECT_EQ(GoToLatLongDialog(), 0);

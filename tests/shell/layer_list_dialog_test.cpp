@@ -65,8 +65,8 @@ class LayerListDialogTest : public MapTreeTest {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the load locks every layer
     InstallGroupHooks();
     SortGroups();
-    gSettings.EditPermission = 1;
-    gSettings.layerListAlphabetical = 0;
+    EditSettings().EditPermission = 1;
+    EditSettings().layerListAlphabetical = 0;
     RememberLayerListName(0, "");
     previousMenu_ = InstallMenuChoiceAnswer(&MenuAnswer::Answer);
   }
@@ -154,7 +154,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
 }
 
 TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(3);
   LayerListDialog();
@@ -206,7 +206,7 @@ TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
 
 TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
   for (i32 alphabetical : {0, 1}) {
-    gSettings.layerListAlphabetical = alphabetical;
+    EditSettings().layerListAlphabetical = alphabetical;
     AlertScript script;
     script.Dialog(800).Call(SelectRow("Spare")).Click(29).Call(SelectRow("Water")).Click(29).Click(1);
     script.Dialog(802).Click(1);
@@ -275,7 +275,7 @@ TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
 }
 
 TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   MenuAnswer::choose = 0;
   AlertScript script;
   script.Dialog(800).Call(SelectRow("Roads")).Click(9).Char(0x14).Char(0x04).Click(1);

@@ -20,7 +20,7 @@ TEST(ToolOptions, OKStoresTheChoiceAndCancelKeepsIt) {
       {ToolCircle, 3400, &SettingsBlock::circleFromCorner},
   };
   for (const Case& c : cases) {
-    gSettings.*c.setting = 1;
+    EditSettings().*c.setting = 1;
     {
       AlertScript script;
       script.Dialog(c.dialog).Click(5).Click(3);
