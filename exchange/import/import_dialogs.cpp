@@ -104,11 +104,14 @@ i32 ImportOptionsDialog(HWND parent) {
   return end == kImportOptionsOK || end == kImportOptionsCancel ? 0 : kFailed;
 }
 
+// File > Import reports its file's failures under the command's own name.
+static constexpr char kChooseImportFileCaller[] = "ChooseImportFile()";
+
 i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
   i32 size = 0;
   i32 err = MyGetFileSize(volume, folder, name, &size);
   if (err) {
-    ReportTechError("ChooseImportFile()", "MyGetFileSize()", err);
+    ReportTechError(kChooseImportFileCaller, "MyGetFileSize()", err);
     return err;
   }
   if (size == 0) {
@@ -118,7 +121,7 @@ i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
   FileRef ref;
   err = hopendf(volume, folder, name, 1, &ref);
   if (err) {
-    ReportTechError("ChooseImportFile()", "hopendf()", err);
+    ReportTechError(kChooseImportFileCaller, "hopendf()", err);
     return err;
   }
   char head[2] = {0, 0};
@@ -126,7 +129,7 @@ i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
   err = FSRead(ref, &count, head);
   FSClose(ref);
   if (err && count < 2) {
-    ReportTechError("ChooseImportFile()", "FSRead()", err);
+    ReportTechError(kChooseImportFileCaller, "FSRead()", err);
     return err;
   }
   if (head[0] == '1' && head[1] == '\r' &&

@@ -167,8 +167,9 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   // import; a Stop or a wrong record keeps what was stored before it.
   if (storeFailed || end || flush) RollBackImport();
   EndImportRollback();
-  SaveAllState();
-  if (!status) status = end ? end : flush;
+  // Settings that could not be saved are a failure the caller hears of too.
+  i32 saved = SaveAllState();
+  if (!status) status = end ? end : flush ? flush : saved;
   SetUseAlertBox(1);
   if (ImportSkippedLocked) NoteAlert(GetMessageString(kMsgSkippedLocked, nullptr));
   return status;

@@ -30,6 +30,7 @@ struct KeptLayerFile {
   i32 objectCount;
   KeptFile sum, lyr, sm2;
   i32 objLength;
+  bool created;  // made by this import: a rollback removes it
 };
 
 std::vector<KeptLayerFile> gKept;
@@ -38,21 +39,21 @@ void Name(const KeptLayerFile& k, const char* extension, char* out, size_t size)
   snprintf(out, size, "%s%s", k.baseName, extension);
 }
 
-i32 Keep(const KeptLayerFile& k, const char* extension, bool optional, KeptFile* out) {
+i32 KeepFileBytes(const KeptLayerFile& k, const char* extension, bool optional, KeptFile* out) {
   char name[40];
   Name(k, extension, name, sizeof name);
   *out = {false, nullptr};
   if (!ItemExists(k.volume, k.folder, name)) return optional ? 0 : -1;
   i32 status = ReadFileContents(k.volume, k.folder, name, nullptr, 0, &out->bytes);
   if (status != 0) {
-    ReportReadFileContentsError("KeepLayerFileForRollback()", status, k.volume, k.folder, name);
+    ReportReadFileContentsError("KeepFileBytes()", status, k.volume, k.folder, name);
     return status;
   }
   out->present = true;
   return 0;
 }
 
-i32 Restore(const KeptLayerFile& k, const char* extension, const KeptFile& kept) {
+i32 RestoreFileBytes(const KeptLayerFile& k, const char* extension, const KeptFile& kept) {
   char name[40], path[512];
   Name(k, extension, name, sizeof name);
   i32 status = 0;
@@ -61,12 +62,12 @@ i32 Restore(const KeptLayerFile& k, const char* extension, const KeptFile& kept)
   else if (ItemExists(k.volume, k.folder, name))
     status = hdelete(k.volume, k.folder, name);
   if (status != 0)
-    ReportFileNotWritten("RollBackImport()", kept.present ? "WriteFileContents()" : "hdelete()", status,
+    ReportFileNotWritten("RestoreFileBytes()", kept.present ? "WriteFileContents()" : "hdelete()", status,
                          MakeFullPath(k.volume, k.folder, name, path), TakeLastFileError());
   return status;
 }
 
-i32 CutObjectFile(const KeptLayerFile& k) {
+i32 CutObjectFileBack(const KeptLayerFile& k) {
   char name[40], path[512];
   Name(k, ".OBJ", name, sizeof name);
   FileRef ref = 0;
@@ -79,8 +80,67 @@ i32 CutObjectFile(const KeptLayerFile& k) {
     if (FSClose(ref) != 0 && status == 0) status = -1;
   }
   if (status != 0)
-    ReportFileNotWritten("RollBackImport()", "SetEOF()", status, MakeFullPath(k.volume, k.folder, name, path),
+    ReportFileNotWritten("CutObjectFileBack()", "SetEOF()", status, MakeFullPath(k.volume, k.folder, name, path),
                          TakeLastFileError());
+  return status;
+}
+
+// A layer file the import made goes with its files, as if the import had
+// never run: its .LYR first, since that is what makes a layer file of the
+// set. 0, or the failure (reported) with the set left in place.
+i32 RemoveCreatedLayerFile(const KeptLayerFile& k) {
+  char name[40], path[512];
+  Name(k, ".LYR", name, sizeof name);
+  i32 first = hdelete(k.volume, k.folder, name);
+  if (first != 0) {
+    ReportFileNotWritten("RemoveCreatedLayerFile()", "hdelete()", first, MakeFullPath(k.volume, k.folder, name, path),
+                         TakeLastFileError());
+    return first;
+  }
+  for (const char* extension : {".SUM", ".OBJ", ".SM2", ".FNT"}) {
+    Name(k, extension, name, sizeof name);
+    if (!ItemExists(k.volume, k.folder, name)) continue;
+    i32 status = hdelete(k.volume, k.folder, name);
+    if (status != 0)
+      ReportFileNotWritten("RemoveCreatedLayerFile()", "hdelete()", status,
+                           MakeFullPath(k.volume, k.folder, name, path), TakeLastFileError());
+  }
+  i32 mapIndex = MapIDToIndex(k.mapID);
+  i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
+  if (fileIndex < 0) return 0;
+  ForgetLayerFileSlots(k.mapID, k.layerID);
+  MapRecord* map = MapAt(mapIndex);
+  LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+  if (files[fileIndex].blockBounds) DisposeHandle(files[fileIndex].blockBounds);
+  BlockMove(files + fileIndex + 1, files + fileIndex,
+            (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
+  // The count, not the handle's size, says how many records the map has.
+  map->layerFileCount -= 1;
+  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
+  return 0;
+}
+
+// The kept bytes back, and the table's count and bounds.
+i32 RestoreLayerFile(const KeptLayerFile& k) {
+  i32 status = CutObjectFileBack(k);
+  // The summary goes back first: it is what names objects in the .OBJ.
+  i32 sum = RestoreFileBytes(k, ".SUM", k.sum);
+  if (status == 0) status = sum;
+  i32 lyr = RestoreFileBytes(k, ".LYR", k.lyr);
+  if (status == 0) status = lyr;
+  i32 sm2 = RestoreFileBytes(k, ".SM2", k.sm2);
+  if (status == 0) status = sm2;
+  i32 mapIndex = MapIDToIndex(k.mapID);
+  i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
+  if (fileIndex >= 0) {
+    LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
+    file->bounds = k.bounds;
+    file->objectCount = k.objectCount;
+    if (file->blockBounds) {
+      DisposeHandle(file->blockBounds);
+      file->blockBounds = nullptr;
+    }
+  }
   return status;
 }
 
@@ -93,7 +153,7 @@ void Free(KeptLayerFile* k) {
 
 void BeginImportRollback() { EndImportRollback(); }
 
-i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex) {
+i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex, i32 created) {
   const LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
   for (const KeptLayerFile& k : gKept)
     if (k.mapID == file->mapID && k.layerID == file->layerID) return 0;
@@ -108,13 +168,14 @@ i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex) {
   snprintf(k.baseName, sizeof k.baseName, "%s", file->baseName);
   k.bounds = file->bounds;
   k.objectCount = file->objectCount;
+  k.created = created != 0;
   char obj[40];
   Name(k, ".OBJ", obj, sizeof obj);
   status = MyGetFileSize(k.volume, k.folder, obj, &k.objLength);
   if (status != 0) ReportTechError("KeepLayerFileForRollback()", "MyGetFileSize()", status);
-  if (status == 0) status = Keep(k, ".SUM", false, &k.sum);
-  if (status == 0) status = Keep(k, ".LYR", true, &k.lyr);
-  if (status == 0) status = Keep(k, ".SM2", true, &k.sm2);
+  if (status == 0) status = KeepFileBytes(k, ".SUM", false, &k.sum);
+  if (status == 0) status = KeepFileBytes(k, ".LYR", true, &k.lyr);
+  if (status == 0) status = KeepFileBytes(k, ".SM2", true, &k.sm2);
   if (status != 0) {
     Free(&k);
     return status;
@@ -129,26 +190,10 @@ i32 RollBackImport() {
   DiscardBufferedFiles();
   i32 first = 0;
   for (const KeptLayerFile& k : gKept) {
-    i32 status = CutObjectFile(k);
-    // The summary goes back first: it is what names objects in the .OBJ.
-    i32 sum = Restore(k, ".SUM", k.sum);
-    if (status == 0) status = sum;
-    i32 lyr = Restore(k, ".LYR", k.lyr);
-    if (status == 0) status = lyr;
-    i32 sm2 = Restore(k, ".SM2", k.sm2);
-    if (status == 0) status = sm2;
+    // A layer file that cannot be removed is at least emptied again.
+    i32 status = k.created ? RemoveCreatedLayerFile(k) : -1;
+    if (status != 0) status = RestoreLayerFile(k);
     if (first == 0) first = status;
-    i32 mapIndex = MapIDToIndex(k.mapID);
-    i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
-    if (fileIndex >= 0) {
-      LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
-      file->bounds = k.bounds;
-      file->objectCount = k.objectCount;
-      if (file->blockBounds) {
-        DisposeHandle(file->blockBounds);
-        file->blockBounds = nullptr;
-      }
-    }
   }
   return first;
 }

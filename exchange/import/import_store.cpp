@@ -295,11 +295,11 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   if (fileIndex < 0) {
     ShowProgressLine(kMsgCreatingLayerFile, layer->name, map->name);
     err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
-    if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex);
+    if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex, 1);
     if (err) return err;
     LayerFileAt(mapIndex, fileIndex)->importMark = 2;
   } else if (LayerFileAt(mapIndex, fileIndex)->importMark != 2) {
-    if ((err = KeepLayerFileForRollback(mapIndex, fileIndex)) != 0) return err;
+    if ((err = KeepLayerFileForRollback(mapIndex, fileIndex, 0)) != 0) return err;
     LayerFileAt(mapIndex, fileIndex)->importMark = 1;
   }
 

@@ -8,11 +8,13 @@
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/color_text.h"
+#include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
 
 constexpr i64 kMicroLimit = (i64)1 << 40;
+constexpr u32 kImportPollTicks = 6;  // a tenth of a second
 
 enum : i16 {
   kMsgImportWrapper = 74,  // "%s\n\nWhile importing line %ld."
@@ -40,7 +42,15 @@ i32 ReadChunk(ImportReader* r) {
     i16 percent = 100;
     if (count == kImportChunkSize && r->length >= 100) percent = (i16)(r->consumed / (r->length / 100));
     if (percent > 100) percent = 100;
-    if (PollProgressDialog(kImportProgressAlert, percent)) r->stopped = 1;
+    // A poll asks the window system many times over, which costs more than
+    // the records of a chunk: a chunk polls when the bar moves or a tenth
+    // of a second has passed, so Stop is still seen at once.
+    u32 now = TickCount();
+    if (percent != r->polledPercent || now - r->polledAt >= kImportPollTicks) {
+      r->polledPercent = percent;
+      r->polledAt = now;
+      if (PollProgressDialog(kImportProgressAlert, percent)) r->stopped = 1;
+    }
   }
   return count == 0 ? eofErr : noErr;
 }
@@ -192,6 +202,8 @@ void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls) {
   reader->lastChar = -1;
   reader->length = file ? file->fileLength : 0;
   reader->polls = polls;
+  reader->polledPercent = -1;
+  reader->polledAt = TickCount() - kImportPollTicks;
 }
 
 void TakeImportLinesFrom(ImportReader* reader, const ImportReader* lines) { reader->lines = lines; }

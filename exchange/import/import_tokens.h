@@ -35,7 +35,9 @@ struct ImportReader {
   i32 pushedChar;  // -1 none
   i32 pushedKind;  // 0 none
   i32 lastChar;    // the character read last, so CR LF counts as one line
-  i32 polls;       // 1: each new chunk polls the progress dialog
+  i32 polls;       // 1: new chunks poll the progress dialog
+  i32 polledPercent;  // the percentage the last poll showed, -1 none
+  u32 polledAt;       // the tick of the last poll
   // The last token and where the reading stands: read by the readers,
   // changed only by the functions below.
   char tokenText[kImportTokenTextSize];
@@ -51,7 +53,7 @@ struct ImportReader {
 };
 
 // Starts reading the file from its current position, at line 1 and with
-// no token read; with polls the progress dialog is polled at every chunk.
+// no token read; with polls the progress dialog is polled as chunks come in.
 void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls);
 // Messages about what the reader reads name the other reader's line (a
 // GENERATE .DAT's fields belong to its coordinate file's line).

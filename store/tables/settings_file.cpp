@@ -82,10 +82,15 @@ i32 SaveSettings() {
   return 0;
 }
 
-void SaveAllState() {
+i32 SaveAllState() {
   StoreSetWatchCursor();
-  FlushBufferedFiles();
-  SaveSettings();
-  if (LayerList) SaveLayerList();
+  i32 first = FlushBufferedFiles();
+  i32 status = SaveSettings();
+  if (first == 0) first = status;
+  if (LayerList) {
+    status = SaveLayerList();
+    if (first == 0) first = status;
+  }
   StoreInitCursor();
+  return first;
 }

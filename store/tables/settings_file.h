@@ -19,5 +19,6 @@ void LoadSettings();
 // once the new one is written; alerts on failure.
 i32 SaveSettings();
 // Flushes the buffered files, saves the settings and the layer list; each
-// step's failure is reported by it and does not stop the later steps.
-void SaveAllState();
+// step's failure is reported by it and does not stop the later steps. 0, or
+// the first step's failure.
+i32 SaveAllState();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exchange/import/import_tokens.h"
+#include "toolbox/dialogs/progress_dialog.h"
 #include "support/alert_script.h"
 #include "support/store_fixture.h"
 
@@ -134,3 +135,21 @@ TEST(ImportDecimal, ExactMillionthsRoundedDown) {
 }
 
 }  // namespace
+
+TEST_F(ImportTokens, AReaderThatPollsMovesTheBarThroughEveryPercentToTheEnd) {
+  // 100 chunks: the bar moves one percent a chunk, and each move is shown
+  // however seldom the chunks between moves poll.
+  std::string text;
+  while (text.size() < 100 * kImportChunkSize) text += "1 ";
+  Open(std::vector<uint8_t>(text.begin(), text.end()), 4096);
+  OpenProgressDialog("Import", nullptr);
+  BeginImportReader(&reader_, file(), 1);
+  i32 numbers = 0, kind;
+  while ((kind = GetImportToken(&reader_, 0)) == kTokenNumber) ++numbers;
+  EXPECT_EQ(kind, kTokenEOF);
+  EXPECT_EQ(numbers, (i32)text.size() / 2);
+  EXPECT_EQ(GetProgressPercent(), 100);
+  EXPECT_GE(CountProgressDraws(), 100);
+  EXPECT_EQ(reader_.stopped, 0);
+  CloseProgressDialog(nullptr);
+}

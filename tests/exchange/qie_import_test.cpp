@@ -10,6 +10,7 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/settings_file.h"
 
 namespace {
 
@@ -343,6 +344,57 @@ TEST_F(ImportTest, ImportOntoALayerFileThatCannotBeWrittenLeavesItAsItWas) {
   EXPECT_EQ(LiveObjects().size(), 2u);
 }
 
+// Settings that cannot be saved at the end of an import: the objects are
+// in, and the import says so and returns the failure instead of 0.
+TEST_F(ImportTest, SettingsThatCannotBeSavedAfterAnImportAreToldAndReturned) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kTwoDocks), 0) << Shown(script);
+  }
+  const std::string settings = PathOf(kSettingsFile);
+  ASSERT_TRUE(Exists(kSettingsFile));
+  SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY);
+  AlertScript script;
+  EXPECT_NE(Import(kMoreDocks, "more.QIE"), 0);
+  SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_NE(Shown(script).find("Unable to save settings."), std::string::npos) << Shown(script);
+  EXPECT_EQ(LiveObjects().size(), 3u);
+}
+
+// A failed import leaves no layer file it made: the one it made for a new
+// layer goes with its files, while the one that was there is as it was.
+TEST_F(ImportTest, AFailedImportRemovesTheLayerFilesItMadeAndKeepsTheOthers) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kTwoDocks), 0) << Shown(script);
+  }
+  CloseBufferedFiles();
+  const auto before = MapFiles();
+  std::string obj;
+  for (const auto& f : before)
+    if (f.first.size() > 4 && f.first.substr(f.first.size() - 4) == ".OBJ") obj = f.first;
+  ASSERT_FALSE(obj.empty());
+  const i32 harbor = MapNameToIndex("Harbor");
+  ASSERT_GE(harbor, 0);
+  const i32 filesBefore = MapAt(harbor)->layerFileCount;
+  // A buoy on a new layer first (its layer file is made), then a dock on
+  // the layer file that cannot be written.
+  const std::string text =
+      "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Buoy 1\" 0 \"Buoys\" \"Harbor\" POINT "
+      "\"00000000000000B1\" 0 \"X00\" 0 ONLY 0 RED 1 LANDMARK -122.250000 37.650000\r\n" +
+      std::string(kMoreDocks);
+  SetFileAttributesA(PathOf(obj).c_str(), FILE_ATTRIBUTE_READONLY);
+  AlertScript script;
+  EXPECT_NE(Import(text, "buoys.QIE"), 0);
+  SetFileAttributesA(PathOf(obj).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(script.boxes.empty());
+  CloseBufferedFiles();
+  EXPECT_EQ(MapFiles(), before);
+  EXPECT_EQ(MapAt(harbor)->layerFileCount, filesBefore);
+  EXPECT_LT(LayerIDToFileIndex(harbor, LayerNameToID("Buoys")), 0);
+  EXPECT_EQ(LiveObjects().size(), 2u);
+}
+
 // Every change the import makes to the disk fails in turn: the layer file
 // it imports onto stays byte for byte and the failure is reported.
 TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsItWas) {
@@ -370,8 +422,20 @@ TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsI
     if (!hit) break;
     ++runs;
     if (status == 0) {
-      // The failed change was no write of the layer file (the settings).
+      // The failed change was done again (a buffer's window written once
+      // more): the import went through, and no failure was told.
       EXPECT_EQ(LiveObjects().size(), 3u) << "change " << n;
+      EXPECT_EQ(Shown(script).find("Unable to save settings."), std::string::npos) << "change " << n;
+      EXPECT_EQ(Shown(script).find("Error saving layers."), std::string::npos) << "change " << n;
+      continue;
+    }
+    EXPECT_FALSE(script.boxes.empty() && script.barTexts.empty()) << "change " << n;
+    if (LiveObjects().size() == 3u) {
+      // The failed change saved the settings or the layer list.
+      const std::string shown = Shown(script);
+      EXPECT_TRUE(shown.find("Unable to save settings.") != std::string::npos ||
+                  shown.find("Error saving layers.") != std::string::npos)
+          << "change " << n << ": " << shown;
       continue;
     }
     EXPECT_EQ(MapFiles(), before) << "change " << n;
