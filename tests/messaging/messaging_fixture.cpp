@@ -1,5 +1,7 @@
 #include "messaging_fixture.h"
 
+#include <string.h>
+
 #include "box_watcher.h"
 
 namespace {
@@ -128,6 +130,31 @@ int CountMessageFiles() {
   while (FindNextFileA(search, &found));
   FindClose(search);
   return count;
+}
+
+namespace {
+
+struct HiddenWindowCount {
+  DWORD processId;
+  int count;
+};
+
+BOOL CALLBACK CountHiddenWindow(HWND window, LPARAM param) {
+  HiddenWindowCount* wanted = reinterpret_cast<HiddenWindowCount*>(param);
+  DWORD pid = 0;
+  char className[32] = "";
+  GetWindowThreadProcessId(window, &pid);
+  GetClassNameA(window, className, sizeof className);
+  if (pid == wanted->processId && strcmp(className, "OSKE_32") == 0) ++wanted->count;
+  return TRUE;
+}
+
+}  // namespace
+
+int HiddenWindowsOf(DWORD processId) {
+  HiddenWindowCount wanted = {processId, 0};
+  EnumWindows(CountHiddenWindow, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.count;
 }
 
 MessageFilesFolderAside::MessageFilesFolderAside()

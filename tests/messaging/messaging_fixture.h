@@ -65,5 +65,7 @@ class MessageFilesFolderAside {
   std::string folder_, aside_;
   bool moved_ = false;
 };
+// The library's hidden windows that the process holds.
+int HiddenWindowsOf(DWORD processId);
 // Splits a partner's answer at blanks.
 std::vector<std::string> Words(const std::string& line);

@@ -95,10 +95,16 @@ TEST_F(Registration, AProgramWhoseWindowIsGoneIsPrunedWithItsMessagesAndFiles) {
   ASSERT_EQ(Oske().Send("PRD1", longText.c_str(), 0, "TEST", 0), 0);
   ASSERT_EQ(ReadWholeFile(MessageFilePath(1)), longText);
 
+  ASSERT_EQ(HiddenWindowsOf(partner.processId()), 1);
+
   EXPECT_EQ(partner.Call("destroy"), "ok");
   EXPECT_EQ(Oske().AppIsRunning("PRD1"), 0);
   EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
   EXPECT_FALSE(FileExists(MessageFilePath(1)));
+  // The partner runs on without its window: the library's hidden window
+  // for it closes, and its timer with it.
+  EXPECT_EQ(partner.Call("pid"), std::to_string(partner.processId()));
+  EXPECT_EQ(HiddenWindowsOf(partner.processId()), 0);
   // The signature is free again.
   EXPECT_EQ(Register("PRD1"), 0);
 }

@@ -6,25 +6,6 @@
 
 using Sending = MessagingTest;
 
-namespace {
-
-BOOL CALLBACK CountHiddenWindow(HWND window, LPARAM count) {
-  DWORD pid = 0;
-  char className[32] = "";
-  GetWindowThreadProcessId(window, &pid);
-  GetClassNameA(window, className, sizeof className);
-  if (pid == GetCurrentProcessId() && strcmp(className, "OSKE_32") == 0) ++*reinterpret_cast<int*>(count);
-  return TRUE;
-}
-
-// The library's hidden windows that this process holds.
-int HiddenWindowsOfThisProcess() {
-  int count = 0;
-  EnumWindows(CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-}  // namespace
 
 TEST_F(Sending, TargetsThatDoNotRunGetTheirStatusCodes) {
   ASSERT_EQ(Register("TSA1"), 0);
@@ -141,7 +122,7 @@ TEST_F(Sending, ATargetWhoseWindowIsGoneIsAnsweredAsOneThatDoesNotRun) {
   CreateDirectoryA((base + "SYSTEM").c_str(), nullptr);
   DeleteFileA((base + "SYSTEM\\OSKE1.MSG").c_str());
   ASSERT_EQ(Register("TSE2", (base + "PROG.EXE").c_str()), 0);
-  const int hiddenWindows = HiddenWindowsOfThisProcess();
+  const int hiddenWindows = HiddenWindowsOf(GetCurrentProcessId());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.wakeup) + " " + std::to_string(c.length) + " " +
                  std::to_string(c.queueIfUnregistered) + (c.folderAside ? " aside" : ""));
@@ -164,7 +145,7 @@ TEST_F(Sending, ATargetWhoseWindowIsGoneIsAnsweredAsOneThatDoesNotRun) {
     EXPECT_FALSE(FileExists(base + "SYSTEM\\OSKE1.MSG"));
     EXPECT_EQ(Oske().AppIsRunning("TSE1"), 0);
     // Its program runs on: the library's hidden window for it is closed.
-    EXPECT_EQ(HiddenWindowsOfThisProcess(), hiddenWindows);
+    EXPECT_EQ(HiddenWindowsOf(GetCurrentProcessId()), hiddenWindows);
     Oske().Bye("TSE1");
   }
   RemoveDirectoryA((base + "SYSTEM").c_str());
