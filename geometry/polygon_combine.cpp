@@ -426,15 +426,19 @@ bool RaiseWalls(Combination* c) {
       const WRect& box = b[k].box;
       const i32 last = MinOf(in.count, first + kBlockLength);
       if (Overlap(box, window)) {
+        const bool reaches = Overlap(box, reach);  // else no segment of the block is a piece
         for (i32 i = first; i < last; i++) {
           const Segment& s = in.segs[i];
-          if (IsPoint(s) || TakesPart(*c, x, s, reach) || !Overlap(BoxOf(s), window)) continue;
+          if (IsPoint(s) || (reaches && TakesPart(*c, x, s, reach)) || !Overlap(BoxOf(s), window)) continue;
           if (!c->walls[x].Add(s)) return false;
         }
       }
       // Pieces and segments of no length never reach the ray.
       if (np && 2 * (i64)box.xMin < c->tx && 2 * (i64)box.xMax > c->tx && 2 * (i64)box.yMax > c->ty)
-        for (i32 i = first; i < last; i++) crossings += CrossesRayAbove(in.segs[i], c->tx, c->ty);
+        for (i32 i = first; i < last; i++) {
+          const Segment& s = in.segs[i];
+          if ((2 * s.x1 > c->tx) != (2 * s.x2 > c->tx)) crossings += CrossesRayAbove(s, c->tx, c->ty);
+        }
     }
     c->farParity[x] = crossings & 1;
   }
