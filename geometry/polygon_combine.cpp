@@ -1,5 +1,7 @@
 #include "geometry/polygon_combine.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "geometry/directed_chain.h"
@@ -131,25 +133,64 @@ struct Combination {
   HandleArray<Kept> kept{"ClassifyPieces()"};
 };
 
-// The box of the live segments of positions [first, last) and how many of
-// them have no length. The first loop has no branch to mispredict on
-// vertical segments; a segment of no length widens nothing, so the few
-// blocks that hold one are boxed again without it.
-BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
-  i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN, n = 0;
-  for (i32 i = first; i < last; i++) {
-    const Segment& s = segs[i];
-    n += (s.x1 == s.x2) & (s.y1 == s.y2);
-    xMin = MinOf(xMin, MinOf(s.x1, s.x2));
-    yMin = MinOf(yMin, MinOf(s.y1, s.y2));
-    xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
-    yMax = MaxOf(yMax, MaxOf(s.y1, s.y2));
+// Four lanes of i32; the compiler uses vector instructions where the
+// target has them and plain ones elsewhere.
+typedef i32 Lanes __attribute__((vector_size(16)));
+
+Lanes SegmentLanes(const Segment* s) {
+  Lanes v;
+  memcpy(&v, s, sizeof v);
+  return v;
+}
+
+// Lanes 0 and 2 (and 1 and 3) set where both lanes of their pair hold.
+Lanes BothOfPair(Lanes m) { return m & __builtin_shuffle(m, Lanes{1, 0, 3, 2}); }
+
+// The box of the live segments of positions [first, last), how many of them
+// have no length, and whether it is plain: every segment after first starts
+// where the one before ended, and none returns to (fx, fy), the first point
+// of the ring running at first (so no ring ends within; a block whose last
+// segment closes its ring is merely not plain).
+// Two segments a step and no branch to mispredict on vertical segments; a
+// segment of no length widens nothing, so the few blocks that hold one are
+// counted and boxed again without it.
+BlockBox ScanBlock(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain) {
+  const Lanes start = {fx, fy, fx, fy};
+  Lanes lo = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, hi = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  Lanes point = {0, 0, 0, 0}, ends = {0, 0, 0, 0};
+  // Lanes 2 and 3 stand for the end before first, which counts as joined.
+  Lanes previous = {0, 0, segs[first].x1, segs[first].y1};
+  auto step = [&](Lanes starts, Lanes finishes, Lanes before) {
+    lo = starts < lo ? starts : lo;
+    lo = finishes < lo ? finishes : lo;
+    hi = starts > hi ? starts : hi;
+    hi = finishes > hi ? finishes : hi;
+    point |= BothOfPair(starts == finishes);
+    ends |= ~BothOfPair(before == starts) | BothOfPair(finishes == start);
+  };
+  i32 k = first;
+  for (; k + 1 < last; k += 2) {
+    Lanes a = SegmentLanes(segs + k), b = SegmentLanes(segs + k + 1);
+    step(__builtin_shuffle(a, b, Lanes{0, 1, 4, 5}), __builtin_shuffle(a, b, Lanes{2, 3, 6, 7}),
+         __builtin_shuffle(previous, a, Lanes{2, 3, 6, 7}));
+    previous = b;
   }
-  if (n) {
+  if (k < last) {
+    Lanes a = SegmentLanes(segs + k);
+    step(__builtin_shuffle(a, Lanes{0, 1, 0, 1}), __builtin_shuffle(a, Lanes{2, 3, 2, 3}),
+         __builtin_shuffle(previous, Lanes{2, 3, 2, 3}));
+  }
+  *plain = !(ends[0] | ends[2]);
+  i32 xMin = MinOf(lo[0], lo[2]), yMin = MinOf(lo[1], lo[3]), xMax = MaxOf(hi[0], hi[2]), yMax = MaxOf(hi[1], hi[3]),
+      n = 0;
+  if (point[0] | point[2]) {
     xMin = yMin = INT32_MAX, xMax = yMax = INT32_MIN;
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
-      if (IsPoint(s)) continue;
+      if (IsPoint(s)) {
+        n++;
+        continue;
+      }
       xMin = MinOf(xMin, MinOf(s.x1, s.x2));
       yMin = MinOf(yMin, MinOf(s.y1, s.y2));
       xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
@@ -161,26 +202,14 @@ BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
   return b;
 }
 
-// Places in positions (first, last) where a ring ends: a segment that does
-// not start where the one before ended, or one after a segment that returns
-// to (fx, fy), the first point of the ring running at first.
-i32 CountRingEnds(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy) {
-  i32 n = 0;
-  for (i32 i = first + 1; i < last; i++) {
-    const Segment& p = segs[i - 1];
-    const Segment& s = segs[i];
-    n += (s.x1 != p.x2) | (s.y1 != p.y2) | ((p.x2 == fx) & (p.y2 == fy));
-  }
-  return n;
-}
-
 // Live segments of an input and their box.
 void MeasureInput(Input* in) {
   i32 points = 0;
   WRect all = EmptyWRect;
   for (i32 first = 0; first < in->count; first += kBlockLength) {
     i32 n;
-    Enclose(&all, MeasureBlock(in->segs, first, MinOf(in->count, first + kBlockLength), &n).box);
+    bool plain;
+    Enclose(&all, ScanBlock(in->segs, first, MinOf(in->count, first + kBlockLength), 0, 0, &n, &plain).box);
     points += n;
   }
   in->live = in->count - points;
@@ -217,8 +246,12 @@ bool GatherPieces(Combination* c, int x) {
   WRect all = EmptyWRect;
   for (i32 first = 0; first < count; first += kBlockLength) {
     const i32 last = MinOf(count, first + kBlockLength);
+    const Segment& s0 = segs[first];
+    const bool starts = ended || s0.x1 != segs[first - 1].x2 || s0.y1 != segs[first - 1].y2;
+    const i32 sx = starts ? s0.x1 : fx, sy = starts ? s0.y1 : fy;
     i32 n;
-    BlockBox b = MeasureBlock(segs, first, last, &n);
+    bool plain;
+    BlockBox b = ScanBlock(segs, first, last, sx, sy, &n, &plain);
     blocks.Add(b);  // room was made
     points += n;
     Enclose(&all, b.box);
@@ -226,10 +259,7 @@ bool GatherPieces(Combination* c, int x) {
     if (!reaches && n == 0) {
       // Every segment passes: only where a ring ends matters, and most
       // blocks hold no such place after their first segment.
-      const Segment& s = segs[first];
-      const bool starts = ended || s.x1 != segs[first - 1].x2 || s.y1 != segs[first - 1].y2;
-      const i32 sx = starts ? s.x1 : fx, sy = starts ? s.y1 : fy;
-      if (CountRingEnds(segs, first, last, sx, sy) == 0) {
+      if (plain) {
         if (starts) {
           ring++;
           fx = sx, fy = sy;
@@ -396,15 +426,19 @@ bool RaiseWalls(Combination* c) {
       const WRect& box = b[k].box;
       const i32 last = MinOf(in.count, first + kBlockLength);
       if (Overlap(box, window)) {
+        const bool reaches = Overlap(box, reach);  // else no segment of the block is a piece
         for (i32 i = first; i < last; i++) {
           const Segment& s = in.segs[i];
-          if (IsPoint(s) || TakesPart(*c, x, s, reach) || !Overlap(BoxOf(s), window)) continue;
+          if (IsPoint(s) || (reaches && TakesPart(*c, x, s, reach)) || !Overlap(BoxOf(s), window)) continue;
           if (!c->walls[x].Add(s)) return false;
         }
       }
       // Pieces and segments of no length never reach the ray.
       if (np && 2 * (i64)box.xMin < c->tx && 2 * (i64)box.xMax > c->tx && 2 * (i64)box.yMax > c->ty)
-        for (i32 i = first; i < last; i++) crossings += CrossesRayAbove(in.segs[i], c->tx, c->ty);
+        for (i32 i = first; i < last; i++) {
+          const Segment& s = in.segs[i];
+          if ((2 * s.x1 > c->tx) != (2 * s.x2 > c->tx)) crossings += CrossesRayAbove(s, c->tx, c->ty);
+        }
     }
     c->farParity[x] = crossings & 1;
   }
