@@ -495,10 +495,9 @@ TEST_F(GeoReference, DialogOverAPictureObjectOnScreen) {
               return land ? RGB(200, 180, 120) : RGB(120, 170, 230);
             }));
   ObjectRef r = Make(kObjectPicture, roads_);
-  gObjectEdit.rect = rect_;
   AlertScript script;
   script.Dialog(kPictureSettingsDialog)
-      .Call([&](HWND) { gObjectEdit.rect = rect_; })
+      .Call([&](HWND d) { ObjectEditOf(d)->rect = rect_; })
       .Click(kPictureSettingsGeoReference)
       .Click(kObjectSettingsCancel);
   script.Dialog(kGeoReferenceDialog)
