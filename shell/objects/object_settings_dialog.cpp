@@ -44,19 +44,19 @@ constexpr i32 kObjectPopupRows = 20;  // the rows of dialogs 1200-1401 lead the 
 constexpr i32 kNameItemLimit = kMaxNameCapacity + 1;
 
 void ShowLayerName(HWND dialog) {
-  ObjectEdit& e = *ObjectEditOf(dialog);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   i32 li = LayerIDToIndex(e.ref.layerID);
   SetDialogItemCString(dialog, kObjectSettingsLayer, li >= 0 ? LayerAt(li)->name : "");
 }
 
 void ShowMapName(HWND dialog) {
-  ObjectEdit& e = *ObjectEditOf(dialog);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   i32 mi = MapIDToIndex(e.ref.mapID);
   SetDialogItemCString(dialog, kObjectSettingsMap, mi >= 0 ? MapAt(mi)->name : "");
 }
 
 void ShowClassText(HWND dialog) {
-  ObjectEdit& e = *ObjectEditOf(dialog);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   char text[256] = "";
   if (gConfig.showCFCCCode)
     GetCFCCEntry(e.cfcc, text);
@@ -75,7 +75,7 @@ void ShowLayerSymbolFace(const ObjectEdit& e) {
 }
 
 void SelectNameItem(HWND dialog) {
-  ObjectEdit& e = *ObjectEditOf(dialog);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   if (e.editable) SelIText(dialog, kObjectSettingsName, 0, 32767);
 }
 
