@@ -6,6 +6,7 @@
 #include "render/boxes/box_rects.h"
 #include "render/boxes/legend.h"
 #include "render/boxes/scale_bar.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/boxes/box_windows.h"
@@ -253,7 +254,7 @@ TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
 TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
   {
     AlertScript script;
-    script.Dialog(2802).Click(3);  // Set Reference View, cancelled
+    script.Dialog(kSetReferenceViewDialog).Click(kViewsCancel);
     HandleBoxMenuCommand(311, 23402);
   }
   EXPECT_EQ(gSettings.RefViewShown, 0);
@@ -280,7 +281,7 @@ TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
   } cases[] = {{312, 23501, 13}, {313, 23601, 12}, {314, 23701, 14}, {315, 23801, 11}};
   for (const auto& c : cases) {
     AlertScript script;
-    script.Dialog(100).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(PreferencesPage, c.page);
   }

@@ -9,6 +9,7 @@
 #include "render/map_images.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/idle_step.h"
 #include "shell/commands/menu_command.h"
 #include "shell/message_bar.h"
@@ -67,7 +68,7 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
   RegisterWindowClasses(GetModuleHandleA(nullptr));  // the legend preview control
   for (auto c : {std::pair<i32, i16>{20003, 11}, {20303, 11}, {20103, 12}}) {
     AlertScript script;
-    script.Dialog(100).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
     PreferencesPage = 0;
     RunCommand(c.first);
     EXPECT_EQ(PreferencesPage, c.second) << c.first;
