@@ -154,9 +154,9 @@ bool Prepare(const std::string& folder, DirRef* dir) {
   DisposeLayerTables();
   DisposeObjectLists();
   CreateObjectLists();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
-  gSettings.EditPermission = 1;
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
+  EditSettings().EditPermission = 1;
   for (const char* name : {"Lots", "Places"}) {
     char layerName[32];
     snprintf(layerName, sizeof layerName, "%s", name);

@@ -103,7 +103,7 @@ void HandlePaint(HWND window) {
 LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT || InMenuLoop || GetActiveWindow() != window)
     return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
-  if (DrawSuspendCount != 0) return 0;
+  if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
   if (tool == ToolArrow) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -203,7 +203,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_USER + 1: HandleIACMessage(wParam, lParam); return 0;
     case WM_ACTIVATEAPP:
-      gSettings.InBackground = wParam == 0;
+      EditSettings().InBackground = wParam == 0;
       if (wParam) RunPendingExternalSearch();
       return 0;
     case WM_MOUSEACTIVATE:

@@ -340,9 +340,8 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
 }
 
 i32 ImportFile(VolumeIndex volume, DirRef folder, const char* name, const char* passFile) {
-  i32 blocked = DrawingBlocked;
-  DrawingBlocked = 1;
+  i32 blocked = SetDrawingBlocked(1);
   i32 status = Import2(volume, folder, name, passFile != nullptr);
-  DrawingBlocked = blocked;
+  SetDrawingBlocked(blocked);
   return status;
 }

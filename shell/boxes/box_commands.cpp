@@ -31,11 +31,11 @@ Rect TimeStampRectInBox(Rect mapRect) { return GetTimeStampRect(mapRect, 1); }
 
 const BoxSubmenu* FindSubmenu(i32 submenu) {
   static const BoxSubmenu kSubmenus[] = {
-      {kMenuReferenceView, kCmdReferenceViewSet, &gSettings.RefViewShown, 0, GetRefViewRect},
-      {kMenuLegend, kCmdLegendSettings, &gSettings.LegendShown, 13, GetLegendRect},
-      {kMenuScaleBar, kCmdScaleBarSettings, &gSettings.ScaleBarShown, 12, GetScaleBarRect},
-      {kMenuTimeStamp, kCmdTimeStampSettings, &gSettings.TimeStampShown, 14, TimeStampRectInBox},
-      {kMenuLatLongGrid, kCmdLatLongGridSettings, &gSettings.GridShown, 11, nullptr},
+      {kMenuReferenceView, kCmdReferenceViewSet, &EditSettings().RefViewShown, 0, GetRefViewRect},
+      {kMenuLegend, kCmdLegendSettings, &EditSettings().LegendShown, 13, GetLegendRect},
+      {kMenuScaleBar, kCmdScaleBarSettings, &EditSettings().ScaleBarShown, 12, GetScaleBarRect},
+      {kMenuTimeStamp, kCmdTimeStampSettings, &EditSettings().TimeStampShown, 14, TimeStampRectInBox},
+      {kMenuLatLongGrid, kCmdLatLongGridSettings, &EditSettings().GridShown, 11, nullptr},
   };
   for (const BoxSubmenu& row : kSubmenus)
     if (row.submenu == submenu) return &row;

@@ -32,12 +32,12 @@ struct BoxKind {
   i32 submenu, settingsCommand;
 };
 
-const BoxKind kRefView = {kRefViewBoxId, 0, &gSettings.RefViewPosition, GetRefViewRect, kMenuReferenceView, 0};
-const BoxKind kLegend = {kLegendBoxId,  kLegendBox,  &gSettings.LegendPosition,
+const BoxKind kRefView = {kRefViewBoxId, 0, &EditSettings().RefViewPosition, GetRefViewRect, kMenuReferenceView, 0};
+const BoxKind kLegend = {kLegendBoxId,  kLegendBox,  &EditSettings().LegendPosition,
                          GetLegendRect, kMenuLegend, kCmdLegendSettings};
-const BoxKind kScaleBar = {kScaleBarBoxId,  kScaleBarBox,  &gSettings.ScaleBarPosition,
+const BoxKind kScaleBar = {kScaleBarBoxId,  kScaleBarBox,  &EditSettings().ScaleBarPosition,
                            GetScaleBarRect, kMenuScaleBar, kCmdScaleBarSettings};
-const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox,  &gSettings.TimeStampPosition,
+const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox,  &EditSettings().TimeStampPosition,
                             GetTimeStampRectForDrag, kMenuTimeStamp, kCmdTimeStampSettings};
 
 // The Legend's size follows its rows: a layer added or hidden since the

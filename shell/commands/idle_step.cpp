@@ -189,11 +189,8 @@ void RunIdleTasks() {
   Rect mapRect = GetMapRect();
   CloseBufferedFiles();
   ShowPendingObjects();
-  if (DrawSuspendCount == 1000 && !IsAppInactive()) {
-    DrawSuspendCount = 0;
-    InvalMapAndBoxes(0);
-  }
-  if (DrawSuspendCount != 0) SetWatchCursor();
+  if (!IsAppInactive() && EndShownSuspension()) InvalMapAndBoxes(0);
+  if (GetDrawSuspendCount() != 0) SetWatchCursor();
   SetUseAlertBox(1);
   ExtendMapWarned = 0;
   EndReadOnlyFiles(nullptr);

@@ -105,15 +105,15 @@ void HelpByKey(HWND window, i16 message) {
 
 void MarkFocusPoint() {
   if (gSettings.MarkedPointShown) DrawMarkedPoint();  // XOR: erases it
-  gSettings.MarkedPoint = FocusPoint;
-  gSettings.MarkedPointShown = 1;
+  EditSettings().MarkedPoint = FocusPoint;
+  EditSettings().MarkedPointShown = 1;
   DrawMarkedPoint();
   SetMessageText(nullptr);
 }
 
 void ClearMarkedPoint() {
   if (gSettings.MarkedPointShown) DrawMarkedPoint();
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   SetMessageText(nullptr);
 }
 
@@ -147,7 +147,7 @@ void RunAction(HWND window, i32 command) {
     case kCmdEditViews: EditViewsDialog(); break;
     case kCmdEntryView: EntryViewDialog(); break;
     case kCmdRedraw:
-      DrawSuspendCount = 0;
+      ResetDrawSuspension();
       InvalMapAndBoxes(0);
       InvalidateMapImage();
       break;
@@ -221,7 +221,7 @@ i16 RemapMenuCommand(i32 command, i16* page) {
 }
 
 i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
-  DrawSuspendCount = 0;  // any command ends a partner's drawing suspension
+  ResetDrawSuspension();  // any command ends a partner's drawing suspension
   i32 command = LOWORD(wParam);
   i16 page = 0;
   i32 mapped = RemapMenuCommand(command, &page);

@@ -422,7 +422,7 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       break;
     case kLayerListAlphabetical:
     case kLayerListDrawOrder:
-      gSettings.layerListAlphabetical = item == kLayerListAlphabetical ? 1 : 0;
+      EditSettings().layerListAlphabetical = item == kLayerListAlphabetical ? 1 : 0;
       SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical);
       SetItemValue(dialog, kLayerListDrawOrder, !gSettings.layerListAlphabetical);
       if (row >= 0) RememberLayerListRow(row);

@@ -246,7 +246,7 @@ i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRec
   i16 result = RunModalDialog(gObjectEdit.dialogNumber, MainWindow, nullptr, ObjectSettingsInit, ObjectSettingsClick);
   memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
   ClearObjectGraphicsChecks();
-  gSettings.LatLongFormat = latLongFormat;
+  EditSettings().LatLongFormat = latLongFormat;
   if (result == 1 && gObjectEdit.editable) return CommitObjectSettings(ref, isNew, screenPoints);
   return result;
 }

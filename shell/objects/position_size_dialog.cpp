@@ -194,7 +194,7 @@ i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void*) {
     // A format button converts both corners.
     const i16 format = gSettings.LatLongFormat;
     LatLongGroupClick(dialog, item, kSecondGroup, kRectRadio, &gPS.points[1], &gPS.changed[1]);
-    gSettings.LatLongFormat = format;
+    EditSettings().LatLongFormat = format;
     LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &gPS.points[0], &gPS.changed[0]);
     return 0;
   }

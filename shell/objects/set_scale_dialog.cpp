@@ -44,18 +44,18 @@ void KeepTexts(HWND dialog) {
 void WriteFields(HWND dialog, i32 scale, int except) {
   for (int m = 0; m < 3; ++m) {
     if (m == except) continue;
-    gSettings.ScaleDisplayMode = (i16)m;
+    EditSettings().ScaleDisplayMode = (i16)m;
     char text[64];
     FormatScaleValue(scale, text, 1);
     SetDialogItemCString(dialog, kScaleItems[m], text);
   }
-  gSettings.ScaleDisplayMode = gSetScale.userMode;
+  EditSettings().ScaleDisplayMode = gSetScale.userMode;
 }
 
 i32 ReadScale(HWND dialog, int mode) {
-  gSettings.ScaleDisplayMode = (i16)mode;
+  EditSettings().ScaleDisplayMode = (i16)mode;
   i32 scale = ScaleValueToScale(GetItemFloat(dialog, kScaleItems[mode]), 1);
-  gSettings.ScaleDisplayMode = gSetScale.userMode;
+  EditSettings().ScaleDisplayMode = gSetScale.userMode;
   return scale;
 }
 
@@ -101,6 +101,6 @@ i16 SetScaleClick(HWND dialog, i32 itemWord, i32, void*) {
 i32 SetScaleDialog() {
   gSetScale.userMode = gSettings.ScaleDisplayMode;
   i16 result = RunModalDialog(kSetScaleDialog, MainWindow, nullptr, SetScaleInit, SetScaleClick);
-  gSettings.ScaleDisplayMode = gSetScale.userMode;
+  EditSettings().ScaleDisplayMode = gSetScale.userMode;
   return result == -1 ? -1 : 0;
 }

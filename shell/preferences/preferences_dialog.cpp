@@ -288,8 +288,8 @@ i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
   }
   i32 choice = 0;
   if (ReadPopup(dialog, kPrefsBackground, &choice) && choice >= 1 && choice <= 2)
-    gSettings.backgroundColour = (i16)choice;
-  if (ReadPopup(dialog, kPrefsUnits, &choice) && choice >= 1 && choice <= 6) gSettings.DistanceUnit = (i16)choice;
+    EditSettings().backgroundColour = (i16)choice;
+  if (ReadPopup(dialog, kPrefsUnits, &choice) && choice >= 1 && choice <= 6) EditSettings().DistanceUnit = (i16)choice;
   for (const RadioGroup& g : kRadioGroups) StoreRadios(dialog, g);
   for (const CheckBox& c : kCheckBoxes) WriteFlag(c.offset, IsOn(dialog, c.item) ? 1 : 0);
   StoreTexts(dialog);

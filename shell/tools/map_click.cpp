@@ -37,7 +37,7 @@ Rect TrackInMapWindow(MapTrackProc routine, Point pt, u32 time) {
 void HandleMapClick(EventRecord* event) {
   Point pt = GetEventWhere(*event);
   u32 time = GetEventWhen(*event);
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   i16 tool = gSettings.CurrentTool;
   switch (tool) {
     case ToolArrow: TrackInMapWindow(TrackArrowTool, pt, time); return;

@@ -136,7 +136,7 @@ void UpdateEditToolsShown() {
 
 void RefreshToolPalette() {
   if (!EditToolsShown && gSettings.CurrentTool > kLastViewingTool) {
-    gSettings.CurrentTool = ToolArrow;
+    EditSettings().CurrentTool = ToolArrow;
     SetUndoNothing();
   }
   if (GetToolWindow()) InvalidateRect(GetToolWindow(), nullptr, FALSE);
@@ -184,7 +184,7 @@ i32 ClickToolPalette(Point where, i32 doubleClick) {
   }
   if (tool != gSettings.CurrentTool) {
     i16 previous = gSettings.CurrentTool;
-    gSettings.CurrentTool = tool;
+    EditSettings().CurrentTool = tool;
     DrawToolPalette(previous);
   }
   DrawToolPalette(tool);

@@ -111,11 +111,11 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   if (own) {
     rec.mapID = -gSettings.NextMapID;
     gUserMapID = rec.mapID;
-    gSettings.EditMapID = rec.mapID;
+    EditSettings().EditMapID = rec.mapID;
   } else {
     rec.mapID = gSettings.NextMapID;
   }
-  gSettings.NextMapID++;
+  EditSettings().NextMapID++;
   if (AppendTableRecord(&MapList, MapCount, (i32)sizeof(MapRecord)) != 0) {
     ReportTechError("AddMap()", "MySetHandleSize()", -1);
     if (gUserMapID == rec.mapID) gUserMapID = 0;
@@ -442,13 +442,13 @@ i32 DeleteMapFromMapList(Handle maps, i32 index) {
 
 static void ReleaseMapHoldings(MapRecord* map) {
   if (CompareCollated(gSettings.EntryView.mapName, map->name, -1, 0) == 0 && gSettings.EntryView.mapName[0])
-    MakeWorldSettingsView(&gSettings.EntryView);
+    MakeWorldSettingsView(&EditSettings().EntryView);
   if (gSettings.ReferenceView.mapName[0] && CompareCollated(gSettings.ReferenceView.mapName, map->name, -1, 0) == 0) {
     if (gSettings.RefViewShown) {
-      StoreToggleBoxFlag(&gSettings.RefViewShown);
+      StoreToggleBoxFlag(&EditSettings().RefViewShown);
       StoreUpdateBoxMenus();
     }
-    MakeEmptySettingsView(&gSettings.ReferenceView);
+    MakeEmptySettingsView(&EditSettings().ReferenceView);
   }
 }
 

@@ -153,10 +153,10 @@ TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
   HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuReferencePopup));
   HMENU menu = GetSubMenu(loaded, 0);
   ASSERT_TRUE(menu);
-  gSettings.RefViewShown = 0;
-  gSettings.LegendShown = 1;
-  gSettings.ScaleBarShown = 0;
-  gSettings.TimeStampShown = 1;
+  EditSettings().RefViewShown = 0;
+  EditSettings().LegendShown = 1;
+  EditSettings().ScaleBarShown = 0;
+  EditSettings().TimeStampShown = 1;
   EnablePopInfoItems(kMenuReferencePopup, menu);
   EXPECT_TRUE(GetMenuState(menu, kCmdReferenceCopyName, MF_BYCOMMAND) & MF_GRAYED) << "no reference view to copy";
   const struct {
@@ -166,7 +166,7 @@ TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
       {kCmdReferenceViewShow, false}, {kCmdLegendShow, true}, {kCmdScaleBarShow, false}, {kCmdTimeStampShow, true}};
   for (const auto& c : cases)
     EXPECT_EQ((GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_CHECKED) != 0, c.checked) << c.command;
-  gSettings.LegendShown = gSettings.TimeStampShown = 0;
+  EditSettings().LegendShown = EditSettings().TimeStampShown = 0;
   HMENU point = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuPointPopup)), 0);
   EnablePopInfoItems(kMenuPointPopup, point);
   for (UINT c = kCmdPointMarkVertex; c <= kCmdPointDeleteVertex; ++c)
@@ -187,11 +187,11 @@ TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
   EXPECT_EQ(ChoosePopInfoMenu(0, POINT{250, 5}, 20, &where), kMenuReferencePopup);
   EXPECT_EQ(where.x, 200);
   MarkedFieldEnd = 150;
-  gSettings.MarkedPointShown = 1;
+  EditSettings().MarkedPointShown = 1;
   EXPECT_EQ(ChoosePopInfoMenu(1, POINT{149, 15}, 20, &where), kMenuMarkedPointPopup);
   EXPECT_EQ(where.y, 4) << "11 pixels above the click";
   EXPECT_EQ(ChoosePopInfoMenu(1, POINT{150, 15}, 20, &where), kMenuMessagePopup);
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   EXPECT_EQ(ChoosePopInfoMenu(1, POINT{10, 15}, 20, &where), kMenuMessagePopup);
 }
 
@@ -208,7 +208,7 @@ TEST(MessageLine, MarksAnIncompleteDrawingBeforeTheText) {
   const int kW = 600, kH = 20;
   DrawingCanvas canvas(kW, kH);
   RECT bar = {0, 0, kW, kH};
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   ClearDrawStopPoint();
   DrawMessageLine(canvas.dc(), bar, "Elm");
   int plain = RightmostInk(canvas, kW, 1, kH);
@@ -239,10 +239,10 @@ TEST(MessageLine, MarkedPointFieldEndsInASeparator) {
   const int kW = 600, kH = 20;
   DrawingCanvas canvas(kW, kH);
   RECT bar = {0, 0, kW, kH};
-  gSettings.MarkedPointShown = 1;
-  gSettings.MarkedPoint = WPoint{180000000 - 77000000, 90000000 + 38000000};
+  EditSettings().MarkedPointShown = 1;
+  EditSettings().MarkedPoint = WPoint{180000000 - 77000000, 90000000 + 38000000};
   DrawMessageLine(canvas.dc(), bar, "");
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   ASSERT_GT(MarkedFieldEnd, 40);
   for (int y = 1; y < kH - 5; ++y) EXPECT_EQ(canvas.At(MarkedFieldEnd, y), RGB(0, 0, 0)) << y;
   EXPECT_NE(canvas.At(MarkedFieldEnd + 2, 3), RGB(0, 0, 0));

@@ -38,8 +38,8 @@ class WiredCommands : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     saved_ = gSettings;
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
-    gSettings.MarkedPointShown = 0;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
+    EditSettings().MarkedPointShown = 0;
     SelectedOnlyForPictures = 0;
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
@@ -49,7 +49,7 @@ class WiredCommands : public DrawingTest {
     things_ = Layer("Things");
     // Loading locks every layer; the user may edit this one.
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     box_ = AddBox("Things", kObjectRect, PixelWRect(100, 100, 200, 150), Graphics(kRed, 1, 1, 1));
@@ -60,7 +60,7 @@ class WiredCommands : public DrawingTest {
     SetUndoNothing();
     DisposeObjectLists();
     DisposeUndoList();
-    gSettings = saved_;
+    EditSettings() = saved_;
     DisposeMapImages();
     MainWindow = nullptr;
     SetMainWindow(nullptr);

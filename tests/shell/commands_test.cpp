@@ -83,23 +83,23 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
 TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
   AlertScript script;
   for (i32 command : {kCmdCut, kCmdPaste}) {
-    DrawSuspendCount = 1000;
+    SuspendDrawingUntilShown();
     SetMessageText("Elm Street");
     RunCommand(command);
-    EXPECT_EQ(DrawSuspendCount, 0) << command;
+    EXPECT_EQ(GetDrawSuspendCount(), 0) << command;
     EXPECT_STREQ(LastMessage, "") << command;
   }
   SetMessageText("Elm Street");
-  DrawSuspendCount = 7;
+  for (i32 i = 0; i < 7; ++i) SuspendDrawing();
   RunCommand(kCmdRedraw);
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_STREQ(LastMessage, "Elm Street") << "Redraw keeps the message";
   EXPECT_TRUE(script.boxes.empty());
 }
 
 TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   AlertScript script;
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   FocusPoint = WPoint{123456789, 45678901};
   RunCommand(kCmdMarkFocusPoint);
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
@@ -109,7 +109,7 @@ TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   EXPECT_EQ(gSettings.MarkedPointShown, 0);
   RunCommand(kCmdPointMarkFocusPoint);  // Mark Focus Point in the point field's pop-up
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
 }
 
 TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
@@ -194,7 +194,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   HWND owner =
       CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   MainWindow = owner;
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
   RunCommand(kCmdPointCopyCoordinates);
   std::string text;
@@ -249,10 +249,10 @@ class MapPainting : public DrawingTest {
 TEST_F(MapPainting, SuspendedPaintDrawsNothingAndTheResumedOneDrawsTheMap) {
   AlertScript script;
   InvalidateMapImage();
-  DrawSuspendCount = 2;
+  for (i32 i = 0; i < 2; ++i) SuspendDrawing();
   DrawMapWindow(window_);
   EXPECT_EQ(Current(), 0) << "a suspended drawing never marks the image current";
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   DrawMapWindow(window_);
   EXPECT_EQ(Current(), 1);
   char title[64];

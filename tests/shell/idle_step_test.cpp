@@ -39,9 +39,9 @@ class IdleMenus : public DrawingTest {
     FlushBufferedFiles();
     RemoveAllSelectedObjects();
     ResetGraphicsMenus();
-    gSettings.EditPermission = 1;
-    gSettings.MarkedPointShown = 0;
-    gSettings.UndoKind = 0;
+    EditSettings().EditPermission = 1;
+    EditSettings().MarkedPointShown = 0;
+    EditSettings().UndoKind = 0;
     PreviousView = EmptyWRect;
   }
   void TearDown() override {
@@ -80,8 +80,8 @@ TEST_F(IdleMenus, SelectionEnablesAndChecksTheMenus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pick);
     RemoveAllSelectedObjects();
-    gSettings.EditPermission = c.pick != kBrowse;
-    gSettings.MarkedPointShown = c.pick == kMarked;
+    EditSettings().EditPermission = c.pick != kBrowse;
+    EditSettings().MarkedPointShown = c.pick == kMarked;
     if (c.pick == kPoint || c.pick == kBrowse || c.pick == kTwo) Select("Points", point_);
     if (c.pick == kLine || c.pick == kTwo || c.pick == kMarked) Select("Lines", line_);
     if (c.pick == kPicture) Select("Pictures", picture_);

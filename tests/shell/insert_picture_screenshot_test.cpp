@@ -71,8 +71,8 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   i32 states = LayerIDToIndex(LayerNameToID("States"));
   ASSERT_GE(states, 0);
   LayerAt(states)->lockState = 0;
-  gSettings.LastEditLayerID = LayerAt(states)->layerID;
-  gSettings.EditPermission = 1;
+  EditSettings().LastEditLayerID = LayerAt(states)->layerID;
+  EditSettings().EditPermission = 1;
   WRect view;
   SetWRect(&view, 180000000 - 105000000, 90000000 + 33000000, 180000000 - 90000000, 90000000 + 43000000);
   SetViewWRect(view, 1, 1, 0);

@@ -64,8 +64,8 @@ class LayerListDialogTest : public MapTreeTest {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the load locks every layer
     InstallGroupHooks();
     SortGroups();
-    gSettings.EditPermission = 1;
-    gSettings.layerListAlphabetical = 0;
+    EditSettings().EditPermission = 1;
+    EditSettings().layerListAlphabetical = 0;
     RememberLayerListName(0, "");
     previousMenu_ = InstallMenuChoiceAnswer(&MenuAnswer::Answer);
   }
@@ -157,7 +157,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
 }
 
 TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListCancel);
   LayerListDialog();
@@ -209,7 +209,7 @@ TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
 
 TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
   for (i32 alphabetical : {0, 1}) {
-    gSettings.layerListAlphabetical = alphabetical;
+    EditSettings().layerListAlphabetical = alphabetical;
     AlertScript script;
     script.Dialog(kLayerListDialog)
         .Call(SelectRow("Spare"))
@@ -292,7 +292,7 @@ TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
 }
 
 TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   MenuAnswer::choose = 0;
   AlertScript script;
   script.Dialog(kLayerListDialog)

@@ -111,13 +111,13 @@ TEST_F(Palette, DoubleClickOpensOptionsOnlyForToolsThatHaveThem) {
 
 TEST_F(Palette, LosingTheEditToolsFallsBackToTheArrow) {
   EditToolsShown = 1;
-  gSettings.CurrentTool = ToolPolygon;
+  EditSettings().CurrentTool = ToolPolygon;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolPolygon);
   EditToolsShown = 0;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolArrow);
-  gSettings.CurrentTool = ToolMeasure;
+  EditSettings().CurrentTool = ToolMeasure;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolMeasure);
 }
@@ -144,9 +144,9 @@ i32 CellDifferences(DrawingCanvas& palette, i16 top, DrawingCanvas& button) {
 }
 
 TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
   ResetToolPalette();
-  gSettings.CurrentTool = ToolZoomIn;
+  EditSettings().CurrentTool = ToolZoomIn;
   DrawingCanvas button(32, 31);
   DrawingCanvas palette(40, 400);
   ASSERT_TRUE(palette.ok() && button.ok());
@@ -177,7 +177,7 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   EXPECT_EQ(CellDifferences(palette, 36, button), 0);
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
 }
 
 }  // namespace
@@ -202,9 +202,9 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
   MapDrawingEnabled = 1;
   EditToolsShown = 1;
-  gSettings.CurrentTool = ToolRectangle;
-  gSettings.TimeStampComment[0] = 'V';
-  gSettings.TimeStampComment[1] = 0;
+  EditSettings().CurrentTool = ToolRectangle;
+  EditSettings().TimeStampComment[0] = 'V';
+  EditSettings().TimeStampComment[1] = 0;
   for (i32 command : {kCmdLegendShow, kCmdScaleBarShow, kCmdTimeStampShow})
     HandleBoxMenuCommand(kMenuReferenceView + (command - kCmdBoxFirst) / 100, command);
   InvalidateRect(MainWindow, nullptr, TRUE);

@@ -25,8 +25,8 @@ class PositionSize : public ::testing::Test {
     saved_ = gObjectEdit;
     format_ = gSettings.LatLongFormat;
     unit_ = gSettings.DistanceUnit;
-    gSettings.LatLongFormat = 0;
-    gSettings.DistanceUnit = 5;  // miles
+    EditSettings().LatLongFormat = 0;
+    EditSettings().DistanceUnit = 5;  // miles
     SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
     memset(&gObjectEdit, 0, sizeof gObjectEdit);
     gObjectEdit.editable = 1;
@@ -34,8 +34,8 @@ class PositionSize : public ::testing::Test {
   }
   void TearDown() override {
     gObjectEdit = saved_;
-    gSettings.LatLongFormat = format_;
-    gSettings.DistanceUnit = unit_;
+    EditSettings().LatLongFormat = format_;
+    EditSettings().DistanceUnit = unit_;
   }
   void Edit(u8 type, WRect rect) {
     gObjectEdit.type = type;

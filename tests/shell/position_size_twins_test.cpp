@@ -55,7 +55,7 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
     }
   }
   gObjectEdit = saved;
-  gSettings.LatLongFormat = format;
+  EditSettings().LatLongFormat = format;
 }
 
 // The view-only rectangle twin left on a private Xvfb screen for
@@ -65,7 +65,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
   const ObjectEdit saved = gObjectEdit;
   const i16 unit = gSettings.DistanceUnit;
-  gSettings.DistanceUnit = 5;  // miles
+  EditSettings().DistanceUnit = 5;  // miles
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   memset(&gObjectEdit, 0, sizeof gObjectEdit);
   gObjectEdit.ref.position = -1;
@@ -78,7 +78,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
       .Click(kRectPositionCancel);
   EXPECT_EQ(PositionSizeDialog(), 0);
   gObjectEdit = saved;
-  gSettings.DistanceUnit = unit;
+  EditSettings().DistanceUnit = unit;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class PreferencesTest : public MapTreeTest {
     SetMainWindow(nullptr);                            // no window of an earlier test owns the dialog
     EmptyTheClipboard();
     PreferencesPage = 9;
-    gSettings.LegendShown = 1;  // Set... follows it
+    EditSettings().LegendShown = 1;  // Set... follows it
   }
   void TearDown() override {
     EmptyTheClipboard();
@@ -86,20 +86,20 @@ class PreferencesTest : public MapTreeTest {
 
 // Every page's controls, clicked through their tabs, land at their offsets.
 TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
-  gSettings.backgroundColour = 1;
-  gSettings.arrowFromCorner = gSettings.zoomFromCorner = gSettings.rectFromCorner = gSettings.circleFromCorner = 1;
-  gSettings.LatLongFormat = 0;
-  gSettings.GridShown = 0;
-  gSettings.gridBelow = 0;
-  gSettings.ScaleDisplayMode = 0;
-  gSettings.DistanceUnit = 5;
-  gSettings.ScaleBarShown = 0;
-  for (i32& part : gSettings.ScaleBarParts) part = 0;
-  gSettings.LegendShown = 0;
-  gSettings.LegendMode = 0;
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
+  EditSettings().backgroundColour = 1;
+  EditSettings().arrowFromCorner = EditSettings().zoomFromCorner = EditSettings().rectFromCorner = EditSettings().circleFromCorner = 1;
+  EditSettings().LatLongFormat = 0;
+  EditSettings().GridShown = 0;
+  EditSettings().gridBelow = 0;
+  EditSettings().ScaleDisplayMode = 0;
+  EditSettings().DistanceUnit = 5;
+  EditSettings().ScaleBarShown = 0;
+  for (i32& part : EditSettings().ScaleBarParts) part = 0;
+  EditSettings().LegendShown = 0;
+  EditSettings().LegendMode = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
   AlertScript script;
   script.Dialog(kPreferencesDialog)
       .Select(kPrefsBackground, 1)
@@ -221,7 +221,7 @@ TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].endTexts[kPrefsScalePaper], c.text) << c.line;
   }
-  gSettings.DistanceUnit = 4;
+  EditSettings().DistanceUnit = 4;
   AlertScript script;
   script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
   PreferencesDialog();
@@ -250,10 +250,10 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
 }
 
 TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
-  gSettings.GridShown = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
+  EditSettings().GridShown = 0;
   struct Probe {
     std::vector<bool> enabled;
   } off, on;
@@ -281,7 +281,7 @@ TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
 
 // A partner's legend mode hides the picture and layer controls and survives OK.
 TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   PreferencesPage = 13;
   std::vector<bool> shown;
   AlertScript script;
@@ -296,8 +296,8 @@ TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
 }
 
 TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayers) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   std::vector<bool> hint;
   AlertScript script;
@@ -318,8 +318,8 @@ TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayer
 }
 
 TEST_F(PreferencesTest, SingleClickOnARowChangesNothing) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   AlertScript script;
   script.Dialog(kPreferencesDialog).Select(kPrefsLegendList, 1).Click(kPrefsOK);
@@ -336,7 +336,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   MakeFolder("ART");
   WriteFile("ART\\legend.bmp", SolidBmpBytes(6, 2, RGB(0, 0, 255)));
   const std::string old = LegendBytes();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   bool pendingWhileOpen = false;
   {
     AlertScript script;

@@ -64,7 +64,7 @@ class BulkCreation : public MapTreeTest {
     water_ = LayerNameToID("Water");
     for (i32 i = 0; i < 2; ++i) LayerAt(i)->lockState = 0;
     ExtendMapWarned = 1;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
   void TearDown() override {
     ExtendMapWarned = 0;
