@@ -319,7 +319,7 @@ i32 GeoReferencePicture(i32 mapID, i32, i32, const char* pictureName, WRect* rec
   const i16 format = gSettings.LatLongFormat, unit = gSettings.DistanceUnit;
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   const i16 result = RunModalDialog(kGeoReferenceDialog, GetActiveWindow(), &geo, GeoInit, GeoHit);
-  gSettings.LatLongFormat = format;
+  EditSettings().LatLongFormat = format;
   SetDistanceUnit(unit);
   if (result == -1) return -1;
   if (result == 1) *rect = geo.result;

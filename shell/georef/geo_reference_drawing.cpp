@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr i32 kFrameColour = 15;  // red
 constexpr u32 kFrameTicks = 3;
 
 // Runs the drawing with the dialog as port and puts the old port back.
@@ -104,15 +103,7 @@ void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool) {
 void DrawGeoOverviewFrameInRect(const GeoState& geo, Rect overview, Rect view) {
   const Rect frame =
       GeoOverviewFrame(overview, geo.h, geo.v, geo.ZW, geo.ZH, view.right - view.left, view.bottom - view.top);
-  PenState pen;
-  QDGetPenState(&pen);
-  u32 colour = 0;
-  QDGetForeColor(&colour);
-  QDPenNormal();
-  QDRGBForeColor(&ColorTable[kFrameColour]);
-  DrawRectMarker(frame, geo.markerPhase + 1, overview, 0, 1);
-  QDRGBForeColor(&colour);
-  QDSetPenState(&pen);
+  DrawFrameMarker(frame, geo.markerPhase + 1, overview, 0, 1);
 }
 
 void DrawGeoPicture(HWND dialog) {

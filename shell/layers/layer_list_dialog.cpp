@@ -42,8 +42,9 @@ namespace {
 constexpr i16 kMsgRenameOnIndexedMap = 645;
 constexpr i16 kMsgRenameOnLockedMap = 637;
 constexpr i16 kMsgHeaderTexts = 200;  // 25200-25205, then 25207 for item 48
-constexpr i32 kMoveCommands[6][2] = {{16101, kMoveToTop},    {16102, kMoveUp},        {16103, kMoveDown},
-                                     {16104, kMoveToBottom}, {16106, kMoveIntoGroup}, {16107, kMoveOutOfGroup}};
+constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdMoveUp, kMoveUp},
+                                     {kCmdMoveDown, kMoveDown},           {kCmdMoveBottom, kMoveToBottom},
+                                     {kCmdMoveIntoGroup, kMoveIntoGroup}, {kCmdMoveOutOfGroup, kMoveOutOfGroup}};
 
 VListRec* gList = nullptr;
 
@@ -421,7 +422,7 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       break;
     case kLayerListAlphabetical:
     case kLayerListDrawOrder:
-      gSettings.layerListAlphabetical = item == kLayerListAlphabetical ? 1 : 0;
+      EditSettings().layerListAlphabetical = item == kLayerListAlphabetical ? 1 : 0;
       SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical);
       SetItemValue(dialog, kLayerListDrawOrder, !gSettings.layerListAlphabetical);
       if (row >= 0) RememberLayerListRow(row);

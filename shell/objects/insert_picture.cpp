@@ -203,9 +203,9 @@ void FinishInsertion(const PictureInsertion& ins, const ObjectRef& ref) {
     i32 index = MapIDToIndex(ref.mapID);
     if (index >= 0) SetViewWRect(GetMapWRect(index), 1, 1, 0);
   } else {
-    gSettings.Undo.ref = ref;
-    gSettings.Undo.previousRef = ref;
-    gSettings.UndoKind = kUndoNewObject;
+    EditSettings().Undo.ref = ref;
+    EditSettings().Undo.previousRef = ref;
+    EditSettings().UndoKind = kUndoNewObject;
     InvalidateObject(ref.mapID, ref.layerID, ref.position);
   }
   ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectReplace, kZoomShow, kShowClear, 0);

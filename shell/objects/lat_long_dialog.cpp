@@ -69,7 +69,7 @@ i32 GoToLatLongDialog() {
   SetPopupTable(LatLongPopups, 2);
   WPoint point = FocusPoint;
   i16 result = LatLongDialog(GetMessageString(kMsgGoToLatLong, nullptr), &point);
-  gSettings.LatLongFormat = format;
+  EditSettings().LatLongFormat = format;
   if (result == 1) {
     FocusPoint = point;
     CenterViewOnFocus();

@@ -4,12 +4,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
   kOtherColorChoice = 17,  // "Other...": a custom colour
-  kFirstSymbolCommand = 2048,
-  kLastSymbolCommand = 2303,
+  kFirstSymbolCommand = kCmdSymbolFirst,
+  kLastSymbolCommand = kCmdSymbolLast,
 };
 
 struct ObjectEdit;

@@ -252,7 +252,7 @@ i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRec
   i16 result = RunModalDialog(e.dialogNumber, MainWindow, &e, ObjectSettingsInit, ObjectSettingsClick);
   memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
   ClearObjectGraphicsChecks(e);
-  gSettings.LatLongFormat = latLongFormat;
+  EditSettings().LatLongFormat = latLongFormat;
   if (result == 1 && e.editable) return CommitObjectSettings(&e, ref, isNew, screenPoints);
   return result;
 }

@@ -203,7 +203,7 @@ i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void* data) {
     // A format button converts both corners.
     const i16 format = gSettings.LatLongFormat;
     LatLongGroupClick(dialog, item, kSecondGroup, kRectRadio, &ps.points[1], &ps.changed[1]);
-    gSettings.LatLongFormat = format;
+    EditSettings().LatLongFormat = format;
     LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &ps.points[0], &ps.changed[0]);
     return 0;
   }

@@ -32,6 +32,8 @@ i32 PlaceListCount = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPlaceRecordCaller = "SPOneSummaryRecord()";
 constexpr i16 kMsgPlacesLayer = 25;
 
 // What the list dialog's callbacks and the scan's share while a Set Place
@@ -55,7 +57,7 @@ i32 AppendPlaceRow(const SummaryRecord& rec, bool inRect) {
   if (place == 0) return 0;
   MySetHandleSize(PlaceList, (PlaceListCount + 1) * kCollectionEntrySize);
   if (MemError() != 0) {
-    ReportTechError("SPOneSummaryRecord()", "MySetHandleSize()", -108);
+    ReportTechError(kPlaceRecordCaller, "MySetHandleSize()", -108);
     return -1;
   }
   CollectionEntry* row = PlaceRow(PlaceListCount++);

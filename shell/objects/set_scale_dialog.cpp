@@ -43,18 +43,18 @@ void KeepTexts(HWND dialog, SetScaleState& run) {
 void WriteFields(HWND dialog, const SetScaleState& run, i32 scale, int except) {
   for (int m = 0; m < 3; ++m) {
     if (m == except) continue;
-    gSettings.ScaleDisplayMode = (i16)m;
+    EditSettings().ScaleDisplayMode = (i16)m;
     char text[64];
     FormatScaleValue(scale, text, 1);
     SetDialogItemCString(dialog, kScaleItems[m], text);
   }
-  gSettings.ScaleDisplayMode = run.userMode;
+  EditSettings().ScaleDisplayMode = run.userMode;
 }
 
 i32 ReadScale(HWND dialog, const SetScaleState& run, int mode) {
-  gSettings.ScaleDisplayMode = (i16)mode;
+  EditSettings().ScaleDisplayMode = (i16)mode;
   i32 scale = ScaleValueToScale(GetItemFloat(dialog, kScaleItems[mode]), 1);
-  gSettings.ScaleDisplayMode = run.userMode;
+  EditSettings().ScaleDisplayMode = run.userMode;
   return scale;
 }
 
@@ -103,6 +103,6 @@ i32 SetScaleDialog() {
   SetScaleState run = {};
   run.userMode = gSettings.ScaleDisplayMode;
   i16 result = RunModalDialog(kSetScaleDialog, MainWindow, &run, SetScaleInit, SetScaleClick);
-  gSettings.ScaleDisplayMode = run.userMode;
+  EditSettings().ScaleDisplayMode = run.userMode;
   return result == -1 ? -1 : 0;
 }

@@ -100,7 +100,7 @@ i32 CommitPendingLegendPicture() {
   if (!GetLegendPicturePath(legend)) return -1;
   // One replacing move: a failure keeps the old legend.bmp in use.
   if (MoveFileExA(pending, legend, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-  ReportTechErrorForFile("PDClick()", "MoveFileExA()", -1, legend);
+  ReportTechErrorForFile("CommitPendingLegendPicture()", "MoveFileExA()", -1, legend);
   return -1;
 }
 

@@ -30,6 +30,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPrefsClickCaller = "PDClick()";
 constexpr i16 kRowFont = 3;
 constexpr i16 kRowFontSize = 9;
 constexpr i32 kCustomTextLimit = 19;
@@ -281,13 +283,13 @@ bool CopyMatchesLayers(const PreferencesRun& run) {
 i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
   DetachList(run);
   if (!CopyMatchesLayers(run)) {
-    ReportTechError("PDClick()", "LayerIDToIndex()", -1);
+    ReportTechError(kPrefsClickCaller, "LayerIDToIndex()", -1);
     return kPrefsCancel;
   }
   i32 choice = 0;
   if (ReadPopup(dialog, kPrefsBackground, &choice) && choice >= 1 && choice <= 2)
-    gSettings.backgroundColour = (i16)choice;
-  if (ReadPopup(dialog, kPrefsUnits, &choice) && choice >= 1 && choice <= 6) gSettings.DistanceUnit = (i16)choice;
+    EditSettings().backgroundColour = (i16)choice;
+  if (ReadPopup(dialog, kPrefsUnits, &choice) && choice >= 1 && choice <= 6) EditSettings().DistanceUnit = (i16)choice;
   for (const RadioGroup& g : kRadioGroups) StoreRadios(dialog, g);
   for (const CheckBox& c : kCheckBoxes) WriteFlag(c.offset, IsOn(dialog, c.item) ? 1 : 0);
   StoreTexts(dialog);

@@ -34,7 +34,7 @@ i16 OptionHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (item == kToolOptionFromCorner || item == kToolOptionFromCenter)
     CheckChoice(dialog, item == kToolOptionFromCorner);
   if (item == kToolOptionOK) {
-    gSettings.*(static_cast<const ToolOption*>(data)->setting) =
+    EditSettings().*(static_cast<const ToolOption*>(data)->setting) =
         IsDlgButtonChecked(dialog, kToolOptionFromCorner) == BST_CHECKED ? 1 : 0;
     return kToolOptionOK;
   }

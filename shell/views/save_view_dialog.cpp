@@ -30,6 +30,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSaveViewCaller = "SaveViewDialog()";
 constexpr u32 kBitmapFileType = FourChars('.', 'B', 'T', 'S');
 // One run of Save Current View or Rename View, carried as the dialog's data.
 struct SaveRenameState {
@@ -166,7 +168,7 @@ void ReportSaveFailure(const char* callee, i32 status, VolumeIndex volume, DirRe
   GetDirectoryFromID(folder, path);
   strncat(path, name, sizeof path - strlen(path) - 1);
   (void)volume;
-  ReportTechErrorForFile("SaveViewDialog()", callee, status, path);
+  ReportTechErrorForFile(kSaveViewCaller, callee, status, path);
 }
 
 // Both files or neither: a thumbnail that cannot be written takes its view file with it.

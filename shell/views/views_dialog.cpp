@@ -9,6 +9,7 @@
 #include "render/record_equality.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/shell_state.h"
 #include "shell/window_classes.h"
@@ -37,7 +38,10 @@
 
 namespace {
 
-enum : i16 { kMapListCommand = 406 };
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kViewsClickCaller = "VDClick()";
+
+enum : i16 { kMapListCommand = kCmdMapList };
 
 i16 gDialogID = 0;
 ViewRecord gEntryCopy;
@@ -185,7 +189,7 @@ void Resort(HWND dialog) {
 }
 
 void RebuildList(HWND dialog) {
-  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError("VDClick()", "MyNewHandle()", 0);
+  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError(kViewsClickCaller, "MyNewHandle()", 0);
   VLResetRows(gList, CountViewsInList());
   Resort(dialog);
 }
@@ -233,21 +237,21 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     return 0;
   }
   if (item == kViewsByName && gSettings.SortViewsByMap) {
-    gSettings.SortViewsByMap = 0;
+    EditSettings().SortViewsByMap = 0;
     SetItemValue(dialog, kViewsByName, 1);
     SetItemValue(dialog, kViewsByMap, 0);
     Resort(dialog);
     return 0;
   }
   if (item == kViewsByMap && !gSettings.SortViewsByMap) {
-    gSettings.SortViewsByMap = 1;
+    EditSettings().SortViewsByMap = 1;
     SetItemValue(dialog, kViewsByName, 0);
     SetItemValue(dialog, kViewsByMap, 1);
     Resort(dialog);
     return 0;
   }
   if (item == kViewsShared) {
-    gSettings.IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
+    EditSettings().IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
     SetItemValue(dialog, kViewsShared, gSettings.IncludeSharedViews ? 1 : 0);
     RebuildList(dialog);
     return 0;
@@ -262,7 +266,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
       }
       if (item == kGoToViewMapList) return 1;
       if (item == kGoToViewResize) {
-        gSettings.ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
+        EditSettings().ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
         SetItemValue(dialog, kGoToViewResize, gSettings.ResizeMapWindowToView ? 1 : 0);
       }
       return 0;
@@ -279,7 +283,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
         return 1;
       }
       if (item == kSetReferenceViewAnyView) {
-        gSettings.AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
+        EditSettings().AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
         SetItemValue(dialog, kSetReferenceViewAnyView, gSettings.AllowAnyReferenceView ? 1 : 0);
       }
       return 0;
@@ -404,7 +408,7 @@ i16 ViewsDialog(i16 d, i16 atStart) {
     }
     SetUndoNothing();
   }
-  if (d == kEntryViewDialog && ended == kViewsOK) ViewToSettings(gEntryCopy, &gSettings.EntryView);
+  if (d == kEntryViewDialog && ended == kViewsOK) ViewToSettings(gEntryCopy, &EditSettings().EntryView);
   DisposeViewList();
   if (d == kGoToViewDialog && ended == kGoToViewMapList) {
     WRect before = CurrentView;

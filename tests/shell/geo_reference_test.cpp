@@ -223,7 +223,7 @@ class GeoReference : public ObjectSettingsTest {
     ObjectSettingsTest::SetUp();
     format_ = gSettings.LatLongFormat;
     unit_ = gSettings.DistanceUnit;
-    gSettings.LatLongFormat = 0;
+    EditSettings().LatLongFormat = 0;
     SetDistanceUnit(5);
     WriteFile("MAPA\\PIC.bmp", TwoColourBitmap(40, 20));
     // A picture a third of the view across: its base pixels are fewer than the view's.
@@ -231,7 +231,7 @@ class GeoReference : public ObjectSettingsTest {
     rect_ = R(CurrentView.xMin, CurrentView.yMax - h, CurrentView.xMin + w, CurrentView.yMax);
   }
   void TearDown() override {
-    gSettings.LatLongFormat = format_;
+    EditSettings().LatLongFormat = format_;
     SetDistanceUnit(unit_);
     ObjectSettingsTest::TearDown();
   }

@@ -71,14 +71,14 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   i32 states = LayerIDToIndex(LayerNameToID("States"));
   ASSERT_GE(states, 0);
   LayerAt(states)->lockState = 0;
-  gSettings.LastEditLayerID = LayerAt(states)->layerID;
-  gSettings.EditPermission = 1;
+  EditSettings().LastEditLayerID = LayerAt(states)->layerID;
+  EditSettings().EditPermission = 1;
   WRect view;
   SetWRect(&view, 180000000 - 105000000, 90000000 + 33000000, 180000000 - 90000000, 90000000 + 43000000);
   SetViewWRect(view, 1, 1, 0);
   FocusPoint = WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2};
   PumpMessagesFor(1500);
-  PostMessageA(MainWindow, WM_COMMAND, 208, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdInsertPictureObject, 0);
 }
 
 // Once the idle step has selected and shown the new object: the map with

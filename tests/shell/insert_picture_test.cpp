@@ -80,7 +80,7 @@ class InsertPictureTest : public MapTreeTest {
     DisposeObjectLists();
     DisposeUndoList();
     ExtendMapWarned = 0;
-    gSettings.UndoKind = 0;
+    EditSettings().UndoKind = 0;
     CurrentView = savedView_;
     gStoreHooks.getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
@@ -97,7 +97,7 @@ class InsertPictureTest : public MapTreeTest {
     LoadTree();
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     roads_ = LayerNameToID("Roads");
     LayerAt(LayerIDToIndex(roads_))->lockState = 0;
     LayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = 1;
@@ -237,7 +237,7 @@ TEST_F(InsertPictureTest, CopiesUnderAFreeNameAndCoversThePictureAtTheFocusPoint
 TEST_F(InsertPictureTest, NoMapMakesANewMapAndLayerNamedAfterThePictureAndShowsIt) {
   Load(false);
   ASSERT_EQ(MapCount, 0);
-  gSettings.UndoKind = kUndoNewObject;
+  EditSettings().UndoKind = kUndoNewObject;
   AlertScript script;
   Choose(script, "PICS\\pic.bmp");
   script.Dialog(kPictureSettingsDialog).Click(kObjectSettingsOK);
@@ -338,7 +338,7 @@ TEST_F(InsertPictureTest, RefusalsMakeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reload(c.withMap);
-    gSettings.EditPermission = c.editPermission;
+    EditSettings().EditPermission = c.editPermission;
     if (c.withMap) WriteFile("MAPA\\pic.bmp", SolidBmpBytes(300, 200, kRed));
     i32 maps = MapCount, layers = LayerCount;
     std::vector<std::string> folders = Folders();

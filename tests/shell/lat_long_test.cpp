@@ -20,7 +20,7 @@ class LatLong : public ::testing::Test {
     format_ = gSettings.LatLongFormat;
     SetPopupTable(LatLongPopups, 2);
   }
-  void TearDown() override { gSettings.LatLongFormat = format_; }
+  void TearDown() override { EditSettings().LatLongFormat = format_; }
   i16 format_ = 0;
 };
 
@@ -36,7 +36,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
       {2, {{8, "38"}, {11, "30"}, {13, "36"}, {18, "0"}, {21, "0"}, {23, "1.8"}}, 0, {180000000 + 500, 128510000}},
   };
   for (const Case& c : cases) {
-    gSettings.LatLongFormat = c.format;
+    EditSettings().LatLongFormat = c.format;
     AlertScript script;
     DialogAnswers& steps = script.Dialog(kLatLongDialog);
     for (const auto& t : c.typed) steps.Type(t.first, t.second);
@@ -49,7 +49,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
 }
 
 TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog).Click(kLatLongFormatDegMinSec).Click(kLatLongFormatDegMin).Click(kLatLongOK);
   WPoint p = {81750123, 128500077};
@@ -60,7 +60,7 @@ TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
 }
 
 TEST_F(LatLong, MinutesCarryIntoTheNextDegree) {
-  gSettings.LatLongFormat = 1;
+  EditSettings().LatLongFormat = 1;
   AlertScript script;
   script.Dialog(kLatLongDialog).Click(kLatLongCancel);
   WPoint p = {180000000, 90000000 + 38999950};  // 38 degrees 59.997 minutes
@@ -72,7 +72,7 @@ TEST_F(LatLong, MinutesCarryIntoTheNextDegree) {
 }
 
 TEST_F(LatLong, PositionsBeyondThePolesOrTheDateLineAreRefused) {
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog)
       .Type(kLatLongLatDecimalDegrees, "95")
@@ -91,7 +91,7 @@ TEST_F(LatLong, GoToLatLongCentresTheViewAndRestoresTheFormat) {
   const WRect savedView = CurrentView;
   const WPoint savedFocus = FocusPoint;
   CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
-  gSettings.LatLongFormat = 0;
+  EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog)
       .Click(kLatLongFormatDegMinSec)

@@ -64,8 +64,8 @@ class LayerListDialogTest : public MapTreeTest {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the load locks every layer
     InstallGroupHooks();
     SortGroups();
-    gSettings.EditPermission = 1;
-    gSettings.layerListAlphabetical = 0;
+    EditSettings().EditPermission = 1;
+    EditSettings().layerListAlphabetical = 0;
     RememberLayerListName(0, "");
     previousMenu_ = InstallMenuChoiceAnswer(&MenuAnswer::Answer);
   }
@@ -157,7 +157,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
 }
 
 TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListCancel);
   LayerListDialog();
@@ -209,7 +209,7 @@ TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
 
 TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
   for (i32 alphabetical : {0, 1}) {
-    gSettings.layerListAlphabetical = alphabetical;
+    EditSettings().layerListAlphabetical = alphabetical;
     AlertScript script;
     script.Dialog(kLayerListDialog)
         .Call(SelectRow("Spare"))
@@ -280,18 +280,19 @@ TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
 }
 
 TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
-  MenuAnswer::choose = 16103;  // Down
+  MenuAnswer::choose = kCmdMoveDown;  // Down
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListMove).Click(kLayerListOK);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16103, 16104, 16106, 16107}));
+  EXPECT_EQ(MenuAnswer::enabled,
+            (std::vector<UINT>{kCmdMoveDown, kCmdMoveBottom, kCmdMoveIntoGroup, kCmdMoveOutOfGroup}));
   EXPECT_EQ(Layers(), "Roads,Spare,Rivers,Temporary Layer");
   EXPECT_STREQ(GroupAt(0)->firstLayer, "Spare");
   EXPECT_STREQ(GroupAt(0)->lastLayer, "Rivers");
 }
 
 TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   MenuAnswer::choose = 0;
   AlertScript script;
   script.Dialog(kLayerListDialog)
@@ -301,7 +302,7 @@ TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
       .Char(0x04)
       .Click(kLayerListOK);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16106}));
+  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{kCmdMoveIntoGroup}));
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
 }
 
@@ -546,7 +547,7 @@ TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
   AddGroup("Zzz");
   GroupAt(2)->collapsed = 1;
   SortGroups();
-  MenuAnswer::choose = 16106;
+  MenuAnswer::choose = kCmdMoveIntoGroup;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListMove).Click(kLayerListOK);
   // Listed by name: Aaa, Water, Zzz; Zzz is collapsed and empty.

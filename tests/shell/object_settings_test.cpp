@@ -88,14 +88,14 @@ TEST_F(ObjectSettingsTest, RightsDecideBetweenEditableAndViewOnly) {
                {1, 1, false, kObjectSettingsViewDialog},
                {0, 0, true, kObjectSettingsDialog}};
   for (const Case& c : cases) {
-    gSettings.EditPermission = c.permission;
+    EditSettings().EditPermission = c.permission;
     MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
     AlertScript script;
     script.Dialog(c.dialog).Click(kObjectSettingsCancel);
     EXPECT_EQ(Open(&r, c.force), 3);
   }
   MapAt(MapIDToIndex(alpha_))->locked = 0;
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   // The record's own editable bit, cleared, makes it view only.
   i32 flags = 0;
   ASSERT_EQ(FSGetObjectVersionFlags(Obj(r), r.position, &flags), 0);
@@ -128,7 +128,7 @@ TEST_F(ObjectSettingsTest, AnAliasOpensItsLiveObjectAndIsNeverWritten) {
 
 TEST_F(ObjectSettingsTest, OkWithoutChangeWritesNothingAndKeepsUndo) {
   ObjectRef r = Make(kObjectPolygon, roads_);
-  gSettings.UndoKind = kUndoDeletion;
+  EditSettings().UndoKind = kUndoDeletion;
   std::vector<uint8_t> before = ObjBytes(alpha_, roads_);
   AlertScript script;
   script.Dialog(kObjectSettingsDialog).Click(kObjectSettingsOK);
@@ -333,7 +333,7 @@ TEST_F(ObjectSettingsTest, AVectorObjectNeedsAPaperScaleName) {
 }
 
 TEST_F(ObjectSettingsTest, NewObjectIsCreatedOnTheEditLayerWithUndo) {
-  gSettings.EditMapID = alpha_;
+  EditSettings().EditMapID = alpha_;
   ObjectRef r = {-1, -1, -1};
   Rect screen = {10, 10, 30, 40};
   AlertScript script;
@@ -349,8 +349,8 @@ TEST_F(ObjectSettingsTest, NewObjectIsCreatedOnTheEditLayerWithUndo) {
 }
 
 TEST_F(ObjectSettingsTest, NewObjectOnALockedLayerIsRefusedBeforeAnythingIsMade) {
-  gSettings.EditMapID = alpha_;
-  gSettings.EditPermission = 0;  // a browsing user: only the own map
+  EditSettings().EditMapID = alpha_;
+  EditSettings().EditPermission = 0;  // a browsing user: only the own map
   ObjectRef r = {-1, -1, -1};
   Rect screen = {10, 10, 30, 40};
   AlertScript script;
@@ -361,7 +361,7 @@ TEST_F(ObjectSettingsTest, NewObjectOnALockedLayerIsRefusedBeforeAnythingIsMade)
 }
 
 TEST_F(ObjectSettingsTest, NewTextOpensEditTextFirstAndTakesItsText) {
-  gSettings.EditMapID = alpha_;
+  EditSettings().EditMapID = alpha_;
   ObjectRef r = {-1, -1, -1};
   Rect screen = {10, 10, 30, 40};
   AlertScript script;
@@ -439,7 +439,7 @@ TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
 namespace {
 
 TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
-  gSettings.EditMapID = alpha_;
+  EditSettings().EditMapID = alpha_;
   LayerRecord* layer = LayerAt(LayerIDToIndex(roads_));
   layer->colour[0] = 10, layer->colour[1] = 20, layer->colour[2] = 30;
   Rect screen = {10, 10, 30, 40};
@@ -474,7 +474,7 @@ TEST_F(ObjectSettingsTest, TypeControlsReachTheirGraphicsValues) {
     i16 expected;
   } cases[] = {
       {kObjectPoint, kPointSettingsDialog,
-       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(2048 + 7, 0), 0); }); },
+       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(kCmdSymbolFirst + 7, 0), 0); }); },
        kGraphicsSymbol, 7},
       {kObjectPoint, kPointSettingsDialog, [](DialogAnswers& a) { a.Select(kPointSettingsDotSize, 3); }, kGraphicsSize,
        4},

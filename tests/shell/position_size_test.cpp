@@ -24,16 +24,16 @@ class PositionSize : public ::testing::Test {
   void SetUp() override {
     format_ = gSettings.LatLongFormat;
     unit_ = gSettings.DistanceUnit;
-    gSettings.LatLongFormat = 0;
-    gSettings.DistanceUnit = 5;  // miles
+    EditSettings().LatLongFormat = 0;
+    EditSettings().DistanceUnit = 5;  // miles
     SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
     memset(&edit_, 0, sizeof edit_);
     edit_.editable = 1;
     edit_.ref.position = -1;
   }
   void TearDown() override {
-    gSettings.LatLongFormat = format_;
-    gSettings.DistanceUnit = unit_;
+    EditSettings().LatLongFormat = format_;
+    EditSettings().DistanceUnit = unit_;
   }
   void Edit(u8 type, WRect rect) {
     edit_.type = type;

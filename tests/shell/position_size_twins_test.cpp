@@ -54,7 +54,7 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
           << "dialog " << c.dialog << " editable " << editable;
     }
   }
-  gSettings.LatLongFormat = format;
+  EditSettings().LatLongFormat = format;
 }
 
 // The view-only rectangle twin left on a private Xvfb screen for
@@ -64,7 +64,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
   ObjectEdit edit;
   const i16 unit = gSettings.DistanceUnit;
-  gSettings.DistanceUnit = 5;  // miles
+  EditSettings().DistanceUnit = 5;  // miles
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   memset(&edit, 0, sizeof edit);
   edit.ref.position = -1;
@@ -76,7 +76,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
       .Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); })
       .Click(kRectPositionCancel);
   EXPECT_EQ(PositionSizeDialog(&edit), 0);
-  gSettings.DistanceUnit = unit;
+  EditSettings().DistanceUnit = unit;
 }
 
 }  // namespace

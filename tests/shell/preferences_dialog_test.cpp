@@ -33,19 +33,6 @@ i16 PictureChooser() {
   return (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
 }
 
-i16 I16At(i32 offset) {
-  i16 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 2);
-  return v;
-}
-i32 I32At(i32 offset) {
-  i32 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 4);
-  return v;
-}
-u8 U8At(i32 offset) { return *((const uint8_t*)&gSettings + offset); }
-std::string TextAt(i32 offset) { return std::string((const char*)&gSettings + offset); }
-
 void EmptyTheClipboard() {
   if (OpenClipboard(nullptr)) {
     EmptyClipboard();
@@ -63,7 +50,7 @@ class PreferencesTest : public MapTreeTest {
     SetMainWindow(nullptr);                            // no window of an earlier test owns the dialog
     EmptyTheClipboard();
     PreferencesPage = 9;
-    gSettings.LegendShown = 1;  // Set... follows it
+    EditSettings().LegendShown = 1;  // Set... follows it
   }
   void TearDown() override {
     EmptyTheClipboard();
@@ -99,20 +86,20 @@ class PreferencesTest : public MapTreeTest {
 
 // Every page's controls, clicked through their tabs, land at their offsets.
 TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
-  gSettings.backgroundColour = 1;
-  gSettings.arrowFromCorner = gSettings.zoomFromCorner = gSettings.rectFromCorner = gSettings.circleFromCorner = 1;
-  gSettings.LatLongFormat = 0;
-  gSettings.GridShown = 0;
-  gSettings.gridBelow = 0;
-  gSettings.ScaleDisplayMode = 0;
-  gSettings.DistanceUnit = 5;
-  gSettings.ScaleBarShown = 0;
-  for (i32& part : gSettings.ScaleBarParts) part = 0;
-  gSettings.LegendShown = 0;
-  gSettings.LegendMode = 0;
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
+  EditSettings().backgroundColour = 1;
+  EditSettings().arrowFromCorner = EditSettings().zoomFromCorner = EditSettings().rectFromCorner = EditSettings().circleFromCorner = 1;
+  EditSettings().LatLongFormat = 0;
+  EditSettings().GridShown = 0;
+  EditSettings().gridBelow = 0;
+  EditSettings().ScaleDisplayMode = 0;
+  EditSettings().DistanceUnit = 5;
+  EditSettings().ScaleBarShown = 0;
+  for (i32& part : EditSettings().ScaleBarParts) part = 0;
+  EditSettings().LegendShown = 0;
+  EditSettings().LegendMode = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
   AlertScript script;
   script.Dialog(kPreferencesDialog)
       .Select(kPrefsBackground, 1)
@@ -145,30 +132,30 @@ TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
       .Click(kPrefsOK);
   EXPECT_EQ(PreferencesDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
-  EXPECT_EQ(I16At(0), 2) << "black background";
-  EXPECT_EQ(U8At(2), 0);
-  EXPECT_EQ(U8At(3), 0);
-  EXPECT_EQ(U8At(4), 0);
-  EXPECT_EQ(U8At(5), 0);
-  EXPECT_EQ(I16At(6), 2);
-  EXPECT_EQ(I32At(8), 1);
-  EXPECT_EQ(I32At(12), 1);
-  EXPECT_EQ(I16At(16), 1);
-  EXPECT_EQ(I16At(18), 2);
-  EXPECT_EQ(I16At(20), 4) << "kilometers";
-  EXPECT_EQ(I32At(22), 1);
-  EXPECT_EQ(I32At(30), 0);
-  EXPECT_EQ(I32At(34), 1);
-  EXPECT_EQ(I32At(38), 0);
-  EXPECT_EQ(I32At(42), 1);
-  EXPECT_EQ(I32At(46), 1);
-  EXPECT_EQ(I16At(54), 1);
-  EXPECT_EQ(I32At(56), 1);
-  EXPECT_EQ(I16At(64), 3);
-  EXPECT_EQ(I16At(66), 3);
-  EXPECT_EQ(TextAt(68), "Day %d");
-  EXPECT_EQ(TextAt(88), "Hour");
-  EXPECT_EQ(TextAt(108), "Printed for the survey");
+  EXPECT_EQ(+gSettings.backgroundColour, 2) << "black background";
+  EXPECT_EQ(+gSettings.arrowFromCorner, 0);
+  EXPECT_EQ(+gSettings.zoomFromCorner, 0);
+  EXPECT_EQ(+gSettings.rectFromCorner, 0);
+  EXPECT_EQ(+gSettings.circleFromCorner, 0);
+  EXPECT_EQ(+gSettings.LatLongFormat, 2);
+  EXPECT_EQ(+gSettings.GridShown, 1);
+  EXPECT_EQ(+gSettings.gridIntermediate, 1);
+  EXPECT_EQ(+gSettings.gridBelow, 1);
+  EXPECT_EQ(+gSettings.ScaleDisplayMode, 2);
+  EXPECT_EQ(+gSettings.DistanceUnit, 4) << "kilometers";
+  EXPECT_EQ(+gSettings.ScaleBarShown, 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[0], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[1], 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[2], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[3], 1);
+  EXPECT_EQ(+gSettings.LegendShown, 1);
+  EXPECT_EQ(+gSettings.LegendMode, 1);
+  EXPECT_EQ(+gSettings.TimeStampShown, 1);
+  EXPECT_EQ(+gSettings.DateLineKind, 3);
+  EXPECT_EQ(+gSettings.TimeLineKind, 3);
+  EXPECT_EQ(std::string(gSettings.CustomDateText), "Day %d");
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), "Hour");
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), "Printed for the survey");
   EXPECT_EQ(PreferencesPage, 14) << "the last page shown is remembered";
 }
 
@@ -200,7 +187,7 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
     script.Dialog(kPreferencesDialog).Click(kPrefsCoordinatesTab).Click(kPrefsShowGrid).Key(VK_ESCAPE);
     PreferencesDialog();
   }
-  EXPECT_EQ(I32At(8), before[8]);
+  EXPECT_EQ(+gSettings.GridShown, before[8]);
 }
 
 // A custom text longer than its field is cut to the field; the comment
@@ -217,9 +204,9 @@ TEST_F(PreferencesTest, LongTextsAreCutToTheirFields) {
       .Type(kPrefsComment, std::string(300, 'c'))
       .Click(kPrefsOK);
   PreferencesDialog();
-  EXPECT_EQ(TextAt(68), std::string(19, 'd'));
-  EXPECT_EQ(TextAt(88), std::string(19, 't'));
-  EXPECT_EQ(TextAt(108), std::string(255, 'c'));
+  EXPECT_EQ(std::string(gSettings.CustomDateText), std::string(19, 'd'));
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), std::string(19, 't'));
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), std::string(255, 'c'));
 }
 
 TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
@@ -234,7 +221,7 @@ TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].endTexts[kPrefsScalePaper], c.text) << c.line;
   }
-  gSettings.DistanceUnit = 4;
+  EditSettings().DistanceUnit = 4;
   AlertScript script;
   script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
   PreferencesDialog();
@@ -263,10 +250,10 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
 }
 
 TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
-  gSettings.GridShown = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
+  EditSettings().GridShown = 0;
   struct Probe {
     std::vector<bool> enabled;
   } off, on;
@@ -294,7 +281,7 @@ TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
 
 // A partner's legend mode hides the picture and layer controls and survives OK.
 TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   PreferencesPage = 13;
   std::vector<bool> shown;
   AlertScript script;
@@ -309,8 +296,8 @@ TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
 }
 
 TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayers) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   std::vector<bool> hint;
   AlertScript script;
@@ -331,8 +318,8 @@ TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayer
 }
 
 TEST_F(PreferencesTest, SingleClickOnARowChangesNothing) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   AlertScript script;
   script.Dialog(kPreferencesDialog).Select(kPrefsLegendList, 1).Click(kPrefsOK);
@@ -349,7 +336,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   MakeFolder("ART");
   WriteFile("ART\\legend.bmp", SolidBmpBytes(6, 2, RGB(0, 0, 255)));
   const std::string old = LegendBytes();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   bool pendingWhileOpen = false;
   {
     AlertScript script;

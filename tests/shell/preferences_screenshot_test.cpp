@@ -107,12 +107,12 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   RegisterWindowClasses(GetModuleHandleA(nullptr));
   SetMainWindow(nullptr);
   WriteFile("legend.bmp", SolidBmpBytes(40, 30, RGB(0, 128, 128)));
-  gSettings.LegendShown = 1;
-  gSettings.GridShown = 1;
-  gSettings.ScaleBarShown = 1;
-  gSettings.TimeStampShown = 1;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 2;
+  EditSettings().LegendShown = 1;
+  EditSettings().GridShown = 1;
+  EditSettings().ScaleBarShown = 1;
+  EditSettings().TimeStampShown = 1;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 2;
   PreferencesPage = kPrefsBackgroundTab;
   AlertScript script;
   DialogAnswers& steps = script.Dialog(kPreferencesDialog);

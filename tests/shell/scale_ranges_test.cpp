@@ -72,7 +72,7 @@ class ScaleRangesDialogTest : public MapTreeTest {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
     InstallGroupHooks();
     SortGroups();
-    gSettings.layerListAlphabetical = 0;
+    EditSettings().layerListAlphabetical = 0;
   }
   // A key pressed on a bar, sent to it as the focused bar would receive it.
   static std::function<void(HWND)> PressOnBar(i16 bar, UINT key) {

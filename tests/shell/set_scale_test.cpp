@@ -15,8 +15,8 @@ namespace {
 TEST(SetScale, ATypedRatioRewritesTheOtherFieldsAndOkSetsIt) {
   const WRect savedView = CurrentView;
   CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
-  gSettings.ScaleDisplayMode = 1;
-  gSettings.DistanceUnit = 5;  // miles
+  EditSettings().ScaleDisplayMode = 1;
+  EditSettings().DistanceUnit = 5;  // miles
   std::string paperBefore, paperAfter;
   AlertScript script;
   script.Dialog(kSetScaleDialog)

@@ -21,7 +21,7 @@ TEST(ToolOptions, OKStoresTheChoiceAndCancelKeepsIt) {
       {ToolCircle, kCircleToolDialog, &SettingsBlock::circleFromCorner},
   };
   for (const Case& c : cases) {
-    gSettings.*c.setting = 1;
+    EditSettings().*c.setting = 1;
     {
       AlertScript script;
       script.Dialog(c.dialog).Click(kToolOptionFromCenter).Click(kToolOptionCancel);

@@ -63,11 +63,11 @@ TEST_F(ViewsDialogs, GoToViewSortsByMapAndFindsByContainment) {
   EXPECT_EQ(gSettings.SortViewsByMap, 1) << "a flipped setting stays after Cancel";
   // By map: Alpha's three rows (entire map, Gone, Keep), then Beta's.
   EXPECT_EQ(found, 2);
-  gSettings.SortViewsByMap = 0;
+  EditSettings().SortViewsByMap = 0;
 }
 
 TEST_F(ViewsDialogs, StartupWithAnEntryViewGoesThereWithoutAsking) {
-  ViewToSettings(SharedView("KEEP.VEW"), &gSettings.EntryView);
+  ViewToSettings(SharedView("KEEP.VEW"), &EditSettings().EntryView);
   AlertScript script;
   EXPECT_EQ(GoToViewDialog(1), 1);
   EXPECT_TRUE(script.dialogs.empty());
@@ -75,7 +75,7 @@ TEST_F(ViewsDialogs, StartupWithAnEntryViewGoesThereWithoutAsking) {
 }
 
 TEST_F(ViewsDialogs, StartupWithoutEntryViewAsksAndItsCancelIsTold) {
-  gSettings.EntryView.bitmapMarker = -1;
+  EditSettings().EntryView.bitmapMarker = -1;
   AlertScript script;
   script.Dialog(kGoToViewDialog).Click(kViewsCancel);
   EXPECT_EQ(GoToViewDialog(1), 3);
@@ -84,7 +84,7 @@ TEST_F(ViewsDialogs, StartupWithoutEntryViewAsksAndItsCancelIsTold) {
 TEST_F(ViewsDialogs, StartupWithNoMapsAndNoViewsShowsTheWorld) {
   ResetTables();
   for (const char* f : {"VIEWS\\KEEP.VEW", "VIEWS\\GONE.VEW", "VIEWS\\OTHER.VEW"}) DeleteFileA(PathOf(f).c_str());
-  gSettings.EntryView.bitmapMarker = -1;
+  EditSettings().EntryView.bitmapMarker = -1;
   AlertScript script;
   EXPECT_EQ(GoToViewDialog(1), 1);
   EXPECT_TRUE(script.dialogs.empty());
@@ -92,7 +92,7 @@ TEST_F(ViewsDialogs, StartupWithNoMapsAndNoViewsShowsTheWorld) {
 }
 
 TEST_F(ViewsDialogs, EditViewsRenamesAndDeletesOnlyOnOk) {
-  ViewToSettings(SharedView("KEEP.VEW"), &gSettings.ReferenceView);
+  ViewToSettings(SharedView("KEEP.VEW"), &EditSettings().ReferenceView);
   AlertScript script;
   // Rows: Gone, Keep (no entire-map views in Edit Views).
   script.Dialog(kEditViewsDialog)
@@ -140,8 +140,8 @@ TEST_F(ViewsDialogs, EntryViewSetNoneAndLast) {
     i32 scale;
   } cases[] = {{kEntryViewSet, 24000}, {kEntryViewNone, -1}, {kEntryViewLast, 0}};
   for (auto& c : cases) {
-    MakeWorldSettingsView(&gSettings.EntryView);
-    gSettings.EntryView.bitmapMarker = 9000;
+    MakeWorldSettingsView(&EditSettings().EntryView);
+    EditSettings().EntryView.bitmapMarker = 9000;
     AlertScript script;
     // Rows: two entire-map views, Gone, Keep.
     script.Dialog(kEntryViewDialog).Select(kViewsList, 3).Click(c.item).Click(kViewsOK);
@@ -149,7 +149,7 @@ TEST_F(ViewsDialogs, EntryViewSetNoneAndLast) {
     EXPECT_EQ(gSettings.EntryView.bitmapMarker, c.scale) << c.item;
     if (c.item == kEntryViewSet) EXPECT_STREQ(gSettings.EntryView.viewName, "Keep");
   }
-  MakeWorldSettingsView(&gSettings.EntryView);
+  MakeWorldSettingsView(&EditSettings().EntryView);
   AlertScript script;
   script.Dialog(kEntryViewDialog).Select(kViewsList, 3).Click(kEntryViewSet).Click(kViewsCancel);
   EntryViewDialog();

@@ -46,9 +46,9 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   SetSingleUser();
   CreateDirectoryA((root + "VIEWS").c_str(), nullptr);
   CurrentUser.viewsFolder = ProgramViewsFolder();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
-  gSettings.InBackground = 0;
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
+  EditSettings().InBackground = 0;
   ASSERT_EQ(InitLayers(), 1);
   ASSERT_EQ(InitMaps(), 1);
 
@@ -78,9 +78,9 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   ViewRecord saved = {};
   ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "Contiguous_States.VEW", 0, &saved), 0);
   ChooseReferenceView(saved);
-  ViewToSettings(saved, &gSettings.EntryView);  // its row carries the entry-view marker
+  ViewToSettings(saved, &EditSettings().EntryView);  // its row carries the entry-view marker
   gConfig.useEntireMapViews = 1;
-  gSettings.RefViewShown = 1;
+  EditSettings().RefViewShown = 1;
   UpdateBoxMenus();
   // Kansas and its neighbours: the frame marks them in the thumbnail.
   SetViewWRect(WRect{74000000, 125000000, 87000000, 132000000}, 1, 1, 0);

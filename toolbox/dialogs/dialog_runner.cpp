@@ -163,6 +163,11 @@ i16 RunFrame(DialogFrame* frame, HWND owner) {
 
 }  // namespace
 
+void* GetDialogData(HWND dialog) {
+  DialogFrame* frame = dialog ? FrameOf(dialog) : nullptr;
+  return frame ? frame->data : nullptr;
+}
+
 i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc init, DialogHitProc hit) {
   GrafPtr savedPort = nullptr;
   QDGetPort(&savedPort);
@@ -273,9 +278,4 @@ INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   if (!main) return FALSE;
   SetWindowLongPtrA(dialog, DWLP_MSGRESULT, SendMessageA(main, message, wParam, lParam));
   return TRUE;
-}
-
-void* GetDialogData(HWND dialog) {
-  DialogFrame* frame = dialog ? FrameOf(dialog) : nullptr;
-  return frame ? frame->data : nullptr;
 }
