@@ -93,3 +93,4 @@ i32 IsHitNotification(WORD code, HWND control);
 // Hands WM_DRAWITEM and WM_MEASUREITEM of owner-drawn items to the main
 // window with its result; FALSE (not handled) when there is none.
 INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
