@@ -428,9 +428,9 @@
 #define kPrefsCancel 3
 #define kPrefsHelp 4
 #define kPrefsPageFrame 5
-#define kPrefsSpare6 6
-#define kPrefsSpare7 7
-#define kPrefsSpare8 8
+#define kPrefsHiddenStatic1 6
+#define kPrefsHiddenStatic2 7
+#define kPrefsHiddenStatic3 8
 #define kPrefsBackgroundTab 9
 #define kPrefsToolsTab 10
 #define kPrefsCoordinatesTab 11
@@ -651,7 +651,7 @@
 #define kLayerListGroupedNameColumn 38
 #define kLayerListDefaults 48
 
-// the layer list's key
+// the layer list's key: what its columns mean
 #define kLayerListKeyDialog 801
 #define kLayerListKeyOK 1
 
@@ -751,7 +751,7 @@
 #define kScaleRangesInstruction 50
 #define kScaleRangesCurrentScaleBox 52
 
-// its key
+// the scale ranges' key
 #define kScaleRangesKeyDialog 902
 #define kScaleRangesKeyOK 1
 

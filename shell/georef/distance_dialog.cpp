@@ -21,12 +21,13 @@ enum : i16 {
   kByLatLong = kSpecifyPoint2LatLong,
 };
 
-i16 DistanceInit(HWND dialog, void*) {
+i16 DistanceInit(HWND dialog, void* data) {
+  const GeoState& geo = *static_cast<const GeoState*>(data);
   CenterWindowOnScreen(dialog);
   InitPopups(kSpecifyDistanceDialog, dialog);
   SetPopupValue(dialog, kSpecifyDistanceUnit, gSettings.DistanceUnit);
   const double distance =
-      gGeo.set[1] ? GreatCircleDistance(gGeo.world[0].x, gGeo.world[0].y, gGeo.world[1].x, gGeo.world[1].y) : 10.0;
+      geo.set[1] ? GreatCircleDistance(geo.world[0].x, geo.world[0].y, geo.world[1].x, geo.world[1].y) : 10.0;
   // Feet, yards and metres in whole units.
   SetItemFloat(dialog, kSpecifyDistanceDistance, (float)distance, gSettings.DistanceUnit <= 3 ? 0 : 2);
   SelIText(dialog, kSpecifyDistanceDistance, 0, 32767);
@@ -34,14 +35,15 @@ i16 DistanceInit(HWND dialog, void*) {
 }
 
 i16 ConfirmDistance(HWND dialog) {
+  GeoState& geo = *static_cast<GeoState*>(GetDialogData(dialog));
   WPoint point2;
-  if (GeoPointByDistance(gGeo.position, gGeo.world[0], GetItemFloat(dialog, kSpecifyDistanceDistance), &point2) != 0) {
+  if (GeoPointByDistance(geo.position, geo.world[0], GetItemFloat(dialog, kSpecifyDistanceDistance), &point2) != 0) {
     // Two points on one pixel give no direction to measure along.
     StopAlert(GetMessageString(kMsgGeoSamePlace, nullptr));
     SetUseAlertBox(1);
     return 3;
   }
-  gGeo.world[1] = point2;
+  geo.world[1] = point2;
   return 1;
 }
 
@@ -75,13 +77,13 @@ i16 ChoiceHit(HWND, i32 itemWord, i32, void*) {
 
 }  // namespace
 
-i32 SpecifyDistanceDialog() {
-  return RunModalDialog(kSpecifyDistanceDialog, GetActiveWindow(), nullptr, DistanceInit, DistanceHit) == 1;
+i32 SpecifyDistanceDialog(GeoState& geo) {
+  return RunModalDialog(kSpecifyDistanceDialog, GetActiveWindow(), &geo, DistanceInit, DistanceHit) == 1;
 }
 
-i32 AskGeoPoint2() {
+i32 AskGeoPoint2(GeoState& geo) {
   const i16 choice = RunModalDialog(kSpecifyPoint2Dialog, GetActiveWindow(), nullptr, ChoiceInit, ChoiceHit);
-  if (choice == kByDistance) return SpecifyDistanceDialog();
-  if (choice == kByLatLong) return LatLongDialog(GetMessageString(kMsgPoint2Title, nullptr), &gGeo.world[1]) == 1;
+  if (choice == kByDistance) return SpecifyDistanceDialog(geo);
+  if (choice == kByLatLong) return LatLongDialog(GetMessageString(kMsgPoint2Title, nullptr), &geo.world[1]) == 1;
   return 0;
 }

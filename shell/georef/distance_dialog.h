@@ -6,9 +6,11 @@
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
+struct GeoState;
+
 // Dialog 2000: on OK point 2's world lies the distance from point 1's in
 // the direction of the two positions. 1 on OK, else 0 (also when the two
 // positions coincide, after the alert that says so).
-i32 SpecifyDistanceDialog();
+i32 SpecifyDistanceDialog(GeoState& geo);
 // Dialog 3900, then the entry it chose; 1 when point 2 got coordinates.
-i32 AskGeoPoint2();
+i32 AskGeoPoint2(GeoState& geo);

@@ -23,7 +23,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-GeoState gGeo;
+GeoState* GeoStateOf(HWND dialog) { return static_cast<GeoState*>(GetDialogData(dialog)); }
 
 namespace {
 
@@ -63,14 +63,15 @@ void SetupScrollBar(HWND dialog, i16 item, i32 max, i32 position) {
 
 // Ranges from the zoom; positions clamped to them.
 void SetupGeoScrollBars(HWND dialog, i32 h, i32 v) {
+  GeoState& geo = *GeoStateOf(dialog);
   const Rect view = DialogItemRect(dialog, kGeoView);
-  UpdateGeoZoomedSize();
-  gGeo.hMax = std::max(0, gGeo.ZW - Width(view));
-  gGeo.vMax = std::max(0, gGeo.ZH - Height(view));
-  gGeo.h = std::clamp(h, 0, gGeo.hMax);
-  gGeo.v = std::clamp(v, 0, gGeo.vMax);
-  SetupScrollBar(dialog, kGeoHScroll, gGeo.hMax, gGeo.h);
-  SetupScrollBar(dialog, kGeoVScroll, gGeo.vMax, gGeo.v);
+  UpdateGeoZoomedSize(geo);
+  geo.hMax = std::max(0, geo.ZW - Width(view));
+  geo.vMax = std::max(0, geo.ZH - Height(view));
+  geo.h = std::clamp(h, 0, geo.hMax);
+  geo.v = std::clamp(v, 0, geo.vMax);
+  SetupScrollBar(dialog, kGeoHScroll, geo.hMax, geo.h);
+  SetupScrollBar(dialog, kGeoVScroll, geo.vMax, geo.v);
 }
 
 void RepaintView(HWND dialog) {
@@ -87,74 +88,82 @@ void CenterGeoView(HWND dialog, i32 h, i32 v) {
 }
 
 void ShowGeoPointTexts(HWND dialog) {
+  GeoState& geo = *GeoStateOf(dialog);
   for (i32 i = 0; i < 2; ++i) {
     char latitude[32] = "", longitude[32] = "";
-    FormatLatLong(gGeo.world[i].x, gGeo.world[i].y, latitude, longitude);
+    FormatLatLong(geo.world[i].x, geo.world[i].y, latitude, longitude);
     SetDialogItemCString(dialog, (i16)(kGeoPoint1Lat + (kGeoPoint2Lat - kGeoPoint1Lat) * i), latitude);
     SetDialogItemCString(dialog, (i16)(kGeoPoint1Long + (kGeoPoint2Long - kGeoPoint1Long) * i), longitude);
   }
 }
 
 void UpdateGeoButtons(HWND dialog) {
-  EnableDialogItem(dialog, kGeoOK, gGeo.set[0] && gGeo.set[1]);
-  EnableDialogItem(dialog, kGeoPoint1Reset, gGeo.set[0]);
-  EnableDialogItem(dialog, kGeoPoint2Reset, gGeo.set[1]);
+  GeoState& geo = *GeoStateOf(dialog);
+  EnableDialogItem(dialog, kGeoOK, geo.set[0] && geo.set[1]);
+  EnableDialogItem(dialog, kGeoPoint1Reset, geo.set[0]);
+  EnableDialogItem(dialog, kGeoPoint2Reset, geo.set[1]);
 }
 
 void SelectGeoTool(HWND dialog, i16 tool) {
-  gGeo.tool = tool;
+  GeoState& geo = *GeoStateOf(dialog);
+  geo.tool = tool;
   HWND palette = GetDlgItem(dialog, kGeoPalette);
   if (palette) {
     InvalidateRect(palette, nullptr, FALSE);
     UpdateWindow(palette);
   }
   i16 message = (i16)(kMsgPlacePoint1 + tool);
-  if (tool == kGeoToolPoint1 && gGeo.set[0]) message = kMsgReplacePoint1;
-  if (tool == kGeoToolPoint2 && gGeo.set[1]) message = kMsgReplacePoint2;
+  if (tool == kGeoToolPoint1 && geo.set[0]) message = kMsgReplacePoint1;
+  if (tool == kGeoToolPoint2 && geo.set[1]) message = kMsgReplacePoint2;
   SetDialogItemCString(dialog, kGeoStatus, GetMessageString(message, nullptr));
 }
 
-i32 AskGeoPoint1() { return LatLongDialog(GetMessageString(kMsgPoint1Title, nullptr), &gGeo.world[0]) == 1; }
+i32 AskGeoPoint1(GeoState& geo) {
+  return LatLongDialog(GetMessageString(kMsgPoint1Title, nullptr), &geo.world[0]) == 1;
+}
 
 // Places point i where the view was clicked and asks for its coordinates;
 // a cancelled entry puts the point back.
 void PlaceGeoPoint(HWND dialog, i32 i, POINT where, Rect view) {
-  const GeoPixel oldPosition = gGeo.position[i];
-  const WPoint oldWorld = gGeo.world[i];
-  gGeo.position[i].h = GeoRound((gGeo.h + where.x - view.left) / (double)gGeo.zoom);
-  gGeo.position[i].v = GeoRound((gGeo.v + where.y - view.top) / (double)gGeo.zoom);
+  GeoState& geo = *GeoStateOf(dialog);
+  const GeoPixel oldPosition = geo.position[i];
+  const WPoint oldWorld = geo.world[i];
+  geo.position[i].h = GeoRound((geo.h + where.x - view.left) / (double)geo.zoom);
+  geo.position[i].v = GeoRound((geo.v + where.y - view.top) / (double)geo.zoom);
   RepaintView(dialog);
-  if (!gGeo.set[i]) gGeo.world[i] = GuessGeoWorld(gGeo.objectRect, gGeo.W, gGeo.H, gGeo.position[i]);
-  if (i == 0 ? AskGeoPoint1() : AskGeoPoint2()) {
-    gGeo.set[i] = 1;
+  if (!geo.set[i]) geo.world[i] = GuessGeoWorld(geo.objectRect, geo.W, geo.H, geo.position[i]);
+  if (i == 0 ? AskGeoPoint1(geo) : AskGeoPoint2(geo)) {
+    geo.set[i] = 1;
   } else {
-    gGeo.position[i] = oldPosition;
-    gGeo.world[i] = oldWorld;
+    geo.position[i] = oldPosition;
+    geo.world[i] = oldWorld;
     RepaintView(dialog);
   }
   ShowGeoPointTexts(dialog);
-  if (gGeo.set[i]) SelectGeoTool(dialog, i == 0 ? kGeoToolPoint2 : kGeoToolPoint1);
+  if (geo.set[i]) SelectGeoTool(dialog, i == 0 ? kGeoToolPoint2 : kGeoToolPoint1);
 }
 
 void ZoomGeoView(HWND dialog, bool in, POINT where, Rect view) {
-  const i32 zh = gGeo.h + where.x - view.left, zv = gGeo.v + where.y - view.top;
+  GeoState& geo = *GeoStateOf(dialog);
+  const i32 zh = geo.h + where.x - view.left, zv = geo.v + where.y - view.top;
   if (in) {
-    if (std::max(gGeo.hMax, gGeo.vMax) > kZoomInLimit) return;
-    gGeo.zoom *= 2;
-    gGeo.zoomLevel++;
+    if (std::max(geo.hMax, geo.vMax) > kZoomInLimit) return;
+    geo.zoom *= 2;
+    geo.zoomLevel++;
     CenterGeoView(dialog, zh * 2, zv * 2);
   } else {
-    if (gGeo.zoomLevel <= 0) return;
-    gGeo.zoom /= 2;
-    gGeo.zoomLevel--;
+    if (geo.zoomLevel <= 0) return;
+    geo.zoom /= 2;
+    geo.zoomLevel--;
     CenterGeoView(dialog, zh / 2, zv / 2);
   }
 }
 
 void ScrollGeoView(HWND dialog, i16 item, i32 extra) {
+  GeoState& geo = *GeoStateOf(dialog);
   const bool horizontal = item == kGeoHScroll;
-  i32& position = horizontal ? gGeo.h : gGeo.v;
-  const i32 max = horizontal ? gGeo.hMax : gGeo.vMax;
+  i32& position = horizontal ? geo.h : geo.v;
+  const i32 max = horizontal ? geo.hMax : geo.vMax;
   i32 wanted = position;
   switch (LOWORD(extra)) {
     case SB_LINELEFT: wanted -= kLineStep; break;
@@ -182,22 +191,23 @@ void ScrollGeoView(HWND dialog, i16 item, i32 extra) {
   UpdateGeoOverviewFrame(dialog, 1);
 }
 
-i16 ValidateGeoPoints() {
-  i16 message = CheckGeoPoints(gGeo.position, gGeo.world);
+i16 ValidateGeoPoints(GeoState& geo) {
+  i16 message = CheckGeoPoints(geo.position, geo.world);
   if (message) {
     StopAlert(GetMessageString(message, nullptr));
     SetUseAlertBox(1);
     return 0;
   }
-  gGeo.result = ExtrapolateGeoRect(gGeo.position, gGeo.world, gGeo.W, gGeo.H);
+  geo.result = ExtrapolateGeoRect(geo.position, geo.world, geo.W, geo.H);
   return 1;
 }
 
 void ResetGeoPoint(HWND dialog, i32 i) {
+  GeoState& geo = *GeoStateOf(dialog);
   if (i == 0)
-    AskGeoPoint1();
+    AskGeoPoint1(geo);
   else
-    AskGeoPoint2();
+    AskGeoPoint2(geo);
   ShowGeoPointTexts(dialog);
   UpdateGeoButtons(dialog);
 }
@@ -217,19 +227,20 @@ void LayOutGeoPalette(HWND dialog) {
   }
 }
 
-i16 GeoInit(HWND dialog, void*) {
+i16 GeoInit(HWND dialog, void* data) {
+  GeoState& geo = *static_cast<GeoState*>(data);
   InitPopups(kGeoReferenceDialog, dialog);
   LayOutGeoPalette(dialog);
-  Rect overview = FitGeoOverview(DialogItemRect(dialog, kGeoOverview), gGeo.W, gGeo.H);
+  Rect overview = FitGeoOverview(DialogItemRect(dialog, kGeoOverview), geo.W, geo.H);
   SetItemRect(dialog, kGeoOverview, &overview);
   const Rect view = DialogItemRect(dialog, kGeoView);
-  gGeo.zoom = GeoStartZoom(gGeo.W, gGeo.H, Width(view), Height(view));
-  gGeo.zoomLevel = 0;
+  geo.zoom = GeoStartZoom(geo.W, geo.H, Width(view), Height(view));
+  geo.zoomLevel = 0;
   SetupGeoScrollBars(dialog, 0, 0);
   for (i32 i = 0; i < 2; ++i) {
-    gGeo.position[i] = {kUnplaced, kUnplaced};
-    gGeo.world[i] = {kWorldOriginX, kWorldOriginY};
-    gGeo.set[i] = 0;
+    geo.position[i] = {kUnplaced, kUnplaced};
+    geo.world[i] = {kWorldOriginX, kWorldOriginY};
+    geo.set[i] = 0;
   }
   ShowGeoPointTexts(dialog);
   SelectGeoTool(dialog, kGeoToolPoint1);
@@ -238,9 +249,10 @@ i16 GeoInit(HWND dialog, void*) {
 }
 
 i16 GeoHit(HWND dialog, i32 itemWord, i32 extra, void*) {
+  GeoState& geo = *GeoStateOf(dialog);
   const i16 item = (i16)LOWORD(itemWord);
   switch (item) {
-    case kGeoOK: return ValidateGeoPoints();
+    case kGeoOK: return ValidateGeoPoints(geo);
     case kGeoCancel: return kGeoCancel;
     case kGeoHScroll:
     case kGeoVScroll: ScrollGeoView(dialog, item, extra); return 0;
@@ -254,14 +266,17 @@ i16 GeoHit(HWND dialog, i32 itemWord, i32 extra, void*) {
 
 }  // namespace
 
-void UpdateGeoZoomedSize() {
-  gGeo.ZW = GeoRound(gGeo.W * (double)gGeo.zoom);
-  gGeo.ZH = GeoRound(gGeo.H * (double)gGeo.zoom);
+void UpdateGeoZoomedSize(GeoState& geo) {
+  geo.ZW = GeoRound(geo.W * (double)geo.zoom);
+  geo.ZH = GeoRound(geo.H * (double)geo.zoom);
 }
 
 void GeoPictureClick(HWND dialog, POINT where) {
+  GeoState* run = GeoStateOf(dialog);
+  if (!run) return;
+  GeoState& geo = *run;
   const Rect view = DialogItemRect(dialog, kGeoView);
-  i16 tool = gGeo.tool;
+  i16 tool = geo.tool;
   if (ControlKeyDown() && tool >= kGeoToolZoomIn) tool = tool == kGeoToolZoomIn ? kGeoToolZoomOut : kGeoToolZoomIn;
   switch (tool) {
     case kGeoToolPoint1: PlaceGeoPoint(dialog, 0, where, view); break;
@@ -275,10 +290,13 @@ void GeoPictureClick(HWND dialog, POINT where) {
 }
 
 void GeoOverviewClick(HWND dialog, POINT where) {
+  GeoState* run = GeoStateOf(dialog);
+  if (!run) return;
+  GeoState& geo = *run;
   const Rect q = DialogItemRect(dialog, kGeoOverview);
-  UpdateGeoZoomedSize();
-  CenterGeoView(dialog, GeoRound((double)gGeo.ZW * (where.x - q.left) / std::max(1, Width(q))),
-                GeoRound((double)gGeo.ZH * (where.y - q.top) / std::max(1, Height(q))));
+  UpdateGeoZoomedSize(geo);
+  CenterGeoView(dialog, GeoRound((double)geo.ZW * (where.x - q.left) / std::max(1, Width(q))),
+                GeoRound((double)geo.ZH * (where.y - q.top) / std::max(1, Height(q))));
 }
 
 void GeoClick(HWND dialog, i16 item) { GeoHit(dialog, item, 0, nullptr); }
@@ -291,18 +309,19 @@ i32 GeoReferencePicture(i32 mapID, i32, i32, const char* pictureName, WRect* rec
   GetFolderName(map->volume, map->folder, 1, folder);
   // The name comes from the object's record: only a bare name of the map's folder.
   if (!folder[0] || ResolveNameInFolder(folder, pictureName, path, sizeof path) != 0) return -1;
-  memset(&gGeo, 0, sizeof gGeo);
-  gGeo.volume = map->volume;
-  gGeo.folder = map->folder;
-  snprintf(gGeo.name, sizeof gGeo.name, "%s", pictureName);
-  gGeo.objectRect = *rect;
-  GeoBaseSize(*rect, CurrentView, ShellMapRect(), &gGeo.W, &gGeo.H);
+  GeoState geo;
+  memset(&geo, 0, sizeof geo);
+  geo.volume = map->volume;
+  geo.folder = map->folder;
+  snprintf(geo.name, sizeof geo.name, "%s", pictureName);
+  geo.objectRect = *rect;
+  GeoBaseSize(*rect, CurrentView, ShellMapRect(), &geo.W, &geo.H);
   const i16 format = gSettings.LatLongFormat, unit = gSettings.DistanceUnit;
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
-  const i16 result = RunModalDialog(kGeoReferenceDialog, GetActiveWindow(), nullptr, GeoInit, GeoHit);
+  const i16 result = RunModalDialog(kGeoReferenceDialog, GetActiveWindow(), &geo, GeoInit, GeoHit);
   EditSettings().LatLongFormat = format;
   SetDistanceUnit(unit);
   if (result == -1) return -1;
-  if (result == 1) *rect = gGeo.result;
+  if (result == 1) *rect = geo.result;
   return 0;
 }

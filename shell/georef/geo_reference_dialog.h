@@ -34,8 +34,9 @@ void GeoOverviewClick(HWND dialog, POINT where);
 // An item hit of dialog 1900, as the palette sends it for its cells.
 void GeoClick(HWND dialog, i16 item);
 
-// The same drawing into rects of the current port.
-void DrawGeoPictureInRect(Rect view);
-void DrawGeoOverviewInRect(Rect overview);
+// The same drawing of a run's state into rects of the current port.
+struct GeoState;
+void DrawGeoPictureInRect(GeoState& geo, Rect view);
+void DrawGeoOverviewInRect(const GeoState& geo, Rect overview);
 void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool);
-void DrawGeoOverviewFrameInRect(Rect overview, Rect view);
+void DrawGeoOverviewFrameInRect(const GeoState& geo, Rect overview, Rect view);

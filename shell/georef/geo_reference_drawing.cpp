@@ -29,11 +29,11 @@ void WithDialogPort(HWND dialog, Draw draw) {
 
 void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
 
-PictureRequest GeoPictureRequest(Rect target, i32 clip) {
+PictureRequest GeoPictureRequest(const GeoState& geo, Rect target, i32 clip) {
   PictureRequest request = {};
-  request.volume = gGeo.volume;
-  request.folder = gGeo.folder;
-  request.name = gGeo.name;
+  request.volume = geo.volume;
+  request.folder = geo.folder;
+  request.name = geo.name;
   request.target = target;
   request.aspect = 0;
   request.frame = 1;
@@ -42,42 +42,42 @@ PictureRequest GeoPictureRequest(Rect target, i32 clip) {
 }
 
 // Marker bitmaps mark a point with the foot of their pole.
-void DrawGeoMarker(i16 bitmapNumber, GeoPixel p, i32 originH, i32 originV) {
+void DrawGeoMarker(const GeoState& geo, i16 bitmapNumber, GeoPixel p, i32 originH, i32 originV) {
   if (p.h < 0 || p.v < 0) return;  // not placed: outside the picture
   HBITMAP marker = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapNumber));
   if (!marker) {
     SysBeep(1);
     return;
   }
-  QDDrawBitmap(marker, ClampCoordinate((i32)(p.h * gGeo.zoom) + originH - 6),
-               ClampCoordinate((i32)(p.v * gGeo.zoom) + originV - 8), SRCCOPY);
+  QDDrawBitmap(marker, ClampCoordinate((i32)(p.h * geo.zoom) + originH - 6),
+               ClampCoordinate((i32)(p.v * geo.zoom) + originV - 8), SRCCOPY);
   DeleteObject(marker);
 }
 
 }  // namespace
 
-void DrawGeoPictureInRect(Rect view) {
+void DrawGeoPictureInRect(GeoState& geo, Rect view) {
   QDPenNormal();
   u32 black = 0;
   QDRGBForeColor(&black);
   QDMoveTo((i16)(view.left - 1), (i16)(view.bottom));
   QDLineTo((i16)(view.left - 1), (i16)(view.top - 1));
   QDLineTo((i16)(view.right), (i16)(view.top - 1));
-  const i32 originH = view.left - gGeo.h, originV = view.top - gGeo.v;
+  const i32 originH = view.left - geo.h, originV = view.top - geo.v;
   const Rect saved = QDClipRect(&view);
-  UpdateGeoZoomedSize();
+  UpdateGeoZoomedSize(geo);
   Rect target;
   target.left = ClampCoordinate(originH);
   target.top = ClampCoordinate(originV);
-  target.right = ClampCoordinate(originH + gGeo.ZW);
-  target.bottom = ClampCoordinate(originV + gGeo.ZH);
-  DrawPictureFile(GeoPictureRequest(target, 0));
-  DrawGeoMarker(kGeoMarker1Bitmap, gGeo.position[0], originH, originV);
-  DrawGeoMarker(kGeoMarker2Bitmap, gGeo.position[1], originH, originV);
+  target.right = ClampCoordinate(originH + geo.ZW);
+  target.bottom = ClampCoordinate(originV + geo.ZH);
+  DrawPictureFile(GeoPictureRequest(geo, target, 0));
+  DrawGeoMarker(geo, kGeoMarker1Bitmap, geo.position[0], originH, originV);
+  DrawGeoMarker(geo, kGeoMarker2Bitmap, geo.position[1], originH, originV);
   QDClipRect(&saved);
 }
 
-void DrawGeoOverviewInRect(Rect overview) {
+void DrawGeoOverviewInRect(const GeoState& geo, Rect overview) {
   QDPenNormal();
   u32 black = 0;
   QDRGBForeColor(&black);
@@ -85,7 +85,7 @@ void DrawGeoOverviewInRect(Rect overview) {
   QDInsetRect(&outside, -1, -1);
   QDFrameRect(&outside);
   QDEraseRect(&overview);
-  DrawPictureFile(GeoPictureRequest(overview, 1));
+  DrawPictureFile(GeoPictureRequest(geo, overview, 1));
 }
 
 void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool) {
@@ -100,46 +100,60 @@ void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool) {
   QDInvertRect(&cell);
 }
 
-void DrawGeoOverviewFrameInRect(Rect overview, Rect view) {
+void DrawGeoOverviewFrameInRect(const GeoState& geo, Rect overview, Rect view) {
   const Rect frame =
-      GeoOverviewFrame(overview, gGeo.h, gGeo.v, gGeo.ZW, gGeo.ZH, view.right - view.left, view.bottom - view.top);
-  DrawFrameMarker(frame, gGeo.markerPhase + 1, overview, 0, 1);
+      GeoOverviewFrame(overview, geo.h, geo.v, geo.ZW, geo.ZH, view.right - view.left, view.bottom - view.top);
+  DrawFrameMarker(frame, geo.markerPhase + 1, overview, 0, 1);
 }
 
 void DrawGeoPicture(HWND dialog) {
+  GeoState* geo = GeoStateOf(dialog);
+  if (!geo) return;
   SetWatchCursor();
-  WithDialogPort(dialog, [&] { DrawGeoPictureInRect(GetItemRect(dialog, kGeoView)); });
+  WithDialogPort(dialog, [&] { DrawGeoPictureInRect(*geo, GetItemRect(dialog, kGeoView)); });
   SetArrowCursor();
 }
 
 void DrawGeoOverview(HWND dialog) {
+  const GeoState* geo = GeoStateOf(dialog);
+  if (!geo) return;
   SetWatchCursor();
-  WithDialogPort(dialog, [&] { DrawGeoOverviewInRect(GetItemRect(dialog, kGeoOverview)); });
+  WithDialogPort(dialog, [&] { DrawGeoOverviewInRect(*geo, GetItemRect(dialog, kGeoOverview)); });
   SetArrowCursor();
 }
 
 void DrawGeoPalette(HWND dialog) {
+  GeoState* run = GeoStateOf(dialog);
+  if (!run) return;
+  GeoState& geo = *run;
   WithDialogPort(dialog, [&] {
-    DrawGeoPaletteInRect(GetItemRect(dialog, kGeoPalette), GetItemRect(dialog, (i16)(kGeoPoint1Tool + gGeo.tool)),
-                         gGeo.tool);
+    DrawGeoPaletteInRect(GetItemRect(dialog, kGeoPalette), GetItemRect(dialog, (i16)(kGeoPoint1Tool + geo.tool)),
+                         geo.tool);
   });
 }
 
 void UpdateGeoOverviewFrame(HWND dialog, i32 full) {
+  GeoState* run = GeoStateOf(dialog);
+  if (!run) return;
+  GeoState& geo = *run;
   if (full) {
     HWND overview = GetDlgItem(dialog, kGeoOverview);
     if (overview) InvalidateRect(overview, nullptr, TRUE);
     return;
   }
   const u32 now = TickCount();
-  if (gGeo.lastFrameTick && now - gGeo.lastFrameTick < kFrameTicks) return;
-  gGeo.lastFrameTick = now;
-  WithDialogPort(dialog,
-                 [&] { DrawGeoOverviewFrameInRect(GetItemRect(dialog, kGeoOverview), GetItemRect(dialog, kGeoView)); });
-  gGeo.markerPhase = (i16)((gGeo.markerPhase + 1) % 8);
+  if (geo.lastFrameTick && now - geo.lastFrameTick < kFrameTicks) return;
+  geo.lastFrameTick = now;
+  WithDialogPort(dialog, [&] {
+    DrawGeoOverviewFrameInRect(geo, GetItemRect(dialog, kGeoOverview), GetItemRect(dialog, kGeoView));
+  });
+  geo.markerPhase = (i16)((geo.markerPhase + 1) % 8);
 }
 
 void SetGeoCursor(HWND dialog) {
+  GeoState* run = GeoStateOf(dialog);
+  if (!run) return;
+  GeoState& geo = *run;
   POINT p;
   GetCursorPos(&p);
   HWND view = GetDlgItem(dialog, kGeoView);
@@ -148,7 +162,7 @@ void SetGeoCursor(HWND dialog) {
     SetArrowCursor();
     return;
   }
-  i16 tool = gGeo.tool;
+  i16 tool = geo.tool;
   if (ControlKeyDown() && tool >= kGeoToolZoomIn) tool = tool == kGeoToolZoomIn ? kGeoToolZoomOut : kGeoToolZoomIn;
   SetResourceCursor((i16)(kGeoPoint1Cursor + tool));
 }

@@ -1,5 +1,5 @@
 // What one run of the Geo-Reference Picture dialog holds, shared by the
-// dialog's routines and its controls' drawing (one dialog at a time).
+// dialog's routines and its controls' drawing.
 #pragma once
 #include <windows.h>
 
@@ -31,7 +31,8 @@ struct GeoState {
   WRect result;  // the extrapolated rect once OK is valid
 };
 
-extern GeoState gGeo;
-
+// The state that a running Geo-Reference Picture dialog carries as its
+// data, for its controls and the dialogs it opens; null for another window.
+GeoState* GeoStateOf(HWND dialog);
 // The zoomed size from the zoom.
-void UpdateGeoZoomedSize();
+void UpdateGeoZoomedSize(GeoState& geo);

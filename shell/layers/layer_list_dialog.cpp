@@ -345,7 +345,7 @@ void SetColumnForAll(i16 item) {
     if (item <= kLayerListAllHide)
       layer->showMode = (u8)(3 - (item - kLayerListAllNames));
     else if (layer->commonGraphics >= 0)
-      layer->commonGraphics = item == 15 ? 1 : 0;
+      layer->commonGraphics = item == kLayerListAllDefault ? 1 : 0;
   }
   LayerGraphicsChanged = 1;
   VLUpdate(gList);

@@ -36,10 +36,19 @@ constexpr i32 kOutlineOverhang = 15, kOutlineStroke = 3;
 constexpr char kBarClass[] = "DrawLIGraphics";
 constexpr char kHollowClass[] = "DrawLIGraphicsB";
 
-LayerRecord gOpening;
-i32 gSeveral = 0;
-i16 gCurrentBar = kScaleRangesNamesBar;
-i32 gBarFocused = 0;
+constexpr i32 kNoLabelY = -1000;
+
+// One run's state, carried as the dialog's data; its controls reach it
+// through their dialog.
+struct ScaleRangesRun {
+  LayerRecord opening;
+  i32 several;
+  i16 currentBar;
+  i32 barFocused;
+  i32 lastLabelY[4];  // where each bar's label was drawn, to clear it when it moves
+};
+
+ScaleRangesRun* RunOf(HWND dialog) { return static_cast<ScaleRangesRun*>(GetDialogData(dialog)); }
 
 i32* BarValue(i16 bar) {
   switch (bar) {
@@ -136,11 +145,10 @@ i32 PointerHeight() {
   return height;
 }
 
-constexpr i32 kNoLabelY = -1000;
-i32 gLastLabelY[4] = {kNoLabelY, kNoLabelY, kNoLabelY, kNoLabelY};
-
 void DrawRangesPanel(HWND panel) {
   HWND dialog = GetParent(panel);
+  ScaleRangesRun* run = RunOf(dialog);
+  if (!run) return;
   RECT client;
   GetClientRect(panel, &client);
   QDTextFont(1);
@@ -150,7 +158,7 @@ void DrawRangesPanel(HWND panel) {
     POINT pt = {0, y};
     MapWindowPoints(dialog, panel, &pt, 1);
     y = pt.y;
-    i32& last = gLastLabelY[BarIndex(bar)];
+    i32& last = run->lastLabelY[BarIndex(bar)];
     if (y != last) {
       // The label moved: its old place is cleared before anything is drawn.
       Rect old = {(i16)(last - 10), (i16)client.left, (i16)(last + 10), (i16)(client.right - 18)};
@@ -165,15 +173,16 @@ void DrawRangesPanel(HWND panel) {
     snprintf(text, sizeof text, "@   %s", scale);
     QDMoveTo((i16)(client.left + 125), (i16)(y + 4));
     QDDrawString(text);
-    if (bar == gCurrentBar && gBarFocused) {
+    if (bar == run->currentBar && run->barFocused) {
       Rect frame = {(i16)(y - 10), (i16)(client.left + 10), (i16)(y + 9), (i16)(client.right - 20)};
       QDFrameRect(&frame);
     }
   }
   // The pointers last, so no label's clearing takes part of one away.
   for (i16 bar : kBars) {
-    i32 y = gLastLabelY[BarIndex(bar)];
-    i16 pointer = bar == gCurrentBar && gBarFocused ? kScaleRangesFocusPointerBitmap : kScaleRangesPointerBitmap;
+    i32 y = run->lastLabelY[BarIndex(bar)];
+    i16 pointer =
+        bar == run->currentBar && run->barFocused ? kScaleRangesFocusPointerBitmap : kScaleRangesPointerBitmap;
     if (DrawAndBitmap(pointer, client.left, y - PointerHeight() / 2, 0) != 0) SysBeep(1);
   }
   QDTextFont(0);
@@ -196,8 +205,10 @@ void PaintControl(HWND control) {
 }
 
 void FocusBar(HWND dialog, i16 bar, i32 focused) {
-  gBarFocused = focused;
-  if (focused) gCurrentBar = bar;
+  ScaleRangesRun* run = RunOf(dialog);
+  if (!run) return;
+  run->barFocused = focused;
+  if (focused) run->currentBar = bar;
   char text[256] = "";
   if (focused) GetMessageString((i16)(kMsgInstructions + BarIndex(bar)), text);
   SetDialogItemCString(dialog, kScaleRangesInstruction, text);
@@ -242,7 +253,7 @@ LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LP
         for (i16 b : kBars) {
           if (std::abs(AxisY(dialog, RangeScaleToPosition(*BarValue(b))) - pt.y) >= 10) continue;
           picked = b;
-          if (b == gCurrentBar) break;
+          if (RunOf(dialog) && b == RunOf(dialog)->currentBar) break;
         }
         if (picked) SetFocus(GetDlgItem(dialog, picked));
         return 0;
@@ -301,7 +312,8 @@ void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
   if (*BarValue(bar) != before) PlaceRangeBar(dialog, bar);
 }
 
-i16 SRInit(HWND dialog, void*) {
+i16 SRInit(HWND dialog, void* data) {
+  ScaleRangesRun& run = *static_cast<ScaleRangesRun*>(data);
   SetDialogItemCString(dialog, kScaleRangesName, ScaleRangesLayer.name);
   char scale[64], text[300];
   FormatScaleText(scale, gSettings.ScaleDisplayMode, GetMapScale());
@@ -311,7 +323,7 @@ i16 SRInit(HWND dialog, void*) {
   PlaceAt(dialog, kScaleRangesCurrentArrow, GetMapScale(), -8);
   PlaceAt(dialog, kScaleRangesCurrentLine, GetMapScale(), 0);
   for (i16 bar : kBars) PlaceRangeBar(dialog, bar);
-  gCurrentBar = kScaleRangesNamesBar;
+  run.currentBar = kScaleRangesNamesBar;
   SetDialogItemCString(dialog, kScaleRangesInstruction, "");
   SetFocus(GetDlgItem(dialog, kScaleRangesNamesBar));
   return 0;
@@ -322,7 +334,8 @@ void Note(i16 message) {
   CautionAlert(GetMessageString(message, nullptr));
 }
 
-i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
+i16 SRClick(HWND dialog, i32 itemWord, i32, void* data) {
+  const ScaleRangesRun& run = *static_cast<const ScaleRangesRun*>(data);
   i16 item = (i16)LOWORD(itemWord);
   if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
   if (item == kScaleRangesCancel) return kScaleRangesCancel;
@@ -331,13 +344,13 @@ i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
     return 0;
   }
   if (item != kScaleRangesOK) return 0;
-  if (!gSeveral) {
+  if (!run.several) {
     i32 mode = ScaleRangesLayer.showMode;
-    if ((ScaleRangesLayer.lowScale != gOpening.lowScale || ScaleRangesLayer.highScale != gOpening.highScale) &&
+    if ((ScaleRangesLayer.lowScale != run.opening.lowScale || ScaleRangesLayer.highScale != run.opening.highScale) &&
         mode != 1)
       Note(kMsgRangeNote);
-    if (ScaleRangesLayer.nameScale != gOpening.nameScale && mode != 1 && mode != 2) Note(kMsgNamesNote);
-    if (ScaleRangesLayer.dotScale != gOpening.dotScale && mode == 0) Note(kMsgDotsNote);
+    if (ScaleRangesLayer.nameScale != run.opening.nameScale && mode != 1 && mode != 2) Note(kMsgNamesNote);
+    if (ScaleRangesLayer.dotScale != run.opening.dotScale && mode == 0) Note(kMsgDotsNote);
   }
   (void)dialog;
   return kScaleRangesOK;
@@ -436,12 +449,10 @@ i32 RegisterRangeGraphicsClasses() {
 
 i32 ScaleRangesDialog(i32 severalLayers) {
   RegisterRangeGraphicsClasses();
-  gOpening = ScaleRangesLayer;
-  gSeveral = severalLayers;
-  gBarFocused = 0;
-  for (i32& y : gLastLabelY) y = kNoLabelY;
+  ScaleRangesRun run = {
+      ScaleRangesLayer, severalLayers, kScaleRangesNamesBar, 0, {kNoLabelY, kNoLabelY, kNoLabelY, kNoLabelY}};
   BracketNestedDialog(0);
-  i16 out = RunModalDialog(kScaleRangesDialog, GetActiveWindow(), nullptr, SRInit, SRClick);
+  i16 out = RunModalDialog(kScaleRangesDialog, GetActiveWindow(), &run, SRInit, SRClick);
   BracketNestedDialog(1);
   return out;
 }

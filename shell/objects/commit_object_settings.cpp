@@ -70,12 +70,13 @@ void FitTextRect(ObjectEdit& e) {
   if (e.rect.xMax > kWorldMaxX) e.rect.xMax = kWorldMaxX;
 }
 
-void FillUndoRecord(const ObjectRef& now, const ObjectEditOpening& o, i32 dx, i32 dy, bool isNew) {
+void FillUndoRecord(const ObjectEdit& e, const ObjectRef& now, i32 dx, i32 dy, bool isNew) {
+  const ObjectEditOpening& o = e.opening;
   SettingsUndoRecord rec;
   memset(&rec, 0, sizeof rec);
   rec.ref = now;
   rec.previousRef = o.ref;
-  rec.type = gObjectEdit.type;
+  rec.type = e.type;
   snprintf(rec.key1, sizeof rec.key1, "%s", o.owner);
   snprintf(rec.key3, sizeof rec.key3, "%s", o.location);
   rec.rect = o.rect;
@@ -87,7 +88,7 @@ void FillUndoRecord(const ObjectRef& now, const ObjectEditOpening& o, i32 dx, i3
   snprintf(rec.prefix, sizeof rec.prefix, "%s", o.prefix);
   snprintf(rec.name, sizeof rec.name, "%s", o.name);
   rec.graphics = o.graphics;
-  if (gObjectEdit.type == kObjectText) snprintf(rec.text, sizeof rec.text, "%s", o.text);
+  if (e.type == kObjectText) snprintf(rec.text, sizeof rec.text, "%s", o.text);
   rec.secondCursor = -1;
   EditSettings().Undo = rec;
   snprintf(UndoSettingsFullNames.prefix, sizeof UndoSettingsFullNames.prefix, "%s", o.prefix);
@@ -238,9 +239,9 @@ void SelectOrShow(const ObjectRef& r, const WRect& rect, i16* result) {
 
 }  // namespace
 
-i16 CommitObjectSettings(ObjectRef* ref, bool isNew, Handle screenPoints) {
-  ObjectEdit& e = gObjectEdit;
-  const ObjectEditOpening& o = gObjectEditOpening;
+i16 CommitObjectSettings(ObjectEdit* edit, ObjectRef* ref, bool isNew, Handle screenPoints) {
+  ObjectEdit& e = *edit;
+  const ObjectEditOpening& o = e.opening;
   if (!isNew && Unchanged(e, o)) return 1;
   bool copy = false;
   char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
@@ -276,7 +277,7 @@ i16 CommitObjectSettings(ObjectRef* ref, bool isNew, Handle screenPoints) {
   if (err) return (i16)(err < -32768 ? -1 : err);
   *ref = target;
   e.ref = target;
-  FillUndoRecord(target, o, dx, dy, isNew);
+  FillUndoRecord(e, target, dx, dy, isNew);
   i16 result = 1;
   WRect rect = e.rect;
   if (!isNew && e.type != kObjectRect && e.type != kObjectCircle && e.type != kObjectText && e.type != kObjectPicture)

@@ -13,18 +13,19 @@ namespace {
 
 constexpr i32 kMaxText = kObjectEditTextSize - 1;  // 254 characters
 
+// One run's state, carried as the dialog's data.
 struct EditTextState {
+  ObjectEdit* edit;
   char accepted[kObjectEditTextSize];  // the last text of at most 254 characters
   bool alerting;                       // the alert is up: its own events change nothing
 };
 
-EditTextState gEditText;
-
-i16 EditTextInit(HWND dialog, void*) {
-  snprintf(gEditText.accepted, sizeof gEditText.accepted, "%s", gObjectEdit.text);
-  gEditText.alerting = false;
-  SetDialogItemCString(dialog, kEditTextText, gObjectEdit.text);
-  if (gObjectEdit.editable) SelIText(dialog, kEditTextText, 0, 32767);
+i16 EditTextInit(HWND dialog, void* data) {
+  EditTextState& run = *static_cast<EditTextState*>(data);
+  snprintf(run.accepted, sizeof run.accepted, "%s", run.edit->text);
+  run.alerting = false;
+  SetDialogItemCString(dialog, kEditTextText, run.edit->text);
+  if (run.edit->editable) SelIText(dialog, kEditTextText, 0, 32767);
   return 0;
 }
 
@@ -37,22 +38,23 @@ bool ReadShortText(HWND dialog, char* out) {
   return true;
 }
 
-i16 EditTextHit(HWND dialog, i32 itemWord, i32, void*) {
+i16 EditTextHit(HWND dialog, i32 itemWord, i32, void* data) {
+  EditTextState& run = *static_cast<EditTextState*>(data);
   i16 item = (i16)LOWORD(itemWord);
-  if (gEditText.alerting) return 0;
+  if (run.alerting) return 0;
   if (item == kEditTextCancel) return kEditTextCancel;
   char text[kObjectEditTextSize];
   if (!ReadShortText(dialog, text)) {
     // Too long: say so and put the last accepted text back.
-    gEditText.alerting = true;
+    run.alerting = true;
     ShowAlert(kTextTooLongAlert, nullptr);
-    SetDialogItemCString(dialog, kEditTextText, gEditText.accepted);
-    gEditText.alerting = false;
+    SetDialogItemCString(dialog, kEditTextText, run.accepted);
+    run.alerting = false;
     return 0;
   }
-  snprintf(gEditText.accepted, sizeof gEditText.accepted, "%s", text);
+  snprintf(run.accepted, sizeof run.accepted, "%s", text);
   if (item == kEditTextOK) {
-    if (gObjectEdit.editable) snprintf(gObjectEdit.text, sizeof gObjectEdit.text, "%s", text);
+    if (run.edit->editable) snprintf(run.edit->text, sizeof run.edit->text, "%s", text);
     return kEditTextOK;
   }
   return 0;
@@ -60,9 +62,10 @@ i16 EditTextHit(HWND dialog, i32 itemWord, i32, void*) {
 
 }  // namespace
 
-i32 EditTextDialog() {
-  i16 templateNumber = gObjectEdit.editable ? kEditTextDialog : kViewTextDialog;
+i32 EditTextDialog(ObjectEdit* edit) {
+  EditTextState run = {edit, "", false};
+  i16 templateNumber = edit->editable ? kEditTextDialog : kViewTextDialog;
   HWND owner = GetActiveWindow();
-  i16 result = RunModalDialog(templateNumber, owner, nullptr, EditTextInit, EditTextHit);
+  i16 result = RunModalDialog(templateNumber, owner, &run, EditTextInit, EditTextHit);
   return result == -1 ? -1 : 0;
 }

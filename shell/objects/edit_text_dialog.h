@@ -4,6 +4,8 @@
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
+struct ObjectEdit;
+
 // Runs 1500 for an editable working copy, else 1501; OK copies the text
 // (at most 254 characters) into the working copy. -1 when it fails to run, else 0.
-i32 EditTextDialog();
+i32 EditTextDialog(ObjectEdit* edit);

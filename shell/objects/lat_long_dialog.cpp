@@ -17,51 +17,50 @@ namespace {
 constexpr i16 kMsgGoToLatLong = 16;
 constexpr i16 kMsgBeyondTheWorld = 691;
 
+// One run's state, carried as the dialog's data.
 struct LatLongState {
   const char* title;
   WPoint point;
   i32 changed;
 };
 
-LatLongState gLatLong;
-
-i16 LatLongInit(HWND dialog, void*) {
+i16 LatLongInit(HWND dialog, void* data) {
+  LatLongState& run = *static_cast<LatLongState*>(data);
   InitPopups(kLatLongDialog, dialog);
   CenterWindowOnScreen(dialog);
-  SetWindowTextA(dialog, gLatLong.title);
+  SetWindowTextA(dialog, run.title);
   ShowLatLongFields(dialog, kLatLongLatDecimalDegrees, kLatLongFormatDegrees);
-  PutLatLongValue(dialog, kLatLongLatDecimalDegrees, gLatLong.point);
+  PutLatLongValue(dialog, kLatLongLatDecimalDegrees, run.point);
   return 0;
 }
 
-i16 LatLongHit(HWND dialog, i32 itemWord, i32, void*) {
+i16 LatLongHit(HWND dialog, i32 itemWord, i32, void* data) {
+  LatLongState& run = *static_cast<LatLongState*>(data);
   i16 item = (i16)LOWORD(itemWord);
   WORD code = HIWORD(itemWord);
   // Focus moving between the fields changes nothing.
   if (code == EN_SETFOCUS || code == EN_KILLFOCUS) return 0;
   if (item == kLatLongCancel) return kLatLongCancel;
-  if (item == kLatLongOK && gLatLong.changed) {
+  if (item == kLatLongOK && run.changed) {
     WPoint typed;
     if (!ReadLatLongValue(dialog, kLatLongLatDecimalDegrees, &typed)) {
       StopAlert(GetMessageString(kMsgBeyondTheWorld, nullptr));
       SetUseAlertBox(1);
       return 0;
     }
-    gLatLong.point = typed;
+    run.point = typed;
     return kLatLongOK;
   }
-  LatLongGroupClick(dialog, item, kLatLongLatDecimalDegrees, kLatLongFormatDegrees, &gLatLong.point, &gLatLong.changed);
+  LatLongGroupClick(dialog, item, kLatLongLatDecimalDegrees, kLatLongFormatDegrees, &run.point, &run.changed);
   return item == kLatLongOK ? kLatLongOK : 0;
 }
 
 }  // namespace
 
 i16 LatLongDialog(const char* title, WPoint* point) {
-  gLatLong.title = title;
-  gLatLong.point = *point;
-  gLatLong.changed = 0;
-  i16 result = RunModalDialog(kLatLongDialog, GetActiveWindow(), nullptr, LatLongInit, LatLongHit);
-  if (result == 1) *point = gLatLong.point;
+  LatLongState run = {title, *point, 0};
+  i16 result = RunModalDialog(kLatLongDialog, GetActiveWindow(), &run, LatLongInit, LatLongHit);
+  if (result == 1) *point = run.point;
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "resources/resource.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_popups.h"
@@ -135,7 +136,8 @@ i32 ReadLatLongValue(HWND dialog, i16 b, WPoint* point) {
 }
 
 void LatLongGroupClick(HWND dialog, i16 item, i16 b, i16 r, WPoint* point, i32* changed) {
-  if (item == 1) {
+  // Every dialog with a group has its OK button where Go to Lat/Long has it.
+  if (item == kLatLongOK) {
     // An untouched group keeps its exact point: what it shows is rounded.
     if (*changed) ReadLatLongValue(dialog, b, point);
     return;

@@ -15,11 +15,9 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
+#include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
-
-ObjectEdit gObjectEdit;
-ObjectEditOpening gObjectEditOpening;
 
 namespace {
 
@@ -42,8 +40,7 @@ i32 LayerFileControl(i32 mapID, i32 layerID) {
   return fi < 0 ? 0 : LayerFileAt(mi, fi)->controlNumber;
 }
 
-i32 ReadStoredFields(const ObjectRef& ref, BufferedFile* f) {
-  ObjectEdit& e = gObjectEdit;
+i32 ReadStoredFields(ObjectEdit& e, const ObjectRef& ref, BufferedFile* f) {
   i32 pos = ref.position;
   ObjectID id;
   u8 cfcc[4];
@@ -105,8 +102,8 @@ WPoint ObjectCentre(u8 type, WRect r) {
   return c;
 }
 
-i32 ReadObjectEdit(ObjectRef ref, i32 forceEditable) {
-  ObjectEdit& e = gObjectEdit;
+i32 ReadObjectEdit(ObjectEdit* edit, ObjectRef ref, i32 forceEditable) {
+  ObjectEdit& e = *edit;
   memset(&e, 0, sizeof e);
   // An alias opens the object it stands for; the alias record itself is never edited.
   i32 err = ResolveAlias(&ref, 1);
@@ -128,15 +125,15 @@ i32 ReadObjectEdit(ObjectRef ref, i32 forceEditable) {
     e.editable = CanEditLayer(ref.mapID, ref.layerID, 0) && (flags & kObjectVersionEditable) &&
                  LayerFileControl(ref.mapID, ref.layerID) == 0;
   }
-  err = ReadStoredFields(ref, f);
+  err = ReadStoredFields(e, ref, f);
   if (err) return err;
   e.centre = ObjectCentre(e.type, e.rect);
   e.dialogNumber = ObjectDialogType(e.type, e.editable);
   return noErr;
 }
 
-i32 FillNewObjectEdit(i16 type, Rect screenRect, Handle screenPoints) {
-  ObjectEdit& e = gObjectEdit;
+i32 FillNewObjectEdit(ObjectEdit* edit, i16 type, Rect screenRect, Handle screenPoints) {
+  ObjectEdit& e = *edit;
   memset(&e, 0, sizeof e);
   i32 li = ChooseEditLayer();
   if (li < 0) return kFailed;
@@ -177,9 +174,9 @@ i32 FillNewObjectEdit(i16 type, Rect screenRect, Handle screenPoints) {
   return noErr;
 }
 
-void KeepObjectEditOpening() {
-  const ObjectEdit& e = gObjectEdit;
-  ObjectEditOpening& o = gObjectEditOpening;
+void KeepObjectEditOpening(ObjectEdit* edit) {
+  ObjectEdit& e = *edit;
+  ObjectEditOpening& o = e.opening;
   o.ref = e.ref;
   memcpy(o.owner, e.owner, sizeof o.owner);
   memcpy(o.location, e.location, sizeof o.location);
@@ -195,6 +192,8 @@ void KeepObjectEditOpening() {
   o.centre = e.centre;
   o.spareName = e.spareName;
   o.spareText = e.spareText;
-  gObjectEdit.openingPlace = e.place;
-  gObjectEdit.openingColourWord = e.colourWord;
+  e.openingPlace = e.place;
+  e.openingColourWord = e.colourWord;
 }
+
+ObjectEdit* ObjectEditOf(HWND dialog) { return static_cast<ObjectEdit*>(GetDialogData(dialog)); }

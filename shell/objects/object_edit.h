@@ -1,8 +1,11 @@
-// The working copy of the one object whose settings dialog is open: filled
+// The working copy of the object whose settings dialog is open: filled
 // from the object's record (or the receiving layer's defaults for a new
 // object), changed by the dialog and its sub-dialogs, and written only when
-// the dialog ends with OK on an editable object.
+// the dialog ends with OK on an editable object. The dialog owns it and
+// carries it as its data; its sub-dialogs are handed it.
 #pragma once
+#include <windows.h>
+
 #include "geometry/world_coords.h"
 #include "store/records/object_file.h"
 #include "store/records/object_id.h"
@@ -16,6 +19,22 @@ enum : i32 {
   kObjectEditTextSize = 255,  // a text object's text: at most 254 characters
   kPlaceMoreFlag = (i32)0x80000000,
   kPlaceCodeMask = 0x7FFFFFFF,
+};
+
+// The values at opening, for the commit's change test and the undo record.
+struct ObjectEditOpening {
+  ObjectRef ref;
+  char owner[5], location[6];
+  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+  char fullName[kObjectFullNameSize];
+  ObjectGraphics graphics;
+  char cfcc[4];
+  i32 place;
+  u32 colourWord;
+  char text[kObjectTextBufferSize];
+  WRect rect;
+  WPoint centre;
+  i16 spareName, spareText;
 };
 
 struct ObjectEdit {
@@ -46,37 +65,22 @@ struct ObjectEdit {
   i16 dialogNumber;
   i32 openEditTextAtOnce;
   i32 positionChanged;
+  ObjectEditOpening opening;
 };
-
-// The values at opening, for the commit's change test and the undo record.
-struct ObjectEditOpening {
-  ObjectRef ref;
-  char owner[5], location[6];
-  char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
-  char fullName[kObjectFullNameSize];
-  ObjectGraphics graphics;
-  char cfcc[4];
-  i32 place;
-  u32 colourWord;
-  char text[kObjectTextBufferSize];
-  WRect rect;
-  WPoint centre;
-  i16 spareName, spareText;
-};
-
-extern ObjectEdit gObjectEdit;
-extern ObjectEditOpening gObjectEditOpening;
 
 // The dialog template for a type and edit state (the view-only twin is one higher).
 i16 ObjectDialogType(u8 type, i32 editable);
 // A point's centre is its rect's corner; others' the middle, halves truncated.
 WPoint ObjectCentre(u8 type, WRect rect);
-// Fills gObjectEdit from the stored object (an ALIAS stands for its live
-// target, which is what gets opened). 0 or the read's status.
-i32 ReadObjectEdit(ObjectRef ref, i32 forceEditable);
-// Fills gObjectEdit for a new object of the type over the screen rect: the
+// Fills the working copy from the stored object (an ALIAS stands for its
+// live target, which is what gets opened). 0 or the read's status.
+i32 ReadObjectEdit(ObjectEdit* e, ObjectRef ref, i32 forceEditable);
+// Fills the working copy for a new object of the type over the screen rect: the
 // layer and map that receive new objects, their defaults. 0, or -1 when
 // no layer or map can take it (after the choosers' alerts).
-i32 FillNewObjectEdit(i16 type, Rect screenRect, Handle screenPoints);
+i32 FillNewObjectEdit(ObjectEdit* e, i16 type, Rect screenRect, Handle screenPoints);
 // Keeps the present values as the opening ones.
-void KeepObjectEditOpening();
+void KeepObjectEditOpening(ObjectEdit* e);
+// The working copy that the Object Settings dialog of this window carries
+// (its controls reach it by their dialog); null for any other window.
+ObjectEdit* ObjectEditOf(HWND dialog);

@@ -25,14 +25,14 @@ constexpr i16 kMsgGraphicsOverride = 566;
 constexpr i16 kMsgRectangle = 26, kMsgCircle = 27, kMsgPolygon = 28, kMsgPolyline = 29;
 constexpr int kSymbolMenuPosition = kColorMenuPosition + 3;
 
-i32 DialogBase() { return gObjectEdit.dialogNumber / 100 * 100; }
+i32 DialogBase(const ObjectEdit& e) { return e.dialogNumber / 100 * 100; }
 
 i16 Clamp(i16 v, i16 lo, i16 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // The palette colour number of the pop-up's choice, unless it is "Other...".
-void ReadColorChoice(HWND dialog) {
+void ReadColorChoice(HWND dialog, ObjectEdit& e) {
   i16 choice = GetPopupValue(dialog, kObjectSettingsColor);
-  if (choice >= 1 && choice < kOtherColorChoice) gObjectEdit.graphics.v[kGraphicsColor] = ColorIndexToNum(choice);
+  if (choice >= 1 && choice < kOtherColorChoice) e.graphics.v[kGraphicsColor] = ColorIndexToNum(choice);
 }
 
 // Adds each face whose font number the program knows, once.
@@ -83,16 +83,16 @@ i16 CheckedObjectSymbol() {
   return -1;
 }
 
-void ChooseObjectSymbol(HWND dialog, i32 command) {
+void ChooseObjectSymbol(HWND dialog, ObjectEdit& e, i32 command) {
   i16 symbol = (i16)(command - kFirstSymbolCommand);
   CheckObjectSymbol(symbol);
   // Without a menu bar (a batch run) the choice is kept in the working copy itself.
-  gObjectEdit.graphics.v[kGraphicsSymbol] = symbol;
+  e.graphics.v[kGraphicsSymbol] = symbol;
   SetSymbolPreview(dialog, symbol);
 }
 
-void ClearObjectGraphicsChecks() {
-  if (gObjectEdit.type == kObjectPoint) CheckObjectSymbol(-1);
+void ClearObjectGraphicsChecks(const ObjectEdit& e) {
+  if (e.type == kObjectPoint) CheckObjectSymbol(-1);
   HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
   if (!bar) return;
   HMENU objects = GetSubMenu(bar, kObjectsMenuPosition);
@@ -103,14 +103,13 @@ void ClearObjectGraphicsChecks() {
   }
 }
 
-i16 ObjectColorChoice() {
-  u32 word = gObjectEdit.colourWord;
+i16 ObjectColorChoice(const ObjectEdit& e) {
+  u32 word = e.colourWord;
   if ((word & kColourWordHasColour) && (word & kColourWordInUse)) return kOtherColorChoice;
-  return ColorNumToIndex(gObjectEdit.graphics.v[kGraphicsColor]);
+  return ColorNumToIndex(e.graphics.v[kGraphicsColor]);
 }
 
-void ObjectColorClick(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+void ObjectColorClick(HWND dialog, ObjectEdit& e) {
   if (GetPopupValue(dialog, kObjectSettingsColor) != kOtherColorChoice) {
     e.colourWord = ClearColourWordInUse(e.colourWord);
     return;
@@ -121,15 +120,14 @@ void ObjectColorClick(HWND dialog) {
     e.colourWord = EncodeObjectRGB(picked);
     e.graphics.v[kGraphicsColor] = ColorIndexToNum(NearestPaletteColor(picked));
   }
-  SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+  SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
 }
 
-void ShowObjectGraphics(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+void ShowObjectGraphics(HWND dialog, ObjectEdit& e) {
   const ObjectGraphics& g = e.graphics;
-  switch (DialogBase()) {
+  switch (DialogBase(e)) {
     case kTextSettingsDialog: {
-      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
       FillFontCombo(dialog);
       i16 line = FindFontComboItem(g.v[kGraphicsFont]);
       SendDlgItemMessageA(dialog, kTextSettingsFont, CB_SETCURSEL, (WPARAM)((line ? line : 1) - 1), 0);
@@ -142,13 +140,13 @@ void ShowObjectGraphics(HWND dialog) {
       SetItemValue(dialog, kPictureSettingsFrame, g.v[kGraphicsFrame] ? 1 : 0);
       break;
     case kPointSettingsDialog:
-      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
       SetPopupValue(dialog, kPointSettingsDotSize, Clamp(g.v[kGraphicsSize], 1, 6));
       CheckObjectSymbol(g.v[kGraphicsSymbol]);
       SetSymbolPreview(dialog, g.v[kGraphicsSymbol]);
       break;
     default: {
-      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
       SetPopupValue(dialog, kObjectSettingsWidth, Clamp(g.v[kGraphicsSize], 1, 6));
       SetPopupValue(dialog, kObjectSettingsLineStyle, PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
       i16 message = kMsgPolygon;
@@ -170,13 +168,12 @@ void ShowObjectGraphics(HWND dialog) {
   }
 }
 
-void ReadObjectGraphics(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+void ReadObjectGraphics(HWND dialog, ObjectEdit& e) {
   const ObjectGraphics kept = e.graphics;
   ObjectGraphics& g = e.graphics;
-  switch (DialogBase()) {
+  switch (DialogBase(e)) {
     case kTextSettingsDialog: {
-      ReadColorChoice(dialog);
+      ReadColorChoice(dialog, e);
       LRESULT line = SendDlgItemMessageA(dialog, kTextSettingsFont, CB_GETCURSEL, 0, 0);
       if (line != CB_ERR) {
         i16 number = GetFontComboItem((i16)(line + 1));
@@ -189,7 +186,7 @@ void ReadObjectGraphics(HWND dialog) {
     }
     case kPictureSettingsDialog: g.v[kGraphicsFrame] = GetItemValue(dialog, kPictureSettingsFrame) ? 1 : 0; break;
     case kPointSettingsDialog: {
-      ReadColorChoice(dialog);
+      ReadColorChoice(dialog, e);
       i16 size = GetPopupValue(dialog, kPointSettingsDotSize);
       if (size) g.v[kGraphicsSize] = size;
       i16 symbol = CheckedObjectSymbol();
@@ -197,7 +194,7 @@ void ReadObjectGraphics(HWND dialog) {
       break;
     }
     default: {
-      ReadColorChoice(dialog);
+      ReadColorChoice(dialog, e);
       i16 style = GetPopupValue(dialog, kObjectSettingsLineStyle);
       if (style) {
         LineStyleToPen(style, &g.v[kGraphicsLineStyle], &g.v[kGraphicsSize]);

@@ -7,8 +7,7 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/drawing/drawing_port.h"
 
-void DrawObjectPictureInRect(Rect target) {
-  const ObjectEdit& e = gObjectEdit;
+void DrawObjectPictureInRect(const ObjectEdit& e, Rect target) {
   i32 mi = MapIDToIndex(e.ref.mapID);
   if (mi < 0) return;
   const MapRecord* map = MapAt(mi);
@@ -27,9 +26,11 @@ void DrawObjectPictureInRect(Rect target) {
 }
 
 void DrawObjectPicture(HWND dialog, i16 item) {
+  const ObjectEdit* e = ObjectEditOf(dialog);
+  if (!e) return;
   GrafPtr saved;
   QDGetPort(&saved);
   QDSetPort(dialog);
-  DrawObjectPictureInRect(GetItemRect(dialog, item));
+  DrawObjectPictureInRect(*e, GetItemRect(dialog, item));
   QDSetPort(saved);
 }

@@ -5,8 +5,10 @@
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
-// Draws the working copy's picture file, from its map's folder, fitted to
-// its aspect, framed and clipped, into the item's rectangle of the dialog.
+struct ObjectEdit;
+
+// Draws the dialog's working copy's picture file, from its map's folder,
+// fitted to its aspect, framed and clipped, into the item's rectangle.
 void DrawObjectPicture(HWND dialog, i16 item);
-// The same into a rectangle of the current port.
-void DrawObjectPictureInRect(Rect target);
+// The same for a working copy into a rectangle of the current port.
+void DrawObjectPictureInRect(const ObjectEdit& e, Rect target);

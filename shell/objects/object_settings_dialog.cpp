@@ -44,27 +44,30 @@ constexpr i32 kObjectPopupRows = 20;  // the rows of dialogs 1200-1401 lead the 
 constexpr i32 kNameItemLimit = kMaxNameCapacity + 1;
 
 void ShowLayerName(HWND dialog) {
-  i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
+  i32 li = LayerIDToIndex(e.ref.layerID);
   SetDialogItemCString(dialog, kObjectSettingsLayer, li >= 0 ? LayerAt(li)->name : "");
 }
 
 void ShowMapName(HWND dialog) {
-  i32 mi = MapIDToIndex(gObjectEdit.ref.mapID);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
+  i32 mi = MapIDToIndex(e.ref.mapID);
   SetDialogItemCString(dialog, kObjectSettingsMap, mi >= 0 ? MapAt(mi)->name : "");
 }
 
 void ShowClassText(HWND dialog) {
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   char text[256] = "";
   if (gConfig.showCFCCCode)
-    GetCFCCEntry(gObjectEdit.cfcc, text);
+    GetCFCCEntry(e.cfcc, text);
   else
-    GetCFCCDescription(gObjectEdit.cfcc, text);
+    GetCFCCDescription(e.cfcc, text);
   SetDialogItemCString(dialog, kObjectSettingsClass, text);
 }
 
 // The symbol preview draws in the layer's alternate face, else the program's symbol font.
-void ShowLayerSymbolFace() {
-  i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
+void ShowLayerSymbolFace(const ObjectEdit& e) {
+  i32 li = LayerIDToIndex(e.ref.layerID);
   u8 alternate = li >= 0 ? LayerAt(li)->alternateFont : kNoAlternateFont;
   SymbolFontName[0] = 0;
   if (alternate != kNoAlternateFont && alternate < AlternateFontCount && AlternateFontList)
@@ -72,11 +75,12 @@ void ShowLayerSymbolFace() {
 }
 
 void SelectNameItem(HWND dialog) {
-  if (gObjectEdit.editable) SelIText(dialog, kObjectSettingsName, 0, 32767);
+  const ObjectEdit& e = *ObjectEditOf(dialog);
+  if (e.editable) SelIText(dialog, kObjectSettingsName, 0, 32767);
 }
 
 void ChooseMap(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+  ObjectEdit& e = *ObjectEditOf(dialog);
   i32 mapID = MoveToMapDialog(e.ref.mapID, true, false, false, nullptr, GetMessageString(kMsgMoveToMap, nullptr));
   i32 mi = mapID == -1 ? -1 : MapIDToIndex(mapID);
   if (mi < 0) return;
@@ -92,7 +96,7 @@ void ChooseMap(HWND dialog) {
 
 // OK: the name and keys are read; a vector object's name must be a paper scale.
 i16 ConfirmObjectSettings(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+  ObjectEdit& e = *ObjectEditOf(dialog);
   char name[kObjectFullNameSize] = "";
   GetWindowTextA(GetDlgItem(dialog, kObjectSettingsName), name, sizeof name);
   i16 refusal = 0;
@@ -109,15 +113,15 @@ i16 ConfirmObjectSettings(HWND dialog) {
   snprintf(e.fullName, sizeof e.fullName, "%s", name);
   GetItemText(dialog, kObjectSettingsOwner, e.owner, 4);
   GetItemText(dialog, kObjectSettingsLocation, e.location, 5);
-  ReadObjectGraphics(dialog);
+  ReadObjectGraphics(dialog, e);
   return 1;
 }
 
 // Stores a pop-up's choice and, for the colour, settles the custom colour.
-void ReadGraphicsPopup(HWND dialog, i16 item) {
+void ReadGraphicsPopup(HWND dialog, ObjectEdit& e, i16 item) {
   i32 choice = 0;
   ReadPopup(dialog, item, &choice);
-  if (item == kObjectSettingsColor) ObjectColorClick(dialog);
+  if (item == kObjectSettingsColor) ObjectColorClick(dialog, e);
 }
 
 void ShowSymbolMenu(HWND dialog) {
@@ -131,34 +135,35 @@ void ShowSymbolMenu(HWND dialog) {
 
 // The picture's rect fitted to two control points; the preview follows it.
 void GeoReferenceObjectPicture(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
+  ObjectEdit& e = *ObjectEditOf(dialog);
   GeoReferencePicture(e.ref.mapID, e.ref.layerID, e.ref.position, e.pictureFile, &e.rect);
   HWND preview = GetDlgItem(dialog, kPictureSettingsPreview);
   if (preview) InvalidateRect(preview, nullptr, TRUE);
 }
 
 i16 ClickShapeItems(HWND dialog, i16 item) {
-  switch (gObjectEdit.dialogNumber / 100 * 100) {
+  ObjectEdit& e = *ObjectEditOf(dialog);
+  switch (e.dialogNumber / 100 * 100) {
     case kObjectSettingsDialog:
       if (item == kObjectSettingsColor || item == kObjectSettingsWidth || item == kObjectSettingsLineStyle ||
           item == kObjectSettingsFill)
-        ReadGraphicsPopup(dialog, item);
+        ReadGraphicsPopup(dialog, e, item);
       break;
     case kPointSettingsDialog:
       if (item == kObjectSettingsColor || item == kPointSettingsDotSize || item == kObjectSettingsLineStyle)
-        ReadGraphicsPopup(dialog, item);
+        ReadGraphicsPopup(dialog, e, item);
       if (item == kPointSettingsSetSymbol) ShowSymbolMenu(dialog);
-      if (item >= kFirstSymbolCommand && item <= kLastSymbolCommand) ChooseObjectSymbol(dialog, item);
+      if (item >= kFirstSymbolCommand && item <= kLastSymbolCommand) ChooseObjectSymbol(dialog, e, item);
       break;
     case kTextSettingsDialog:
-      if (item == 0 && gObjectEdit.openEditTextAtOnce) {
-        gObjectEdit.openEditTextAtOnce = 0;
-        EditTextDialog();
+      if (item == 0 && e.openEditTextAtOnce) {
+        e.openEditTextAtOnce = 0;
+        EditTextDialog(&e);
       }
       if (item == kObjectSettingsColor || item == kTextSettingsFont || item == kTextSettingsStyle)
-        ReadGraphicsPopup(dialog, item);
+        ReadGraphicsPopup(dialog, e, item);
       if (item == kTextSettingsFrame) ToggleItemValue(dialog, kTextSettingsFrame);
-      if (item == kTextSettingsEditText) EditTextDialog();
+      if (item == kTextSettingsEditText) EditTextDialog(&e);
       break;
     case kPictureSettingsDialog:
       if (item == kPictureSettingsFrame) ToggleItemValue(dialog, kPictureSettingsFrame);
@@ -172,7 +177,7 @@ i16 ClickShapeItems(HWND dialog, i16 item) {
 }  // namespace
 
 void UpdateObjectSettingsItems(HWND dialog) {
-  const ObjectEdit& e = gObjectEdit;
+  const ObjectEdit& e = *ObjectEditOf(dialog);
   if (e.editable) {
     EnableDialogItem(dialog, kObjectSettingsSetClass, strcmp(e.cfcc, "V00") != 0);
   } else {
@@ -182,14 +187,14 @@ void UpdateObjectSettingsItems(HWND dialog) {
   if (!(gSettings.EditPermission && UserAccess() > 1)) EnableDialogItem(dialog, kObjectSettingsSetMap, 0);
 }
 
-i16 ObjectSettingsInit(HWND dialog, void*) {
-  ObjectEdit& e = gObjectEdit;
+i16 ObjectSettingsInit(HWND dialog, void* data) {
+  ObjectEdit& e = *static_cast<ObjectEdit*>(data);
   for (i32 i = 0; i < kObjectPopupRows; ++i) ObjectSettingsPopups[i].disabled = e.editable ? 0 : 1;
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   InitPopups(e.dialogNumber, dialog);
   ShowLayerName(dialog);
   ShowMapName(dialog);
-  ShowLayerSymbolFace();
+  ShowLayerSymbolFace(e);
   SetDialogItemCString(dialog, kObjectSettingsOwner, e.owner);
   SetDialogItemCString(dialog, kObjectSettingsLocation, e.location);
   SetDialogItemCString(dialog, kObjectSettingsModifiedBy, e.modifier);
@@ -206,12 +211,12 @@ i16 ObjectSettingsInit(HWND dialog, void*) {
   SendDlgItemMessageA(dialog, kObjectSettingsName, EM_LIMITTEXT, (WPARAM)kNameItemLimit, 0);
   SetDialogItemCString(dialog, kObjectSettingsName, e.fullName);
   SelectNameItem(dialog);
-  ShowObjectGraphics(dialog);
+  ShowObjectGraphics(dialog, e);
   return 0;
 }
 
-i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void*) {
-  ObjectEdit& e = gObjectEdit;
+i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void* data) {
+  ObjectEdit& e = *static_cast<ObjectEdit*>(data);
   i16 item = (i16)LOWORD(itemWord);
   switch (item) {
     case kObjectSettingsOK: return ConfirmObjectSettings(dialog);
@@ -226,28 +231,29 @@ i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void*) {
       UpdateObjectSettingsItems(dialog);
       return 0;
     case kObjectSettingsSetPlace:
-      SetPlaceDialog(e.ref.layerID, e.ref.mapID);
+      SetPlaceDialog(&e, e.ref.layerID, e.ref.mapID);
       SetDialogItemCString(dialog, kObjectSettingsPlace, e.placeText);
       UpdateObjectSettingsItems(dialog);
       return 0;
-    case kObjectSettingsPositionSize: PositionSizeDialog(); return 0;
+    case kObjectSettingsPositionSize: PositionSizeDialog(&e); return 0;
     default: return ClickShapeItems(dialog, item);
   }
 }
 
 i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRect, Handle screenPoints,
                          bool forceEditable) {
-  i32 err = isNew ? FillNewObjectEdit(newType, screenRect, screenPoints) : ReadObjectEdit(*ref, forceEditable);
+  ObjectEdit e;
+  i32 err = isNew ? FillNewObjectEdit(&e, newType, screenRect, screenPoints) : ReadObjectEdit(&e, *ref, forceEditable);
   if (err) return (i16)(err < -32768 ? -1 : err);
-  KeepObjectEditOpening();
+  KeepObjectEditOpening(&e);
   const i16 latLongFormat = gSettings.LatLongFormat;
   char symbolFace[sizeof SymbolFontName];
   memcpy(symbolFace, SymbolFontName, sizeof symbolFace);
-  i16 result = RunModalDialog(gObjectEdit.dialogNumber, MainWindow, nullptr, ObjectSettingsInit, ObjectSettingsClick);
+  i16 result = RunModalDialog(e.dialogNumber, MainWindow, &e, ObjectSettingsInit, ObjectSettingsClick);
   memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
-  ClearObjectGraphicsChecks();
+  ClearObjectGraphicsChecks(e);
   EditSettings().LatLongFormat = latLongFormat;
-  if (result == 1 && gObjectEdit.editable) return CommitObjectSettings(ref, isNew, screenPoints);
+  if (result == 1 && e.editable) return CommitObjectSettings(&e, ref, isNew, screenPoints);
   return result;
 }
 

@@ -33,7 +33,9 @@ enum : i16 {
 
 const i16 kTitles[] = {0, 20, 17, 23, 18, 19, 22, 21};  // messages by ObjectType
 
+// One run's state, carried as the dialog's data.
 struct PositionSizeState {
+  ObjectEdit* edit;  // the working copy the dialog changes on OK
   WPoint points[2];  // the first group's point and a rectangle's bottom-right corner
   i32 changed[2];    // per group, so that an untouched group keeps its exact point
   float radius;      // as measured: an untouched radius text keeps it unrounded
@@ -42,10 +44,10 @@ struct PositionSizeState {
   i16 dialogNumber;
 };
 
-PositionSizeState gPS;
+PositionSizeState& StateOf(HWND dialog) { return *static_cast<PositionSizeState*>(GetDialogData(dialog)); }
 
-bool IsRect() { return gObjectEdit.type == kObjectRect; }
-bool IsCircle() { return gObjectEdit.type == kObjectCircle; }
+bool IsRect(const PositionSizeState& ps) { return ps.edit->type == kObjectRect; }
+bool IsCircle(const PositionSizeState& ps) { return ps.edit->type == kObjectCircle; }
 
 void WriteDistance(HWND dialog, i16 item, double distance, i32 square) {
   char text[64];
@@ -54,12 +56,13 @@ void WriteDistance(HWND dialog, i16 item, double distance, i32 square) {
 }
 
 void ShowRadius(HWND dialog) {
-  const ObjectEdit& e = gObjectEdit;
+  PositionSizeState& ps = StateOf(dialog);
+  const ObjectEdit& e = *ps.edit;
   char number[32] = "";
-  FormatDistanceNumber(number, gPS.radius);
+  FormatDistanceNumber(number, ps.radius);
   for (char* p = number; *p; ++p)
     if (*p == '.') *p = GetDecimalSeparator();
-  snprintf(gPS.radiusText, sizeof gPS.radiusText, "%s", number);
+  snprintf(ps.radiusText, sizeof ps.radiusText, "%s", number);
   char unit[64] = "";
   if (e.editable) {
     SetDialogItemCString(dialog, kPositionSizeRadius, number);
@@ -69,11 +72,12 @@ void ShowRadius(HWND dialog) {
   }
   AppendUnitName(unit, gSettings.DistanceUnit);
   SetDialogItemCString(dialog, kPositionSizeRadiusUnit, unit);
-  ShowCircleMeasures(dialog, gPS.radius);
+  ShowCircleMeasures(dialog, ps.radius);
 }
 
 void ShowShapeMeasures(HWND dialog, float perimeter, float area) {
-  const ObjectEdit& e = gObjectEdit;
+  PositionSizeState& ps = StateOf(dialog);
+  const ObjectEdit& e = *ps.edit;
   if (e.type == kObjectPolygon && e.graphics.v[3] == 2) {
     for (i16 item : {kPositionSizePerimeter, kPositionSizeArea, kPositionSizeAreaLabel, kPositionSizePerimeterLabel})
       HideDItem(dialog, item);
@@ -91,16 +95,18 @@ void ShowShapeMeasures(HWND dialog, float perimeter, float area) {
 
 // The view-only twins show the position but take no typing.
 void DisableLatLongEntry(HWND dialog) {
-  const i16 groups = IsRect() ? 2 : 1;
+  PositionSizeState& ps = StateOf(dialog);
+  const i16 groups = IsRect(ps) ? 2 : 1;
   for (i16 g = 0; g < groups; ++g)
     for (i16 row = 0; row <= 10; row += 10)
       for (i16 offset : {0, 2, 4, 5, 7, 8})
         EnableDialogItem(dialog, (i16)((g == 0 ? kFirstGroup : kSecondGroup) + row + offset), 0);
 }
 
-i16 PositionSizeInit(HWND dialog, void*) {
-  ObjectEdit& e = gObjectEdit;
-  InitPopups(gPS.dialogNumber, dialog);
+i16 PositionSizeInit(HWND dialog, void* data) {
+  PositionSizeState& ps = *static_cast<PositionSizeState*>(data);
+  ObjectEdit& e = *ps.edit;
+  InitPopups(ps.dialogNumber, dialog);
   if (!e.editable) DisableLatLongEntry(dialog);
   if (e.type < sizeof kTitles / sizeof kTitles[0] && kTitles[e.type])
     SetWindowTextA(dialog, GetMessageString(kTitles[e.type], nullptr));
@@ -108,22 +114,22 @@ i16 PositionSizeInit(HWND dialog, void*) {
   i32 err = MeasureObject(e.ref.mapID, e.ref.layerID, e.ref.position, e.type, e.rect, e.screenPoints, &perimeter, &area,
                           &radius);
   if (err) return (i16)(err < -32768 || err > 32767 ? -1 : err);
-  gPS.radius = radius;
-  if (IsRect()) {
-    gPS.points[0] = {e.rect.xMin, e.rect.yMax};
-    gPS.points[1] = {e.rect.xMax, e.rect.yMin};
+  ps.radius = radius;
+  if (IsRect(ps)) {
+    ps.points[0] = {e.rect.xMin, e.rect.yMax};
+    ps.points[1] = {e.rect.xMax, e.rect.yMin};
     ShowLatLongFields(dialog, kFirstGroup, kRectRadio);
     ShowLatLongFields(dialog, kSecondGroup, kRectRadio);
-    PutLatLongValue(dialog, kSecondGroup, gPS.points[1]);
-    PutLatLongValue(dialog, kFirstGroup, gPS.points[0]);
+    PutLatLongValue(dialog, kSecondGroup, ps.points[1]);
+    PutLatLongValue(dialog, kFirstGroup, ps.points[0]);
     WriteDistance(dialog, kRectPositionPerimeter, perimeter, 0);
     WriteDistance(dialog, kRectPositionArea, area, 1);
     return 0;
   }
-  gPS.points[0] = e.centre;
+  ps.points[0] = e.centre;
   ShowLatLongFields(dialog, kFirstGroup, kRadio);
   PutLatLongValue(dialog, kFirstGroup, e.centre);
-  if (IsCircle()) {
+  if (IsCircle(ps)) {
     ShowRadius(dialog);
   } else if (e.type != kObjectPoint) {
     ShowShapeMeasures(dialog, perimeter, area);
@@ -140,9 +146,10 @@ i16 RefuseBeyondTheWorld() {
 // The circle of the (possibly new) centre and radius; false when it has
 // no size or would reach beyond the world.
 bool CircleRect(HWND dialog, WPoint centre, WRect* rect) {
+  PositionSizeState& ps = StateOf(dialog);
   char text[64] = "";
   GetItemText(dialog, kPositionSizeRadius, text, sizeof text);
-  float r = strcmp(text, gPS.radiusText) != 0 ? GetItemFloat(dialog, kPositionSizeRadius) : gPS.radius;
+  float r = strcmp(text, ps.radiusText) != 0 ? GetItemFloat(dialog, kPositionSizeRadius) : ps.radius;
   if (!(r > 0.0f)) return false;
   i32 dx = DistanceToWorldDX(r, centre.x, centre.y);
   i32 dy = DistanceToWorldDY(r);
@@ -153,57 +160,59 @@ bool CircleRect(HWND dialog, WPoint centre, WRect* rect) {
 }
 
 i16 ConfirmPositionSize(HWND dialog) {
-  ObjectEdit& e = gObjectEdit;
-  WPoint typed[2] = {gPS.points[0], gPS.points[1]};
-  const i16 groups = IsRect() ? 2 : 1;
+  PositionSizeState& ps = StateOf(dialog);
+  ObjectEdit& e = *ps.edit;
+  WPoint typed[2] = {ps.points[0], ps.points[1]};
+  const i16 groups = IsRect(ps) ? 2 : 1;
   for (i16 g = 0; g < groups; ++g)
-    if (gPS.changed[g] && !ReadLatLongValue(dialog, g == 0 ? kFirstGroup : kSecondGroup, &typed[g]))
+    if (ps.changed[g] && !ReadLatLongValue(dialog, g == 0 ? kFirstGroup : kSecondGroup, &typed[g]))
       return RefuseBeyondTheWorld();
-  if (IsRect()) {
+  if (IsRect(ps)) {
     WRect r;
     SetWRect(&r, typed[0].x, typed[1].y, typed[1].x, typed[0].y);
     if (r.xMin > r.xMax) std::swap(r.xMin, r.xMax);
     if (r.yMin > r.yMax) std::swap(r.yMin, r.yMax);
-    gPS.anyChange = gPS.changed[0] || gPS.changed[1];
-    if (gPS.anyChange) e.rect = r;
+    ps.anyChange = ps.changed[0] || ps.changed[1];
+    if (ps.anyChange) e.rect = r;
     return 1;
   }
-  if (IsCircle()) {
+  if (IsCircle(ps)) {
     char text[64] = "";
     GetItemText(dialog, kPositionSizeRadius, text, sizeof text);
-    gPS.anyChange = gPS.changed[0] || (e.editable && strcmp(text, gPS.radiusText) != 0);
-    if (!gPS.anyChange) return 1;
+    ps.anyChange = ps.changed[0] || (e.editable && strcmp(text, ps.radiusText) != 0);
+    if (!ps.anyChange) return 1;
     WRect r;
     if (!CircleRect(dialog, typed[0], &r)) return RefuseBeyondTheWorld();
     e.centre = typed[0];
     e.rect = r;
     return 1;
   }
-  gPS.anyChange = gPS.changed[0];
-  if (gPS.anyChange) e.centre = typed[0];
+  ps.anyChange = ps.changed[0];
+  if (ps.anyChange) e.centre = typed[0];
   return 1;
 }
 
-i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void*) {
+i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void* data) {
+  PositionSizeState& ps = *static_cast<PositionSizeState*>(data);
   const i16 item = (i16)LOWORD(itemWord);
   const WORD code = HIWORD(itemWord);
   if (code == EN_SETFOCUS || code == EN_KILLFOCUS) return 0;
   if (item == kPositionSizeCancel) return kPositionSizeCancel;
-  if (item == kPositionSizeOK) return gObjectEdit.editable ? ConfirmPositionSize(dialog) : 1;
-  if (IsRect()) {
+  if (item == kPositionSizeOK) return ps.edit->editable ? ConfirmPositionSize(dialog) : 1;
+  if (IsRect(ps)) {
     // A format button converts both corners.
     const i16 format = gSettings.LatLongFormat;
-    LatLongGroupClick(dialog, item, kSecondGroup, kRectRadio, &gPS.points[1], &gPS.changed[1]);
+    LatLongGroupClick(dialog, item, kSecondGroup, kRectRadio, &ps.points[1], &ps.changed[1]);
     EditSettings().LatLongFormat = format;
-    LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &gPS.points[0], &gPS.changed[0]);
+    LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &ps.points[0], &ps.changed[0]);
     return 0;
   }
-  if (IsCircle() && item == kPositionSizeRadius) {
+  if (IsCircle(ps) && item == kPositionSizeRadius) {
     ValidateNumberItem(dialog, kPositionSizeRadius, 1);
     ShowCircleMeasures(dialog, GetItemFloat(dialog, kPositionSizeRadius));
     return 0;
   }
-  LatLongGroupClick(dialog, item, kFirstGroup, kRadio, &gPS.points[0], &gPS.changed[0]);
+  LatLongGroupClick(dialog, item, kFirstGroup, kRadio, &ps.points[0], &ps.changed[0]);
   return 0;
 }
 
@@ -224,14 +233,16 @@ void ShowCircleMeasures(HWND dialog, float radius) {
   WriteDistance(dialog, kPositionSizeArea, area, 1);
 }
 
-i32 PositionSizeDialog() {
-  ObjectEdit& e = gObjectEdit;
+i32 PositionSizeDialog(ObjectEdit* edit) {
+  ObjectEdit& e = *edit;
   const WRect rect = e.rect;
   const WPoint centre = e.centre;
-  memset(&gPS, 0, sizeof gPS);
-  gPS.dialogNumber = PositionSizeTemplate(e.type, e.editable);
-  i16 result = RunModalDialog(gPS.dialogNumber, GetActiveWindow(), nullptr, PositionSizeInit, PositionSizeClick);
-  if (!(result == 1 && gPS.anyChange)) {
+  PositionSizeState ps;
+  memset(&ps, 0, sizeof ps);
+  ps.edit = edit;
+  ps.dialogNumber = PositionSizeTemplate(e.type, e.editable);
+  i16 result = RunModalDialog(ps.dialogNumber, GetActiveWindow(), &ps, PositionSizeInit, PositionSizeClick);
+  if (!(result == 1 && ps.anyChange)) {
     e.rect = rect;
     e.centre = centre;
   }

@@ -36,18 +36,21 @@ namespace {
 constexpr const char* kPlaceRecordCaller = "SPOneSummaryRecord()";
 constexpr i16 kMsgPlacesLayer = 25;
 
+// What the list dialog's callbacks and the scan's share while a Set Place
+// dialog runs: the list dialog carries no data of its own.
 struct PlaceScan {
-  i32 mapID;    // the map scanned: the given one or CENSUS
-  i32 layerID;  // the Places layer
+  i32 mapID;         // the map scanned: the given one or CENSUS
+  i32 layerID;       // the Places layer
+  ObjectEdit* edit;  // the settings dialog's working copy
 };
 
-PlaceScan gPlaceScan = {-1, -1};
+PlaceScan gPlaceScan = {-1, -1, nullptr};
 
 CollectionEntry* PlaceRow(i32 i) { return (CollectionEntry*)*PlaceList + i; }
 
 i32 AppendPlaceRow(const SummaryRecord& rec, bool inRect) {
   if (rec.position < 0 || EqualWRects(rec.rect, ZeroWRect)) return 0;
-  if (inRect && !WRectsOverlap(rec.rect, gObjectEdit.rect)) return 0;
+  if (inRect && !WRectsOverlap(rec.rect, gPlaceScan.edit->rect)) return 0;
   i32 place = 0, more = 0;
   i32 err = FSGetObjectPlace2(CurrentObjFile(), rec.position, &place, &more);
   if (err) return err;
@@ -79,7 +82,7 @@ i32 RowPlaceCode(i32 row, i32* code) {
 }
 
 void MapRowName(char* out) {
-  i32 mi = MapIDToIndex(gObjectEdit.ref.mapID);
+  i32 mi = MapIDToIndex(gPlaceScan.edit->ref.mapID);
   snprintf(out, 256, "%s", mi >= 0 ? MapAt(mi)->name : "");
 }
 
@@ -87,7 +90,7 @@ void MapRowName(char* out) {
 void PlaceInit(HWND dialog, VListRec* list) {
   i32 selected = 0;
   if (PlaceListCount > 0 && SelectPlaceFile() == 0) {
-    i32 want = gObjectEdit.place & kPlaceCodeMask;
+    i32 want = gPlaceScan.edit->place & kPlaceCodeMask;
     for (i32 i = 0; i < PlaceListCount; ++i) {
       i32 code = 0, more = 0;
       if (FSGetObjectPlace2(CurrentObjFile(), PlaceRow(i)->position, &code, &more)) break;
@@ -99,7 +102,7 @@ void PlaceInit(HWND dialog, VListRec* list) {
   }
   VLSetSelect(selected, list);
   VLAutoScroll(list);
-  SetItemValue(dialog, kSetPlaceMorePlaces, (gObjectEdit.place & kPlaceMoreFlag) ? 1 : 0);
+  SetItemValue(dialog, kSetPlaceMorePlaces, (gPlaceScan.edit->place & kPlaceMoreFlag) ? 1 : 0);
 }
 
 void PlaceRowText(HWND, i32 row, char* text) {
@@ -128,7 +131,7 @@ void DrawPlaceRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  ObjectEdit& e = gObjectEdit;
+  ObjectEdit& e = *gPlaceScan.edit;
   if (item == kSetPlaceCancel) return 1;
   if (item == kSetPlaceMorePlaces) {
     ToggleItemValue(dialog, kSetPlaceMorePlaces);
@@ -157,14 +160,14 @@ i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick
   return 1;
 }
 
-i16 PlaceCodeInit(HWND dialog, void*) {
-  SetItemLong(dialog, kSetPlaceCodeCode, gObjectEdit.place & kPlaceCodeMask);
+i16 PlaceCodeInit(HWND dialog, void* data) {
+  SetItemLong(dialog, kSetPlaceCodeCode, static_cast<ObjectEdit*>(data)->place & kPlaceCodeMask);
   SelIText(dialog, kSetPlaceCodeCode, 0, 32767);
   return 0;
 }
 
-i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void*) {
-  ObjectEdit& e = gObjectEdit;
+i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void* data) {
+  ObjectEdit& e = *static_cast<ObjectEdit*>(data);
   i16 item = (i16)LOWORD(itemWord);
   if (item == kSetPlaceCodeCode && HIWORD(itemWord) == EN_CHANGE) ValidateNumberItem(dialog, kSetPlaceCodeCode, 0);
   if (item == kSetPlaceCodeCancel) return kSetPlaceCodeCancel;
@@ -191,6 +194,7 @@ i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void*) {
 }
 
 void FreePlaceList() {
+  gPlaceScan.edit = nullptr;
   if (PlaceList) DisposeHandle(PlaceList);
   PlaceList = 0;
   PlaceListCount = 0;
@@ -221,19 +225,18 @@ i32 SPOneSummaryRecord(const SummaryRecord& rec, i32, void*) { return AppendPlac
 
 i32 SPOneSummaryRecordInRect(const SummaryRecord& rec, i32, void*) { return AppendPlaceRow(rec, true); }
 
-i16 SetPlaceCodeDialog() {
-  return RunModalDialog(kSetPlaceCodeDialog, GetActiveWindow(), nullptr, PlaceCodeInit, PlaceCodeHit);
+i16 SetPlaceCodeDialog(ObjectEdit* edit) {
+  return RunModalDialog(kSetPlaceCodeDialog, GetActiveWindow(), edit, PlaceCodeInit, PlaceCodeHit);
 }
 
-i32 SetPlaceDialog(i32 layerID, i32 mapID) {
+i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
   FreePlaceList();
   PlaceList = MyNewHandle(0);
   if (!PlaceList) {
     ReportTechError("SetPlaceDialog()", "MyNewHandle()", -108);
     return 3;
   }
-  gPlaceScan.mapID = mapID;
-  gPlaceScan.layerID = -1;
+  gPlaceScan = {mapID, -1, edit};
   i32 placesLayer = LayerNameToID(GetMessageString(kMsgPlacesLayer, nullptr));
   if (placesLayer != -1) {
     i32 err = CollectPlaces(layerID, mapID, placesLayer);
@@ -242,7 +245,7 @@ i32 SetPlaceDialog(i32 layerID, i32 mapID) {
       return err;
     }
     if (layerID == placesLayer) {
-      i32 result = SetPlaceCodeDialog();
+      i32 result = SetPlaceCodeDialog(edit);
       FreePlaceList();
       return result;
     }

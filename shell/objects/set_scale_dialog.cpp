@@ -21,12 +21,11 @@ constexpr i16 kPaperInches = 7, kPaperCentimetres = 8;
 // The field of each scale display mode.
 const i16 kScaleItems[3] = {kSetScaleRatio, kSetScalePaper, kSetScaleAcross};
 
+// One run's state, carried as the dialog's data.
 struct SetScaleState {
   char kept[3][kKeptTextSize];
   i16 userMode;
 };
-
-SetScaleState gSetScale;
 
 // The field's text as the dialog compares it.
 void ReadField(HWND dialog, i16 item, char* out) {
@@ -35,13 +34,13 @@ void ReadField(HWND dialog, i16 item, char* out) {
   snprintf(out, kKeptTextSize, "%s", text);
 }
 
-void KeepTexts(HWND dialog) {
-  for (int m = 0; m < 3; ++m) ReadField(dialog, kScaleItems[m], gSetScale.kept[m]);
+void KeepTexts(HWND dialog, SetScaleState& run) {
+  for (int m = 0; m < 3; ++m) ReadField(dialog, kScaleItems[m], run.kept[m]);
 }
 
 // Each field but the one given shows the scale in its own mode; the
 // display mode is switched only while a value is converted.
-void WriteFields(HWND dialog, i32 scale, int except) {
+void WriteFields(HWND dialog, const SetScaleState& run, i32 scale, int except) {
   for (int m = 0; m < 3; ++m) {
     if (m == except) continue;
     EditSettings().ScaleDisplayMode = (i16)m;
@@ -49,19 +48,20 @@ void WriteFields(HWND dialog, i32 scale, int except) {
     FormatScaleValue(scale, text, 1);
     SetDialogItemCString(dialog, kScaleItems[m], text);
   }
-  EditSettings().ScaleDisplayMode = gSetScale.userMode;
+  EditSettings().ScaleDisplayMode = run.userMode;
 }
 
-i32 ReadScale(HWND dialog, int mode) {
+i32 ReadScale(HWND dialog, const SetScaleState& run, int mode) {
   EditSettings().ScaleDisplayMode = (i16)mode;
   i32 scale = ScaleValueToScale(GetItemFloat(dialog, kScaleItems[mode]), 1);
-  EditSettings().ScaleDisplayMode = gSetScale.userMode;
+  EditSettings().ScaleDisplayMode = run.userMode;
   return scale;
 }
 
 }  // namespace
 
-i16 SetScaleInit(HWND dialog, void*) {
+i16 SetScaleInit(HWND dialog, void* data) {
+  SetScaleState& run = *static_cast<SetScaleState*>(data);
   i32 scale = GetMapScale();
   i16 unit = gSettings.DistanceUnit;
   char text[64];
@@ -73,17 +73,18 @@ i16 SetScaleInit(HWND dialog, void*) {
     AppendUnitName(text, unit);
     SetDialogItemCString(dialog, item, text);
   }
-  WriteFields(dialog, scale, -1);
-  i16 mode = gSetScale.userMode;
+  WriteFields(dialog, run, scale, -1);
+  i16 mode = run.userMode;
   SelIText(dialog, kScaleItems[mode >= 0 && mode <= 2 ? mode : 0], 0, 32767);
-  KeepTexts(dialog);
+  KeepTexts(dialog, run);
   return 0;
 }
 
-i16 SetScaleClick(HWND dialog, i32 itemWord, i32, void*) {
+i16 SetScaleClick(HWND dialog, i32 itemWord, i32, void* data) {
+  SetScaleState& run = *static_cast<SetScaleState*>(data);
   i16 item = (i16)LOWORD(itemWord);
   if (item == kSetScaleOK) {
-    SetMapScale(ReadScale(dialog, 0));
+    SetMapScale(ReadScale(dialog, run, 0));
     return kSetScaleOK;
   }
   if (item == kSetScaleCancel) return kSetScaleCancel;
@@ -91,16 +92,17 @@ i16 SetScaleClick(HWND dialog, i32 itemWord, i32, void*) {
     if (item != kScaleItems[m]) continue;
     char now[kKeptTextSize];
     ReadField(dialog, item, now);
-    if (strcmp(now, gSetScale.kept[m]) != 0 && ValidateNumberItem(dialog, item, m != 0))
-      WriteFields(dialog, ReadScale(dialog, m), m);
-    KeepTexts(dialog);
+    if (strcmp(now, run.kept[m]) != 0 && ValidateNumberItem(dialog, item, m != 0))
+      WriteFields(dialog, run, ReadScale(dialog, run, m), m);
+    KeepTexts(dialog, run);
   }
   return 0;
 }
 
 i32 SetScaleDialog() {
-  gSetScale.userMode = gSettings.ScaleDisplayMode;
-  i16 result = RunModalDialog(kSetScaleDialog, MainWindow, nullptr, SetScaleInit, SetScaleClick);
-  EditSettings().ScaleDisplayMode = gSetScale.userMode;
+  SetScaleState run = {};
+  run.userMode = gSettings.ScaleDisplayMode;
+  i16 result = RunModalDialog(kSetScaleDialog, MainWindow, &run, SetScaleInit, SetScaleClick);
+  EditSettings().ScaleDisplayMode = run.userMode;
   return result == -1 ? -1 : 0;
 }

@@ -33,7 +33,7 @@ namespace {
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kSaveViewCaller = "SaveViewDialog()";
 constexpr u32 kBitmapFileType = FourChars('.', 'B', 'T', 'S');
-// Kept between runs: the private flag is the next save's default.
+// One run of Save Current View or Rename View, carried as the dialog's data.
 struct SaveRenameState {
   char viewName[32];
   char mapName[42];
@@ -42,7 +42,14 @@ struct SaveRenameState {
   WRect rect;
   i16 dialogNumber;
   i32 editedRow;
-} gState = {"", "", -1, 0, {0, 0, 0, 0}, kSaveViewDialog, -1};
+};
+
+// Kept between runs: the private flag a save ends with is the next save's default.
+struct SaveViewDefaults {
+  i32 inUserFolder;
+} gSaveViewDefaults = {0};
+
+SaveRenameState& StateOf(HWND dialog) { return *static_cast<SaveRenameState*>(GetDialogData(dialog)); }
 
 void Alert(i16 message) {
   char text[kResourceStringSize + 1];
@@ -50,28 +57,30 @@ void Alert(i16 message) {
 }
 
 void ShowMapName(HWND dialog) {
+  const SaveRenameState& run = StateOf(dialog);
   char name[42] = "";
-  MapIDToName(gState.mapID, name);
+  MapIDToName(run.mapID, name);
   SetDialogItemCString(dialog, kSaveViewMap, name);
 }
 
-i16 SVInit(HWND dialog, void*) {
+i16 SVInit(HWND dialog, void* data) {
+  SaveRenameState& run = *static_cast<SaveRenameState*>(data);
   EnableDialogItem(dialog, kSaveViewOK, 0);
   if (IsSingleUserOrAdmin() || !gSettings.EditPermission) {
-    gState.inUserFolder = IsSingleUserOrAdmin() ? 0 : 1;
+    run.inUserFolder = IsSingleUserOrAdmin() ? 0 : 1;
     EnableDialogItem(dialog, kSaveViewShare, 0);
   }
-  SetItemValue(dialog, kSaveViewShare, gState.inUserFolder ? 0 : 1);
-  if (gState.dialogNumber == kSaveViewDialog) {
+  SetItemValue(dialog, kSaveViewShare, run.inUserFolder ? 0 : 1);
+  if (run.dialogNumber == kSaveViewDialog) {
     i32 mapID = -1;
     if (NoMapInRect(CurrentView, &mapID) != 0 || MapIDToIndex(mapID) < 0) mapID = MapCount > 0 ? MapAt(0)->mapID : -1;
-    gState.mapID = mapID;
+    run.mapID = mapID;
     SelIText(dialog, kSaveViewName, 0, 32767);
   } else {
-    SetDialogItemCString(dialog, kSaveViewName, gState.viewName);
+    SetDialogItemCString(dialog, kSaveViewName, run.viewName);
     SelIText(dialog, kSaveViewName, 0, 32767);
-    gState.mapID = MapNameToID(gState.mapName);
-    if (gState.mapID < 0 && MapCount > 0) gState.mapID = MapAt(0)->mapID;
+    run.mapID = MapNameToID(run.mapName);
+    if (run.mapID < 0 && MapCount > 0) run.mapID = MapAt(0)->mapID;
     EnableDialogItem(dialog, kSaveViewShare, 0);
   }
   ShowMapName(dialog);
@@ -87,9 +96,9 @@ void TrimBlanks(char* text) {
 }
 
 // The other rows of the edited list hold the names a rename may not take.
-bool NameTakenInList(const char* viewName, const char* mapName) {
+bool NameTakenInList(const SaveRenameState& run, const char* viewName, const char* mapName) {
   for (i32 row = 0; row < CountViewsInList(); ++row) {
-    if (row == gState.editedRow) continue;
+    if (row == run.editedRow) continue;
     const ViewRecord* v = ViewInList(row);
     if (strcmp(v->viewName, viewName) == 0 && strcmp(v->mapName, mapName) == 0) return true;
   }
@@ -97,40 +106,42 @@ bool NameTakenInList(const char* viewName, const char* mapName) {
 }
 
 i16 ConfirmName(HWND dialog) {
+  SaveRenameState& run = StateOf(dialog);
   char name[256] = "";
   GetItemText(dialog, kSaveViewName, name, 255);
   name[31] = 0;
   TrimBlanks(name);
   char map[42] = "";
-  MapIDToName(gState.mapID, map);
+  MapIDToName(run.mapID, map);
   if (!name[0]) {
     Alert(kEmptyViewNameMessage);
     SelIText(dialog, kSaveViewName, 0, 32767);
     return 0;
   }
-  bool taken = gState.dialogNumber == kRenameViewDialog ? NameTakenInList(name, map) : ViewExists(name, map);
+  bool taken = run.dialogNumber == kRenameViewDialog ? NameTakenInList(run, name, map) : ViewExists(name, map);
   if (taken) {
     Alert(kDuplicateViewMessage);
     SetUseAlertBox(1);
     SelIText(dialog, kSaveViewName, 0, 32767);
     return 0;
   }
-  snprintf(gState.viewName, sizeof gState.viewName, "%s", name);
-  snprintf(gState.mapName, sizeof gState.mapName, "%s", map);
-  if (gState.dialogNumber == kSaveViewDialog) gState.inUserFolder = GetItemValue(dialog, kSaveViewShare) ? 0 : 1;
+  snprintf(run.viewName, sizeof run.viewName, "%s", name);
+  snprintf(run.mapName, sizeof run.mapName, "%s", map);
+  if (run.dialogNumber == kSaveViewDialog) run.inUserFolder = GetItemValue(dialog, kSaveViewShare) ? 0 : 1;
   return 1;
 }
 
 void ChooseMap(HWND dialog) {
+  SaveRenameState& run = StateOf(dialog);
   ListDialogState saved;
   SaveListDialogState(&saved);
   char caption[kResourceStringSize + 1];
   GetMessageString(kAssociateViewMessage, caption);
-  WRect bounds = gState.dialogNumber == kSaveViewDialog ? CurrentView : gState.rect;
-  i32 chosen = MoveToMapDialog(gState.mapID, false, true, false, &bounds, caption);
+  WRect bounds = run.dialogNumber == kSaveViewDialog ? CurrentView : run.rect;
+  i32 chosen = MoveToMapDialog(run.mapID, false, true, false, &bounds, caption);
   RestoreListDialogState(&saved);
   if (chosen >= 0) {
-    gState.mapID = chosen;
+    run.mapID = chosen;
     ShowMapName(dialog);
   }
 }
@@ -185,7 +196,7 @@ i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
 
 }  // namespace
 
-i32 GetSaveViewPrivateFlag() { return gState.inUserFolder; }
+i32 GetSaveViewPrivateFlag() { return gSaveViewDefaults.inUserFolder; }
 
 i32 SaveViewDialog() {
   SetWatchCursor();
@@ -199,25 +210,25 @@ i32 SaveViewDialog() {
   Rect r = FitRectToWorldAspect(CurrentView, square);
   PackedDIB dib = RenderMapToDIB(r, 1, 0);
   if (!dib) return -1;
-  gState.dialogNumber = kSaveViewDialog;
-  gState.editedRow = -1;
-  i16 ended = RunModalDialog(kSaveViewDialog, MainWindow, nullptr, SVInit, SVClick);
+  SaveRenameState run = {"", "", -1, gSaveViewDefaults.inUserFolder, {0, 0, 0, 0}, kSaveViewDialog, -1};
+  i16 ended = RunModalDialog(kSaveViewDialog, MainWindow, &run, SVInit, SVClick);
+  gSaveViewDefaults.inUserFolder = run.inUserFolder;
   if (ended != 1) {
     FreeMapDIB(dib);
     return ended == -1 ? -1 : 0;
   }
   ViewRecord view = MakeEmptyView();
-  view.inUserFolder = gState.inUserFolder;
+  view.inUserFolder = run.inUserFolder;
   view.volume = ViewsVolumeFor(view.inUserFolder);
   view.dirRef = ViewsFolderFor(view.inUserFolder);
   char fileName[512];
-  i32 status = MakeViewFileName(view.volume, view.dirRef, gState.viewName, fileName);
+  i32 status = MakeViewFileName(view.volume, view.dirRef, run.viewName, fileName);
   if (status != 0) {
     FreeMapDIB(dib);
     return status;
   }
-  snprintf(view.viewName, sizeof view.viewName, "%s", gState.viewName);
-  snprintf(view.mapName, sizeof view.mapName, "%s", gState.mapName);
+  snprintf(view.viewName, sizeof view.viewName, "%s", run.viewName);
+  snprintf(view.mapName, sizeof view.mapName, "%s", run.mapName);
   snprintf(view.fileName, sizeof view.fileName, "%s", fileName);
   view.rect = CurrentView;
   view.bitmapMarker = GetMapScale();
@@ -228,20 +239,15 @@ i32 SaveViewDialog() {
 }
 
 bool RenameViewDialog(char* viewName, char* mapName, i32 inUserFolder, HWND parent, WRect rect, i32 row) {
-  snprintf(gState.viewName, sizeof gState.viewName, "%s", viewName);
-  snprintf(gState.mapName, sizeof gState.mapName, "%s", mapName);
-  i32 savedPrivate = gState.inUserFolder;
-  gState.inUserFolder = inUserFolder;
-  gState.rect = rect;
-  gState.dialogNumber = kRenameViewDialog;
-  gState.editedRow = row;
+  // A rename shows the view's own flag and leaves the next save's default alone.
+  SaveRenameState run = {"", "", -1, inUserFolder, rect, kRenameViewDialog, row};
+  snprintf(run.viewName, sizeof run.viewName, "%s", viewName);
+  snprintf(run.mapName, sizeof run.mapName, "%s", mapName);
   BracketNestedDialog(0);
-  i16 ended = RunModalDialog(kRenameViewDialog, parent, nullptr, SVInit, SVClick);
+  i16 ended = RunModalDialog(kRenameViewDialog, parent, &run, SVInit, SVClick);
   BracketNestedDialog(1);
-  gState.inUserFolder = savedPrivate;
-  gState.editedRow = -1;
   if (ended != 1) return false;
-  snprintf(viewName, 32, "%s", gState.viewName);
-  snprintf(mapName, 42, "%s", gState.mapName);
+  snprintf(viewName, 32, "%s", run.viewName);
+  snprintf(mapName, 42, "%s", run.mapName);
   return true;
 }

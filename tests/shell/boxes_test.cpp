@@ -254,7 +254,7 @@ TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
 TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
   {
     AlertScript script;
-    script.Dialog(2802).Click(3);  // Set Reference View, cancelled
+    script.Dialog(kSetReferenceViewDialog).Click(kViewsCancel);
     HandleBoxMenuCommand(kMenuReferenceView, kCmdReferenceViewShow);
   }
   EXPECT_EQ(gSettings.RefViewShown, 0);
@@ -278,13 +278,13 @@ TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
   struct {
     i32 submenu, command;
     i16 page;
-  } cases[] = {{kMenuLegend, kCmdLegendSettings, 13},
-               {kMenuScaleBar, kCmdScaleBarSettings, 12},
-               {kMenuTimeStamp, kCmdTimeStampSettings, 14},
-               {kMenuLatLongGrid, kCmdLatLongGridSettings, 11}};
+  } cases[] = {{kMenuLegend, kCmdLegendSettings, kPrefsLegendTab},
+               {kMenuScaleBar, kCmdScaleBarSettings, kPrefsScaleTab},
+               {kMenuTimeStamp, kCmdTimeStampSettings, kPrefsStampTab},
+               {kMenuLatLongGrid, kCmdLatLongGridSettings, kPrefsCoordinatesTab}};
   for (const auto& c : cases) {
     AlertScript script;
-    script.Dialog(100).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(PreferencesPage, c.page);
   }

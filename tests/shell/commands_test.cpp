@@ -70,7 +70,7 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
                  {kCmdMarkedPointCoordinateFormat, 11},
                  {kCmdScaleFormat, 12}}) {
     AlertScript script;
-    script.Dialog(100).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
     PreferencesPage = 0;
     RunCommand(c.first);
     EXPECT_EQ(PreferencesPage, c.second) << c.first;

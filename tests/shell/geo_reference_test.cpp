@@ -238,15 +238,17 @@ class GeoReference : public ObjectSettingsTest {
 
   // A click of the picture view on the base pixel (the view unscrolled).
   static void ClickBasePixel(HWND dialog, GeoPixel p) {
-    const i32 x = GeoRound(p.h * (double)gGeo.zoom), y = GeoRound(p.v * (double)gGeo.zoom);
+    const GeoState& geo = *GeoStateOf(dialog);
+    const i32 x = GeoRound(p.h * (double)geo.zoom), y = GeoRound(p.v * (double)geo.zoom);
     SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   }
   // Two base pixels a quarter and three quarters into the visible part.
   static void ChoosePixels(HWND dialog, GeoPixel* p1, GeoPixel* p2) {
+    const GeoState& geo = *GeoStateOf(dialog);
     RECT r;
     GetClientRect(GetDlgItem(dialog, kGeoView), &r);
-    const i32 visibleW = std::min(gGeo.W, (i32)(r.right / gGeo.zoom)) - 1;
-    const i32 visibleH = std::min(gGeo.H, (i32)(r.bottom / gGeo.zoom)) - 1;
+    const i32 visibleW = std::min(geo.W, (i32)(r.right / geo.zoom)) - 1;
+    const i32 visibleH = std::min(geo.H, (i32)(r.bottom / geo.zoom)) - 1;
     *p1 = {visibleW / 4, visibleH / 4};
     *p2 = {visibleW * 3 / 4, visibleH * 3 / 4};
   }
@@ -267,17 +269,21 @@ TEST_F(GeoReference, TwoPointsAndTheirCoordinatesGiveTheExactWorldRect) {
   GeoPixel p1 = {}, p2 = {};
   i32 W = 0, H = 0;
   bool okBefore = true, okAfter = false;
+  GeoState geo = {};
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
-        W = gGeo.W, H = gGeo.H;
-        ASSERT_GE(gGeo.zoom, 1.0f);
+        W = GeoStateOf(dialog)->W, H = GeoStateOf(dialog)->H;
+        ASSERT_GE(GeoStateOf(dialog)->zoom, 1.0f);
         ChoosePixels(dialog, &p1, &p2);
         okBefore = IsDialogItemEnabled(dialog, kGeoOK);
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
-      .Call([&](HWND dialog) { okAfter = IsDialogItemEnabled(dialog, kGeoOK); })
+      .Call([&](HWND dialog) {
+        okAfter = IsDialogItemEnabled(dialog, kGeoOK);
+        geo = *GeoStateOf(dialog);
+      })
       .Click(kGeoOK);
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2LatLong);
@@ -288,11 +294,11 @@ TEST_F(GeoReference, TwoPointsAndTheirCoordinatesGiveTheExactWorldRect) {
   EXPECT_TRUE(okAfter);
   ASSERT_NE(p1.h, p2.h);
   ASSERT_NE(p1.v, p2.v);
-  EXPECT_EQ(gGeo.position[0].h, p1.h);
-  EXPECT_EQ(gGeo.position[1].v, p2.v);
+  EXPECT_EQ(geo.position[0].h, p1.h);
+  EXPECT_EQ(geo.position[1].v, p2.v);
   const double X1 = 100000000, Y1 = 140000000, X2 = 101000000, Y2 = 139500000;
-  EXPECT_EQ(gGeo.world[0].x, X1);
-  EXPECT_EQ(gGeo.world[1].y, Y2);
+  EXPECT_EQ(geo.world[0].x, X1);
+  EXPECT_EQ(geo.world[1].y, Y2);
   const double sx = (X2 - X1) / (p2.h - p1.h), sy = (Y1 - Y2) / (p2.v - p1.v);
   ExpectRect(rect,
              R((i32)(X1 - p1.h * sx), (i32)(Y2 - (H - p2.v) * sy), (i32)(X2 + (W - p2.h) * sx), (i32)(Y1 + p1.v * sy)));
@@ -304,25 +310,30 @@ TEST_F(GeoReference, TwoPointsAndTheirCoordinatesGiveTheExactWorldRect) {
 TEST_F(GeoReference, CancelLeavesTheRectAndACancelledEntryPutsThePointBack) {
   GeoPixel p1 = {}, p2 = {};
   GeoPixel afterCancel = {};
+  GeoState geo = {};
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
         ChoosePixels(dialog, &p1, &p2);
         ClickBasePixel(dialog, p1);
       })
-      .Call([&](HWND) { afterCancel = gGeo.position[0]; })
+      .Call([&](HWND dialog) {
+        geo = *GeoStateOf(dialog);
+        afterCancel = geo.position[0];
+      })
       .Click(kGeoCancel);
   script.Dialog(kLatLongDialog).Type(kLatLongLatDecimalDegrees, "50").Click(kLatLongCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   ExpectRect(rect, rect_);
   EXPECT_EQ(afterCancel.h, -100);
-  EXPECT_EQ(gGeo.set[0], 0);
+  EXPECT_EQ(geo.set[0], 0);
 }
 
 TEST_F(GeoReference, CoincidentPointsAreRefusedForADistance) {
   GeoPixel p1 = {}, p2 = {};
   bool okEnabled = true;
+  GeoState geo = {};
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
@@ -330,7 +341,10 @@ TEST_F(GeoReference, CoincidentPointsAreRefusedForADistance) {
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p1); })
-      .Call([&](HWND dialog) { okEnabled = IsDialogItemEnabled(dialog, kGeoOK); })
+      .Call([&](HWND dialog) {
+        okEnabled = IsDialogItemEnabled(dialog, kGeoOK);
+        geo = *GeoStateOf(dialog);
+      })
       .Click(kGeoCancel);
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
@@ -339,14 +353,15 @@ TEST_F(GeoReference, CoincidentPointsAreRefusedForADistance) {
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, GetMessageString(kMsgGeoSamePlace, nullptr));
-  EXPECT_EQ(gGeo.set[1], 0);
-  EXPECT_EQ(gGeo.position[1].h, -100) << "the refused point goes back";
+  EXPECT_EQ(geo.set[1], 0);
+  EXPECT_EQ(geo.position[1].h, -100) << "the refused point goes back";
   EXPECT_FALSE(okEnabled);
   ExpectRect(rect, rect_);
 }
 
 TEST_F(GeoReference, DistanceZeroLiesOnPointOneAndOkSaysTheDirectionDisagrees) {
   GeoPixel p1 = {}, p2 = {};
+  GeoState geo = {};
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
@@ -355,14 +370,15 @@ TEST_F(GeoReference, DistanceZeroLiesOnPointOneAndOkSaysTheDirectionDisagrees) {
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
       .Click(kGeoOK)
+      .Call([&](HWND dialog) { geo = *GeoStateOf(dialog); })
       .Click(kGeoCancel);
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
   script.Dialog(kSpecifyDistanceDialog).Type(kSpecifyDistanceDistance, "0").Click(kSpecifyDistanceOK);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
-  EXPECT_EQ(gGeo.world[1].x, gGeo.world[0].x);
-  EXPECT_EQ(gGeo.world[1].y, gGeo.world[0].y);
+  EXPECT_EQ(geo.world[1].x, geo.world[0].x);
+  EXPECT_EQ(geo.world[1].y, geo.world[0].y);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, GetMessageString(kMsgGeoRightButWest, nullptr));
   ExpectRect(rect, rect_);
@@ -370,6 +386,7 @@ TEST_F(GeoReference, DistanceZeroLiesOnPointOneAndOkSaysTheDirectionDisagrees) {
 
 TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAgain) {
   GeoPixel p1 = {}, p2 = {};
+  GeoState geo = {};
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
@@ -379,6 +396,7 @@ TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAg
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
       .Click(kGeoPoint2Reset)
+      .Call([&](HWND dialog) { geo = *GeoStateOf(dialog); })
       .Click(kGeoOK);
   LatLong(script, "50", "80");
   script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
@@ -390,11 +408,11 @@ TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAg
   script.Dialog(kSpecifyDistanceDialog).Click(kSpecifyDistanceCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
-  EXPECT_EQ(gGeo.world[1].y, 140000000);
+  EXPECT_EQ(geo.world[1].y, 140000000);
   SetDistanceUnit(4);
   const i32 dx = DistanceToWorldDX(25.0, 100000000, 140000000);
   SetDistanceUnit(5);
-  EXPECT_NEAR(gGeo.world[1].x, 100000000 + dx, 1);
+  EXPECT_NEAR(geo.world[1].x, 100000000 + dx, 1);
   // Reset shows the present (great-circle) distance in the unit chosen, in two decimals.
   const std::string shown = script.dialogs.at(5).shownTexts.at(4);
   EXPECT_EQ(shown.size() - shown.find('.'), 3u) << shown;
@@ -414,13 +432,13 @@ TEST_F(GeoReference, ZoomingInStopsPastTheScrollLimitAndZoomingOutAtTheStart) {
         GeoClick(dialog, kGeoPoint1Tool + kGeoToolZoomIn);
         for (int i = 0; i < 12; ++i) {
           SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-          levels.push_back(gGeo.zoomLevel);
-          widest = std::max(widest, std::max(gGeo.ZW, gGeo.ZH));
+          levels.push_back(GeoStateOf(dialog)->zoomLevel);
+          widest = std::max(widest, std::max(GeoStateOf(dialog)->ZW, GeoStateOf(dialog)->ZH));
         }
         GeoClick(dialog, kGeoPoint1Tool + kGeoToolZoomOut);
         for (int i = 0; i < 15; ++i)
           SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        levels.push_back(gGeo.zoomLevel);
+        levels.push_back(GeoStateOf(dialog)->zoomLevel);
       })
       .Click(kGeoCancel);
   WRect rect = rect_;
@@ -434,6 +452,7 @@ TEST_F(GeoReference, ZoomingInStopsPastTheScrollLimitAndZoomingOutAtTheStart) {
 
 TEST_F(GeoReference, TheToolsStatusLineFollowsThePalette) {
   std::vector<std::string> lines;
+  i16 tool = -1;
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
@@ -443,13 +462,14 @@ TEST_F(GeoReference, TheToolsStatusLineFollowsThePalette) {
           GetDlgItemTextA(dialog, kGeoStatus, text, sizeof text);
           lines.push_back(text);
         }
+        tool = GeoStateOf(dialog)->tool;
       })
       .Click(kGeoCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"Click to position point 1.", "Click to position point 2.",
                                              "Click to zoom in.", "Click to zoom out."}));
-  EXPECT_EQ(gGeo.tool, kGeoToolZoomOut);
+  EXPECT_EQ(tool, kGeoToolZoomOut);
 }
 
 TEST_F(GeoReference, ANameOutsideTheMapsFolderRunsNoDialog) {
@@ -467,8 +487,8 @@ TEST_F(GeoReference, ObjectSettingsGeoReferencesATinyPictureOntoItsTwoPoints) {
   script.Dialog(kPictureSettingsDialog).Click(kPictureSettingsGeoReference).Click(kObjectSettingsOK);
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
-        EXPECT_EQ(gGeo.W, 1);
-        EXPECT_EQ(gGeo.H, 1);
+        EXPECT_EQ(GeoStateOf(dialog)->W, 1);
+        EXPECT_EQ(GeoStateOf(dialog)->H, 1);
         ClickBasePixel(dialog, {0, 0});
       })
       .Call([&](HWND dialog) {
@@ -495,10 +515,9 @@ TEST_F(GeoReference, DialogOverAPictureObjectOnScreen) {
               return land ? RGB(200, 180, 120) : RGB(120, 170, 230);
             }));
   ObjectRef r = Make(kObjectPicture, roads_);
-  gObjectEdit.rect = rect_;
   AlertScript script;
   script.Dialog(kPictureSettingsDialog)
-      .Call([&](HWND) { gObjectEdit.rect = rect_; })
+      .Call([&](HWND d) { ObjectEditOf(d)->rect = rect_; })
       .Click(kPictureSettingsGeoReference)
       .Click(kObjectSettingsCancel);
   script.Dialog(kGeoReferenceDialog)
@@ -522,16 +541,17 @@ class GeoDrawing : public GeoReference {
  protected:
   void SetUp() override {
     GeoReference::SetUp();
-    memset(&gGeo, 0, sizeof gGeo);
+    memset(&geo_, 0, sizeof geo_);
     const MapRecord* map = MapAt(MapIDToIndex(alpha_));
-    gGeo.volume = map->volume;
-    gGeo.folder = map->folder;
-    strcpy(gGeo.name, "PIC");
-    gGeo.W = 40, gGeo.H = 20, gGeo.zoom = 2.0f;
-    UpdateGeoZoomedSize();
-    gGeo.position[0] = {-100, -100};
-    gGeo.position[1] = {-100, -100};
+    geo_.volume = map->volume;
+    geo_.folder = map->folder;
+    strcpy(geo_.name, "PIC");
+    geo_.W = 40, geo_.H = 20, geo_.zoom = 2.0f;
+    UpdateGeoZoomedSize(geo_);
+    geo_.position[0] = {-100, -100};
+    geo_.position[1] = {-100, -100};
   }
+  GeoState geo_;
 };
 
 const COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 200);
@@ -540,10 +560,10 @@ TEST_F(GeoDrawing, ThePictureViewShowsTheScrolledPictureClippedWithBothMarkers) 
   DrawingCanvas canvas(200, 120);
   ASSERT_TRUE(canvas.ok());
   Rect view = {20, 20, 70, 90};  // 70 x 50 at (20, 20); the picture is 80 x 40 zoomed
-  gGeo.h = 10;                   // scrolled 10 pixels right
-  gGeo.position[0] = {20, 10};   // at zoomed (40, 20): view (50, 40)
-  gGeo.position[1] = {32, 2};    // zoomed (64, 4): view (74, 24), its flag partly above the view
-  DrawGeoPictureInRect(view);
+  geo_.h = 10;                   // scrolled 10 pixels right
+  geo_.position[0] = {20, 10};   // at zoomed (40, 20): view (50, 40)
+  geo_.position[1] = {32, 2};    // zoomed (64, 4): view (74, 24), its flag partly above the view
+  DrawGeoPictureInRect(geo_, view);
   EXPECT_EQ(canvas.At(19, 50), RGB(0, 0, 0)) << "the left border outside the view";
   EXPECT_EQ(canvas.At(40, 19), RGB(0, 0, 0)) << "the top border outside the view";
   EXPECT_EQ(canvas.At(25, 30), kGreen) << "the picture's left half, scrolled";
@@ -561,14 +581,14 @@ TEST_F(GeoDrawing, TheOverviewShowsTheWholePictureFramedAndItsFrameTheVisiblePar
   DrawingCanvas canvas(200, 120);
   ASSERT_TRUE(canvas.ok());
   Rect q = {10, 10, 50, 90};  // 80 x 40
-  DrawGeoOverviewInRect(q);
+  DrawGeoOverviewInRect(geo_, q);
   EXPECT_EQ(canvas.At(9, 30), RGB(0, 0, 0)) << "framed one pixel outside";
   EXPECT_EQ(canvas.At(20, 30), kGreen);
   EXPECT_EQ(canvas.At(80, 30), kBlue);
   canvas.Clear(RGB(255, 255, 255));
-  gGeo.h = 0, gGeo.v = 0;
+  geo_.h = 0, geo_.v = 0;
   Rect view = {0, 0, 20, 40};  // shows the left half, the top half of the zoomed 80 x 40
-  DrawGeoOverviewFrameInRect(q, view);
+  DrawGeoOverviewFrameInRect(geo_, q, view);
   int red = 0;
   for (int x = 10; x < 90; ++x)
     for (int y = 10; y < 50; ++y) red += canvas.At(x, y) == RGB(255, 0, 0);

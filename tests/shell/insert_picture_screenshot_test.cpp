@@ -138,10 +138,10 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   i16 fileTemplate =
       (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
   script.ChooseFile(fileTemplate, folder_ + "PICS\\survey.bmp");
-  script.Dialog(1600)
+  script.Dialog(kPictureSettingsDialog)
       .Call([](HWND d) { PhotographDialog(d, "object-settings"); })
       .Call([](HWND) { gRun.inserted = true; })
-      .Click(1);
+      .Click(kObjectSettingsOK);
   script.Dialog(kExitQuestion).Click(1);
   SetTimer(nullptr, 0, 2500, PrepareAndInsert);
   SetTimer(nullptr, 0, 500, PhotographWhenShown);

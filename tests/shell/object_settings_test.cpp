@@ -247,7 +247,9 @@ TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) 
   ASSERT_EQ(FSCopyObjectWithoutAliases(r.mapID, r.layerID, r.position, alpha_, streets_, 10, 0, 0, 0, &copy, 0), 0);
   std::vector<uint8_t> roads = ObjBytes(alpha_, roads_), streets = ObjBytes(alpha_, streets_);
   AlertScript script;
-  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(kObjectSettingsOK);
+  script.Dialog(kObjectSettingsDialog)
+      .Call([&](HWND d) { ObjectEditOf(d)->ref.layerID = streets_; })
+      .Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -260,7 +262,9 @@ TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) 
 TEST_F(ObjectSettingsTest, MovingToAnotherLayerCopiesAndDeletesTheOld) {
   ObjectRef r = Make(kObjectRect, roads_);
   AlertScript script;
-  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(kObjectSettingsOK);
+  script.Dialog(kObjectSettingsDialog)
+      .Call([&](HWND d) { ObjectEditOf(d)->ref.layerID = streets_; })
+      .Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   EXPECT_EQ(now.layerID, streets_);
@@ -276,7 +280,7 @@ TEST_F(ObjectSettingsTest, UndoOfACircleRestoresItsRect) {
   const WRect old = RectOf(r);
   const WRect bigger = MakeWRect(old.xMin, old.yMin, old.xMax + 500, old.yMax + 500);
   AlertScript script;
-  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.rect = bigger; }).Click(kObjectSettingsOK);
+  script.Dialog(kObjectSettingsDialog).Call([&](HWND d) { ObjectEditOf(d)->rect = bigger; }).Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   const WRect changed = RectOf(now);  // made a ground square around the new rect
@@ -301,11 +305,12 @@ TEST_F(ObjectSettingsTest, ColourPopupChoiceAndCustomColourReachTheRecord) {
   EXPECT_EQ(g.v[kGraphicsLineStyle], 1);
   EXPECT_EQ(g.v[kGraphicsSize], 2);
   // A custom colour in use shows "Other..."; a palette colour clears its in-use bit.
-  gObjectEdit.colourWord = EncodeObjectRGB(RGB(10, 20, 30));
-  EXPECT_EQ(ObjectColorChoice(), kOtherColorChoice);
-  gObjectEdit.colourWord = ClearColourWordInUse(gObjectEdit.colourWord);
-  gObjectEdit.graphics.v[kGraphicsColor] = ColorIndexToNum(15);
-  EXPECT_EQ(ObjectColorChoice(), 15);
+  ObjectEdit edit = {};
+  edit.colourWord = EncodeObjectRGB(RGB(10, 20, 30));
+  EXPECT_EQ(ObjectColorChoice(edit), kOtherColorChoice);
+  edit.colourWord = ClearColourWordInUse(edit.colourWord);
+  edit.graphics.v[kGraphicsColor] = ColorIndexToNum(15);
+  EXPECT_EQ(ObjectColorChoice(edit), 15);
 }
 
 TEST_F(ObjectSettingsTest, AVectorObjectNeedsAPaperScaleName) {
@@ -439,13 +444,14 @@ TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
   layer->colour[0] = 10, layer->colour[1] = 20, layer->colour[2] = 30;
   Rect screen = {10, 10, 30, 40};
   layer->defaultGraphics.v[kGraphicsColor] = 5;
-  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
-  EXPECT_EQ(gObjectEdit.colourWord, 0u);
-  EXPECT_EQ(ObjectColorChoice(), ColorNumToIndex(5));
+  ObjectEdit edit;
+  ASSERT_EQ(FillNewObjectEdit(&edit, kObjectRect, screen, 0), 0);
+  EXPECT_EQ(edit.colourWord, 0u);
+  EXPECT_EQ(ObjectColorChoice(edit), ColorNumToIndex(5));
   layer->defaultGraphics.v[kGraphicsColor] = 17;
-  ASSERT_EQ(FillNewObjectEdit(kObjectRect, screen, 0), 0);
-  EXPECT_EQ(gObjectEdit.colourWord, EncodeObjectRGB(RGB(10, 20, 30)));
-  EXPECT_EQ(ObjectColorChoice(), kOtherColorChoice);
+  ASSERT_EQ(FillNewObjectEdit(&edit, kObjectRect, screen, 0), 0);
+  EXPECT_EQ(edit.colourWord, EncodeObjectRGB(RGB(10, 20, 30)));
+  EXPECT_EQ(ObjectColorChoice(edit), kOtherColorChoice);
   // The object made becomes the layer's pattern for the next one.
   ObjectRef r = {-1, -1, -1};
   AlertScript script;

@@ -52,20 +52,22 @@ TEST_F(ObjectSettingsTest, SetClassSelectsTheCurrentCodeOrX00AndTakesTheChosenRo
 
 TEST_F(ObjectSettingsTest, SetPlaceWithoutPlacesListsOnlyTheMap) {
   ObjectRef r = Make(kObjectRect, roads_, beta_);
-  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
-  gObjectEdit.place = 7;
+  ObjectEdit edit;
+  ASSERT_EQ(ReadObjectEdit(&edit, r, 0), 0);
+  edit.place = 7;
   AlertScript script;
   script.Dialog(kSetPlaceDialog).Select(kSetPlaceList, 0).Click(kSetPlaceSelect);
-  EXPECT_EQ(SetPlaceDialog(roads_, beta_), 0);
-  EXPECT_EQ(gObjectEdit.place, 0);
-  EXPECT_STREQ(gObjectEdit.placeText, "Beta");
+  EXPECT_EQ(SetPlaceDialog(&edit, roads_, beta_), 0);
+  EXPECT_EQ(edit.place, 0);
+  EXPECT_STREQ(edit.placeText, "Beta");
 }
 
 TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
   Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
   Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
   ObjectRef r = Make(kObjectRect, roads_, alpha_, "Elm", "", 43);
-  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
+  ObjectEdit edit;
+  ASSERT_EQ(ReadObjectEdit(&edit, r, 0), 0);
   AlertScript script;
   i32 row = -1;
   // Rows by name key: map, Shelbyville, Springfield.
@@ -74,30 +76,31 @@ TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
       .Select(kSetPlaceList, 2)
       .Click(kSetPlaceMorePlaces)
       .Click(kSetPlaceSelect);
-  EXPECT_EQ(SetPlaceDialog(roads_, alpha_), 0);
+  EXPECT_EQ(SetPlaceDialog(&edit, roads_, alpha_), 0);
   EXPECT_EQ(row, 1) << "the object's own place is selected";
-  EXPECT_EQ(gObjectEdit.place, (i32)(42 | kPlaceMoreFlag));
-  EXPECT_STREQ(gObjectEdit.placeText, "Springfield, ...");
+  EXPECT_EQ(edit.place, (i32)(42 | kPlaceMoreFlag));
+  EXPECT_STREQ(edit.placeText, "Springfield, ...");
 }
 
 TEST_F(ObjectSettingsTest, APlaceObjectsCodeMayNotRepeatAnotherPlaces) {
   Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
   ObjectRef self = Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
-  ASSERT_EQ(ReadObjectEdit(self, 0), 0);
-  gObjectEdit.openingPlace = gObjectEdit.place;
+  ObjectEdit edit;
+  ASSERT_EQ(ReadObjectEdit(&edit, self, 0), 0);
+  edit.openingPlace = edit.place;
   {
     AlertScript script;
     script.Dialog(kSetPlaceCodeDialog).Type(kSetPlaceCodeCode, "42").Click(kSetPlaceCodeOK).Click(kSetPlaceCodeCancel);
     script.Dialog(kChangePlaceCodeAlert).Click(kChangePlaceCodeOK);  // OK: change it
     script.Dialog(kDuplicatePlaceCodeAlert).Click(kDuplicatePlaceCodeOK);
-    EXPECT_EQ(SetPlaceDialog(places_, alpha_), 3);
-    EXPECT_EQ(gObjectEdit.place, 43);
+    EXPECT_EQ(SetPlaceDialog(&edit, places_, alpha_), 3);
+    EXPECT_EQ(edit.place, 43);
   }
   AlertScript script;
   script.Dialog(kSetPlaceCodeDialog).Type(kSetPlaceCodeCode, "44").Click(kSetPlaceCodeOK);
   script.Dialog(kChangePlaceCodeAlert).Click(kChangePlaceCodeOK);
-  EXPECT_EQ(SetPlaceDialog(places_, alpha_), 1);
-  EXPECT_EQ(gObjectEdit.place, 44);
+  EXPECT_EQ(SetPlaceDialog(&edit, places_, alpha_), 1);
+  EXPECT_EQ(edit.place, 44);
 }
 
 // A 24-bit bitmap file of one colour.
@@ -108,18 +111,19 @@ std::vector<uint8_t> SolidBitmap(int w, int h, COLORREF c) {
 TEST_F(ObjectSettingsTest, PicturePreviewDrawsTheMapsPictureFittedAndFramed) {
   ObjectRef r = Make(kObjectPicture, roads_);
   WriteFile("MAPA\\PIC.bmp", SolidBitmap(20, 10, RGB(255, 0, 0)));
-  ASSERT_EQ(ReadObjectEdit(r, 0), 0);
+  ObjectEdit edit;
+  ASSERT_EQ(ReadObjectEdit(&edit, r, 0), 0);
   DrawingCanvas canvas(80, 60);
   ASSERT_TRUE(canvas.ok());
   Rect target = {10, 0, 50, 80};  // top, left, bottom, right: 80 x 40, the picture's 2:1
-  DrawObjectPictureInRect(target);
+  DrawObjectPictureInRect(edit, target);
   EXPECT_EQ(canvas.At(40, 30), RGB(255, 0, 0)) << "the picture inside";
   EXPECT_TRUE(canvas.IsWhite(40, 5)) << "nothing above the target";
   EXPECT_TRUE(canvas.IsWhite(40, 55)) << "nothing below the target";
   // A name that is not a bare file name of the map's folder draws the fill, never the file.
-  snprintf(gObjectEdit.pictureFile, sizeof gObjectEdit.pictureFile, "..\\PIC");
+  snprintf(edit.pictureFile, sizeof edit.pictureFile, "..\\PIC");
   canvas.Clear(RGB(255, 255, 255));
-  DrawObjectPictureInRect(target);
+  DrawObjectPictureInRect(edit, target);
   EXPECT_NE(canvas.At(40, 30), RGB(255, 0, 0));
 }
 

@@ -22,27 +22,25 @@ constexpr i32 kEast = 0, kWest = 1;
 class PositionSize : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = gObjectEdit;
     format_ = gSettings.LatLongFormat;
     unit_ = gSettings.DistanceUnit;
     EditSettings().LatLongFormat = 0;
     EditSettings().DistanceUnit = 5;  // miles
     SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
-    memset(&gObjectEdit, 0, sizeof gObjectEdit);
-    gObjectEdit.editable = 1;
-    gObjectEdit.ref.position = -1;
+    memset(&edit_, 0, sizeof edit_);
+    edit_.editable = 1;
+    edit_.ref.position = -1;
   }
   void TearDown() override {
-    gObjectEdit = saved_;
     EditSettings().LatLongFormat = format_;
     EditSettings().DistanceUnit = unit_;
   }
   void Edit(u8 type, WRect rect) {
-    gObjectEdit.type = type;
-    gObjectEdit.rect = rect;
-    gObjectEdit.centre = ObjectCentre(type, rect);
+    edit_.type = type;
+    edit_.rect = rect;
+    edit_.centre = ObjectCentre(type, rect);
   }
-  ObjectEdit saved_;
+  ObjectEdit edit_;
   i16 format_ = 0, unit_ = 0;
 };
 
@@ -79,8 +77,8 @@ TEST_F(PositionSize, TypedRectangleCornersGiveTheExactRectEvenWhenReversed) {
         .Type(kRectBottomRightLongDecimalDegrees, c.bottomLong)
         .Select(kRectBottomRightLongHemisphere, kWest)
         .Click(kRectPositionOK);
-    EXPECT_EQ(PositionSizeDialog(), 0);
-    ExpectRect(gObjectEdit.rect, R(180000000 - 100000000, 90000000 + 30000000, 180000000 - 90500000, 130000000));
+    EXPECT_EQ(PositionSizeDialog(&edit_), 0);
+    ExpectRect(edit_.rect, R(180000000 - 100000000, 90000000 + 30000000, 180000000 - 90500000, 130000000));
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].title, "Rectangle Size/Position");
   }
@@ -95,11 +93,11 @@ TEST_F(PositionSize, AnUntouchedCornerKeepsItsExactPoint) {
       .Type(kRectBottomRightLatMinutes, "0")
       .Type(kRectBottomRightLatSeconds, "0")
       .Click(kRectPositionOK);
-  EXPECT_EQ(PositionSizeDialog(), 0);
-  EXPECT_EQ(gObjectEdit.rect.xMin, 80000123);
-  EXPECT_EQ(gObjectEdit.rect.yMax, 130000099);
-  EXPECT_EQ(gObjectEdit.rect.yMin, 125000000);
-  EXPECT_NEAR(gObjectEdit.rect.xMax, 90000011, 30) << "degrees/minutes/seconds shows tenths of a second";
+  EXPECT_EQ(PositionSizeDialog(&edit_), 0);
+  EXPECT_EQ(edit_.rect.xMin, 80000123);
+  EXPECT_EQ(edit_.rect.yMax, 130000099);
+  EXPECT_EQ(edit_.rect.yMin, 125000000);
+  EXPECT_NEAR(edit_.rect.xMax, 90000011, 30) << "degrees/minutes/seconds shows tenths of a second";
   EXPECT_EQ(gSettings.LatLongFormat, 2) << "the format button converts both corners";
 }
 
@@ -115,14 +113,14 @@ TEST_F(PositionSize, PositionsBeyondThePolesOrTheDateLineAreRefused) {
   for (const Case& c : cases) {
     const WRect start = R(100000000, 100000000, 100000500, 100000300);
     Edit(c.type, start);
-    const WPoint centre = gObjectEdit.centre;
+    const WPoint centre = edit_.centre;
     AlertScript script;
     script.Dialog(c.dialog).Type(c.item, c.text).Click(kPositionSizeOK).Click(kPositionSizeCancel);
-    EXPECT_EQ(PositionSizeDialog(), 0);
+    EXPECT_EQ(PositionSizeDialog(&edit_), 0);
     EXPECT_EQ(script.boxes.size(), 1u) << c.dialog;
-    ExpectRect(gObjectEdit.rect, start);
-    EXPECT_EQ(gObjectEdit.centre.x, centre.x);
-    EXPECT_EQ(gObjectEdit.centre.y, centre.y);
+    ExpectRect(edit_.rect, start);
+    EXPECT_EQ(edit_.centre.x, centre.x);
+    EXPECT_EQ(edit_.centre.y, centre.y);
   }
 }
 
@@ -146,10 +144,10 @@ TEST_F(PositionSize, PointAndShapeCentresTakeTheTypedPosition) {
         .Type(kLatLongLongDecimalMinutes, "6")
         .Select(kLatLongLongHemisphere, kEast)
         .Click(kPositionSizeOK);
-    EXPECT_EQ(PositionSizeDialog(), 0);
-    EXPECT_EQ(gObjectEdit.centre.x, 180000000 + 45100000) << c.dialog;
-    EXPECT_EQ(gObjectEdit.centre.y, 90000000 + 12500000) << c.dialog;
-    ExpectRect(gObjectEdit.rect, start);  // the commit moves the object by the centre's offset
+    EXPECT_EQ(PositionSizeDialog(&edit_), 0);
+    EXPECT_EQ(edit_.centre.x, 180000000 + 45100000) << c.dialog;
+    EXPECT_EQ(edit_.centre.y, 90000000 + 12500000) << c.dialog;
+    ExpectRect(edit_.rect, start);  // the commit moves the object by the centre's offset
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].title, c.title);
   }
@@ -160,7 +158,7 @@ TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
     for (i16 end : {kPositionSizeOK, kPositionSizeCancel}) {
       const WRect start = R(100000001, 100000003, 100200007, 100100009);
       Edit(type, start);
-      const WPoint centre = gObjectEdit.centre;
+      const WPoint centre = edit_.centre;
       AlertScript script;
       script
           .Dialog(type == kObjectRect     ? kRectPositionDialog
@@ -169,10 +167,10 @@ TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
                                           : kShapePositionDialog)
           .Click(type == kObjectRect ? kRectFormatDegMin : kLatLongFormatDegMin)
           .Click(end);
-      EXPECT_EQ(PositionSizeDialog(), 0);
-      ExpectRect(gObjectEdit.rect, start);
-      EXPECT_EQ(gObjectEdit.centre.x, centre.x) << (int)type;
-      EXPECT_EQ(gObjectEdit.centre.y, centre.y) << (int)type;
+      EXPECT_EQ(PositionSizeDialog(&edit_), 0);
+      ExpectRect(edit_.rect, start);
+      EXPECT_EQ(edit_.centre.x, centre.x) << (int)type;
+      EXPECT_EQ(edit_.centre.y, centre.y) << (int)type;
     }
   }
 }
@@ -181,9 +179,9 @@ TEST_F(PositionSize, ANewRadiusResizesTheCircleAroundItsCentre) {
   Edit(kObjectCircle, R(179000000, 89000000, 181000000, 91000000));
   AlertScript script;
   script.Dialog(kCirclePositionDialog).Type(kPositionSizeRadius, "50").Click(kPositionSizeOK);
-  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(PositionSizeDialog(&edit_), 0);
   const i32 dx = DistanceToWorldDX(50.0f, 180000000, 90000000), dy = DistanceToWorldDY(50.0f);
-  ExpectRect(gObjectEdit.rect, R(180000000 - dx, 90000000 - dy, 180000000 + dx, 90000000 + dy));
+  ExpectRect(edit_.rect, R(180000000 - dx, 90000000 - dy, 180000000 + dx, 90000000 + dy));
   const ShownDialog& shown = script.dialogs.at(0);
   EXPECT_EQ(shown.title, "Circle Size/Position");
   EXPECT_NE(shown.endTexts.at(kPositionSizePerimeter), shown.shownTexts.at(kPositionSizePerimeter))
@@ -202,9 +200,9 @@ TEST_F(PositionSize, ACircleReachingBeyondThePoleIsRefused) {
       .Type(kPositionSizeRadius, "0")
       .Click(kPositionSizeOK)
       .Click(kPositionSizeCancel);
-  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(PositionSizeDialog(&edit_), 0);
   EXPECT_EQ(script.boxes.size(), 2u);
-  ExpectRect(gObjectEdit.rect, start);
+  ExpectRect(edit_.rect, start);
 }
 
 TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
@@ -214,7 +212,7 @@ TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
   p[0] = {10, 10};
   p[1] = {10, 60};
   Edit(kObjectPolyline, R(100000000, 100000000, 100050000, 100000000));
-  gObjectEdit.screenPoints = points;
+  edit_.screenPoints = points;
   bool areaHidden = false, areaLabelHidden = false;
   AlertScript script;
   script.Dialog(kShapePositionDialog)
@@ -223,7 +221,7 @@ TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
         areaLabelHidden = IsDialogItemHidden(dialog, 31);
       })
       .Click(kPositionSizeCancel);
-  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(PositionSizeDialog(&edit_), 0);
   DisposeHandle(points);
   EXPECT_TRUE(areaHidden);
   EXPECT_TRUE(areaLabelHidden);
@@ -233,15 +231,15 @@ TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
 
 TEST_F(PositionSize, AViewOnlyObjectOpensTheTwinThatTakesNoTyping) {
   Edit(kObjectPoint, R(100000000, 100000000, 100000000, 100000000));
-  gObjectEdit.editable = 0;
+  edit_.editable = 0;
   bool fieldEnabled = true;
   AlertScript script;
   script.Dialog(kPointPositionViewDialog)
       .Call([&](HWND dialog) { fieldEnabled = IsDialogItemEnabled(dialog, kLatLongLatDecimalDegrees); })
       .Click(kPositionSizeOK);
-  EXPECT_EQ(PositionSizeDialog(), 0);
+  EXPECT_EQ(PositionSizeDialog(&edit_), 0);
   EXPECT_FALSE(fieldEnabled);
-  EXPECT_EQ(gObjectEdit.centre.x, 100000000);
+  EXPECT_EQ(edit_.centre.x, 100000000);
 }
 
 }  // namespace

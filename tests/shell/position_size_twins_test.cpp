@@ -18,7 +18,7 @@
 namespace {
 
 TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
-  const ObjectEdit saved = gObjectEdit;
+  ObjectEdit edit;
   const i16 format = gSettings.LatLongFormat;
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   struct Case {
@@ -36,12 +36,12 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
   };
   for (const Case& c : cases) {
     for (i32 editable = 0; editable <= 1; ++editable) {
-      memset(&gObjectEdit, 0, sizeof gObjectEdit);
-      gObjectEdit.ref.position = -1;
-      gObjectEdit.editable = editable;
-      gObjectEdit.type = c.type;
-      SetWRect(&gObjectEdit.rect, 100000000, 100000000, 100001000, 100001000);
-      gObjectEdit.centre = ObjectCentre(c.type, gObjectEdit.rect);
+      memset(&edit, 0, sizeof edit);
+      edit.ref.position = -1;
+      edit.editable = editable;
+      edit.type = c.type;
+      SetWRect(&edit.rect, 100000000, 100000000, 100001000, 100001000);
+      edit.centre = ObjectCentre(c.type, edit.rect);
       std::vector<i32> enabled;
       AlertScript script;
       script.Dialog(editable ? c.dialog : (i16)(c.dialog + 1))
@@ -49,12 +49,11 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
             for (i16 item : c.popups) enabled.push_back(IsDialogItemEnabled(dialog, item) ? 1 : 0);
           })
           .Click(3);
-      EXPECT_EQ(PositionSizeDialog(), 0);
+      EXPECT_EQ(PositionSizeDialog(&edit), 0);
       EXPECT_EQ(enabled, std::vector<i32>(c.popups.size(), editable))
           << "dialog " << c.dialog << " editable " << editable;
     }
   }
-  gObjectEdit = saved;
   EditSettings().LatLongFormat = format;
 }
 
@@ -63,21 +62,20 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
 TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   const char* seconds = getenv("VELDRAN_GEOREF_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
-  const ObjectEdit saved = gObjectEdit;
+  ObjectEdit edit;
   const i16 unit = gSettings.DistanceUnit;
   EditSettings().DistanceUnit = 5;  // miles
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
-  memset(&gObjectEdit, 0, sizeof gObjectEdit);
-  gObjectEdit.ref.position = -1;
-  gObjectEdit.type = kObjectRect;
-  SetWRect(&gObjectEdit.rect, 100000000, 130000000, 102500000, 131000000);
-  gObjectEdit.centre = ObjectCentre(kObjectRect, gObjectEdit.rect);
+  memset(&edit, 0, sizeof edit);
+  edit.ref.position = -1;
+  edit.type = kObjectRect;
+  SetWRect(&edit.rect, 100000000, 130000000, 102500000, 131000000);
+  edit.centre = ObjectCentre(kObjectRect, edit.rect);
   AlertScript script;
   script.Dialog(kRectPositionViewDialog)
       .Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); })
       .Click(kRectPositionCancel);
-  EXPECT_EQ(PositionSizeDialog(), 0);
-  gObjectEdit = saved;
+  EXPECT_EQ(PositionSizeDialog(&edit), 0);
   EditSettings().DistanceUnit = unit;
 }
 

@@ -59,9 +59,12 @@ void ExpectPageShown(HWND dialog, i16 page) {
   const struct {
     i16 page;
     ShownItem first;
-  } pages[] = {{9, {101, "Background color:"}},    {10, {203, "Arrow Tool Selection"}},
-               {11, {304, "Coordinate format"}},   {12, {404, "Scale format"}},
-               {13, {501, "show legend"}},         {14, {601, "show date/time stamp"}}};
+  } pages[] = {{kPrefsBackgroundTab, {kPrefsBackgroundLabel, "Background color:"}},
+               {kPrefsToolsTab, {kPrefsArrowBox, "Arrow Tool Selection"}},
+               {kPrefsCoordinatesTab, {kPrefsFormatBox, "Coordinate format"}},
+               {kPrefsScaleTab, {kPrefsScaleFormatBox, "Scale format"}},
+               {kPrefsLegendTab, {kPrefsShowLegend, "show legend"}},
+               {kPrefsStampTab, {kPrefsShowStamp, "show date/time stamp"}}};
   ExpectWindowShows(dialog, "Preferences", {{1, "OK"}, {3, "Cancel"}, {5, nullptr}});
   for (const auto& p : pages) {
     if (p.page == page) {
@@ -71,7 +74,7 @@ void ExpectPageShown(HWND dialog, i16 page) {
     }
   }
   const std::string picture = "preferences-" + std::to_string(page);
-  for (i16 tab = 9; tab <= 14; ++tab) {
+  for (i16 tab = kPrefsBackgroundTab; tab <= kPrefsStampTab; ++tab) {
     HWND window = GetDlgItem(dialog, tab);
     ASSERT_TRUE(window && IsWindowVisible(window)) << "tab " << tab;
     WindowPicture shot = TakeWindowPicture(window);
@@ -110,17 +113,17 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   EditSettings().TimeStampShown = 1;
   EditSettings().DateLineKind = 1;
   EditSettings().TimeLineKind = 2;
-  PreferencesPage = 9;
+  PreferencesPage = kPrefsBackgroundTab;
   AlertScript script;
-  DialogAnswers& steps = script.Dialog(100);
-  for (i16 page = 9; page <= 14; ++page) {
+  DialogAnswers& steps = script.Dialog(kPreferencesDialog);
+  for (i16 page = kPrefsBackgroundTab; page <= kPrefsStampTab; ++page) {
     steps.Click(page).Call([folder, page](HWND dialog) {
       PumpFor(600);
       ExpectPageShown(dialog, page);
       Photograph(folder, "preferences-" + std::to_string(page));
     });
   }
-  steps.Click(3);
+  steps.Click(kPrefsCancel);
   PreferencesDialog();
 }
 
