@@ -57,9 +57,9 @@ bool OpenProgramFolder(std::string folder) {
   InitBufferedFileCache();
   DisposeMapTables();
   DisposeLayerTables();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
-  gSettings.EditPermission = 1;
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
+  EditSettings().EditPermission = 1;
   ExtendMapWarned = 1;
   return true;
 }

@@ -86,10 +86,10 @@ i32 ImportVersionOne(VolumeIndex volume, DirRef folder, const char* name) {
     mapID = MapAt(index)->mapID;
   }
   OldImportOptions options = {'R', 1, 0, 0, 0, 0, 'M', mapID, 0};
-  i32 blocked = DrawingBlocked, status = 0;
-  DrawingBlocked = 1;
+  i32 status = 0;
+  i32 blocked = SetDrawingBlocked(1);
   OldImportObjects(nullptr, volume, folder, name, options, nullptr, &status);
-  DrawingBlocked = blocked;
+  SetDrawingBlocked(blocked);
   if (newMap) {
     i32 index = MapIDToIndex(mapID);
     if (index >= 0) SetViewWRect(GetMapWRect(index), 1, 1, 0);

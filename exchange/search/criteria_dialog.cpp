@@ -33,6 +33,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCriteriaClickCaller = "SCClick()";
+
 // What one running dialog carries: the layers sorted by name, whose rows'
 // groupMark are the checks of the layers list, and its two lists.
 struct CriteriaDialogState {
@@ -199,7 +202,7 @@ i16 CommitCriteria(HWND dialog) {
   for (i32 r = 0; r < s->layerRows; ++r) {
     i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
     if (index < 0) {
-      ReportTechError("SCClick()", "LayerIDToIndex()", -1);
+      ReportTechError(kCriteriaClickCaller, "LayerIDToIndex()", -1);
       DisposeLists(s);
       return kSearchCriteriaCancel;
     }

@@ -30,7 +30,6 @@
 namespace {
 
 const i32 kOldImportErrorMessage = 115;  // message 25115
-const i16 kShownAfterImport = 1000;      // cleared by the idle step once the program is active
 const i32 kHighestVolume = 35;
 const i32 kLineBytes = 100;
 
@@ -141,7 +140,7 @@ i32 HandleIMPT(const char* message) {
     i32 volumeNumber = 0;
     if (ParsePartnerLong(vref, 0, kHighestVolume, &volumeNumber) != 0) return kFailed;
     if (CheckPartnerFile(nameText, path) != 0 || SplitPartnerPath(path, &volume, &folder, fileName) != 0) {
-      ReportTechErrorForFile("HandleIMPT", "ReadFileContents", kFailed, path[0] ? path : nameText);
+      ReportTechErrorForFile("HandleIMPT()", "ReadFileContents()", kFailed, path[0] ? path : nameText);
       return kFailed;
     }
   }
@@ -180,7 +179,7 @@ i32 HandleIMPT(const char* message) {
     if (text) memcpy(*text, source, size);
     DisposePtrBlock(source);
     if (!text) {
-      ReportTechError("HandleIMPT", "MyNewHandle", memFullErr);
+      ReportTechError("HandleIMPT()", "MyNewHandle()", memFullErr);
       return kFailed;
     }
   }
@@ -194,7 +193,7 @@ i32 HandleIMPT(const char* message) {
     ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
   }
   ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowEndBatch, nullptr);
-  if (DrawSuspendCount != 0) ShowPendingObjects();
+  if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   Handle lines = nullptr;
   if (ids) AppendObjectLines(*ids, layer, mapName, &lines);
   IACParam params[] = {
@@ -203,7 +202,7 @@ i32 HandleIMPT(const char* message) {
   if (ids) DisposeHandle(ids);
   if (lines) DisposeHandle(lines);
   if (show == 'Y') {
-    DrawSuspendCount = kShownAfterImport;
+    SuspendDrawingUntilShown();
     BringMainWindowToFront();
   }
   return 0;

@@ -52,7 +52,7 @@ i32 MapHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
 Handle SortMapsForMove(const MapMoveOffer& offer, i32* eligible) {
   Handle rows = MyNewHandle(MapCount * (i32)sizeof(MapRow));
   if (!rows) {
-    ReportTechError("MoveToMapDialog()", "MyNewHandle()", memFullErr);
+    ReportTechError("SortMapsForMove()", "MyNewHandle()", memFullErr);
     return nullptr;
   }
   MapRow* r = (MapRow*)*rows;

@@ -9,6 +9,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSelectLayersCaller = "SelectLayersDialog()";
 constexpr i32 kOneClickRaise = 10;
 
 // The dialog's sorted copy of the layer table; its first gShown rows are listed.
@@ -65,7 +67,7 @@ i16 CopyTicksBack(i16 ended) {
   for (i32 i = 0; i < gShown; ++i) {
     i32 index = LayerIDToIndex(CopyRow(i)->layerID);
     if (index < 0) {
-      ReportTechError("SelectLayersDialog()", "LayerIDToIndex()", -1);
+      ReportTechError(kSelectLayersCaller, "LayerIDToIndex()", -1);
       return kSelectLayersCancel;
     }
     LayerAt(index)->workingFlag = CopyRow(i)->workingFlag;

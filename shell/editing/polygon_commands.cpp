@@ -248,9 +248,9 @@ i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
   if (err) return err;
   i32 index = LayerIDToIndex(layerID);
   if (index >= 0) ShowLayerAlways(index);
-  MakeObjectRef(&gSettings.Undo.ref, mapID, layerID, position);
-  gSettings.Undo.previousRef = gSettings.Undo.ref;
-  gSettings.UndoKind = kUndoNewObject;
+  MakeObjectRef(&EditSettings().Undo.ref, mapID, layerID, position);
+  EditSettings().Undo.previousRef = gSettings.Undo.ref;
+  EditSettings().UndoKind = kUndoNewObject;
   return noErr;
 }
 

@@ -216,8 +216,8 @@ i32 CommitSegmentAttributes(i32* fresh) {
   SegmentEditTarget& t = SegmentTarget;
   if (!t.editable) return noErr;
   if (std::memcmp(t.attrs.values, t.loaded.values, 15 * sizeof(i32)) == 0) return noErr;
-  gSettings.Undo.ref = t.ref;
-  gSettings.Undo.previousRef = t.ref;
+  EditSettings().Undo.ref = t.ref;
+  EditSettings().Undo.previousRef = t.ref;
   i32 err = UpdateUndoAttributeList(t.foundIndex, *fresh);
   if (err) return err;
   *fresh = 0;
@@ -238,8 +238,8 @@ i32 CommitSegmentAttributes(i32* fresh) {
       t = kept;
     }
   }
-  gSettings.Undo.ref = t.ref;
-  gSettings.UndoKind = kUndoSegmentAttributes;
+  EditSettings().Undo.ref = t.ref;
+  EditSettings().UndoKind = kUndoSegmentAttributes;
   t.loaded = t.attrs;
   return noErr;
 }

@@ -314,7 +314,7 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
     case kMapListSortByPath: {
       i32 byName = item == kMapListSortByName;
       if (gSettings.SortMapListByName != byName) {
-        gSettings.SortMapListByName = byName;
+        EditSettings().SortMapListByName = byName;
         i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
         SetItemValue(dialog, kMapListSortByName, byName);
         SetItemValue(dialog, kMapListSortByPath, !byName);

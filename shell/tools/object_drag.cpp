@@ -29,6 +29,9 @@ VertexDragRec VertexDrag = {};
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kDragCaller = "DragStretch()";
+
 struct MoveState {
   i32 dx, dy;
   i32 filled;    // entries written into the pre-sized undo list
@@ -147,7 +150,7 @@ Rect TrackCornerDrag(const ReshapeStateRec& st) {
 }
 
 void RecordReshapeUndo(const ReshapeStateRec& st) {
-  UndoRecord& rec = gSettings.Undo;
+  UndoRecord& rec = EditSettings().Undo;
   std::memset(&rec, 0, sizeof rec);
   rec.ref = rec.previousRef = st.ref;
   rec.type = st.type;
@@ -157,7 +160,7 @@ void RecordReshapeUndo(const ReshapeStateRec& st) {
   rec.secondCursor = st.second.cursor;
   rec.x = st.vertexPoint.x;
   rec.y = st.vertexPoint.y;
-  gSettings.UndoKind = kUndoReshape;
+  EditSettings().UndoKind = kUndoReshape;
 }
 
 // The reshape of the one selected object by its handle.
@@ -230,17 +233,17 @@ void MoveSelection(Point pt, i32 x, i32 y) {
   ForEachSelectedObject(CountEditable, &editable, 0);
   if (editable == 0 || (dx == 0 && dy == 0)) return;  // nothing moves: the earlier undo stays
   // The list holds every entry before the first object moves.
-  if (EmptyUndoList("DragStretch()")) return;
+  if (EmptyUndoList(kDragCaller)) return;
   MySetHandleSize(UndoList, editable * kUndoEntrySize);
   if (MemError() != noErr) {
-    ReportTechError("DragStretch()", "MySetHandleSize()", 0);
+    ReportTechError(kDragCaller, "MySetHandleSize()", 0);
     MySetHandleSize(UndoList, 0);
     return;
   }
   gMove = MoveState{dx, dy, 0, editable};
   ForEachSelectedObject(MoveOneSelected, nullptr, 1);
   MySetHandleSize(UndoList, gMove.filled * kUndoEntrySize);
-  gSettings.UndoKind = kUndoDragMove;
+  EditSettings().UndoKind = kUndoDragMove;
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ namespace {
 
 constexpr i16 kBoxInset = 3;
 constexpr u32 kFrameTicks = 3;
-constexpr i32 kFrameColour = 15;  // red in the colour table
 constexpr i64 kWorldSizeBound = 360000000LL + 180000000LL;
 
 i16 gPhase = 0;
@@ -75,7 +74,7 @@ Rect GetRefViewInnerRect(Rect mapRect, i32 offscreen) {
 }
 
 void DrawReferenceView(Rect mapRect, i32 drawFrame, i32 offscreen) {
-  if (!gSettings.RefViewShown || DrawingBlocked || DrawSuspendCount != 0) return;
+  if (!gSettings.RefViewShown || IsDrawingHeld()) return;
   Rect box = BoxDrawingRect(GetRefViewRect(mapRect), offscreen);
   DrawBoxFrame(box, offscreen);
   Rect inner = GetRefViewInnerRect(mapRect, offscreen);
@@ -99,15 +98,7 @@ void DrawRefViewFrame(Rect mapRect, i32 offscreen) {
   if (f.bottom == inner.bottom) f.bottom--;
   i16 before = 0, after = 0;
   GetRefViewFrameThickness(offscreen, IsPrinting, GetOutputDPI(), &before, &after);
-  PenState pen;
-  QDGetPenState(&pen);
-  u32 colour = 0;
-  QDGetForeColor(&colour);
-  QDPenNormal();
-  QDRGBForeColor(&ColorTable[kFrameColour]);
-  DrawRectMarker(f, gPhase + 1, inner, before, after);
-  QDRGBForeColor(&colour);
-  QDSetPenState(&pen);
+  DrawFrameMarker(f, gPhase + 1, inner, before, after);
   if (!offscreen) gPhase = (i16)((gPhase + 1) % 8);
 }
 
@@ -117,18 +108,18 @@ void AutoSelectReferenceView() {
   ViewRecord reference = ReferenceRecord();
   if (!EqualViews(reference, ChosenReferenceView, 1) && ChosenReferenceView.bitmapMarker != kNoViewScale &&
       HasArea(ChosenReferenceView.rect) && HoldsCurrentView(ChosenReferenceView.rect, pixel)) {
-    ViewToSettings(ChosenReferenceView, &gSettings.ReferenceView);
+    ViewToSettings(ChosenReferenceView, &EditSettings().ReferenceView);
     reference = ChosenReferenceView;
   }
   if (reference.bitmapMarker != kNoViewScale && HoldsCurrentView(reference.rect, pixel)) return;
   BestView search = {CurrentView, false, kWorldSizeBound, {}};
   i32 status = ForEachView(TakeSmallestHolding, &search, 1, 0);
   if (status == 0 && search.found && search.bound < kWorldSizeBound)
-    ViewToSettings(search.best, &gSettings.ReferenceView);
+    ViewToSettings(search.best, &EditSettings().ReferenceView);
 }
 
 void ChooseReferenceView(const ViewRecord& view) {
-  ViewToSettings(view, &gSettings.ReferenceView);
+  ViewToSettings(view, &EditSettings().ReferenceView);
   ChosenReferenceView = view;
 }
 

@@ -31,6 +31,9 @@ i32 MapCountBeforeScan = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kIndexCaller = "TWQ_AddCDMapsFromFile()";
+
 struct StandardLayer {
   char code;
   char base[32];
@@ -69,7 +72,7 @@ std::string WithExtension(const char* name, const char* extension) {
 }
 
 i32 ReportIndexFailure(const char* callee, i32 code) {
-  ReportTechError("TWQ_AddCDMapsFromFile()", callee, code);
+  ReportTechError(kIndexCaller, callee, code);
   return code;
 }
 
@@ -172,7 +175,7 @@ i32 AddCDMap(const char* path, const char* name, const char* code, i32* added, i
   MapRecord rec;
   memset(&rec, 0, sizeof rec);
   snprintf(rec.name, sizeof rec.name, "%s", name);
-  rec.mapID = gSettings.NextMapID++;
+  rec.mapID = EditSettings().NextMapID++;
   // The record keeps five code characters; a sixth from the index is dropped.
   snprintf(rec.code, sizeof rec.code, "%s", code);
   rec.inUse = 1;
@@ -300,7 +303,7 @@ i32 TWQ_AddCDMapsFromFile(VolumeIndex volume, DirRef folder, const char* name) {
   if (status != 0) {
     char callee[300];
     snprintf(callee, sizeof callee, "ReadFileContents(%s)", name);
-    ReportTechError("TWQ_AddCDMapsFromFile()", callee, status);
+    ReportTechError(kIndexCaller, callee, status);
     return status;
   }
   gText = text;

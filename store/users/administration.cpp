@@ -28,6 +28,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAdminClickCaller = "AdminClick()";
 constexpr i16 kUserNameMessage = 500;       // "User"
 constexpr i16 kUserCodeMessage = 506;       // "USER"
 constexpr i16 kOwnMapSuffixMessage = 501;   // "'s map"
@@ -163,7 +165,7 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (user->header.access != 3) edited.header.access = state->access;
   if (password[0] && SetUserPassword(&edited, password) != 0) {
     SecureZeroMemory(password, sizeof password);
-    ReportTechError("UserSettingsDialog()", "HashPassword()", -1);
+    ReportTechError("SettingsHit()", "HashPassword()", -1);
     return 0;
   }
   SecureZeroMemory(password, sizeof password);
@@ -244,11 +246,11 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
   if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
   char folderName[32];
   if (MakeUserFolderName(volume, users, user.header.name, folderName) != 0) {
-    ReportTechError("AdminClick()", "dircreate()", -1);
+    ReportTechError(kAdminClickCaller, "dircreate()", -1);
     return 0;
   }
   DirRef made = kNoDirRef;
-  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()", 1) != 0) return 0;
+  if (CreateSubfolder(volume, users, folderName, &made, kAdminClickCaller, 1) != 0) return 0;
   user.volume = volume;
   user.folder = made;
   if (UpdateUserHeader(user) != 0) return 0;
@@ -260,7 +262,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
 
 i32 AdminStop() {
   if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
-  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, "AdminClick()") != 0) return 0;
+  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
   char name[256], folder[256];
   RenameUserMap(Message(kSingleUserMapMessage, name), Message(kUserMapFolderMessage, folder));
   CurrentUser.header.access = 2;

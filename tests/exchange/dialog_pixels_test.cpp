@@ -28,7 +28,7 @@ class DialogPixels : public IntersectionsTest {
     IntersectionsTest::SetUp();
     savedView_ = CurrentView;
     CurrentView = MakeWRect(0, 0, 360000000, 180000000);
-    gSettings.MarkedPointShown = 0;
+    EditSettings().MarkedPointShown = 0;
     LastCollectionRow = -1;
   }
   void TearDown() override {

@@ -22,7 +22,7 @@ class SearchRefusals : public SearchTest {
     SearchTest::SetUp();
     savedView_ = CurrentView;
     CurrentView = MakeWRect(0, 0, 360000000, 180000000);
-    gSettings.MarkedPointShown = 0;
+    EditSettings().MarkedPointShown = 0;
     LastCollectionRow = -1;
     Make(alpha_, roads_, "", "Main St");
   }

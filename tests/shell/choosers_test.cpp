@@ -159,7 +159,7 @@ TEST_F(Choosers, MoveObjectsToLayerMovesTheSelectionAndUndoTakesItBack) {
   {
     AlertScript script;
     script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, 2).Click(kMoveToLayerMove);  // Hidden, Places, Rivers
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)505, 0);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToLayer, 0);
   }
   EXPECT_EQ(gSettings.UndoKind, kUndoMoveToLayer);
   EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 0u);
@@ -200,7 +200,7 @@ TEST_F(Choosers, MoveToMapNeverOffersTheOwnOrALockedMapAndLeavesTheMapListAlone)
         .Call([&](HWND d) { rows = RowCount(d, kMoveToMapList); })
         .Select(kMoveToMapList, 0)
         .Click(kMoveToMapSelect);
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)506, 0);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToMap, 0);
     EXPECT_EQ(rows, 2);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].title, "Move Selected Objects to Map...");

@@ -39,8 +39,8 @@ class MapListDialogTest : public MapTreeTest {
     MakeExtraMapRecord(PathOf("GONE\\NAME.MAP").c_str(), "Lost", records.data() + 298);
     WriteFile("XTRAMAPS.VDN", records);
     LoadTree();
-    gSettings.EditPermission = 1;
-    gSettings.SortMapListByName = 1;
+    EditSettings().EditPermission = 1;
+    EditSettings().SortMapListByName = 1;
   }
   void TearDown() override {
     TrainingMode = 0;

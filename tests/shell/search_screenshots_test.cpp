@@ -147,7 +147,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   gRun.countyAlias = MakeAlias(gRun.county, "Los Angeles County");
   gRun.kernAlias = MakeAlias(kernCounty, "Kern County");
   FlushBufferedFiles();
-  PostMessageA(MainWindow, WM_COMMAND, 401, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdSearch, 0);
 }
 
 // Inside the menu loop, once the submenu has been drawn.

@@ -88,7 +88,7 @@ TEST_F(SegmentSettings, DirectionAndRightsChooseTheDialogAndTheSides) {
 TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   SetWPoint(&FocusPoint, kX + 15000, kY);  // the second segment: no addresses of its own
   AlertScript script;
   bool setEnabled = true;

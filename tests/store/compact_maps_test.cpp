@@ -91,7 +91,7 @@ TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
   i32 beta = MapNameToIndex("Beta");
   ASSERT_GE(beta, 0);
   LayerFileAt(beta, 0)->controlNumber = 4;  // a partner names these objects by position
-  gSettings.DrawStopPoint = {MapAt(beta)->mapID, LayerFileAt(beta, 0)->layerID, 64};
+  EditSettings().DrawStopPoint = {MapAt(beta)->mapID, LayerFileAt(beta, 0)->layerID, 64};
 
   AlertScript script;
   ASSERT_EQ(CompactAllLayerFiles(0), 0);
@@ -108,7 +108,7 @@ TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
 
 TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
   const std::vector<uint8_t> sum = LoadAlpha();
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   AlertScript script;
   ASSERT_EQ(CompactAllLayerFiles(0), 0);
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM"), sum);

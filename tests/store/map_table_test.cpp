@@ -49,7 +49,7 @@ class MapTable : public MapTreeTest {
     }
     MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
     *MapAt(MapCount) = rec;
-    if (abs(id) >= gSettings.NextMapID) gSettings.NextMapID = abs(id) + 1;
+    if (abs(id) >= gSettings.NextMapID) EditSettings().NextMapID = abs(id) + 1;
     RebuildMapIDCache();
     return MapCount++;
   }
@@ -131,7 +131,7 @@ TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
   EXPECT_EQ(ChooseEditMap(), 2);
   EXPECT_EQ(gSettings.EditMapID, 1002);
   EXPECT_EQ(ChooseEditMap(), 2);  // remembered and in view: no dialog
-  gSettings.EditMapID = -1;
+  EditSettings().EditMapID = -1;
   script.Dialog(kEditWhichMapDialog)
       .Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); })
       .Click(kEditWhichMapSelect);

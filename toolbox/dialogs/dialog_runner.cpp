@@ -279,3 +279,8 @@ INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   SetWindowLongPtrA(dialog, DWLP_MSGRESULT, SendMessageA(main, message, wParam, lParam));
   return TRUE;
 }
+
+void* GetDialogData(HWND dialog) {
+  DialogFrame* frame = dialog ? FrameOf(dialog) : nullptr;
+  return frame ? frame->data : nullptr;
+}

@@ -93,3 +93,8 @@ i32 IsHitNotification(WORD code, HWND control);
 // Hands WM_DRAWITEM and WM_MEASUREITEM of owner-drawn items to the main
 // window with its result; FALSE (not handled) when there is none.
 INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The data pointer that RunModalDialog was given for the running dialog, for
+// the callbacks that reach the dialog by its window only (list rows, item
+// drawing); null when the window is no running dialog or it has none.
+void* GetDialogData(HWND dialog);
