@@ -172,9 +172,6 @@ i32 AddMapItem(FolderItem* item) {
   return 0;
 }
 
-// The name the reports of a layer file's reading give, also from its helpers.
-constexpr char kAddLayerFileCaller[] = "AddLayerFile()";
-
 static i32 ReadFontFile(VolumeIndex volume, DirRef folder, const char* name, char* font) {
   FileRef ref = 0;
   i32 status = hopendf(volume, folder, name, kOpenReadOnly, &ref);
