@@ -114,8 +114,8 @@ i16 PrintDialogHit(HWND dialog, i32 itemWord, i32, void*) {
       return 0;
     case kPrintOkItem:
       SetRequestedPrintSize(&PrintState, ItemPixels(dialog, kPrintWidthItem), ItemPixels(dialog, kPrintHeightItem));
-      return 1;
-    case kPrintCancelItem: return 3;
+      return kPrintOkItem;
+    case kPrintCancelItem: return kPrintCancelItem;
     default: return 0;
   }
   CountPagesOfItems(dialog);

@@ -203,7 +203,7 @@ i32 PrintMap() {
     gProcs.deleteDC(pd.hDC);
   }
   i16 end = RunModalDialog(kPrintDialog, GetMainWindow(), nullptr, PrintDialogInit, PrintDialogHit);
-  if (end == 1) {
+  if (end == kPrintOkItem) {
     PrintMapToPrinter();
     StoreSetMessageText("");
     return 0;

@@ -137,7 +137,7 @@ i16 CombinationHit(HWND dialog, i32 itemWord, i32, void*) {
   if (item == kCombinationOK) {
     for (i16 i = kCombinationUnion; i <= kCombinationDifference; ++i)
       if (GetItemValue(dialog, i)) gChoices.combination = i;
-    return 1;
+    return kCombinationOK;
   }
   return item == kCombinationCancel ? kCombinationCancel : 0;
 }
@@ -224,7 +224,7 @@ i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
     if (unit > 0) gChoices.unit = (i16)unit;
     std::snprintf(gChoices.radiusText, sizeof gChoices.radiusText, "%s", text);
     state->radius = radius;
-    return 1;
+    return kEnvelopeOK;
   }
   return item == kEnvelopeCancel ? kEnvelopeCancel : 0;
 }

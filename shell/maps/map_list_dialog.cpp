@@ -125,15 +125,18 @@ void SelectMapID(i32 mapID) {
   VLUpdate(gList);
 }
 
-// A confirmation whose items are 1 Cancel (the default) and 3 the action.
+// Rename Map? and Remove Map? ask alike: Cancel is the default, the other
+// button takes the action.
+static_assert(kRenameMapAlertCancel == kRemoveMapAlertCancel && kRenameMapAlertContinue == kRemoveMapAlertOK,
+              "the two confirmations share their buttons");
 i16 ChoiceHit(HWND, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
   if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
-  return item == 1 || item == 3 ? item : 0;
+  return item == kRemoveMapAlertCancel || item == kRemoveMapAlertOK ? item : 0;
 }
 i32 ConfirmAction(i16 templateNumber, const char* name) {
   ParamText(name, "", "", "");
-  return RunModalDialog(templateNumber, GetActiveWindow(), nullptr, nullptr, ChoiceHit) == 3;
+  return RunModalDialog(templateNumber, GetActiveWindow(), nullptr, nullptr, ChoiceHit) == kRemoveMapAlertOK;
 }
 
 void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {

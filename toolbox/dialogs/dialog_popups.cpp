@@ -1,5 +1,6 @@
 #include "toolbox/dialogs/dialog_popups.h"
 
+#include "resources/resource.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/glue/system_glue.h"
@@ -134,13 +135,18 @@ PopupEntry ObjectSettingsPopups[43] = {
     SHOWN(2301, 44, 166),
 };
 
-PopupEntry NewPolygonPopups[1] = {POPUP(6300, 6, 0, 174)};
+PopupEntry NewPolygonPopups[1] = {POPUP(kEnvelopeDialog, kEnvelopeUnit, 0, 174)};
 
 PopupEntry LayerListPopups[1] = {POPUP(800, 9, 0, 160)};
 
 PopupEntry PreferencesPopups[2] = {POPUP(100, 407, 406, 162), POPUP(100, 102, 101, 167)};
 
 PopupEntry SearchCriteriaPopups[7] = {
-    POPUP(200, 5, 0, 170),  POPUP(200, 8, 0, 174),  POPUP(200, 10, 0, 172), POPUP(200, 11, 0, 175),
-    POPUP(200, 12, 0, 176), POPUP(200, 19, 0, 171), POPUP(200, 24, 0, 177),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaCriterion, 0, 170),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaUnits, 0, 174),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaReference, 0, 172),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaLayersChoice, 0, 175),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaMapsChoice, 0, 176),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaMode, 0, 171),
+    POPUP(kSearchCriteriaDialog, kSearchCriteriaLayerGroup, 0, 177),
 };
