@@ -48,8 +48,8 @@ bool Run(const std::string& root, i32 n) {
   InitBufferedFileCache();
   DisposeMapTables();
   DisposeLayerTables();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
 
   char layerName[32] = "Points", mapName[42] = "Bench";
   i32 layerIndex = -1, mapIndex = -1;

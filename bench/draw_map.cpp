@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
   }
   SetProgramFolder(GetPathVolume(folder.c_str()), ref);
   SetSingleUser();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   InitBufferedFileCache();
   ViewShellHooks hooks = {};
   hooks.getMapRect = &MapRect;

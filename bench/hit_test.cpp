@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
   }
   SetProgramFolder(GetPathVolume(folder.c_str()), ref);
   SetSingleUser();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   InitBufferedFileCache();
   CreateObjectLists();
   ViewShellHooks hooks = {};

@@ -106,9 +106,9 @@ bool Prepare(const std::string& folder, DirRef* dir) {
   DisposeLayerTables();
   DisposeObjectLists();
   CreateObjectLists();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
-  gSettings.EditPermission = 1;
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
+  EditSettings().EditPermission = 1;
   char layerName[32] = "Roads";
   i32 layerIndex = -1;
   if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;

@@ -153,8 +153,8 @@ bool StartProgramFolder(const std::string& folder) {
   SetProgramFolder(GetPathVolume(folder.c_str()), dir);
   SetSingleUser();
   InitBufferedFileCache();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   return CreateObjectLists() == 0;
 }
 

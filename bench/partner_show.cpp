@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
   SetSingleUser();
   SetUseAlertBox(0);
   InitBufferedFileCache();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   WriteText(root + "LAYERS2.VDN", "");
   InitLayers();
   InitMaps();
   CreateObjectLists();
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   InteractiveImport = 0;
   BatchImportRun = 0;
   StartLayerControl();

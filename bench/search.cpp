@@ -166,8 +166,8 @@ bool Run(const std::string& folder, i32 n) {
   SetProgramFolder(GetPathVolume(folder.c_str()), dir);
   SetSingleUser();
   InitBufferedFileCache();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   if (CreateObjectLists() != 0) return false;
 
   char layerName[32] = "Points", mapName[42] = "Bench";
@@ -264,12 +264,12 @@ bool Run(const std::string& folder, i32 n) {
   SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
   Search(kCriterionAnyName, "", kSearchReplace);
   if (CountCollectedObjects() > 100000) MySetHandleSize(SearchCollection, 100000 * kCollectionEntrySize);
-  gSettings.InBackground = 1;
+  EditSettings().InBackground = 1;
   t.start = BenchSeconds();
   ShowAllCollected();
   ShowPendingObjects();
   t.Print("Show All in the background (queued only)", CountPendingObjects());
-  gSettings.InBackground = 0;
+  EditSettings().InBackground = 0;
   t.start = BenchSeconds();
   ShowPendingObjects();
   t.Print("Show All in front", CountSelectedObjects());

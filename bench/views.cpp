@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   SetProgramFolder(GetPathVolume(root.c_str()), rootRef);
   SetSingleUser();
   CurrentUser.viewsFolder = viewsRef;
-  SetSettingsDefaults(&gSettings);
-  gSettings.RefViewShown = 1;
+  SetSettingsDefaults(&EditSettings());
+  EditSettings().RefViewShown = 1;
 
   // Views of every size over a band of the world, centred at random.
   std::mt19937 rng(26);
@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
     i32 x = place(rng), y = place(rng) / 2;
     WRect next = {x, y, x + 50000, y + 50000};
     i32 shown = gSettings.RefViewShown;
-    gSettings.RefViewShown = 0;  // the pan itself without the choice, timed alone below
+    EditSettings().RefViewShown = 0;  // the pan itself without the choice, timed alone below
     SetViewWRect(next, 1, 0, 0);
-    gSettings.RefViewShown = shown;
+    EditSettings().RefViewShown = shown;
     std::string before = gSettings.ReferenceView.viewName;
     double t0 = BenchSeconds();
     AutoSelectReferenceView();

@@ -287,7 +287,7 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   ObjectRef savedStop = GetDrawStopPoint();
   i16 savedBackground = gSettings.backgroundColour;
   if (!port) return kMapNotDrawn;
-  if (DrawSuspendCount == kImportSuspendCount && !IsInBackground()) DrawSuspendCount = 0;
+  if (!IsInBackground()) EndShownSuspension();
   if (IsDrawingHeld()) return kMapNotDrawn;
   i32 poll = CheckCancelKeys();
   if (poll == kPollRepaint) {
@@ -304,7 +304,7 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   MapDrawingPort saved = BeginMapDrawing(port, screen, (i16)(flags.f[kDrawDirect] ? 1 : 0));
   if (!flags.f[kDrawHatchedOnly] && !flags.f[kDrawNotHatched]) QDEraseRect(&screen);
   if (IsPrintMode()) {
-    gSettings.backgroundColour = kBackgroundWhite;
+    EditSettings().backgroundColour = kBackgroundWhite;
   } else if (gSettings.backgroundColour > kBackgroundWhite && !flags.f[kDrawNotHatched]) {
     PaintInBackground(&screen);
   }
@@ -328,7 +328,7 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
   u32 white = RGB(255, 255, 255);
   QDRGBBackColor(&white);
   EndMapDrawing(saved);
-  gSettings.backgroundColour = savedBackground;
+  EditSettings().backgroundColour = savedBackground;
   ObjectRef stop = GetDrawStopPoint();
   bool changed =
       stop.mapID != savedStop.mapID || stop.layerID != savedStop.layerID || stop.position != savedStop.position;

@@ -27,9 +27,9 @@ ObjectRef GetDrawStopPoint() {
 }
 
 void SetDrawStopPoint(i32 mapID, i32 layerID, i32 position) {
-  gSettings.DrawStopPoint.mapID = mapID;
-  gSettings.DrawStopPoint.layerID = layerID;
-  gSettings.DrawStopPoint.position = position;
+  EditSettings().DrawStopPoint.mapID = mapID;
+  EditSettings().DrawStopPoint.layerID = layerID;
+  EditSettings().DrawStopPoint.position = position;
 }
 
 void ClearDrawStopPoint() { SetDrawStopPoint(-1, -1, -1); }

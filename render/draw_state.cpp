@@ -10,10 +10,15 @@
 #include "toolbox/files/folder_items.h"
 
 DrawingStateRec DrawingState;
-i32 DrawingBlocked = 0;
-i16 DrawSuspendCount = 0;
 
 namespace {
+
+struct DrawHoldRec {
+  i32 blocked;
+  i16 suspendCount;
+};
+
+DrawHoldRec gHold = {0, 0};
 
 i32 gAllLinesProbe = -1;  // -1 not probed yet
 
@@ -33,7 +38,39 @@ void StretchSpan(i32 wlo, i32* whi, i32 plo, i32* phi) {
 
 }  // namespace
 
-i32 IsDrawingHeld() { return DrawingBlocked != 0 || DrawSuspendCount != 0; }
+i32 IsDrawingHeld() { return gHold.blocked != 0 || gHold.suspendCount != 0; }
+
+i32 IsDrawingBlocked() { return gHold.blocked; }
+
+i32 SetDrawingBlocked(i32 blocked) {
+  i32 previous = gHold.blocked;
+  gHold.blocked = blocked;
+  return previous;
+}
+
+i16 GetDrawSuspendCount() { return gHold.suspendCount; }
+
+void SuspendDrawing() {
+  if (gHold.suspendCount < kMostDrawSuspends) gHold.suspendCount++;
+}
+
+i32 ResumeDrawing() {
+  if (gHold.suspendCount <= 0) return 0;
+  gHold.suspendCount--;
+  return gHold.suspendCount == 0 ? 1 : 0;
+}
+
+void SuspendDrawingUntilShown() { gHold.suspendCount = kImportSuspendCount; }
+
+i32 EndShownSuspension() {
+  if (gHold.suspendCount != kImportSuspendCount) return 0;
+  gHold.suspendCount = 0;
+  return 1;
+}
+
+void ResetDrawSuspension() { gHold.suspendCount = 0; }
+
+void ResetDrawHold() { gHold = DrawHoldRec{0, 0}; }
 
 void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 offsetH, i16 offsetV) {
   DrawingStateRec& s = DrawingState;

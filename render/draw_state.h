@@ -95,15 +95,37 @@ struct DrawingStateRec {
 
 extern DrawingStateRec DrawingState;
 
-// Set while a step runs that drawing must not interrupt (imports, compaction,
-// the Extend Map warning); raised by partners that hold drawing off.
-extern i32 DrawingBlocked;
-extern i16 DrawSuspendCount;
+// What holds drawing off: a step that drawing must not interrupt (imports,
+// compaction, the Extend Map warning) blocks it; partners suspend it with a
+// counter. Both are changed only through the functions below, so every
+// place that holds drawing off or lets it go shows up under their names.
+
 // The value partner imports set; the next drawing while active clears it.
 constexpr i16 kImportSuspendCount = 1000;
+// The counter is 16 bits; one more would wrap round to "drawing allowed".
+constexpr i16 kMostDrawSuspends = 32767;
 
 // 1 while drawing is blocked or suspended.
 i32 IsDrawingHeld();
+// 1 while a step that drawing must not interrupt runs.
+i32 IsDrawingBlocked();
+// Blocks (1) or releases (0) drawing; returns the previous value, for the
+// caller to put back when its step ends.
+i32 SetDrawingBlocked(i32 blocked);
+// The partners' suspension counter; 0 when drawing is not suspended.
+i16 GetDrawSuspendCount();
+// One more suspension, held at kMostDrawSuspends.
+void SuspendDrawing();
+// One suspension fewer while there is one; 1 when that ended the last.
+i32 ResumeDrawing();
+// Leaves drawing suspended until the program is active again and draws.
+void SuspendDrawingUntilShown();
+// Ends a suspension that SuspendDrawingUntilShown left; 1 when it did.
+i32 EndShownSuspension();
+// Ends every suspension at once (a command, a map click, the Redraw item).
+void ResetDrawSuspension();
+// Neither blocked nor suspended (tests).
+void ResetDrawHold();
 
 // Sets the transform for the screen rect and world rect and resets the
 // state: each screen span becomes the smallest power of two (from 2) that

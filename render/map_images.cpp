@@ -103,7 +103,7 @@ i32 BlitMapImage(i32 skip, i32 overlays, i32 throttle) {
 }
 
 void ValidateMapImage() {
-  if (!MapImages.mainExists || DrawSuspendCount) return;
+  if (!MapImages.mainExists || GetDrawSuspendCount()) return;
   MapImages.mainCurrent = 1;
   BlitMapImage(0, 1, 0);
 }

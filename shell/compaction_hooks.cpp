@@ -8,7 +8,7 @@
 
 namespace {
 
-void BlockDrawing(i32 blocked) { DrawingBlocked = blocked; }
+void BlockDrawing(i32 blocked) { SetDrawingBlocked(blocked); }
 
 // The drawing's stop point, the objects queued for showing and the
 // intersection search's source are positions that no longer name their

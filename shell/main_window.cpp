@@ -7,6 +7,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/invalidation.h"
+#include "resources/resource.h"
 #include "shell/resize_view.h"
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
@@ -102,14 +103,15 @@ void HandlePaint(HWND window) {
 LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT || InMenuLoop || GetActiveWindow() != window)
     return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
-  if (DrawSuspendCount != 0) return 0;
+  if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
-  if (tool == 0) {
+  if (tool == ToolArrow) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     return 0;
   }
-  if (ControlKeyDown() && (tool == 3 || tool == 4)) tool = (i16)(7 - tool);
-  SetResourceCursor((i16)(1000 + tool));
+  if (ControlKeyDown() && (tool == ToolZoomIn || tool == ToolZoomOut))
+    tool = tool == ToolZoomIn ? ToolZoomOut : ToolZoomIn;
+  SetResourceCursor((i16)(kCursorTool + tool));
   return 0;
 }
 
@@ -201,7 +203,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_USER + 1: HandleIACMessage(wParam, lParam); return 0;
     case WM_ACTIVATEAPP:
-      gSettings.InBackground = wParam == 0;
+      EditSettings().InBackground = wParam == 0;
       if (wParam) RunPendingExternalSearch();
       return 0;
     case WM_MOUSEACTIVATE:
@@ -216,7 +218,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       ShowFocusPoint();
       if (wParam == VK_MENU) AltKeyDown = 1;
       if (wParam == VK_DELETE) {
-        HandleMenuCommand(window, WM_COMMAND, 206, 0);
+        HandleMenuCommand(window, WM_COMMAND, kCmdClear, 0);
         return 0;
       }
       if (ControlKeyDown()) {

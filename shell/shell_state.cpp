@@ -13,7 +13,7 @@ i32 CommonInitDone = 0;
 HWND ChildWindows[kChildWindowCount + 1] = {};
 
 i32 IsQuitting() { return gSettings.Quitting; }
-void SetQuitting() { gSettings.Quitting = 1; }
+void SetQuitting() { EditSettings().Quitting = 1; }
 i32 IsAppInactive() { return gSettings.InBackground; }
 
 void ResetShellState() {
@@ -25,5 +25,5 @@ void ResetShellState() {
   MainTimer = 0;
   CommonInitDone = 0;
   for (HWND& w : ChildWindows) w = nullptr;
-  gSettings.Quitting = 0;
+  EditSettings().Quitting = 0;
 }

@@ -57,7 +57,7 @@ void CommonShutdown() {
   }
   // A run that ended before any view was chosen leaves the entry view alone.
   if (gSettings.EntryView.bitmapMarker == 0 && !EqualWRects(CurrentView, EmptyWRect))
-    gSettings.EntryView.rect = CurrentView;
+    EditSettings().EntryView.rect = CurrentView;
   SaveAllState();
   CloseBufferedFiles();
   DisposeGlobalTables();

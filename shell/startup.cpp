@@ -182,11 +182,20 @@ void LoadCompassLetters() {
   }
 }
 
-void InstallLayerHooks() {
+// The toolbox's calls up: the main window, the message bar, the alert flag
+// and whether another program is in front all live in the settings and
+// the shell.
+void InstallToolboxHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
-  InstallAlertFlag(&gSettings.UseAlertBox);
+  InstallAlertFlag(&EditSettings().UseAlertBox);
   SetInBackgroundSource(&gSettings.InBackground);
+}
+
+// The store's calls up: the view it edits in, the redraws and box menus its
+// changes need, the message bar, the wait cursor and the friends folder;
+// then render's redraws of changed objects and selection tags.
+void InstallStoreHooks() {
   gStoreHooks.getMapScale = GetMapScale;
   gStoreHooks.getCurrentView = ViewRect;
   gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
@@ -197,9 +206,20 @@ void InstallLayerHooks() {
   gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
   InstallGroupHooks();
+  InstallISearchObjectReset();
+  InstallStoreRedrawHooks();
+}
+
+// What an object edit tells the menus and the message bar.
+void InstallEditHooks() {
   gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
   gEditHooks.forgetMenuObject = ForgetCheckedObject;
   gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
+}
+
+// The view's calls up into the window: its rectangles, the boxes, the
+// distance texts and the reference view.
+void InstallRenderHooks() {
   ViewShellHooks view = {};
   view.getMapRect = ViewMapRect;
   view.invalMapAndBoxes = InvalMapAndBoxes;
@@ -213,18 +233,40 @@ void InstallLayerHooks() {
   view.autoSelectReferenceView = AutoSelectReferenceView;
   InstallViewShellHooks(&view);
   InstallReferenceViewDrawer(DrawReferenceView);
+}
+
+// The shell's dialogs that other shell parts open without including them.
+void InstallShellDialogHooks() {
   InstallMapRenameInViews(RenameMapInViews);
   InstallToolOptionDialog(OpenToolOptions);
+}
+
+// Search's object line on the message bar and its settings from the
+// configuration file.
+void InstallExchangeHooks() {
   InstallObjectMessage();
-  InstallPartnerPolls(InvalidateWholeMapWindow);
-  InstallShellCompactionHooks();
   InstallSearchHooks(&gConfig.useVisibleSCSubset);
+}
+
+// The partner commands' redraw after a poll and their settings from the
+// configuration file.
+void InstallPartnerHooks() {
+  InstallPartnerPolls(InvalidateWholeMapWindow);
   ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
   InstallShowSettings(&show);
   InstallMapMessageTiming(&gConfig.timeMapMessages);
-  InstallISearchObjectReset();
+}
+
+void InstallLayerHooks() {
+  InstallToolboxHooks();
+  InstallStoreHooks();
+  InstallEditHooks();
+  InstallRenderHooks();
+  InstallShellDialogHooks();
+  InstallShellCompactionHooks();
+  InstallExchangeHooks();
+  InstallPartnerHooks();
   InstallEditingHooks();
-  InstallStoreRedrawHooks();
 }
 
 i32 CommonInit() {

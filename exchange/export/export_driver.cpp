@@ -10,6 +10,7 @@
 
 #include "exchange/export/export_object.h"
 #include "exchange/import/reply_path.h"
+#include "resources/resource.h"
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
@@ -39,8 +40,6 @@ enum : i16 {
   kMsgGenFolder = 626,
   kMsgTooManySets = 627,
 };
-constexpr i16 kExportStopAlert = 5601;
-constexpr i16 kExportSaveTemplate = 5801;
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 

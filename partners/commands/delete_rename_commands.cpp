@@ -141,6 +141,6 @@ i32 HandleNAME(const char* message) {
                          nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
   if (status != 0) return status;
   ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectDrawOnce, kZoomShow, kShowReplace, nullptr);
-  if (DrawSuspendCount != 0) ShowPendingObjects();
+  if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   return 0;
 }

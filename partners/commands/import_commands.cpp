@@ -30,7 +30,6 @@
 namespace {
 
 const i32 kOldImportErrorMessage = 115;  // message 25115
-const i16 kShownAfterImport = 1000;      // cleared by the idle step once the program is active
 const i32 kHighestVolume = 35;
 const i32 kLineBytes = 100;
 
@@ -194,7 +193,7 @@ i32 HandleIMPT(const char* message) {
     ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
   }
   ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowEndBatch, nullptr);
-  if (DrawSuspendCount != 0) ShowPendingObjects();
+  if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   Handle lines = nullptr;
   if (ids) AppendObjectLines(*ids, layer, mapName, &lines);
   IACParam params[] = {
@@ -203,7 +202,7 @@ i32 HandleIMPT(const char* message) {
   if (ids) DisposeHandle(ids);
   if (lines) DisposeHandle(lines);
   if (show == 'Y') {
-    DrawSuspendCount = kShownAfterImport;
+    SuspendDrawingUntilShown();
     BringMainWindowToFront();
   }
   return 0;

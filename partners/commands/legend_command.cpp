@@ -158,8 +158,8 @@ i32 HandleLGND(const char* message) {
     KeepUserLegendSetting();
     i32 status = CopyPartnerLegendPicture(path);
     if (status != 0) return status;
-    gSettings.LegendShown = 1;
-    gSettings.LegendMode = kLegendFromPartnerPicture;
+    EditSettings().LegendShown = 1;
+    EditSettings().LegendMode = kLegendFromPartnerPicture;
   } else if (myAEGetParamInNewPtr(message, "LIST", &list, 0) == 0) {
     char xout[kXOUTKeySize + 1] = "";
     GetIACParam(message, "XOUT", xout, kXOUTKeySize, 0);
@@ -172,8 +172,8 @@ i32 HandleLGND(const char* message) {
     i32 status = BuildLegendLayerList(list, xout, userShown && userMode == kLegendFromLayers);
     DisposePtrBlock(list);
     if (status != 0) return status;
-    gSettings.LegendShown = 1;
-    gSettings.LegendMode = kLegendFromList;
+    EditSettings().LegendShown = 1;
+    EditSettings().LegendMode = kLegendFromList;
   } else if (RestoreUserLegendSetting() != 0) {
     return 0;  // no partner legend to take down
   }

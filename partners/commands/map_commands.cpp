@@ -125,7 +125,7 @@ void ApplyMapOptions(i32 index, const PartnerMapOptions& options, const char* ps
     if (status != 0) ReportTechError(kMapCaller, "WriteFileContents()", status);
   }
   if (options.defaultMap && UserAccess() != kBrowseAccess && PartnerMayEdit(map->mapID, 0, kPartnerAddRight, psig))
-    gSettings.EditMapID = map->mapID;
+    EditSettings().EditMapID = map->mapID;
 }
 
 // The listed map whose folder the line names, or -1.

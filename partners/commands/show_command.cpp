@@ -548,7 +548,7 @@ i32 ShowList(ShowRun* run, const std::string& text) {
     }
   }
   ShowOnMap(0, 0, 0, run->select, run->zoom, kShowEndBatch, nullptr);
-  if (DrawSuspendCount != 0) ShowPendingObjects();
+  if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   return 0;
 }
 

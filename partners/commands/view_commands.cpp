@@ -12,7 +12,6 @@
 
 namespace {
 
-const i16 kMostSuspends = 32767;  // the counter is 16 bits; more would wrap to "drawing allowed"
 const i32 kValueSize = 19;
 
 void FormatDegrees(double degrees, char* out) { snprintf(out, 32, "%f", degrees); }
@@ -79,14 +78,12 @@ i32 HandleVIEW(const char* message) {
 }
 
 i32 HandleDRWMinus(const char*) {
-  if (DrawSuspendCount < kMostSuspends) DrawSuspendCount++;
+  SuspendDrawing();
   SetWatchCursor();
   return 0;
 }
 
 i32 HandleDRWPlus(const char*) {
-  if (DrawSuspendCount <= 0) return 0;
-  DrawSuspendCount--;
-  if (DrawSuspendCount == 0) ShellInvalMapAndBoxes(0);
+  if (ResumeDrawing()) ShellInvalMapAndBoxes(0);
   return 0;
 }

@@ -16,7 +16,7 @@ i32 HandleGOTO(const char* message);
 // Shows the rectangle LLAT, LLNG, HLAT, HLNG (either corner order), fitted
 // to the map window; refused like GOTO's values.
 i32 HandleVIEW(const char* message);
-// DrawSuspendCount up (held below the counter's limit), with the wait cursor.
+// One more drawing suspension (SuspendDrawing), with the wait cursor.
 i32 HandleDRWMinus(const char* message);
-// DrawSuspendCount down while above 0; reaching 0 redraws map and boxes.
+// One suspension fewer (ResumeDrawing); ending the last redraws map and boxes.
 i32 HandleDRWPlus(const char* message);

@@ -35,7 +35,6 @@ const i32 kWrongTypeMessage = 516;  // message 25516
 const i32 kNotFoundMessage = 517;   // message 25517
 const i16 kMilesUnit = 5;
 const i16 kZoneColour = 15, kZoneLineStyle = 2, kZoneFill = 4;
-const i16 kShownAfterZone = 1000;
 
 struct Zone {
   i32 mapID, layerID;
@@ -245,7 +244,7 @@ i32 HandleNBH(const char* message) {
     snprintf(line, sizeof line, "%s\t%s\t%s", zone.idText, LayerIDToName(zone.layerID, layer),
              MapIDToName(zone.mapID, map));
     if (!show[0] || show[0] == 'Y') {
-      DrawSuspendCount = kShownAfterZone;
+      SuspendDrawingUntilShown();
       BringMainWindowToFront();
       ObjectRef made;
       i32 found = 0;

@@ -48,7 +48,7 @@ Point BoxCentre(Point* stored, double defaultH, double defaultV, Rect r) {
 HWND GetLegendBoxWindow() { return ShellLegendWindow(); }
 
 Rect GetLegendRect(Rect mapRect) {
-  Point centre = BoxCentre(&gSettings.LegendPosition, 0.4, 0.5, mapRect);
+  Point centre = BoxCentre(&EditSettings().LegendPosition, 0.4, 0.5, mapRect);
   i16 mode = gSettings.LegendMode;
   if (mode == kLegendFromPicture || mode == kLegendFromPartnerPicture) {
     char file[kResourceStringSize + 1];
@@ -64,12 +64,12 @@ Rect GetLegendRect(Rect mapRect) {
 }
 
 Rect GetScaleBarRect(Rect mapRect) {
-  Point centre = BoxCentre(&gSettings.ScaleBarPosition, 0.8, 0.7, mapRect);
+  Point centre = BoxCentre(&EditSettings().ScaleBarPosition, 0.8, 0.7, mapRect);
   return CentredBox(centre, BoxInches(3.0), BoxInches(0.25 * CountScaleBarRows()));
 }
 
 Rect GetTimeStampRect(Rect mapRect, i32 measureInBox) {
-  Point centre = BoxCentre(&gSettings.TimeStampPosition, 0.2, 0.7, mapRect);
+  Point centre = BoxCentre(&EditSettings().TimeStampPosition, 0.2, 0.7, mapRect);
   u32 now = 0;
   GetDateTime(&now);
   char lines[kTimeStampLineCount][kTimeStampLineSize];

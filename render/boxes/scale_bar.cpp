@@ -118,8 +118,8 @@ void DrawScaleBarRow(i16 unit, i32 upper, Rect box, i32 v) {
 }
 
 i32 DrawScaleBar(Rect mapRect, i32 printing) {
-  if (!gSettings.ScaleBarShown || DrawingBlocked) return 0;
-  if (DrawSuspendCount) return DrawSuspendCount;
+  if (!gSettings.ScaleBarShown || IsDrawingBlocked()) return 0;
+  if (GetDrawSuspendCount()) return GetDrawSuspendCount();
   Rect box = BoxDrawingRect(GetScaleBarRect(mapRect), printing);
   DrawBoxFrame(box, printing);
 

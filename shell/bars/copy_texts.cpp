@@ -8,6 +8,7 @@
 #include "exchange/export/export_object.h"
 #include "render/latlong_text.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/message_object.h"
 #include "shell/message_bar.h"
@@ -70,23 +71,23 @@ bool EnsureRoom(Handle text, i32 needed) {
 
 Handle BuildPopInfoText(i32 command) {
   switch (command) {
-    case 20001: return PointText(FocusPoint);
-    case 20101: {
+    case kCmdPointCopyCoordinates: return PointText(FocusPoint);
+    case kCmdScaleCopyScale: {
       char scale[128];
       GetInfoScaleText(scale, sizeof scale);
       return TextHandle(scale);
     }
-    case 20201: {
+    case kCmdReferenceCopyName: {
       char name[128];
       std::snprintf(name, sizeof name, "%s, %s", gSettings.ReferenceView.viewName, gSettings.ReferenceView.mapName);
       return TextHandle(name);
     }
-    case 20301: return PointText(gSettings.MarkedPoint);
-    case 20401: return TextHandle(LastMessage);
-    case 20402:
+    case kCmdMarkedPointCopyCoordinates: return PointText(gSettings.MarkedPoint);
+    case kCmdMessageCopyText: return TextHandle(LastMessage);
+    case kCmdMessageCopyObjectCoordinates:
       if (!IsMessageObjectLive()) return nullptr;
       return PopInfoCopyCoordinates(MessageObject.mapID, MessageObject.layerID, MessageObject.position);
-    case 20403: return ObjectRecordText();
+    case kCmdMessageCopyObjectRecord: return ObjectRecordText();
     default: return nullptr;
   }
 }

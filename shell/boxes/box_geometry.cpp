@@ -23,7 +23,7 @@ bool InsideScaleLimits(const LayerRecord& layer, i32 scale) {
 }  // namespace
 
 Rect GetRefViewRect(Rect mapRect) {
-  Point centre = BoxCentre(&gSettings.RefViewPosition, 0.8, 0.2, mapRect);
+  Point centre = BoxCentre(&EditSettings().RefViewPosition, 0.8, 0.2, mapRect);
   i32 side = IsPrinting ? BoxInches(1.6) : 150;
   Rect square;
   QDSetRect(&square, ClampCoordinate(centre.h - side / 2), ClampCoordinate(centre.v - side / 2),

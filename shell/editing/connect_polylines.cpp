@@ -99,8 +99,8 @@ void KeepUndo(KeptUndo* k) {
 void PutUndoBack(KeptUndo* k) {
   if (UndoList) DisposeHandle(UndoList);
   UndoList = k->list;
-  gSettings.UndoKind = k->kind;
-  gSettings.Undo = k->record;
+  EditSettings().UndoKind = k->kind;
+  EditSettings().Undo = k->record;
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ static void JoinSelectedPolylines() {
   // Undo brings back the two originals and leaves the join.
   i16 deletion = gSettings.UndoKind;
   SelectNewObject(a.ref.mapID, a.ref.layerID, position);
-  gSettings.UndoKind = deletion;
+  EditSettings().UndoKind = deletion;
   DisposeHandle(kept.list);
 }
 

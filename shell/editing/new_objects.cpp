@@ -35,9 +35,9 @@ void InitNewObjectParams(ObjectParams* p, i32 mapID, i32 layerID) {
 void SelectNewObject(i32 mapID, i32 layerID, i32 position) {
   i32 layer = LayerIDToIndex(layerID);
   if (layer >= 0) ShowLayerAlways(layer);
-  MakeObjectRef(&gSettings.Undo.ref, mapID, layerID, position);
-  gSettings.Undo.previousRef = gSettings.Undo.ref;
-  gSettings.UndoKind = kUndoNewObject;
+  MakeObjectRef(&EditSettings().Undo.ref, mapID, layerID, position);
+  EditSettings().Undo.previousRef = gSettings.Undo.ref;
+  EditSettings().UndoKind = kUndoNewObject;
   RemoveAllSelectedObjects();
   AddSelectedObject(mapID, layerID, position);
   InvalMapAndBoxes(kNewObjectInvalFlags);

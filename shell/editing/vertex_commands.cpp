@@ -97,14 +97,14 @@ i32 RingTwin(const VertexAt* v, i32 count, i32 index) {
 }
 
 void RecordUndoTarget(i16 kind) {
-  UndoRecord& u = gSettings.Undo;
+  UndoRecord& u = EditSettings().Undo;
   u.ref = SegmentTarget.ref;
   u.previousRef = SegmentTarget.ref;
   u.type = SegmentTarget.type;
   std::memcpy(u.cfcc, SegmentTarget.cfcc, 3);
   u.cfcc[3] = 0;
   u.rect = SegmentTarget.rect;
-  gSettings.UndoKind = kind;
+  EditSettings().UndoKind = kind;
 }
 
 void SelectTargetAgain() {
@@ -121,8 +121,8 @@ i32 MarkSegmentEndNode() {
   if (!err) err = FindFocusSegment(0, 0);
   if (err) return err;
   if (gSettings.MarkedPointShown) DrawMarkedPoint();  // XOR: erases it
-  gSettings.MarkedPoint = SegmentTarget.endNode;
-  gSettings.MarkedPointShown = 1;
+  EditSettings().MarkedPoint = SegmentTarget.endNode;
+  EditSettings().MarkedPointShown = 1;
   DrawMarkedPoint();
   SetMessageText(nullptr);
   return noErr;
@@ -149,10 +149,10 @@ i32 MoveVertexToMarkedPoint() {
   if (!err && twin >= 0) err = FSSetObjectSeg(f, v[twin].cursor, (u8)v[twin].rec.partStart, to.y, to.x);
   if (!err) {
     RecordUndoTarget(kUndoVertexMoved);
-    gSettings.Undo.vertexCursor = v[index].cursor;
-    gSettings.Undo.secondCursor = twin >= 0 ? v[twin].cursor : -1;
-    gSettings.Undo.x = v[index].rec.x;
-    gSettings.Undo.y = v[index].rec.y;
+    EditSettings().Undo.vertexCursor = v[index].cursor;
+    EditSettings().Undo.secondCursor = twin >= 0 ? v[twin].cursor : -1;
+    EditSettings().Undo.x = v[index].rec.x;
+    EditSettings().Undo.y = v[index].rec.y;
     err = RecomputeObjectWRect(r.mapID, r.layerID, r.position);
     SelectTargetAgain();
   }

@@ -89,10 +89,10 @@ void FillUndoRecord(const ObjectRef& now, const ObjectEditOpening& o, i32 dx, i3
   rec.graphics = o.graphics;
   if (gObjectEdit.type == kObjectText) snprintf(rec.text, sizeof rec.text, "%s", o.text);
   rec.secondCursor = -1;
-  gSettings.Undo = rec;
+  EditSettings().Undo = rec;
   snprintf(UndoSettingsFullNames.prefix, sizeof UndoSettingsFullNames.prefix, "%s", o.prefix);
   snprintf(UndoSettingsFullNames.name, sizeof UndoSettingsFullNames.name, "%s", o.name);
-  gSettings.UndoKind = isNew ? kUndoNewObject : kUndoObjectSettings;
+  EditSettings().UndoKind = isNew ? kUndoNewObject : kUndoObjectSettings;
 }
 
 // The new object becomes its layer's pattern for the next one.
@@ -152,8 +152,8 @@ i32 CreateEditedObject(ObjectEdit& e, const char* prefix, const char* name, i32 
   if (points) DisposeHandle(points);
   if (err) return err;
   MakeObjectRef(target, e.ref.mapID, e.ref.layerID, position);
-  gSettings.LastEditLayerID = e.ref.layerID;
-  gSettings.EditMapID = e.ref.mapID;
+  EditSettings().LastEditLayerID = e.ref.layerID;
+  EditSettings().EditMapID = e.ref.mapID;
   TakeLayerDefaults(e);
   return noErr;
 }

@@ -162,7 +162,7 @@ void LatLongGroupClick(HWND dialog, i16 item, i16 b, i16 r, WPoint* point, i32* 
     WPoint now = *point;
     if (*changed) ReadLatLongValue(dialog, b, &now);
     *point = now;
-    gSettings.LatLongFormat = (i16)(item - r);
+    EditSettings().LatLongFormat = (i16)(item - r);
     ShowLatLongFields(dialog, b, r);
     PutLatLongValue(dialog, b, now);
   }

@@ -195,7 +195,7 @@ void PlaceNewObject(i16 tool, Point pt, u32 time) {
     ObjectRef ref = {-1, -1, -1};
     if (RunObjectSettingsDialog(&ref, true, type, shape, points) == 1) {
       ShowObjectMessage(ref.mapID, ref.layerID, ref.position);
-      gSettings.CurrentTool = ToolArrow;
+      EditSettings().CurrentTool = ToolArrow;
       RedrawToolPalette();
     } else {
       SetMessageText("");

@@ -150,7 +150,7 @@ Rect TrackCornerDrag(const ReshapeStateRec& st) {
 }
 
 void RecordReshapeUndo(const ReshapeStateRec& st) {
-  UndoRecord& rec = gSettings.Undo;
+  UndoRecord& rec = EditSettings().Undo;
   std::memset(&rec, 0, sizeof rec);
   rec.ref = rec.previousRef = st.ref;
   rec.type = st.type;
@@ -160,7 +160,7 @@ void RecordReshapeUndo(const ReshapeStateRec& st) {
   rec.secondCursor = st.second.cursor;
   rec.x = st.vertexPoint.x;
   rec.y = st.vertexPoint.y;
-  gSettings.UndoKind = kUndoReshape;
+  EditSettings().UndoKind = kUndoReshape;
 }
 
 // The reshape of the one selected object by its handle.
@@ -243,7 +243,7 @@ void MoveSelection(Point pt, i32 x, i32 y) {
   gMove = MoveState{dx, dy, 0, editable};
   ForEachSelectedObject(MoveOneSelected, nullptr, 1);
   MySetHandleSize(UndoList, gMove.filled * kUndoEntrySize);
-  gSettings.UndoKind = kUndoDragMove;
+  EditSettings().UndoKind = kUndoDragMove;
 }
 
 }  // namespace

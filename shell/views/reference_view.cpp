@@ -74,7 +74,7 @@ Rect GetRefViewInnerRect(Rect mapRect, i32 offscreen) {
 }
 
 void DrawReferenceView(Rect mapRect, i32 drawFrame, i32 offscreen) {
-  if (!gSettings.RefViewShown || DrawingBlocked || DrawSuspendCount != 0) return;
+  if (!gSettings.RefViewShown || IsDrawingHeld()) return;
   Rect box = BoxDrawingRect(GetRefViewRect(mapRect), offscreen);
   DrawBoxFrame(box, offscreen);
   Rect inner = GetRefViewInnerRect(mapRect, offscreen);
@@ -108,18 +108,18 @@ void AutoSelectReferenceView() {
   ViewRecord reference = ReferenceRecord();
   if (!EqualViews(reference, ChosenReferenceView, 1) && ChosenReferenceView.bitmapMarker != kNoViewScale &&
       HasArea(ChosenReferenceView.rect) && HoldsCurrentView(ChosenReferenceView.rect, pixel)) {
-    ViewToSettings(ChosenReferenceView, &gSettings.ReferenceView);
+    ViewToSettings(ChosenReferenceView, &EditSettings().ReferenceView);
     reference = ChosenReferenceView;
   }
   if (reference.bitmapMarker != kNoViewScale && HoldsCurrentView(reference.rect, pixel)) return;
   BestView search = {CurrentView, false, kWorldSizeBound, {}};
   i32 status = ForEachView(TakeSmallestHolding, &search, 1, 0);
   if (status == 0 && search.found && search.bound < kWorldSizeBound)
-    ViewToSettings(search.best, &gSettings.ReferenceView);
+    ViewToSettings(search.best, &EditSettings().ReferenceView);
 }
 
 void ChooseReferenceView(const ViewRecord& view) {
-  ViewToSettings(view, &gSettings.ReferenceView);
+  ViewToSettings(view, &EditSettings().ReferenceView);
   ChosenReferenceView = view;
 }
 

@@ -203,8 +203,8 @@ i32 RenameMapInViews(const char* oldName, const char* newName) {
     status = gUnread.status;
     ReportReadFileContentsError("RenameMapInViews()", status, gUnread.volume, gUnread.folder, gUnread.name);
   }
-  RenameSettingsViewMap(&gSettings.EntryView, rename);
-  RenameSettingsViewMap(&gSettings.ReferenceView, rename);
+  RenameSettingsViewMap(&EditSettings().EntryView, rename);
+  RenameSettingsViewMap(&EditSettings().ReferenceView, rename);
   RenameChosenReferenceViewMap(oldName, newName);
   return status;
 }

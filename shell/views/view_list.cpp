@@ -52,10 +52,10 @@ i32 DeleteIfMissingFromList(const ViewRecord* disk, void*) {
   // A hidden box forgets the view too: showing it later asks for another.
   if (SameFile(gSettings.ReferenceView, *disk)) {
     if (gSettings.RefViewShown) {
-      ToggleBoxFlag(&gSettings.RefViewShown);
+      ToggleBoxFlag(&EditSettings().RefViewShown);
       UpdateBoxMenus();
     }
-    gSettings.ReferenceView.bitmapMarker = kNoViewScale;
+    EditSettings().ReferenceView.bitmapMarker = kNoViewScale;
   }
   if (EqualViews(ChosenReferenceView, *disk, 0)) ChosenReferenceView.bitmapMarker = kNoViewScale;
   return 0;
@@ -76,8 +76,8 @@ i32 OverwriteFromList(const ViewRecord* disk, void*) {
     ReportTechError("OverwriteFromList()", "WriteFileContents()", status);
     return status;
   }
-  RenameSettingsView(&gSettings.EntryView, *disk, kept);
-  RenameSettingsView(&gSettings.ReferenceView, *disk, kept);
+  RenameSettingsView(&EditSettings().EntryView, *disk, kept);
+  RenameSettingsView(&EditSettings().ReferenceView, *disk, kept);
   if (EqualViews(ChosenReferenceView, *disk, 0)) {
     memcpy(ChosenReferenceView.viewName, kept.viewName, sizeof kept.viewName);
     memcpy(ChosenReferenceView.mapName, kept.mapName, sizeof kept.mapName);

@@ -175,7 +175,7 @@ i32 AddCDMap(const char* path, const char* name, const char* code, i32* added, i
   MapRecord rec;
   memset(&rec, 0, sizeof rec);
   snprintf(rec.name, sizeof rec.name, "%s", name);
-  rec.mapID = gSettings.NextMapID++;
+  rec.mapID = EditSettings().NextMapID++;
   // The record keeps five code characters; a sixth from the index is dropped.
   snprintf(rec.code, sizeof rec.code, "%s", code);
   rec.inUse = 1;

@@ -79,7 +79,7 @@ i32 InsertGroup(const GroupRecord& rec, i32 index) {
 }
 
 i32 AddImmigrant(LayerRecord rec, const char* groupName, const GroupRecord* immigrantGroup) {
-  rec.layerID = gSettings.NextLayerID++;
+  rec.layerID = EditSettings().NextLayerID++;
   rec.alternateFont = kNoAlternateFont;
   rec.groupMark = 0;
   if (!groupName[0]) return InsertLayer(rec, LayerCount);

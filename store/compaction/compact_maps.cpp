@@ -113,7 +113,7 @@ i32 MayRewriteLayerFile(const LayerFileRecord& file) {
 
 void ForgetObjectPositions() {
   ClearAllObjectLists();
-  gSettings.DrawStopPoint = {-1, -1, -1};  // none: the stopped-at object may have moved
+  EditSettings().DrawStopPoint = {-1, -1, -1};  // none: the stopped-at object may have moved
   if (gHooks.forgetPositionLists) gHooks.forgetPositionLists();
 }
 

@@ -71,7 +71,7 @@ i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
 i32 DeleteSelectedObjects2() {
   EditRefused = 0;
   if (EmptyUndoList("DeleteSelectedObjects2()")) return kFailed;
-  gSettings.UndoKind = kUndoDeletion;
+  EditSettings().UndoKind = kUndoDeletion;
   Handle copy = SelectionList;
   if (copy && HandToHand(&copy) != 0) {
     ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);

@@ -349,7 +349,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   }
   StoreSetWatchCursor();
   if (EmptyUndoList("ModifySelectedObjects()")) return kFailed;
-  gSettings.UndoKind = UndoKindOf(command);
+  EditSettings().UndoKind = UndoKindOf(command);
   Handle copy = SelectionList;
   if (copy && HandToHand(&copy) != 0) {
     ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);

@@ -174,7 +174,7 @@ i32 UndoReshape() {
     if (err) return err;
     InvalidateObjectArea(r.mapID, r.layerID, r.position);
   }
-  gSettings.Undo = copy;
+  EditSettings().Undo = copy;
   return SelectAgain(r);
 }
 
@@ -229,14 +229,14 @@ i32 UndoSettingsInPlace() {
     full = old;
     return err;
   }
-  gSettings.Undo = copy;
+  EditSettings().Undo = copy;
   InvalidateObjectArea(r.mapID, r.layerID, r.position);
   return SelectAgain(r);
 }
 
 // Kind 14 after a re-creation: the new record goes and the old one comes back.
 i32 UndoSettingsRecreated() {
-  UndoRecord& rec = gSettings.Undo;
+  UndoRecord& rec = EditSettings().Undo;
   const ObjectRef now = rec.ref, old = rec.previousRef;
   i32 aliases = !(now.mapID == old.mapID && now.layerID == old.layerID);
   RenumberCollectedObject(now.mapID, now.layerID, now.position, old.mapID, old.layerID, old.position);
@@ -327,7 +327,7 @@ i32 Undo() {
   }
   RemoveAllSelectedObjects();
   i32 err = noErr;
-  UndoRecord& rec = gSettings.Undo;
+  UndoRecord& rec = EditSettings().Undo;
   BeginLayerFileBatch();
   switch (kind) {
     case kUndoDeletion:
@@ -374,7 +374,7 @@ i32 Undo() {
       if (!err) err = SetCornerEnds(r, 0);
       if (!err) {
         rec.ref = r;
-        gSettings.UndoKind = kUndoVertexDeleted;
+        EditSettings().UndoKind = kUndoVertexDeleted;
       }
       break;
     }
@@ -384,7 +384,7 @@ i32 Undo() {
       if (!err) err = SetCornerEnds(r, 1);
       if (!err) {
         rec.ref = r;
-        gSettings.UndoKind = kUndoVertexInserted;
+        EditSettings().UndoKind = kUndoVertexInserted;
       }
       break;
     }
@@ -399,7 +399,7 @@ i32 Undo() {
         err = kFailed;
         break;
       }
-      gSettings.UndoKind = kUndoDeletion;
+      EditSettings().UndoKind = kUndoDeletion;
       break;
     case kUndoSegmentAttributes: err = RestoreUndoAttributeList(); break;
     default: break;
@@ -449,7 +449,7 @@ i32 RestoreUndoAttributeList() {
     ObjectRef r = gSettings.Undo.ref;
     i32 err = SetObjectSegAttributes(&r, index, kept, &previous);
     if (err) return err;
-    gSettings.Undo.ref = r;
+    EditSettings().Undo.ref = r;
     previous.partStart = (i16)index;
     ((AttributeRecord*)*UndoAttributeList)[i] = previous;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
@@ -22,7 +23,6 @@
 #include "toolbox/files/whole_file.h"
 
 constexpr u32 kExtraMapsType = FourChars('X', 'T', 'R', 'A');
-constexpr i16 kFindNewMapDialog = 4900;
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAddFoundMapCaller = "AddFoundMap()";
 

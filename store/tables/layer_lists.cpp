@@ -111,7 +111,7 @@ i32 InitLayers() {
     if (rec->lockState == 2) rec->lockState = 3;
     rec->alternateFont = kNoAlternateFont;
     rec->workingFlag = 0;
-    rec->layerID = gSettings.NextLayerID++;
+    rec->layerID = EditSettings().NextLayerID++;
   }
   if (LayerNameToIndex(kTemporaryLayerName) < 0) {
     char name[32];
@@ -165,7 +165,7 @@ void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
   memset(rec, 0, sizeof *rec);
   strncpy(rec->name, name, kLayerNameField);
   rec->name[kLayerNameField] = 0;
-  rec->layerID = gSettings.NextLayerID++;
+  rec->layerID = EditSettings().NextLayerID++;
   rec->alternateFont = kNoAlternateFont;
   rec->showMode = 2;
   rec->lowScale = 500;

@@ -111,11 +111,11 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   if (own) {
     rec.mapID = -gSettings.NextMapID;
     gUserMapID = rec.mapID;
-    gSettings.EditMapID = rec.mapID;
+    EditSettings().EditMapID = rec.mapID;
   } else {
     rec.mapID = gSettings.NextMapID;
   }
-  gSettings.NextMapID++;
+  EditSettings().NextMapID++;
   if (AppendTableRecord(&MapList, MapCount, (i32)sizeof(MapRecord)) != 0) {
     ReportTechError("AddMap()", "MySetHandleSize()", -1);
     if (gUserMapID == rec.mapID) gUserMapID = 0;
@@ -407,15 +407,24 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
     ReportReadFileContentsError("WriteLayerFileImage()", status, file.volume, file.folder, name);
     return status;
   }
+  if (IsLayerFileBatchOpen()) {
+    // A batch writes the .LYR once, at its close; its first image only makes
+    // sure the file could be replaced then, so a file that cannot be written
+    // still stops the first object.
+    status = CheckFileReplaceable(file.volume, file.folder, name);
+    if (status != 0)
+      ReportTechError("WriteLayerFileImage()", "CheckFileReplaceable()", status);
+    else
+      NoteLayerFileImageProbed(file);
+    return status;
+  }
   LayerFileImage image;
   LayerFileImageFromDisk(disk, &image);
   image.bounds = file.bounds;
   image.objectCount = file.objectCount;
   LayerFileImageToDisk(image, disk);
-  status = RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
-                           "WriteLayerFileImage()");
-  if (status == 0) NoteLayerFileImageWritten(file);
-  return status;
+  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
+                         "WriteLayerFileImage()");
 }
 
 i32 DeleteMapFromMapList(Handle maps, i32 index) {
@@ -430,13 +439,13 @@ i32 DeleteMapFromMapList(Handle maps, i32 index) {
 
 static void ReleaseMapHoldings(MapRecord* map) {
   if (CompareCollated(gSettings.EntryView.mapName, map->name, -1, 0) == 0 && gSettings.EntryView.mapName[0])
-    MakeWorldSettingsView(&gSettings.EntryView);
+    MakeWorldSettingsView(&EditSettings().EntryView);
   if (gSettings.ReferenceView.mapName[0] && CompareCollated(gSettings.ReferenceView.mapName, map->name, -1, 0) == 0) {
     if (gSettings.RefViewShown) {
-      StoreToggleBoxFlag(&gSettings.RefViewShown);
+      StoreToggleBoxFlag(&EditSettings().RefViewShown);
       StoreUpdateBoxMenus();
     }
-    MakeEmptySettingsView(&gSettings.ReferenceView);
+    MakeEmptySettingsView(&EditSettings().ReferenceView);
   }
 }
 

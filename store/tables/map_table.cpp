@@ -59,7 +59,7 @@ void RecomputeNextMapID() {
     i32 absolute = abs(MapAt(i)->mapID);
     if (absolute + 1 > next) next = absolute + 1;
   }
-  gSettings.NextMapID = next;
+  EditSettings().NextMapID = next;
 }
 
 i32 MapNameToIndex(const char* name) {
@@ -252,7 +252,7 @@ i32 ChooseEditMap() {
     if (marked > 1) {
       i32 chosen = ChooseMapDialog(marked);
       if (chosen < 0) return -1;
-      gSettings.EditMapID = MapAt(chosen)->mapID;
+      EditSettings().EditMapID = MapAt(chosen)->mapID;
       return chosen;
     }
   }

@@ -2,7 +2,14 @@
 
 #include <cstring>
 
-alignas(8) SettingsBlock gSettings;
+namespace {
+// Aligned so that fields at aligned offsets are aligned in memory too.
+alignas(8) SettingsBlock gSettingsImage;
+}  // namespace
+
+const SettingsBlock& gSettings = gSettingsImage;
+
+SettingsBlock& EditSettings() { return gSettingsImage; }
 
 SettingsView* MakeEmptySettingsView(SettingsView* view) {
   memset(view, 0, sizeof(*view));

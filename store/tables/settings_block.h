@@ -4,8 +4,9 @@
 // width fields only, little-endian as the machine holds them, and checked
 // below so that both builds write the same 1213 bytes.
 //
-// The fields are read and written directly by the code that uses them;
-// the run-state fields are reset at every load (ResetSettingsRunState).
+// The fields are read through gSettings and written through EditSettings
+// by the code that uses them; the run-state fields are reset at every load
+// (ResetSettingsRunState).
 #pragma once
 #include <cstddef>
 
@@ -126,9 +127,11 @@ static_assert(offsetof(SettingsView, rect) == 74 && offsetof(SettingsView, volum
                   offsetof(SettingsView, dirRef) == 136,
               "view layout");
 
-// The one settings block of the run.
-// Aligned so that fields at aligned offsets are aligned in memory too.
-alignas(8) extern SettingsBlock gSettings;
+// The one settings block of the run, for reading. It is written only
+// through EditSettings, so a search for that one name finds every writer.
+extern const SettingsBlock& gSettings;
+// The settings block for writing.
+SettingsBlock& EditSettings();
 
 // Fills a view with zeros, ZeroWRect and marker -1 (no view); returns it.
 SettingsView* MakeEmptySettingsView(SettingsView* view);

@@ -39,10 +39,10 @@ i32 ReadSettingsFile(VolumeIndex volume, DirRef folder, i32* notRead, i32* usedD
   SettingsBlock image;
   i32 status = ReadFileContents(volume, folder, kSettingsFile, &image, kSettingsBlockSize, nullptr);
   if (status != 0) return status;
-  gSettings = image;
-  SanitizeSettingsTexts(&gSettings);
-  RepointView(&gSettings.EntryView);
-  RepointView(&gSettings.ReferenceView);
+  EditSettings() = image;
+  SanitizeSettingsTexts(&EditSettings());
+  RepointView(&EditSettings().EntryView);
+  RepointView(&EditSettings().ReferenceView);
   *notRead = 0;
   *usedDefaults = 0;
   return 0;
@@ -52,10 +52,10 @@ void LoadSettings() {
   i32 notRead = 1, usedDefaults = 1;
   ReadSettingsFile(CurrentUser.volume, CurrentUser.folder, &notRead, &usedDefaults);
   if (notRead && !IsSingleUserOrAdmin()) ReadSettingsFile(ProgramVolume(), ProgramFolder(), &notRead, &usedDefaults);
-  if (notRead) SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, UserAccess(), StoreInitialBackgroundState());
+  if (notRead) SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), UserAccess(), StoreInitialBackgroundState());
   SetUseAlertBox(1);
-  if (gSettings.LegendMode > 1) gSettings.LegendMode = 1;
+  if (gSettings.LegendMode > 1) EditSettings().LegendMode = 1;
   // Every distance the geometry measures is in the block's unit, from the
   // first one after start-up on.
   InstallDistanceUnit(&gSettings.DistanceUnit);
@@ -63,7 +63,7 @@ void LoadSettings() {
 
 i32 SaveSettings() {
   // The live alert flag is the toolbox's; the image carries its value.
-  gSettings.UseAlertBox = GetUseAlertBox();
+  EditSettings().UseAlertBox = GetUseAlertBox();
   // A partner's legend lasts only while the partner is there: the user's goes to the file.
   SettingsBlock image = gSettings;
   i32 legendShown = 0;

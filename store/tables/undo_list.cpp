@@ -42,5 +42,5 @@ i32 EmptyUndoList(const char* caller) {
 
 void SetUndoNothing() {
   if (UndoList) EmptyUndoList("SetUndoNothing()");
-  gSettings.UndoKind = kUndoNothing;
+  EditSettings().UndoKind = kUndoNothing;
 }

@@ -26,8 +26,8 @@ void KeepUserLegendSetting() {
 
 i32 RestoreUserLegendSetting() {
   if (!gKept.kept) return kFailed;
-  gSettings.LegendShown = gKept.shown;
-  gSettings.LegendMode = gKept.mode;
+  EditSettings().LegendShown = gKept.shown;
+  EditSettings().LegendMode = gKept.mode;
   gKept.kept = false;
   return 0;
 }

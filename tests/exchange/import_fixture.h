@@ -87,7 +87,7 @@ class ImportTest : public MapTreeTest {
 
   void UnlockLayers() {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
 
   // Every map file (.LYR, .SUM, .OBJ, .SM2) under the program folder with its bytes.

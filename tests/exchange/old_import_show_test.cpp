@@ -37,7 +37,7 @@ class OldImportShow : public ImportTest {
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
     FixedScale = kNoFixedScale;
-    gSettings.InBackground = 0;
+    EditSettings().InBackground = 0;
     ForgetPendingObjects();
     // A view of the Atlantic, far from the wells.
     far_ = MakeWRect(140000000, 120000000, 140400000, 120300000);

@@ -44,7 +44,7 @@ TEST(CriteriaRules, SearchIsEnabledByTextLayersAndMaps) {
 class CriteriaReference : public SearchTest {};
 
 TEST_F(CriteriaReference, UnusableReferencesAreRefusedWithTheirMessage) {
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionWithin, kReferenceMarkedPoint), kNoMarkedPointMessage);
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionInside, kReferenceSelection), kNoSelectionMessage);
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionOutside, kReferenceCollection), kNoCollectionMessage);
@@ -53,11 +53,11 @@ TEST_F(CriteriaReference, UnusableReferencesAreRefusedWithTheirMessage) {
   ObjectRef r = Make(alpha_, roads_, "", "Elm");
   AddSelectedObject(r.mapID, r.layerID, r.position);
   AddCollectedObject(r.mapID, r.layerID, r.position, "Elm", 0);
-  gSettings.MarkedPointShown = 1;
+  EditSettings().MarkedPointShown = 1;
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionWithin, kReferenceMarkedPoint), 0);
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionInside, kReferenceSelection), 0);
   EXPECT_EQ(CriteriaReferenceRefusal(kCriterionOutside, kReferenceCollection), 0);
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
 }
 
 TEST_F(CriteriaReference, MapsPassByTheMapsChoice) {

@@ -30,14 +30,14 @@ class ShowObjects : public SearchTest {
     CurrentView = view_;
     FixedScale = kNoFixedScale;
     FocusPoint = WPoint{kX0 + 1, kY0 + 1};
-    gSettings.InBackground = 0;
+    EditSettings().InBackground = 0;
     near_ = Make(alpha_, roads_, "", "Main St", kObjectPoint, kX0 + 100000, kY0 + 100000, 0);
     far_ = Make(alpha_, roads_, "", "Far Rd", kObjectPoint, kX0 + 5000000, kY0 + 2000000, 0);
     other_ = Make(beta_, places_, "", "Park", kObjectRect, kX0 + 200000, kY0 + 50000, 20000);
   }
   void TearDown() override {
     ResolveAliasesOnShow = 0;
-    gSettings.InBackground = 0;
+    EditSettings().InBackground = 0;
     gStoreHooks.getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
@@ -101,11 +101,11 @@ TEST_F(ShowObjects, SeveralObjectsWiderThanTheViewAreFitted) {
 TEST_F(ShowObjects, NothingHappensWhileTheProgramIsInactive) {
   AlertScript script;
   Queue({near_, other_}, kSelectReplace, kZoomShow);
-  gSettings.InBackground = 1;
+  EditSettings().InBackground = 1;
   EXPECT_EQ(ShowPendingObjects(), 0);
   EXPECT_EQ(CountPendingObjects(), 2) << "the queue waits";
   EXPECT_EQ(CountSelectedObjects(), 0);
-  gSettings.InBackground = 0;
+  EditSettings().InBackground = 0;
   EXPECT_EQ(ShowPendingObjects(), 0);
   EXPECT_EQ(CountSelectedObjects(), 2);
 }

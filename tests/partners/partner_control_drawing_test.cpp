@@ -68,8 +68,7 @@ class PartnerControlDrawing : public PartnerMapTest {
     gStoreHooks.getMapScale = &Scale;
     SetWRect(&CurrentView, kViewLeft, kViewBottom, kViewLeft + kWidth * 1000, kViewBottom + kHeight * 1000);
     FixedScale = kNoFixedScale;
-    DrawingBlocked = 0;
-    DrawSuspendCount = 0;
+    ResetDrawHold();
   }
   void TearDown() override {
     ClearAllLayerFileControls();

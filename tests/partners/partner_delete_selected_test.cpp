@@ -67,7 +67,7 @@ TEST_F(DeleteSelection, EachRefusalShowsItsMessageAndDeletesNothing) {
        "The selected objects could not be deleted because their map is locked."},
       {"indexed map", [this] { harbor_->indexed = 1; },
        "The selected objects could not be deleted because their map is an indexed map or CDMap."},
-      {"browse-only user", [] { gSettings.EditPermission = 0; },
+      {"browse-only user", [] { EditSettings().EditPermission = 0; },
        "One or more of the selected objects could not be deleted because you do not have edit-level permission."},
       {"two maps", [this] { Select("33B2C8A1000A0009"); }, "You can only delete objects from one map at a time."},
   };

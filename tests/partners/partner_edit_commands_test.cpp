@@ -67,7 +67,7 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
     const char* rung;
     std::function<void()> set;
   } rungs[] = {
-      {"browse-only user", [] { gSettings.EditPermission = 0; }},
+      {"browse-only user", [] { EditSettings().EditPermission = 0; }},
       {"locked map", [this] { harbor_->locked = 1; }},
       {"indexed map", [this] { harbor_->indexed = 1; }},
       {"another partner's map that says no",
@@ -79,7 +79,7 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
        [this] {
          strcpy(harbor_->code, "PRTC");
          AddPartner("ELSE", "PRTC");
-         gSettings.EditPermission = 0;
+         EditSettings().EditPermission = 0;
        }},
   };
   for (const auto& rung : rungs) {
@@ -132,7 +132,7 @@ TEST_F(PartnerEdits, OnlyTheProgramsLockedLayerHoldsRenamesAndNoLockHoldsDeletio
 TEST_F(PartnerEdits, TheSendersOwnMapTakesItsEditsWithoutTheUsersRights) {
   strcpy(harbor_->code, "PRTC");
   AddPartner("PART", "PRTC");
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|NAME=Yard"), "none");
   EXPECT_EQ(FullName(kLot), "Yard");
   EXPECT_EQ(Ask("DELO", std::string("LST2=") + kLot + "^tRoads^tHarbor"), "none");

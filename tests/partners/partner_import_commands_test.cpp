@@ -25,11 +25,11 @@ class PartnerImports : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     savedUserFolder_ = CurrentUser.mapFolder;
   }
   void TearDown() override {
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     CurrentUser.mapFolder = savedUserFolder_;
     PartnerMapTest::TearDown();
   }
@@ -52,7 +52,7 @@ TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
   std::string id = reply.substr(reply.find("IDS |") + 5, 16);
   EXPECT_EQ(reply, Reply("OBID", "IDS |" + id + "^r|LST2|" + id + "\tWells\tHarbor^r^n")) << "new objects get new IDs";
   EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Harbor"));
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
 
   EXPECT_EQ(LayerAt(LayerNameToIndex("Wells"))->lockState, 3) << "the layer made is the partner's, locked";
   WriteText("well.txt", FileText(kWellText));
@@ -60,7 +60,7 @@ TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
   id = reply.substr(reply.find("IDS |") + 5, 16);
   EXPECT_EQ(reply, Reply("OBID", "IDS |" + id + "^r|LST2|" + id + "\tWells\tInland^r^n")) << ImportShown(script);
   EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Inland"));
-  EXPECT_EQ(DrawSuspendCount, 1000) << "shown once the program is active";
+  EXPECT_EQ(GetDrawSuspendCount(), 1000) << "shown once the program is active";
 }
 
 TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
@@ -143,7 +143,7 @@ TEST_F(PartnerImports, AnyImportFileAnswersItsStatus) {
       << "the pass file would overwrite the import file";
   EXPECT_EQ(ReadText(In("well.OUT")), kWellQIE);
 
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   WriteText("other.QIE", std::string(kWellQIE).replace(std::string(kWellQIE).find("00B1"), 4, "00B2"));
   EXPECT_EQ(Ask("IMP2", "FILE=" + In("other.QIE") + "|FRWD=n", 2000), Reply("IMP!", "STAT|E"));
   EXPECT_EQ(Find("33B2C8A1000A00B2").mapID, -1);

@@ -95,7 +95,7 @@ TEST_F(PartnerLayers, OwnerAndLockKeywordsMoveTheLayerBetweenProgramAndPartner) 
     EXPECT_EQ(Ask("SLAT", std::string("NAME=Roads|ATBS=") + c.attributes), "none");
     EXPECT_EQ(roads->lockState, c.after) << c.before << " " << c.attributes;
   }
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   roads->lockState = 1;
   EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDNO"), "none");
   EXPECT_EQ(roads->lockState, 1) << "a browse-only user";
@@ -108,7 +108,7 @@ TEST_F(PartnerLayers, MakingAnOverlayNeverTakesTheProgramsLayer) {
     EXPECT_EQ(Ask("MKOV", "NAME=Roads"), OVL("N", roads->layerID));
     EXPECT_EQ(roads->lockState, lock);
   }
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   EXPECT_EQ(Ask("MKOV", "NAME=Routes"), OVL("N", -1)) << "a browse-only user";
   EXPECT_EQ(Layer("Routes"), nullptr);
 }

@@ -84,8 +84,8 @@ class PartnerLegend : public PartnerMapTest {
     DropLegendList();
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = 2;
     Write("part.bmp", SmallBitmap());
-    gSettings.LegendShown = 1;
-    gSettings.LegendMode = kLegendFromLayers;
+    EditSettings().LegendShown = 1;
+    EditSettings().LegendMode = kLegendFromLayers;
   }
   void TearDown() override {
     ForgetUserLegendSetting();
@@ -158,11 +158,11 @@ TEST(LegendLine, AnRGBCodeOfFourteenCharactersGivesThatColour) {
 }
 
 TEST_F(PartnerLegend, RequestsTakeOverTheBoxAndHandItBack) {
-  gSettings.LegendShown = 0;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 0;
+  EditSettings().LegendMode = kLegendFromPicture;
   EXPECT_EQ(Lgnd(""), "0/0") << "nothing kept: no change";
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromLayers;
   struct {
     std::string keys;
     const char* after;
@@ -185,7 +185,7 @@ TEST_F(PartnerLegend, RowsFollowedByTheShownLayersButThoseLeftOut) {
   EXPECT_EQ(RowNames(), expected);
 
   EXPECT_EQ(Lgnd(""), "1/1");
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendMode = kLegendFromPicture;
   EXPECT_EQ(Lgnd("LIST=Parks"), "1/3");
   EXPECT_EQ(RowNames(), std::vector<std::string>{"Parks"}) << "the user's picture legend adds no layers";
 }
@@ -240,7 +240,7 @@ class PartnerLegendDrawing : public PartnerLegend {
       layer->defaultGraphics.v[kGraphicsFill] = 1;
       layer->defaultGraphics.v[kGraphicsLineStyle] = 1;
     }
-    QDSetPt(&gSettings.LegendPosition, -32000, -32000);
+    QDSetPt(&EditSettings().LegendPosition, -32000, -32000);
   }
 
   // The Legend box as its window shows it.

@@ -189,7 +189,7 @@ TEST_F(PartnerMaps, NoPartnerTakesOverAnotherPartnersMap) {
 
 TEST_F(PartnerMaps, DefaultMapFollowsTheUsersRights) {
   std::string coast = MakeMapFolder("Coast"), shore = MakeMapFolder("Shore"), bay = MakeMapFolder("Bay", "OTHR");
-  gSettings.EditMapID = -1;
+  EditSettings().EditMapID = -1;
   CurrentUser.header.access = 1;
   Request("MAP ", "PSIG=PRTC|PATH=" + coast + "|OPTN=DEFAULTMAP");
   EXPECT_EQ(gSettings.EditMapID, -1) << "a browse-only user";
@@ -336,13 +336,13 @@ TEST_F(PartnerMaps, TrainingRefusesLockedIndexedAndPartnerMapsAndBrowsingUsers) 
   };
   for (const auto& c : cases) {
     AlertScript script;
-    gSettings.EditPermission = c.editPermission;
+    EditSettings().EditPermission = c.editPermission;
     Request("TRNG", "PATH=" + c.path);
     EXPECT_EQ(TrainingMode, 0) << c.path;
     EXPECT_EQ(Names(), names) << c.path;
     EXPECT_EQ(script.boxes.size(), c.reported ? 1u : 0u) << c.path;
   }
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   // A folder listed as a CD map.
   Request("MAP ", "PSIG=PRTC|PATH=" + coast + "|OPTN=OWNEDNO");
   Map("Coast")->indexed = 1;

@@ -75,8 +75,8 @@ class PartnerMapTest : public PartnerHostTest {
     InitBufferedFileCache();
     DisposeMapTables();
     DisposeLayerTables();
-    SetSettingsDefaults(&gSettings);
-    ResetSettingsRunState(&gSettings, 2, 0);
+    SetSettingsDefaults(&EditSettings());
+    ResetSettingsRunState(&EditSettings(), 2, 0);
   }
   // The partner list holds the partner with the signature and class.
   static void AddPartner(const char* sign, const char* psig) {
@@ -97,7 +97,7 @@ class PartnerMapTest : public PartnerHostTest {
   }
   static void UnlockLayers() {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
 
   void Write(const std::string& name, const std::vector<uint8_t>& data) const {

@@ -27,7 +27,7 @@ class PartnerSearch : public PartnerMapTest {
   void TearDown() override {
     InstallCollectionDialogProc(nullptr);
     PendingExternalSearch = {};
-    gSettings.InBackground = 0;
+    EditSettings().InBackground = 0;
     PartnerMapTest::TearDown();
   }
 };
@@ -48,13 +48,13 @@ TEST_F(PartnerSearch, FindsByThePartnersCriteriaAndLeavesTheUsersCollection) {
 }
 
 TEST_F(PartnerSearch, ShowInCollectionWaitsForTheProgramToBeActive) {
-  gSettings.InBackground = 1;
+  EditSettings().InBackground = 1;
   EXPECT_EQ(Ask("SRCH", "FUNC=NAMESTARTS|NAME=Main|LYRS=|MAPS=SEARCHALLMAPS|OPTN=SHOWINCOLLECTION"), "none");
   EXPECT_EQ(PendingExternalSearch.pending, 1);
   EXPECT_EQ(CountCollectedObjects(), 0);
   RunPendingExternalSearch();
   EXPECT_EQ(sDialogs, 0) << "still in the background";
-  gSettings.InBackground = 0;
+  EditSettings().InBackground = 0;
   RunPendingExternalSearch();
   EXPECT_EQ(PendingExternalSearch.pending, 0);
   EXPECT_EQ(CountCollectedObjects(), 1);

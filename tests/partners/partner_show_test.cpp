@@ -29,7 +29,7 @@ class PartnerShow : public PartnerMapTest {
     sWriteList = 0;
     ShowSettings settings = {&sCutoff, &sFromMemory, &sWriteList};
     InstallShowSettings(&settings);
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     SetViewWRect(WRect{57000000, 127000000, 58000000, 128000000}, 1, 1, 0);
   }
   void TearDown() override {

@@ -34,7 +34,7 @@ class PartnerViewCommands : public PartnerHostTest {
     SetWRect(&start, 100000000, 120000000, 110000000, 130000000);  // 80..70 W, 30..40 N
     SetViewWRect(start, 1, 1, 0);
     SetWPoint(&FocusPoint, 105000000, 125000000);
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     sRedraws = 0;
     ViewShellHooks hooks = {};
     hooks.invalMapAndBoxes = [](i32) { sRedraws++; };
@@ -42,7 +42,7 @@ class PartnerViewCommands : public PartnerHostTest {
   }
   void TearDown() override {
     InstallViewShellHooks(nullptr);
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     partner_.reset();
     PartnerHostTest::TearDown();
   }
@@ -153,21 +153,21 @@ TEST_F(PartnerViewCommands, DrawingHoldsCountAndRedrawOnceAtTheEnd) {
   EXPECT_EQ(Ask("DRW-"), "none");
   EXPECT_EQ(Ask("DRW-"), "none");
   EXPECT_EQ(Ask("DRW+"), "none");
-  EXPECT_EQ(DrawSuspendCount, 1);
+  EXPECT_EQ(GetDrawSuspendCount(), 1);
   EXPECT_EQ(sRedraws, 0) << "still held";
   EXPECT_EQ(Ask("DRW+"), "none");
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_EQ(sRedraws, 1);
   EXPECT_EQ(Ask("DRW+"), "none");
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_EQ(sRedraws, 1) << "a third DRW+ does nothing";
 
-  DrawSuspendCount = 1000;  // left by a partner import
+  SuspendDrawingUntilShown();  // left by a partner import
   EXPECT_EQ(Ask("DRW+"), "none");
-  EXPECT_EQ(DrawSuspendCount, 999);
-  DrawSuspendCount = 32767;
+  EXPECT_EQ(GetDrawSuspendCount(), 999);
+  for (i32 i = 0; i < 32767; ++i) SuspendDrawing();
   EXPECT_EQ(Ask("DRW-"), "none");
-  EXPECT_EQ(DrawSuspendCount, 32767) << "the counter never wraps round to allow drawing";
+  EXPECT_EQ(GetDrawSuspendCount(), 32767) << "the counter never wraps round to allow drawing";
 }
 
 TEST_F(PartnerViewCommands, AlertsShowTheTextByIconAndForwardFindsClassOrTitle) {

@@ -17,11 +17,11 @@ class PartnerZones : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     SetDistanceUnit(5);
   }
   void TearDown() override {
-    DrawSuspendCount = 0;
+    ResetDrawSuspension();
     SetDistanceUnit(5);
     PartnerMapTest::TearDown();
   }
@@ -54,7 +54,7 @@ TEST_F(PartnerZones, ACircleOfTheRadiusInMilesAroundAPoint) {
   WRect zone = RectOf(id);
   EXPECT_NEAR(zone.xMin, mile.xMin, 2);
   EXPECT_NEAR(zone.yMax, mile.yMax, 2);
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
 
   CloseBufferedFiles();
   auto before = MapFiles();
@@ -64,7 +64,7 @@ TEST_F(PartnerZones, ACircleOfTheRadiusInMilesAroundAPoint) {
 
   EXPECT_EQ(Zone(std::string(kStation) + "|LYR2=Sites|MAP2=Harbor|NAME=Near|RAD_=2|ID2_=" + id), line);
   EXPECT_GT(RectOf(id).xMax - RectOf(id).xMin, zone.xMax - zone.xMin) << "remade larger under its ID";
-  EXPECT_EQ(DrawSuspendCount, 1000) << "SHOW defaults to Y";
+  EXPECT_EQ(GetDrawSuspendCount(), 1000) << "SHOW defaults to Y";
 }
 
 TEST_F(PartnerZones, AnEnvelopeAroundAPolylineAndNoneForOtherTypes) {

@@ -103,25 +103,25 @@ class Boxes : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     saved_ = gSettings;
-    gSettings.DistanceUnit = kUnitMiles;
-    gSettings.ScaleBarShown = 1;
-    gSettings.LegendShown = 1;
-    gSettings.TimeStampShown = 1;
-    QDSetPt(&gSettings.ScaleBarPosition, -32000, -32000);
-    QDSetPt(&gSettings.LegendPosition, -32000, -32000);
-    QDSetPt(&gSettings.TimeStampPosition, -32000, -32000);
+    EditSettings().DistanceUnit = kUnitMiles;
+    EditSettings().ScaleBarShown = 1;
+    EditSettings().LegendShown = 1;
+    EditSettings().TimeStampShown = 1;
+    QDSetPt(&EditSettings().ScaleBarPosition, -32000, -32000);
+    QDSetPt(&EditSettings().LegendPosition, -32000, -32000);
+    QDSetPt(&EditSettings().TimeStampPosition, -32000, -32000);
     FixedScale = 24000;
   }
   void TearDown() override {
-    gSettings = saved_;
+    EditSettings() = saved_;
     FixedScale = kNoFixedScale;
     DrawingTest::TearDown();
   }
   void SetParts(i32 english, i32 metric, i32 inch, i32 cm) {
-    gSettings.ScaleBarParts[0] = english;
-    gSettings.ScaleBarParts[1] = metric;
-    gSettings.ScaleBarParts[2] = inch;
-    gSettings.ScaleBarParts[3] = cm;
+    EditSettings().ScaleBarParts[0] = english;
+    EditSettings().ScaleBarParts[1] = metric;
+    EditSettings().ScaleBarParts[2] = inch;
+    EditSettings().ScaleBarParts[3] = cm;
   }
   // Layers A (line sample, red), B (kept out of the legend, blue), C (area sample, black).
   void MakeLegendLayers() {
@@ -168,7 +168,7 @@ TEST_F(Boxes, BoxSizesFollowWhatTheyShow) {
   EXPECT_EQ(gSettings.ScaleBarPosition.v, 22399);
 
   MakeLegendLayers();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   EXPECT_EQ(CountLegendRows(), 2);
   r = GetLegendRect(map);
   EXPECT_EQ(r.right - r.left, 2 * kDPI + 6);
@@ -179,7 +179,7 @@ TEST_F(Boxes, BoxSizesFollowWhatTheyShow) {
 
 TEST_F(Boxes, LegendRowsLeaveOutLayersKeptOutOfTheLegend) {
   MakeLegendLayers();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   i32 count = 0;
   Handle rows = CollectLegendRows(&count);
   ASSERT_NE(rows, nullptr);
@@ -194,7 +194,7 @@ TEST_F(Boxes, LegendRowsLeaveOutLayersKeptOutOfTheLegend) {
   EXPECT_EQ(CountLegendRows(), 1);
 
   // Mode 3: the partner's list, whatever is shown.
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   LegendLayerList = MyNewHandle(3 * (i32)sizeof(LayerRecord));
   LayerRecord* list = reinterpret_cast<LayerRecord*>(*LegendLayerList);
   list[0] = *LayerAt(LayerNameToIndex("C"));
@@ -219,8 +219,8 @@ TEST_F(Boxes, TimeStampLinesFollowTheSettings) {
   local.tm_isdst = -1;
   u32 when = 0;
   ASSERT_EQ(LocalToProgramTime(&local, &when), 0);
-  std::strcpy(gSettings.CustomDateText, "Survey day");
-  std::strcpy(gSettings.CustomTimeText, "noon-ish");
+  std::strcpy(EditSettings().CustomDateText, "Survey day");
+  std::strcpy(EditSettings().CustomTimeText, "noon-ish");
   const struct {
     i16 date, time;
     const char* comment;
@@ -233,9 +233,9 @@ TEST_F(Boxes, TimeStampLinesFollowTheSettings) {
       {0, 0, "", ""},
   };
   for (const auto& c : cases) {
-    gSettings.DateLineKind = c.date;
-    gSettings.TimeLineKind = c.time;
-    std::strcpy(gSettings.TimeStampComment, c.comment);
+    EditSettings().DateLineKind = c.date;
+    EditSettings().TimeLineKind = c.time;
+    std::strcpy(EditSettings().TimeStampComment, c.comment);
     char lines[kTimeStampLineCount][kTimeStampLineSize];
     i32 n = TimeStampLines(when, lines);
     std::string joined;
@@ -243,9 +243,9 @@ TEST_F(Boxes, TimeStampLinesFollowTheSettings) {
     EXPECT_EQ(joined, c.lines);
   }
   // The box is 0.2 inch high per line, at least one.
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
-  std::strcpy(gSettings.TimeStampComment, "Draft");
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
+  std::strcpy(EditSettings().TimeStampComment, "Draft");
   DrawingCanvas canvas(10, 10);
   Rect map;
   QDSetRect(&map, 0, 0, 800, 600);
@@ -297,9 +297,9 @@ TEST_F(Boxes, ScaleBarDrawsItsTicksAlongTheBaseline) {
 
   // Drawing held: nothing, and the suspend count comes back.
   canvas.Clear(RGB(255, 255, 255));
-  DrawSuspendCount = 3;
+  for (i32 i = 0; i < 3; ++i) SuspendDrawing();
   EXPECT_EQ(DrawScaleBar(map, 0), 3);
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   EXPECT_EQ(canvas.CountDrawn(), 0);
 }
 
@@ -328,7 +328,7 @@ TEST_F(Boxes, ScaleBarWithBothLinesAndBothTextsStacksThemInThreeRows) {
 
 TEST_F(Boxes, LegendShowsASampleForEachLayerInItsColour) {
   MakeLegendLayers();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   DrawingCanvas canvas(300, 200);
   Rect map;
   QDSetRect(&map, 0, 0, 300, 200);
@@ -353,7 +353,7 @@ TEST_F(Boxes, LegendShowsASampleForEachLayerInItsColour) {
 }
 
 TEST_F(Boxes, LegendPictureThatIsMissingShowsThePatternFill) {
-  gSettings.LegendMode = kLegendFromPartnerPicture;
+  EditSettings().LegendMode = kLegendFromPartnerPicture;
   DrawingCanvas canvas(300, 200);
   Rect map;
   QDSetRect(&map, 0, 0, 300, 200);
@@ -365,9 +365,9 @@ TEST_F(Boxes, LegendPictureThatIsMissingShowsThePatternFill) {
 }
 
 TEST_F(Boxes, TimeStampDrawsOneLineBandPerLine) {
-  gSettings.DateLineKind = 0;
-  gSettings.TimeLineKind = 0;
-  std::strcpy(gSettings.TimeStampComment, "Draft copy");
+  EditSettings().DateLineKind = 0;
+  EditSettings().TimeLineKind = 0;
+  std::strcpy(EditSettings().TimeStampComment, "Draft copy");
   DrawingCanvas canvas(300, 100);
   Rect map;
   QDSetRect(&map, 0, 0, 300, 100);
@@ -379,7 +379,7 @@ TEST_F(Boxes, TimeStampDrawsOneLineBandPerLine) {
   EXPECT_GT(CountDrawnIn(canvas, 4, 4, w - 4, h - 4), 0);
   EXPECT_EQ(CountDrawnIn(canvas, w + 1, 0, 300, 100), 0);
 
-  gSettings.TimeStampShown = 0;
+  EditSettings().TimeStampShown = 0;
   canvas.Clear(RGB(255, 255, 255));
   PaintFloatingBox(canvas.dc(), kTimeStampBox, map);
   EXPECT_EQ(canvas.CountDrawn(), 0);

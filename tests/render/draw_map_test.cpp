@@ -96,7 +96,7 @@ TEST_F(MapDrawing, ShapesCrossingTheImageEdgesAreClippedToIt) {
 TEST_F(MapDrawing, BackgroundColourIsPaintedAndObjectsOfThatColourMoveToTheNext) {
   MakeMap({{"Shapes"}});
   AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kBlue, 1, 1, 1));
-  gSettings.backgroundColour = 4;  // blue
+  EditSettings().backgroundColour = 4;  // blue
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas), kMapDrawn);
   EXPECT_EQ(canvas.At(300, 250), RGB(0, 0, 255));
@@ -108,7 +108,7 @@ TEST_F(MapDrawing, BackgroundColourIsPaintedAndObjectsOfThatColourMoveToTheNext)
 TEST_F(MapDrawing, PrintModeTakesWhiteBackgroundAndAllBlackLines) {
   MakeMap({{"Shapes"}});
   AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed));
-  gSettings.backgroundColour = 2;  // black
+  EditSettings().backgroundColour = 2;  // black
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas, Flags({kDrawVector, kDrawNotHatched, kDrawAllBlack})), kMapDrawn);
   EXPECT_TRUE(canvas.IsWhite(300, 250));  // not painted black
@@ -201,16 +201,16 @@ TEST_F(MapDrawing, HeldOrCancelledDrawingReportsNotDrawn) {
   AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed, 1, 1, 1));
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   EXPECT_EQ(DrawMap(nullptr, DrawingTestState::mapRect, CurrentView, Flags()), kMapNotDrawn);
-  DrawingBlocked = 1;
+  SetDrawingBlocked(1);
   EXPECT_EQ(Draw(canvas), kMapNotDrawn);
-  DrawingBlocked = 0;
-  DrawSuspendCount = 2;
+  SetDrawingBlocked(0);
+  for (i32 i = 0; i < 2; ++i) SuspendDrawing();
   EXPECT_EQ(Draw(canvas), kMapNotDrawn);
   EXPECT_EQ(canvas.CountDrawn(), 0);
   // A partner import's suspension ends at the next drawing while the program is active.
-  DrawSuspendCount = kImportSuspendCount;
+  SuspendDrawingUntilShown();
   EXPECT_EQ(Draw(canvas), kMapDrawn);
-  EXPECT_EQ(DrawSuspendCount, 0);
+  EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_TRUE(IsColour(canvas.At(100, 100), kRed));
 
   // Esc waiting before the first object: nothing drawn, stop point (0, 0, 0).

@@ -93,8 +93,7 @@ class DrawingTest : public MapTreeTest {
     DrawingTestState::InstallCanvasView();
     FixedScale = kNoFixedScale;
     ExtendMapWarned = 1;
-    DrawingBlocked = 0;
-    DrawSuspendCount = 0;
+    ResetDrawHold();
     ResetAbortPollThrottle();
     DrainKeys();
   }

@@ -39,9 +39,9 @@ class GridDrawing : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     MakeMap({{"Shapes"}});
-    gSettings.GridShown = 1;
-    gSettings.gridBelow = 1;
-    gSettings.gridIntermediate = 0;
+    EditSettings().GridShown = 1;
+    EditSettings().gridBelow = 1;
+    EditSettings().gridIntermediate = 0;
     SetLatLongFormat(kLatLongDecimal);
   }
   void TearDown() override {
@@ -72,7 +72,7 @@ TEST_F(GridDrawing, MeridiansAndParallelsFallOnTheSpacingWithLabels) {
 }
 
 TEST_F(GridDrawing, IntermediateLinesDivideEachInterval) {
-  gSettings.gridIntermediate = 1;  // 0.1-degree rows divide by 5: every 0.02 degree
+  EditSettings().gridIntermediate = 1;  // 0.1-degree rows divide by 5: every 0.02 degree
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas), kMapDrawn);
   for (int h : {120, 140, 160, 180}) EXPECT_TRUE(Minor(canvas.At(h, 50))) << h;

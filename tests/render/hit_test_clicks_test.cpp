@@ -122,7 +122,7 @@ TEST_F(HitTestClicks, SelectedObjectWinsOverAnyOtherUnderTheClick) {
 }
 
 TEST_F(HitTestClicks, DragTestAsksEditPermission) {
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   LayerRec("Areas")->lockState = 0;
   ASSERT_EQ(AddSelectedObject(map_, Layer("Areas"), solid_), 1);
   Hit free = Click(40, 40, 2, 1);

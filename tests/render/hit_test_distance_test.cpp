@@ -46,7 +46,7 @@ class DistanceSelection : public HitTestFixture {
 
 TEST_F(DistanceSelection, WithinAndNotWithinEachReferenceKind) {
   FocusPoint = WPoint{WX(100), WY(150)};
-  gSettings.MarkedPoint = WPoint{WX(300), WY(150)};
+  EditSettings().MarkedPoint = WPoint{WX(300), WY(150)};
   EXPECT_EQ(Run(4, 1), (std::vector<i32>{P(100), P(110)}));
   EXPECT_EQ(Run(4, 2), (std::vector<i32>{P(290), P(300)}));
 

@@ -11,7 +11,7 @@ class EditPermissionCheck : public HitTestFixture {
   void SetUp() override {
     HitTestFixture::SetUp();
     MakeHitMap({{"Roads", 0}});
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     LayerRec("Roads")->lockState = 0;
   }
   MapRecord* Map() { return MapAt(MapIDToIndex(map_)); }
@@ -39,7 +39,7 @@ TEST_F(EditPermissionCheck, RefusalsInOrderOfPrecedence) {
     LayerRec("Roads")->lockState = c.layerLock;
     Map()->indexed = c.indexed;
     Map()->locked = c.mapLocked;
-    gSettings.EditPermission = c.permission;
+    EditSettings().EditPermission = c.permission;
     AlertScript quiet;
     EXPECT_EQ(CanEditLayer(map_, Layer("Roads"), 0), c.message ? 0 : 1);
     EXPECT_TRUE(quiet.boxes.empty());

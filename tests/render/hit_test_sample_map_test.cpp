@@ -32,7 +32,7 @@ class SampleMapClicks : public HitTestFixture {
     LoadTree();
     ASSERT_EQ(MapCount, 1);
     map_ = MapAt(0)->mapID;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
 
   // The view centred on (lon, lat), `degrees` of latitude high over the canvas.

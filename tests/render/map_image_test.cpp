@@ -257,9 +257,9 @@ TEST_F(MapImage, OneObjectIsDrawnIntoTheImageWhileDrawingIsNotHeld) {
   ASSERT_EQ(UpdateMapImages(), 0);
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   FlushBufferedFiles();
-  DrawSuspendCount = 1;
+  SuspendDrawing();
   EXPECT_EQ(DrawOneObject(map_, Layer("Shapes"), pos), 0);
-  DrawSuspendCount = 0;
+  ResetDrawSuspension();
   Snapshot(canvas);
   EXPECT_FALSE(IsColour(canvas.At(150, 140), kRed));
   EXPECT_EQ(DrawOneObject(map_, Layer("Shapes"), pos), 0);

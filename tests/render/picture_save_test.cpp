@@ -28,7 +28,7 @@ class PictureSave : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     saved_ = gSettings;
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     SelectedOnlyForPictures = 0;
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
@@ -38,8 +38,8 @@ class PictureSave : public DrawingTest {
     AddBox("Shapes", kObjectRect, PixelWRect(250, 200, 300, 260), Graphics(kBlue, 1, 1, 1));
   }
   void TearDown() override {
-    gSettings = saved_;
-    DrawingBlocked = 0;
+    EditSettings() = saved_;
+    SetDrawingBlocked(0);
     DisposeMapImages();
     SetMainWindow(nullptr);
     QDDisposeCachedPorts();
@@ -91,9 +91,9 @@ class PictureSave : public DrawingTest {
 
 TEST_F(PictureSave, BitmapIsTheOffscreenImageWithTheShownBoxes) {
   Paint();
-  gSettings.ScaleBarShown = 1;
-  gSettings.ScaleBarParts[0] = 1;
-  QDSetPt(&gSettings.ScaleBarPosition, 16000, 3200);  // centred at the top
+  EditSettings().ScaleBarShown = 1;
+  EditSettings().ScaleBarParts[0] = 1;
+  QDSetPt(&EditSettings().ScaleBarPosition, 16000, 3200);  // centred at the top
   std::string path = PathOf("view.bmp");
   AlertScript script;
   ASSERT_EQ(WriteMapPicture(path.c_str(), kPictureBitmap, DrawingTestState::mapRect), 0);
@@ -184,9 +184,9 @@ TEST_F(PictureSave, AStoppedOrFailedSaveLeavesTheOldFileAsItWas) {
   for (i32 form : {kPictureMetafile, kPictureEnhancedMetafile}) {
     std::string path = PathOf(form == kPictureMetafile ? "old.wmf" : "old.emf");
     WriteText(path, "OLD");
-    DrawingBlocked = 1;
+    SetDrawingBlocked(1);
     EXPECT_EQ(WriteMapPicture(path.c_str(), form, DrawingTestState::mapRect), kMapNotDrawn);
-    DrawingBlocked = 0;
+    SetDrawingBlocked(0);
     EXPECT_EQ(Bytes(path), std::vector<uint8_t>({'O', 'L', 'D'}));
   }
   // A bitmap of an image that is not current: the old file stays, the user is told.
@@ -216,10 +216,10 @@ TEST_F(PictureSave, SaveCommandWritesTheFormOfTheChosenFilter) {
 
   // A stopped save says so and keeps the old file.
   script.ChooseFile(kSavePictureTemplate + 50, path, 3, kPictureEnhancedMetafile);
-  DrawingBlocked = 1;
+  SetDrawingBlocked(1);
   std::vector<uint8_t> before = Bytes(path);
   EXPECT_EQ(SaveMapPicture(), kMapNotDrawn);
-  DrawingBlocked = 0;
+  SetDrawingBlocked(0);
   EXPECT_EQ(Bytes(path), before);
   ASSERT_FALSE(script.boxes.empty());
   EXPECT_EQ(script.boxes.back().text,

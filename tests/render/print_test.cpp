@@ -132,16 +132,16 @@ class PrintJob : public DrawingTest {
     DrawingTest::SetUp();
     FakePrinter::Install();
     savedSettings_ = gSettings;
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
-    gSettings.DistanceUnit = kUnitMiles;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
+    EditSettings().DistanceUnit = kUnitMiles;
     PrintState.allBlack = PrintState.selectedOnly = 0;
     MakeMap({{"Shapes"}});
     AddBox("Shapes", kObjectRect, PixelWRect(100, 100, 200, 150), Graphics(kRed, 1, 1, 1));
     FlushBufferedFiles();
   }
   void TearDown() override {
-    gSettings = savedSettings_;
-    DrawingBlocked = 0;
+    EditSettings() = savedSettings_;
+    SetDrawingBlocked(0);
     QDSetPort(nullptr);
     FakePrinter::Remove();
     DrawingTest::TearDown();
@@ -161,7 +161,7 @@ TEST_F(PrintJob, TheDialogProposesTheWindowSizeOnEightByTenInches) {
   EXPECT_EQ(shown[kPrintPageSizeItem], "8.00 x 10.00 in");
   EXPECT_EQ(shown[kPrintPageCountItem], "2 pgs");
   // Metric distance units propose centimetres.
-  gSettings.DistanceUnit = kUnitKilometres;
+  EditSettings().DistanceUnit = kUnitKilometres;
   script.Dialog(kPrintDialog).Call([&](HWND d) { shown = ReadDialogTexts(d); }).Click(kPrintCancelItem);
   EXPECT_EQ(PrintMap(), 0);
   EXPECT_EQ(shown[kPrintWidthItem], "21.17");
@@ -211,9 +211,9 @@ TEST_F(PrintJob, TheDialogScalesWithTheWidth) {
 }
 
 TEST_F(PrintJob, OnePageRunDrawsTheMapHeaderAndNoPageNumber) {
-  gSettings.ScaleBarShown = 1;
-  gSettings.ScaleBarParts[0] = 1;
-  QDSetPt(&gSettings.ScaleBarPosition, -32000, -32000);
+  EditSettings().ScaleBarShown = 1;
+  EditSettings().ScaleBarParts[0] = 1;
+  QDSetPt(&EditSettings().ScaleBarPosition, -32000, -32000);
   AlertScript script;
   script.Dialog(kPrintDialog).Click(kPrintOkItem);
   EXPECT_EQ(PrintMap(), 0);
@@ -285,7 +285,7 @@ TEST_F(PrintJob, TwoPagesAcrossNumberThePagesAndSplitTheMap) {
 
 TEST_F(PrintJob, APageWhoseMapIsNotDrawnIsNeverPrinted) {
   AlertScript script;
-  script.Dialog(kPrintDialog).Call([](HWND) { DrawingBlocked = 1; }).Click(kPrintOkItem);
+  script.Dialog(kPrintDialog).Call([](HWND) { SetDrawingBlocked(1); }).Click(kPrintOkItem);
   EXPECT_EQ(PrintMap(), 0);
   EXPECT_TRUE(FakePrinter::pages.empty());
   EXPECT_EQ(FakePrinter::ended, 0);

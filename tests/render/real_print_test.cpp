@@ -104,11 +104,11 @@ class RealPrint : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     savedSettings_ = gSettings;
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     PrintState.allBlack = PrintState.selectedOnly = 0;
   }
   void TearDown() override {
-    gSettings = savedSettings_;
+    EditSettings() = savedSettings_;
     InstallPrintDeviceProcs(nullptr);
     PrintSetup(1);
     QDSetPort(nullptr);
@@ -214,7 +214,7 @@ class RealPrintPolygons : public RealPrint {
  protected:
   void MakePolygonMap() {
     MakeMap({{"Parcels", 0}, {"Zones", 0}});
-    gSettings.LegendShown = gSettings.ScaleBarShown = gSettings.TimeStampShown = 0;
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     const Box& h = kPolygons.hatched;
     const Box& d = kPolygons.dotted;
     AddLine("Parcels", kObjectPolygon,

@@ -12,7 +12,7 @@ TEST(UndoReset, EmptiesTheListAndClearsTheKind) {
   ASSERT_EQ(CreateUndoList(), 0);
   MySetHandleSize(UndoList, 3 * kUndoEntrySize);
   ASSERT_EQ(MemError(), 0);
-  gSettings.UndoKind = 2;
+  EditSettings().UndoKind = 2;
 
   SetUndoNothing();
 
@@ -23,7 +23,7 @@ TEST(UndoReset, EmptiesTheListAndClearsTheKind) {
 
 TEST(UndoReset, ClearsTheKindWhenThereIsNoList) {
   DisposeUndoList();
-  gSettings.UndoKind = 9;
+  EditSettings().UndoKind = 9;
   SetUndoNothing();
   EXPECT_EQ(gSettings.UndoKind, 0);
 }

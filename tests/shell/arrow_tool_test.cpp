@@ -20,7 +20,7 @@ class ArrowTool : public MapToolsTest {
  protected:
   void SetUp() override {
     MapToolsTest::SetUp();
-    gSettings.arrowFromCorner = 1;
+    EditSettings().arrowFromCorner = 1;
     a_ = AddBox("Things", kObjectRect, PixelWRect(50, 50, 100, 100), Graphics(kRed, 1, 1, 1), "Lake");
     b_ = AddBox("Things", kObjectPoint, PixelWRect(300, 200, 300, 200), Graphics(kBlue), "Tower");
     FlushBufferedFiles();

@@ -34,7 +34,7 @@ TEST_F(BandFeedback, TheShorterSideGrowsAwayFromTheAnchor) {
 }
 
 TEST_F(BandFeedback, ShiftSquaresARectangleBandAndCtrlFreesAKeptShape) {
-  gSettings.CurrentTool = ToolRectangle;
+  EditSettings().CurrentTool = ToolRectangle;
   {
     ToolTrack shift({{0, 0, 1}});
     Rect r = {100, 100, 130, 160};
@@ -60,7 +60,7 @@ TEST_F(BandFeedback, ShiftSquaresARectangleBandAndCtrlFreesAKeptShape) {
 
 TEST_F(BandFeedback, ACircleBandIsRoundOnTheGroundWithItsRadius) {
   SetDistanceUnit(kUnitMiles);
-  gSettings.CurrentTool = ToolCircle;
+  EditSettings().CurrentTool = ToolCircle;
   Rect band = {100, 100, 120, 160};  // 60 wide, 20 high
   CircleBandFeedback(&band, 0);
   WPoint a = ScreenToWorldPoint(Point{band.top, band.left}), m = ScreenToWorldPoint(Point{band.bottom, band.right});

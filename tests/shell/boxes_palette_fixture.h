@@ -46,8 +46,8 @@ class ShellWindowsTest : public ::testing::Test {
     ResetShellState();
     ResetMainWindowState();
     ResetToolPalette();
-    SetSettingsDefaults(&gSettings);
-    gSettings.InBackground = 0;
+    SetSettingsDefaults(&EditSettings());
+    EditSettings().InBackground = 0;
     ProgramInstance = GetModuleHandleA(nullptr);
     RegisterWindowClasses(ProgramInstance);
     ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
@@ -65,7 +65,7 @@ class ShellWindowsTest : public ::testing::Test {
     }
     ResetShellState();
     ResetToolPalette();
-    SetSettingsDefaults(&gSettings);
+    SetSettingsDefaults(&EditSettings());
   }
   static RECT ChildRect(i32 id) {
     RECT r;

@@ -6,6 +6,7 @@
 #include "render/boxes/box_rects.h"
 #include "render/boxes/legend.h"
 #include "render/boxes/scale_bar.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/boxes/box_windows.h"
@@ -31,13 +32,13 @@ i32 Height(Rect r) { return r.bottom - r.top; }
 class BoxRects : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSettingsDefaults(&gSettings);
+    SetSettingsDefaults(&EditSettings());
     ASSERT_EQ(GetScreenDPI(), 96) << "the sizes below are those of a 96 dpi screen";
   }
   void TearDown() override {
     if (LegendLayerList) DisposeHandle(LegendLayerList);
     LegendLayerList = 0;
-    SetSettingsDefaults(&gSettings);
+    SetSettingsDefaults(&EditSettings());
   }
   const Rect map_ = MakeRect(40, 20, 1040, 720);
 };
@@ -69,7 +70,7 @@ TEST_F(BoxRects, FreshPositionsOfEveryBox) {
 }
 
 TEST_F(BoxRects, ThreeRowListLegendIs198By106) {
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   LegendLayerList = MyNewHandle(3 * (i32)sizeof(LayerRecord));
   ASSERT_TRUE(LegendLayerList);
   std::memset(*LegendLayerList, 0, 3 * sizeof(LayerRecord));
@@ -81,7 +82,7 @@ TEST_F(BoxRects, ThreeRowListLegendIs198By106) {
 
 TEST_F(BoxRects, LegendModeOutsideItsFourIsOnlyTheMargin) {
   for (i16 mode : {(i16)-1, (i16)4, (i16)7}) {
-    gSettings.LegendMode = mode;
+    EditSettings().LegendMode = mode;
     Rect r = GetLegendRect(map_);
     EXPECT_EQ(Width(r), 6) << mode;
     EXPECT_EQ(Height(r), 6) << mode;
@@ -95,8 +96,8 @@ TEST_F(BoxRects, LegendBeforeTheLayersAreLoadedHasNoRowsAndNoAlert) {
   LayerList = 0;
   LayerCount = 0;
   AlertScript script;
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromLayers;
   EXPECT_EQ(CountLegendRows(), 0);
   Rect r = GetLegendRect(map_);
   EXPECT_EQ(Width(r), 198);
@@ -112,16 +113,16 @@ TEST_F(BoxRects, LegendBeforeTheLayersAreLoadedHasNoRowsAndNoAlert) {
 }
 
 TEST_F(BoxRects, MissingLegendPictureGivesTwoByAQuarterInch) {
-  gSettings.LegendMode = kLegendFromPartnerPicture;  // legend2.bmp is never shipped
+  EditSettings().LegendMode = kLegendFromPartnerPicture;  // legend2.bmp is never shipped
   Rect r = GetLegendRect(map_);
   EXPECT_EQ(Width(r), 192 + 6);
   EXPECT_EQ(Height(r), 24 + 6);
 }
 
 TEST_F(BoxRects, EmptyTimeStampKeepsOneLineOfHeight) {
-  gSettings.DateLineKind = 0;
-  gSettings.TimeLineKind = 0;
-  gSettings.TimeStampComment[0] = 0;
+  EditSettings().DateLineKind = 0;
+  EditSettings().TimeLineKind = 0;
+  EditSettings().TimeStampComment[0] = 0;
   Rect r = GetTimeStampRect(map_, 0);
   EXPECT_EQ(Height(r), 19 + 6);
   EXPECT_EQ(Width(r), 19 + 6);
@@ -132,8 +133,8 @@ TEST_F(BoxRects, ReferenceViewWithoutAViewIsThe150PixelSquare) {
   EXPECT_EQ(Width(r), 156);
   EXPECT_EQ(Height(r), 156);
   // A view twice as wide as high on the ground (at the equator) halves the height.
-  gSettings.ReferenceView.bitmapMarker = 1;
-  gSettings.ReferenceView.rect = {170000000, 85000000, 190000000, 95000000};
+  EditSettings().ReferenceView.bitmapMarker = 1;
+  EditSettings().ReferenceView.rect = {170000000, 85000000, 190000000, 95000000};
   r = GetRefViewRect(map_);
   EXPECT_EQ(Width(r), 156);
   EXPECT_NEAR(Height(r), 75 + 6, 2);
@@ -148,7 +149,7 @@ TEST_F(BoxRects, DegenerateMapRectPutsEveryBoxAtItsCorner) {
 }
 
 TEST_F(BoxRects, ResizingKeepsEveryBoxAtItsFractions) {
-  gSettings.ScaleBarPosition = Point{8000, 24000};
+  EditSettings().ScaleBarPosition = Point{8000, 24000};
   Rect small = GetScaleBarRect(MakeRect(40, 20, 440, 320));
   Rect big = GetScaleBarRect(MakeRect(40, 20, 840, 620));
   EXPECT_EQ((small.left + small.right) / 2, 40 + 300);
@@ -183,7 +184,7 @@ TEST(BoxDrags, MovesAreClampedToTheMapAndSmallOnesIgnored) {
 }
 
 TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
   Handle savedList = LayerList;
   i32 savedCount = LayerCount;
   LayerList = MyNewHandle((i32)sizeof(LayerRecord));
@@ -207,15 +208,15 @@ TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
       {1, kLegendFromList, 0, 500, 2000, false},   {1, 7, 0, 2000, 3000, true},
   };
   for (const auto& c : cases) {
-    gSettings.LegendShown = c.shown;
-    gSettings.LegendMode = c.mode;
+    EditSettings().LegendShown = c.shown;
+    EditSettings().LegendMode = c.mode;
     layer.flags = c.flags;
     EXPECT_EQ(LegendChangesWithScale(c.a, c.b), c.changes) << c.mode << " " << c.a << " " << c.b;
   }
   DisposeHandle(LayerList);
   LayerList = savedList;
   LayerCount = savedCount;
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
 }
 
 using BoxWindows = ShellWindowsTest;
@@ -226,9 +227,9 @@ TEST_F(BoxWindows, ShowCommandsToggleTheBoxAndItsCheckMark) {
   struct {
     i32 submenu, command, id;
     i32* shown;
-  } cases[] = {{312, 23502, kLegendBoxId, &gSettings.LegendShown},
-               {313, 23602, kScaleBarBoxId, &gSettings.ScaleBarShown},
-               {314, 23702, kTimeStampBoxId, &gSettings.TimeStampShown}};
+  } cases[] = {{kMenuLegend, kCmdLegendShow, kLegendBoxId, &EditSettings().LegendShown},
+               {kMenuScaleBar, kCmdScaleBarShow, kScaleBarBoxId, &EditSettings().ScaleBarShown},
+               {kMenuTimeStamp, kCmdTimeStampShow, kTimeStampBoxId, &EditSettings().TimeStampShown}};
   for (const auto& c : cases) {
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(*c.shown, 1);
@@ -242,7 +243,7 @@ TEST_F(BoxWindows, ShowCommandsToggleTheBoxAndItsCheckMark) {
 }
 
 TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
-  HandleMenuCommand(MainWindow, WM_COMMAND, 23602, 0);
+  HandleMenuCommand(MainWindow, WM_COMMAND, kCmdScaleBarShow, 0);
   ASSERT_EQ(gSettings.ScaleBarShown, 1);
   Rect map = GetMapRect();
   RECT r = ChildRect(kScaleBarBoxId);
@@ -254,22 +255,22 @@ TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
   {
     AlertScript script;
     script.Dialog(2802).Click(3);  // Set Reference View, cancelled
-    HandleBoxMenuCommand(311, 23402);
+    HandleBoxMenuCommand(kMenuReferenceView, kCmdReferenceViewShow);
   }
   EXPECT_EQ(gSettings.RefViewShown, 0);
   EXPECT_FALSE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
-  gSettings.ReferenceView.bitmapMarker = 0;  // the whole-world view
-  gSettings.ReferenceView.rect = {0, 0, 360000000, 180000000};
-  HandleBoxMenuCommand(311, 23402);
+  EditSettings().ReferenceView.bitmapMarker = 0;  // the whole-world view
+  EditSettings().ReferenceView.rect = {0, 0, 360000000, 180000000};
+  HandleBoxMenuCommand(kMenuReferenceView, kCmdReferenceViewShow);
   EXPECT_EQ(gSettings.RefViewShown, 1);
   EXPECT_TRUE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
 }
 
 TEST_F(BoxWindows, GridShowTogglesOnlyTheFlagAndTheMenu) {
-  HandleBoxMenuCommand(315, 23802);
+  HandleBoxMenuCommand(kMenuLatLongGrid, kCmdLatLongGridShow);
   EXPECT_EQ(gSettings.GridShown, 1);
-  EXPECT_TRUE(ShowChecked(23802));
-  HandleBoxMenuCommand(315, 23802);
+  EXPECT_TRUE(ShowChecked(kCmdLatLongGridShow));
+  HandleBoxMenuCommand(kMenuLatLongGrid, kCmdLatLongGridShow);
   EXPECT_EQ(gSettings.GridShown, 0);
 }
 
@@ -277,27 +278,30 @@ TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
   struct {
     i32 submenu, command;
     i16 page;
-  } cases[] = {{312, 23501, 13}, {313, 23601, 12}, {314, 23701, 14}, {315, 23801, 11}};
+  } cases[] = {{kMenuLegend, kCmdLegendSettings, 13},
+               {kMenuScaleBar, kCmdScaleBarSettings, 12},
+               {kMenuTimeStamp, kCmdTimeStampSettings, 14},
+               {kMenuLatLongGrid, kCmdLatLongGridSettings, 11}};
   for (const auto& c : cases) {
     AlertScript script;
     script.Dialog(100).Click(3);
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(PreferencesPage, c.page);
   }
-  HandleBoxMenuCommand(316, 23901);  // nothing
-  HandleBoxMenuCommand(312, 23503);  // nothing
+  HandleBoxMenuCommand(kMenuLatLongGrid + 1, kCmdLatLongGridSettings + 100);  // nothing
+  HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow + 1);                      // nothing
   EXPECT_EQ(gSettings.LegendShown, 0);
 }
 
 TEST_F(BoxWindows, DragBeyondTheEdgeStopsTheCentreOnTheEdge) {
-  HandleBoxMenuCommand(313, 23602);
+  HandleBoxMenuCommand(kMenuScaleBar, kCmdScaleBarShow);
   RECT before = ChildRect(kScaleBarBoxId);
   Rect boxRect;
   QDSetRect(&boxRect, (i16)before.left, (i16)before.top, (i16)before.right, (i16)before.bottom);
   Point start = {(i16)((before.top + before.bottom) / 2), (i16)((before.left + before.right) / 2)};
   {
     ScriptedMouse mouse({start, Point{(i16)(start.v + 10), (i16)(start.h + 50)}, Point{3000, 3000}});
-    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &gSettings.ScaleBarPosition, GetScaleBarRect);
+    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &EditSettings().ScaleBarPosition, GetScaleBarRect);
   }
   EXPECT_EQ(gSettings.ScaleBarPosition.h, 32000);
   EXPECT_EQ(gSettings.ScaleBarPosition.v, 32000);
@@ -309,7 +313,7 @@ TEST_F(BoxWindows, DragBeyondTheEdgeStopsTheCentreOnTheEdge) {
   // A press that hardly moves leaves the box where it is.
   {
     ScriptedMouse mouse({start, Point{(i16)(start.v + 1), (i16)(start.h + 2)}});
-    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &gSettings.ScaleBarPosition, GetScaleBarRect);
+    DragBox(start, ChildWindows[kScaleBarBoxId], boxRect, &EditSettings().ScaleBarPosition, GetScaleBarRect);
   }
   EXPECT_EQ(gSettings.ScaleBarPosition.h, 32000);
 }
@@ -322,9 +326,9 @@ Handle LegendRecords(i32 count) {
 
 TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
   MapDrawingEnabled = 1;
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   LegendLayerList = LegendRecords(2);
-  HandleBoxMenuCommand(312, 23502);  // Show
+  HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow);  // Show
   ASSERT_TRUE(IsWindowVisible(ChildWindows[kLegendBoxId]));
   RECT before = ChildRect(kLegendBoxId);
   EXPECT_EQ(before.bottom - before.top, 82);

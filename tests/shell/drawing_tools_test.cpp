@@ -30,12 +30,12 @@ class DrawingTools : public MapToolsTest {
  protected:
   void SetUp() override {
     MapToolsTest::SetUp();
-    gSettings.rectFromCorner = 1;
-    gSettings.circleFromCorner = 1;
+    EditSettings().rectFromCorner = 1;
+    EditSettings().circleFromCorner = 1;
   }
   // A polyline or polygon: the press at (h, v), then the clicks.
   void DrawShape(i16 tool, i16 h, i16 v, std::vector<ToolTrack::Click> clicks) {
-    gSettings.CurrentTool = tool;
+    EditSettings().CurrentTool = tool;
     ToolTrack track(ToolTrack::Clicks{}, std::move(clicks));
     Press(h, v);
   }
@@ -44,7 +44,7 @@ class DrawingTools : public MapToolsTest {
 TEST_F(DrawingTools, PlacementsHandAnEmptyRectAtTheClick) {
   for (i16 tool : {ToolSymbol, ToolText}) {
     dialogs_.settings.clear();
-    gSettings.CurrentTool = tool;
+    EditSettings().CurrentTool = tool;
     ToolTrack none({{120, 80}});
     Press(120, 80);
     ASSERT_EQ(dialogs_.settings.size(), 1u) << tool;
@@ -60,7 +60,7 @@ TEST_F(DrawingTools, PlacementsHandAnEmptyRectAtTheClick) {
 TEST_F(DrawingTools, ADrawingToolEmptiesTheSelectionFirst) {
   i32 old = AddBox("Things", kObjectPoint, PixelWRect(20, 20, 20, 20), Graphics(kBlue), "Old");
   AddSelectedObject(map_, things_, old);
-  gSettings.CurrentTool = ToolText;
+  EditSettings().CurrentTool = ToolText;
   ToolTrack none({{120, 80}});
   Press(120, 80);
   EXPECT_EQ(CountSelectedObjects(), 0);
@@ -71,7 +71,7 @@ TEST_F(DrawingTools, ACreatedObjectIsNamedAndTheArrowBecomesCurrent) {
   i32 made = AddBox("Things", kObjectPoint, PixelWRect(120, 80, 120, 80), Graphics(kBlue), "Well");
   dialogs_.settingsAnswer = 1;
   dialogs_.created = ObjectRef{map_, things_, made};
-  gSettings.CurrentTool = ToolSymbol;
+  EditSettings().CurrentTool = ToolSymbol;
   ToolTrack none({{120, 80}});
   Press(120, 80);
   EXPECT_EQ(gSettings.CurrentTool, ToolArrow);
@@ -79,12 +79,12 @@ TEST_F(DrawingTools, ACreatedObjectIsNamedAndTheArrowBecomesCurrent) {
 }
 
 TEST_F(DrawingTools, RectanglesAndCirclesHandTheirBand) {
-  gSettings.CurrentTool = ToolRectangle;
+  EditSettings().CurrentTool = ToolRectangle;
   Drag({{100, 100}, {120, 110}, {150, 130}});
   ASSERT_EQ(dialogs_.settings.size(), 1u);
   EXPECT_EQ(dialogs_.settings[0].type, kObjectRect);
   EXPECT_TRUE(QDEqualRect(dialogs_.settings[0].rect, Rect{100, 100, 130, 150}));
-  gSettings.CurrentTool = ToolCircle;
+  EditSettings().CurrentTool = ToolCircle;
   Drag({{100, 100}, {150, 110}});
   ASSERT_EQ(dialogs_.settings.size(), 2u);
   const auto& c = dialogs_.settings[1];
@@ -153,19 +153,19 @@ TEST_F(DrawingTools, ToolsRefuseWhereTheUserMayNotEdit) {
   } cases[] = {
       {"no unlocked layer", [&] { LayerAt(LayerIDToIndex(things_))->lockState = 1; }},
       {"a locked map", [&] { MapAt(0)->locked = 1; }},
-      {"a browse user on a map of the program", [&] { gSettings.EditPermission = 0; }},
+      {"a browse user on a map of the program", [&] { EditSettings().EditPermission = 0; }},
       {"an indexed map", [&] { MapAt(0)->indexed = 1; }},
   };
   for (const Case& c : cases) {
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
     MapAt(0)->locked = 0;
     MapAt(0)->indexed = 0;
-    gSettings.EditPermission = 1;
-    gSettings.EditMapID = -1;
+    EditSettings().EditPermission = 1;
+    EditSettings().EditMapID = -1;
     c.arrange();
     dialogs_.settings.clear();
     AlertScript alerts;
-    gSettings.CurrentTool = ToolSymbol;
+    EditSettings().CurrentTool = ToolSymbol;
     ToolTrack none({{120, 80}});
     Press(120, 80);
     EXPECT_TRUE(dialogs_.settings.empty()) << c.what;

@@ -60,7 +60,7 @@ class EditingTest : public MapTreeTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     FixedScale = 24000;  // the focus slop is 4 pixels at this scale, about 230 world units
   }
   void TearDown() override {

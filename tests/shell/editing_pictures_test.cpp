@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/drawing_fixture.h"
+#include "resources/resource.h"
 #include "shell/editing/connect_polylines.h"
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/polygon_geometry.h"
@@ -19,11 +20,8 @@ class EditingPictures : public EditingTest {
   void SetUp() override {
     EditingTest::SetUp();
     DrawingTestState::InstallCanvasView();
-    DrawingBlocked = 0;
-    DrawSuspendCount = 0;
-    CombinationKind = kCombineUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetDrawHold();
+    ResetNewPolygonChoices();
     OneTimeWarningGiven = 1;
   }
   void TearDown() override {
@@ -137,11 +135,11 @@ TEST_F(EditingPictures, AMovedVertexTakesBothOfItsSegmentsToTheMarkedPoint) {
   ObjectRef line = Line(roads_, {{100, 150, true}, {200, 150, false}, {300, 150, false}});
   Select({line});
   SetWPoint(&FocusPoint, WX(195), WY(150));
-  SetWPoint(&gSettings.MarkedPoint, WX(200), WY(90));
-  gSettings.MarkedPointShown = 1;
+  SetWPoint(&EditSettings().MarkedPoint, WX(200), WY(90));
+  EditSettings().MarkedPointShown = 1;
   AlertScript script;
   ASSERT_EQ(MoveVertexToMarkedPoint(), 0);
-  gSettings.MarkedPointShown = 0;
+  EditSettings().MarkedPointShown = 0;
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   Draw(canvas);
   EXPECT_TRUE(canvas.IsWhite(200, 150)) << "the old vertex's place is empty";

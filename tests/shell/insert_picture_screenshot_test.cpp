@@ -17,6 +17,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/objects/insert_picture.h"
 #include "shell/objects/picture_file_choice.h"
 #include "store/records/object_file.h"
@@ -70,14 +71,14 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   i32 states = LayerIDToIndex(LayerNameToID("States"));
   ASSERT_GE(states, 0);
   LayerAt(states)->lockState = 0;
-  gSettings.LastEditLayerID = LayerAt(states)->layerID;
-  gSettings.EditPermission = 1;
+  EditSettings().LastEditLayerID = LayerAt(states)->layerID;
+  EditSettings().EditPermission = 1;
   WRect view;
   SetWRect(&view, 180000000 - 105000000, 90000000 + 33000000, 180000000 - 90000000, 90000000 + 43000000);
   SetViewWRect(view, 1, 1, 0);
   FocusPoint = WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2};
   PumpMessagesFor(1500);
-  PostMessageA(MainWindow, WM_COMMAND, 208, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdInsertPictureObject, 0);
 }
 
 // Once the idle step has selected and shown the new object: the map with
@@ -133,7 +134,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   AlertScript script;
   script.Dialog(kInsertPictureDialog)
       .Call([](HWND d) { PhotographDialog(d, "question"); })
-      .Click(kInsertUseExistingMap);
+      .Click(kInsertPictureUseExistingMap);
   i16 fileTemplate =
       (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
   script.ChooseFile(fileTemplate, folder_ + "PICS\\survey.bmp");

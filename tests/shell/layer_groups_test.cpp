@@ -23,7 +23,7 @@ class LayerGroupsTest : public MapTreeTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    gSettings.layerListAlphabetical = 0;
+    EditSettings().layerListAlphabetical = 0;
   }
   void TearDown() override {
     DisposeLayerIndex();
@@ -128,7 +128,7 @@ TEST_F(LayerGroupsTest, DamagedGroupsFileKeepsItsRecordsWithoutMembers) {
 
 TEST_F(LayerGroupsTest, AlphabeticalRowsKeepMembersUnderTheirGroup) {
   Load({"Zeta", "beta", "Alpha", "Delta", "Temporary Layer"}, {{"Mid", "beta", "Alpha", 0}});
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   EXPECT_EQ(Rows(), "Delta,[Mid],>Alpha,>beta,Temporary Layer,Zeta");
 }
 
@@ -201,7 +201,7 @@ TEST_F(LayerGroupsTest, MovesThatCannotHappenAreDisabled) {
       {"G1", kMoveIntoGroup, 0}, {"G1", kMoveToBottom, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CanMoveLayerListRow(c.mode, RowOf(c.row)), c.can) << c.row << " " << c.mode;
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   CreateLayerIndex();
   for (i32 mode : {kMoveToTop, kMoveUp, kMoveDown, kMoveToBottom}) EXPECT_EQ(CanMoveLayerListRow(mode, RowOf("D")), 0);
   EXPECT_EQ(CanMoveLayerListRow(kMoveIntoGroup, RowOf("D")), 1);
@@ -240,7 +240,7 @@ TEST_F(LayerGroupsTest, RememberedRowSurvivesRebuilds) {
   CreateLayerIndex();
   EXPECT_EQ(RememberedLayerListRow(), -1) << "a hidden member cannot be selected";
   RememberLayerListRow(RowOf("G1"));
-  gSettings.layerListAlphabetical = 1;
+  EditSettings().layerListAlphabetical = 1;
   CreateLayerIndex();
   EXPECT_EQ(RememberedLayerListRow(), RowOf("G1"));
 }
@@ -259,7 +259,7 @@ TEST_F(LayerGroupsTest, DeleteGroupKeepsMembersItMayNotDelete) {
   WriteLayerFile("MAPL\\", "LOCKED", "Locked", MakeWRect(1000, 1000, 9000, 9000), {});
   LoadTree();
   UnlockAll();
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   MapAt(MapNameToIndex("Shut"))->locked = 1;
   InstallGroupHooks();
   SortGroups();

@@ -136,7 +136,7 @@ Handle MessageHandle(const char* text) {
 TEST_F(MainWindowTest, TimerDrainsPartnersOnlyWhileNoDialogIsOpen) {
   AlertScript alerts;  // the drained message may be answered with a box
   ASSERT_EQ(CreateFriendList(), 0);
-  gSettings.InBackground = 1;  // another program is in front
+  EditSettings().InBackground = 1;  // another program is in front
   ASSERT_EQ(EnqueueIACMessage(MessageHandle("MSSG\x0bZZZZ\x0b")), 0);
   EnableWindow(MainWindow, FALSE);  // as a modal dialog or alert leaves it
   SendMessageA(MainWindow, WM_TIMER, kMainTimerId, 0);
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, TimerDrainsPartnersOnlyWhileNoDialogIsOpen) {
   EnableWindow(MainWindow, TRUE);
   SendMessageA(MainWindow, WM_TIMER, kMainTimerId, 0);
   EXPECT_EQ(CountIACMessages(), 0);
-  gSettings.InBackground = 0;
+  EditSettings().InBackground = 0;
   ClearIACQueue();
   DisposeFriendList();
 }

@@ -55,7 +55,7 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   const char* picture = getenv("VELDRAN_DRAG_SCREENSHOT");
   const char* ready = getenv("VELDRAN_DRAG_READY");
   if (!picture || !*picture || !ready || !*ready) GTEST_SKIP() << "runs on Xvfb through startup_screenshot.sh";
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
   MainWindowOnScreen window("vdrag");
   ASSERT_TRUE(window.made());
   LayoutChildWindows();
@@ -69,7 +69,7 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   ClientToScreen(MainWindow, &centre);
 
   // The slide: the view follows the map 100 pixels east and 50 south.
-  gSettings.CurrentTool = ToolSlide;
+  EditSettings().CurrentTool = ToolSlide;
   RedrawToolPalette();
   WRect before = CurrentView;
   double unitsPerPixel = (double)((i64)before.xMax - before.xMin) / (map.right - map.left);
@@ -83,7 +83,7 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   EXPECT_NEAR(dyCentre, 50 * vUnitsPerPixel, 3 * vUnitsPerPixel);
 
   // The measure: its line stays in the message bar after the release.
-  gSettings.CurrentTool = ToolMeasure;
+  EditSettings().CurrentTool = ToolMeasure;
   RedrawToolPalette();
   LastMessage[0] = 0;
   AskForDrag(std::string(ready) + ".2", centre, 120, 0);

@@ -11,6 +11,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/tools/distance_texts.h"
 #include "shell/tools/measure_tool.h"
@@ -109,14 +110,14 @@ class MeasureTool : public MapToolsTest {};
 
 TEST_F(MeasureTool, APointToItselfIsARadiusOfNothingWithNoBearing) {
   SetDistanceUnit(kUnitMiles);
-  gSettings.CurrentTool = ToolMeasure;
+  EditSettings().CurrentTool = ToolMeasure;
   Drag({{200, 150}, {200, 150}});
   EXPECT_STREQ(LastMessage, "radius = 0.00 mi");
 }
 
 TEST_F(MeasureTool, TheLastFigureStaysInTheMessageBar) {
   SetDistanceUnit(kUnitMiles);
-  gSettings.CurrentTool = ToolMeasure;
+  EditSettings().CurrentTool = ToolMeasure;
   Drag({{200, 150}, {220, 150}, {200, 100}});
   char expected[512];
   FormatMeasureText(Point{150, 200}, Point{100, 200}, expected);
@@ -152,7 +153,7 @@ class ZoomTools : public MapToolsTest {
   void SetUp() override {
     MapToolsTest::SetUp();
     SetViewWRect(CurrentView, 1, 1, 1);
-    gSettings.zoomFromCorner = 1;
+    EditSettings().zoomFromCorner = 1;
     before_ = CurrentView;
     previous_ = PreviousView = WRect{1, 2, 3, 4};
   }
@@ -176,7 +177,7 @@ TEST_F(ZoomTools, ToolsAndKeysZoomAboutTheClick) {
   for (const Case& c : cases) {
     SetViewWRect(before_, 1, 1, 1);
     PreviousView = previous_;
-    gSettings.CurrentTool = c.tool;
+    EditSettings().CurrentTool = c.tool;
     WPoint click = ScreenToWorldPoint(Point{150, 200});
     Drag(c.track);
     if (c.heightFactor == 0) {
@@ -194,8 +195,8 @@ TEST_F(ZoomTools, ToolsAndKeysZoomAboutTheClick) {
 }
 
 TEST_F(ZoomTools, ABandBecomesTheViewAtTheMapsAspect) {
-  gSettings.CurrentTool = ToolZoomRect;
-  gSettings.zoomFromCorner = 1;
+  EditSettings().CurrentTool = ToolZoomRect;
+  EditSettings().zoomFromCorner = 1;
   WRect band = ScreenToWorldRect(Point{100, 100}, Point{160, 140});
   Drag({{100, 100}, {120, 120}, {140, 160}});
   WPoint c = Centre(CurrentView), want = Centre(band);
@@ -223,7 +224,7 @@ TEST_F(ZoomTools, AZoomThatCannotChangeTheScaleBeepsAndKeepsEverything) {
   SetMapScale(kLargestScale);
   WRect atLimit = CurrentView;
   PreviousView = previous_;
-  gSettings.CurrentTool = ToolZoomIn;
+  EditSettings().CurrentTool = ToolZoomIn;
   Drag({{200, 150}});
   EXPECT_TRUE(EqualWRects(CurrentView, atLimit));
   EXPECT_TRUE(EqualWRects(PreviousView, previous_));
@@ -239,11 +240,11 @@ TEST_F(ZoomTools, ZoomingOutPastTheSizeLimitBeeps) {
 TEST_F(ZoomTools, TheMenuZoomsAtTheFocusPointAndIgnoresCtrl) {
   FocusPoint = Centre(before_);
   ToolTrack ctrl({{0, 0, 0, 1}});
-  HandleMenuCommand(nullptr, WM_COMMAND, 320, 0);
+  HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomIn, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) / 2.0, 2);
   SetViewWRect(before_, 1, 1, 1);
   FocusPoint = Centre(before_);
-  HandleMenuCommand(nullptr, WM_COMMAND, 321, 0);
+  HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomOut, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) * 2.0, 2);
 }
 
@@ -252,7 +253,7 @@ class SlideTool : public MapToolsTest {};
 TEST_F(SlideTool, TheViewFollowsTheDrag) {
   SetViewWRect(CurrentView, 1, 1, 1);
   WRect before = CurrentView;
-  gSettings.CurrentTool = ToolSlide;
+  EditSettings().CurrentTool = ToolSlide;
   Drag({{200, 150}, {220, 160}, {250, 130}});
   i32 perPixel = (i32)(Width(before) / kCanvasW);
   EXPECT_NEAR(CurrentView.xMin, before.xMin - 50 * perPixel, perPixel);
@@ -265,7 +266,7 @@ TEST_F(SlideTool, ASlideOffTheWorldBeepsAndStays) {
   // The view reaches 100 pixels into the world from its west edge.
   SetWRect(&CurrentView, -300 * kUnitsPerPixel, kY0, 100 * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
   WRect before = CurrentView;
-  gSettings.CurrentTool = ToolSlide;
+  EditSettings().CurrentTool = ToolSlide;
   Drag({{10, 150}, {200, 150}});  // 190 pixels east: the view would end west of the world
   EXPECT_TRUE(EqualWRects(CurrentView, before));
   Drag({{10, 150}, {10, 150}});  // no move: nothing

@@ -49,7 +49,7 @@ class MapRedraw : public DrawingTest {
     MakeMap({{"Things"}});
     things_ = Layer("Things");
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     InstallStoreRedrawHooks();

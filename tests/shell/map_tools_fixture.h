@@ -126,8 +126,8 @@ class MapToolsTest : public HitTestFixture {
     locked_ = Layer("Locked");
     // Loading locks every layer; the user may edit the first.
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
-    gSettings.EditPermission = 1;
-    gSettings.CurrentTool = 0;
+    EditSettings().EditPermission = 1;
+    EditSettings().CurrentTool = 0;
     ASSERT_EQ(CreateUndoList(), 0);
     ResetLastClick();
     ForgetVectorHit();

@@ -46,7 +46,7 @@ class ObjectDrag : public MapToolsTest {
   void RecordEarlierUndo() {
     SetUndoNothing();
     AppendUndoEntry(map_, things_, rect_, 7, 7, "test");
-    gSettings.UndoKind = kUndoFill;
+    EditSettings().UndoKind = kUndoFill;
   }
   void ExpectEarlierUndo() {
     EXPECT_EQ(gSettings.UndoKind, kUndoFill);

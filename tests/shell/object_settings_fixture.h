@@ -36,14 +36,14 @@ class ObjectSettingsTest : public TwoMapTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     savedView_ = CurrentView;
     CurrentView = WRect{99000000, 49000000, 101000000, 51000000};
   }
   void TearDown() override {
     CurrentView = savedView_;
     ExtendMapWarned = 0;
-    gSettings.UndoKind = 0;
+    EditSettings().UndoKind = 0;
     DisposeObjectLists();
     DisposeUndoList();
     MapTreeTest::TearDown();

@@ -78,7 +78,7 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
   SetWindowPos(MainWindow, HWND_TOP, 20, 20, 900, 640, SWP_SHOWWINDOW);
   SetMainWindow(MainWindow);
   ASSERT_EQ(CreateObjectLists(), 0);
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   i32 states = LayerNameToID("States");
   ASSERT_NE(states, -1);
   i32 map = MapAt(MapNameToIndex("United States"))->mapID;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boxes_palette_fixture.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "support/drawing_canvas.h"
 #include "support/screen_probes.h"
@@ -110,13 +111,13 @@ TEST_F(Palette, DoubleClickOpensOptionsOnlyForToolsThatHaveThem) {
 
 TEST_F(Palette, LosingTheEditToolsFallsBackToTheArrow) {
   EditToolsShown = 1;
-  gSettings.CurrentTool = ToolPolygon;
+  EditSettings().CurrentTool = ToolPolygon;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolPolygon);
   EditToolsShown = 0;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolArrow);
-  gSettings.CurrentTool = ToolMeasure;
+  EditSettings().CurrentTool = ToolMeasure;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolMeasure);
 }
@@ -143,9 +144,9 @@ i32 CellDifferences(DrawingCanvas& palette, i16 top, DrawingCanvas& button) {
 }
 
 TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
   ResetToolPalette();
-  gSettings.CurrentTool = ToolZoomIn;
+  EditSettings().CurrentTool = ToolZoomIn;
   DrawingCanvas button(32, 31);
   DrawingCanvas palette(40, 400);
   ASSERT_TRUE(palette.ok() && button.ok());
@@ -154,7 +155,10 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   struct {
     i16 bitmap;
     i16 top;
-  } cells[] = {{1500 + ToolArrow, 5}, {1500 + ToolSlide, 36}, {1700 + ToolZoomIn, 67}, {1500 + ToolMeasure, 129}};
+  } cells[] = {{kBitmapToolNormal + ToolArrow, 5},
+               {kBitmapToolNormal + ToolSlide, 36},
+               {kBitmapToolCurrent + ToolZoomIn, 67},
+               {kBitmapToolNormal + ToolMeasure, 129}};
   for (const auto& c : cells) {
     DrawBitmap(button.dc(), c.bitmap);
     EXPECT_EQ(CellDifferences(palette, c.top, button), 0) << c.bitmap;
@@ -169,11 +173,11 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   ForEachPaletteTool(DrawToolButton);
   PaletteButtonPressed = 0;
   PaletteDrawOnly = -1;
-  DrawBitmap(button.dc(), 1600 + ToolSlide);
+  DrawBitmap(button.dc(), kBitmapToolPressed + ToolSlide);
   EXPECT_EQ(CellDifferences(palette, 36, button), 0);
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
 }
 
 }  // namespace
@@ -198,10 +202,11 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
   MapDrawingEnabled = 1;
   EditToolsShown = 1;
-  gSettings.CurrentTool = ToolRectangle;
-  gSettings.TimeStampComment[0] = 'V';
-  gSettings.TimeStampComment[1] = 0;
-  for (i32 command : {23502, 23602, 23702}) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
+  EditSettings().CurrentTool = ToolRectangle;
+  EditSettings().TimeStampComment[0] = 'V';
+  EditSettings().TimeStampComment[1] = 0;
+  for (i32 command : {kCmdLegendShow, kCmdScaleBarShow, kCmdTimeStampShow})
+    HandleBoxMenuCommand(kMenuReferenceView + (command - kCmdBoxFirst) / 100, command);
   InvalidateRect(MainWindow, nullptr, TRUE);
   PumpFor(2500);
   HWND tools = GetToolWindow();
@@ -213,7 +218,7 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   DrawingCanvas button(32, 31);
   ASSERT_TRUE(button.ok());
   for (const PaletteCell& c : gCells) {
-    const i16 bitmap = (i16)((c.tool == ToolRectangle ? 1700 : 1500) + c.tool);
+    const i16 bitmap = (i16)((c.tool == ToolRectangle ? kBitmapToolCurrent : kBitmapToolNormal) + c.tool);
     DrawBitmap(button.dc(), bitmap);
     GdiFlush();
     int differences = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/objects/object_edit.h"
 #include "shell/objects/position_size_dialog.h"
 #include "store/tables/settings_block.h"
@@ -25,10 +26,13 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
     i16 dialog;
     std::vector<i16> popups;
   } cases[] = {
-      {kObjectPoint, kPointPositionDialog, {14, 24}},
-      {kObjectPicture, kShapePositionDialog, {14, 24}},
-      {kObjectCircle, kCirclePositionDialog, {14, 24}},
-      {kObjectRect, kRectPositionDialog, {14, 24, 34, 44}},
+      {kObjectPoint, kPointPositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectPicture, kShapePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectCircle, kCirclePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectRect,
+       kRectPositionDialog,
+       {kRectTopLeftLatHemisphere, kRectTopLeftLongHemisphere, kRectBottomRightLatHemisphere,
+        kRectBottomRightLongHemisphere}},
   };
   for (const Case& c : cases) {
     for (i32 editable = 0; editable <= 1; ++editable) {
@@ -51,7 +55,7 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
     }
   }
   gObjectEdit = saved;
-  gSettings.LatLongFormat = format;
+  EditSettings().LatLongFormat = format;
 }
 
 // The view-only rectangle twin left on a private Xvfb screen for
@@ -61,7 +65,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through georef_screenshot.sh";
   const ObjectEdit saved = gObjectEdit;
   const i16 unit = gSettings.DistanceUnit;
-  gSettings.DistanceUnit = 5;  // miles
+  EditSettings().DistanceUnit = 5;  // miles
   SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
   memset(&gObjectEdit, 0, sizeof gObjectEdit);
   gObjectEdit.ref.position = -1;
@@ -69,10 +73,12 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   SetWRect(&gObjectEdit.rect, 100000000, 130000000, 102500000, 131000000);
   gObjectEdit.centre = ObjectCentre(kObjectRect, gObjectEdit.rect);
   AlertScript script;
-  script.Dialog(kRectPositionDialog + 1).Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); }).Click(3);
+  script.Dialog(kRectPositionViewDialog)
+      .Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); })
+      .Click(kRectPositionCancel);
   EXPECT_EQ(PositionSizeDialog(), 0);
   gObjectEdit = saved;
-  gSettings.DistanceUnit = unit;
+  EditSettings().DistanceUnit = unit;
 }
 
 }  // namespace

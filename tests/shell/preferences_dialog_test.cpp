@@ -11,6 +11,7 @@
 
 #include "render/boxes/legend.h"
 #include "render/picture_fixtures.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/preferences/legend_picture.h"
 #include "shell/preferences/preferences_dialog.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr i16 kPrefs = 100;
 // The chooser runs in its Explorer form where this system has one.
 i16 PictureChooser() {
   return (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
@@ -50,7 +50,7 @@ class PreferencesTest : public MapTreeTest {
     SetMainWindow(nullptr);                            // no window of an earlier test owns the dialog
     EmptyTheClipboard();
     PreferencesPage = 9;
-    gSettings.LegendShown = 1;  // Set... follows it
+    EditSettings().LegendShown = 1;  // Set... follows it
   }
   void TearDown() override {
     EmptyTheClipboard();
@@ -70,7 +70,7 @@ class PreferencesTest : public MapTreeTest {
   // A double click on a row of the legend layer list, as the mouse gives it.
   static std::function<void(HWND)> DoubleClickRow(i32 row) {
     return [row](HWND d) {
-      HWND list = GetDlgItem(d, 506);
+      HWND list = GetDlgItem(d, kPrefsLegendList);
       LPARAM at = MAKELPARAM(30, row * kVListRowHeight + kVListRowHeight / 2);
       SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
       SendMessageA(list, WM_LBUTTONUP, 0, at);
@@ -86,50 +86,50 @@ class PreferencesTest : public MapTreeTest {
 
 // Every page's controls, clicked through their tabs, land at their offsets.
 TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
-  gSettings.backgroundColour = 1;
-  gSettings.arrowFromCorner = gSettings.zoomFromCorner = gSettings.rectFromCorner = gSettings.circleFromCorner = 1;
-  gSettings.LatLongFormat = 0;
-  gSettings.GridShown = 0;
-  gSettings.gridBelow = 0;
-  gSettings.ScaleDisplayMode = 0;
-  gSettings.DistanceUnit = 5;
-  gSettings.ScaleBarShown = 0;
-  for (i32& part : gSettings.ScaleBarParts) part = 0;
-  gSettings.LegendShown = 0;
-  gSettings.LegendMode = 0;
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
+  EditSettings().backgroundColour = 1;
+  EditSettings().arrowFromCorner = EditSettings().zoomFromCorner = EditSettings().rectFromCorner = EditSettings().circleFromCorner = 1;
+  EditSettings().LatLongFormat = 0;
+  EditSettings().GridShown = 0;
+  EditSettings().gridBelow = 0;
+  EditSettings().ScaleDisplayMode = 0;
+  EditSettings().DistanceUnit = 5;
+  EditSettings().ScaleBarShown = 0;
+  for (i32& part : EditSettings().ScaleBarParts) part = 0;
+  EditSettings().LegendShown = 0;
+  EditSettings().LegendMode = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
   AlertScript script;
-  script.Dialog(kPrefs)
-      .Select(102, 1)
-      .Click(10)
-      .Click(202)
-      .Click(206)
-      .Click(210)
-      .Click(214)
-      .Click(11)
-      .Click(303)
-      .Click(306)
-      .Click(307)
-      .Click(309)
-      .Click(12)
-      .Click(403)
-      .Select(407, 3)
-      .Click(408)
-      .Click(410)
-      .Click(412)
-      .Click(13)
-      .Click(501)
-      .Click(503)
-      .Click(14)
-      .Click(601)
-      .Click(604)
-      .Type(605, "Day %d")
-      .Click(611)
-      .Type(612, "Hour")
-      .Type(617, "Printed for the survey")
-      .Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Select(kPrefsBackground, 1)
+      .Click(kPrefsToolsTab)
+      .Click(kPrefsArrowCircle)
+      .Click(kPrefsZoomFromCenter)
+      .Click(kPrefsRectangleFromCenter)
+      .Click(kPrefsCircleFromCenter)
+      .Click(kPrefsCoordinatesTab)
+      .Click(kPrefsDegMinSec)
+      .Click(kPrefsShowGrid)
+      .Click(kPrefsShowIntermediate)
+      .Click(kPrefsGridBelow)
+      .Click(kPrefsScaleTab)
+      .Click(kPrefsScaleWindow)
+      .Select(kPrefsUnits, 3)
+      .Click(kPrefsShowScaleBar)
+      .Click(kPrefsMetricLine)
+      .Click(kPrefsCentimetreLine)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsShowLegend)
+      .Click(kPrefsLegendFromLayers)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
+      .Type(kPrefsCustomDateText, "Day %d")
+      .Click(kPrefsCustomTime)
+      .Type(kPrefsCustomTimeText, "Hour")
+      .Type(kPrefsComment, "Printed for the survey")
+      .Click(kPrefsOK);
   EXPECT_EQ(PreferencesDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
   EXPECT_EQ(+gSettings.backgroundColour, 2) << "black background";
@@ -163,20 +163,20 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
   std::vector<uint8_t> before = Settings();
   {
     AlertScript script;
-    script.Dialog(kPrefs)
-        .Select(102, 1)
-        .Click(10)
-        .Click(202)
-        .Click(12)
-        .Select(407, 0)
-        .Click(408)
-        .Click(13)
-        .Click(501)
+    script.Dialog(kPreferencesDialog)
+        .Select(kPrefsBackground, 1)
+        .Click(kPrefsToolsTab)
+        .Click(kPrefsArrowCircle)
+        .Click(kPrefsScaleTab)
+        .Select(kPrefsUnits, 0)
+        .Click(kPrefsShowScaleBar)
+        .Click(kPrefsLegendTab)
+        .Click(kPrefsShowLegend)
         .Call(DoubleClickRow(0))
-        .Click(14)
-        .Click(601)
-        .Type(617, "never stored")
-        .Click(3);
+        .Click(kPrefsStampTab)
+        .Click(kPrefsShowStamp)
+        .Type(kPrefsComment, "never stored")
+        .Click(kPrefsCancel);
     PreferencesDialog();
   }
   EXPECT_EQ(Settings(), before);
@@ -184,7 +184,7 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
   {
     // Esc ends the dialog as Cancel does.
     AlertScript script;
-    script.Dialog(kPrefs).Click(11).Click(306).Key(VK_ESCAPE);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCoordinatesTab).Click(kPrefsShowGrid).Key(VK_ESCAPE);
     PreferencesDialog();
   }
   EXPECT_EQ(+gSettings.GridShown, before[8]);
@@ -194,15 +194,15 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
 // keeps 255 characters.
 TEST_F(PreferencesTest, LongTextsAreCutToTheirFields) {
   AlertScript script;
-  script.Dialog(kPrefs)
-      .Click(14)
-      .Click(601)
-      .Click(604)
-      .Type(605, std::string(30, 'd'))
-      .Click(611)
-      .Type(612, std::string(25, 't'))
-      .Type(617, std::string(300, 'c'))
-      .Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
+      .Type(kPrefsCustomDateText, std::string(30, 'd'))
+      .Click(kPrefsCustomTime)
+      .Type(kPrefsCustomTimeText, std::string(25, 't'))
+      .Type(kPrefsComment, std::string(300, 'c'))
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(std::string(gSettings.CustomDateText), std::string(19, 'd'));
   EXPECT_EQ(std::string(gSettings.CustomTimeText), std::string(19, 't'));
@@ -216,16 +216,16 @@ TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
   } cases[] = {{3, "1 cm = N km"}, {2, "1 cm = N m"}, {4, "1 in = N mi"}, {0, "1 in = N ft"}, {5, "1 in = N nm"}};
   for (const auto& c : cases) {
     AlertScript script;
-    script.Dialog(kPrefs).Click(12).Select(407, c.line).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsScaleTab).Select(kPrefsUnits, c.line).Click(kPrefsCancel);
     PreferencesDialog();
     ASSERT_EQ(script.dialogs.size(), 1u);
-    EXPECT_EQ(script.dialogs[0].endTexts[402], c.text) << c.line;
+    EXPECT_EQ(script.dialogs[0].endTexts[kPrefsScalePaper], c.text) << c.line;
   }
-  gSettings.DistanceUnit = 4;
+  EditSettings().DistanceUnit = 4;
   AlertScript script;
-  script.Dialog(kPrefs).Click(3);
+  script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
   PreferencesDialog();
-  EXPECT_EQ(script.dialogs[0].shownTexts[402], "1 cm = N km") << "set from the stored unit";
+  EXPECT_EQ(script.dialogs[0].shownTexts[kPrefsScalePaper], "1 cm = N km") << "set from the stored unit";
 }
 
 TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
@@ -236,7 +236,11 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
     PreferencesPage = c.page;
     std::vector<bool> shown;
     AlertScript script;
-    script.Dialog(kPrefs).Call(RecordShown({102, 201, 306, 408, 501, 617}, &shown)).Click(3);
+    script.Dialog(kPreferencesDialog)
+        .Call(RecordShown({kPrefsBackground, kPrefsArrowRectangle, kPrefsShowGrid, kPrefsShowScaleBar, kPrefsShowLegend,
+                           kPrefsComment},
+                          &shown))
+        .Click(kPrefsCancel);
     PreferencesDialog();
     const i16 pages[] = {9, 10, 11, 12, 13, 14};
     ASSERT_EQ(shown.size(), 6u);
@@ -246,28 +250,30 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
 }
 
 TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
-  gSettings.TimeStampShown = 0;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 1;
-  gSettings.GridShown = 0;
+  EditSettings().TimeStampShown = 0;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 1;
+  EditSettings().GridShown = 0;
   struct Probe {
     std::vector<bool> enabled;
   } off, on;
   auto record = [](Probe* p) {
     return [p](HWND d) {
-      for (i16 item : {307, 308, 602, 605, 612, 617}) p->enabled.push_back(IsDialogItemEnabled(d, item) != 0);
+      for (i16 item : {kPrefsShowIntermediate, kPrefsGridAbove, kPrefsShortDate, kPrefsCustomDateText,
+                       kPrefsCustomTimeText, kPrefsComment})
+        p->enabled.push_back(IsDialogItemEnabled(d, item) != 0);
     };
   };
   AlertScript script;
-  script.Dialog(kPrefs)
+  script.Dialog(kPreferencesDialog)
       .Call(record(&off))
-      .Click(11)
-      .Click(306)
-      .Click(14)
-      .Click(601)
-      .Click(604)
+      .Click(kPrefsCoordinatesTab)
+      .Click(kPrefsShowGrid)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
       .Call(record(&on))
-      .Click(3);
+      .Click(kPrefsCancel);
   PreferencesDialog();
   EXPECT_EQ(off.enabled, (std::vector<bool>{false, false, false, false, false, false}));
   EXPECT_EQ(on.enabled, (std::vector<bool>{true, true, true, true, false, true})) << "605 with 604, not 612";
@@ -275,30 +281,34 @@ TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
 
 // A partner's legend mode hides the picture and layer controls and survives OK.
 TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
-  gSettings.LegendMode = kLegendFromList;
+  EditSettings().LegendMode = kLegendFromList;
   PreferencesPage = 13;
   std::vector<bool> shown;
   AlertScript script;
-  script.Dialog(kPrefs).Call(RecordShown({501, 502, 503, 504, 505, 506, 508}, &shown)).Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Call(RecordShown({kPrefsShowLegend, kPrefsLegendFromPicture, kPrefsLegendFromLayers, kPrefsSetPicture,
+                         kPrefsLegendPreview, kPrefsLegendList, kPrefsLegendHint},
+                        &shown))
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false, false, false}));
   EXPECT_EQ(gSettings.LegendMode, kLegendFromList);
 }
 
 TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayers) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   std::vector<bool> hint;
   AlertScript script;
   // Rows by name: Parks, Roads, Water. Parks goes out and back; Roads goes out.
-  script.Dialog(kPrefs)
-      .Call(RecordShown({508}, &hint))
+  script.Dialog(kPreferencesDialog)
+      .Call(RecordShown({kPrefsLegendHint}, &hint))
       .Call(DoubleClickRow(0))
       .Call(DoubleClickRow(1))
       .Call(DoubleClickRow(0))
-      .Call(RecordShown({508}, &hint))
-      .Click(1);
+      .Call(RecordShown({kPrefsLegendHint}, &hint))
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(LayerFlags("Roads"), kNotInLegendFlag);
   EXPECT_EQ(LayerFlags("Parks"), 0);
@@ -308,11 +318,11 @@ TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayer
 }
 
 TEST_F(PreferencesTest, SingleClickOnARowChangesNothing) {
-  gSettings.LegendShown = 1;
-  gSettings.LegendMode = kLegendFromPicture;
+  EditSettings().LegendShown = 1;
+  EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   AlertScript script;
-  script.Dialog(kPrefs).Select(506, 1).Click(1);
+  script.Dialog(kPreferencesDialog).Select(kPrefsLegendList, 1).Click(kPrefsOK);
   PreferencesDialog();
   for (const char* name : {"Roads", "Parks", "Water"}) EXPECT_EQ(LayerFlags(name), 0) << name;
   EXPECT_EQ(gSettings.LegendMode, kLegendFromPicture);
@@ -326,17 +336,17 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   MakeFolder("ART");
   WriteFile("ART\\legend.bmp", SolidBmpBytes(6, 2, RGB(0, 0, 255)));
   const std::string old = LegendBytes();
-  gSettings.LegendMode = kLegendFromLayers;
+  EditSettings().LegendMode = kLegendFromLayers;
   bool pendingWhileOpen = false;
   {
     AlertScript script;
     script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
-    script.Dialog(kPrefs)
-        .Click(13)
-        .Click(503)
-        .Click(504)
+    script.Dialog(kPreferencesDialog)
+        .Click(kPrefsLegendTab)
+        .Click(kPrefsLegendFromLayers)
+        .Click(kPrefsSetPicture)
         .Call([&](HWND) { pendingWhileOpen = Exists("lgndtemp.bmp"); })
-        .Click(3);
+        .Click(kPrefsCancel);
     PreferencesDialog();
     EXPECT_TRUE(script.boxes.empty());
   }
@@ -345,7 +355,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   EXPECT_EQ(gSettings.LegendMode, kLegendFromLayers) << "Cancel";
   {
     AlertScript script;
-    script.Dialog(kPrefs).Click(1);
+    script.Dialog(kPreferencesDialog).Click(kPrefsOK);
     PreferencesDialog();
   }
   EXPECT_FALSE(Exists("lgndtemp.bmp")) << "dropped when the dialog opened again";
@@ -353,7 +363,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   {
     AlertScript script;
     script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
-    script.Dialog(kPrefs).Click(13).Click(504).Click(1);
+    script.Dialog(kPreferencesDialog).Click(kPrefsLegendTab).Click(kPrefsSetPicture).Click(kPrefsOK);
     PreferencesDialog();
   }
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
@@ -373,13 +383,13 @@ TEST_F(PreferencesTest, PickingTheOwnLegendDropsThePendingPicture) {
   AlertScript script;
   script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
   script.ChooseFile(PictureChooser(), PathOf("legend.bmp"));
-  script.Dialog(kPrefs)
-      .Click(13)
-      .Click(504)
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsSetPicture)
       .Call([&](HWND) { pending.push_back(Exists("lgndtemp.bmp")); })
-      .Click(504)
+      .Click(kPrefsSetPicture)
       .Call([&](HWND) { pending.push_back(Exists("lgndtemp.bmp")); })
-      .Click(1);
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(pending, (std::vector<bool>{true, false}));
   EXPECT_EQ(LegendBytes(), old);
@@ -393,7 +403,11 @@ TEST_F(PreferencesTest, CancelledOrUnreadableChoiceKeepsTheLegend) {
   AlertScript script;
   script.CancelFile(PictureChooser());
   script.ChooseFile(PictureChooser(), PathOf("broken.bmp"));
-  script.Dialog(kPrefs).Click(13).Click(504).Click(504).Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsSetPicture)
+      .Click(kPrefsSetPicture)
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
   EXPECT_EQ(LegendBytes(), old);
@@ -412,7 +426,7 @@ TEST_F(PreferencesTest, LegendThatCannotBeReplacedStaysAndIsReported) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   AlertScript script;
   script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
-  script.Dialog(kPrefs).Click(13).Click(504).Click(1);
+  script.Dialog(kPreferencesDialog).Click(kPrefsLegendTab).Click(kPrefsSetPicture).Click(kPrefsOK);
   PreferencesDialog();
   CloseHandle(held);
   EXPECT_EQ(LegendBytes(), old);
@@ -444,7 +458,7 @@ TEST_F(LegendClipboardTest, ClipboardDIBIsWrittenAsThePendingPicture) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(5, 3, RGB(0, 128, 0)), 0));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   EXPECT_EQ(ChooseLegendPicture(), 0);
   std::vector<uint8_t> written = ReadFile("lgndtemp.bmp");
   ASSERT_GT(written.size(), 54u);
@@ -458,7 +472,7 @@ TEST_F(LegendClipboardTest, FileAnswerSkipsTheClipboard) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(5, 3, RGB(0, 128, 0)), 0));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(2);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardFile);
   script.CancelFile(PictureChooser());
   EXPECT_EQ(ChooseLegendPicture(), -1);
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
@@ -469,7 +483,7 @@ TEST_F(LegendClipboardTest, ShortClipboardDIBIsNotTaken) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(16, 16, RGB(0, 128, 0)), 200));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   i32 status = ChooseLegendPicture();
   if (status == 0) {
     // The system made a bitmap of it: what was written is a whole picture.
@@ -500,7 +514,7 @@ TEST_F(LegendClipboardTest, ClipboardBitmapIsConverted) {
   PutOnClipboard(CF_BITMAP, bitmap);
   if (!ClipboardHolds(CF_BITMAP)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   EXPECT_EQ(ChooseLegendPicture(), 0);
   std::vector<uint8_t> written = ReadFile("lgndtemp.bmp");
   PackedDIB dib = nullptr;

@@ -9,6 +9,7 @@
 
 #include "render/boxes/box_frame.h"
 #include "render/picture_fixtures.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/preferences/preferences_dialog.h"
 #include "shell/preferences/preferences_tabs.h"
@@ -76,12 +77,13 @@ void ExpectPageShown(HWND dialog, i16 page) {
     WindowPicture shot = TakeWindowPicture(window);
     if (tab == page) {
       // Just clicked or drawn again since: either picture of the current tab.
-      int now = TabDifferences(shot, (i16)(kCurrentTabBitmapBase + tab));
-      int clicked = TabDifferences(shot, (i16)(kCurrentTabBitmapBase + tab + kClickedTabOffset));
+      int now = TabDifferences(shot, (i16)(kPrefsBackgroundTabCurrentBitmap + tab - kPrefsBackgroundTab));
+      int clicked = TabDifferences(shot, (i16)(kPrefsBackgroundTabClickedBitmap + tab - kPrefsBackgroundTab));
       EXPECT_TRUE(now == 0 || clicked == 0) << "tab " << tab << " shows its current bitmap: " << now << ", "
                                             << clicked << " pixels differ";
     } else {
-      EXPECT_EQ(TabDifferences(shot, (i16)(kTabBitmapBase + tab)), 0) << "tab " << tab << " on page " << page;
+      EXPECT_EQ(TabDifferences(shot, (i16)(kPrefsBackgroundTabBitmap + tab - kPrefsBackgroundTab)), 0)
+          << "tab " << tab << " on page " << page;
     }
     POINT ink;
     if (FindPixel(shot, 0, shot.width, shot.height - kTabPictureHeight, shot.height - 3,
@@ -102,12 +104,12 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   RegisterWindowClasses(GetModuleHandleA(nullptr));
   SetMainWindow(nullptr);
   WriteFile("legend.bmp", SolidBmpBytes(40, 30, RGB(0, 128, 128)));
-  gSettings.LegendShown = 1;
-  gSettings.GridShown = 1;
-  gSettings.ScaleBarShown = 1;
-  gSettings.TimeStampShown = 1;
-  gSettings.DateLineKind = 1;
-  gSettings.TimeLineKind = 2;
+  EditSettings().LegendShown = 1;
+  EditSettings().GridShown = 1;
+  EditSettings().ScaleBarShown = 1;
+  EditSettings().TimeStampShown = 1;
+  EditSettings().DateLineKind = 1;
+  EditSettings().TimeLineKind = 2;
   PreferencesPage = 9;
   AlertScript script;
   DialogAnswers& steps = script.Dialog(100);

@@ -26,17 +26,17 @@ class ReferenceViews : public ViewsTest {
     WriteView("VIEWS\\", "SMALL.VEW", "Small", "Alpha", E(10000, 10000, 30000, 30000));
     WriteView("VIEWS\\", "MIDDLE.VEW", "Middle", "Alpha", E(0, 0, 60000, 60000));
     WriteView("VIEWS\\", "LARGE.VEW", "Large", "Alpha", E(0, 0, 1000000, 1000000));
-    gSettings.RefViewShown = 1;
-    gSettings.AllowAnyReferenceView = 0;
+    EditSettings().RefViewShown = 1;
+    EditSettings().AllowAnyReferenceView = 0;
   }
   void Choose(const char* file) { ChooseReferenceView(SharedView(file)); }
   std::string Reference() const { return gSettings.ReferenceView.viewName; }
   // The view set without the automatic choice.
   void ViewAt(WRect r) {
     i32 shown = gSettings.RefViewShown;
-    gSettings.RefViewShown = 0;
+    EditSettings().RefViewShown = 0;
     SetViewWRect(r, 1, 0, 0);
-    gSettings.RefViewShown = shown;
+    EditSettings().RefViewShown = shown;
   }
 };
 
@@ -74,8 +74,8 @@ TEST_F(ReferenceViews, PokingOutByLessThanAPixelKeepsTheView) {
 TEST_F(ReferenceViews, HiddenBoxOrAnyViewAllowedChangesNothing) {
   for (int hidden = 0; hidden < 2; ++hidden) {
     Choose("SMALL.VEW");
-    gSettings.RefViewShown = hidden ? 0 : 1;
-    gSettings.AllowAnyReferenceView = hidden ? 0 : 1;
+    EditSettings().RefViewShown = hidden ? 0 : 1;
+    EditSettings().AllowAnyReferenceView = hidden ? 0 : 1;
     ViewAt(E(35000, 35000, 45000, 45000));
     AutoSelectReferenceView();
     EXPECT_EQ(Reference(), "Small") << hidden;
@@ -118,8 +118,8 @@ class RefViewDrawing : public ReferenceViews {
 
 TEST_F(RefViewDrawing, NoFrameWhileNoReferenceViewIsSet) {
   DrawingCanvas canvas(400, 300);
-  gSettings.ReferenceView = {};
-  MakeEmptySettingsView(&gSettings.ReferenceView);
+  EditSettings().ReferenceView = {};
+  MakeEmptySettingsView(&EditSettings().ReferenceView);
   ViewAt(E(15000, 15000, 25000, 25000));
   DrawRefViewFrame(MapRect(), 1);
   EXPECT_EQ(canvas.CountDrawn(), 0);

@@ -16,7 +16,7 @@ class VertexCommands : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    gSettings.MarkedPointShown = 0;
+    EditSettings().MarkedPointShown = 0;
   }
   ObjectRef Line(i32 layer, std::vector<Pt> pts) { return Make(alpha_, layer, kObjectPolyline, pts, "line"); }
   // The selection's first object after the command (an edit may move it).
@@ -101,7 +101,7 @@ TEST_F(VertexCommands, MoveGoesToTheMarkedPointAndUndoesTwice) {
   AlertScript script;
   ASSERT_EQ(MarkSegmentEndNode(), 0);
   EXPECT_EQ(gSettings.MarkedPoint.x, kX + 10000);
-  SetWPoint(&gSettings.MarkedPoint, kX + 10000, kY + 3000);
+  SetWPoint(&EditSettings().MarkedPoint, kX + 10000, kY + 3000);
   ASSERT_EQ(MoveVertexToMarkedPoint(), 0);
   std::vector<Pt> moved = {{kX, kY, true}, {kX + 10000, kY + 3000}, {kX + 20000, kY}};
   EXPECT_EQ(Points(Selected()), moved);
@@ -118,8 +118,8 @@ TEST_F(VertexCommands, MovingARingsClosingVertexMovesItsFirstButNotAnotherRingsS
                            {kX, kY, true}, {kX - 10000, kY}, {kX - 10000, kY - 10000}, {kX, kY}};
   ObjectRef r = Make(alpha_, roads_, kObjectPolygon, rings, "rings");
   Select({r});
-  SetWPoint(&gSettings.MarkedPoint, kX + 2000, kY + 2000);
-  gSettings.MarkedPointShown = 1;
+  SetWPoint(&EditSettings().MarkedPoint, kX + 2000, kY + 2000);
+  EditSettings().MarkedPointShown = 1;
   Focus(kX + 1000, kY + 1000);  // on the first ring's closing segment, near its end
   AlertScript script;
   ASSERT_EQ(MoveVertexToMarkedPoint(), 0);
@@ -180,8 +180,8 @@ TEST_F(VertexCommands, LockedLayerShowsThePermissionAlertAndChangesNothing) {
   ObjectRef r = Line(locked_, kThree);
   Select({r});
   Focus(kX + 5000, kY);
-  SetWPoint(&gSettings.MarkedPoint, kX + 1, kY + 1);
-  gSettings.MarkedPointShown = 1;
+  SetWPoint(&EditSettings().MarkedPoint, kX + 1, kY + 1);
+  EditSettings().MarkedPointShown = 1;
   for (auto command : {InsertVertexAtFocus, DeleteVertexAtFocus, MoveVertexToMarkedPoint}) {
     AlertScript script;
     EXPECT_EQ(command(), 0);

@@ -99,8 +99,8 @@ TEST_F(ViewFiles, MapRenameReachesFilesAndTheSettingsViews) {
   WriteView("VIEWS\\", "A.VEW", "A", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
   WriteView("VIEWS\\", "B.VEW", "B", "Beta", MakeWRect(51000, 51000, 52000, 52000));
   ViewRecord a = SharedView("A.VEW");
-  ViewToSettings(a, &gSettings.EntryView);
-  ViewToSettings(a, &gSettings.ReferenceView);
+  ViewToSettings(a, &EditSettings().EntryView);
+  ViewToSettings(a, &EditSettings().ReferenceView);
   ChosenReferenceView = a;
   ASSERT_EQ(RenameMapInViews("ALPHA", "Gamma"), 0);  // map names match as MapNameExists does
   EXPECT_STREQ(SharedView("A.VEW").mapName, "Gamma");

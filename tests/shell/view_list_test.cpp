@@ -35,9 +35,9 @@ TEST_F(ViewListChanges, OkDeletesOnlyWhatTheUserDeletedAndRewritesTheRest) {
   WriteView("VIEWS\\", "OTHER.VEW", "Other", "Gamma", MakeWRect(2000, 2000, 3000, 3000));  // map not listed
   std::vector<uint8_t> shortFile(20, 1);
   WriteFile("VIEWS\\SHORT.VEW", shortFile);
-  ViewToSettings(SharedView("KEEP.VEW"), &gSettings.EntryView);
-  ViewToSettings(SharedView("GONE.VEW"), &gSettings.ReferenceView);
-  gSettings.RefViewShown = 1;
+  ViewToSettings(SharedView("KEEP.VEW"), &EditSettings().EntryView);
+  ViewToSettings(SharedView("GONE.VEW"), &EditSettings().ReferenceView);
+  EditSettings().RefViewShown = 1;
   AlertScript script;
   ASSERT_EQ(FillList(), 0);
   ASSERT_EQ(CountViewsInList(), 2);

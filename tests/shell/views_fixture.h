@@ -81,7 +81,7 @@ class ViewsTest : public MapTreeTest {
     LoadTree();
     MakeFolder("VIEWS");
     CurrentUser.viewsFolder = FolderRef("VIEWS\\");
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     savedEntireMaps_ = gConfig.useEntireMapViews;
     gConfig.useEntireMapViews = 1;
     ForgetViewFileReports();
@@ -99,7 +99,7 @@ class ViewsTest : public MapTreeTest {
   // An ordinary user with a VIEWS folder of their own; edit access allows sharing.
   void BecomeOrdinaryUser(int access) {
     MapTreeTest::BecomeOrdinaryUser(access);
-    gSettings.EditPermission = access >= 2 ? 1 : 0;
+    EditSettings().EditPermission = access >= 2 ? 1 : 0;
   }
 
   void WriteView(const std::string& folder, const std::string& file, const std::string& viewName,

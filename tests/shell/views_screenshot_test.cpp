@@ -10,6 +10,7 @@
 
 #include "render/map_images.h"
 #include "render/set_view.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/config_file.h"
 #include "shell/main_window.h"
@@ -45,9 +46,9 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   SetSingleUser();
   CreateDirectoryA((root + "VIEWS").c_str(), nullptr);
   CurrentUser.viewsFolder = ProgramViewsFolder();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
-  gSettings.InBackground = 0;
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
+  EditSettings().InBackground = 0;
   ASSERT_EQ(InitLayers(), 1);
   ASSERT_EQ(InitMaps(), 1);
 
@@ -70,16 +71,16 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   ASSERT_TRUE(MapImages.mainCurrent) << "the map never finished drawing";
   {
     AlertScript script;
-    script.Dialog(kSaveViewDialog).Type(5, "Contiguous States").Click(1);
+    script.Dialog(kSaveViewDialog).Type(kSaveViewName, "Contiguous States").Click(kSaveViewOK);
     ASSERT_EQ(SaveViewDialog(), 0);
     ASSERT_TRUE(script.boxes.empty()) << script.boxes[0].text;
   }
   ViewRecord saved = {};
   ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "Contiguous_States.VEW", 0, &saved), 0);
   ChooseReferenceView(saved);
-  ViewToSettings(saved, &gSettings.EntryView);  // its row carries the entry-view marker
+  ViewToSettings(saved, &EditSettings().EntryView);  // its row carries the entry-view marker
   gConfig.useEntireMapViews = 1;
-  gSettings.RefViewShown = 1;
+  EditSettings().RefViewShown = 1;
   UpdateBoxMenus();
   // Kansas and its neighbours: the frame marks them in the thumbnail.
   SetViewWRect(WRect{74000000, 125000000, 87000000, 132000000}, 1, 1, 0);
@@ -91,28 +92,28 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
 
   AlertScript script;
   script.Dialog(kGoToViewDialog)
-      .Select(8, 1)
+      .Select(kViewsList, 1)
       .Call([&](HWND) {
         PumpFor(800);
         Photograph(folder, "go-to-view");
       })
-      .Click(3);
+      .Click(kViewsCancel);
   EXPECT_EQ(GoToViewDialog(0), 3);
   script.Dialog(kSaveViewDialog)
-      .Type(5, "Kansas and neighbours")
+      .Type(kSaveViewName, "Kansas and neighbours")
       .Call([&](HWND) {
         PumpFor(500);
         Photograph(folder, "save-view");
       })
-      .Click(3);
+      .Click(kSaveViewCancel);
   EXPECT_EQ(SaveViewDialog(), 0);
   script.Dialog(kEditViewsDialog)
-      .Select(8, 0)
+      .Select(kViewsList, 0)
       .Call([&](HWND) {
         PumpFor(500);
         Photograph(folder, "edit-views");
       })
-      .Click(3);
+      .Click(kViewsCancel);
   EXPECT_EQ(EditViewsDialog(), 0);
   MapDrawingEnabled = 0;
   gConfig.useEntireMapViews = 0;

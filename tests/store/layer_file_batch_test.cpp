@@ -44,7 +44,7 @@ class LayerFileBatch : public MapTreeTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
   void TearDown() override {
     ExtendMapWarned = 0;

@@ -128,8 +128,8 @@ TEST_F(MapStoreFailures, RemovingTheReferenceViewsMapHidesItsBoxThroughTheBoxTog
   LoadTree();
   gStoreHooks.toggleBoxFlag = NoteToggledFlag;
   gToggledFlag = nullptr;
-  gSettings.RefViewShown = 1;
-  snprintf(gSettings.ReferenceView.mapName, sizeof gSettings.ReferenceView.mapName, "Beta");
+  EditSettings().RefViewShown = 1;
+  snprintf(EditSettings().ReferenceView.mapName, sizeof EditSettings().ReferenceView.mapName, "Beta");
   ASSERT_EQ(RemoveMap(Beta(), 0), 0);
   EXPECT_EQ(gToggledFlag, &gSettings.RefViewShown);
   EXPECT_EQ(gSettings.RefViewShown, 0);

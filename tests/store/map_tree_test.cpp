@@ -206,11 +206,11 @@ TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
   AlertScript alerts;
   BuildStandardTree();
   LoadTree();
-  strcpy(gSettings.EntryView.mapName, "Beta");
-  gSettings.EntryView.bitmapMarker = 3;
-  strcpy(gSettings.ReferenceView.mapName, "Beta");
-  gSettings.ReferenceView.bitmapMarker = 4;
-  gSettings.RefViewShown = 1;
+  strcpy(EditSettings().EntryView.mapName, "Beta");
+  EditSettings().EntryView.bitmapMarker = 3;
+  strcpy(EditSettings().ReferenceView.mapName, "Beta");
+  EditSettings().ReferenceView.bitmapMarker = 4;
+  EditSettings().RefViewShown = 1;
   i32 alphaID = MapAt(0)->mapID;
   MapAt(1)->mark = 1;
   RemoveMarkedMaps();

@@ -51,7 +51,7 @@ class ObjectEdit : public TwoMapTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;  // new maps have no border yet
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
   }
   void TearDown() override {
     ExtendMapWarned = 0;
@@ -168,14 +168,14 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
     FileSet before = Files(alpha_, layer);
     i32 targetCount = move ? StoredCount(toMap, toLayer) : 0;
     if (targetCount < 0) targetCount = 0;  // no layer file there yet
-    gSettings.EditPermission = c.permission;
+    EditSettings().EditPermission = c.permission;
     MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
 
     AlertScript alerts;
     i32 status = c.command ? ModifySelectedObjects(c.command, (i16)value) : DeleteSelectedObjects2();
     EXPECT_EQ(status, 0);
     MapAt(MapIDToIndex(alpha_))->locked = 0;
-    gSettings.EditPermission = 1;
+    EditSettings().EditPermission = 1;
     EXPECT_EQ(gSettings.UndoKind, c.undoKind);
     FileSet after = Files(alpha_, layer);
     if (c.refusal || c.unchanged) {
@@ -384,10 +384,10 @@ TEST_F(ObjectEdit, PartnerDeletionsCheckPermissionsInTheStore) {
   EXPECT_EQ(DeleteLayerFromMap(-1, roads_, 1), -1);  // Beta refuses: nothing goes
   EXPECT_TRUE(MapHasLayer(alpha_, roads_));
   MapAt(MapIDToIndex(beta_))->locked = 0;
-  gSettings.EditPermission = 0;
+  EditSettings().EditPermission = 0;
   EXPECT_EQ(DeleteLayerFromMap(alpha_, roads_, 0), -1);
   EXPECT_EQ(EditRefusal, kRefusedNoPermission);
-  gSettings.EditPermission = 1;
+  EditSettings().EditPermission = 1;
   EXPECT_EQ(DeleteLayerFromMap(alpha_, roads_, 1), 0);
   EXPECT_FALSE(MapHasLayer(alpha_, roads_));
   EXPECT_GE(LayerNameToID("Roads"), 0);  // Beta still holds an object of it

@@ -308,7 +308,7 @@ TEST_F(ObjectLists, ClearingAllListsForgetsTheUndo) {
   AddSelectedObject(alpha_, roads_, 1);
   AddCollectedObject(alpha_, roads_, 1, "abcd", 0);
   PutIntersections({Row(alpha_, roads_, 1)});
-  gSettings.UndoKind = kUndoDeletion;
+  EditSettings().UndoKind = kUndoDeletion;
   ASSERT_EQ(AppendUndoEntry(alpha_, roads_, 1, 0, 0, "test"), 0);
   ClearAllObjectLists();
   EXPECT_EQ(CountSelectedObjects(), 0);

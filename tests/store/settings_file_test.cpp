@@ -20,20 +20,20 @@ class SettingsFile : public MapTreeTest {
 
 TEST_F(SettingsFile, SavedImageIsTheBlockAndLoadsBackWithRunStateReset) {
   AlertScript alerts;
-  SetSettingsDefaults(&gSettings);
-  gSettings.DistanceUnit = 3;
-  strcpy(gSettings.TimeStampComment, "survey");
-  gSettings.MarkedPoint.x = 123456789;
-  gSettings.NextMapID = 1042;
-  gSettings.LegendMode = 7;
-  gSettings.EditMapID = 1005;
+  SetSettingsDefaults(&EditSettings());
+  EditSettings().DistanceUnit = 3;
+  strcpy(EditSettings().TimeStampComment, "survey");
+  EditSettings().MarkedPoint.x = 123456789;
+  EditSettings().NextMapID = 1042;
+  EditSettings().LegendMode = 7;
+  EditSettings().EditMapID = 1005;
   ASSERT_EQ(SaveSettings(), 0);
   std::vector<uint8_t> file = ReadFile("SETTING2.VDN");
   ASSERT_EQ(file.size(), 1213u);
   SettingsBlock saved = gSettings;
   saved.UseAlertBox = GetUseAlertBox();
   EXPECT_EQ(file, Image(saved));
-  memset(&gSettings, 0, sizeof gSettings);
+  memset(&EditSettings(), 0, sizeof EditSettings());
   LoadSettings();
   EXPECT_EQ(gSettings.DistanceUnit, 3);
   EXPECT_STREQ(gSettings.TimeStampComment, "survey");
@@ -48,7 +48,7 @@ TEST_F(SettingsFile, SavedImageIsTheBlockAndLoadsBackWithRunStateReset) {
 TEST_F(SettingsFile, WrongSizedFileInTheUsersFolderIsDeletedAndDefaultsApply) {
   for (size_t size : {1212u, 1214u}) {
     WriteFile("SETTING2.VDN", std::vector<uint8_t>(size, 0x11));
-    memset(&gSettings, 0x22, sizeof gSettings);
+    memset(&EditSettings(), 0x22, sizeof EditSettings());
     LoadSettings();
     EXPECT_FALSE(Exists("SETTING2.VDN")) << size;
     EXPECT_EQ(gSettings.DistanceUnit, 5);
@@ -80,7 +80,7 @@ TEST_F(SettingsFile, DistancesAreMeasuredInTheLoadedUnit) {
   WriteFile("SETTING2.VDN", Image(b));
   LoadSettings();
   EXPECT_EQ(CurrentDistanceUnit(), 3);
-  gSettings.DistanceUnit = 4;
+  EditSettings().DistanceUnit = 4;
   EXPECT_EQ(CurrentDistanceUnit(), 4);
 }
 
@@ -109,7 +109,7 @@ TEST_F(SettingsFile, FailedSaveAlertsAndKeepsTheOldFile) {
   std::vector<uint8_t> old(1213, 0x44);
   WriteFile("SETTING2.VDN", old);
   SetFileAttributesA(PathOf("SETTING2.VDN").c_str(), FILE_ATTRIBUTE_READONLY);
-  SetSettingsDefaults(&gSettings);
+  SetSettingsDefaults(&EditSettings());
   EXPECT_NE(SaveSettings(), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, "Unable to save settings.");

@@ -113,8 +113,8 @@ class MapTreeTest : public StoreFileTest {
     InitBufferedFileCache();
     DisposeMapTables();
     DisposeLayerTables();
-    SetSettingsDefaults(&gSettings);
-    ResetSettingsRunState(&gSettings, 2, 0);
+    SetSettingsDefaults(&EditSettings());
+    ResetSettingsRunState(&EditSettings(), 2, 0);
   }
 
   // An ordinary user whose folder is USERS\JO under the program folder, with its own VIEWS folder.

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   if (GetIDFromDirectory(&folder, outFolder.c_str(), 1) != 1) return Fail("output folder", outFolder);
   SetProgramFolder(GetPathVolume(outFolder.c_str()), folder);
   SetSingleUser();
-  SetSettingsDefaults(&gSettings);
-  ResetSettingsRunState(&gSettings, 2, 0);
+  SetSettingsDefaults(&EditSettings());
+  ResetSettingsRunState(&EditSettings(), 2, 0);
   InitBufferedFileCache();
 
   WRect contiguous = ContiguousStatesRect(layers[0].features);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   i32 count = 0;
   i32 err = WriteSampleMap(layers, "United States", "USA", &count);
   if (err) return Fail("writing", "status " + std::to_string(err));
-  gSettings.EntryView = MakeSampleEntryView("Contiguous States", "United States", contiguous);
+  EditSettings().EntryView = MakeSampleEntryView("Contiguous States", "United States", contiguous);
   err = SaveSettings();
   if (err) return Fail("settings", "status " + std::to_string(err));
   std::printf("make_sample_map: %d objects in %s\n", count, outFolder.c_str());
