@@ -52,9 +52,6 @@ class ObjectSettingsTest : public TwoMapTest {
   // A new object of the type on the layer, named and placed.
   ObjectRef Make(u8 type, i32 layer, i32 map = 0, const char* name = "Elm St", const char* prefix = "", i32 place = 0) {
     if (!map) map = alpha_;
-    i32 li = LayerIDToIndex(layer);
-    i32 lock = LayerAt(li)->lockState;
-    LayerAt(li)->lockState = 0;
     ObjectParams p = {};
     p.mapID = map;
     p.layerID = layer;
@@ -73,9 +70,7 @@ class ObjectSettingsTest : public TwoMapTest {
     if (type == kObjectText) p.text = text;
     if (type == kObjectPicture) p.text = picture;
     bool lined = type == kObjectPolyline || type == kObjectPolygon;
-    ObjectRef r = CreateTestObject(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
-    LayerAt(li)->lockState = lock;
-    return r;
+    return CreateOnWritableLayer(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
   }
 
   // An ALIAS of the object (its count raised by one).

@@ -64,9 +64,6 @@ class ObjectEdit : public TwoMapTest {
   // A new object of the type on the layer (made writable first), named and placed.
   ObjectRef Make(u8 type, i32 layer, i32 map = 0, const char* name = "Elm St") {
     if (!map) map = alpha_;
-    i32 li = LayerIDToIndex(layer);
-    i32 lock = LayerAt(li)->lockState;
-    LayerAt(li)->lockState = 0;
     ObjectParams p = {};
     p.mapID = map;
     p.layerID = layer;
@@ -77,9 +74,7 @@ class ObjectEdit : public TwoMapTest {
     char text[] = "Main Street";
     if (type == kObjectText) p.text = text;
     bool lined = type == kObjectPolyline || type == kObjectPolygon;
-    ObjectRef r = CreateTestObject(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
-    LayerAt(li)->lockState = lock;
-    return r;
+    return CreateOnWritableLayer(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
   }
 
   // The stored files of a layer file (times masked), read after every buffer is written back.

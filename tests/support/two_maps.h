@@ -65,5 +65,15 @@ class TwoMapTest : public MapTreeTest {
     return *MakeObjectRef(&ref, p.mapID, p.layerID, pos);
   }
 
+  // As CreateTestObject, on the object's layer made writable for the while.
+  static ObjectRef CreateOnWritableLayer(ObjectParams p, const std::vector<i32>& vertices, bool boundsOfVertices) {
+    i32 li = LayerIDToIndex(p.layerID);
+    i32 lock = LayerAt(li)->lockState;
+    LayerAt(li)->lockState = 0;
+    ObjectRef r = CreateTestObject(p, vertices, boundsOfVertices);
+    LayerAt(li)->lockState = (int8_t)lock;
+    return r;
+  }
+
   i32 alpha_ = 0, beta_ = 0;
 };
