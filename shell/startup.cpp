@@ -287,7 +287,7 @@ i32 CommonInit() {
   StartLayerControl();
   NoteStartupStep("InitIAC");
   i32 bound = CallInitIAC("VLD1", MainWindow);
-  CommonInitDone = 1;
+  NoteCommonInitDone();
   if (bound == 554) {
     StopBox("Out of memory");
     return 554;
@@ -358,7 +358,7 @@ i32 CommonInit2() {
     if (status != 0) return status;
   }
   LoadSettings();
-  UserReady = 1;
+  SetUserReady(1);
   return 0;
 }
 

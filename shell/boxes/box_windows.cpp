@@ -56,7 +56,7 @@ void FitBoxWindow(HWND window, Rect wanted) {
 }
 
 void PaintBox(HWND window, const BoxKind& box) {
-  if (InSizeMove) {
+  if (gMainWindowFlags.inSizeMove) {
     // Nothing is drawn while the main window moves; the paint comes again after.
     ValidateRect(window, nullptr);
     NoteSkippedChildPaint();

@@ -190,7 +190,7 @@ TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
 TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   HWND owner =
       CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  MainWindow = owner;
+  NoteMainWindow(owner);
   EditSettings().LatLongFormat = 0;
   FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
   RunCommand(20001);
@@ -202,7 +202,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
     GlobalUnlock(data);
   }
   CloseClipboard();
-  MainWindow = nullptr;
+  NoteMainWindow(nullptr);
   DestroyWindow(owner);
   char latitude[32], longitude[32];
   FormatLatLong(FocusPoint.x, FocusPoint.y, latitude, longitude);
@@ -218,18 +218,18 @@ class MapPainting : public DrawingTest {
     DrawingTest::SetUp();
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr, GetModuleHandleA(nullptr),
                               nullptr);
-    MainWindow = window_;
+    NoteMainWindow(window_);
     SetMainWindow(window_);
-    MapDrawingEnabled = 1;
-    BatchMode = 0;
+    SetMapDrawingEnabled(1);
+    SetBatchMode(0);
     MakeMap({{"Things"}});
     AddBox("Things", kObjectRect, PixelWRect(30, 30, 60, 60), Graphics(kRed, 1, 1, 2));
     FlushBufferedFiles();
   }
   void TearDown() override {
     DisposeMapImages();
-    MapDrawingEnabled = 0;
-    MainWindow = nullptr;
+    SetMapDrawingEnabled(0);
+    NoteMainWindow(nullptr);
     SetMainWindow(nullptr);
     QDDisposeCachedPorts();
     DestroyWindow(window_);
