@@ -4,6 +4,8 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "bench_clock.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/segment_list.h"
@@ -28,6 +30,28 @@ static int OpenRuns(const AtlasSegments& segs) {
   return open;
 }
 
+// The first n counties united one by one; the time in ms, the result and
+// how many input segments went in.
+static double UniteCounties(const std::vector<AtlasSegments>& lists, size_t n, AtlasSegments* result, size_t* inputs) {
+  *inputs = 0;
+  double t0 = BenchSeconds();
+  Handle acc = NewSegmentHandle(lists[0]);
+  *inputs += lists[0].size();
+  for (size_t i = 1; i < n && acc; i++) {
+    Handle next = NewSegmentHandle(lists[i]);
+    *inputs += lists[i].size();
+    int16_t shared = 0;
+    Handle u = UnionPolygons(&acc, &next, &shared);
+    DisposeHandle(next);
+    DisposeHandle(acc);
+    acc = u;
+  }
+  double ms = (BenchSeconds() - t0) * 1000;
+  *result = acc ? ListSegments(acc) : AtlasSegments();
+  if (acc) DisposeHandle(acc);
+  return ms;
+}
+
 int main() {
   if (InitWindowsHandles() != 0) return 1;
   std::vector<AtlasSegments> lists;
@@ -39,25 +63,18 @@ int main() {
   }
   size_t all = 0;
   for (const AtlasSegments& l : lists) all += l.size();
-  printf("Union of counties one by one (%zu counties, %zu segments)\n", lists.size(), all);
+  printf("Union of counties one by one (%zu counties, %zu segments); all of them: median of 3 runs, as for the peer\n",
+         lists.size(), all);
   printf("%8s %10s %10s %10s %8s %14s\n", "counties", "segments", "ms", "result", "open", "ns/(n log2 n)");
   for (size_t n : {(size_t)10, (size_t)100, (size_t)1000, lists.size()}) {
     size_t inputs = 0;
-    double t0 = BenchSeconds();
-    Handle acc = NewSegmentHandle(lists[0]);
-    inputs += lists[0].size();
-    for (size_t i = 1; i < n && acc; i++) {
-      Handle next = NewSegmentHandle(lists[i]);
-      inputs += lists[i].size();
-      int16_t shared = 0;
-      Handle u = UnionPolygons(&acc, &next, &shared);
-      DisposeHandle(next);
-      DisposeHandle(acc);
-      acc = u;
+    AtlasSegments result;
+    double ms = UniteCounties(lists, n, &result, &inputs);
+    if (n == lists.size()) {
+      double runs[3] = {ms, UniteCounties(lists, n, &result, &inputs), UniteCounties(lists, n, &result, &inputs)};
+      std::sort(runs, runs + 3);
+      ms = runs[1];
     }
-    double ms = (BenchSeconds() - t0) * 1000;
-    AtlasSegments result = acc ? ListSegments(acc) : AtlasSegments();
-    if (acc) DisposeHandle(acc);
     double nlogn = (double)inputs * log2((double)inputs);
     printf("%8zu %10zu %10.1f %10zu %8d %14.1f\n", n, inputs, ms, result.size(), OpenRuns(result), ms * 1e6 / nlogn);
     if (n == lists.size()) {

@@ -118,11 +118,10 @@ bool TimeCountyUnion(const std::string& folder, const char* state) {
   CountySelect c = {mapID, counties, s.rect, 0};
   ForEachSummaryRecordAll(mapID, counties, SelectCounty, &c, nullptr, nullptr);
   EndSelectingObjects();
-  CombinationKind = kCombineUnion;
   double start = BenchSeconds();
   WRect bounds;
   i32 outline = 0;
-  Handle points = ComputeCombination(&bounds, &outline);
+  Handle points = ComputeCombination(kCombinationUnion, &bounds, &outline);
   double seconds = BenchSeconds() - start;
   i32 n = points ? GetHandleSize(points) / (i32)sizeof(WPoint) : 0, parts = 0;
   for (i32 k = 0; k < n; ++k) parts += (((WPoint*)*points)[k].x & 0x80000000) != 0;

@@ -8,7 +8,9 @@
 // objects. The machine's load is printed with every line; run it through
 // bench/import_speed.sh, which installs the peers when missing. Usage:
 //   import_speed [largest N (default 100000)] [scratch folder (default the temp folder)] [--no-peers]
-// (--no-peers leaves the peers out, for profiling the program alone.)
+//                [points|polygons|create]
+// (--no-peers leaves the peers out, and a last word keeps only that part,
+// for profiling the program alone.)
 #include <windows.h>
 
 #include <cmath>
@@ -314,19 +316,21 @@ int main(int argc, char** argv) {
   if (GetIDFromDirectory(&peers.dataDir, peers.data.c_str(), 1) != 1) return 1;
   peers.volume = GetPathVolume(peers.data.c_str());
   peers.unixData = UnixPathOf(peers.data);
-  bool wanted = !(argc > 3 && strcmp(argv[3], "--no-peers") == 0);
-  peers.ogr = wanted && !peers.unixData.empty() && HavePeerProgram(peers.unixData, peers.data, "ogr2ogr");
-  peers.sqlite = wanted && !peers.unixData.empty() && HavePeerProgram(peers.unixData, peers.data, "sqlite3");
+  bool withPeers = !(argc > 3 && strcmp(argv[3], "--no-peers") == 0);
+  peers.ogr = withPeers && !peers.unixData.empty() && HavePeerProgram(peers.unixData, peers.data, "ogr2ogr");
+  peers.sqlite = withPeers && !peers.unixData.empty() && HavePeerProgram(peers.unixData, peers.data, "sqlite3");
   if (!peers.ogr) printf("ogr2ogr not found: its columns stay empty (bench/import_speed.sh installs gdal-bin)\n");
   if (!peers.sqlite) printf("sqlite3 not found: its column stays empty (bench/import_speed.sh installs sqlite3)\n");
+  const char* only = argc > 4 ? argv[4] : "";
+  auto wanted = [only](const char* part) { return !only[0] || strcmp(only, part) == 0; };
   PrintHeader();
   for (i32 n = 1000; n <= largest; n *= 10) {
-    if (!RunPoints(peers, n) || !RunPolygons(peers, n)) {
+    if ((wanted("points") && !RunPoints(peers, n)) || (wanted("polygons") && !RunPolygons(peers, n))) {
       fprintf(stderr, "import of %ld objects failed\n", (long)n);
       return 1;
     }
   }
-  for (i32 n = 1000; n <= largest; n *= 10) {
+  for (i32 n = 1000; n <= largest && wanted("create"); n *= 10) {
     if (!RunCreate(peers, n, 1000)) {
       fprintf(stderr, "CreateObject of %ld objects failed\n", (long)n);
       return 1;

@@ -22,5 +22,5 @@ struct ChainEdge {
 // Fills order[0..n) with the edge indices run after run. Runs start first at
 // edges whose start no edge reaches, then at the remaining edges in index
 // order; a run ends where no unused edge leaves or where it returns to its
-// own start. 0, or -1 after a report (reported as CombinePolygonPieces()).
+// own start. 0, or -1 after a report.
 i32 ChainDirectedEdges(const ChainEdge* edges, i32 n, i32* order);

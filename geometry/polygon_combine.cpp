@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "geometry/directed_chain.h"
-#include "geometry/exact_sign.h"
-#include "geometry/interval_index.h"
-#include "geometry/segment_intersect.h"
+#include "geometry/polygon_combine_walls.h"
 #include "geometry/segment_list.h"
 #include "geometry/segment_split.h"
 
@@ -22,18 +20,21 @@
 // take part, unless the polygon is not much larger than the other (then all
 // of it does, which also cleans up any spikes and self-crossings it has).
 // The others lie outside the other polygon: they keep their order and travel
-// as whole runs. Inside-tests are parity walks from each piece's midpoint to
-// one point beyond all taking part, through interval indexes, plus one scan
-// of the whole polygon for that far point.
+// as whole runs. Each input is boxed a block of positions at a time, so that
+// blocks away from the other polygon pass without a box test per segment and
+// the inside tests look only into the blocks near the pieces. A small polygon
+// added to a large one thus costs one quick pass over the large one and a
+// copy of it.
 
 namespace {
-
-const char* const kOwner = "CombinePolygonPieces()";
 
 // A polygon larger than this many times the other, plus the allowance, is
 // worked on only where it reaches the other's box.
 const i32 kWholeRatio = 4;
 const i32 kWholeAllowance = 1024;
+
+// Inputs are boxed this many positions at a time.
+const i32 kBlockLength = 32;
 
 bool IsPoint(const Segment& s) { return s.x1 == s.x2 && s.y1 == s.y2; }
 i32 MinOf(i32 a, i32 b) { return a < b ? a : b; }
@@ -48,6 +49,11 @@ bool Overlap(const WRect& a, const WRect& b) {
   return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
 }
 
+void Enclose(WRect* r, const WRect& b) {
+  r->xMin = MinOf(r->xMin, b.xMin), r->yMin = MinOf(r->yMin, b.yMin);
+  r->xMax = MaxOf(r->xMax, b.xMax), r->yMax = MaxOf(r->yMax, b.yMax);
+}
+
 WRect Grown(WRect r, i32 d) {
   if (r.xMin > r.xMax) return r;
   r.xMin = (i32)((i64)r.xMin - d < INT32_MIN ? INT32_MIN : (i64)r.xMin - d);
@@ -57,108 +63,25 @@ WRect Grown(WRect r, i32 d) {
   return r;
 }
 
-// Ring numbers of an input list (a ring runs while each segment starts where
-// the previous one ended, and ends after returning to its first point).
-void NumberInputRings(const Segment* segs, i32 count, i32 base, i32* ringOf, i32* next) {
-  i32 ring = base - 1;
-  bool ended = true;
-  i32 fx = 0, fy = 0;
-  for (i32 i = 0; i < count; i++) {
-    const Segment& s = segs[i];
-    if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
-      ring++;
-      fx = s.x1, fy = s.y1;
-    }
-    ended = s.x2 == fx && s.y2 == fy;
-    ringOf[i] = ring;
-  }
-  *next = ring + 1;
-}
-
-// The segments of one polygon that parity walks must count, in doubled
-// coordinates (so every midpoint is a lattice point), with interval indexes
-// over their x and y ranges.
-struct Walls {
-  HandleArray<Segment> segs{kOwner};  // doubled
-  HandleArray<i32> piece{kOwner};     // the piece it is, or -1
-  IntervalIndex byX{kOwner}, byY{kOwner};
-
-  bool Add(const Segment& s, i32 pieceIndex) {
-    Segment d = {2 * s.x1, 2 * s.y1, 2 * s.x2, 2 * s.y2};
-    return segs.Add(d) && piece.Add(pieceIndex) && byX.Add(d.x1, d.x2, segs.count - 1) &&
-           byY.Add(d.y1, d.y2, segs.count - 1);
-  }
-  void Build() {
-    byX.Build();
-    byY.Build();
-  }
-};
-
-int Orient(const Segment& d, i64 px, i64 py) { return OrientSign(d.x1, d.y1, d.x2, d.y2, px, py); }
-
-// Crossings of the walls (but the one numbered self) with the path from
-// (mx, my) straight up to (mx, ty) and then right to (tx, ty). The path runs
-// just right of x = mx; ty is odd, so no wall has an end on its second leg.
-i32 CrossingsUpThenRight(const Walls& w, i32 self, i64 mx, i64 my, i64 tx, i64 ty) {
-  i32 n = 0;
-  const Segment* s = w.segs.Items();
-  w.byX.Stab(mx, [&](i32 k) {
-    if (k == self) return;
-    Segment d = s[k];
-    if ((d.x1 > mx) == (d.x2 > mx)) return;
-    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
-    if (Orient(d, mx, my) < 0 && Orient(d, mx, ty) >= 0) n++;  // above the start, not above the corner
-  });
-  w.byY.Stab(ty, [&](i32 k) {
-    if (k == self) return;
-    Segment d = s[k];
-    if ((d.y1 > ty) == (d.y2 > ty)) return;
-    if (d.y1 > d.y2) d = {d.x2, d.y2, d.x1, d.y1};
-    if (Orient(d, mx, ty) > 0 && Orient(d, tx, ty) < 0) n++;  // right of the corner, left of the end
-  });
-  return n;
-}
-
-// The same along the path right from (mx, my) to (tx, my), then up to (tx, ty).
-i32 CrossingsRightThenUp(const Walls& w, i32 self, i64 mx, i64 my, i64 tx, i64 ty) {
-  i32 n = 0;
-  const Segment* s = w.segs.Items();
-  w.byY.Stab(my, [&](i32 k) {
-    if (k == self) return;
-    Segment d = s[k];
-    if ((d.y1 > my) == (d.y2 > my)) return;
-    if (d.y1 > d.y2) d = {d.x2, d.y2, d.x1, d.y1};
-    if (Orient(d, mx, my) > 0 && Orient(d, tx, my) <= 0) n++;
-  });
-  w.byX.Stab(tx, [&](i32 k) {
-    if (k == self) return;
-    Segment d = s[k];
-    if ((d.x1 > tx) == (d.x2 > tx)) return;
-    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
-    if (Orient(d, tx, my) < 0 && Orient(d, tx, ty) > 0) n++;
-  });
-  return n;
-}
-
-// Parity of the far point (tx, ty) (doubled, both odd) against the whole
-// polygon: crossings of the vertical ray above it.
-i32 FarParity(const Segment* segs, i32 count, i64 tx, i64 ty) {
-  i32 n = 0;
-  for (i32 i = 0; i < count; i++) {
-    Segment d = {2 * segs[i].x1, 2 * segs[i].y1, 2 * segs[i].x2, 2 * segs[i].y2};
-    if ((d.x1 > tx) == (d.x2 > tx)) continue;
-    if (d.x1 > d.x2) d = {d.x2, d.y2, d.x1, d.y1};
-    if (Orient(d, tx, ty) < 0) n++;
-  }
-  return n & 1;
-}
-
 struct Input {
   const Segment* segs = 0;
   i32 count = 0;
   i32 live = 0;  // segments of non-zero length
   WRect box = EmptyWRect;
   bool whole = true;
+};
+
+// The box of the live segments at positions [k * kBlockLength, (k + 1) *
+// kBlockLength) of an input; minima above maxima when there are none.
+struct BlockBox {
+  WRect box;
+};
+
+// Consecutive input segments of one ring that pass through: kept or left
+// as one edge.
+struct PassingRun {
+  i32 first, last;
+  i32 ring;
 };
 
 // Result membership of a region by its membership in A and B, from the keep
@@ -176,6 +99,10 @@ struct Membership {
   int Of(int inA, int inB) const { return inA ? (inB ? in11 : in10) : (inB ? in01 : 0); }
 };
 
+struct KeepFlags {
+  i16 aInB, aOutB, bInA, bOutA;
+};
+
 struct Kept {
   i32 kind;  // 0 a piece, 1 a run of input segments
   i32 source;
@@ -183,168 +110,355 @@ struct Kept {
   bool reversed;
 };
 
-}  // namespace
-
-Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOutsideB, i16 keepBInsideA,
-                            i16 keepBOutsideA) {
+// Everything one combination builds, each list filled by one phase and
+// reported in that phase's name.
+struct Combination {
   Input in[2];
-  Handle lists[2] = {a ? *a : 0, b ? *b : 0};
-  for (int x = 0; x < 2; x++) {
-    in[x].segs = SegmentsIn(lists[x]);
-    in[x].count = SegmentCount(lists[x]);
-    for (i32 i = 0; i < in[x].count; i++) {
-      const Segment& s = in[x].segs[i];
+  KeepFlags keep;
+  i32 rings = 0;  // input rings over both polygons, A's first
+  HandleArray<Piece> pieces{"GatherPieces()"};
+  HandleArray<PassingRun> runs[2] = {HandleArray<PassingRun>("GatherPieces()"),
+                                     HandleArray<PassingRun>("GatherPieces()")};
+  HandleArray<BlockBox> blocks[2] = {HandleArray<BlockBox>("GatherPieces()"), HandleArray<BlockBox>("GatherPieces()")};
+  HandleArray<i32> twin{"PairEqualPieces()"};  // the other polygon's piece along the same edge, or -1
+  HandleArray<u8> alive{"PairEqualPieces()"};  // 0 for a piece cancelled by its own polygon
+  Walls walls[2] = {Walls("RaiseWalls()"), Walls("RaiseWalls()")};
+  HandleArray<i32> wallOf{"RaiseWalls()"};  // the wall number of each piece in its own polygon
+  i64 tx = 0, ty = 0;                       // the far point, doubled
+  i32 farParity[2] = {0, 0};
+  HandleArray<u8> ownLeft{"ClassifyPieces()"};   // whether a piece's own polygon lies on its left
+  HandleArray<i8> ringLeft{"ClassifyPieces()"};  // per ring: 1 its area left of it as given, 0 right, -1 unknown
+  HandleArray<Kept> kept{"ClassifyPieces()"};
+};
+
+// The box of the live segments of positions [first, last) and how many of
+// them have no length. The first loop has no branch to mispredict on
+// vertical segments; a segment of no length widens nothing, so the few
+// blocks that hold one are boxed again without it.
+BlockBox MeasureBlock(const Segment* segs, i32 first, i32 last, i32* points) {
+  i32 xMin = INT32_MAX, yMin = INT32_MAX, xMax = INT32_MIN, yMax = INT32_MIN, n = 0;
+  for (i32 i = first; i < last; i++) {
+    const Segment& s = segs[i];
+    n += (s.x1 == s.x2) & (s.y1 == s.y2);
+    xMin = MinOf(xMin, MinOf(s.x1, s.x2));
+    yMin = MinOf(yMin, MinOf(s.y1, s.y2));
+    xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
+    yMax = MaxOf(yMax, MaxOf(s.y1, s.y2));
+  }
+  if (n) {
+    xMin = yMin = INT32_MAX, xMax = yMax = INT32_MIN;
+    for (i32 i = first; i < last; i++) {
+      const Segment& s = segs[i];
       if (IsPoint(s)) continue;
-      in[x].live++;
-      ExtendWRect(s.y1, s.x1, &in[x].box);
-      ExtendWRect(s.y2, s.x2, &in[x].box);
+      xMin = MinOf(xMin, MinOf(s.x1, s.x2));
+      yMin = MinOf(yMin, MinOf(s.y1, s.y2));
+      xMax = MaxOf(xMax, MaxOf(s.x1, s.x2));
+      yMax = MaxOf(yMax, MaxOf(s.y1, s.y2));
     }
   }
-  for (int x = 0; x < 2; x++) in[x].whole = in[x].live <= (i64)kWholeRatio * in[1 - x].live + kWholeAllowance;
+  *points = n;
+  BlockBox b = {{xMin, yMin, xMax, yMax}};
+  return b;
+}
 
-  // Ring numbers over both inputs.
-  HandleArray<i32> ringOf(kOwner);
-  if (!ringOf.Reserve(in[0].count + in[1].count + 1)) return 0;
-  ringOf.count = in[0].count + in[1].count;
-  i32 rings = 0;
-  NumberInputRings(in[0].segs, in[0].count, 0, ringOf.Items(), &rings);
-  NumberInputRings(in[1].segs, in[1].count, rings, ringOf.Items() + in[0].count, &rings);
-  const i32* ringA = ringOf.Items();
-  auto ringAt = [&](int x, i32 i) { return ringA[(x ? in[0].count : 0) + i]; };
+// Places in positions (first, last) where a ring ends: a segment that does
+// not start where the one before ended, or one after a segment that returns
+// to (fx, fy), the first point of the ring running at first.
+i32 CountRingEnds(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy) {
+  i32 n = 0;
+  for (i32 i = first + 1; i < last; i++) {
+    const Segment& p = segs[i - 1];
+    const Segment& s = segs[i];
+    n += (s.x1 != p.x2) | (s.y1 != p.y2) | ((p.x2 == fx) & (p.y2 == fy));
+  }
+  return n;
+}
 
-  // Pieces: the segments that take part; the others pass through.
-  HandleArray<Piece> pieces(kOwner);
-  HandleArray<i32> passing[2] = {HandleArray<i32>(kOwner), HandleArray<i32>(kOwner)};
-  for (int x = 0; x < 2; x++) {
-    WRect reach = Grown(in[1 - x].box, 1);
-    for (i32 i = 0; i < in[x].count; i++) {
-      const Segment& s = in[x].segs[i];
-      if (IsPoint(s)) continue;
-      bool ok;
-      if (in[x].whole || Overlap(BoxOf(s), reach)) {
-        Piece p = {s, x, ringAt(x, i)};
-        ok = pieces.Add(p);
+// Live segments of an input and their box.
+void MeasureInput(Input* in) {
+  i32 points = 0;
+  WRect all = EmptyWRect;
+  for (i32 first = 0; first < in->count; first += kBlockLength) {
+    i32 n;
+    Enclose(&all, MeasureBlock(in->segs, first, MinOf(in->count, first + kBlockLength), &n).box);
+    points += n;
+  }
+  in->live = in->count - points;
+  in->box = all;
+}
+
+// Whether live segment s of polygon x takes part as a piece.
+bool TakesPart(const Combination& c, int x, const Segment& s, const WRect& reach) {
+  return c.in[x].whole || Overlap(BoxOf(s), reach);
+}
+
+// The box of polygon x's segments that polygon x must reach to take part.
+WRect ReachOf(const Combination& c, int x) { return Grown(c.in[1 - x].box, 1); }
+
+// Boxes polygon x a block at a time (its live segments and box come out as
+// the measure would give them), numbers its rings (a ring runs while each
+// segment starts where the previous one ended, and ends after returning to
+// its first point) and sorts its live segments into pieces and runs passing
+// through, testing single segments only in blocks that reach the other
+// polygon.
+bool GatherPieces(Combination* c, int x) {
+  Input& in = c->in[x];
+  const Segment* segs = in.segs;
+  const i32 count = in.count;
+  const bool whole = in.whole;
+  const WRect reach = ReachOf(*c, x);
+  HandleArray<PassingRun>& runs = c->runs[x];
+  HandleArray<BlockBox>& blocks = c->blocks[x];
+  if (!blocks.Reserve((count + kBlockLength - 1) / kBlockLength)) return false;
+  i32 ring = c->rings - 1, points = 0;
+  bool ended = true, open = false;  // open: segment i - 1 passes and its run goes on
+  i32 fx = 0, fy = 0;
+  PassingRun run = {0, 0, 0};
+  WRect all = EmptyWRect;
+  for (i32 first = 0; first < count; first += kBlockLength) {
+    const i32 last = MinOf(count, first + kBlockLength);
+    i32 n;
+    BlockBox b = MeasureBlock(segs, first, last, &n);
+    blocks.Add(b);  // room was made
+    points += n;
+    Enclose(&all, b.box);
+    const bool reaches = whole || Overlap(b.box, reach);
+    if (!reaches && n == 0) {
+      // Every segment passes: only where a ring ends matters, and most
+      // blocks hold no such place after their first segment.
+      const Segment& s = segs[first];
+      const bool starts = ended || s.x1 != segs[first - 1].x2 || s.y1 != segs[first - 1].y2;
+      const i32 sx = starts ? s.x1 : fx, sy = starts ? s.y1 : fy;
+      if (CountRingEnds(segs, first, last, sx, sy) == 0) {
+        if (starts) {
+          ring++;
+          fx = sx, fy = sy;
+          if (open) {
+            run.last = first - 1;
+            if (!runs.Add(run)) return false;
+          }
+          open = false;
+        }
+        if (!open) run = {first, first, ring}, open = true;
+        run.last = last - 1;
+        ended = (segs[last - 1].x2 == fx) & (segs[last - 1].y2 == fy);
+        continue;
+      }
+      for (i32 i = first; i < last; i++) {
+        const Segment& s = segs[i];
+        if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
+          ring++;
+          fx = s.x1, fy = s.y1;
+          if (open) {
+            run.last = i - 1;
+            if (!runs.Add(run)) return false;
+          }
+          open = false;
+        }
+        if (!open) run = {i, i, ring}, open = true;
+        ended = (s.x2 == fx) & (s.y2 == fy);
+      }
+      run.last = last - 1;
+      continue;
+    }
+    for (i32 i = first; i < last; i++) {
+      const Segment& s = segs[i];
+      if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
+        ring++;
+        fx = s.x1, fy = s.y1;
+        if (open && !runs.Add(run)) return false;
+        open = false;
+      }
+      ended = s.x2 == fx && s.y2 == fy;
+      if (IsPoint(s)) {
+        if (open && !runs.Add(run)) return false;
+        open = false;
+        continue;
+      }
+      if (reaches && (whole || Overlap(BoxOf(s), reach))) {
+        if (open && !runs.Add(run)) return false;
+        open = false;
+        Piece p = {s, x, ring};
+        if (!c->pieces.Add(p)) return false;
+        continue;
+      }
+      if (open) {
+        run.last = i;
       } else {
-        ok = passing[x].Add(i);
+        run = {i, i, ring};
+        open = true;
       }
-      if (!ok) return 0;
     }
   }
-  if (SplitPiecesAtCrossings(&pieces) != 0) return 0;
+  if (open && !runs.Add(run)) return false;
+  c->rings = ring + 1;
+  in.live = count - points;
+  in.box = all;
+  return true;
+}
 
-  // Pieces one polygon runs twice cancel in pairs; a piece both polygons run
-  // is a shared edge, decided once from A's side.
-  i32 np = pieces.count;
-  HandleArray<i32> order(kOwner), twin(kOwner);
-  HandleArray<u8> alive(kOwner);
-  if (!order.Reserve(np) || !twin.Reserve(np) || !alive.Reserve(np)) return 0;
-  for (i32 i = 0; i < np; i++) order.Add(i), twin.Add(-1), alive.Add(0);
-  {
-    const Piece* p = pieces.Items();
-    auto key = [p](i32 i, i32* k) {
-      const Segment& s = p[i].s;
-      bool fwd = s.x1 != s.x2 ? s.x1 < s.x2 : s.y1 < s.y2;
-      k[0] = fwd ? s.x1 : s.x2, k[1] = fwd ? s.y1 : s.y2, k[2] = fwd ? s.x2 : s.x1, k[3] = fwd ? s.y2 : s.y1;
-      k[4] = p[i].source;
-    };
-    i32* ord = order.Items();
-    std::sort(ord, ord + np, [&](i32 i, i32 j) {
-      i32 ki[5], kj[5];
-      key(i, ki), key(j, kj);
-      for (int c = 0; c < 5; c++)
-        if (ki[c] != kj[c]) return ki[c] < kj[c];
-      return i < j;
-    });
-    for (i32 g = 0; g < np;) {
-      i32 kg[5], kh[5];
-      key(ord[g], kg);
-      i32 h = g, keptOf[2] = {-1, -1}, runOf[2] = {0, 0};
-      for (; h < np; h++) {
-        key(ord[h], kh);
-        if (kh[0] != kg[0] || kh[1] != kg[1] || kh[2] != kg[2] || kh[3] != kg[3]) break;
-        if (runOf[kh[4]]++ == 0) keptOf[kh[4]] = ord[h];
-      }
-      for (int x = 0; x < 2; x++)
-        if (runOf[x] & 1) alive[keptOf[x]] = 1;
-      if ((runOf[0] & 1) && (runOf[1] & 1)) {
-        twin[keptOf[0]] = keptOf[1];
-        twin[keptOf[1]] = keptOf[0];
-      }
-      g = h;
-    }
+bool TakesPartWhole(const Input& in, const Input& other) {
+  return in.live <= (i64)kWholeRatio * other.live + kWholeAllowance;
+}
+
+// Both polygons gathered: B is measured first, since whether A takes part
+// whole and where it must reach depend on B. A is gathered as whole when
+// even all its segments are few enough, else as not, and again as whole
+// when its segments of no length made it few enough after all.
+bool GatherBothPolygons(Combination* c) {
+  Input& a = c->in[0];
+  Input& b = c->in[1];
+  MeasureInput(&b);
+  a.whole = a.count <= (i64)kWholeRatio * b.live + kWholeAllowance;
+  if (!GatherPieces(c, 0)) return false;
+  if (!a.whole && TakesPartWhole(a, b)) {
+    c->pieces.count = 0;
+    c->runs[0].count = 0;
+    c->blocks[0].count = 0;
+    c->rings = 0;
+    a.whole = true;
+    if (!GatherPieces(c, 0)) return false;
   }
+  b.whole = TakesPartWhole(b, a);
+  return GatherPieces(c, 1);
+}
 
-  // The walls of each polygon inside the window of all pieces, and the far
-  // point beyond it.
+// The edge a piece lies on, the same whichever way it runs, and its polygon.
+void PieceKey(const Piece& p, i32* k) {
+  const Segment& s = p.s;
+  bool fwd = s.x1 != s.x2 ? s.x1 < s.x2 : s.y1 < s.y2;
+  k[0] = fwd ? s.x1 : s.x2, k[1] = fwd ? s.y1 : s.y2, k[2] = fwd ? s.x2 : s.x1, k[3] = fwd ? s.y2 : s.y1;
+  k[4] = p.source;
+}
+
+// Pieces one polygon runs twice cancel in pairs; a piece both polygons run
+// is a shared edge, decided once from A's side.
+bool PairEqualPieces(Combination* c) {
+  i32 np = c->pieces.count;
+  HandleArray<i32> order("PairEqualPieces()");
+  if (!order.Reserve(np) || !c->twin.Reserve(np) || !c->alive.Reserve(np)) return false;
+  for (i32 i = 0; i < np; i++) order.Add(i), c->twin.Add(-1), c->alive.Add(0);
+  const Piece* p = c->pieces.Items();
+  i32* ord = order.Items();
+  std::sort(ord, ord + np, [p](i32 i, i32 j) {
+    i32 ki[5], kj[5];
+    PieceKey(p[i], ki), PieceKey(p[j], kj);
+    for (int k = 0; k < 5; k++)
+      if (ki[k] != kj[k]) return ki[k] < kj[k];
+    return i < j;
+  });
+  for (i32 g = 0; g < np;) {
+    i32 kg[5], kh[5];
+    PieceKey(p[ord[g]], kg);
+    i32 h = g, keptOf[2] = {-1, -1}, runOf[2] = {0, 0};
+    for (; h < np; h++) {
+      PieceKey(p[ord[h]], kh);
+      if (kh[0] != kg[0] || kh[1] != kg[1] || kh[2] != kg[2] || kh[3] != kg[3]) break;
+      if (runOf[kh[4]]++ == 0) keptOf[kh[4]] = ord[h];
+    }
+    for (int x = 0; x < 2; x++)
+      if (runOf[x] & 1) c->alive[keptOf[x]] = 1;
+    if ((runOf[0] & 1) && (runOf[1] & 1)) {
+      c->twin[keptOf[0]] = keptOf[1];
+      c->twin[keptOf[1]] = keptOf[0];
+    }
+    g = h;
+  }
+  return true;
+}
+
+// The walls of each polygon inside the window of all pieces, and the far
+// point beyond it with its parity in each polygon. Segments that became
+// pieces lie inside the window, so only passing ones can reach the far
+// point's ray.
+bool RaiseWalls(Combination* c) {
+  i32 np = c->pieces.count;
   WRect window = EmptyWRect;
-  for (i32 i = 0; i < np; i++) {
-    const Segment& s = pieces[i].s;
-    ExtendWRect(s.y1, s.x1, &window);
-    ExtendWRect(s.y2, s.x2, &window);
-  }
+  for (i32 i = 0; i < np; i++) Enclose(&window, BoxOf(c->pieces[i].s));
   window = Grown(window, 1);
-  Walls walls[2];
-  HandleArray<i32> wallOf(kOwner);  // the wall number of each piece in its own polygon
-  if (!wallOf.Reserve(np)) return 0;
+  if (!c->wallOf.Reserve(np)) return false;
   for (i32 i = 0; i < np; i++) {
-    wallOf.Add(-1);
-    if (!alive[i]) continue;
-    wallOf[i] = walls[pieces[i].source].segs.count;
-    if (!walls[pieces[i].source].Add(pieces[i].s, i)) return 0;
+    c->wallOf.Add(-1);
+    if (!c->alive[i]) continue;
+    Walls& w = c->walls[c->pieces[i].source];
+    c->wallOf[i] = w.segs.count;
+    if (!w.Add(c->pieces[i].s)) return false;
   }
+  c->tx = 2 * (i64)window.xMax + 3;
+  c->ty = 2 * (i64)window.yMax + 3;
   for (int x = 0; x < 2; x++) {
-    for (i32 k = 0; k < passing[x].count; k++) {
-      const Segment& s = in[x].segs[passing[x][k]];
-      if (Overlap(BoxOf(s), window) && !walls[x].Add(s, -1)) return 0;
+    if (c->in[x].whole) continue;  // every segment is a piece
+    const Input& in = c->in[x];
+    const WRect reach = ReachOf(*c, x);
+    const BlockBox* b = c->blocks[x].Items();
+    i32 crossings = 0;
+    for (i32 first = 0, k = 0; first < in.count; first += kBlockLength, k++) {
+      const WRect& box = b[k].box;
+      const i32 last = MinOf(in.count, first + kBlockLength);
+      if (Overlap(box, window)) {
+        for (i32 i = first; i < last; i++) {
+          const Segment& s = in.segs[i];
+          if (IsPoint(s) || TakesPart(*c, x, s, reach) || !Overlap(BoxOf(s), window)) continue;
+          if (!c->walls[x].Add(s)) return false;
+        }
+      }
+      // Pieces and segments of no length never reach the ray.
+      if (np && 2 * (i64)box.xMin < c->tx && 2 * (i64)box.xMax > c->tx && 2 * (i64)box.yMax > c->ty)
+        for (i32 i = first; i < last; i++) crossings += CrossesRayAbove(in.segs[i], c->tx, c->ty);
     }
-    walls[x].Build();
+    c->farParity[x] = crossings & 1;
   }
-  const i64 tx = 2 * (i64)window.xMax + 3, ty = 2 * (i64)window.yMax + 3;
-  i32 farParity[2] = {np ? FarParity(in[0].segs, in[0].count, tx, ty) : 0,
-                      np ? FarParity(in[1].segs, in[1].count, tx, ty) : 0};
+  for (int x = 0; x < 2; x++) c->walls[x].Build();
+  return true;
+}
 
-  // Parity of a piece's midpoint against a polygon; self is the wall to
-  // leave out (the piece itself in its own polygon).
-  auto parityAt = [&](const Segment& s, int x, i32 self) {
-    i64 mx = (i64)s.x1 + s.x2, my = (i64)s.y1 + s.y2;
-    i32 n = s.x1 != s.x2 ? CrossingsUpThenRight(walls[x], self, mx, my, tx, ty)
-                         : CrossingsRightThenUp(walls[x], self, mx, my, tx, ty);
-    return (n + farParity[x]) & 1;
-  };
-  // Whether the piece's own polygon lies on its left: the side the walk
-  // starts into is above it (or right of it, for a vertical piece).
-  auto leftInOwn = [&](i32 i) {
-    const Segment& s = pieces[i].s;
-    int side = parityAt(s, pieces[i].source, wallOf[i]);
-    if (s.x1 != s.x2) return s.x1 < s.x2 ? side : side ^ 1;
-    return s.y2 < s.y1 ? side : side ^ 1;
-  };
+// Parity of a piece's midpoint against polygon x; self is the wall to leave
+// out (the piece itself in its own polygon).
+int ParityAt(const Combination& c, const Segment& s, int x, i32 self) {
+  i64 mx = (i64)s.x1 + s.x2, my = (i64)s.y1 + s.y2;
+  i32 n = s.x1 != s.x2 ? CrossingsUpThenRight(c.walls[x], self, mx, my, c.tx, c.ty)
+                       : CrossingsRightThenUp(c.walls[x], self, mx, my, c.tx, c.ty);
+  return (n + c.farParity[x]) & 1;
+}
 
-  Membership m(keepAInsideB, keepAOutsideB, keepBInsideA, keepBOutsideA);
-  bool keepSharedSame = (keepAInsideB && keepBInsideA) || (keepAOutsideB && keepBOutsideA);
-  bool keepSharedOpposite = (keepAOutsideB && keepBInsideA) || (keepAInsideB && keepBOutsideA);
-  HandleArray<i8> ringLeft(kOwner);  // per input ring: 1 its area on the left as given, 0 right, -1 unknown
-  if (!ringLeft.Reserve(rings + 1)) return 0;
-  for (i32 r = 0; r < rings; r++) ringLeft.Add(-1);
+// Whether the piece's own polygon lies on its left: the side the walk
+// starts into is above it (or right of it, for a vertical piece).
+int LeftInOwn(const Combination& c, i32 i) {
+  const Segment& s = c.pieces[i].s;
+  int side = ParityAt(c, s, c.pieces[i].source, c.wallOf[i]);
+  if (s.x1 != s.x2) return s.x1 < s.x2 ? side : side ^ 1;
+  return s.y2 < s.y1 ? side : side ^ 1;
+}
 
-  HandleArray<Kept> kept(kOwner);
-  HandleArray<u8> ownLeft(kOwner);
-  if (!ownLeft.Reserve(np)) return 0;
-  for (i32 i = 0; i < np; i++) ownLeft.Add(alive[i] ? (u8)leftInOwn(i) : 0);
+// Which live pieces the result keeps and which way each runs, and on which
+// side of each ring touched by a piece its own area lies. Room is made for
+// the passing runs too.
+bool ClassifyPieces(Combination* c) {
+  const KeepFlags& f = c->keep;
+  Membership m(f.aInB, f.aOutB, f.bInA, f.bOutA);
+  bool keepSharedSame = (f.aInB && f.bInA) || (f.aOutB && f.bOutA);
+  bool keepSharedOpposite = (f.aOutB && f.bInA) || (f.aInB && f.bOutA);
+  i32 np = c->pieces.count;
+  if (!c->ringLeft.Reserve(c->rings + 1) || !c->ownLeft.Reserve(np) ||
+      !c->kept.Reserve(np + c->runs[0].count + c->runs[1].count))
+    return false;
+  for (i32 r = 0; r < c->rings; r++) c->ringLeft.Add(-1);
+  for (i32 i = 0; i < np; i++) c->ownLeft.Add(c->alive[i] ? (u8)LeftInOwn(*c, i) : 0);
   for (i32 i = 0; i < np; i++) {
-    if (!alive[i]) continue;
-    const Piece& p = pieces[i];
-    if (ringLeft[p.ring] < 0) ringLeft[p.ring] = (i8)ownLeft[i];
-    if (p.source == 1 && twin[i] >= 0) continue;  // decided with A's piece
+    if (!c->alive[i]) continue;
+    const Piece& p = c->pieces[i];
+    if (c->ringLeft[p.ring] < 0) c->ringLeft[p.ring] = (i8)c->ownLeft[i];
+    i32 twin = c->twin[i];
+    if (p.source == 1 && twin >= 0) continue;  // decided with A's piece
     int x = p.source;
-    int own = ownLeft[i], otherLeft, otherRight;
-    if (twin[i] >= 0) {
-      const Segment& t = pieces[twin[i]].s;
+    int own = c->ownLeft[i], otherLeft, otherRight;
+    if (twin >= 0) {
+      const Segment& t = c->pieces[twin].s;
       bool same = t.x1 == p.s.x1 && t.y1 == p.s.y1;
-      otherLeft = same ? ownLeft[twin[i]] : !ownLeft[twin[i]];
+      otherLeft = same ? c->ownLeft[twin] : !c->ownLeft[twin];
       otherRight = !otherLeft;
     } else {
-      otherLeft = otherRight = parityAt(p.s, 1 - x, -1);
+      otherLeft = otherRight = ParityAt(*c, p.s, 1 - x, -1);
     }
     bool keep, reverse;
     if (m.consistent) {
@@ -352,75 +466,80 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOut
       int right = x == 0 ? m.Of(!own, otherRight) : m.Of(otherRight, !own);
       keep = left != right;
       reverse = right != 0;
-    } else if (twin[i] >= 0) {
+    } else if (twin >= 0) {
       keep = otherLeft == own ? keepSharedSame : keepSharedOpposite;
       reverse = !own;
     } else {
       bool inside = otherLeft != 0;
-      keep = x == 0 ? (inside ? keepAInsideB : keepAOutsideB) != 0 : (inside ? keepBInsideA : keepBOutsideA) != 0;
+      keep = x == 0 ? (inside ? f.aInB : f.aOutB) != 0 : (inside ? f.bInA : f.bOutA) != 0;
       reverse = !own;
     }
     if (keep) {
       Kept k = {0, x, i, i, reverse};
-      if (!kept.Add(k)) return 0;
+      if (!c->kept.Add(k)) return false;
     }
   }
-  // Segments passing through lie outside the other polygon: kept when that
-  // part of their own polygon is, turned by what their ring's pieces found.
+  return true;
+}
+
+// Segments passing through lie outside the other polygon: kept when that
+// part of their own polygon is, turned by what their ring's pieces found.
+void KeepPassingRuns(Combination* c) {
+  const KeepFlags& f = c->keep;
+  Membership m(f.aInB, f.aOutB, f.bInA, f.bOutA);
   for (int x = 0; x < 2; x++) {
     int left = x == 0 ? m.Of(1, 0) : m.Of(0, 1);
-    bool keepOutside = m.consistent ? left != 0 : (x == 0 ? keepAOutsideB : keepBOutsideA) != 0;
+    bool keepOutside = m.consistent ? left != 0 : (x == 0 ? f.aOutB : f.bOutA) != 0;
     if (!keepOutside) continue;
-    const i32* idx = passing[x].Items();
-    for (i32 k = 0; k < passing[x].count;) {
-      i32 first = idx[k], ring = ringAt(x, first);
-      i32 j = k + 1;
-      while (j < passing[x].count && idx[j] == idx[j - 1] + 1 && ringAt(x, idx[j]) == ring &&
-             in[x].segs[idx[j]].x1 == in[x].segs[idx[j - 1]].x2 && in[x].segs[idx[j]].y1 == in[x].segs[idx[j - 1]].y2)
-        j++;
-      Kept run = {1, x, first, idx[j - 1], ringLeft[ring] == 0};
-      if (!kept.Add(run)) return 0;
-      k = j;
+    for (i32 k = 0; k < c->runs[x].count; k++) {
+      const PassingRun& r = c->runs[x][k];
+      Kept run = {1, x, r.first, r.last, c->ringLeft[r.ring] == 0};
+      c->kept.Add(run);  // room was made by ClassifyPieces
     }
   }
+}
 
-  // Chain the kept edges and write them out in run order.
-  i32 nk = kept.count;
-  HandleArray<ChainEdge> edges(kOwner);
-  HandleArray<i32> runOrder(kOwner);
-  if (!edges.Reserve(nk) || !runOrder.Reserve(nk)) return 0;
-  i64 total = 0;
+// The order in which the kept edges run, chained head to tail.
+bool ChainKeptEdges(Combination* c, HandleArray<i32>* runOrder, i32* total) {
+  i32 nk = c->kept.count;
+  HandleArray<ChainEdge> edges("ChainKeptEdges()");
+  if (!edges.Reserve(nk) || !runOrder->Reserve(nk)) return false;
+  *total = 0;
   for (i32 k = 0; k < nk; k++) {
-    const Kept& e = kept[k];
+    const Kept& e = c->kept[k];
     Segment f, l;
     if (e.kind == 0) {
-      f = l = pieces[e.first].s;
+      f = l = c->pieces[e.first].s;
     } else {
-      f = in[e.source].segs[e.first];
-      l = in[e.source].segs[e.last];
+      f = c->in[e.source].segs[e.first];
+      l = c->in[e.source].segs[e.last];
     }
     if (e.reversed) {
       Segment t = {l.x2, l.y2, l.x1, l.y1};
       l = {f.x2, f.y2, f.x1, f.y1};
       f = t;
     }
-    ChainEdge c = {f.x1, f.y1, l.x2, l.y2, (i64)f.x2 - f.x1, (i64)f.y2 - f.y1, (i64)l.x2 - l.x1, (i64)l.y2 - l.y1,
-                   k,    0};
-    edges.Add(c);
-    total += e.last - e.first + 1;
+    ChainEdge ce = {f.x1, f.y1, l.x2, l.y2, (i64)f.x2 - f.x1, (i64)f.y2 - f.y1, (i64)l.x2 - l.x1, (i64)l.y2 - l.y1,
+                    k,    0};
+    edges.Add(ce);
+    *total += e.last - e.first + 1;
   }
-  runOrder.count = nk;
-  if (ChainDirectedEdges(edges.Items(), nk, runOrder.Items()) != 0) return 0;
-  HandleArray<Segment> result(kOwner);
-  if (!result.Reserve((i32)total)) return 0;
-  for (i32 r = 0; r < nk; r++) {
-    const Kept& e = kept[runOrder[r]];
+  runOrder->count = nk;
+  return ChainDirectedEdges(edges.Items(), nk, runOrder->Items()) == 0;
+}
+
+// The kept edges in run order as a new list.
+Handle WriteKeptEdges(const Combination& c, const HandleArray<i32>& runOrder, i32 total) {
+  HandleArray<Segment> result("WriteKeptEdges()");
+  if (!result.Reserve(total)) return 0;
+  for (i32 r = 0; r < runOrder.count; r++) {
+    const Kept& e = c.kept[runOrder[r]];
     if (e.kind == 0) {
-      Segment s = pieces[e.first].s;
+      Segment s = c.pieces[e.first].s;
       result.Add(e.reversed ? Segment{s.x2, s.y2, s.x1, s.y1} : s);
       continue;
     }
-    const Segment* segs = in[e.source].segs;
+    const Segment* segs = c.in[e.source].segs;
     if (!e.reversed) {
       i32 n = e.last - e.first + 1;  // room was reserved for every segment
       BlockMove(segs + e.first, result.Items() + result.count, n * (i32)sizeof(Segment));
@@ -429,6 +548,27 @@ Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOut
       for (i32 i = e.last; i >= e.first; i--) result.Add(Segment{segs[i].x2, segs[i].y2, segs[i].x1, segs[i].y1});
   }
   return result.Take();
+}
+
+}  // namespace
+
+Handle CombinePolygonPieces(Handle* a, Handle* b, i16 keepAInsideB, i16 keepAOutsideB, i16 keepBInsideA,
+                            i16 keepBOutsideA) {
+  Combination c;
+  Handle lists[2] = {a ? *a : 0, b ? *b : 0};
+  for (int x = 0; x < 2; x++) {
+    c.in[x].segs = SegmentsIn(lists[x]);
+    c.in[x].count = SegmentCount(lists[x]);
+  }
+  c.keep = {keepAInsideB, keepAOutsideB, keepBInsideA, keepBOutsideA};
+  if (!GatherBothPolygons(&c)) return 0;
+  if (SplitPiecesAtCrossings(&c.pieces) != 0) return 0;
+  if (!PairEqualPieces(&c) || !RaiseWalls(&c) || !ClassifyPieces(&c)) return 0;
+  KeepPassingRuns(&c);
+  HandleArray<i32> runOrder("ChainKeptEdges()");
+  i32 total = 0;
+  if (!ChainKeptEdges(&c, &runOrder, &total)) return 0;
+  return WriteKeptEdges(c, runOrder, total);
 }
 
 Handle UnionPolygons(Handle* a, Handle* b, i16* shared) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kOwner = "CombinePolygonPieces()";
+const char* const kOwner = "SplitPiecesAtCrossings()";
 
 struct SplitPoint {
   i32 piece;

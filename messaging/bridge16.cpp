@@ -11,6 +11,40 @@
 
 HWND Find16BitPartnerWindow() { return FindWindowA("OSKE_16", nullptr); }
 
+namespace {
+
+// The counterpart's window as last found by this process. Each lookup is a
+// walk of the system's windows; the window found stays valid until it is
+// destroyed, which a failed request to it shows.
+HWND volatile sCounterpart = nullptr;
+
+HWND CounterpartWindow() {
+  HWND window = sCounterpart;
+  if (!window) sCounterpart = window = Find16BitPartnerWindow();
+  return window;
+}
+
+// Sends one request to the counterpart; false when there is none or it
+// does not answer. A kept window that is gone is looked for once more, so
+// a counterpart that started again is reached at its new window.
+bool AskCounterpart(WPARAM request, const char* signature, UINT timeoutMs, DWORD_PTR* answer) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool kept = sCounterpart != nullptr;
+    HWND window = CounterpartWindow();
+    if (!window) return false;
+    if (SendMessageTimeoutA(window, kBridgeMessage, request, (LPARAM)SignatureToLong(signature),
+                            SMTO_ABORTIFHUNG | SMTO_NORMAL, timeoutMs, answer))
+      return true;
+    // A hung counterpart keeps its window; only a lost one is looked for.
+    if (IsWindow(window)) return false;
+    InterlockedCompareExchangePointer((PVOID volatile*)&sCounterpart, nullptr, window);
+    if (!kept) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GetTransferFilePath(const char* name, char* out) {
   char folder[kPathLimit + 1];
   GetWindowsFolder(folder);
@@ -19,26 +53,19 @@ void GetTransferFilePath(const char* name, char* out) {
 }
 
 int IsRunningOn16BitSide(const char* signature) {
-  HWND partner = Find16BitPartnerWindow();
-  if (!partner) return 0;
   DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeAskRunning, (LPARAM)SignatureToLong(signature),
-                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeQueryTimeoutMs, &answer))
-    return 0;
+  if (!AskCounterpart(kBridgeAskRunning, signature, kBridgeQueryTimeoutMs, &answer)) return 0;
   return answer != 0 ? 1 : 0;
 }
 
 int SendTo16BitSide(const char* signature, const char* text) {
-  HWND partner = Find16BitPartnerWindow();
-  if (!partner) return -1;
+  if (!CounterpartWindow()) return -1;
   char path[MAX_PATH];
   GetTransferFilePath("OSKE_16.PAS", path);
   // The counterpart would otherwise read a stale or partial file.
   if (WriteTextFile(text, (DWORD)strlen(text), path) != 0) return 1002;
   DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutA(partner, kBridgeMessage, kBridgeTakeText, (LPARAM)SignatureToLong(signature),
-                           SMTO_ABORTIFHUNG | SMTO_NORMAL, kBridgeSendTimeoutMs, &answer))
-    return -1;
+  if (!AskCounterpart(kBridgeTakeText, signature, kBridgeSendTimeoutMs, &answer)) return -1;
   return (int)(LONG)answer;
 }
 

@@ -38,6 +38,23 @@ void RecordGreetingFolder(const char* text) {
   if (IsRegisteredByCaller(sign)) RecordSenderFolder(sign, path);
 }
 
+// The target's registration, for sending; null when it has none. Looking
+// at another program's window costs a round trip to the system for each
+// one, so the windows are looked at only where that decides what happens
+// before the text is queued: in a full table, whose room a program that
+// ended may hold, and for a target that is never woken. Elsewhere a target
+// that ended is found out when its wake-up cannot be posted. Under the
+// tables' lock.
+const AppRegistration* FindRegistrationForSending(const char* target) {
+  if (IsMessageSlotUsed(kMessageSlotCount - 1)) PruneDeadAppsOncePerHold();
+  const AppRegistration* app = FindRegistration(target);
+  if (app && app->wakeupMessage == 0) {
+    PruneDeadAppsOncePerHold();
+    app = FindRegistration(target);
+  }
+  return app;
+}
+
 }  // namespace
 
 LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnregistered, const char* startValue1,
@@ -52,7 +69,9 @@ LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnre
   }
   Wakeup wakeup;
   bool wake = false;
-  int result;
+  bool registered = false;
+  HWND targetWindow = nullptr;
+  int result = -1;
   {
     // One stretch under the lock for everything that reads the tables.
     TableAccess access;
@@ -63,27 +82,41 @@ LONG WINAPI OESendMessage(const char* target, const char* text, LONG queueIfUnre
       return -1;
     }
     if (IsGreetingMessage(text)) RecordGreetingFolder(text);
-    if (IsAppRegistered(target)) {
+    const AppRegistration* app = FindRegistrationForSending(target);
+    if (app) {
+      registered = true;
+      targetWindow = WindowFromStored(app->appWindow);
       result = QueueForWaking(target, text, &wakeup, &wake);
-    } else {
-      // Only a target that is not registered here can run on the 16-bit
-      // side (its counterpart learns from the hidden windows who runs
-      // here), so only then is its window looked for; it is asked outside
-      // the tables' lock, as it may be slow.
-      access.Release();
-      if (IsRunningOn16BitSide(target)) return SendTo16BitSide(target, text);
-      if (queueIfUnregistered == 0) return 1003;
-      TableAccess again;
-      if (!again.held()) return -1;
-      result = QueueMessage(target, text);
-      if (result == 0) {
-        DropMessagesFor(target);
-        result = -1;
-      }
     }
   }
-  // Posted after unlocking, so that the woken receiver finds the tables free.
-  if (wake) PostWakeup(wakeup);
+  if (registered) {
+    // Posted after unlocking, so that the woken receiver finds the tables free.
+    if (result == 0 && wake && PostWakeupQuietly(wakeup)) return 0;
+    if (result == 0 && !wake) return 0;  // never woken: its window was looked at
+    if (IsWindow(targetWindow)) {
+      if (result == 0) ThrottledFailureBeep();
+      return result;
+    }
+    // The target ended without unregistering: the prune that a look at
+    // every window would have made first takes it, its messages and this
+    // one away, and the text goes where it would have gone then.
+    TableAccess again;
+    if (!again.held()) return -1;
+    PruneDeadApps();
+    if (FindRegistration(target)) return result;  // taken over meanwhile
+  }
+  // Only a target that is not registered here can run on the 16-bit side
+  // (its counterpart learns from the hidden windows who runs here), so
+  // only then is it asked, outside the tables' lock, as it may be slow.
+  if (IsRunningOn16BitSide(target)) return SendTo16BitSide(target, text);
+  if (queueIfUnregistered == 0) return 1003;
+  TableAccess again;
+  if (!again.held()) return -1;
+  result = QueueMessage(target, text);
+  if (result == 0) {
+    DropMessagesFor(target);
+    result = -1;
+  }
   return result;
 }
 
@@ -96,19 +129,27 @@ LONG WINAPI OEGetNextMessageLength(const char* signature) {
 
 LONG WINAPI OEGetNextMessage(const char* signature, char* buffer, LONG length) {
   TableAccess access;
-  if (buffer && length > 0) buffer[0] = '\0';
+  DWORD n = buffer && length > 0 ? (DWORD)length : 0;
+  if (n > 0) buffer[0] = '\0';
   if (!access.held()) return 0;
-  int slot = FindOldestMessageSlot(signature);
-  if (slot < 0) return 0;
-  const QueuedMessage& message = gShared.slots[slot];
-  if (message.inFile) {
-    TakeMessageFile(buffer, message.text, message.fileSize, buffer && length > 0 ? (DWORD)length : 0);
+  for (int slot = 0; slot < kMessageSlotCount; ++slot) {
+    if (!IsSlotAddressedTo(slot, signature)) continue;
+    const QueuedMessage& message = gShared.slots[slot];
+    if (!message.inFile) {
+      if (n > 0) CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), n);
+      FreeMessageSlot(slot);
+      return 1;
+    }
+    // The file is opened only here, once, to be read and removed. One that
+    // is gone or empty can never be read; it is dropped (as the length
+    // query drops it) rather than hide the receiver's later messages.
+    DWORD got = 0;
+    int status = TakeMessageFile(buffer, message.text, message.fileSize, n, &got);
     ClearMessageSlot(slot);
-    return 1;
+    if (status == 0) return 1;
+    FailureBeep();
   }
-  if (buffer && length > 0) CopyWithFill(buffer, message.text, strnlen(message.text, kSlotTextSize), (size_t)length);
-  FreeMessageSlot(slot);
-  return 1;
+  return 0;
 }
 
 LONG WINAPI OEPeekMessage(LONG index, const char* signature, char* buffer, LONG length, LONG offset) {

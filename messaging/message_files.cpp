@@ -128,20 +128,28 @@ DWORD ReadMessageFileAt(char* buffer, const char* path, DWORD size, DWORD offset
   return got;
 }
 
-DWORD TakeMessageFile(char* buffer, const char* path, DWORD size, DWORD n) {
+int TakeMessageFile(char* buffer, const char* path, DWORD size, DWORD n, DWORD* got) {
+  *got = 0;
   if (n > 0) buffer[0] = '\0';
-  if (!path || !path[0]) return 0;
+  if (!path || !path[0]) return -1;
   // Opened once: read, and removed as the handle closes.
   HANDLE file = CreateFileA(path, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DeleteFileA(path);
-    return 0;
+    return -1;
   }
-  DWORD got = size < n ? size : n;
-  if (got) ReadFileChunked(file, &got, buffer);
+  // The size is asked of the open file, which costs no second open.
+  LARGE_INTEGER actual = {};
+  if (!GetFileSizeEx(file, &actual) || actual.QuadPart == 0) {
+    CloseHandle(file);
+    return -1;
+  }
+  DWORD want = size < n ? size : n;
+  if (want) ReadFileChunked(file, &want, buffer);
   CloseHandle(file);
-  return got;
+  *got = want;
+  return 0;
 }
 
 DWORD ReadMessageFile(char* buffer, const char* path, DWORD size, DWORD n) {

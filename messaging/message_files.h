@@ -33,8 +33,10 @@ int IsFileWithContent(const char* path);
 // the buffer (no terminator); the buffer's first character is NUL when it
 // does not open. Returns the bytes copied.
 DWORD ReadMessageFile(char* buffer, const char* path, DWORD size, DWORD n);
-// ReadMessageFile, and the file is deleted (it is opened once for both).
-DWORD TakeMessageFile(char* buffer, const char* path, DWORD size, DWORD n);
+// ReadMessageFile, and the file is deleted (it is opened once for both);
+// *got becomes the bytes copied. -1 when the file does not open or is
+// empty (nothing can ever be read from it), else 0.
+int TakeMessageFile(char* buffer, const char* path, DWORD size, DWORD n, DWORD* got);
 // Copies up to n bytes from the given offset of the file of the given
 // size. Returns the bytes copied (0 when the file does not open or the
 // offset is at or past its end).

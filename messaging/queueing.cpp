@@ -55,20 +55,24 @@ int FindAnswerSlot(const char* target) {
 
 int StoreMessageInFile(int slot, const char* text) {
   QueuedMessage& message = gShared.slots[slot];
-  PruneDeadAppsOncePerHold();
   char target[kSlotTargetSize];
   CopyText(target, message.target, sizeof target);
-  bool targetRegistered = FindRegistration(target) != nullptr;
   DWORD length = (DWORD)strlen(text);
   char folder[kFolderSize];
   char path[kPathLimit + 1];
-  bool stored = false;
-  for (int kind = 1; kind <= 6 && !stored; ++kind) {
+  // The first folder does not depend on who is registered, so the prune
+  // (a look at every program's window) waits until it has failed.
+  GetMessageFilesFolder(folder);
+  bool stored = TryMessageFolder(folder, slot, text, length, path) == 0;
+  bool targetRegistered = false;
+  if (!stored) {
+    PruneDeadAppsOncePerHold();
+    // A target that ended took this slot with its other messages.
+    if (message.target[0] == '\0') return -1;
+    targetRegistered = FindRegistration(target) != nullptr;
+  }
+  for (int kind = 2; kind <= 6 && !stored; ++kind) {
     switch (kind) {
-      case 1:
-        GetMessageFilesFolder(folder);
-        stored = TryMessageFolder(folder, slot, text, length, path) == 0;
-        break;
       case 2:
       case 4:
         if (!targetRegistered) break;

@@ -68,7 +68,16 @@ void PruneDeadApps() {
   sPrunedInHold = CurrentLockHold();
   for (AppRegistration& app : gShared.apps) {
     if (app.appWindow == 0 || IsWindow(WindowFromStored(app.appWindow))) continue;
-    // Its hidden window and timer belonged to the ended process.
+    // The hidden window went with a process that ended. A program that
+    // only destroyed its window runs on, and its hidden window would run
+    // its timer for nobody: it is closed, by its own thread.
+    HWND hidden = WindowFromStored(app.hiddenWindow);
+    if (hidden) {
+      if (GetWindowThreadProcessId(hidden, nullptr) == GetCurrentThreadId())
+        DestroyWindow(hidden);
+      else
+        PostMessageA(hidden, WM_CLOSE, 0, 0);
+    }
     char signature[kSignatureSize];
     CopyText(signature, app.signature, sizeof signature);
     DropMessagesFor(signature);

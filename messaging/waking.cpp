@@ -68,7 +68,7 @@ bool GetWakeup(const char* signature, Wakeup* out) {
   return true;
 }
 
-int PostWakeup(Wakeup& wakeup) {
+int PostWakeupQuietly(Wakeup& wakeup) {
   int posted = 0;
   if (wakeup.message == WM_COMMAND) {
     unsigned short id =
@@ -77,6 +77,11 @@ int PostWakeup(Wakeup& wakeup) {
   } else {
     posted = PostMessageA(wakeup.window, wakeup.message, wakeup.wordValue, wakeup.longValue) ? 1 : 0;
   }
+  return posted;
+}
+
+int PostWakeup(Wakeup& wakeup) {
+  int posted = PostWakeupQuietly(wakeup);
   if (!posted) ThrottledFailureBeep();
   return posted;
 }

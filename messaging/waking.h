@@ -24,6 +24,9 @@ bool GetWakeup(const char* signature, Wakeup* out);
 // Outside the lock: posts the wake-up. Non-zero when posted; a failed post
 // or a menu item that cannot be found beeps, at most once every 8 seconds.
 int PostWakeup(Wakeup& wakeup);
+// The same without the beep, for a caller that first asks whether the
+// receiver's window is gone (a program that ended is not a failure to wake).
+int PostWakeupQuietly(Wakeup& wakeup);
 
 // The targets of the waiting messages in slot order, with their wake-ups.
 struct WaitingWakeups {

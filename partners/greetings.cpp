@@ -10,6 +10,7 @@
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
 #include "partners/sharing_menu.h"
+#include "resources/resource.h"
 #include "toolbox/files/locate_file.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
@@ -183,13 +184,13 @@ i32 LaunchPartnerApp(const FriendRecord& partner) {
   for (i32 attempt = 0; attempt < 2; attempt++) {
     Sleep(attempt ? 250 : 0);
     if (!IsLocalProgram(path) || ControlKeyDown() || attempt > 0) {
-      if (AskForFile(path, "exe", partner.NAME, 10000, 1) != 0) return 1;
+      if (AskForFile(path, "exe", partner.NAME, kFindApplicationDialog, 1) != 0) return 1;
       if (!IsLocalProgram(path)) return kFailed;
       NoteConfirmed(partner, path);
     } else if (ConfirmProgram(partner, path) != 0) {
       return 1;
     }
-    if (doc[0] && LocateFile(doc, "*", partner.NAME, 10001, 0) != 0) return 1;
+    if (doc[0] && LocateFile(doc, "*", partner.NAME, kFindDocumentDialog, 0) != 0) return 1;
     if (HasLineBreakOrQuote(path) || HasLineBreakOrQuote(doc)) return kFailed;
     char folder[MAX_PATH + 1];
     snprintf(folder, sizeof folder, "%s", path);

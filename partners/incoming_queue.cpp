@@ -18,6 +18,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kFetchCaller = "HandleIACMessage()";
+
 typedef LONG(WINAPI* LengthProc)(const char*);
 typedef LONG(WINAPI* FetchProc)(const char*, char*, LONG);
 
@@ -83,7 +86,7 @@ i32 FetchOneMessage(LengthProc length, FetchProc fetch) {
   }
   Handle message = MyNewHandle(n + 1);
   if (!message) {
-    ReportTechError("HandleIACMessage()", "MyNewHandle()", memFullErr);
+    ReportTechError(kFetchCaller, "MyNewHandle()", memFullErr);
     return kFailed;
   }
   if (fetch(kVeldranSignature, *message, n) == 0) {

@@ -5,12 +5,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
   kSharingMenuPosition = 5,  // File, Edit, View, List, Objects, Sharing
-  kFirstPartnerCommand = 10000,
-  kLastPartnerCommand = 19999,
+  kFirstPartnerCommand = kCmdPartnerItemFirst,
+  kLastPartnerCommand = kCmdPartnerItemLast,
   kPartnerCommandBlock = 100,
   kMaxSharingItems = 50,  // beyond this no new submenu is made
   kMaxCommandKeys = 40,

@@ -2,9 +2,10 @@
 // names, and callers work with the program's font numbers.
 #pragma once
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
-const int kFontComboItem = 25;
+const int kFontComboItem = kTextSettingsFont;
 
 // The font number of the face in item n (1-based); 0 when there is no such item.
 i16 GetFontComboItem(i16 n);

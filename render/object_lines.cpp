@@ -54,7 +54,7 @@ void ScoreSegment(Point a, Point b, bool aIn, bool bIn) {
   }
 }
 
-const char kWalkOwner[] = "DrawPolylineObject()";
+const char kWalkOwner[] = "WalkPieceByPiece()";
 
 struct WalkVertex {
   i32 x, y;
@@ -243,161 +243,213 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
   return steps;
 }
 
-i32 DrawPolylineObject(ObjectDrawing* d) {
-  DrawingStateRec& s = DrawingState;
-  PolylineState& ls = s.line;
-  ls.railroad = 0;
-  bool normal = !d->tags && !d->outline;
-  i32 restoreMode = 0;
-  if (normal) {
-    if (d->penType == 10) {
-      QDSetPenStyle(1, s.allLinesThick ? 2 : 1);
-      ls.railroad = 1;
-    } else if (d->penType == 2) {
-      QDSetPenStyle(4, 1);
-    } else if (d->penType == 1) {
-      restoreMode = GetROP2(QDCurrentDC());
-      QDSetPenMode(R2_COPYPEN);
-    }
-  }
-  ls.bestScore = -10;
-  ls.outOfBounds = 0;
-  ls.first.h = -32768;
-  u8 cfcc[4];
-  i32 err = FSGetObjectCFCC(d->file, d->position, cfcc);
+namespace {
+
+// What one polyline's vertex walk carries from vertex to vertex.
+struct PolylineWalk {
+  ObjectDrawing* d;
   i32 count = 0, cursor = 0;
-  if (!err) err = FSGetObjectNumSegs(d->file, d->position, &count, &cursor);
-  if (err) return err;
-  char cfccText[4];
-  CFCCToText(cfcc, cfccText);
-  bool vector = std::strcmp(cfccText, "V00") == 0;
+  bool vector = false;
+  // A vector object's paper scale, digitisation divisor and state factor,
+  // and the vertex count its name promises (-1: none).
   float paper = 0;
   i32 divisor = 0, factor = 0;
-  i32 expected = count;
-  if (vector) {
-    char name[kObjectFullNameSize];
-    char prefix[kObjectNameBufferSize], bare[kObjectNameBufferSize];
-    err = FSGetObjectName(d->file, d->position, prefix, bare, nullptr);
-    if (err) return err;
-    (void)name;
-    if (!ParsePaperScale(bare, &paper)) expected = -1;
-    err = FSGetObjectDigitizationScale(d->file, d->position, &divisor);
-    if (err) return err;
-    if (FSGetObjectNoLongerStateCounty(d->file, d->position, &factor)) return 0;
-  }
+  i32 expected = 0;
   bool incomplete = false;
   i32 walked = 0;
   i32 pieceX = 0, pieceY = 0;
   bool havePiece = false;
+};
+
+// The pen of the line's pen type; the pen mode to restore after it, or 0.
+i32 SetPolylinePen(const ObjectDrawing* d) {
+  DrawingStateRec& s = DrawingState;
+  s.line.railroad = 0;
+  if (d->tags || d->outline) return 0;
+  if (d->penType == 10) {
+    QDSetPenStyle(1, s.allLinesThick ? 2 : 1);
+    s.line.railroad = 1;
+  } else if (d->penType == 2) {
+    QDSetPenStyle(4, 1);
+  } else if (d->penType == 1) {
+    i32 restoreMode = GetROP2(QDCurrentDC());
+    QDSetPenMode(R2_COPYPEN);
+    return restoreMode;
+  }
+  return 0;
+}
+
+// The vertex count and cursor, and for a "V00" object the figures its
+// arrows are computed from; 1 in *skip when the object is not drawn.
+i32 BeginPolylineWalk(PolylineWalk* w, bool* skip) {
+  ObjectDrawing* d = w->d;
+  *skip = false;
+  u8 cfcc[4];
+  i32 err = FSGetObjectCFCC(d->file, d->position, cfcc);
+  if (!err) err = FSGetObjectNumSegs(d->file, d->position, &w->count, &w->cursor);
+  if (err) return err;
+  char cfccText[4];
+  CFCCToText(cfcc, cfccText);
+  w->vector = std::strcmp(cfccText, "V00") == 0;
+  w->expected = w->count;
+  if (!w->vector) return 0;
+  char prefix[kObjectNameBufferSize], bare[kObjectNameBufferSize];
+  err = FSGetObjectName(d->file, d->position, prefix, bare, nullptr);
+  if (err) return err;
+  if (!ParsePaperScale(bare, &w->paper)) w->expected = -1;
+  err = FSGetObjectDigitizationScale(d->file, d->position, &w->divisor);
+  if (err) return err;
+  if (FSGetObjectNoLongerStateCounty(d->file, d->position, &w->factor)) *skip = true;
+  return 0;
+}
+
+// Closes the piece drawn so far back to its first vertex.
+void ClosePolylinePiece(PolylineWalk* w) { DrawPolylineVertex(w->d, 0, w->pieceY, w->pieceX, 1, 0); }
+
+// One vertex of the walk; false when the walk ends (a vertex out of bounds).
+bool WalkPolylineVertex(PolylineWalk* w, i32 i, const WalkVertex& v) {
+  ObjectDrawing* d = w->d;
+  bool start = v.flag != 0 || i == 0;
+  bool visible = (v.mask & 0x8000) == 0;
+  if (d->closedPieces && start && w->havePiece && i > 0) ClosePolylinePiece(w);
+  if (start) {
+    w->pieceX = v.x;
+    w->pieceY = v.y;
+    w->havePiece = true;
+  }
+  if (!w->vector) {
+    DrawPolylineVertex(d, start ? 1 : 0, v.y, v.x, visible ? 1 : 0, 0);
+    if (DrawingState.line.outOfBounds) return false;
+  } else if (start) {
+    DrawPolylineVertex(d, 1, v.y, v.x, visible ? 1 : 0, 0);
+  } else if (w->expected >= 0) {
+    i32 x1 = w->pieceX, y1 = w->pieceY, x2 = v.x, y2 = v.y;
+    if (ComputeVectorSegment(&x1, &y1, &x2, &y2, w->paper, w->divisor, w->factor)) {
+      DrawPolylineVertex(d, 1, y1, x1, 1, 0);
+      DrawPolylineVertex(d, 0, y2, x2, 1, 1);
+    } else {
+      w->incomplete = true;
+    }
+  }
+  return true;
+}
+
+// A piece that reaches the view, its runs apart from the view passed over.
+void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
+  PolylineState& ls = DrawingState.line;
+  if (!WalkPolylineVertex(w, first, piece[0])) return;
+  for (i32 k = 1; k < piece.count;) {
+    i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
+    PieceExtent run;
+    run.Add(ls.prevX, ls.prevY);
+    for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
+    if (run.ApartFrom(w->d->world)) {
+      PassOverRun(&piece[k], n);
+      k += n;
+      continue;
+    }
+    for (i32 end = k + n; k < end; ++k)
+      if (!WalkPolylineVertex(w, first + k, piece[k])) return;
+  }
+}
+
+i32 ReadWalkVertex(PolylineWalk* w, WalkVertex* v) {
+  i32 status = FSGetObjectSegWithMask(w->d->file, &w->cursor, &v->flag, &v->y, &v->x, &v->mask);
+  if (status == 0) ++w->walked;
+  return status;
+}
+
+i32 WalkEveryVertex(PolylineWalk* w) {
+  for (i32 i = 0; i < w->count; ++i) {
+    WalkVertex v;
+    i32 err = ReadWalkVertex(w, &v);
+    if (err) return err;
+    if (!WalkPolylineVertex(w, i, v)) break;
+  }
+  return 0;
+}
+
+// Piece by piece: a piece that lies wholly apart from the view is passed
+// over (it would draw nothing), and so are the runs apart from the view of
+// a piece that reaches it, which keeps a zoomed view from paying for every
+// vertex of a large object whose bounds reach it.
+i32 WalkPieceByPiece(PolylineWalk* w) {
+  ObjectDrawing* d = w->d;
+  HandleArray<WalkVertex> piece(kWalkOwner);
+  WalkVertex next = {};
+  bool haveNext = false;
+  i32 err = 0;
+  for (i32 i = 0; i < w->count && !DrawingState.line.outOfBounds;) {
+    piece.count = 0;
+    PieceExtent extent;
+    while (i + piece.count < w->count) {
+      WalkVertex v = next;
+      if (haveNext) {
+        haveNext = false;
+      } else if ((err = ReadWalkVertex(w, &v)) != 0) {
+        break;
+      }
+      if (piece.count > 0 && v.flag != 0) {
+        next = v;
+        haveNext = true;
+        break;
+      }
+      if (!piece.Add(v)) return -1;
+      extent.Add(v.x, v.y);
+    }
+    if (!err && extent.ApartFrom(d->world)) {
+      if (d->closedPieces && w->havePiece && i > 0) ClosePolylinePiece(w);
+      w->pieceX = piece[0].x;
+      w->pieceY = piece[0].y;
+      w->havePiece = true;
+      PassOverPiece(piece[piece.count - 1], piece.count == 1);
+    } else if (!err) {
+      WalkPieceInRuns(w, i, piece);
+    } else {
+      for (i32 k = 0; k < piece.count; ++k)
+        if (!WalkPolylineVertex(w, i + k, piece[k])) break;
+    }
+    if (err) return err;
+    i += piece.count;
+  }
+  return 0;
+}
+
+// A vector object whose arrows could not all be drawn is covered by a box,
+// so that the user sees it is incomplete.
+void MarkIncompleteVectors(const PolylineWalk& w) {
+  ObjectDrawing* d = w.d;
+  if (!w.incomplete && w.walked == w.expected) return;
+  WRect r;
+  if (FSGetObjectWorldRect(d->file, d->position, &r) != 0) return;
+  Point tl = DrawScreenPoint(r.xMin, r.yMax), br = DrawScreenPoint(r.xMax, r.yMin);
+  Rect box;
+  QDSetRect(&box, tl.h, tl.v, br.h, br.v);
+  QDFillRect(&box, 8);
+}
+
+}  // namespace
+
+i32 DrawPolylineObject(ObjectDrawing* d) {
+  DrawingStateRec& s = DrawingState;
+  PolylineState& ls = s.line;
+  bool normal = !d->tags && !d->outline;
+  i32 restoreMode = SetPolylinePen(d);
+  ls.bestScore = -10;
+  ls.outOfBounds = 0;
+  ls.first.h = -32768;
+  PolylineWalk w;
+  w.d = d;
+  bool skip = false;
+  i32 err = BeginPolylineWalk(&w, &skip);
+  if (err) return err;
+  if (skip) return 0;
   ls.prevStart = 1;
-  // One vertex of the walk; false when the walk ends (a vertex out of bounds).
-  auto walk = [&](i32 i, const WalkVertex& w) {
-    bool start = w.flag != 0 || i == 0;
-    bool visible = (w.mask & 0x8000) == 0;
-    if (d->closedPieces && start && havePiece && i > 0) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
-    if (start) {
-      pieceX = w.x;
-      pieceY = w.y;
-      havePiece = true;
-    }
-    if (!vector) {
-      DrawPolylineVertex(d, start ? 1 : 0, w.y, w.x, visible ? 1 : 0, 0);
-      if (ls.outOfBounds) return false;
-    } else if (start) {
-      DrawPolylineVertex(d, 1, w.y, w.x, visible ? 1 : 0, 0);
-    } else if (expected >= 0) {
-      i32 x1 = pieceX, y1 = pieceY, x2 = w.x, y2 = w.y;
-      if (ComputeVectorSegment(&x1, &y1, &x2, &y2, paper, divisor, factor)) {
-        DrawPolylineVertex(d, 1, y1, x1, 1, 0);
-        DrawPolylineVertex(d, 0, y2, x2, 1, 1);
-      } else {
-        incomplete = true;
-      }
-    }
-    return true;
-  };
-  // A piece that reaches the view, its runs apart from the view passed over.
-  auto walkInRuns = [&](i32 first, const HandleArray<WalkVertex>& piece) {
-    if (!walk(first, piece[0])) return;
-    for (i32 k = 1; k < piece.count;) {
-      i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
-      PieceExtent run;
-      run.Add(ls.prevX, ls.prevY);
-      for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
-      if (run.ApartFrom(d->world)) {
-        PassOverRun(&piece[k], n);
-        k += n;
-        continue;
-      }
-      for (i32 end = k + n; k < end; ++k)
-        if (!walk(first + k, piece[k])) return;
-    }
-  };
-  auto read = [&](WalkVertex* w) {
-    i32 status = FSGetObjectSegWithMask(d->file, &cursor, &w->flag, &w->y, &w->x, &w->mask);
-    if (status == 0) ++walked;
-    return status;
-  };
-  if (!CanCullPieces(d, vector)) {
-    for (i32 i = 0; i < count; ++i) {
-      WalkVertex w;
-      err = read(&w);
-      if (err) return err;
-      if (!walk(i, w)) break;
-    }
-  } else {
-    // Piece by piece: a piece that lies wholly apart from the view is
-    // passed over (it would draw nothing), and so are the runs apart from
-    // the view of a piece that reaches it, which keeps a zoomed view from
-    // paying for every vertex of a large object whose bounds reach it.
-    HandleArray<WalkVertex> piece(kWalkOwner);
-    WalkVertex next = {};
-    bool haveNext = false;
-    for (i32 i = 0; i < count && !ls.outOfBounds;) {
-      piece.count = 0;
-      PieceExtent extent;
-      while (i + piece.count < count) {
-        WalkVertex w = next;
-        if (haveNext) {
-          haveNext = false;
-        } else if ((err = read(&w)) != 0) {
-          break;
-        }
-        if (piece.count > 0 && w.flag != 0) {
-          next = w;
-          haveNext = true;
-          break;
-        }
-        if (!piece.Add(w)) return -1;
-        extent.Add(w.x, w.y);
-      }
-      if (!err && extent.ApartFrom(d->world)) {
-        if (d->closedPieces && havePiece && i > 0) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
-        pieceX = piece[0].x;
-        pieceY = piece[0].y;
-        havePiece = true;
-        PassOverPiece(piece[piece.count - 1], piece.count == 1);
-      } else if (!err) {
-        walkInRuns(i, piece);
-      } else {
-        for (i32 k = 0; k < piece.count; ++k)
-          if (!walk(i + k, piece[k])) break;
-      }
-      if (err) return err;
-      i += piece.count;
-    }
-  }
-  if (d->closedPieces && havePiece && !ls.outOfBounds) DrawPolylineVertex(d, 0, pieceY, pieceX, 1, 0);
+  err = CanCullPieces(d, w.vector) ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
+  if (err) return err;
+  if (d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
   if (restoreMode) QDSetPenMode(restoreMode);
-  if (vector && normal && (incomplete || walked != expected)) {
-    WRect r;
-    if (FSGetObjectWorldRect(d->file, d->position, &r) == 0) {
-      Point tl = DrawScreenPoint(r.xMin, r.yMax), br = DrawScreenPoint(r.xMax, r.yMin);
-      Rect box;
-      QDSetRect(&box, tl.h, tl.v, br.h, br.v);
-      QDFillRect(&box, 8);
-    }
-  }
+  if (w.vector && normal) MarkIncompleteVectors(w);
   if (s.names && normal && !d->closedPieces && !ls.outOfBounds && ls.bestScore >= 1) {
     ApplyAllBlackOption(&d->colour);
     DrawSegmentLabel(d->file, d->position, ls.bestFrom, ls.bestTo, d->colour);

@@ -1,8 +1,11 @@
 #include "render/rect_marker.h"
 
 #include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/port_pens.h"
 
 namespace {
+
+constexpr i32 kFrameColour = 15;  // red in the colour table
 
 void FillBar(i32 top, i32 left, i32 bottom, i32 right, const Rect& clip, i32 pattern) {
   Rect bar;
@@ -32,4 +35,16 @@ void DrawRectMarker(Rect rect, i32 patternBase, Rect clip, i16 before, i16 after
   if (!QDPtInRect(centre, &clip)) return;
   FillBar(centre.v - before, clip.left, centre.v + after, clip.right, clip, horizontal);
   FillBar(clip.top, centre.h - before, clip.bottom, centre.h + after, clip, vertical);
+}
+
+void DrawFrameMarker(Rect rect, i32 patternBase, Rect clip, i16 before, i16 after) {
+  PenState pen;
+  QDGetPenState(&pen);
+  u32 colour = 0;
+  QDGetForeColor(&colour);
+  QDPenNormal();
+  QDRGBForeColor(&ColorTable[kFrameColour]);
+  DrawRectMarker(rect, patternBase, clip, before, after);
+  QDRGBForeColor(&colour);
+  QDSetPenState(&pen);
 }

@@ -31,6 +31,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kStartCaller = "WinMain()";
+
 int CALLBACK StopAtFirstFont(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
   *(bool*)found = true;
   return 0;
@@ -108,12 +111,12 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   InstallLayerHooks();
   i32 status = InitWindowsHandles();
   if (status != 0) {
-    ReportTechError("WinMain()", "InitWindowsHandles()", status);
+    ReportTechError(kStartCaller, "InitWindowsHandles()", status);
     return 0;
   }
   status = InitDirectoryTable();
   if (status != 0) {
-    ReportTechError("WinMain()", "InitDirectoryTable()", status);
+    ReportTechError(kStartCaller, "InitDirectoryTable()", status);
     return 0;
   }
   int exitCode = 0;

@@ -7,6 +7,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/invalidation.h"
+#include "resources/resource.h"
 #include "shell/resize_view.h"
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
@@ -98,12 +99,13 @@ LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
   if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
-  if (tool == 0) {
+  if (tool == ToolArrow) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     return 0;
   }
-  if (ControlKeyDown() && (tool == 3 || tool == 4)) tool = (i16)(7 - tool);
-  SetResourceCursor((i16)(1000 + tool));
+  if (ControlKeyDown() && (tool == ToolZoomIn || tool == ToolZoomOut))
+    tool = tool == ToolZoomIn ? ToolZoomOut : ToolZoomIn;
+  SetResourceCursor((i16)(kCursorTool + tool));
   return 0;
 }
 
@@ -213,7 +215,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       ShowFocusPoint();
       if (wParam == VK_MENU) gFlags.altKeyDown = 1;
       if (wParam == VK_DELETE) {
-        HandleMenuCommand(window, WM_COMMAND, 206, 0);
+        HandleMenuCommand(window, WM_COMMAND, kCmdClear, 0);
         return 0;
       }
       if (ControlKeyDown()) {

@@ -2,12 +2,8 @@
 // and the batch import run, and the shutdown steps that save the state and
 // say goodbye to the partners.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kExitAlert = 7500,             // "Exit?": OK quits, Cancel stays
-  kTemporaryObjectsAlert = 6200  // "Delete Temporary Objects?": 1 Cancel, 3 Exit
-};
 
 // 1 when the program may quit: no objects on the Temporary Layer of the
 // user's map, or Exit chosen in dialog 6200 (a batch run always exits).

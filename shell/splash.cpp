@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "resources/resource.h"
 #include "shell/shell_state.h"
 #include "shell/painting/map_painting.h"
 #include "shell/boxes/box_commands.h"
@@ -25,7 +26,7 @@ void PaintSplash(HWND window) {
   GetClientRect(window, &r);
   POINT origin = GreetingPictureOrigin(r);
   int x0 = origin.x, y0 = origin.y;
-  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(128));
+  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(kGreetingBitmap));
   if (picture) {
     BITMAP info;
     GetObjectA(picture, sizeof info, &info);
@@ -82,7 +83,7 @@ INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_COMMAND:
       // Only OK closes the greeting; Escape and other commands leave it open.
-      if (LOWORD(wParam) == IDOK && (lParam == 0 || HIWORD(wParam) == BN_CLICKED)) EndGreeting(dialog, IDOK);
+      if (LOWORD(wParam) == kGreetOK && (lParam == 0 || HIWORD(wParam) == BN_CLICKED)) EndGreeting(dialog, kGreetOK);
       return TRUE;
     default: return FALSE;
   }

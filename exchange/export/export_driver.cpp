@@ -10,6 +10,7 @@
 
 #include "exchange/export/export_object.h"
 #include "exchange/import/reply_path.h"
+#include "resources/resource.h"
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
@@ -30,14 +31,15 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kExportCaller = "Export()";
+
 enum : i16 {
   kMsgSortingCollection = 12,
   kMsgExporting = 507,
   kMsgGenFolder = 626,
   kMsgTooManySets = 627,
 };
-constexpr i16 kExportStopAlert = 5601;
-constexpr i16 kExportSaveTemplate = 5801;
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 
@@ -86,13 +88,13 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   // be written; the reason is taken before the clean-up.
   i32 err = hcreate(volume, folder, tempName, kCreator, kTextType);
   if (err) {
-    ReportFileNotWritten("Export()", "hcreate()", err, target, TakeLastFileError());
+    ReportFileNotWritten(kExportCaller, "hcreate()", err, target, TakeLastFileError());
     return err;
   }
   BufferedFile file = {};
   err = FSOpenBuf(volume, folder, tempName, &file, 10000, 0);
   if (err) {
-    ReportFileNotWritten("Export()", "FSOpenBuf()", err, target, TakeLastFileError());
+    ReportFileNotWritten(kExportCaller, "FSOpenBuf()", err, target, TakeLastFileError());
     DeleteFileA(temp);
     return err;
   }
@@ -102,18 +104,18 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   ExportFile = nullptr;
   err = FSCloseBuf(&file);
   if (err) {
-    ReportFileNotWritten("Export()", "FSCloseBuf()", err, target, TakeLastFileError());
+    ReportFileNotWritten(kExportCaller, "FSCloseBuf()", err, target, TakeLastFileError());
     DeleteFileA(temp);
     return err;
   }
   if (status == 1) {
-    ReportFileNotWritten("Export()", "FSWriteBuf()", status, target, why);
+    ReportFileNotWritten(kExportCaller, "FSWriteBuf()", status, target, why);
     DeleteFileA(temp);
     return status;
   }
   // Objects written before a Stop stay; a failed write leaves the old file alone.
   if (ReplaceFileWithTemporary(temp, target) != 0) {
-    ReportFileNotWritten("Export()", "MoveFileExA()", kFailed, target, TakeLastFileError());
+    ReportFileNotWritten(kExportCaller, "MoveFileExA()", kFailed, target, TakeLastFileError());
     DeleteFileA(temp);
     return status ? status : kFailed;
   }
@@ -142,12 +144,12 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
     GenerateFileName(opened, n, name);
     err = hcreate(volume, folder, name, kCreator, kTextType);
     if (err) {
-      ReportTechError("Export()", "hcreate()", err);
+      ReportTechError(kExportCaller, "hcreate()", err);
       break;
     }
     err = FSOpenBuf(volume, folder, name, &files[opened], 2000, 0);
     if (err) {
-      ReportTechError("Export()", "FSOpenBuf()", err);
+      ReportTechError(kExportCaller, "FSOpenBuf()", err);
       hdelete(volume, folder, name);
       break;
     }
@@ -163,13 +165,13 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
       i32 count = 5;
       if (FSWriteBuf(&files[i], &count, "END\r\n") != noErr) status = 1;
     }
-    if (status == 1) ReportTechError("Export()", "FSWriteBuf()", status);
+    if (status == 1) ReportTechError(kExportCaller, "FSWriteBuf()", status);
   }
   for (i32 i = 0; i < opened; ++i) {
     GenerateFiles[i] = nullptr;
     i32 closed = FSCloseBuf(&files[i]);
     if (closed && !status) {
-      ReportTechError("Export()", "FSCloseBuf()", closed);
+      ReportTechError(kExportCaller, "FSCloseBuf()", closed);
       status = closed;
     }
   }

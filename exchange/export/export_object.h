@@ -2,16 +2,15 @@
 // Point (8), a GENERATE set (9) and BNA (5000), into the open export
 // file(s) or into a text handle.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
+// What to export and the format are the Export dialog's radio buttons
+// (kExportSelection, kExportCollection; kExportQIE, kExportSimplePoint,
+// kExportGenerate); BNA has no button.
 enum : i16 {
-  kExportSelection = 5,
-  kExportCollection = 6,
-  kExportQIE = 7,
-  kExportSimplePoint = 8,
-  kExportGenerate = 9,
   kExportBNA = 5000,
 };
 

@@ -8,6 +8,7 @@
 #include "exchange/import/reply_path.h"
 #include "render/draw_state.h"
 #include "render/set_view.h"
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_record.h"
@@ -25,16 +26,18 @@
 namespace {
 
 enum : i16 {
-  kImportOpenTemplate = 5800,
-  kOptionsTemplate = 5805,
-  kVersionOneQuestion = 5900,
-  kWhichMapQuestion = 6000,
-  kOptionsItem = 11,
   kMsgEmptyFile = 620,
 };
+// The same-ID rule is the Options dialog's radio button.
+static_assert(kSameIDReplace == kImportOptionsReplace && kSameIDSkip == kImportOptionsSkip &&
+                  kSameIDKeepBoth == kImportOptionsKeepBoth,
+              "the same-ID rules are the Options dialog's buttons");
+// Both version 1 questions end on the buttons 1 and 3.
+static_assert(kVersionOneQuestionNo == kWhichMapQuestionExisting && kVersionOneQuestionYes == kWhichMapQuestionNewMap,
+              "the two questions share their buttons");
 
 UINT_PTR CALLBACK OpenHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_COMMAND && LOWORD(wParam) == kOptionsItem) ImportOptionsDialog(dialog);
+  if (message == WM_COMMAND && LOWORD(wParam) == kImportOpenOptions) ImportOptionsDialog(dialog);
   return 0;
 }
 
@@ -49,24 +52,25 @@ i16 OptionsHit(HWND dialog, i32 itemWord, i32, void*) {
   if (item >= kSameIDReplace && item <= kSameIDKeepBoth)
     for (i32 k = kSameIDReplace; k <= kSameIDKeepBoth; ++k)
       CheckDlgButton(dialog, k, k == item ? BST_CHECKED : BST_UNCHECKED);
-  if (item == 1) {
+  if (item == kImportOptionsOK) {
     for (i16 k = kSameIDReplace; k <= kSameIDKeepBoth; ++k)
       if (IsDlgButtonChecked(dialog, k) == BST_CHECKED) SameIDRule = k;
-    return 1;
+    return kImportOptionsOK;
   }
-  return item == 3 ? 3 : 0;
+  return item == kImportOptionsCancel ? kImportOptionsCancel : 0;
 }
 
 i16 NoInit(HWND, void*) { return 0; }
 i16 EndOnButton(HWND, i32 itemWord, i32, void*) {
   i32 item = itemWord & 0xFFFF;
-  return item == 1 || item == 3 ? (i16)item : 0;
+  return item == kWhichMapQuestionExisting || item == kWhichMapQuestionNewMap ? (i16)item : 0;
 }
 
 i32 ImportVersionOne(VolumeIndex volume, DirRef folder, const char* name) {
   i32 mapID = -1;
   bool newMap = true;
-  if (MapCount > 0 && RunModalDialog(kWhichMapQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == 1) {
+  if (MapCount > 0 &&
+      RunModalDialog(kWhichMapQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == kWhichMapQuestionExisting) {
     i32 index = ChooseEditMap();
     if (index < 0) return kFailed;
     mapID = MapAt(index)->mapID;
@@ -96,8 +100,8 @@ i32 ImportVersionOne(VolumeIndex volume, DirRef folder, const char* name) {
 }  // namespace
 
 i32 ImportOptionsDialog(HWND parent) {
-  i16 end = RunModalDialog(kOptionsTemplate, parent, nullptr, &OptionsInit, &OptionsHit);
-  return end == 1 || end == 3 ? 0 : kFailed;
+  i16 end = RunModalDialog(kImportOptionsDialog, parent, nullptr, &OptionsInit, &OptionsHit);
+  return end == kImportOptionsOK || end == kImportOptionsCancel ? 0 : kFailed;
 }
 
 i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
@@ -126,7 +130,7 @@ i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
     return err;
   }
   if (head[0] == '1' && head[1] == '\r' &&
-      RunModalDialog(kVersionOneQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == 3)
+      RunModalDialog(kVersionOneQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == kVersionOneQuestionYes)
     return ImportVersionOne(volume, folder, name);
   InteractiveImport = 1;
   i32 status = ImportFile(volume, folder, name, nullptr);

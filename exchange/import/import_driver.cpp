@@ -99,7 +99,6 @@ i32 ImportObject(ImportReader* reader, ImportReader* dat, ImportRecord* rec, i32
 }
 
 i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* file, BufferedFile* pass) {
-  ResetImportTokens();
   ImportReader reader;
   BeginImportReader(&reader, file, 1);
   i32 err = DetermineFileType(file);
@@ -107,12 +106,16 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   BufferedFile datFile = {};
   ImportReader dat;
   BeginImportReader(&dat, nullptr, 0);
+  TakeImportLinesFrom(&dat, &reader);
   if (ImportFileKind == kImportFileQIE) {
     SetQIEFieldNames();
   } else {
     memset(ImportFieldNames, 0, sizeof ImportFieldNames);
     ReadGenFieldNames(volume, folder, name, &datFile);
-    if (datFile.ref) BeginImportReader(&dat, &datFile, 0);
+    if (datFile.ref) {
+      BeginImportReader(&dat, &datFile, 0);
+      TakeImportLinesFrom(&dat, &reader);
+    }
   }
   BeginImportStore();
   BeginImportRollback();
@@ -126,13 +129,13 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   i32 storeFailed = 0;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
   for (;;) {
-    const i32 alerts = ImportAlertCount;
+    const i32 alerts = reader.alertCount;
     i32 kind = GetImportToken(&reader, comma);
     if (kind == kTokenEOF) break;
     if (kind == kTokenError) {
       // A bad token between records ends the import as its alert says; a
       // character that starts no token gets the alert it has not had.
-      if (ImportAlertCount == alerts) ImportSyntaxError(ImportFileKind == kImportFileQIE ? kTokenString : kTokenNumber);
+      if (reader.alertCount == alerts) ImportSyntaxError(&reader, ImportFileKind == kImportFileQIE ? kTokenString : kTokenNumber);
       status = kFailed;
       break;
     }
@@ -142,11 +145,11 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     status = ImportObject(&reader, datFile.ref ? &dat : nullptr, &rec, pass != nullptr, &out, &done, &storeFailed);
     if (status || done) break;
     if (pass && WritePassLine(pass, rec, out) != noErr) {
-      ImportErrorAlert(kPassWriteError);
+      ImportErrorAlert(&reader, kPassWriteError);
       status = kFailed;
       break;
     }
-    if (ImportStopped) {
+    if (reader.stopped) {
       // Stop is an end the caller must be able to tell from a full import.
       status = kFailed;
       break;

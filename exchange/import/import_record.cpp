@@ -35,29 +35,29 @@ void CopyTrimmed(char* out, const char* in, size_t size) {
 }
 
 i32 ExpectString(ImportReader* r, char* out, size_t size) {
-  if (GetImportToken(r, 0) != kTokenString) return ImportSyntaxError(kTokenString);
-  if (out) CopyCut(out, ImportTokenText, size);
+  if (GetImportToken(r, 0) != kTokenString) return ImportSyntaxError(r, kTokenString);
+  if (out) CopyCut(out, r->tokenText, size);
   return noErr;
 }
 
 i32 ExpectNumber(ImportReader* r, i32 comma = 0) {
-  if (GetImportToken(r, comma) != kTokenNumber) return ImportSyntaxError(kTokenNumber);
+  if (GetImportToken(r, comma) != kTokenNumber) return ImportSyntaxError(r, kTokenNumber);
   return noErr;
 }
 
 i32 ExpectLong(ImportReader* r, i32* value) {
   i32 err = ExpectNumber(r);
-  if (!err) *value = ImportTokenLong;
+  if (!err) *value = r->tokenLong;
   return err;
 }
 
 i32 ExpectPoint(ImportReader* r, i32* x, i32* y, i32 comma = 0) {
   i32 err = ExpectNumber(r, comma);
   if (err) return err;
-  *x = MicroToWorldX(ImportTokenMicro);
+  *x = MicroToWorldX(r->tokenMicro);
   err = ExpectNumber(r, comma);
   if (err) return err;
-  *y = MicroToWorldY(ImportTokenMicro);
+  *y = MicroToWorldY(r->tokenMicro);
   return noErr;
 }
 
@@ -71,7 +71,7 @@ i32 ExpectRect(ImportReader* r, WRect* rect) {
 i32 ExpectColourWord(ImportReader* r, ImportRecord* rec) {
   i32 err = ExpectNumber(r);
   if (err) return err;
-  CopyCut(rec->colourWord, ImportTokenText, sizeof rec->colourWord);
+  CopyCut(rec->colourWord, r->tokenText, sizeof rec->colourWord);
   return noErr;
 }
 
@@ -79,53 +79,53 @@ i32 ExpectGraphic(ImportReader* r, ImportRecord* rec, i32 index) { return Expect
 
 // A vertex block: "{" then vertices "{ kind lon lat {attr value}... }" then "}".
 i32 ReadImportVertices(ImportReader* r, ImportRecord* rec) {
-  if (GetImportToken(r, 0) != kTokenOpen) return ImportSyntaxError(kTokenOpen);
+  if (GetImportToken(r, 0) != kTokenOpen) return ImportSyntaxError(r, kTokenOpen);
   bool vector = memcmp(rec->cfcc, "V00", 4) == 0;
   bool holding = false;
   WPoint held = {0, 0};
   for (;;) {
     i32 kind = GetImportToken(r, 0);
     if (kind == kTokenClose) break;
-    if (kind == kTokenEOF) return ImportSyntaxError(kTokenClose);
-    if (kind != kTokenOpen) return ImportSyntaxError(kTokenOpen);
+    if (kind == kTokenEOF) return ImportSyntaxError(r, kTokenClose);
+    if (kind != kTokenOpen) return ImportSyntaxError(r, kTokenOpen);
     i32 err = ExpectNumber(r);
     if (err) return err;
     AttributeRecord v = {};
-    v.partStart = ImportTokenLong == 1 || rec->vertexCount == 0 ? 1 : 0;
+    v.partStart = r->tokenLong == 1 || rec->vertexCount == 0 ? 1 : 0;
     err = ExpectNumber(r);
     if (err) return err;
-    i64 lonMicro = ImportTokenMicro;
-    double p = ImportTokenFloat;
+    i64 lonMicro = r->tokenMicro;
+    double p = r->tokenFloat;
     err = ExpectNumber(r);
     if (err) return err;
-    i64 latMicro = ImportTokenMicro;
-    double q = ImportTokenFloat;
+    i64 latMicro = r->tokenMicro;
+    double q = r->tokenFloat;
     for (;;) {
       kind = GetImportToken(r, 0);
       if (kind == kTokenClose) break;
-      if (kind != kTokenOpen) return ImportSyntaxError(kTokenClose);
+      if (kind != kTokenOpen) return ImportSyntaxError(r, kTokenClose);
       err = ExpectNumber(r);
       if (err) return err;
-      i32 number = ImportTokenLong;
+      i32 number = r->tokenLong;
       if (number < 0 || number > 15) {
-        ImportErrorAlert(GetMessageString(kMsgInvalidAttribute, nullptr));
+        ImportErrorAlert(r, GetMessageString(kMsgInvalidAttribute, nullptr));
         return kFailed;
       }
       i32 value = 0;
       if (number == kAttrCFCC) {
-        if (GetImportToken(r, 0) != kTokenString) return ImportSyntaxError(kTokenString);
+        if (GetImportToken(r, 0) != kTokenString) return ImportSyntaxError(r, kTokenString);
         u8 bytes[4] = {0, 0, 0, 0};
-        for (i32 i = 0; i < 4 && ImportTokenText[i]; ++i) bytes[i] = (u8)ImportTokenText[i];
+        for (i32 i = 0; i < 4 && r->tokenText[i]; ++i) bytes[i] = (u8)r->tokenText[i];
         value = (i32)(((u32)bytes[0] << 24) | ((u32)bytes[1] << 16) | ((u32)bytes[2] << 8) | bytes[3]);
       } else {
         err = ExpectNumber(r);
         if (err) return err;
-        value = number == kInvisibleAttribute ? 1 : ImportTokenLong;
+        value = number == kInvisibleAttribute ? 1 : r->tokenLong;
       }
       v.mask = (i16)(v.mask | (1 << number));
       v.values[number] = value;
       rec->hasAttributes = 1;
-      if (GetImportToken(r, 0) != kTokenClose) return ImportSyntaxError(kTokenClose);
+      if (GetImportToken(r, 0) != kTokenClose) return ImportSyntaxError(r, kTokenClose);
     }
     if (vector && v.partStart) {
       // The FROM of a vector pair is the pair's centre; its TO carries the vector.
@@ -153,7 +153,7 @@ i32 ReadImportVertices(ImportReader* r, ImportRecord* rec) {
     if (err) return err;
   }
   // A line or polygon needs at least one vertex.
-  if (rec->vertexCount == 0) return ImportSyntaxError(kTokenOpen);
+  if (rec->vertexCount == 0) return ImportSyntaxError(r, kTokenOpen);
   return noErr;
 }
 
@@ -199,10 +199,10 @@ i32 ReadTypePart(ImportReader* r, ImportRecord* rec) {
 }
 
 i32 ReadBarePoint(ImportReader* r, ImportRecord* rec) {
-  rec->rect.xMin = rec->rect.xMax = MicroToWorldX(ImportTokenMicro);
+  rec->rect.xMin = rec->rect.xMax = MicroToWorldX(r->tokenMicro);
   i32 err = ExpectNumber(r);
   if (err) return err;
-  rec->rect.yMin = rec->rect.yMax = MicroToWorldY(ImportTokenMicro);
+  rec->rect.yMin = rec->rect.yMax = MicroToWorldY(r->tokenMicro);
   err = ReadImportAttributes(r, 0, rec);
   if (err) return err;
   // Anything after the last column belongs to this line, not the next record.
@@ -219,7 +219,7 @@ bool IsBlankRest(const char* s) {
   return true;
 }
 
-void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, i32 generate) {
+void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, i32 number, i32 generate) {
   char text[kImportFieldSize];
   CopyCut(text, value, sizeof text);
   if (generate)
@@ -241,7 +241,7 @@ void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, 
   if (strcmp(fieldName, "NAME") == 0) CopyCut(rec->name, text, sizeof rec->name);
   if (strcmp(fieldName, "LAYER") == 0) CopyTrimmed(rec->layerName, text, sizeof rec->layerName);
   if (strcmp(fieldName, "MAP") == 0) CopyTrimmed(rec->mapName, text, sizeof rec->mapName);
-  if (strcmp(fieldName, "SYMBOL") == 0) rec->graphics[0] = ImportTokenLong;
+  if (strcmp(fieldName, "SYMBOL") == 0) rec->graphics[0] = number;
   if (strcmp(fieldName, "COLOR") == 0) CopyCut(rec->colourWord, text, sizeof rec->colourWord);
 }
 
@@ -328,43 +328,6 @@ i16 ColorWordToIndex(const char* word, i32* colourValue) {
   return NearestPaletteColor(rgb);
 }
 
-i32 ReadImportField(ImportReader* r, i32 wantedKind, i32 generate) {
-  i32 n = 0, c;
-  ImportTokenText[0] = 0;
-  for (;;) {
-    c = GetImportChar(r);
-    if (c == eofErr) return kTokenEOF;
-    if (c < 0) return kTokenError;
-    if (generate ? (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') : c == '\t') continue;
-    break;
-  }
-  i32 kind = wantedKind;
-  for (;;) {
-    bool ends = generate ? (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n')
-                         : (c == '\t' || c == '\r' || c == '\n');
-    if (ends) {
-      if (!generate) UngetImportChar(r, c);
-      break;
-    }
-    if (n >= kImportFieldSize - 1) return kTokenError;
-    ImportTokenText[n++] = (char)c;
-    c = GetImportChar(r);
-    if (c == eofErr) {
-      kind = kTokenEOF;
-      break;
-    }
-    if (c < 0) return kTokenError;
-  }
-  ImportTokenText[n] = 0;
-  if (wantedKind == kTokenNumber) {
-    for (char* t = ImportTokenText; *t; ++t)
-      if (*t >= 'a' && *t <= 'z') *t = (char)(*t - 32);
-    i32 value = LookUpImportKeyword(ImportTokenText);
-    ImportTokenLong = value >= 0 ? value : (i32)strtol(ImportTokenText, nullptr, 10);
-  }
-  return kind;
-}
-
 i32 ReadImportAttributes(ImportReader* r, i32 generate, ImportRecord* rec) {
   for (i32 i = 0; i < kMaxImportFields && ImportFieldNames[i][0]; ++i) {
     const char* known = KnownFieldName(ImportFieldNames[i]);
@@ -373,9 +336,9 @@ i32 ReadImportAttributes(ImportReader* r, i32 generate, ImportRecord* rec) {
                      : kTokenString;
     if (!r) continue;  // no .DAT: every record takes the defaults
     i32 kind = ReadImportField(r, wanted, generate);
-    if (kind == kTokenError) return ImportSyntaxError(wanted);
+    if (kind == kTokenError) return ImportSyntaxError(r, wanted);
     // A column of an unknown name is read and dropped, so the others stay in line.
-    if (known && strcmp(known, "INDEX") != 0) SetFieldValue(rec, known, ImportTokenText, generate);
+    if (known && strcmp(known, "INDEX") != 0) SetFieldValue(rec, known, r->tokenText, r->tokenLong, generate);
     if (kind == kTokenEOF) break;
   }
   if (!rec->name[0]) ObjectIDToText(rec->id, rec->name);
@@ -386,13 +349,13 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
   ClearImportRecord(rec);
   i32 kind = GetImportToken(r, 0);
   if (passFile) {
-    if (kind != kTokenNumber) return ImportSyntaxError(kTokenNumber);
-    CopyCut(rec->reference, ImportTokenText, sizeof rec->reference);
+    if (kind != kTokenNumber) return ImportSyntaxError(r, kTokenNumber);
+    CopyCut(rec->reference, r->tokenText, sizeof rec->reference);
     kind = GetImportToken(r, 0);
   }
   if (kind == kTokenNumber) return ReadBarePoint(r, rec);
-  if (kind != kTokenString) return ImportSyntaxError(kTokenString);
-  CopyCut(rec->key1, ImportTokenText, sizeof rec->key1);
+  if (kind != kTokenString) return ImportSyntaxError(r, kTokenString);
+  CopyCut(rec->key1, r->tokenText, sizeof rec->key1);
   char date[12];
   i32 err;
   if ((err = ExpectString(r, rec->key2, sizeof rec->key2)) || (err = ExpectString(r, rec->key3, sizeof rec->key3)) ||
@@ -400,8 +363,8 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
     return err;
   if (MDYStringToSeconds(date, &rec->modTime) != noErr) GetDateTime(&rec->modTime);
   if ((err = ExpectNumber(r))) return err;
-  if (ImportTokenFloat >= 3.0) {
-    ImportErrorAlert(GetMessageString(kMsgNewerVersion, nullptr));
+  if (r->tokenFloat >= 3.0) {
+    ImportErrorAlert(r, GetMessageString(kMsgNewerVersion, nullptr));
     return kFailed;
   }
   char text[kImportTokenTextSize];
@@ -416,7 +379,7 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
   CopyTrimmed(rec->mapName, text, sizeof rec->mapName);
   if ((err = ExpectLong(r, &value))) return err;
   if (value < kObjectRect || value > kObjectAlias) {
-    ImportErrorAlert(GetMessageString(kMsgUnknownType, nullptr));
+    ImportErrorAlert(r, GetMessageString(kMsgUnknownType, nullptr));
     return kFailed;
   }
   rec->type = (i16)value;
@@ -446,7 +409,7 @@ i32 ReadGenerateRecord(ImportReader* r, ImportReader* dat, i32 kind, ImportRecor
     *finalEnd = 1;
     return noErr;
   }
-  if (token != kTokenNumber) return ImportSyntaxError(kTokenNumber);
+  if (token != kTokenNumber) return ImportSyntaxError(r, kTokenNumber);
   char rest[kImportFieldSize + 1];
   if (kind == kImportFileGenPoints) {
     i32 x, y, err = ExpectPoint(r, &x, &y, 1);
@@ -465,15 +428,15 @@ i32 ReadGenerateRecord(ImportReader* r, ImportReader* dat, i32 kind, ImportRecor
   for (;;) {
     token = GetImportToken(r, 1);
     if (token == kTokenClose || token == kTokenEOF) break;
-    if (token != kTokenNumber) return ImportSyntaxError(kTokenNumber);
+    if (token != kTokenNumber) return ImportSyntaxError(r, kTokenNumber);
     AttributeRecord v = {};
-    v.x = MicroToWorldX(ImportTokenMicro);
+    v.x = MicroToWorldX(r->tokenMicro);
     if ((err = ExpectNumber(r, 1))) return err;
-    v.y = MicroToWorldY(ImportTokenMicro);
+    v.y = MicroToWorldY(r->tokenMicro);
     v.partStart = rec->vertexCount == 0 ? 1 : 0;
     ReadImportLine(r, rest, kImportFieldSize - 1);
     if ((err = AppendImportVertex(rec, v))) return err;
   }
-  if (rec->vertexCount == 0) return ImportSyntaxError(kTokenNumber);
+  if (rec->vertexCount == 0) return ImportSyntaxError(r, kTokenNumber);
   return noErr;
 }

@@ -12,7 +12,6 @@
 enum : i32 {
   kMaxImportFields = 10,
   kImportFieldNameSize = 10,  // 9 characters
-  kImportFieldSize = 100,     // a field holds at most 99 characters
   kImportFileQIE = 0,
   kImportFileGenPoints = 1,
   kImportFileGenLines = 2
@@ -61,10 +60,6 @@ i32 ReadQIERecord(ImportReader* reader, ImportRecord* rec, i32 passFile);
 // .DAT fields; *finalEnd 1 when the token read was the file's last END.
 i32 ReadGenerateRecord(ImportReader* reader, ImportReader* dat, i32 kind, ImportRecord* rec, i32* finalEnd);
 
-// Reads one field into ImportTokenText: GENERATE .DAT fields are separated
-// by blanks, tabs, commas and line breaks; bare point fields by tabs, a
-// line break ending the record. Kind 3 or 4 as wanted, 6 at end, 0 failed.
-i32 ReadImportField(ImportReader* reader, i32 wantedKind, i32 generate);
 // The fields of one record in the order of ImportFieldNames.
 i32 ReadImportAttributes(ImportReader* reader, i32 generate, ImportRecord* rec);
 

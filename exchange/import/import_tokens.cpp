@@ -10,14 +10,6 @@
 #include "toolbox/text/color_text.h"
 #include "toolbox/text/resource_strings.h"
 
-char ImportTokenText[kImportTokenTextSize];
-i32 ImportTokenLong = 0;
-double ImportTokenFloat = 0;
-i64 ImportTokenMicro = 0;
-i32 ImportLineCount = 0;
-i32 ImportStopped = 0;
-i32 ImportAlertCount = 0;
-
 namespace {
 
 constexpr i64 kMicroLimit = (i64)1 << 40;
@@ -48,7 +40,7 @@ i32 ReadChunk(ImportReader* r) {
     i16 percent = 100;
     if (count == kImportChunkSize && r->length >= 100) percent = (i16)(r->consumed / (r->length / 100));
     if (percent > 100) percent = 100;
-    if (PollProgressDialog(kImportProgressAlert, percent)) ImportStopped = 1;
+    if (PollProgressDialog(kImportProgressAlert, percent)) r->stopped = 1;
   }
   return count == 0 ? eofErr : noErr;
 }
@@ -91,7 +83,7 @@ i32 ReadNumberToken(ImportReader* r, i32 first) {
     }
   }
   text[n] = 0;
-  strcpy(ImportTokenText, text);
+  strcpy(r->tokenText, text);
   double value = 0;
   if (marks) {
     float d = 0, m = 0, s = 0;
@@ -100,17 +92,17 @@ i32 ReadNumberToken(ImportReader* r, i32 first) {
     value = (double)s / 3600.0 + (double)m / 60.0 + (double)d;
     if (negate) value = -value;
     if (!std::isfinite(value) || std::fabs(value) * 1e6 > (double)kMicroLimit) return kTokenError;
-    ImportTokenMicro = (i64)std::floor(value * 1e6);
+    r->tokenMicro = (i64)std::floor(value * 1e6);
   } else {
     // A sign or a point alone, or an overflowing exponent, is no number.
-    if (DecimalTextToMicro(text, negate ? 1 : 0, &ImportTokenMicro) != noErr) return kTokenError;
+    if (DecimalTextToMicro(text, negate ? 1 : 0, &r->tokenMicro) != noErr) return kTokenError;
     value = strtod(text, nullptr);
     if (negate) value = -value;
   }
-  ImportTokenFloat = value;
+  r->tokenFloat = value;
   long asLong = marks ? (long)value : strtol(text, nullptr, 10);
   if (!marks && negate) asLong = -asLong;
-  ImportTokenLong = (i32)asLong;
+  r->tokenLong = (i32)asLong;
   return kTokenNumber;
 }
 
@@ -130,21 +122,21 @@ i32 ReadWordToken(ImportReader* r, i32 first) {
     }
   }
   word[n] = 0;
-  strcpy(ImportTokenText, word);
-  ImportTokenLong = 0;
+  strcpy(r->tokenText, word);
+  r->tokenLong = 0;
   if (strcmp(word, "END") == 0) return kTokenClose;
   if (IsColorText(word)) return kTokenNumber;
   i32 value = LookUpImportKeyword(word);
   if (value >= 0) {
-    ImportTokenLong = value;
-    ImportTokenFloat = value;
-    ImportTokenMicro = (i64)value * 1000000;
+    r->tokenLong = value;
+    r->tokenFloat = value;
+    r->tokenMicro = (i64)value * 1000000;
     return kTokenNumber;
   }
   char message[kResourceStringSize + 128], format[kResourceStringSize];
   GetMessageString(kMsgUnknownConstant, format);
   snprintf(message, sizeof message, format, word);
-  ImportErrorAlert(message);
+  ImportErrorAlert(r, message);
   return kTokenError;
 }
 
@@ -153,19 +145,19 @@ i32 ReadStringToken(ImportReader* r) {
   for (;;) {
     i32 c = GetImportChar(r);
     if (c == eofErr) {
-      ImportTokenText[n] = 0;
+      r->tokenText[n] = 0;
       return kTokenEOF;
     }
     if (c < 0) return kTokenError;
     if (c == '"') break;
     if (n >= kImportTokenTextSize - 2) {
-      ImportTokenText[n] = 0;
-      ImportErrorAlert(GetMessageString(kMsgStringTooLong, nullptr));
+      r->tokenText[n] = 0;
+      ImportErrorAlert(r, GetMessageString(kMsgStringTooLong, nullptr));
       return kTokenError;
     }
-    ImportTokenText[n++] = (char)c;
+    r->tokenText[n++] = (char)c;
   }
-  ImportTokenText[n] = 0;
+  r->tokenText[n] = 0;
   return kTokenString;
 }
 
@@ -175,19 +167,19 @@ i32 ReadSignatureToken(ImportReader* r) {
     i32 c = GetImportChar(r);
     if (c < 0) return c == eofErr ? kTokenEOF : kTokenError;
     if (c == '\'') {
-      ImportTokenText[n] = 0;
+      r->tokenText[n] = 0;
       if (n < 4) {
-        ImportErrorAlert(GetMessageString(kMsgSignatureShort, nullptr));
+        ImportErrorAlert(r, GetMessageString(kMsgSignatureShort, nullptr));
         return kTokenError;
       }
       return kTokenSignature;
     }
     if (n == 4) {
-      ImportTokenText[n] = 0;
-      ImportErrorAlert(GetMessageString(kMsgSignatureLong, nullptr));
+      r->tokenText[n] = 0;
+      ImportErrorAlert(r, GetMessageString(kMsgSignatureLong, nullptr));
       return kTokenError;
     }
-    ImportTokenText[n++] = (char)c;
+    r->tokenText[n++] = (char)c;
   }
 }
 
@@ -202,14 +194,7 @@ void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls) {
   reader->polls = polls;
 }
 
-void ResetImportTokens() {
-  ImportTokenText[0] = 0;
-  ImportTokenLong = 0;
-  ImportTokenFloat = 0;
-  ImportTokenMicro = 0;
-  ImportLineCount = 0;
-  ImportStopped = 0;
-}
+void TakeImportLinesFrom(ImportReader* reader, const ImportReader* lines) { reader->lines = lines; }
 
 i32 GetImportChar(ImportReader* r) {
   i32 c;
@@ -239,20 +224,20 @@ i32 GetImportToken(ImportReader* r, i32 comma) {
     r->pushedKind = 0;
     return kind;
   }
-  ImportTokenText[0] = 0;
+  r->tokenText[0] = 0;
   i32 c, previous = r->lastChar;
   for (;;) {
     c = GetImportChar(r);
     if (c < 0) return c == eofErr ? kTokenEOF : kTokenError;
     // CR, LF and CR LF each end one line.
-    if (c == '\r' || (c == '\n' && previous != '\r')) ++ImportLineCount;
+    if (c == '\r' || (c == '\n' && previous != '\r')) ++r->lineCount;
     previous = c;
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || (comma && c == ',')) continue;
     break;
   }
   if (c == '{' || c == '}') {
-    ImportTokenText[0] = (char)c;
-    ImportTokenText[1] = 0;
+    r->tokenText[0] = (char)c;
+    r->tokenText[1] = 0;
     return c == '{' ? kTokenOpen : kTokenClose;
   }
   if (c == '"') return ReadStringToken(r);
@@ -276,7 +261,7 @@ i32 ReadImportLine(ImportReader* r, char* buffer, i32 count) {
     }
     buffer[n++] = (char)c;
     if (c == '\r' || c == '\n') {
-      ++ImportLineCount;
+      ++r->lineCount;
       break;
     }
     previous = c;
@@ -285,7 +270,44 @@ i32 ReadImportLine(ImportReader* r, char* buffer, i32 count) {
   return n;
 }
 
-i32 ImportSyntaxError(i32 expectedKind) {
+i32 ReadImportField(ImportReader* r, i32 wantedKind, i32 generate) {
+  i32 n = 0, c;
+  r->tokenText[0] = 0;
+  for (;;) {
+    c = GetImportChar(r);
+    if (c == eofErr) return kTokenEOF;
+    if (c < 0) return kTokenError;
+    if (generate ? (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') : c == '\t') continue;
+    break;
+  }
+  i32 kind = wantedKind;
+  for (;;) {
+    bool ends = generate ? (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n')
+                         : (c == '\t' || c == '\r' || c == '\n');
+    if (ends) {
+      if (!generate) UngetImportChar(r, c);
+      break;
+    }
+    if (n >= kImportFieldSize - 1) return kTokenError;
+    r->tokenText[n++] = (char)c;
+    c = GetImportChar(r);
+    if (c == eofErr) {
+      kind = kTokenEOF;
+      break;
+    }
+    if (c < 0) return kTokenError;
+  }
+  r->tokenText[n] = 0;
+  if (wantedKind == kTokenNumber) {
+    for (char* t = r->tokenText; *t; ++t)
+      if (*t >= 'a' && *t <= 'z') *t = (char)(*t - 32);
+    i32 value = LookUpImportKeyword(r->tokenText);
+    r->tokenLong = value >= 0 ? value : (i32)strtol(r->tokenText, nullptr, 10);
+  }
+  return kind;
+}
+
+i32 ImportSyntaxError(ImportReader* r, i32 expectedKind) {
   i16 word = kMsgKindOther;
   switch (expectedKind) {
     case kTokenOpen: word = kMsgKindOpen; break;
@@ -297,15 +319,16 @@ i32 ImportSyntaxError(i32 expectedKind) {
   char text[2 * kResourceStringSize + 2];
   GetMessageString(kMsgExpectedType, text);
   strcat(text, GetMessageString(word, nullptr));
-  ImportErrorAlert(text);
+  ImportErrorAlert(r, text);
   return expectedKind >= 1 && expectedKind <= 5 ? expectedKind : kFailed;
 }
 
-void ImportErrorAlert(const char* text) {
+void ImportErrorAlert(ImportReader* r, const char* text) {
   char format[kResourceStringSize], message[3 * kResourceStringSize];
   GetMessageString(kMsgImportWrapper, format);
-  snprintf(message, sizeof message, format, text, (long)(ImportLineCount + 1));
-  ++ImportAlertCount;
+  const ImportReader* lines = r->lines ? r->lines : r;
+  snprintf(message, sizeof message, format, text, (long)(lines->lineCount + 1));
+  ++r->alertCount;
   StopAlert(message);
 }
 

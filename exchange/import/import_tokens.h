@@ -1,10 +1,10 @@
 // The tokenizer every import text is read with: QIE records, bare point
 // lines, GENERATE coordinate and attribute files and search collection
 // files. Characters come from a BufferedFile in 2000-byte chunks; each
-// stream has its own reader state, so the .DAT of a GENERATE set never
-// disturbs the coordinate file it belongs to. The last token's text and
-// values are shared by every reader of one import.
+// stream has its own reader state with its last token, so the .DAT of a
+// GENERATE set never disturbs the coordinate file it belongs to.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/status.h"
 
@@ -22,7 +22,7 @@ enum : i32 {
   kImportChunkSize = 2000,
   kImportTokenTextSize = 1000,  // 999 characters and the terminator
   kImportNumberLength = 100,
-  kImportProgressAlert = 5600
+  kImportFieldSize = 100,  // a field holds at most 99 characters
 };
 
 struct ImportReader {
@@ -36,24 +36,26 @@ struct ImportReader {
   i32 pushedKind;  // 0 none
   i32 lastChar;    // the character read last, so CR LF counts as one line
   i32 polls;       // 1: each new chunk polls the progress dialog
+  // The last token and where the reading stands: read by the readers,
+  // changed only by the functions below.
+  char tokenText[kImportTokenTextSize];
+  i32 tokenLong;
+  double tokenFloat;
+  // The value in millionths of a degree, rounded down exactly from the text
+  // (never through a binary fraction), pinned to +-2^40; valid for kind 3.
+  i64 tokenMicro;
+  i32 lineCount;   // line breaks passed; messages show it + 1
+  i32 stopped;     // a confirmed Stop in the progress dialog (a polling reader)
+  i32 alertCount;  // import error alerts shown for this reader
+  const ImportReader* lines;  // the reader whose line messages name; null: this one
 };
 
-// State of the last token.
-extern char ImportTokenText[kImportTokenTextSize];
-extern i32 ImportTokenLong;
-extern double ImportTokenFloat;
-// The value in millionths of a degree, rounded down exactly from the text
-// (never through a binary fraction), pinned to +-2^40; valid for kind 3.
-extern i64 ImportTokenMicro;
-extern i32 ImportLineCount;  // line breaks passed; messages show it + 1
-extern i32 ImportStopped;    // a confirmed Stop in the progress dialog
-extern i32 ImportAlertCount;  // import error alerts shown since start-up
-
-// Starts reading the file from its current position; with polls the
-// progress dialog is polled at every chunk.
+// Starts reading the file from its current position, at line 1 and with
+// no token read; with polls the progress dialog is polled at every chunk.
 void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls);
-// Resets the shared token state at the start of an import.
-void ResetImportTokens();
+// Messages about what the reader reads name the other reader's line (a
+// GENERATE .DAT's fields belong to its coordinate file's line).
+void TakeImportLinesFrom(ImportReader* reader, const ImportReader* lines);
 
 // Next character, or -39 at the end of the file, or another failure status.
 i32 GetImportChar(ImportReader* reader);
@@ -65,10 +67,17 @@ void UngetImportToken(ImportReader* reader, i32 kind);
 // characters; the break itself counts as a line). The characters stored.
 i32 ReadImportLine(ImportReader* reader, char* buffer, i32 count);
 
-// The stop alert "Import error: expected type: <kind>" with the line; the kind.
-i32 ImportSyntaxError(i32 expectedKind);
-// Any other import message with the line number as a stop alert.
-void ImportErrorAlert(const char* text);
+// Reads one field into the token text: GENERATE .DAT fields are separated
+// by blanks, tabs, commas and line breaks; bare point fields by tabs, a
+// line break ending the record. Kind 3 or 4 as wanted, 6 at end, 0 failed;
+// a wanted number's value (keyword or decimal) is in tokenLong.
+i32 ReadImportField(ImportReader* reader, i32 wantedKind, i32 generate);
+
+// The stop alert "Import error: expected type: <kind>" with the reader's
+// line; the kind.
+i32 ImportSyntaxError(ImportReader* reader, i32 expectedKind);
+// Any other import message with the reader's line number as a stop alert.
+void ImportErrorAlert(ImportReader* reader, const char* text);
 
 // Keyword value (after upper-casing), or -1 when the word is not a keyword.
 i32 LookUpImportKeyword(const char* word);

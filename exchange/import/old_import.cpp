@@ -152,57 +152,91 @@ struct TableLayer {
   std::string name;
 };
 
-}  // namespace
+// The name the Part's reports of this import give, whichever phase reports.
+constexpr char kCaller[] = "OldImportObjects()";
 
-Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const char* fileName, const OldImportOptions& o,
-                        char* layerNameOut, i32* status) {
-  *status = kFailed;
+// One call's text, its lines and what the records have done so far.
+struct OldImportRun {
+  const OldImportOptions* o;
   std::string data;
+  std::vector<Line> lines;  // a run of line breaks is one
+  size_t next = 0;          // the line to read next
+  std::vector<TableLayer> table;
+  std::vector<i32> createdLayers;
+  std::string returned;  // the IDs given back
+  char mapCode[6] = "";
+  char* layerNameOut = nullptr;
+  bool formatError = false;
+  i32 storeError = noErr;
+};
+
+// One record as read, ready to be stored.
+struct OldObject {
+  OldRecord r;
+  LayerRecord* layer = nullptr;
+  i16 type = 0;
+  ObjectGraphics graphics = {};
+  bool allGraphicsGiven = true;
+  ObjectRef found = {};
+  i32 isFound = 0;
+  bool skip = false;
+  bool positionGiven = false;
+  WRect rect = {0, 0, 0, 0};
+  std::vector<WPoint> points;
+  ObjectID id = {};
+};
+
+// The text the call was given (and frees), or the file's; 0 or the failure, reported.
+i32 ReadOldImportText(Handle text, VolumeIndex volume, DirRef folder, const char* fileName, std::string* data) {
   if (text) {
-    data.assign(*text, strnlen(*text, GetHandleSize(text)));
+    data->assign(*text, strnlen(*text, GetHandleSize(text)));
     DisposeHandle(text);
-  } else {
-    FileRef ref;
-    i32 err = hopendf(volume, folder, fileName, 1, &ref);
-    if (err) {
-      ReportTechError("OldImportObjects()", "hopendf()", err);
-      return nullptr;
-    }
-    i32 length = 0;
-    err = GetEOF(ref, &length);
-    if (!err) {
-      data.resize(length);
-      err = FSRead(ref, &length, &data[0]);
-    }
-    FSClose(ref);
-    if (err) {
-      ReportTechError("OldImportObjects()", "GetEOF()", err);
-      return nullptr;
-    }
+    return noErr;
   }
-  // Refusals before anything is read.
+  FileRef ref;
+  i32 err = hopendf(volume, folder, fileName, 1, &ref);
+  if (err) {
+    ReportTechError(kCaller, "hopendf()", err);
+    return err;
+  }
+  i32 length = 0;
+  err = GetEOF(ref, &length);
+  if (!err) {
+    data->resize(length);
+    err = FSRead(ref, &length, &(*data)[0]);
+  }
+  FSClose(ref);
+  if (err) ReportTechError(kCaller, "GetEOF()", err);
+  return err;
+}
+
+// Options that no record could be read under; the map's index, or -1 after the alert.
+i32 RefuseOldImport(const OldImportOptions& o) {
   bool modeKnown = o.mode == 'N' || o.mode == 'R' || o.mode == 'M';
   bool unitKnown = !o.convert || MilesFactor(o.unit) != 0;
   bool originUsable = !o.convert || fabs(cos(o.originLatitude * kPi / 180.0)) > 1e-6;
   i32 mapIndex = MapIDToIndex(o.mapID);
   if (!modeKnown || !unitKnown || !originUsable || mapIndex < 0) {
     StopAlert(GetMessageString(kMsgOldFormatError, nullptr));
-    return nullptr;
+    return -1;
   }
-  // Lines; a run of line breaks is one.
-  std::vector<Line> lines;
+  return mapIndex;
+}
+
+void SplitOldImportLines(const std::string& data, std::vector<Line>* lines) {
   for (size_t i = 0; i < data.size();) {
     size_t j = i;
     while (j < data.size() && data[j] != '\r' && data[j] != '\n') ++j;
-    if (j > i) lines.push_back(Line{data.data() + i, (i32)(j - i)});
+    if (j > i) lines->push_back(Line{data.data() + i, (i32)(j - i)});
     i = j + 1;
   }
-  std::string returned;
-  std::vector<TableLayer> table;
-  std::vector<i32> createdLayers;
+}
+
+// The layer table after the version line; the run goes on at the first record.
+void ReadOldLayerTable(OldImportRun* run) {
   size_t k = 1;  // the version line
-  for (; k < lines.size() && lines[k].s[0] == '*'; ++k) {
-    Line l = {lines[k].s + 1, lines[k].n - 1};
+  for (; k < run->lines.size() && run->lines[k].s[0] == '*'; ++k) {
+    Line l = {run->lines[k].s + 1, run->lines[k].n - 1};
     i32 at = 0;
     std::string number;
     TableLayer t;
@@ -211,207 +245,246 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
     t.name.assign(l.s + at, std::min<i32>(l.n - at, 38));
     while (!t.name.empty() && t.name.back() == ' ') t.name.pop_back();
     if (t.name.size() > 31) t.name.resize(31);
-    table.push_back(t);
+    run->table.push_back(t);
   }
+  run->next = k;
+}
+
+// The record's layer: by the table's name (made when missing), else a layer
+// ID of this run, else the one the user picks; -1 when none.
+i32 FindOldRecordLayer(OldImportRun* run, i32 layerNumber) {
+  i32 layerIndex = -1;
+  for (const TableLayer& t : run->table)
+    if (t.number == layerNumber) {
+      layerIndex = LayerNameToIndex(t.name.c_str());
+      if (layerIndex < 0) {
+        char name[32];
+        snprintf(name, sizeof name, "%s", t.name.c_str());
+        if (AddLayer(name, 1, 0, 0, 0, &layerIndex) == noErr) {
+          run->createdLayers.push_back(LayerAt(layerIndex)->layerID);
+        } else {
+          StopAlert(GetMessageString(kMsgCannotCreateLayer, nullptr));
+          layerIndex = ChooseImportLayer();
+        }
+        RebuildLayerIDCache();
+      }
+      break;
+    }
+  if (layerIndex < 0) layerIndex = LayerIDToIndex(layerNumber);
+  if (layerIndex < 0) layerIndex = ChooseImportLayer();
+  return layerIndex;
+}
+
+// The layer's default graphics with the record's given values over them.
+void ResolveOldGraphics(OldObject* obj) {
+  ObjectGraphics g = obj->layer->defaultGraphics;
+  const i32* v = obj->r.values;
+  for (i32 idx : {0, 4, 5, 6, 7})
+    if (v[idx] == -1) obj->allGraphicsGiven = false;
+  if (v[0] >= 1 && v[0] <= 17) g.v[kGraphicsColor] = (i16)v[0];
+  if (v[4] != -1) {
+    i32 fill = v[4] == 0 ? 2 : v[4];
+    if (fill >= 0 && fill <= 15) g.v[kGraphicsFill] = (i16)fill;
+  }
+  if (v[5] != -1) ApplyLineStyle(v[5], &g);
+  if (v[6] != -1) {
+    i32 width = v[6] >= 3 ? (v[6] + 2) / 2 : v[6];
+    if (width >= 0 && width <= 15) g.v[kGraphicsSize] = (i16)width;
+  }
+  if (v[7] >= 0 && v[7] <= 255) g.v[kGraphicsSymbol] = (i16)v[7];
+  obj->graphics = g;
+}
+
+// The object of the record's ID by mode, and whether the record is skipped;
+// false when the lookup failed.
+bool FindOldRecordObject(const OldImportOptions& o, OldObject* obj) {
+  i32 layerID = obj->layer->layerID;
+  obj->found = NoObjectRef();
+  if (o.mode != 'N' && obj->r.id != "-1") {
+    if (FindObjectByID(obj->r.id.c_str(), 0, layerID, &obj->found, &obj->isFound) != noErr) return false;
+  }
+  obj->skip = o.mode == 'M' && !obj->isFound;
+  if (!obj->skip && !ImportMayChange(o.mapID, layerID)) obj->skip = true;
+  if (!obj->skip && obj->isFound && !ImportMayChange(obj->found.mapID, obj->found.layerID)) obj->skip = true;
+  return true;
+}
+
+// The two corners as a rect, when the position is given; false on a bad number.
+bool ReadOldPosition(const OldImportOptions& o, OldObject* obj) {
+  const OldRecord& r = obj->r;
+  obj->positionGiven = r.coords[0] != "-1";
+  if (!obj->positionGiven) return true;
+  i32 x1, y1, x2, y2;
+  if (!ToWorld(r.coords[0], r.coords[1], o, &x1, &y1) || !ToWorld(r.coords[2], r.coords[3], o, &x2, &y2)) return false;
+  obj->rect = WRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  return true;
+}
+
+// A polyline's or polygon's vertex line; false on a format error. The count
+// is checked against what the line can hold.
+bool ReadOldVertices(OldImportRun* run, OldObject* obj) {
+  if (obj->type != kObjectPolyline && obj->type != kObjectPolygon) return true;
+  if (run->next >= run->lines.size()) return false;
+  const Line& vl = run->lines[run->next++];
+  i32 at = 0, count = 0;
+  std::string f, lat, lon;
+  if (!NextField(vl, &at, &f) || !FieldLong(f, &count) || count < 1 || count > vl.n / 4) return false;
+  std::vector<WPoint>& points = obj->points;
+  for (i32 i = 0; i < count; ++i) {
+    i32 x, y;
+    if (!NextField(vl, &at, &lat) || !NextField(vl, &at, &lon) || !ToWorld(lat, lon, *run->o, &x, &y)) return false;
+    points.push_back(WPoint{x, y});
+  }
+  if (points.size() == 1) points.push_back(points[0]);
+  if (obj->type == kObjectPolyline && points.size() > 2 && points.front().x == points.back().x &&
+      points.front().y == points.back().y)
+    obj->type = kObjectPolygon;
+  obj->rect = EmptyWRect;
+  for (const WPoint& p : points) ExtendWRect(p.y, p.x, &obj->rect);
+  points[0].x = (i32)((u32)points[0].x | kPieceStartFlag);
+  return true;
+}
+
+// The seven further lines of a record.
+void SkipOldFurtherLines(OldImportRun* run) {
+  for (i32 i = 0; i < 7 && run->next < run->lines.size() &&
+                  (run->lines[run->next].s[0] == ' ' || run->lines[run->next].s[0] == '\t');
+       ++i)
+    ++run->next;
+}
+
+// Reads the record that begins at the run's line into obj; false with the
+// run's format or store error set when it cannot be.
+bool ParseOldRecord(OldImportRun* run, OldObject* obj) {
+  const OldImportOptions& o = *run->o;
+  if (!ParseFirstLine(run->lines[run->next], &obj->r)) {
+    run->formatError = true;
+    return false;
+  }
+  ++run->next;
+  i32 layerIndex = FindOldRecordLayer(run, obj->r.layerNumber);
+  if (layerIndex < 0) {
+    run->storeError = kFailed;
+    return false;
+  }
+  ShowLayerAlways(layerIndex);
+  obj->layer = LayerAt(layerIndex);
+  if (run->layerNameOut) snprintf(run->layerNameOut, 32, "%s", obj->layer->name);
+  obj->type = ConvertTypeCode(obj->r.typeCode);
+  if (!obj->type) {
+    run->formatError = true;
+    return false;
+  }
+  ResolveOldGraphics(obj);
+  if (!FindOldRecordObject(o, obj) || !ReadOldPosition(o, obj) || !ReadOldVertices(run, obj)) {
+    run->formatError = true;
+    return false;
+  }
+  SkipOldFurtherLines(run);
+  NewObjectID(&obj->id);
+  if (o.mode != 'N' && obj->r.id != "-1") TextToObjectID(obj->r.id.c_str(), &obj->id);
+  return true;
+}
+
+// A new object, or the found one rewritten; 0 or the store's failure.
+i32 StoreOldObject(OldImportRun* run, OldObject* obj, ObjectRef* stored) {
+  const OldImportOptions& o = *run->o;
+  Handle pointList = nullptr;
+  if (!obj->points.empty()) {
+    pointList = MyNewHandle((i32)(obj->points.size() * sizeof(WPoint)));
+    if (!pointList) {
+      ReportTechError(kCaller, "MyNewHandle()", memFullErr);
+      return memFullErr;
+    }
+    memcpy(*pointList, obj->points.data(), obj->points.size() * sizeof(WPoint));
+  }
+  i32 err;
+  *stored = obj->found;
+  if (obj->isFound) {
+    err = RewriteObject(stored, o.mapID, 0, "", obj->r.name.c_str(), nullptr, CurrentUser.header.code, nullptr,
+                        nullptr, obj->allGraphicsGiven ? &obj->graphics : nullptr, nullptr, nullptr,
+                        obj->positionGiven ? &obj->rect : nullptr, 0, 0, nullptr, pointList);
+  } else {
+    ObjectParams p = {};
+    p.mapID = o.mapID;
+    p.layerID = obj->layer->layerID;
+    p.type = obj->type;
+    p.prefix = "";
+    p.name = obj->r.name.c_str();
+    p.key1 = CurrentUser.header.code;
+    p.key3 = run->mapCode;
+    p.id = obj->id;
+    p.graphics = obj->graphics;
+    p.digitizationScale = GetMapScale();
+    p.cfcc = (const u8*)"X00";
+    p.rect = obj->rect;
+    p.points = pointList;
+    p.outPosition = &stored->position;
+    stored->mapID = o.mapID;
+    stored->layerID = obj->layer->layerID;
+    err = CreateObject(p);
+  }
+  if (pointList) DisposeHandle(pointList);
+  return err;
+}
+
+// One record: read, then stored, selected and shown; false ends the loop.
+bool ImportOldRecord(OldImportRun* run) {
+  const OldImportOptions& o = *run->o;
+  OldObject obj;
+  if (!ParseOldRecord(run, &obj)) return false;
+  if (obj.skip) {
+    if (o.mode == 'M' && !obj.isFound && o.returnIDs) run->returned += obj.r.id + "\r";
+    return true;
+  }
+  ObjectRef stored;
+  run->storeError = StoreOldObject(run, &obj, &stored);
+  if (run->storeError) return false;
+  if (o.returnIDs && o.mode != 'M') {
+    char idText[kObjectIDTextSize];
+    run->returned += std::string(ObjectIDToText(obj.id, idText)) + "\r";
+  }
+  if (o.select) AddSelectedObject(stored.mapID, stored.layerID, stored.position);
+  ShowOnMap(stored.mapID, stored.layerID, stored.position, o.select ? kSelectReplace : kSelectLeave, kZoomShow,
+            kShowAdd, nullptr);
+  return true;
+}
+
+// Every record, as one edit of the layer files: each .LYR is written once for all of them.
+void ImportOldRecords(OldImportRun* run) {
+  const OldImportOptions& o = *run->o;
   if (o.select) {
     RemoveAllSelectedObjects();
     BeginSelectingObjects();
   }
   i32 warned = ExtendMapWarned;
   ExtendMapWarned = 1;
-  // Every object of the file is one edit of its layer files: each .LYR is
-  // written once for all of them.
   BeginLayerFileBatch();
-  bool formatError = lines.empty();
-  i32 storeError = noErr;
-  MapRecord* map = MapAt(mapIndex);
-  char mapCode[6];
-  snprintf(mapCode, sizeof mapCode, "%s", map->code);
-  while (k < lines.size() && !formatError && !storeError) {
-    if (lines[k].s[0] == ' ' || lines[k].s[0] == '\t') {
-      ++k;
+  run->formatError = run->lines.empty();
+  while (run->next < run->lines.size() && !run->formatError && !run->storeError) {
+    const Line& line = run->lines[run->next];
+    if (line.s[0] == ' ' || line.s[0] == '\t') {
+      ++run->next;
       continue;
     }
-    OldRecord r;
-    if (!ParseFirstLine(lines[k], &r)) {
-      formatError = true;
-      break;
-    }
-    ++k;
-    // Layer: by the table's name, else a layer ID of this run.
-    i32 layerIndex = -1;
-    for (const TableLayer& t : table)
-      if (t.number == r.layerNumber) {
-        layerIndex = LayerNameToIndex(t.name.c_str());
-        if (layerIndex < 0) {
-          char name[32];
-          snprintf(name, sizeof name, "%s", t.name.c_str());
-          if (AddLayer(name, 1, 0, 0, 0, &layerIndex) == noErr) {
-            createdLayers.push_back(LayerAt(layerIndex)->layerID);
-          } else {
-            StopAlert(GetMessageString(kMsgCannotCreateLayer, nullptr));
-            layerIndex = ChooseImportLayer();
-          }
-          RebuildLayerIDCache();
-        }
-        break;
-      }
-    if (layerIndex < 0) layerIndex = LayerIDToIndex(r.layerNumber);
-    if (layerIndex < 0) layerIndex = ChooseImportLayer();
-    if (layerIndex < 0) {
-      storeError = kFailed;
-      break;
-    }
-    ShowLayerAlways(layerIndex);
-    LayerRecord* layer = LayerAt(layerIndex);
-    i32 layerID = layer->layerID;
-    if (layerNameOut) snprintf(layerNameOut, 32, "%s", layer->name);
-    i16 type = ConvertTypeCode(r.typeCode);
-    if (!type) {
-      formatError = true;
-      break;
-    }
-    ObjectGraphics g = layer->defaultGraphics;
-    bool allGiven = true;
-    const i32* v = r.values;
-    for (i32 idx : {0, 4, 5, 6, 7})
-      if (v[idx] == -1) allGiven = false;
-    if (v[0] >= 1 && v[0] <= 17) g.v[kGraphicsColor] = (i16)v[0];
-    if (v[4] != -1) {
-      i32 fill = v[4] == 0 ? 2 : v[4];
-      if (fill >= 0 && fill <= 15) g.v[kGraphicsFill] = (i16)fill;
-    }
-    if (v[5] != -1) ApplyLineStyle(v[5], &g);
-    if (v[6] != -1) {
-      i32 width = v[6] >= 3 ? (v[6] + 2) / 2 : v[6];
-      if (width >= 0 && width <= 15) g.v[kGraphicsSize] = (i16)width;
-    }
-    if (v[7] >= 0 && v[7] <= 255) g.v[kGraphicsSymbol] = (i16)v[7];
-
-    ObjectRef found = NoObjectRef();
-    i32 isFound = 0;
-    if (o.mode != 'N' && r.id != "-1") {
-      if (FindObjectByID(r.id.c_str(), 0, layerID, &found, &isFound) != noErr) {
-        formatError = true;
-        break;
-      }
-    }
-    bool skip = o.mode == 'M' && !isFound;
-    i32 targetMap = o.mapID;
-    if (!skip && !ImportMayChange(targetMap, layerID)) skip = true;
-    if (!skip && isFound && !ImportMayChange(found.mapID, found.layerID)) skip = true;
-    // Position.
-    bool given = r.coords[0] != "-1";
-    WRect rect = {0, 0, 0, 0};
-    if (given) {
-      i32 x1, y1, x2, y2;
-      if (!ToWorld(r.coords[0], r.coords[1], o, &x1, &y1) || !ToWorld(r.coords[2], r.coords[3], o, &x2, &y2)) {
-        formatError = true;
-        break;
-      }
-      rect = WRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    }
-    // Vertices: the count is checked against what the line can hold.
-    std::vector<WPoint> points;
-    if (type == kObjectPolyline || type == kObjectPolygon) {
-      if (k >= lines.size()) {
-        formatError = true;
-        break;
-      }
-      const Line& vl = lines[k++];
-      i32 at = 0, count = 0;
-      std::string f, lat, lon;
-      if (!NextField(vl, &at, &f) || !FieldLong(f, &count) || count < 1 || count > vl.n / 4) {
-        formatError = true;
-        break;
-      }
-      for (i32 i = 0; i < count; ++i) {
-        i32 x, y;
-        if (!NextField(vl, &at, &lat) || !NextField(vl, &at, &lon) || !ToWorld(lat, lon, o, &x, &y)) {
-          formatError = true;
-          break;
-        }
-        points.push_back(WPoint{x, y});
-      }
-      if (formatError) break;
-      if (points.size() == 1) points.push_back(points[0]);
-      if (type == kObjectPolyline && points.size() > 2 && points.front().x == points.back().x &&
-          points.front().y == points.back().y)
-        type = kObjectPolygon;
-      rect = EmptyWRect;
-      for (const WPoint& p : points) ExtendWRect(p.y, p.x, &rect);
-      points[0].x = (i32)((u32)points[0].x | kPieceStartFlag);
-    }
-    // The seven further lines.
-    for (i32 i = 0; i < 7 && k < lines.size() && (lines[k].s[0] == ' ' || lines[k].s[0] == '\t'); ++i) ++k;
-
-    ObjectID id;
-    if (o.mode == 'N' || r.id == "-1")
-      NewObjectID(&id);
-    else {
-      NewObjectID(&id);
-      TextToObjectID(r.id.c_str(), &id);
-    }
-    if (skip) {
-      if (o.mode == 'M' && !isFound && o.returnIDs) returned += r.id + "\r";
-      continue;
-    }
-    Handle pointList = nullptr;
-    if (!points.empty()) {
-      pointList = MyNewHandle((i32)(points.size() * sizeof(WPoint)));
-      if (!pointList) {
-        ReportTechError("OldImportObjects()", "MyNewHandle()", memFullErr);
-        storeError = memFullErr;
-        break;
-      }
-      memcpy(*pointList, points.data(), points.size() * sizeof(WPoint));
-    }
-    ObjectRef stored = found;
-    if (isFound) {
-      storeError =
-          RewriteObject(&stored, targetMap, 0, "", r.name.c_str(), nullptr, CurrentUser.header.code, nullptr, nullptr,
-                        allGiven ? &g : nullptr, nullptr, nullptr, given ? &rect : nullptr, 0, 0, nullptr, pointList);
-    } else {
-      ObjectParams p = {};
-      p.mapID = targetMap;
-      p.layerID = layerID;
-      p.type = type;
-      p.prefix = "";
-      p.name = r.name.c_str();
-      p.key1 = CurrentUser.header.code;
-      p.key3 = mapCode;
-      p.id = id;
-      p.graphics = g;
-      p.digitizationScale = GetMapScale();
-      p.cfcc = (const u8*)"X00";
-      p.rect = rect;
-      p.points = pointList;
-      p.outPosition = &stored.position;
-      stored.mapID = targetMap;
-      stored.layerID = layerID;
-      storeError = CreateObject(p);
-    }
-    if (pointList) DisposeHandle(pointList);
-    if (storeError) break;
-    if (o.returnIDs && o.mode != 'M') {
-      char idText[kObjectIDTextSize];
-      returned += std::string(ObjectIDToText(id, idText)) + "\r";
-    }
-    if (o.select) AddSelectedObject(stored.mapID, stored.layerID, stored.position);
-    ShowOnMap(stored.mapID, stored.layerID, stored.position, o.select ? kSelectReplace : kSelectLeave, kZoomShow,
-              kShowAdd, nullptr);
+    if (!ImportOldRecord(run)) break;
   }
   ExtendMapWarned = warned;
   i32 closed = EndLayerFileBatch();
-  if (!storeError) storeError = closed;
+  if (!run->storeError) run->storeError = closed;
   if (o.select) EndSelectingObjects();
+}
+
+// The end of every import that got past its refusals: layers locked, the
+// alerts, and the map window, Undo and the buffers brought up to date.
+void FinishOldImport(OldImportRun* run) {
   // Layers made here are locked once their records are in.
-  for (i32 layerID : createdLayers) {
+  for (i32 layerID : run->createdLayers) {
     i32 index = LayerIDToIndex(layerID);
-    if (index >= 0) LayerAt(index)->lockState = o.partner ? 3 : 1;
+    if (index >= 0) LayerAt(index)->lockState = run->o->partner ? 3 : 1;
   }
-  if (formatError) StopAlert(GetMessageString(kMsgOldFormatError, nullptr));
-  if (!createdLayers.empty()) {
+  if (run->formatError) StopAlert(GetMessageString(kMsgOldFormatError, nullptr));
+  if (!run->createdLayers.empty()) {
     RebuildLayerIDCache();
     NoteAlert(GetMessageString(kMsgLayersCreated, nullptr));
   }
@@ -419,9 +492,27 @@ Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const ch
   InvalidateMapWindow();
   SetUndoNothing();
   FlushBufferedFiles();
-  *status = formatError ? kFailed : storeError;
+}
+
+}  // namespace
+
+Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const char* fileName, const OldImportOptions& o,
+                        char* layerNameOut, i32* status) {
+  *status = kFailed;
+  OldImportRun run;
+  run.o = &o;
+  run.layerNameOut = layerNameOut;
+  if (ReadOldImportText(text, volume, folder, fileName, &run.data) != noErr) return nullptr;
+  i32 mapIndex = RefuseOldImport(o);
+  if (mapIndex < 0) return nullptr;
+  SplitOldImportLines(run.data, &run.lines);
+  ReadOldLayerTable(&run);
+  snprintf(run.mapCode, sizeof run.mapCode, "%s", MapAt(mapIndex)->code);
+  ImportOldRecords(&run);
+  FinishOldImport(&run);
+  *status = run.formatError ? kFailed : run.storeError;
   if (!o.returnIDs) return nullptr;
-  Handle result = MyNewHandle((i32)returned.size() + 1);
-  if (result) memcpy(*result, returned.c_str(), returned.size() + 1);
+  Handle result = MyNewHandle((i32)run.returned.size() + 1);
+  if (result) memcpy(*result, run.returned.c_str(), run.returned.size() + 1);
   return result;
 }

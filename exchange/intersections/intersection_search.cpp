@@ -38,6 +38,9 @@ i32 IntersectionsIncomplete = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAddIntersectionCaller = "AddIntersection()";
+
 // What the kept list was made from.
 struct LastSearch {
   bool valid = false;
@@ -74,7 +77,7 @@ bool EnsureRoom(Walk& w) {
   i32 grown = w.capacity < 16 ? 16 : w.capacity * 2;
   MySetHandleSize(IntersectionList, grown * kCollectionEntrySize);
   if (MemError() != 0) {
-    ReportTechError("AddIntersection()", "MySetHandleSize()", MemError());
+    ReportTechError(kAddIntersectionCaller, "MySetHandleSize()", MemError());
     return false;
   }
   w.capacity = grown;
@@ -173,7 +176,7 @@ i32 SearchOneLayerFile(LayerFileRecord file, void*) {
   i32 status = ForEachSummaryRecordSafeNear(file.mapID, file.layerID, &CheckOneRecord, nullptr, w.rect);
   if (status == 0) return 0;
   if (w.aborted || w.failed) return status;
-  ReportTechError("ISearch()", "ForEachSummaryRecordSafeNear()", status);
+  ReportTechError("SearchOneLayerFile()", "ForEachSummaryRecordSafeNear()", status);
   IntersectionsIncomplete = 1;
   return 0;
 }

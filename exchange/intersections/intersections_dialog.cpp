@@ -9,6 +9,7 @@
 #include "exchange/intersections/intersection_search.h"
 #include "exchange/intersections/show_found.h"
 #include "render/column_text.h"
+#include "resources/resource.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
@@ -29,27 +30,6 @@
 
 namespace {
 
-enum : i16 {
-  kShowItem = 1,
-  kCancelItem = 3,
-  kListItem = 5,
-  kCountItem = 6,
-  kINNameItem = 7,
-  kINLayerItem = 8,
-  kINMapItem = 9,
-  kNameColumn = 10,
-  kLayerColumn = 11,
-  kPlaceColumn = 12,
-  kStoppedNote = 13,
-  kAllLayersBox = 14,
-  kINZoomItem = 15,
-  kADNameItem = 6,
-  kADLayerItem = 7,
-  kADMapItem = 8,
-  kDashColumn = 9,
-  kADZoomItem = 10,
-};
-
 ObjectRef gDialogObject = {-1, -1, -1};
 std::vector<AddressRange> gRanges;
 
@@ -58,9 +38,12 @@ const CollectionEntry* IntersectionRow(i32 row) {
   return (const CollectionEntry*)*IntersectionList + row;
 }
 
+// The two dialogs share these helpers, and so their list's number.
+static_assert(kIntersectionsList == kAddressList, "both dialogs list in one item");
+
 // Column x of an item inside the list's rows.
 i16 ColumnX(HWND dialog, i16 item) {
-  return (i16)(GetItemRect(dialog, item).left - GetItemRect(dialog, kListItem).left);
+  return (i16)(GetItemRect(dialog, item).left - GetItemRect(dialog, kIntersectionsList).left);
 }
 
 void PutObjectNames(HWND dialog, const ObjectRef& o, i16 nameItem, i16 layerItem, i16 mapItem, const char* caller) {
@@ -80,14 +63,14 @@ void ShowCount(HWND dialog) {
   CountIntersectionRows(&objects, &aliases);
   char text[300];
   IntersectionCountText(objects, aliases, text, sizeof text);
-  SetDialogItemCString(dialog, kCountItem, text);
-  ShowHideItem(dialog, kStoppedNote, IntersectionsIncomplete);
+  SetDialogItemCString(dialog, kIntersectionsCount, text);
+  ShowHideItem(dialog, kIntersectionsStoppedNote, IntersectionsIncomplete);
 }
 
 void INInit(HWND dialog, VListRec*) {
-  PutObjectNames(dialog, IntersectionSource, kINNameItem, kINLayerItem, kINMapItem, "INInit()");
+  PutObjectNames(dialog, IntersectionSource, kIntersectionsName, kIntersectionsLayer, kIntersectionsMap, "INInit()");
   ShowCount(dialog);
-  SetItemValue(dialog, kAllLayersBox, IntersectAllLayers ? 1 : 0);
+  SetItemValue(dialog, kIntersectionsAllLayers, IntersectAllLayers ? 1 : 0);
 }
 
 void INRowText(HWND, i32 row, char* text) {
@@ -98,14 +81,16 @@ void INRowText(HWND, i32 row, char* text) {
 }
 
 i32 SelectedRowHook(HWND dialog, const EventRecord*, i16*, i16 zoomItem) {
-  HWND list = GetItemWindow(dialog, kListItem);
+  HWND list = GetItemWindow(dialog, kIntersectionsList);
   VListRec* rec = list ? VLFromWindow(list) : nullptr;
   i32 row = -1;
   EnableDialogItem(dialog, zoomItem, rec && VLGetSelect(&row, rec));
   return 0;
 }
-i32 INHook(HWND dialog, const EventRecord* e, i16* item) { return SelectedRowHook(dialog, e, item, kINZoomItem); }
-i32 ADHook(HWND dialog, const EventRecord* e, i16* item) { return SelectedRowHook(dialog, e, item, kADZoomItem); }
+i32 INHook(HWND dialog, const EventRecord* e, i16* item) {
+  return SelectedRowHook(dialog, e, item, kIntersectionsShowZoom);
+}
+i32 ADHook(HWND dialog, const EventRecord* e, i16* item) { return SelectedRowHook(dialog, e, item, kAddressShowZoom); }
 
 void DrawINItem(HWND dialog, const Rect* row, i32 rowNumber) {
   const CollectionEntry* e = IntersectionRow(rowNumber);
@@ -127,21 +112,21 @@ void DrawINItem(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextSize(9);
   i16 baseline = (i16)(row->bottom - 5);
   QDTextFace(type == kObjectAlias ? 2 : 0);
-  FitTextToColumn(dialog, kNameColumn, kLayerColumn, name);
-  QDMoveTo((i16)(row->left + ColumnX(dialog, kNameColumn)), baseline);
+  FitTextToColumn(dialog, kIntersectionsNameColumn, kIntersectionsLayerColumn, name);
+  QDMoveTo((i16)(row->left + ColumnX(dialog, kIntersectionsNameColumn)), baseline);
   QDDrawString(name);
   QDTextFace(0);
-  FitTextToColumn(dialog, kLayerColumn, kPlaceColumn, layer);
-  QDMoveTo((i16)(row->left + ColumnX(dialog, kLayerColumn)), baseline);
+  FitTextToColumn(dialog, kIntersectionsLayerColumn, kIntersectionsPlaceColumn, layer);
+  QDMoveTo((i16)(row->left + ColumnX(dialog, kIntersectionsLayerColumn)), baseline);
   QDDrawString(layer);
-  QDMoveTo((i16)(row->left + ColumnX(dialog, kPlaceColumn)), baseline);
+  QDMoveTo((i16)(row->left + ColumnX(dialog, kIntersectionsPlaceColumn)), baseline);
   QDDrawString(place);
   QDTextFont(0);
   QDTextSize(12);
 }
 
 i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == kShowItem || item == kINZoomItem || (item == kListItem && doubleClick)) {
+  if (item == kIntersectionsShow || item == kIntersectionsShowZoom || (item == kIntersectionsList && doubleClick)) {
     const CollectionEntry* e = IntersectionRow(*resultRow);
     if (!e) return 0;
     ObjectRef other;
@@ -150,13 +135,13 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
     SetWatchCursor();
     const ObjectRef& s = IntersectionSource;
     ShowIntersectionOnMap(s.mapID, s.layerID, s.position, other.mapID, other.layerID, other.position,
-                          item == kINZoomItem);
+                          item == kIntersectionsShowZoom);
     InitCursor();
     return 1;
   }
-  if (item == kAllLayersBox) {
+  if (item == kIntersectionsAllLayers) {
     IntersectAllLayers = IntersectAllLayers ? 0 : 1;
-    SetItemValue(dialog, kAllLayersBox, IntersectAllLayers);
+    SetItemValue(dialog, kIntersectionsAllLayers, IntersectAllLayers);
     SetWatchCursor();
     ISearch();
     InitCursor();
@@ -164,7 +149,7 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
     VLResetRows(list, CountIntersectedObjects());
     return 0;
   }
-  return item == kCancelItem;
+  return item == kIntersectionsCancel;
 }
 
 void DrawAddressRow(HWND dialog, const Rect* row, i32 rowNumber) {
@@ -175,25 +160,25 @@ void DrawAddressRow(HWND dialog, const Rect* row, i32 rowNumber) {
   AddressRowLead(r.low, lead, sizeof lead);
   QDTextFont(3);
   QDTextSize(9);
-  QDMoveTo((i16)(row->left + ColumnX(dialog, kDashColumn) - QDTextWidth(lead)), (i16)(row->bottom - 5));
+  QDMoveTo((i16)(row->left + ColumnX(dialog, kAddressDashColumn) - QDTextWidth(lead)), (i16)(row->bottom - 5));
   QDDrawString(text);
   QDTextFont(0);
   QDTextSize(12);
 }
 
 void ADInit(HWND dialog, VListRec*) {
-  PutObjectNames(dialog, gDialogObject, kADNameItem, kADLayerItem, kADMapItem, "ADInit()");
+  PutObjectNames(dialog, gDialogObject, kAddressName, kAddressLayer, kAddressMap, "ADInit()");
 }
 
 i32 ADHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == kShowItem || item == kADZoomItem || (item == kListItem && doubleClick)) {
+  if (item == kAddressShow || item == kAddressShowZoom || (item == kAddressList && doubleClick)) {
     if (*resultRow < 0 || *resultRow >= (i32)gRanges.size()) return 0;
     const AddressRange& r = gRanges[(size_t)*resultRow];
     const ObjectRef& o = gDialogObject;
-    ShowAddressOnMap(o.mapID, o.layerID, o.position, r.low, r.high, r.vertex, item == kADZoomItem);
+    ShowAddressOnMap(o.mapID, o.layerID, o.position, r.low, r.high, r.vertex, item == kAddressShowZoom);
     return 1;
   }
-  return item == kCancelItem;
+  return item == kAddressCancel;
 }
 
 }  // namespace
@@ -224,8 +209,8 @@ i32 IntersectionsDialog(i32 mapID, i32 layerID, i32 position) {
   SetUseAlertBox(1);
   ClearPlaceTextCache();
   i16 out = -1;
-  ListDialog(kIntersectionsDialog, kListItem, CountIntersectedObjects(), &INInit, &INRowText, &INHook, &DrawINItem,
-             &INHit, 0, &out);
+  ListDialog(kIntersectionsDialog, kIntersectionsList, CountIntersectedObjects(), &INInit, &INRowText, &INHook,
+             &DrawINItem, &INHit, 0, &out);
   ClearPlaceTextCache();
   return out;
 }
@@ -238,7 +223,7 @@ i32 AddressDialog(i32 mapID, i32 layerID, i32 position) {
   if (status != 0) return 3;
   SetUseAlertBox(1);
   i16 out = -1;
-  ListDialog(kAddressDialog, kListItem, (i32)gRanges.size(), &ADInit, nullptr, &ADHook, &DrawAddressRow, &ADHit, 0,
+  ListDialog(kAddressDialog, kAddressList, (i32)gRanges.size(), &ADInit, nullptr, &ADHook, &DrawAddressRow, &ADHit, 0,
              &out);
   gRanges.clear();
   return out;

@@ -1,12 +1,8 @@
 // The Intersections (dialog 400) and Addresses (dialog 500) lists that the
 // search collection dialog opens for its chosen street.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kIntersectionsDialog = 400,
-  kAddressDialog = 500,
-};
 
 // Lists the objects sharing a vertex with the object; the item that ended
 // it: 1 or 15 after showing a pair, 3 for Cancel.

@@ -57,20 +57,20 @@ i32 SelectedRow() {
 void ShowCount(HWND dialog) {
   char text[kResourceStringSize + 32];
   FormatCollectionCount(text, sizeof text);
-  SetDialogItemCString(dialog, kSNCountItem, text);
+  SetDialogItemCString(dialog, kSearchCollectionCount, text);
 }
 
 // Fits the list above the check box (when it shows) and to whole rows.
 void FitList(HWND dialog, VListRec* list) {
-  Rect box = GetItemRect(dialog, kSNListItem);
+  Rect box = GetItemRect(dialog, kSearchCollectionList);
   if (gUseVisibleSubset == nullptr || *gUseVisibleSubset) {
-    Rect check = GetItemRect(dialog, kSNHideOthersItem);
+    Rect check = GetItemRect(dialog, kSearchCollectionHideOthers);
     if (box.bottom > check.top - 1) box.bottom = (i16)(check.top - 1);
   } else {
-    HideDItem(dialog, kSNHideOthersItem);
+    HideDItem(dialog, kSearchCollectionHideOthers);
   }
   box.bottom = (i16)(box.top + kVListRowHeight * ((box.bottom - box.top) / kVListRowHeight));
-  SetItemRect(dialog, kSNListItem, &box);
+  SetItemRect(dialog, kSearchCollectionList, &box);
   Point topLeft = {box.top, box.left};
   Point bottomRight = {box.bottom, box.right};
   VLResize(list, topLeft, bottomRight);
@@ -79,8 +79,8 @@ void FitList(HWND dialog, VListRec* list) {
 void InitCollectionList(HWND dialog, VListRec* list) {
   gList = list;
   ShowCount(dialog);
-  ShowHideItem(dialog, kSNStoppedNoteItem, SearchStopped ? 1 : 0);
-  SetItemValue(dialog, kSNHideOthersItem, HideUncollectedObjects ? 1 : 0);
+  ShowHideItem(dialog, kSearchCollectionStoppedNote, SearchStopped ? 1 : 0);
+  SetItemValue(dialog, kSearchCollectionHideOthers, HideUncollectedObjects ? 1 : 0);
   FitList(dialog, list);
   VLSetSelect(-1, list);
   if (LastCollectionRow != -1 && LastCollectionRow < CountCollectedObjects() &&
@@ -93,18 +93,18 @@ void InitCollectionList(HWND dialog, VListRec* list) {
 // After every event: the buttons that need a row, a collection or a street.
 i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
   i32 row = SelectedRow();
-  EnableDialogItem(dialog, kSNShowItem, row >= 0);
-  EnableDialogItem(dialog, kSNShowZoomItem, row >= 0);
+  EnableDialogItem(dialog, kSearchCollectionShow, row >= 0);
+  EnableDialogItem(dialog, kSearchCollectionShowZoom, row >= 0);
   i32 any = CountCollectedObjects() > 0;
-  EnableDialogItem(dialog, kSNSaveItem, any);
-  EnableDialogItem(dialog, kSNShowAllItem, any);
+  EnableDialogItem(dialog, kSearchCollectionSave, any);
+  EnableDialogItem(dialog, kSearchCollectionShowAll, any);
   i32 street = 0;
   if (row >= 0) {
     ObjectRef ref = RefOfRow(row);
     if (ResolveAlias(&ref, 0) == 0) street = IsSegmentedObject(ref.mapID, ref.layerID, ref.position) != 0;
   }
-  EnableDialogItem(dialog, kSNIntersectionsItem, street);
-  EnableDialogItem(dialog, kSNAddressesItem, street);
+  EnableDialogItem(dialog, kSearchCollectionIntersections, street);
+  EnableDialogItem(dialog, kSearchCollectionAddresses, street);
   return 0;
 }
 
@@ -135,51 +135,57 @@ i32 ChooseStreet(i32 row) {
 
 i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick) {
   i32 row = *resultRow;
-  if (item == kSNListItem && doubleClick) item = kSNShowItem;
+  if (item == kSearchCollectionList && doubleClick) item = kSearchCollectionShow;
   switch (item) {
-    case kSNShowItem: return ShowRow(row, kZoomShow);
-    case kSNShowZoomItem: return ShowRow(row, kZoomFit);
-    case kSNShowAllItem:
+    case kSearchCollectionShow: return ShowRow(row, kZoomShow);
+    case kSearchCollectionShowZoom: return ShowRow(row, kZoomFit);
+    case kSearchCollectionShowAll:
       LastCollectionChoice = RefOfRow(row);
       LastCollectionRow = row >= 0 ? row : -1;
       StoreSetWatchCursor();
       ShowAllCollected();
       return 1;
-    case kSNIntersectionsItem:
-    case kSNAddressesItem: return ChooseStreet(row);
-    case kSNSaveItem:
+    case kSearchCollectionIntersections:
+    case kSearchCollectionAddresses: return ChooseStreet(row);
+    case kSearchCollectionSave:
       EndReadOnlyFiles(CloseBufferedFilesAtEnd);
       ExportSearchCollection(dialog);
       BeginReadOnlyFiles();
       return 0;
-    case kSNLoadItem:
+    case kSearchCollectionLoad:
       ImportSearchCollection(dialog);
       VLResetRows(list, CountCollectedObjects());
       ShowCount(dialog);
       return 0;
-    case kSNHideOthersItem:
-      ToggleItemValue(dialog, kSNHideOthersItem);
-      HideUncollectedObjects = GetItemValue(dialog, kSNHideOthersItem) ? 1 : 0;
+    case kSearchCollectionHideOthers:
+      ToggleItemValue(dialog, kSearchCollectionHideOthers);
+      HideUncollectedObjects = GetItemValue(dialog, kSearchCollectionHideOthers) ? 1 : 0;
       return 0;
-    case kSNCloseItem: return 1;
+    case kSearchCollectionClose: return 1;
     default: return 0;
   }
 }
 
 i32 RunListDialog() {
   i16 out = -1;
-  ListDialog(kSearchCollectionDialog, kSNListItem, CountCollectedObjects(), InitCollectionList, SNRowText,
+  ListDialog(kSearchCollectionDialog, kSearchCollectionList, CountCollectedObjects(), InitCollectionList, SNRowText,
              EnableCollectionItems, DrawSNItem, CollectionHit, 1, &out);
   gList = nullptr;
-  if (out == kSNListItem) out = kSNShowItem;  // a double click on a row
+  if (out == kSearchCollectionList) out = kSearchCollectionShow;  // a double click on a row
   return out;
 }
 
 }  // namespace
 
 i16 ObjectTypeBitmap(i32 type) {
-  // POINT 140, POLYGON 141, POLYLINE 142, RECT 143, CIRCLE 144, PICTURE 145, TEXT 146.
-  static const i16 kBitmaps[8] = {0, 143, 144, 140, 142, 141, 146, 145};
+  static const i16 kBitmaps[8] = {0,
+                                  kSearchRectBitmap,
+                                  kSearchCircleBitmap,
+                                  kSearchPointBitmap,
+                                  kSearchPolylineBitmap,
+                                  kSearchPolygonBitmap,
+                                  kSearchTextBitmap,
+                                  kSearchPictureBitmap};
   return type >= 1 && type <= 7 ? kBitmaps[type] : 0;
 }
 
@@ -242,18 +248,18 @@ void DrawSNItem(HWND dialog, const Rect* row, i32 rowNumber) {
   }
   bool alias = type == kObjectAlias;
   if (alias) QDTextFace(2);
-  FitTextToColumn(dialog, kSNNameColumn, kSNLayerColumn, name);
-  QDMoveTo(GetItemRect(dialog, kSNNameColumn).left, baseline);
+  FitTextToColumn(dialog, kSearchCollectionNameColumn, kSearchCollectionLayerColumn, name);
+  QDMoveTo(GetItemRect(dialog, kSearchCollectionNameColumn).left, baseline);
   QDDrawString(name);
   if (alias) QDTextFace(0);
   char layer[64];
   std::snprintf(layer, sizeof layer, "%s", LayerAt(layerIndex)->name);
-  FitTextToColumn(dialog, kSNLayerColumn, kSNPlaceColumn, layer);
-  QDMoveTo(GetItemRect(dialog, kSNLayerColumn).left, baseline);
+  FitTextToColumn(dialog, kSearchCollectionLayerColumn, kSearchCollectionPlaceColumn, layer);
+  QDMoveTo(GetItemRect(dialog, kSearchCollectionLayerColumn).left, baseline);
   QDDrawString(layer);
   char place[kPlaceTextBufferSize] = "";
   GetPlaceColumnText(entry.mapID, entry.layerID, CurrentObjFile(), entry.position, place, rowNumber);
-  QDMoveTo(GetItemRect(dialog, kSNPlaceColumn).left, baseline);
+  QDMoveTo(GetItemRect(dialog, kSearchCollectionPlaceColumn).left, baseline);
   QDDrawString(place);
   QDTextFont(0);
   QDTextSize(12);
@@ -269,10 +275,10 @@ i32 SearchCollectionDialog(i32 fresh) {
     i32 ended = RunListDialog();
     EndReadOnlyFiles(CloseBufferedFilesAtEnd);
     ClearPlaceTextCache();
-    CollectionObjectDialog next = ended == kSNIntersectionsItem ? gIntersectionsDialog
-                                  : ended == kSNAddressesItem   ? gAddressDialog
-                                                                : nullptr;
-    if (next && next(&LastCollectionChoice) == kSNCloseItem) {
+    CollectionObjectDialog next = ended == kSearchCollectionIntersections ? gIntersectionsDialog
+                                  : ended == kSearchCollectionAddresses   ? gAddressDialog
+                                                                          : nullptr;
+    if (next && next(&LastCollectionChoice) == kSearchCollectionClose) {
       fresh = 0;  // Cancel there brings the collection back
       continue;
     }

@@ -5,29 +5,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "store/records/object_id.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kSearchCollectionDialog = 300,
-  kSNShowItem = 1,
-  kSNCloseItem = 3,
-  kSNIntersectionsItem = 5,
-  kSNAddressesItem = 6,
-  kSNCountItem = 7,
-  kSNListItem = 8,
-  kSNNameColumn = 9,
-  kSNLayerColumn = 10,
-  kSNPlaceColumn = 11,
-  kSNStoppedNoteItem = 12,
-  kSNSaveItem = 13,
-  kSNLoadItem = 14,
-  kSNShowAllItem = 15,
-  kSNShowZoomItem = 16,
-  kSNHideOthersItem = 17,
-  kSNPointBitmap = 140,  // type bitmaps 140-146
-  kSNIconRise = 11,      // the icon's top above the baseline
+  kSNIconRise = 11,  // the icon's top above the baseline
   kPlusAliasesMessage = 193,
   kPlusOneAliasMessage = 194,
 };

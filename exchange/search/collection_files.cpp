@@ -30,6 +30,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kExportCollectionCaller = "ExportSearchCollection()";
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kTextCreator = ('t' << 24) | ('t' << 16) | ('x' << 8) | 't';
 constexpr i32 kPollBytes = 100000;  // the reader polls once per buffer's worth
@@ -366,7 +368,7 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent) {
   if (status != 0 && status != -1) return status;
   i32 written = WriteFileContents(0, kNoDirRef, path, kTextCreator, kTextType, out.data(), (i32)out.size(), nullptr);
   if (written != 0) {
-    ReportTechError("ExportSearchCollection()", "FSCloseBuf()", written);
+    ReportTechError(kExportCollectionCaller, "FSCloseBuf()", written);
     return written;
   }
   return status;

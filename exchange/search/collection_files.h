@@ -4,16 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
-  kQSCSaveTemplate = 5802,
-  kQSCLoadTemplate = 5803,
-  kQSCSaveStopAlert = 5602,
-  kQSCLoadStopAlert = 5603,
-  kQSCReplace = 13,
-  kQSCAdd = 14,
-  kQSCIntersect = 15,
   kQSCSavingMessage = 508,
   kQSCLoadingMessage = 509,
   kQSCNotFoundMessage = 510,

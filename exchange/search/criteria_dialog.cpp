@@ -33,17 +33,24 @@
 
 namespace {
 
-// The layers sorted by name, living while the dialog is open; each row's
-// groupMark is its check in the layers list.
-Handle gLayerCopy = nullptr;
-i32 gLayerRows = 0;
-std::vector<i32> gRowGroup;  // 1-based group of each sorted row
-VListRec gLayersList;
-VListRec gMapsList;
-i32 gMapsInUse = 0;
-i32 gMapsPassing = 0;
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCriteriaClickCaller = "SCClick()";
 
-LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gLayerCopy + row; }
+// What one running dialog carries: the layers sorted by name, whose rows'
+// groupMark are the checks of the layers list, and its two lists.
+struct CriteriaDialogState {
+  Handle layerCopy;
+  i32 layerRows;
+  std::vector<i32> rowGroup;  // 1-based group of each sorted row
+  VListRec layersList;
+  VListRec mapsList;
+  i32 mapsInUse;
+  i32 mapsPassing;
+};
+
+CriteriaDialogState* StateOf(HWND dialog) { return (CriteriaDialogState*)GetDialogData(dialog); }
+
+LayerRecord* CopyRow(const CriteriaDialogState* s, i32 row) { return (LayerRecord*)*s->layerCopy + row; }
 
 int CompareLayerNames(const void* a, const void* b) {
   return CompareCollated(((const LayerRecord*)a)->name, ((const LayerRecord*)b)->name, -1, 0);
@@ -57,81 +64,84 @@ i32 MapInUseAt(i32 row) {
 }
 
 void CountMaps(HWND dialog) {
-  i16 choice = GetPopupValue(dialog, kSCMapsChoiceItem);
-  gMapsInUse = gMapsPassing = 0;
+  CriteriaDialogState* s = StateOf(dialog);
+  i16 choice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
+  s->mapsInUse = s->mapsPassing = 0;
   for (i32 i = 0; i < MapCount; ++i) {
     if (!MapAt(i)->inUse) continue;
-    ++gMapsInUse;
-    if (MapPassesChoice(i, choice)) ++gMapsPassing;
+    ++s->mapsInUse;
+    if (MapPassesChoice(i, choice)) ++s->mapsPassing;
   }
 }
 
-i32 CountCheckedLayers() {
+i32 CountCheckedLayers(const CriteriaDialogState* s) {
   i32 n = 0;
-  for (i32 r = 0; r < gLayerRows; ++r)
-    if (CopyRow(r)->groupMark) ++n;
+  for (i32 r = 0; r < s->layerRows; ++r)
+    if (CopyRow(s, r)->groupMark) ++n;
   return n;
 }
 
-void GroupLayerRows() {
-  gRowGroup.assign((size_t)gLayerRows, 0);
+void GroupLayerRows(CriteriaDialogState* s) {
+  s->rowGroup.assign((size_t)s->layerRows, 0);
   i32 group = 0;
   const char* first = nullptr;
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    if (!first || !EqualNamesIgnoringSuffix(first, CopyRow(r)->name)) {
-      first = CopyRow(r)->name;
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    if (!first || !EqualNamesIgnoringSuffix(first, CopyRow(s, r)->name)) {
+      first = CopyRow(s, r)->name;
       ++group;
     }
-    gRowGroup[(size_t)r] = group;
+    s->rowGroup[(size_t)r] = group;
   }
 }
 
 void FillGroupPopup(HWND dialog) {
-  HWND combo = GetDlgItem(dialog, kSCLayerGroupItem);
-  for (i32 r = 0; r < gLayerRows; ++r)
-    if (r == 0 || gRowGroup[(size_t)r] != gRowGroup[(size_t)r - 1])
-      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(r)->name);
+  const CriteriaDialogState* s = StateOf(dialog);
+  HWND combo = GetDlgItem(dialog, kSearchCriteriaLayerGroup);
+  for (i32 r = 0; r < s->layerRows; ++r)
+    if (r == 0 || s->rowGroup[(size_t)r] != s->rowGroup[(size_t)r - 1])
+      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(s, r)->name);
 }
 
 void UpdateStep(HWND dialog) {
+  const CriteriaDialogState* s = StateOf(dialog);
   char name[256], distance[256];
-  GetItemText(dialog, kSCNameItem, name, kSearchNameTextMax);
-  GetItemText(dialog, kSCDistanceItem, distance, 255);
+  GetItemText(dialog, kSearchCriteriaName, name, kSearchNameTextMax);
+  GetItemText(dialog, kSearchCriteriaDistance, distance, 255);
   CriteriaChoices c = {};
-  c.criterion = GetPopupValue(dialog, kSCCriterionItem);
+  c.criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
   c.nameText = name;
   c.distanceText = distance;
-  c.layersChoice = GetPopupValue(dialog, kSCLayersChoiceItem);
-  c.checkedLayers = CountCheckedLayers();
-  c.layerRows = gLayerRows;
-  c.mapsChoice = GetPopupValue(dialog, kSCMapsChoiceItem);
-  c.mapsInUse = gMapsInUse;
-  c.mapsPassing = gMapsPassing;
+  c.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
+  c.checkedLayers = CountCheckedLayers(s);
+  c.layerRows = s->layerRows;
+  c.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
+  c.mapsInUse = s->mapsInUse;
+  c.mapsPassing = s->mapsPassing;
   CriteriaView v;
   ApplyCriteriaUpdateStep(c, &v);
-  ShowHideItem(dialog, kSCNameItem, v.showName);
-  ShowHideItem(dialog, kSCDistanceItem, v.showDistance);
-  ShowHideItem(dialog, kSCUnitsItem, v.showDistance);
-  ShowHideItem(dialog, kSCOfItem, v.showDistance);
-  ShowHideItem(dialog, kSCReferenceItem, v.showReference);
-  ShowHideItem(dialog, kSCLayersCountItem, v.showLayerList);
-  ShowHideItem(dialog, kSCAllLayersItem, v.showLayerList);
-  ShowHideItem(dialog, kSCLayersListItem, v.showLayerList);
-  ShowHideItem(dialog, kSCLayerGroupItem, v.showLayerGroups);
-  ShowHideItem(dialog, kSCMapsCountItem, v.showMapList);
-  ShowHideItem(dialog, kSCAllMapsItem, v.showMapList);
-  ShowHideItem(dialog, kSCMapsListItem, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaName, v.showName);
+  ShowHideItem(dialog, kSearchCriteriaDistance, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaUnits, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaOf, v.showDistance);
+  ShowHideItem(dialog, kSearchCriteriaReference, v.showReference);
+  ShowHideItem(dialog, kSearchCriteriaLayersCount, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaAllLayers, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaLayersList, v.showLayerList);
+  ShowHideItem(dialog, kSearchCriteriaLayerGroup, v.showLayerGroups);
+  ShowHideItem(dialog, kSearchCriteriaMapsCount, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaAllMaps, v.showMapList);
+  ShowHideItem(dialog, kSearchCriteriaMapsList, v.showMapList);
   // A distance that is no number is cleaned (with a beep) as it is typed.
-  if (v.showDistance && distance[0]) ValidateNumberItem(dialog, kSCDistanceItem, 1);
+  if (v.showDistance && distance[0]) ValidateNumberItem(dialog, kSearchCriteriaDistance, 1);
   if (v.showLayerList) {
-    SetItemValue(dialog, kSCAllLayersItem, v.allLayersChecked ? 1 : 0);
-    SetItemTextIfChanged(dialog, kSCLayersCountItem, v.layersText);
+    SetItemValue(dialog, kSearchCriteriaAllLayers, v.allLayersChecked ? 1 : 0);
+    SetItemTextIfChanged(dialog, kSearchCriteriaLayersCount, v.layersText);
   }
   if (v.showMapList) {
-    SetItemValue(dialog, kSCAllMapsItem, v.allMapsChecked ? 1 : 0);
-    SetItemTextIfChanged(dialog, kSCMapsCountItem, v.mapsText);
+    SetItemValue(dialog, kSearchCriteriaAllMaps, v.allMapsChecked ? 1 : 0);
+    SetItemTextIfChanged(dialog, kSearchCriteriaMapsCount, v.mapsText);
   }
-  EnableDialogItem(dialog, kSCSearchItem, v.searchEnabled ? 1 : 0);
+  EnableDialogItem(dialog, kSearchCriteriaSearch, v.searchEnabled ? 1 : 0);
 }
 
 // Shows the row and then leaves no row selected.
@@ -142,19 +152,20 @@ void ScrollToRow(VListRec* list, i32 row) {
   VLSetSelect(-1, list);
 }
 
-void DisposeLists() {
-  VLDispose(&gLayersList);
-  VLDispose(&gMapsList);
+void DisposeLists(CriteriaDialogState* s) {
+  VLDispose(&s->layersList);
+  VLDispose(&s->mapsList);
 }
 
 void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
+  const CriteriaDialogState* s = StateOf(dialog);
   i32 row = -1;
   if (!VLGetSelect(&row, list)) return;
   if (maps) {
     i32 index = MapInUseAt(row);
     if (index >= 0) MapAt(index)->mark = (i16)!MapAt(index)->mark;
-  } else if (row < gLayerRows) {
-    CopyRow(row)->groupMark = (i16)!CopyRow(row)->groupMark;
+  } else if (row < s->layerRows) {
+    CopyRow(s, row)->groupMark = (i16)!CopyRow(s, row)->groupMark;
   }
   VLSetSelect(-1, list);
   VLUpdate(list);
@@ -164,8 +175,9 @@ void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
 // Search: refuses an unusable reference, else stores the criteria and the
 // layers' and maps' search flags. 1 ends the dialog with Search, 3 as Cancel.
 i16 CommitCriteria(HWND dialog) {
-  i16 criterion = GetPopupValue(dialog, kSCCriterionItem);
-  i16 reference = GetPopupValue(dialog, kSCReferenceItem);
+  CriteriaDialogState* s = StateOf(dialog);
+  i16 criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
+  i16 reference = GetPopupValue(dialog, kSearchCriteriaReference);
   i32 refusal = CriteriaReferenceRefusal(criterion, reference);
   if (refusal) {
     char text[kResourceStringSize];
@@ -174,33 +186,33 @@ i16 CommitCriteria(HWND dialog) {
     return 0;
   }
   SearchCriteria.criterion = criterion;
-  SearchCriteria.units = GetPopupValue(dialog, kSCUnitsItem);
+  SearchCriteria.units = GetPopupValue(dialog, kSearchCriteriaUnits);
   SearchCriteria.reference = reference;
-  SearchCriteria.mode = GetPopupValue(dialog, kSCModeItem);
+  SearchCriteria.mode = GetPopupValue(dialog, kSearchCriteriaMode);
   char text[256];
-  GetItemText(dialog, kSCNameItem, text, kSearchNameTextMax);
+  GetItemText(dialog, kSearchCriteriaName, text, kSearchNameTextMax);
   std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
-  GetItemText(dialog, kSCDistanceItem, text, kSearchDistanceTextMax);
+  GetItemText(dialog, kSearchCriteriaDistance, text, kSearchDistanceTextMax);
   std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", text);
-  SearchCriteria.mapsChoice = GetPopupValue(dialog, kSCMapsChoiceItem);
+  SearchCriteria.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
   for (i32 i = 0; i < MapCount; ++i)
     MapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
-  SearchCriteria.layersChoice = GetPopupValue(dialog, kSCLayersChoiceItem);
-  i16 group = GetPopupValue(dialog, kSCLayerGroupItem);
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    i32 index = LayerIDToIndex(CopyRow(r)->layerID);
+  SearchCriteria.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
+  i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
     if (index < 0) {
-      ReportTechError("SCClick()", "LayerIDToIndex()", -1);
-      DisposeLists();
-      return kSCCancelItem;
+      ReportTechError(kCriteriaClickCaller, "LayerIDToIndex()", -1);
+      DisposeLists(s);
+      return kSearchCriteriaCancel;
     }
     i32 on = SearchCriteria.layersChoice == kLayersAll        ? 1
-             : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(r)->groupMark != 0
-                                                              : gRowGroup[(size_t)r] == group;
+             : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(s, r)->groupMark != 0
+                                                              : s->rowGroup[(size_t)r] == group;
     LayerAt(index)->searchFlag = on;
   }
-  DisposeLists();
-  return kSCSearchItem;
+  DisposeLists(s);
+  return kSearchCriteriaSearch;
 }
 
 void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn, i16 nameColumn, const char* name) {
@@ -224,26 +236,31 @@ void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn,
 }  // namespace
 
 void DrawSCLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gLayerCopy || rowNumber < 0 || rowNumber >= gLayerRows) return;
-  const LayerRecord* layer = CopyRow(rowNumber);
-  DrawCheckedRow(dialog, row, layer->groupMark != 0, kSCLayerCheckColumn, kSCLayerNameColumn, layer->name);
+  const CriteriaDialogState* s = StateOf(dialog);
+  if (!s) return;
+  if (!s->layerCopy || rowNumber < 0 || rowNumber >= s->layerRows) return;
+  const LayerRecord* layer = CopyRow(s, rowNumber);
+  DrawCheckedRow(dialog, row, layer->groupMark != 0, kSearchCriteriaLayerCheckColumn, kSearchCriteriaLayerNameColumn,
+                 layer->name);
 }
 
 void DrawSCMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
   i32 index = MapInUseAt(rowNumber);
   if (index < 0) return;
-  DrawCheckedRow(dialog, row, MapAt(index)->mark != 0, kSCMapCheckColumn, kSCMapNameColumn, MapAt(index)->name);
+  DrawCheckedRow(dialog, row, MapAt(index)->mark != 0, kSearchCriteriaMapCheckColumn, kSearchCriteriaMapNameColumn,
+                 MapAt(index)->name);
 }
 
-i16 SCInit(HWND dialog, void*) {
+i16 SCInit(HWND dialog, void* data) {
+  CriteriaDialogState* s = (CriteriaDialogState*)data;
   SetPopupTable(SearchCriteriaPopups, 7);
   InitPopups(kSearchCriteriaDialog, dialog);
-  gLayerRows = gLayerCopy ? (i32)(GetHandleSize(gLayerCopy) / (i32)sizeof(LayerRecord)) : 0;
-  if (gLayerRows > 1) qsort(*gLayerCopy, (size_t)gLayerRows, sizeof(LayerRecord), &CompareLayerNames);
+  s->layerRows = s->layerCopy ? (i32)(GetHandleSize(s->layerCopy) / (i32)sizeof(LayerRecord)) : 0;
+  if (s->layerRows > 1) qsort(*s->layerCopy, (size_t)s->layerRows, sizeof(LayerRecord), &CompareLayerNames);
   i32 firstSearchedLayer = -1;
-  for (i32 r = 0; r < gLayerRows; ++r) {
-    CopyRow(r)->groupMark = (i16)(CopyRow(r)->searchFlag != 0);
-    if (CopyRow(r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
+  for (i32 r = 0; r < s->layerRows; ++r) {
+    CopyRow(s, r)->groupMark = (i16)(CopyRow(s, r)->searchFlag != 0);
+    if (CopyRow(s, r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
   }
   if (MapCount == 1) MapAt(0)->searchFlag = 1;
   i32 firstSearchedMap = -1, mapRows = 0;
@@ -253,73 +270,74 @@ i16 SCInit(HWND dialog, void*) {
     if (MapAt(i)->searchFlag && firstSearchedMap < 0) firstSearchedMap = mapRows;
     ++mapRows;
   }
-  GroupLayerRows();
+  GroupLayerRows(s);
   FillGroupPopup(dialog);
-  SetPopupValue(dialog, kSCCriterionItem, SearchCriteria.criterion);
-  SetPopupValue(dialog, kSCLayersChoiceItem, SearchCriteria.layersChoice);
-  SetPopupValue(dialog, kSCMapsChoiceItem, SearchCriteria.mapsChoice);
-  SetPopupValue(dialog, kSCUnitsItem, SearchCriteria.units);
-  SetPopupValue(dialog, kSCReferenceItem, SearchCriteria.reference);
+  SetPopupValue(dialog, kSearchCriteriaCriterion, SearchCriteria.criterion);
+  SetPopupValue(dialog, kSearchCriteriaLayersChoice, SearchCriteria.layersChoice);
+  SetPopupValue(dialog, kSearchCriteriaMapsChoice, SearchCriteria.mapsChoice);
+  SetPopupValue(dialog, kSearchCriteriaUnits, SearchCriteria.units);
+  SetPopupValue(dialog, kSearchCriteriaReference, SearchCriteria.reference);
   SearchCriteria.mode = kSearchReplace;
-  SetPopupValue(dialog, kSCModeItem, kSearchReplace);
-  if (gLayerRows > 0)
-    SetPopupValue(dialog, kSCLayerGroupItem,
-                  (i16)(firstSearchedLayer >= 0 ? gRowGroup[(size_t)firstSearchedLayer] : 1));
+  SetPopupValue(dialog, kSearchCriteriaMode, kSearchReplace);
+  if (s->layerRows > 0)
+    SetPopupValue(dialog, kSearchCriteriaLayerGroup,
+                  (i16)(firstSearchedLayer >= 0 ? s->rowGroup[(size_t)firstSearchedLayer] : 1));
   QDTextFont(3);
   QDTextSize(9);
-  i32 status = VLNew(dialog, kSCLayersListItem, nullptr, gLayerRows, DrawSCLayerRow, &gLayersList);
-  if (status == 0) status = VLNew(dialog, kSCMapsListItem, nullptr, mapRows, DrawSCMapRow, &gMapsList);
+  i32 status = VLNew(dialog, kSearchCriteriaLayersList, nullptr, s->layerRows, DrawSCLayerRow, &s->layersList);
+  if (status == 0) status = VLNew(dialog, kSearchCriteriaMapsList, nullptr, mapRows, DrawSCMapRow, &s->mapsList);
   QDTextFont(0);
   QDTextSize(12);
   if (status != 0) {
     ReportTechError("SCInit()", "VLNew()", status);
-    DisposeLists();
+    DisposeLists(s);
     return (i16)status;
   }
-  ScrollToRow(&gLayersList, firstSearchedLayer);
-  ScrollToRow(&gMapsList, firstSearchedMap);
-  SetDialogItemCString(dialog, kSCNameItem, SearchCriteria.nameText);
-  SetDialogItemCString(dialog, kSCDistanceItem, SearchCriteria.distanceText);
+  ScrollToRow(&s->layersList, firstSearchedLayer);
+  ScrollToRow(&s->mapsList, firstSearchedMap);
+  SetDialogItemCString(dialog, kSearchCriteriaName, SearchCriteria.nameText);
+  SetDialogItemCString(dialog, kSearchCriteriaDistance, SearchCriteria.distanceText);
   if (SearchCriteria.criterion == kCriterionStartsWith || SearchCriteria.criterion == kCriterionContains)
-    SelIText(dialog, kSCNameItem, 0, 32767);
+    SelIText(dialog, kSearchCriteriaName, 0, 32767);
   else if (SearchCriteria.criterion >= kCriterionWithin)
-    SelIText(dialog, kSCDistanceItem, 0, 32767);
+    SelIText(dialog, kSearchCriteriaDistance, 0, 32767);
   CountMaps(dialog);
   UpdateStep(dialog);
   return 0;
 }
 
-i16 SCClick(HWND dialog, i32 itemWord, i32, void*) {
+i16 SCClick(HWND dialog, i32 itemWord, i32, void* data) {
+  CriteriaDialogState* s = (CriteriaDialogState*)data;
   i16 item = (i16)LOWORD(itemWord);
   i32 chosen = 0;
   switch (item) {
-    case kSCSearchItem: return CommitCriteria(dialog);
-    case kSCCancelItem: DisposeLists(); return kSCCancelItem;
-    case kSCCriterionItem:
-    case kSCUnitsItem:
-    case kSCReferenceItem:
-    case kSCLayersChoiceItem:
-    case kSCModeItem:
-    case kSCLayerGroupItem: ReadPopup(dialog, item, &chosen); break;
-    case kSCMapsChoiceItem:
+    case kSearchCriteriaSearch: return CommitCriteria(dialog);
+    case kSearchCriteriaCancel: DisposeLists(s); return kSearchCriteriaCancel;
+    case kSearchCriteriaCriterion:
+    case kSearchCriteriaUnits:
+    case kSearchCriteriaReference:
+    case kSearchCriteriaLayersChoice:
+    case kSearchCriteriaMode:
+    case kSearchCriteriaLayerGroup: ReadPopup(dialog, item, &chosen); break;
+    case kSearchCriteriaMapsChoice:
       ReadPopup(dialog, item, &chosen);
       CountMaps(dialog);
       break;
-    case kSCAllLayersItem: {
-      i16 mark = GetItemValue(dialog, kSCAllLayersItem) ? 0 : 1;
-      for (i32 r = 0; r < gLayerRows; ++r) CopyRow(r)->groupMark = mark;
-      VLUpdate(&gLayersList);
+    case kSearchCriteriaAllLayers: {
+      i16 mark = GetItemValue(dialog, kSearchCriteriaAllLayers) ? 0 : 1;
+      for (i32 r = 0; r < s->layerRows; ++r) CopyRow(s, r)->groupMark = mark;
+      VLUpdate(&s->layersList);
       break;
     }
-    case kSCAllMapsItem: {
-      i16 mark = GetItemValue(dialog, kSCAllMapsItem) ? 0 : 1;
+    case kSearchCriteriaAllMaps: {
+      i16 mark = GetItemValue(dialog, kSearchCriteriaAllMaps) ? 0 : 1;
       for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = mark;
-      VLUpdate(&gMapsList);
+      VLUpdate(&s->mapsList);
       CountMaps(dialog);
       break;
     }
-    case kSCLayersListItem: ToggleListRow(dialog, &gLayersList, false); break;
-    case kSCMapsListItem: ToggleListRow(dialog, &gMapsList, true); break;
+    case kSearchCriteriaLayersList: ToggleListRow(dialog, &s->layersList, false); break;
+    case kSearchCriteriaMapsList: ToggleListRow(dialog, &s->mapsList, true); break;
     default: break;
   }
   UpdateStep(dialog);
@@ -330,25 +348,23 @@ i32 SearchCriteriaDialog() {
   for (;;) {
     CheckForCDChange();
     if (SearchCriteria.units == -1) SearchCriteria.units = CurrentDistanceUnit();
-    gLayerCopy = LayerList;
-    i32 status = LayerList ? HandToHand(&gLayerCopy) : 0;
-    if (status != 0 || !gLayerCopy) {
-      gLayerCopy = nullptr;
+    CriteriaDialogState state = {};
+    state.layerCopy = LayerList;
+    i32 status = LayerList ? HandToHand(&state.layerCopy) : 0;
+    if (status != 0 || !state.layerCopy) {
       ReportTechError("SearchCriteriaDialog()", "MyNewHandle()", status ? status : -108);
       return status ? status : -108;
     }
     RegisterToolboxClasses();  // the template's lists
-    i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), nullptr, SCInit, SCClick);
-    DisposeHandle(gLayerCopy);
-    gLayerCopy = nullptr;
-    gLayerRows = 0;
-    if (ended != kSCSearchItem) return ended == -1 ? -1 : 0;
+    i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), &state, SCInit, SCClick);
+    DisposeHandle(state.layerCopy);
+    if (ended != kSearchCriteriaSearch) return ended == -1 ? -1 : 0;
     StoreSetWatchCursor();
     BeginReadOnlyFiles();
     RunSearch();
     EndReadOnlyFiles(CloseBufferedFilesAtEnd);
     StoreInitCursor();
     i32 shown = SearchCollectionDialog(1);
-    if (shown != kSCCancelItem) return shown == -1 ? -1 : 0;
+    if (shown != kSearchCriteriaCancel) return shown == -1 ? -1 : 0;
   }
 }

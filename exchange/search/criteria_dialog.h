@@ -5,34 +5,9 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kSearchCriteriaDialog = 200,
-  kSCSearchItem = 1,
-  kSCCancelItem = 3,
-  kSCCriterionItem = 5,
-  kSCNameItem = 6,
-  kSCDistanceItem = 7,
-  kSCUnitsItem = 8,
-  kSCOfItem = 9,
-  kSCReferenceItem = 10,
-  kSCLayersChoiceItem = 11,
-  kSCMapsChoiceItem = 12,
-  kSCLayersCountItem = 13,
-  kSCAllLayersItem = 14,
-  kSCMapsCountItem = 15,
-  kSCAllMapsItem = 16,
-  kSCLayersListItem = 17,
-  kSCMapsListItem = 18,
-  kSCModeItem = 19,
-  kSCLayerCheckColumn = 20,
-  kSCLayerNameColumn = 21,
-  kSCMapCheckColumn = 22,
-  kSCMapNameColumn = 23,
-  kSCLayerGroupItem = 24,
-};
 
 // Runs the dialog, the search and the collection dialog; 0, -1 or a status.
 i32 SearchCriteriaDialog();

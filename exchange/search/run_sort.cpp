@@ -15,6 +15,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSortCaller = "CompleteLocalSCSort()";
+
 u32 gCompareCalls = 0;
 
 void PollEveryHundred() {
@@ -48,7 +51,7 @@ bool SortRun(CollectionEntry* rows, i32 count) {
   std::vector<CollectionEntry> run(rows, rows + count);
   if (count <= kShortRunRows) {
     if (!MergeSortRows(run.data(), run.size(), sizeof(CollectionEntry), &CompareRowsByReading, nullptr)) {
-      ReportTechError("CompleteLocalSCSort()", "MyNewHandleClear()", memFullErr);
+      ReportTechError(kSortCaller, "MyNewHandleClear()", memFullErr);
       SearchStopped = 1;
     }
   } else {
@@ -61,7 +64,7 @@ bool SortRun(CollectionEntry* rows, i32 count) {
       if (BuildRunSortKey(&keys[(size_t)i]) != 0) SearchStopped = 1;
     }
     if (!SearchStopped && !MergeSortRows(keys.data(), keys.size(), sizeof(RunSortKey), &CompareKeys, nullptr)) {
-      ReportTechError("CompleteLocalSCSort()", "MyNewHandleClear()", memFullErr);
+      ReportTechError(kSortCaller, "MyNewHandleClear()", memFullErr);
       SearchStopped = 1;
     }
     for (i32 i = 0; i < count; ++i) run[(size_t)i] = keys[(size_t)i].row;

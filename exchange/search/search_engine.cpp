@@ -104,7 +104,7 @@ i32 ParseDistance(double* out) {
 
 Handle EmptyResult() {
   Handle h = MyNewHandle(0);
-  if (!h) ReportTechError("RunSearch()", "MyNewHandle()", MemError());
+  if (!h) ReportTechError("EmptyResult()", "MyNewHandle()", MemError());
   return h;
 }
 

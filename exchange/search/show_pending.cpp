@@ -80,20 +80,7 @@ void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
   }
 }
 
-i32 FailShow(i32 status) {
-  ReportTechError("ShowPendingObjects()", "GetShowPoint()", status);
-  MySetHandleSize(PendingShowList.objects, 0);
-  StoreInitCursor();
-  return status;
-}
-
-}  // namespace
-
-i32 ShowPendingObjects() {
-  i32 count = CountPendingObjects();
-  if (count == 0 || gSettings.InBackground) return 0;
-  StoreSetWatchCursor();
-  WRect oldView = CurrentView;
+std::vector<ObjectRef> LiveQueuedObjects(i32 count) {
   std::vector<ObjectRef> refs;
   i32 lastMap = 0, lastLayer = -1;
   bool lastLive = false;
@@ -104,86 +91,93 @@ i32 ShowPendingObjects() {
     lastLayer = r.layerID;
     if (lastLive) refs.push_back(r);
   }
-  i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;
-  WPoint focus = PendingShowList.focus;
-  bool hasFocus = focus.y != -1;
-  WRect target = CurrentView;
-  bool haveTarget = true;
+  return refs;
+}
 
-  if (!hasFocus) {
-    if (NeedsSort(refs)) qsort(refs.data(), refs.size(), kObjectRefSize, &CompareRefTriples);
-    WRect extent = EmptyWRect;
-    bool missing = false;
-    u32 polls = 0;
-    for (const ObjectRef& queued : refs) {
-      if (EscPolled(&polls)) break;
-      ObjectRef r = queued;
-      if (ResolveAliasesOnShow && ResolveAlias(&r, 0) != 0) {
-        missing = true;
-        continue;
-      }
-      WRect rect;
-      WPoint p = {0, 0};
-      i32 status = GetShowPoint(r.mapID, r.layerID, r.position, &p, &rect, 0);
-      if (status != 0) return FailShow(status);
-      if (zoom == kZoomFit || FitsIn(rect, CurrentView))
-        extent = UnionWRect(extent, rect);
-      else
-        ExtendWRect(p.y, p.x, &extent);
+// The extent of the queued objects until Esc: whole rectangles for a fit or
+// where they fit in the view, their representative points otherwise; empty
+// when nothing was measured.
+i32 MeasureShownObjects(std::vector<ObjectRef>* refs, i16 zoom, WRect* extent) {
+  if (NeedsSort(*refs)) qsort(refs->data(), refs->size(), kObjectRefSize, &CompareRefTriples);
+  *extent = EmptyWRect;
+  bool missing = false;
+  u32 polls = 0;
+  for (const ObjectRef& queued : *refs) {
+    if (EscPolled(&polls)) break;
+    ObjectRef r = queued;
+    if (ResolveAliasesOnShow && ResolveAlias(&r, 0) != 0) {
+      missing = true;
+      continue;
     }
-    if (missing) {
-      char text[kResourceStringSize];
-      StopAlert(GetMessageString(kAliasOriginalMissingMessage, text));
-    }
-    // Nothing measured (every target missing, or Esc at once): the view stays.
-    if (IsEmptyExtent(extent)) {
-      haveTarget = false;
-    } else if (zoom == kZoomShow || zoom == kZoomCentre) {
-      if (RectInRect(extent, CurrentView))
-        target = CurrentView;
-      else if (FitsIn(extent, CurrentView) || zoom == kZoomCentre)
-        target = CentredOn(CurrentView, WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax));
-      else
-        target = extent;
-    } else {
-      target = extent;
-    }
-    // A fit to an extent without width or height would be no view at all.
-    if (haveTarget && (Width(target) == 0 || Height(target) == 0)) {
-      SetMapScale(kShowScale);
-      target = CentredOn(CurrentView, WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax));
-    }
-  } else if (!refs.empty()) {
-    if (zoom == kZoomFit) {
-      WRect rect;
-      i32 status = GetShowPoint(refs[0].mapID, refs[0].layerID, refs[0].position, &focus, &rect, 1);
-      if (status != 0) return FailShow(status);
-      if (Width(rect) == 0 || Height(rect) == 0)
-        zoom = kZoom4500;
-      else
-        target = rect;
-    }
-    if (zoom == kZoom4500) SetMapScale(kShowScale);
-    if ((zoom == kZoomShow || zoom == kZoomCentre) && PointInRect(focus, CurrentView))
-      target = CurrentView;
-    else if (zoom != kZoomFit)
-      target = CentredOn(CurrentView, focus);
+    WRect rect;
+    WPoint p = {0, 0};
+    i32 status = GetShowPoint(r.mapID, r.layerID, r.position, &p, &rect, 0);
+    if (status != 0) return status;
+    if (zoom == kZoomFit || FitsIn(rect, CurrentView))
+      *extent = UnionWRect(*extent, rect);
+    else
+      ExtendWRect(p.y, p.x, extent);
   }
+  if (missing) {
+    char text[kResourceStringSize];
+    StopAlert(GetMessageString(kAliasOriginalMissingMessage, text));
+  }
+  return 0;
+}
 
-  bool viewStays = !haveTarget || zoom == kZoomNone || EqualWRects(target, CurrentView);
-  if (!viewStays) {
-    SetViewWRect(target, 1, 1, 0);
-    if (zoom != kZoomCentre) {
-      i32 margin = PixelsToWorldUnits(kShowMarginPixels);
-      OutsetWRect(&target, margin, margin);
-      SetViewWRect(target, 1, 1, 0);
-    }
+// The view that shows the measured extent; false when nothing was measured
+// (every target missing, or Esc at once) and the view stays.
+bool TargetForExtent(WRect extent, i16 zoom, WRect* target) {
+  if (IsEmptyExtent(extent)) return false;
+  WPoint centre = WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax);
+  if (zoom == kZoomShow || zoom == kZoomCentre) {
+    if (RectInRect(extent, CurrentView))
+      *target = CurrentView;
+    else if (FitsIn(extent, CurrentView) || zoom == kZoomCentre)
+      *target = CentredOn(CurrentView, centre);
+    else
+      *target = extent;
+  } else {
+    *target = extent;
   }
-  TurnOnMapsAndLayers(refs);
-  OffscreenRec image;
-  i32 current = 0;
-  GetMapImage(&image, &current);
-  bool imageCurrent = viewStays && current && !DrawingState.userStopped;
+  // A fit to an extent without width or height would be no view at all.
+  if (Width(*target) == 0 || Height(*target) == 0) {
+    SetMapScale(kShowScale);
+    *target = CentredOn(CurrentView, centre);
+  }
+  return true;
+}
+
+// The view that shows the focus point; a fit without width or height turns
+// into the fixed scale.
+i32 TargetForFocus(const ObjectRef& first, i16* zoom, WPoint* focus, WRect* target) {
+  if (*zoom == kZoomFit) {
+    WRect rect;
+    i32 status = GetShowPoint(first.mapID, first.layerID, first.position, focus, &rect, 1);
+    if (status != 0) return status;
+    if (Width(rect) == 0 || Height(rect) == 0)
+      *zoom = kZoom4500;
+    else
+      *target = rect;
+  }
+  if (*zoom == kZoom4500) SetMapScale(kShowScale);
+  if ((*zoom == kZoomShow || *zoom == kZoomCentre) && PointInRect(*focus, CurrentView))
+    *target = CurrentView;
+  else if (*zoom != kZoomFit)
+    *target = CentredOn(CurrentView, *focus);
+  return 0;
+}
+
+void MoveViewTo(WRect target, i16 zoom) {
+  SetViewWRect(target, 1, 1, 0);
+  if (zoom == kZoomCentre) return;
+  i32 margin = PixelsToWorldUnits(kShowMarginPixels);
+  OutsetWRect(&target, margin, margin);
+  SetViewWRect(target, 1, 1, 0);
+}
+
+// While the view's new drawing is to come, the selection changes unseen.
+void SelectShownObjects(const std::vector<ObjectRef>& refs, i16 select, bool imageCurrent) {
   SuppressSelectionHighlight = !imageCurrent;
   SelectionTagsOff = SuppressSelectionHighlight;
   if (select == kSelectReplace) {
@@ -200,6 +194,54 @@ i32 ShowPendingObjects() {
   }
   SuppressSelectionHighlight = 0;
   SelectionTagsOff = 0;
+}
+
+void WriteShownMessage(const std::vector<ObjectRef>& refs, i16 select) {
+  if ((select == kSelectReplace || select == kSelectDrawOnce) && refs.size() == 1)
+    ShowObjectMessage(refs[0].mapID, refs[0].layerID, refs[0].position);
+  else
+    StoreSetMessageText("");
+}
+
+void EmptyPendingShow() {
+  MySetHandleSize(PendingShowList.objects, 0);
+  StoreInitCursor();
+}
+
+}  // namespace
+
+i32 ShowPendingObjects() {
+  i32 count = CountPendingObjects();
+  if (count == 0 || gSettings.InBackground) return 0;
+  StoreSetWatchCursor();
+  WRect oldView = CurrentView;
+  std::vector<ObjectRef> refs = LiveQueuedObjects(count);
+  i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;
+  WPoint focus = PendingShowList.focus;
+  bool hasFocus = focus.y != -1;
+  WRect target = CurrentView;
+  bool haveTarget = true;
+  i32 status = 0;
+  if (!hasFocus) {
+    WRect extent;
+    status = MeasureShownObjects(&refs, zoom, &extent);
+    if (status == 0) haveTarget = TargetForExtent(extent, zoom, &target);
+  } else if (!refs.empty()) {
+    status = TargetForFocus(refs[0], &zoom, &focus, &target);
+  }
+  if (status != 0) {
+    ReportTechError("ShowPendingObjects()", "GetShowPoint()", status);
+    EmptyPendingShow();
+    return status;
+  }
+  bool viewStays = !haveTarget || zoom == kZoomNone || EqualWRects(target, CurrentView);
+  if (!viewStays) MoveViewTo(target, zoom);
+  TurnOnMapsAndLayers(refs);
+  OffscreenRec image;
+  i32 current = 0;
+  GetMapImage(&image, &current);
+  bool imageCurrent = viewStays && current && !DrawingState.userStopped;
+  SelectShownObjects(refs, select, imageCurrent);
   if (imageCurrent) {
     if (hasFocus) {
       BlinkFocusPoint(1);
@@ -212,11 +254,7 @@ i32 ShowPendingObjects() {
     PreviousView = oldView;
     if (hasFocus) FocusPoint = focus;
   }
-  if ((select == kSelectReplace || select == kSelectDrawOnce) && refs.size() == 1)
-    ShowObjectMessage(refs[0].mapID, refs[0].layerID, refs[0].position);
-  else
-    StoreSetMessageText("");
-  MySetHandleSize(PendingShowList.objects, 0);
-  StoreInitCursor();
+  WriteShownMessage(refs, select);
+  EmptyPendingShow();
   return 0;
 }

@@ -92,7 +92,7 @@ i32 HandleDELO(const char* message) {
       if (*end == '\r' || *end == '\n') *end = 0;
     }
     Handle lines = nullptr;
-    status = ReadPartnerTextFileReported("HandleDELO", path, kPartnerTextFileCap, &lines);
+    status = ReadPartnerTextFileReported("HandleDELO()", path, kPartnerTextFileCap, &lines);
     if (status == 0) {
       DeleteLineObjects(*lines, psig);
       DisposeHandle(lines);

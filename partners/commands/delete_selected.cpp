@@ -15,6 +15,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kDeleteCaller = "DeleteSelectedObjects()";
+
 enum : i32 {
   kLayersLockedMany = 587,
   kNoPermissionMany = 588,
@@ -55,7 +58,7 @@ i32 AskTheOwner(const MapRecord& map, i32 count) {
   i32 owner = FindFriendByPSIG(map.code);
   if (owner < 0 || !IACAppIsRunning(GetFriend(owner)->SIGN)) return Refuse(count, kOwnerNotRunning, kOwnerNotRunning);
   if (CreateReplyList(count) != 0) {
-    ReportTechError("DeleteSelectedObjects", "MyNewHandle", memFullErr);
+    ReportTechError(kDeleteCaller, "MyNewHandle()", memFullErr);
     return kFailed;
   }
   SetReplyListOptions("");

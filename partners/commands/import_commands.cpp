@@ -140,7 +140,7 @@ i32 HandleIMPT(const char* message) {
     i32 volumeNumber = 0;
     if (ParsePartnerLong(vref, 0, kHighestVolume, &volumeNumber) != 0) return kFailed;
     if (CheckPartnerFile(nameText, path) != 0 || SplitPartnerPath(path, &volume, &folder, fileName) != 0) {
-      ReportTechErrorForFile("HandleIMPT", "ReadFileContents", kFailed, path[0] ? path : nameText);
+      ReportTechErrorForFile("HandleIMPT()", "ReadFileContents()", kFailed, path[0] ? path : nameText);
       return kFailed;
     }
   }
@@ -179,7 +179,7 @@ i32 HandleIMPT(const char* message) {
     if (text) memcpy(*text, source, size);
     DisposePtrBlock(source);
     if (!text) {
-      ReportTechError("HandleIMPT", "MyNewHandle", memFullErr);
+      ReportTechError("HandleIMPT()", "MyNewHandle()", memFullErr);
       return kFailed;
     }
   }

@@ -216,12 +216,12 @@ i32 HandleCTRL(const char* message) {
   DeleteControlFiles(n);
   i32 status = hcreate(volume, friends, name, kTextCreator, kTextFileType);
   if (status != 0) {
-    ReportTechError("HandleCTRL", "hcreate", status);
+    ReportTechError("HandleCTRL()", "hcreate()", status);
     return ReplyCTL("");
   }
   BufferedFile file = {};
   if ((status = FSOpenBuf(volume, friends, name, &file, kIDSBuffer, 0)) != 0) {
-    ReportTechError("HandleCTRL", "FSOpenBuf", status);
+    ReportTechError("HandleCTRL()", "FSOpenBuf()", status);
     return ReplyCTL("");
   }
   WRect rect = CurrentView;

@@ -20,6 +20,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kLegendCaller = "HandleLGND()";
 constexpr i16 kPartnerLegendPictureMessage = 631;  // "legend2.bmp"
 constexpr i16 kCustomColourNumber = 17;
 constexpr i32 kRGBCodeLength = 14;
@@ -86,7 +88,7 @@ bool IsLeftOut(const char* name, const std::vector<std::string>& leftOut) {
 // draw, so a partner cannot make the program folder hold anything else.
 i32 CopyPartnerLegendPicture(const char* path) {
   Handle bytes = nullptr;
-  i32 status = ReadPartnerTextFileReported("HandleLGND", path, kPartnerLegendPictureCap, &bytes);
+  i32 status = ReadPartnerTextFileReported("CopyPartnerLegendPicture()", path, kPartnerLegendPictureCap, &bytes);
   if (status != 0) return status;
   i32 size = GetHandleSize(bytes) - 1;
   PackedDIB dib = nullptr;
@@ -96,9 +98,9 @@ i32 CopyPartnerLegendPicture(const char* path) {
     char name[kResourceStringSize + 1];
     GetMessageString(kPartnerLegendPictureMessage, name);
     status = WriteFileContents(ProgramVolume(), ProgramFolder(), name, 0, 0, *bytes, size, nullptr);
-    if (status != 0) ReportTechError("HandleLGND()", "WriteFileContents()", status);
+    if (status != 0) ReportTechError("CopyPartnerLegendPicture()", "WriteFileContents()", status);
   } else {
-    ReportTechError("HandleLGND()", "DIBFromBmpBytes()", status);
+    ReportTechError("CopyPartnerLegendPicture()", "DIBFromBmpBytes()", status);
   }
   DisposeHandle(bytes);
   return status;
@@ -119,7 +121,7 @@ i32 BuildLegendLayerList(const char* list, const char* xout, i32 withShownLayers
   i32 count = (i32)(rows.size() + appended.size());
   Handle legend = MyNewHandle(count * (i32)sizeof(LayerRecord) + 1);
   if (!legend) {
-    ReportTechError("HandleLGND()", "MyNewHandle()", kFailed);
+    ReportTechError(kLegendCaller, "MyNewHandle()", kFailed);
     return kFailed;
   }
   LayerRecord* out = reinterpret_cast<LayerRecord*>(*legend);

@@ -30,6 +30,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kMapCaller = "HandleMAP()";
 constexpr i16 kMsgMapNotFound = 592;  // "The map to be added was not found."
 constexpr i32 kPathKeySize = 256;
 constexpr i32 kOptionKeySize = 256;
@@ -120,7 +122,7 @@ void ApplyMapOptions(i32 index, const PartnerMapOptions& options, const char* ps
     MapRecordToDisk(*map, disk);
     i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
                                    kNameDotMapSize, nullptr);
-    if (status != 0) ReportTechError("HandleMAP()", "WriteFileContents()", status);
+    if (status != 0) ReportTechError(kMapCaller, "WriteFileContents()", status);
   }
   if (options.defaultMap && UserAccess() != kBrowseAccess && PartnerMayEdit(map->mapID, 0, kPartnerAddRight, psig))
     EditSettings().EditMapID = map->mapID;

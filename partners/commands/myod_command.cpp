@@ -12,6 +12,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kMyodCaller = "HandleMYOD()";
 const i32 kOptionSize = 255;
 const i32 kPathSize = 255;
 const i32 kLineSize = 256;
@@ -26,12 +28,12 @@ i32 ReadObjectLines(const char* message, i32 inFile, Handle* lines) {
     *lines = MyNewHandle(size);
     if (*lines) memcpy(**lines, text, size);
     DisposePtrBlock(text);
-    if (!*lines) ReportTechError("HandleMYOD", "MyNewHandle", memFullErr);
+    if (!*lines) ReportTechError(kMyodCaller, "MyNewHandle()", memFullErr);
     return *lines ? 0 : memFullErr;
   }
   char path[kPathSize + 1] = "";
   if (GetIACParam(message, "LST2", path, kPathSize, 1) != 0) return kFailed;
-  return ReadPartnerTextFileReported("HandleMYOD", path, kPartnerTextFileCap, lines);
+  return ReadPartnerTextFileReported(kMyodCaller, path, kPartnerTextFileCap, lines);
 }
 
 // Each line that parses and names a found object; *count the found ones.
@@ -59,7 +61,7 @@ i32 BuildAndSend(const char* message, const char* options, const char* lines) {
   if (HasOptionKeyword(options, "COLLECTED")) count = CountCollectedObjects();
   if (HasOptionKeyword(options, "SELECTED")) count = CountSelectedObjects();
   if (CreateReplyList(count) != 0) {
-    ReportTechError("HandleMYOD", "MyNewHandle", memFullErr);
+    ReportTechError(kMyodCaller, "MyNewHandle()", memFullErr);
     return kFailed;
   }
   SetReplyListOptions(options);
@@ -72,7 +74,7 @@ i32 BuildAndSend(const char* message, const char* options, const char* lines) {
   if (!HasOptionKeyword(options, "FILE")) return SendYROD(count, ReplyListContents(), "MYOD");
   char folder[kPathSize + 1] = "", path[kPartnerPathSize];
   GetIACParam(message, "PATH", folder, kPathSize, 0);
-  if ((status = WriteReplyListFile("HandleMYOD", folder, path)) != 0) return status;
+  if ((status = WriteReplyListFile(kMyodCaller, folder, path)) != 0) return status;
   return SendYROD(count, path, "MYOD");
 }
 

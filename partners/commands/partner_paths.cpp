@@ -135,6 +135,6 @@ i32 ReadPartnerTextFile(const char* text, i32 cap, Handle* out, char* fullPath) 
 i32 ReadPartnerTextFileReported(const char* caller, const char* text, i32 cap, Handle* out) {
   char fullPath[kPartnerPathSize];
   i32 status = ReadPartnerTextFile(text, cap, out, fullPath);
-  if (status != 0) ReportTechErrorForFile(caller, "ReadFileContents", status, fullPath[0] ? fullPath : text);
+  if (status != 0) ReportTechErrorForFile(caller, "ReadFileContents()", status, fullPath[0] ? fullPath : text);
   return status;
 }

@@ -21,6 +21,8 @@ PendingExternalSearchRec PendingExternalSearch = {};
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSearchCaller = "HandleSRCH()";
 const i32 kWordSize = 19;
 
 // 1-based position of the word in the list, 0 when absent.
@@ -35,7 +37,7 @@ i32 CountRows(Handle rows) { return rows ? GetHandleSize(rows) / kCollectionEntr
 
 i32 ReplyWithRows(Handle rows, const char* options) {
   if (CreateReplyList(CountRows(rows)) != 0) {
-    ReportTechError("HandleSRCH", "MyNewHandle", memFullErr);
+    ReportTechError(kSearchCaller, "MyNewHandle()", memFullErr);
     return kFailed;
   }
   SetReplyListOptions(options);
@@ -43,7 +45,7 @@ i32 ReplyWithRows(Handle rows, const char* options) {
   if (status == 0) {
     if (HasOptionKeyword(options, "FILE")) {
       char path[260];
-      status = WriteReplyListFile("HandleSRCH", nullptr, path);
+      status = WriteReplyListFile(kSearchCaller, nullptr, path);
       if (status == 0) status = SendYROD(CountRows(rows), path, "SRCH");
     } else {
       status = SendYROD(CountRows(rows), ReplyListContents(), "SRCH");

@@ -43,6 +43,11 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kShowCaller = "HandleSHOW()";
+
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kShowRecordCaller = "ShowOneSummaryRecord()";
 const i32 kDefaultCutoff = 4000, kDefaultFromMemory = 1, kDefaultWriteList = 0;
 ShowSettings gSettingsSeen = {&kDefaultCutoff, &kDefaultFromMemory, &kDefaultWriteList};
 
@@ -155,7 +160,7 @@ i32 AppendToSlot(LayerControlSlot& slot, const SummaryRecord& rec, const char co
   i32 n = GetHandleSize(slot.ids);
   MySetHandleSize(slot.ids, n + 8);
   if (MemError() != 0) {
-    ReportTechError("ShowOneSummaryRecord", "MySetHandleSize", memFullErr);
+    ReportTechError(kShowRecordCaller, "MySetHandleSize()", memFullErr);
     return memFullErr;
   }
   memcpy(*slot.ids + n, &rec.id, 8);
@@ -163,7 +168,7 @@ i32 AppendToSlot(LayerControlSlot& slot, const SummaryRecord& rec, const char co
   n = GetHandleSize(slot.entries);
   MySetHandleSize(slot.entries, n + kLayerControlEntrySize);
   if (MemError() != 0) {
-    ReportTechError("ShowOneSummaryRecord", "MySetHandleSize", memFullErr);
+    ReportTechError(kShowRecordCaller, "MySetHandleSize()", memFullErr);
     return memFullErr;
   }
   u8* e = (u8*)*slot.entries + n;
@@ -212,14 +217,14 @@ i32 QueueWalkFound(ShowRun* run) {
   if (n == 0) return 0;
   Handle list = MyNewHandle(n * kObjectRefSize);
   if (!list) {
-    ReportTechError("ShowOneSummaryRecord", "MyNewHandle", memFullErr);
+    ReportTechError(kShowRecordCaller, "MyNewHandle()", memFullErr);
     return memFullErr;
   }
   memcpy(*list, run->walkFound.data(), (size_t)n * kObjectRefSize);
   run->walkFound.clear();
   i32 status = ShowOnMap(0, 0, 0, run->select, run->zoom, kShowAdd, list);
   DisposeHandle(list);
-  if (status != 0) ReportTechError("ShowOneSummaryRecord", "ShowOnMap", status);
+  if (status != 0) ReportTechError(kShowRecordCaller, "ShowOnMap()", status);
   return status;
 }
 
@@ -303,7 +308,7 @@ i32 SingleWalk(ShowRun* run) {
   if (run->control && run->toFile && run->tdo.ref) FSCloseBuf(&run->tdo);
   if (run->control) {
     if (status == 0 && failed != 0) {
-      ReportTechError("HandleSHOW", "makeTDOFile", failed);
+      ReportTechError(kShowCaller, "makeTDOFile", failed);
       status = failed;
     }
     mapIndex = MapIDToIndex(run->mapID);
@@ -336,7 +341,7 @@ i32 SingleWalk(ShowRun* run) {
 i32 QueueFoundObject(ShowRun* run, const ObjectRef& ref) {
   i32 status = ShowOnMap(ref.mapID, ref.layerID, ref.position, run->select, run->zoom, kShowAdd, nullptr);
   if (status != 0) {
-    ReportTechError("HandleSHOW", "ShowOnMap", status);
+    ReportTechError(kShowCaller, "ShowOnMap()", status);
     return status;
   }
   run->shown++;
@@ -569,7 +574,7 @@ i32 HandleSHOW(const char* message) {
   char path[256] = "";
   if (GetIACParam(message, "FILE", path, 255, 0) == 0 && path[0]) {
     Handle file = nullptr;
-    i32 status = ReadPartnerTextFileReported("HandleSHOW", path, kPartnerTextFileCap, &file);
+    i32 status = ReadPartnerTextFileReported(kShowCaller, path, kPartnerTextFileCap, &file);
     if (status != 0) return status;
     text = *file;
     DisposeHandle(file);

@@ -49,7 +49,7 @@ i32 WriteReplyListFile(const char* caller, const char* folder, char* path) {
                                ReplyListContents(), ReplyListUsed, nullptr);
   }
   if (status != 0) {
-    ReportTechErrorForFile(caller, "WriteFileContents", status, where[0] ? where : folder ? folder : "");
+    ReportTechErrorForFile(caller, "WriteFileContents()", status, where[0] ? where : folder ? folder : "");
     return status;
   }
   snprintf(path, kPartnerPathSize, "%s%s", where, kReplyListFileName);

@@ -23,6 +23,9 @@ i32 SelectedOnlyForPictures = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSavePictureCaller = "SavePICTFile()";
+
 i32 gPendingSelectedOnly = 0;  // the check box while the dialog runs
 
 // The frame of an enhanced metafile in 0.01 mm, from the current DC.
@@ -95,7 +98,8 @@ i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   }
   if (!dc) {
     IsRecordingMetafile = 0;
-    ReportTechError("SavePICTFile()", form == kPictureEnhancedMetafile ? "CreateEnhMetaFile()" : "CreateMetaFile()", 0);
+    ReportTechError("RecordMapMetafile()",
+                    form == kPictureEnhancedMetafile ? "CreateEnhMetaFile()" : "CreateMetaFile()", 0);
     return -1;
   }
 
@@ -133,7 +137,7 @@ i32 WriteMapPicture(const char* path, i32 form, Rect mapRect) {
     if (!dib) return -1;
     i32 result = SaveDIB(dib, path);
     FreeMapDIB(dib);
-    if (result != 0) ReportTechError("SavePICTFile()", "SaveDIB()", result);
+    if (result != 0) ReportTechError(kSavePictureCaller, "SaveDIB()", result);
     return result;
   }
 
@@ -148,7 +152,7 @@ i32 WriteMapPicture(const char* path, i32 form, Rect mapRect) {
   i32 result = RecordMapMetafile(form, mapRect, &bytes);
   if (result == 0) {
     result = WriteFileContents(0, kNoDirRef, path, 0, 0, *bytes, GetHandleSize(bytes), 0);
-    if (result != 0) ReportTechError("SavePICTFile()", "WriteFileContents()", result);
+    if (result != 0) ReportTechError("WriteMapPicture()", "WriteFileContents()", result);
   }
   if (bytes) DisposeHandle(bytes);
   CloseProgressDialog(GetMainWindow());

@@ -6,15 +6,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 { kPictureBitmap = 0, kPictureMetafile = 1, kPictureEnhancedMetafile = 2 };
 enum : i16 {
-  kSavePictureTemplate = 5500,
-  kSavePrintModeItem = 11,     // hidden
-  kSaveSelectedOnlyItem = 12,  // "Include only selected objects (applies to metafiles only)"
   kSavingPictureMessage = 601,
   kPressEscMessage = 602,
   kPictureNotSavedMessage = 660  // the old file, if any, is unchanged

@@ -4,22 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kPrintDialog = 5300,
-  kPrintOkItem = 1,
-  kPrintCancelItem = 3,
-  kPrintWidthItem = 5,
-  kPrintHeightItem = 6,
-  kPrintInchesItem = 7,
-  kPrintCentimetresItem = 8,
-  kPrintScaleItem = 10,
-  kPrintPageSizeItem = 11,
-  kPrintPageCountItem = 12,
-  kPrintAllBlackItem = 14,
-  kPrintSelectedOnlyItem = 15
-};
 
 i16 PrintDialogInit(HWND dialog, void* data);
 i16 PrintDialogHit(HWND dialog, i32 itemWord, i32 extra, void* data);

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPrintCaller = "PrintMapToPrinter()";
+
 BOOL SystemPrintDlg(PRINTDLGA* pd) { return PrintDlgA(pd); }
 int SystemDeviceCaps(HDC dc, int index) { return GetDeviceCaps(dc, index); }
 int SystemStartDoc(HDC dc, const DOCINFOA* info) { return StartDocA(dc, info); }
@@ -134,7 +137,7 @@ i32 PrintPages(HDC dc) {
     for (i32 column = 0; column < PrintState.across; ++column) {
       PrintPage page = GetPrintPage(PrintState, row, column);
       if (gProcs.startPage(dc) <= 0) {
-        if (!PrintState.aborted) ReportTechError("PrintMapToPrinter()", "StartPage()", -1);
+        if (!PrintState.aborted) ReportTechError(kPrintCaller, "StartPage()", -1);
         return -1;
       }
       IsPrinting = 1;
@@ -147,7 +150,7 @@ i32 PrintPages(HDC dc) {
         return 1;
       }
       if (gProcs.endPage(dc) <= 0) {
-        if (!PrintState.aborted) ReportTechError("PrintMapToPrinter()", "EndPage()", -1);
+        if (!PrintState.aborted) ReportTechError(kPrintCaller, "EndPage()", -1);
         return -1;
       }
     }
@@ -216,7 +219,7 @@ i32 PrintMapToPrinter() {
   KeepDeviceMode(&pd);
   if (!chosen) return 0;
   if (!pd.hDC) {
-    ReportTechError("PrintMapToPrinter()", "PrintDlg()", 0);
+    ReportTechError(kPrintCaller, "PrintDlg()", 0);
     return 0;
   }
   HDC dc = pd.hDC;
@@ -239,11 +242,10 @@ i32 PrintMapToPrinter() {
   doc.cbSize = sizeof doc;
   doc.lpszDocName = title;
   i32 started = PrintState.aborted ? 0 : gProcs.startDoc(dc, &doc) > 0;
-  if (!started && !PrintState.aborted) ReportTechError("PrintMapToPrinter()", "StartDoc()", -1);
+  if (!started && !PrintState.aborted) ReportTechError(kPrintCaller, "StartDoc()", -1);
   if (started) {
     i32 pages = PrintPages(dc);
-    if (pages == 0 && gProcs.endDoc(dc) <= 0 && !PrintState.aborted)
-      ReportTechError("PrintMapToPrinter()", "EndDoc()", -1);
+    if (pages == 0 && gProcs.endDoc(dc) <= 0 && !PrintState.aborted) ReportTechError(kPrintCaller, "EndDoc()", -1);
     if (pages < 0) gProcs.abortDoc(dc);
   }
 

@@ -7,6 +7,7 @@
 #include <commdlg.h>
 
 #include "render/output/print_layout.h"
+#include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
@@ -15,8 +16,7 @@ enum : i16 {
   kPrintingAbortedMessage = 121,   // "Printing aborted."
   kPrintIncompleteMessage = 661,   // the map could not be drawn whole: the job is cancelled
   kPageWordIndex = 3,              // list 10000: "Page "
-  kOfWordIndex = 4,                // " of "
-  kPrintAbortStatusItem = 3
+  kOfWordIndex = 4                 // " of "
 };
 
 // The Print command: 0, or -1 for a failure or a cancelled dialog.

@@ -8,6 +8,7 @@
 #include "render/scale_text.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
 #include "store/tables/settings_block.h"
@@ -18,8 +19,6 @@ i16 MarkedFieldEnd = 0;
 i16 InfoBarSeparators[2] = {0, 0};
 
 namespace {
-
-const i16 kPopupMarkBitmap = 150;
 
 // Selects a numbered font at size 11 for the rest of the drawing; the
 // caller deletes the returned font after deselecting it.
@@ -59,7 +58,7 @@ void FillBackground(HDC dc, RECT r) {
 COLORREF BarBackgroundColor() { return GetSysColor(COLOR_BTNFACE); }
 
 void DrawPopupMark(HDC dc, i32* x, i32 y) {
-  HBITMAP mark = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPopupMarkBitmap));
+  HBITMAP mark = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBitmapPopupMark));
   if (mark) {
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, mark);

@@ -1,5 +1,6 @@
 #include "shell/bars/bar_menus.h"
 
+#include "resources/resource.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
@@ -23,43 +24,43 @@ void Check(HMENU menu, UINT command, bool on) {
 i16 ChoosePopInfoMenu(i32 inMessageBar, POINT click, i16 barBottom, POINT* where) {
   if (inMessageBar) {
     *where = POINT{click.x, click.y - 11};
-    return (gSettings.MarkedPointShown && click.x < MarkedFieldEnd) ? 203 : 204;
+    return (gSettings.MarkedPointShown && click.x < MarkedFieldEnd) ? kMenuMarkedPointPopup : kMenuMessagePopup;
   }
   i16 x1 = InfoBarSeparators[0], x2 = InfoBarSeparators[1];
   if (click.x < x1) {
     *where = POINT{0, barBottom};
-    return 200;
+    return kMenuPointPopup;
   }
   if (click.x < x2) {
     *where = POINT{x1, barBottom};
-    return 201;
+    return kMenuScalePopup;
   }
   *where = POINT{x2, barBottom};
-  return 202;
+  return kMenuReferencePopup;
 }
 
 void EnablePopInfoItems(i16 menuNumber, HMENU menu) {
   bool segmented = IsOneSegmentedObjectSelected() != 0;
   switch (menuNumber) {
-    case 200:
-      for (UINT c = 20009; c <= 20012; ++c) Enable(menu, c, segmented);
+    case kMenuPointPopup:
+      for (UINT c = kCmdPointMarkVertex; c <= kCmdPointDeleteVertex; ++c) Enable(menu, c, segmented);
       break;
-    case 202:
-      Enable(menu, 20201, gSettings.RefViewShown != 0);
-      Check(menu, 23402, gSettings.RefViewShown != 0);
-      Check(menu, 23502, gSettings.LegendShown != 0);
-      Check(menu, 23602, gSettings.ScaleBarShown != 0);
-      Check(menu, 23702, gSettings.TimeStampShown != 0);
+    case kMenuReferencePopup:
+      Enable(menu, kCmdReferenceCopyName, gSettings.RefViewShown != 0);
+      Check(menu, kCmdReferenceViewShow, gSettings.RefViewShown != 0);
+      Check(menu, kCmdLegendShow, gSettings.LegendShown != 0);
+      Check(menu, kCmdScaleBarShow, gSettings.ScaleBarShown != 0);
+      Check(menu, kCmdTimeStampShow, gSettings.TimeStampShown != 0);
       break;
-    case 203: Enable(menu, 20310, segmented); break;
-    case 204: {
+    case kMenuMarkedPointPopup: Enable(menu, kCmdMarkedPointMoveVertexToMarkedPoint, segmented); break;
+    case kMenuMessagePopup: {
       // A deleted object, or one whose map left, has nothing to copy.
       bool object = LastMessageIsObject && IsMessageObjectLive();
-      Enable(menu, 20405, object && CountSelectedObjects() == 1);
-      Enable(menu, 20406, object && segmented);
-      Enable(menu, 20403, object);
-      Enable(menu, 20402, object);
-      Enable(menu, 20401, LastMessage[0] != 0);
+      Enable(menu, kCmdMessageObjectSettings, object && CountSelectedObjects() == 1);
+      Enable(menu, kCmdMessageSegmentSettings, object && segmented);
+      Enable(menu, kCmdMessageCopyObjectRecord, object);
+      Enable(menu, kCmdMessageCopyObjectCoordinates, object);
+      Enable(menu, kCmdMessageCopyText, LastMessage[0] != 0);
       break;
     }
     default: break;

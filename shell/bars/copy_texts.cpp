@@ -8,6 +8,7 @@
 #include "exchange/export/export_object.h"
 #include "render/latlong_text.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/bars/bar_drawing.h"
 #include "shell/bars/message_object.h"
 #include "shell/message_bar.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCopyTextCaller = "PopInfoCopyText()";
 constexpr i32 kCoordLineSize = 22;
 
 Handle TextHandle(const char* text) {
@@ -28,7 +31,7 @@ Handle TextHandle(const char* text) {
   if (n == 0) return nullptr;
   Handle h = MyNewHandle(n + 1);
   if (!h) {
-    ReportTechError("PopInfoCopyText()", "MyNewHandle()", 0);
+    ReportTechError(kCopyTextCaller, "MyNewHandle()", 0);
     return nullptr;
   }
   std::memcpy(*h, text, (size_t)n + 1);
@@ -68,23 +71,23 @@ bool EnsureRoom(Handle text, i32 needed) {
 
 Handle BuildPopInfoText(i32 command) {
   switch (command) {
-    case 20001: return PointText(FocusPoint);
-    case 20101: {
+    case kCmdPointCopyCoordinates: return PointText(FocusPoint);
+    case kCmdScaleCopyScale: {
       char scale[128];
       GetInfoScaleText(scale, sizeof scale);
       return TextHandle(scale);
     }
-    case 20201: {
+    case kCmdReferenceCopyName: {
       char name[128];
       std::snprintf(name, sizeof name, "%s, %s", gSettings.ReferenceView.viewName, gSettings.ReferenceView.mapName);
       return TextHandle(name);
     }
-    case 20301: return PointText(gSettings.MarkedPoint);
-    case 20401: return TextHandle(LastMessage);
-    case 20402:
+    case kCmdMarkedPointCopyCoordinates: return PointText(gSettings.MarkedPoint);
+    case kCmdMessageCopyText: return TextHandle(LastMessage);
+    case kCmdMessageCopyObjectCoordinates:
       if (!IsMessageObjectLive()) return nullptr;
       return PopInfoCopyCoordinates(MessageObject.mapID, MessageObject.layerID, MessageObject.position);
-    case 20403: return ObjectRecordText();
+    case kCmdMessageCopyObjectRecord: return ObjectRecordText();
     default: return nullptr;
   }
 }
@@ -95,7 +98,7 @@ i32 CopyTextHandleToClipboard(Handle text) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, n + 1);
   if (!memory) {
     DisposeHandle(text);
-    ReportTechError("PopInfoCopyText()", "MyNewHandle()", 0);
+    ReportTechError(kCopyTextCaller, "MyNewHandle()", 0);
     return -1;
   }
   char* copy = (char*)GlobalLock(memory);
@@ -105,14 +108,14 @@ i32 CopyTextHandleToClipboard(Handle text) {
   DisposeHandle(text);
   if (!OpenClipboard(MainWindow)) {
     GlobalFree(memory);
-    ReportTechError("PopInfoCopyText()", "OpenClipboard()", 0);
+    ReportTechError(kCopyTextCaller, "OpenClipboard()", 0);
     return -1;
   }
   EmptyClipboard();
   if (!SetClipboardData(CF_TEXT, memory)) {
     CloseClipboard();
     GlobalFree(memory);  // the clipboard did not take it
-    ReportTechError("PopInfoCopyText()", "SetClipboardData()", (i32)GetLastError());
+    ReportTechError("CopyTextHandleToClipboard()", "SetClipboardData()", (i32)GetLastError());
     return -1;
   }
   CloseClipboard();

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/commands/menu_command.h"
 #include "shell/painting/map_painting.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr i32 kShowItemOffset = 2;  // "Show" is each submenu's second command
-constexpr i32 kPreferencesCommand = 111;
+constexpr i32 kShowItemOffset = 2;     // "Show" is each submenu's second command
 constexpr i32 kGridInvalidation = 30;  // the map and the bars, none of the boxes
 
 struct BoxSubmenu {
@@ -31,11 +31,11 @@ Rect TimeStampRectInBox(Rect mapRect) { return GetTimeStampRect(mapRect, 1); }
 
 const BoxSubmenu* FindSubmenu(i32 submenu) {
   static const BoxSubmenu kSubmenus[] = {
-      {311, 23401, &EditSettings().RefViewShown, 0, GetRefViewRect},
-      {312, 23501, &EditSettings().LegendShown, 13, GetLegendRect},
-      {313, 23601, &EditSettings().ScaleBarShown, 12, GetScaleBarRect},
-      {314, 23701, &EditSettings().TimeStampShown, 14, TimeStampRectInBox},
-      {315, 23801, &EditSettings().GridShown, 11, nullptr},
+      {kMenuReferenceView, kCmdReferenceViewSet, &EditSettings().RefViewShown, 0, GetRefViewRect},
+      {kMenuLegend, kCmdLegendSettings, &EditSettings().LegendShown, 13, GetLegendRect},
+      {kMenuScaleBar, kCmdScaleBarSettings, &EditSettings().ScaleBarShown, 12, GetScaleBarRect},
+      {kMenuTimeStamp, kCmdTimeStampSettings, &EditSettings().TimeStampShown, 14, TimeStampRectInBox},
+      {kMenuLatLongGrid, kCmdLatLongGridSettings, &EditSettings().GridShown, 11, nullptr},
   };
   for (const BoxSubmenu& row : kSubmenus)
     if (row.submenu == submenu) return &row;
@@ -44,7 +44,7 @@ const BoxSubmenu* FindSubmenu(i32 submenu) {
 
 void OpenPreferencesAt(i16 page) {
   PreferencesPage = page;
-  HandleMenuCommand(MainWindow, WM_COMMAND, kPreferencesCommand, 0);
+  HandleMenuCommand(MainWindow, WM_COMMAND, kCmdPreferences, 0);
 }
 
 void ToggleBox(const BoxSubmenu& box) {
@@ -70,7 +70,7 @@ void ToggleBoxFlag(i32* flag) {
 void UpdateBoxMenus() {
   HMENU bar = MainWindow ? GetMenu(MainWindow) : nullptr;
   if (bar) {
-    for (i32 submenu = 311; submenu <= 315; ++submenu) {
+    for (i32 submenu = kMenuReferenceView; submenu <= kMenuLatLongGrid; ++submenu) {
       const BoxSubmenu* box = FindSubmenu(submenu);
       CheckMenuItem(bar, (UINT)(box->firstCommand + 1), MF_BYCOMMAND | (*box->shown ? MF_CHECKED : MF_UNCHECKED));
     }
@@ -83,7 +83,7 @@ void HandleBoxMenuCommand(i32 submenu, i32 command) {
   if (!box) return;
   i32 item = command - box->firstCommand + 1;
   if (item != 1 && item != kShowItemOffset) return;
-  if (submenu == 311) {
+  if (submenu == kMenuReferenceView) {
     if (item == kShowItemOffset && gSettings.ReferenceView.bitmapMarker != -1) {
       ToggleBox(*box);
       UpdateBoxMenus();
@@ -97,6 +97,6 @@ void HandleBoxMenuCommand(i32 submenu, i32 command) {
     return;
   }
   ToggleBox(*box);
-  if (submenu == 315) InvalMapAndBoxes(kGridInvalidation);
+  if (submenu == kMenuLatLongGrid) InvalMapAndBoxes(kGridInvalidation);
   UpdateBoxMenus();
 }

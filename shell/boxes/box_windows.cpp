@@ -5,6 +5,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/main_window.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr i16 kOpenHandCursor = 1001;
-constexpr i16 kCrosshairCursor = 1005;
-constexpr i16 kClosedHandCursor = 2001;
-
 // What tells one box from another: its drawing, its place and its Settings command.
 struct BoxKind {
   i32 childId;
@@ -35,11 +32,13 @@ struct BoxKind {
   i32 submenu, settingsCommand;
 };
 
-const BoxKind kRefView = {kRefViewBoxId, 0, &EditSettings().RefViewPosition, GetRefViewRect, 311, 0};
-const BoxKind kLegend = {kLegendBoxId, kLegendBox, &EditSettings().LegendPosition, GetLegendRect, 312, 23501};
-const BoxKind kScaleBar = {kScaleBarBoxId, kScaleBarBox, &EditSettings().ScaleBarPosition, GetScaleBarRect, 313, 23601};
-const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox, &EditSettings().TimeStampPosition,
-                            GetTimeStampRectForDrag, 314,           23701};
+const BoxKind kRefView = {kRefViewBoxId, 0, &EditSettings().RefViewPosition, GetRefViewRect, kMenuReferenceView, 0};
+const BoxKind kLegend = {kLegendBoxId,  kLegendBox,  &EditSettings().LegendPosition,
+                         GetLegendRect, kMenuLegend, kCmdLegendSettings};
+const BoxKind kScaleBar = {kScaleBarBoxId,  kScaleBarBox,  &EditSettings().ScaleBarPosition,
+                           GetScaleBarRect, kMenuScaleBar, kCmdScaleBarSettings};
+const BoxKind kTimeStamp = {kTimeStampBoxId,         kTimeStampBox,  &EditSettings().TimeStampPosition,
+                            GetTimeStampRectForDrag, kMenuTimeStamp, kCmdTimeStampSettings};
 
 // The Legend's size follows its rows: a layer added or hidden since the
 // last layout makes the box taller or shorter before it draws.
@@ -106,7 +105,7 @@ void CentreOnReferencePoint(HWND window, LPARAM lParam) {
 LRESULT HandleBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const BoxKind& box) {
   switch (message) {
     case WM_PAINT: PaintBox(window, box); return 0;
-    case WM_SETCURSOR: SetResourceCursor(box.paintKind == 0 ? kCrosshairCursor : kOpenHandCursor); return TRUE;
+    case WM_SETCURSOR: SetResourceCursor(box.paintKind == 0 ? kCursorCrosshair : kCursorOpenHand); return TRUE;
     case WM_LBUTTONDOWN: StartBoxDrag(window, box, lParam); return 0;
     case WM_LBUTTONDBLCLK:
       if (box.paintKind == 0)
@@ -131,12 +130,12 @@ void DragBox(Point start, HWND box, Rect boxRect, Point* position, BoxRectProc r
   bool hand = box != GetRefViewWindow();
   MapDrawingPort saved = BeginMapDrawing((GrafPtr)MainWindow, map, 1);
   Rect unclipped = QDClipRect(&map);
-  if (hand) SetResourceCursor(kClosedHandCursor);
+  if (hand) SetResourceCursor(kCursorClosedHand);
   HRGN outline = CreateRectRgn(boxRect.left, boxRect.top, boxRect.right, boxRect.bottom);
   i16 dh = 0, dv = 0;
   if (outline) DragGrayRgn(outline, start, nullptr, &dh, &dv, nullptr, nullptr);
   if (outline) DeleteObject(outline);
-  if (hand) SetResourceCursor(kOpenHandCursor);
+  if (hand) SetResourceCursor(kCursorOpenHand);
   QDClipRect(&unclipped);
   EndMapDrawing(saved);
   if (!MoveBoxPosition(position, dh, dv, map)) return;

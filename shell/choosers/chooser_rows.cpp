@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "resources/resource.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
 #include "toolbox/dialogs/list_dialog.h"
@@ -40,12 +41,14 @@ i32 SelectionCommon(bool layer) {
   return c.any ? c.value : -1;
 }
 
+// Select Layer and Move to Layer run this one chooser, so their items agree.
+static_assert(kPickLayerSelect == kMoveToLayerMove && kPickLayerCancel == kMoveToLayerCancel &&
+                  kPickLayerList == kMoveToLayerList,
+              "the one-layer choosers share their items");
+
 // The one-layer chooser running now.
 Handle gCopy = nullptr;
 i32 gRows = 0;
-constexpr i16 kChooseItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kLayerListItem = 4;
 constexpr i16 kNameLeft = 4;
 
 const char* LayerRowName(i32 row) { return row >= 0 && row < gRows ? ((const LayerRecord*)*gCopy)[row].name : ""; }
@@ -57,7 +60,7 @@ void DrawLayerRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 LayerRowHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
-  return item == kChooseItem || item == kCancelItem || (item == kLayerListItem && doubleClick);
+  return item == kPickLayerSelect || item == kPickLayerCancel || (item == kPickLayerList && doubleClick);
 }
 
 }  // namespace
@@ -66,10 +69,11 @@ i32 ChooseLayerFromCopy(i16 templateNumber, Handle copy, i32 count) {
   gCopy = copy;
   gRows = count;
   i16 out = -1;
-  i32 row = ListDialog(templateNumber, kLayerListItem, count, nullptr, LayerRowText, nullptr, DrawLayerRow, LayerRowHit,
+  i32 row = ListDialog(templateNumber, kPickLayerList, count, nullptr, LayerRowText, nullptr, DrawLayerRow, LayerRowHit,
                        0, &out);
   // Only a chosen row counts: an ending item alone chooses nothing.
-  i32 chosen = out > 0 && out != kCancelItem && row >= 0 && row < count ? ((const LayerRecord*)*copy)[row].layerID : -1;
+  i32 chosen =
+      out > 0 && out != kPickLayerCancel && row >= 0 && row < count ? ((const LayerRecord*)*copy)[row].layerID : -1;
   gCopy = nullptr;
   gRows = 0;
   DisposeHandle(copy);

@@ -1,5 +1,6 @@
 #include "shell/choosers/move_to_layer_dialog.h"
 
+#include "resources/resource.h"
 #include "shell/choosers/chooser_rows.h"
 #include "shell/message_bar.h"
 #include "store/edits/selection_edits.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr i16 kMoveToLayerDialog = 4002;
 
 }  // namespace
 

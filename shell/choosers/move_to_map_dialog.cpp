@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "geometry/proximity.h"
+#include "resources/resource.h"
 #include "shell/choosers/chooser_rows.h"
 #include "shell/message_bar.h"
 #include "store/edits/selection_edits.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr i16 kMoveToMapDialog = 4003;
-constexpr i16 kSelectItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kMapListItem = 4;
 constexpr i16 kNameLeft = 4;
 constexpr i16 kMoveSelectedCaption = 614;
 
@@ -48,14 +45,14 @@ void InitMapList(HWND dialog, VListRec*) {
 }
 
 i32 MapHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
-  return item == kSelectItem || item == kCancelItem || (item == kMapListItem && doubleClick);
+  return item == kMoveToMapSelect || item == kMoveToMapCancel || (item == kMoveToMapList && doubleClick);
 }
 
 // The offered maps first, by name; null after a report.
 Handle SortMapsForMove(const MapMoveOffer& offer, i32* eligible) {
   Handle rows = MyNewHandle(MapCount * (i32)sizeof(MapRow));
   if (!rows) {
-    ReportTechError("MoveToMapDialog()", "MyNewHandle()", memFullErr);
+    ReportTechError("SortMapsForMove()", "MyNewHandle()", memFullErr);
     return nullptr;
   }
   MapRow* r = (MapRow*)*rows;
@@ -95,10 +92,10 @@ i32 MoveToMapDialog(i32 mapID, bool excludeLocked, bool requireInUse, bool apply
   gRows = (MapRow*)*rows;
   gCaption = caption;
   i16 out = -1;
-  i32 row = ListDialog(kMoveToMapDialog, kMapListItem, gEligible, InitMapList, MapRowText, nullptr, DrawMapRow, MapHit,
-                       0, &out);
+  i32 row = ListDialog(kMoveToMapDialog, kMoveToMapList, gEligible, InitMapList, MapRowText, nullptr, DrawMapRow,
+                       MapHit, 0, &out);
   i32 chosen = -1;
-  if (out > 0 && out != kCancelItem && row >= 0 && row < gEligible) chosen = MapAt(gRows[row].index)->mapID;
+  if (out > 0 && out != kMoveToMapCancel && row >= 0 && row < gEligible) chosen = MapAt(gRows[row].index)->mapID;
   gRows = nullptr;
   gEligible = 0;
   gCaption = nullptr;

@@ -1,11 +1,11 @@
 #include "shell/choosers/pick_layer_dialog.h"
 
+#include "resources/resource.h"
 #include "shell/choosers/chooser_rows.h"
 #include "store/tables/layer_table.h"
 
 namespace {
 
-constexpr i16 kPickLayerDialog = 4001;
 
 }  // namespace
 

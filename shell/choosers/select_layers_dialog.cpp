@@ -1,5 +1,6 @@
 #include "shell/choosers/select_layers_dialog.h"
 
+#include "resources/resource.h"
 #include "shell/choosers/chooser_rows.h"
 #include "store/tables/layer_table.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -8,13 +9,8 @@
 
 namespace {
 
-constexpr i16 kSelectLayersDialog = 4000;
-constexpr i16 kSelectItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kLayerListItem = 5;
-constexpr i16 kCheckLeftItem = 6;
-constexpr i16 kNameLeftItem = 7;
-constexpr i16 kAllLayersItem = 8;
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSelectLayersCaller = "SelectLayersDialog()";
 constexpr i32 kOneClickRaise = 10;
 
 // The dialog's sorted copy of the layer table; its first gShown rows are listed.
@@ -26,8 +22,8 @@ LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gCopy + row; }
 void DrawLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
   if (rowNumber < 0 || rowNumber >= gShown) return;
   const LayerRecord* layer = CopyRow(rowNumber);
-  i16 checkLeft = layer->workingFlag ? ItemLeftInList(dialog, kCheckLeftItem, kLayerListItem) : (i16)-1;
-  DrawChooserRow(row, checkLeft, ItemLeftInList(dialog, kNameLeftItem, kLayerListItem), layer->name);
+  i16 checkLeft = layer->workingFlag ? ItemLeftInList(dialog, kSelectLayersCheckColumn, kSelectLayersList) : (i16)-1;
+  DrawChooserRow(row, checkLeft, ItemLeftInList(dialog, kSelectLayersNameColumn, kSelectLayersList), layer->name);
 }
 
 i32 CountTicked() {
@@ -45,21 +41,21 @@ void SetAllTicks(i32 flag) {
 void SyncItems(HWND dialog, VListRec* list) {
   VLSetSelect(-1, list);
   i32 ticked = CountTicked();
-  SetItemValue(dialog, kAllLayersItem, gShown > 0 && ticked == gShown ? 1 : 0);
-  EnableDialogItem(dialog, kSelectItem, ticked > 0);
+  SetItemValue(dialog, kSelectLayersAll, gShown > 0 && ticked == gShown ? 1 : 0);
+  EnableDialogItem(dialog, kSelectLayersSelect, ticked > 0);
 }
 
 void InitLayerList(HWND dialog, VListRec* list) { SyncItems(dialog, list); }
 
 i32 LayerHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
-  if (item == kSelectItem || item == kCancelItem) return 1;
-  if (item == kLayerListItem && *resultRow >= 0 && *resultRow < gShown) {
+  if (item == kSelectLayersSelect || item == kSelectLayersCancel) return 1;
+  if (item == kSelectLayersList && *resultRow >= 0 && *resultRow < gShown) {
     LayerRecord* layer = CopyRow(*resultRow);
     layer->workingFlag = layer->workingFlag ? 0 : 1;
     *resultRow = -1;
-  } else if (item == kAllLayersItem) {
+  } else if (item == kSelectLayersAll) {
     // The box has already flipped: it was ticked when it is clear now.
-    SetAllTicks(GetItemValue(dialog, kAllLayersItem) ? 1 : 0);
+    SetAllTicks(GetItemValue(dialog, kSelectLayersAll) ? 1 : 0);
   }
   SyncItems(dialog, list);
   VLUpdate(list);
@@ -71,8 +67,8 @@ i16 CopyTicksBack(i16 ended) {
   for (i32 i = 0; i < gShown; ++i) {
     i32 index = LayerIDToIndex(CopyRow(i)->layerID);
     if (index < 0) {
-      ReportTechError("SelectLayersDialog()", "LayerIDToIndex()", -1);
-      return kCancelItem;
+      ReportTechError(kSelectLayersCaller, "LayerIDToIndex()", -1);
+      return kSelectLayersCancel;
     }
     LayerAt(index)->workingFlag = CopyRow(i)->workingFlag;
   }
@@ -87,11 +83,11 @@ i16 SelectLayersDialog() {
     if (layer->workingFlag >= kOneClickRaise) layer->workingFlag -= kOneClickRaise;
   }
   gCopy = SortLayersByShownPlusName(&gShown);
-  if (!gCopy) return kCancelItem;
+  if (!gCopy) return kSelectLayersCancel;
   i16 out = -1;
-  ListDialog(kSelectLayersDialog, kLayerListItem, gShown, InitLayerList, nullptr, nullptr, DrawLayerRow, LayerHit, 1,
+  ListDialog(kSelectLayersDialog, kSelectLayersList, gShown, InitLayerList, nullptr, nullptr, DrawLayerRow, LayerHit, 1,
              &out);
-  i16 ended = CopyTicksBack(out == kSelectItem ? kSelectItem : kCancelItem);
+  i16 ended = CopyTicksBack(out == kSelectLayersSelect ? kSelectLayersSelect : kSelectLayersCancel);
   DisposeHandle(gCopy);
   gCopy = nullptr;
   gShown = 0;

@@ -7,6 +7,7 @@
 #include "render/map_images.h"
 #include "render/object_refs.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/boxes/box_commands.h"
@@ -83,19 +84,20 @@ bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
 
   bool picture = type == kObjectPicture;
   EnableSubmenu(bar, kColorMenuPosition, !picture);
-  if (!picture) CheckCommand(bar, 0, inUse ? 1017 : 1000 + ColorNumToIndex(g.v[kGraphicsColor]));
+  if (!picture)
+    CheckCommand(bar, 0, inUse ? kCmdColorOther : kCmdColorFirst - 1 + ColorNumToIndex(g.v[kGraphicsColor]));
 
   bool lines = !(type == kObjectPoint || type == kObjectText || type == kObjectPicture);
   EnableSubmenu(bar, kColorMenuPosition + 1, lines);
-  if (lines) CheckCommand(bar, 1, 1027 + PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
+  if (lines) CheckCommand(bar, 1, kCmdLineStyleSolid - 1 + PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
 
   bool filled = type == kObjectRect || type == kObjectCircle || type == kObjectPolygon;
   EnableSubmenu(bar, kColorMenuPosition + 2, filled);
-  if (filled) CheckCommand(bar, 2, 1037 + g.v[kGraphicsFill]);
+  if (filled) CheckCommand(bar, 2, kCmdFillPatternFirst - 1 + g.v[kGraphicsFill]);
 
   bool point = type == kObjectPoint;
   EnableSubmenu(bar, kColorMenuPosition + 3, point);
-  if (point) CheckCommand(bar, 3, 2048 + g.v[kGraphicsSymbol]);  // item 1 is symbol 0
+  if (point) CheckCommand(bar, 3, kCmdSymbolFirst + g.v[kGraphicsSymbol]);  // item 1 is symbol 0
   return true;
 }
 
@@ -127,31 +129,31 @@ void EnableMenuItems(HMENU bar) {
     i16 command;
     bool enable;
   } rows[] = {
-      {106, edit},
-      {107, some || CountCollectedObjects() > 0},
-      {112, IsSingleUserOrAdmin() != 0},
-      {201, gSettings.UndoKind != 0},
-      {203, false},
+      {kCmdImport, edit},
+      {kCmdExport, some || CountCollectedObjects() > 0},
+      {kCmdAdministrator, IsSingleUserOrAdmin() != 0},
+      {kCmdUndo, gSettings.UndoKind != 0},
+      {kCmdCut, false},
       // Copy copies the map picture: always there, for the menu and Ctrl+C.
-      {204, true},
-      {205, false},
-      {206, some},
-      {210, some},
-      {211, some},
-      {212, some},
-      {302, !EqualWRects(PreviousView, EmptyWRect)},
-      {23002, marked},
-      {23003, marked},
-      {23004, marked},
-      {23005, marked},
-      {403, some},
-      {501, one},
-      {502, segmented},
-      {505, some},
-      {506, edit && some},
-      {23302, marked && segmented},
-      {23303, segmented},
-      {23304, segmented},
+      {kCmdCopy, true},
+      {kCmdPaste, false},
+      {kCmdClear, some},
+      {kCmdMakeNewPolygon, some},
+      {kCmdMakeNewPolyline, some},
+      {kCmdPolylinePolygon, some},
+      {kCmdGoToPreviousView, !EqualWRects(PreviousView, EmptyWRect)},
+      {kCmdCenterOnMarkedPoint, marked},
+      {kCmdDistanceToFocusPoint, marked},
+      {kCmdRescaleToMarkedAndFocusPts, marked},
+      {kCmdClearMarkedPoint, marked},
+      {kCmdCopyToSearchCollection, some},
+      {kCmdObjectSettings, one},
+      {kCmdSegmentSettings, segmented},
+      {kCmdMoveObjectsToLayer, some},
+      {kCmdMoveObjectsToMap, edit && some},
+      {kCmdMoveVertexToMarkedPoint, marked && segmented},
+      {kCmdInsertVertexAtFocusPoint, segmented},
+      {kCmdDeleteVertex, segmented},
   };
   for (const auto& row : rows) SetMenuItemEnabled(bar, row.command, row.enable ? 1 : 0);
   EnableSubmenu(bar, kVertexMenuPosition, segmented);

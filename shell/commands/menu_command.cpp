@@ -22,6 +22,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/bars/copy_texts.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/choosers/move_to_layer_dialog.h"
@@ -59,12 +60,27 @@
 #include "toolbox/text/resource_strings.h"
 
 const MenuRemapRow MenuRemapTable[kMenuRemapRows] = {
-    {200, 20003, 0, 111, 11},  {200, 20005, 0, 305, 0},   {200, 20006, 0, 23001, 0}, {200, 20007, 0, 304, 0},
-    {200, 20009, 0, 23301, 0}, {200, 20010, 0, 23302, 0}, {200, 20011, 0, 23303, 0}, {200, 20012, 0, 23304, 0},
-    {201, 20103, 0, 111, 12},  {201, 20105, 0, 320, 0},   {201, 20106, 0, 321, 0},   {201, 20108, 0, 303, 0},
-    {203, 20310, 0, 23302, 0}, {203, 20305, 0, 23001, 0}, {203, 20306, 0, 23002, 0}, {203, 20307, 0, 23003, 0},
-    {203, 20308, 0, 23004, 0}, {203, 20309, 0, 23005, 0}, {203, 20303, 0, 111, 11},  {204, 20405, 0, 501, 0},
-    {204, 20406, 0, 502, 0},
+    {kMenuPointPopup, kCmdPointCoordinateFormat, 0, kCmdPreferences, 11},
+    {kMenuPointPopup, kCmdPointCenterOnFocusPoint, 0, kCmdCenterOnFocusPoint, 0},
+    {kMenuPointPopup, kCmdPointMarkFocusPoint, 0, kCmdMarkFocusPoint, 0},
+    {kMenuPointPopup, kCmdPointGoToLatLong, 0, kCmdGoToLatLong, 0},
+    {kMenuPointPopup, kCmdPointMarkVertex, 0, kCmdMarkVertex, 0},
+    {kMenuPointPopup, kCmdPointMoveVertexToMarkedPoint, 0, kCmdMoveVertexToMarkedPoint, 0},
+    {kMenuPointPopup, kCmdPointInsertVertexAtFocusPoint, 0, kCmdInsertVertexAtFocusPoint, 0},
+    {kMenuPointPopup, kCmdPointDeleteVertex, 0, kCmdDeleteVertex, 0},
+    {kMenuScalePopup, kCmdScaleFormat, 0, kCmdPreferences, 12},
+    {kMenuScalePopup, kCmdScaleZoomIn, 0, kCmdZoomIn, 0},
+    {kMenuScalePopup, kCmdScaleZoomOut, 0, kCmdZoomOut, 0},
+    {kMenuScalePopup, kCmdScaleSetScale, 0, kCmdSetScale, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointMoveVertexToMarkedPoint, 0, kCmdMoveVertexToMarkedPoint, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointMarkFocusPoint, 0, kCmdMarkFocusPoint, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointCenterOnMarkedPoint, 0, kCmdCenterOnMarkedPoint, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointDistanceToFocusPoint, 0, kCmdDistanceToFocusPoint, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointRescaleToMarkedAndFocusPts, 0, kCmdRescaleToMarkedAndFocusPts, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointClearMarkedPoint, 0, kCmdClearMarkedPoint, 0},
+    {kMenuMarkedPointPopup, kCmdMarkedPointCoordinateFormat, 0, kCmdPreferences, 11},
+    {kMenuMessagePopup, kCmdMessageObjectSettings, 0, kCmdObjectSettings, 0},
+    {kMenuMessagePopup, kCmdMessageSegmentSettings, 0, kCmdSegmentSettings, 0},
 };
 
 i16 PreferencesPage = 0;
@@ -103,91 +119,94 @@ void ClearMarkedPoint() {
 
 void RunAction(HWND window, i32 command) {
   switch (command) {
-    case 101: SaveMapPicture(); break;
-    case 103: PrintSetup(0); break;
-    case 104: PrintMap(); break;
-    case 106: ChooseImportFile(); break;
-    case 107: ExportDialog(); break;
-    case 109: CompactAllLayerFiles(1); break;
-    case 112: Administrate(); break;
+    case kCmdSaveAsPicture: SaveMapPicture(); break;
+    case kCmdPrintSetup: PrintSetup(0); break;
+    case kCmdPrint: PrintMap(); break;
+    case kCmdImport: ChooseImportFile(); break;
+    case kCmdExport: ExportDialog(); break;
+    case kCmdCompactMapFiles: CompactAllLayerFiles(1); break;
+    case kCmdAdministrator: Administrate(); break;
     // The quit path runs here, without the exit question: the main window
     // takes no quit request from outside, so nothing is posted to it.
-    case 114: RunQuitPath(); break;
-    case 201: Undo(); break;
-    case 203:
-    case 205: break;
-    case 204: CopyMapToClipboard(); break;
-    case 206: DeleteSelectedObjects(); break;
-    case 208: InsertPICTDialog(); break;
-    case 210: MakeNewPolygon(); break;
-    case 211: MakeNewPolyline(); break;
-    case 212: TogglePolylinePolygon(); break;
-    case 301: GoToViewDialog(0); break;
-    case 302: SetViewWRect(PreviousView, 1, 1, 0); break;
-    case 303: SetScaleDialog(); break;
-    case 304: GoToLatLongDialog(); break;
-    case 305: CenterViewOnFocus(); break;
-    case 307: SaveViewDialog(); break;
-    case 308: EditViewsDialog(); break;
-    case 309: EntryViewDialog(); break;
-    case 318:
+    case kCmdExit: RunQuitPath(); break;
+    case kCmdUndo: Undo(); break;
+    case kCmdCut:
+    case kCmdPaste: break;
+    case kCmdCopy: CopyMapToClipboard(); break;
+    case kCmdClear: DeleteSelectedObjects(); break;
+    case kCmdInsertPictureObject: InsertPICTDialog(); break;
+    case kCmdMakeNewPolygon: MakeNewPolygon(); break;
+    case kCmdMakeNewPolyline: MakeNewPolyline(); break;
+    case kCmdPolylinePolygon: TogglePolylinePolygon(); break;
+    case kCmdGoToView: GoToViewDialog(0); break;
+    case kCmdGoToPreviousView: SetViewWRect(PreviousView, 1, 1, 0); break;
+    case kCmdSetScale: SetScaleDialog(); break;
+    case kCmdGoToLatLong: GoToLatLongDialog(); break;
+    case kCmdCenterOnFocusPoint: CenterViewOnFocus(); break;
+    case kCmdSaveCurrentView: SaveViewDialog(); break;
+    case kCmdEditViews: EditViewsDialog(); break;
+    case kCmdEntryView: EntryViewDialog(); break;
+    case kCmdRedraw:
       ResetDrawSuspension();
       InvalMapAndBoxes(0);
       InvalidateMapImage();
       break;
-    case 401: SearchCriteriaDialog(); break;
-    case 402: SearchCollectionDialog(0); break;
-    case 403: CopySelectionToSC(); break;
-    case 501: ObjectSettingsCommand(); break;
-    case 601: HelpByKey(window, 192); break;
-    case 502: EditSegmentSettings(); break;
-    case 505: MoveObjectsToLayer(); break;
-    case 506: MoveObjectsToMap(); break;
-    case 701: HelpByKey(window, 191); break;
-    case 702: OpenHelp(window, HELP_PARTIALKEY, ""); break;
-    case 703: OpenHelp(window, HELP_HELPONHELP, nullptr); break;
-    case 705: GreetDialog(); break;
-    case 23001: MarkFocusPoint(); break;
-    case 23002:
+    case kCmdSearch: SearchCriteriaDialog(); break;
+    case kCmdShowSearchCollection: SearchCollectionDialog(0); break;
+    case kCmdCopyToSearchCollection: CopySelectionToSC(); break;
+    case kCmdObjectSettings: ObjectSettingsCommand(); break;
+    case kCmdAboutSharing: HelpByKey(window, 192); break;
+    case kCmdSegmentSettings: EditSegmentSettings(); break;
+    case kCmdMoveObjectsToLayer: MoveObjectsToLayer(); break;
+    case kCmdMoveObjectsToMap: MoveObjectsToMap(); break;
+    case kCmdContents: HelpByKey(window, 191); break;
+    case kCmdSearchForHelpOn: OpenHelp(window, HELP_PARTIALKEY, ""); break;
+    case kCmdHowToUseHelp: OpenHelp(window, HELP_HELPONHELP, nullptr); break;
+    case kCmdAboutVeldran: GreetDialog(); break;
+    case kCmdMarkFocusPoint: MarkFocusPoint(); break;
+    case kCmdCenterOnMarkedPoint:
       FocusPoint = gSettings.MarkedPoint;
       CenterViewOnFocus();
       break;
-    case 23003: ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y); break;
-    case 23004:
+    case kCmdDistanceToFocusPoint:
+      ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
+      break;
+    case kCmdRescaleToMarkedAndFocusPts:
       if (!EqualWPoints(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y))
         ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
       break;
-    case 23005: ClearMarkedPoint(); break;
-    case 320:
-    case 321: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == 320 ? 3 : 4); break;
-    case 405: LayerListDialog(); break;
-    case 406: MapListDialog(); break;
-    case 23301: MarkSegmentEndNode(); break;
-    case 23302: MoveVertexToMarkedPoint(); break;
-    case 23303: InsertVertexAtFocus(); break;
-    case 23304: DeleteVertexAtFocus(); break;
-    case 111: PreferencesDialog(); break;
+    case kCmdClearMarkedPoint: ClearMarkedPoint(); break;
+    case kCmdZoomIn:
+    case kCmdZoomOut: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == kCmdZoomIn ? 3 : 4); break;
+    case kCmdLayerList: LayerListDialog(); break;
+    case kCmdMapList: MapListDialog(); break;
+    case kCmdMarkVertex: MarkSegmentEndNode(); break;
+    case kCmdMoveVertexToMarkedPoint: MoveVertexToMarkedPoint(); break;
+    case kCmdInsertVertexAtFocusPoint: InsertVertexAtFocus(); break;
+    case kCmdDeleteVertex: DeleteVertexAtFocus(); break;
+    case kCmdPreferences: PreferencesDialog(); break;
     default:
-      if (command >= 23401 && command <= 23802) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
+      if (command >= kCmdBoxFirst && command <= kCmdBoxLast)
+        HandleBoxMenuCommand(kMenuReferenceView + (command - kCmdBoxFirst) / 100, command);
       break;
   }
 }
 
 void RunRangeActions(i32 command) {
-  if (command >= 1001 && command <= 1017) {
-    ModifySelectedObjects(150, ColorIndexToNum((i16)(command - 1000)));
-  } else if (command >= 1028 && command <= 1037) {
-    ModifySelectedObjects(152, (i16)(command - 1027));
-  } else if (command >= 1038 && command <= 1047) {
-    ModifySelectedObjects(153, (i16)(command - 1037));
-  } else if (command >= 2048 && command <= 2303) {
-    i16 symbol = (i16)(command - 2048);
+  if (command >= kCmdColorFirst && command <= kCmdColorOther) {
+    ModifySelectedObjects(150, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
+  } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
+    ModifySelectedObjects(152, (i16)(command - kCmdLineStyleSolid + 1));
+  } else if (command >= kCmdFillPatternFirst && command <= kCmdFillPatternLast) {
+    ModifySelectedObjects(153, (i16)(command - kCmdFillPatternFirst + 1));
+  } else if (command >= kCmdSymbolFirst && command <= kCmdSymbolLast) {
+    i16 symbol = (i16)(command - kCmdSymbolFirst);
     ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
-  } else if (command >= 10000 && command <= 19999) {
+  } else if (command >= kCmdPartnerItemFirst && command <= kCmdPartnerItemLast) {
     DoFriendMenuItem(command);
   }
   i32 menu = command / 100;
-  if (menu >= 200 && menu <= 204) PopInfoCopyText(menu, command);
+  if (menu >= kMenuPointPopup && menu <= kMenuMessagePopup) PopInfoCopyText(menu, command);
 }
 
 }  // namespace
@@ -208,10 +227,12 @@ i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
   i32 mapped = RemapMenuCommand(command, &page);
   if (mapped != command) {
     command = mapped;
-    if (command == 111) PreferencesPage = page;
+    if (command == kCmdPreferences) PreferencesPage = page;
   }
-  if (command == 106 || command == 109 || (command >= 201 && command <= 211 && command != 204)) SetMessageText("");
-  if (command / 100 == 9) {
+  if (command == kCmdImport || command == kCmdCompactMapFiles ||
+      (command >= kCmdUndo && command <= kCmdMakeNewPolyline && command != kCmdCopy))
+    SetMessageText("");
+  if (command >= kCmdDodoDarFirst && command <= kCmdDodoDarLast) {
     DoDodoDarCommand((i16)command);
     return 0;
   }

@@ -8,6 +8,7 @@
 #include "geometry/distance_units.h"
 #include "geometry/great_circle.h"
 #include "render/hit_test/edit_permission.h"
+#include "resources/resource.h"
 #include "shell/editing/new_objects.h"
 #include "shell/editing/polygon_geometry.h"
 #include "shell/shell_state.h"
@@ -29,10 +30,10 @@
 #include "toolbox/text/decimal_text.h"
 #include "toolbox/text/resource_strings.h"
 
-char EnvelopeRadiusText[20] = "1.0";
-i16 EnvelopeUnit = -1;
-
 namespace {
+
+const NewPolygonChoices kFreshChoices = {kCombinationUnion, "1.0", -1};
+NewPolygonChoices gChoices = kFreshChoices;
 
 enum : i16 {
   kMsgTemporaryLayer = 505,
@@ -46,10 +47,6 @@ enum : i16 {
   kMsgNotLineOrPolygon = 621,
   kMsgDifferenceName = 633,
 };
-constexpr i16 kCombinationDialog = 6400;
-constexpr i16 kEnvelopeDialog = 6300;
-constexpr i16 kRadiusItem = 5;
-constexpr i16 kUnitItem = 6;
 constexpr i16 kScratchFill = 4;
 constexpr i16 kOutlineLineStyle = 2;
 constexpr i16 kRedIndex = 15;
@@ -126,34 +123,35 @@ i32 CreateScratchObject(i32 mapID, i32 layerID, u8 type, i16 nameMessage, const 
 }
 
 i16 InitCombination(HWND dialog, void*) {
-  for (i16 item = kCombineUnion; item <= kCombineDifference; ++item)
-    SetItemValue(dialog, item, item == CombinationKind);
+  for (i16 item = kCombinationUnion; item <= kCombinationDifference; ++item)
+    SetItemValue(dialog, item, item == gChoices.combination);
   return 0;
 }
 
 i16 CombinationHit(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
-  if (item >= kCombineUnion && item <= kCombineDifference) {
-    for (i16 i = kCombineUnion; i <= kCombineDifference; ++i) SetItemValue(dialog, i, i == item);
+  if (item >= kCombinationUnion && item <= kCombinationDifference) {
+    for (i16 i = kCombinationUnion; i <= kCombinationDifference; ++i) SetItemValue(dialog, i, i == item);
     return 0;
   }
-  if (item == 1) {
-    for (i16 i = kCombineUnion; i <= kCombineDifference; ++i)
-      if (GetItemValue(dialog, i)) CombinationKind = i;
+  if (item == kCombinationOK) {
+    for (i16 i = kCombinationUnion; i <= kCombinationDifference; ++i)
+      if (GetItemValue(dialog, i)) gChoices.combination = i;
     return 1;
   }
-  return item == 3 ? 3 : 0;
+  return item == kCombinationCancel ? kCombinationCancel : 0;
 }
 
 i32 NewPolygonFromCombination(i32 mapID, i32 layerID) {
-  if (RunModalDialog(kCombinationDialog, MainWindow, nullptr, InitCombination, CombinationHit) != 1) return noErr;
+  if (RunModalDialog(kCombinationDialog, MainWindow, nullptr, InitCombination, CombinationHit) != kCombinationOK)
+    return noErr;
   WRect bounds;
   i32 outline = 0;
-  Handle points = ComputeCombination(&bounds, &outline);
+  Handle points = ComputeCombination(gChoices.combination, &bounds, &outline);
   if (!points) return kFailed;
-  i16 name = CombinationKind == kCombineIntersection ? kMsgIntersectionName
-             : CombinationKind == kCombineDifference ? kMsgDifferenceName
-                                                     : kMsgUnionName;
+  i16 name = gChoices.combination == kCombinationIntersection ? kMsgIntersectionName
+             : gChoices.combination == kCombinationDifference ? kMsgDifferenceName
+                                                              : kMsgUnionName;
   ObjectGraphics g = ScratchGraphics(layerID);
   g.v[kGraphicsFill] = kScratchFill;
   if (outline) g.v[kGraphicsLineStyle] = kOutlineLineStyle;
@@ -179,56 +177,64 @@ bool ReadRadius(const char* text, double* radius) {
 
 void EnableEnvelopeOK(HWND dialog) {
   char text[256];
-  GetItemText(dialog, kRadiusItem, text, 255);
-  EnableDialogItem(dialog, 1, text[0] != 0);
+  GetItemText(dialog, kEnvelopeRadius, text, 255);
+  EnableDialogItem(dialog, kEnvelopeOK, text[0] != 0);
 }
+
+// What one running envelope dialog carries: the radius read at OK, and
+// whether the radius field is being cleaned, since cleaning changes it again.
+struct EnvelopeDialogState {
+  double radius;
+  bool cleaning;
+};
 
 i16 InitEnvelope(HWND dialog, void*) {
   InitPopups(kEnvelopeDialog, dialog);
-  SetPopupValue(dialog, kUnitItem, EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit);
-  SetDialogItemCString(dialog, kRadiusItem, EnvelopeRadiusText);
-  SelIText(dialog, kRadiusItem, 0, 32767);
+  SetPopupValue(dialog, kEnvelopeUnit, gChoices.unit == -1 ? CurrentDistanceUnit() : gChoices.unit);
+  SetDialogItemCString(dialog, kEnvelopeRadius, gChoices.radiusText);
+  SelIText(dialog, kEnvelopeRadius, 0, 32767);
   EnableEnvelopeOK(dialog);
   return 0;
 }
 
 i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
+  EnvelopeDialogState* state = (EnvelopeDialogState*)data;
   i16 item = (i16)LOWORD(itemWord);
-  if (item == kRadiusItem && HIWORD(itemWord) == EN_CHANGE) {
+  if (item == kEnvelopeRadius && HIWORD(itemWord) == EN_CHANGE) {
     // Cleaning the field changes it again: that change is not typing.
-    static bool cleaning = false;
-    if (cleaning) return 0;
+    if (state->cleaning) return 0;
     char text[256];
-    GetItemText(dialog, kRadiusItem, text, 255);
-    cleaning = true;
-    if (text[0]) ValidateNumberItem(dialog, kRadiusItem, 1);
-    cleaning = false;
+    GetItemText(dialog, kEnvelopeRadius, text, 255);
+    state->cleaning = true;
+    if (text[0]) ValidateNumberItem(dialog, kEnvelopeRadius, 1);
+    state->cleaning = false;
     EnableEnvelopeOK(dialog);
     return 0;
   }
-  if (item == 1) {
+  if (item == kEnvelopeOK) {
     char text[256];
-    GetItemText(dialog, kRadiusItem, text, 255);
+    GetItemText(dialog, kEnvelopeRadius, text, 255);
     double radius = 0;
     if (!ReadRadius(text, &radius)) {
       SysBeep(1);
       return 0;
     }
     i32 unit = 0;
-    ReadPopup(dialog, kUnitItem, &unit);
-    if (unit > 0) EnvelopeUnit = (i16)unit;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "%s", text);
-    *(double*)data = radius;
+    ReadPopup(dialog, kEnvelopeUnit, &unit);
+    if (unit > 0) gChoices.unit = (i16)unit;
+    std::snprintf(gChoices.radiusText, sizeof gChoices.radiusText, "%s", text);
+    state->radius = radius;
     return 1;
   }
-  return item == 3 ? 3 : 0;
+  return item == kEnvelopeCancel ? kEnvelopeCancel : 0;
 }
 
 i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
-  double radius = 0;
+  EnvelopeDialogState state = {0, false};
   SetPopupTable(NewPolygonPopups, 1);
-  if (RunModalDialog(kEnvelopeDialog, MainWindow, &radius, InitEnvelope, EnvelopeHit) != 1) return noErr;
-  i16 unit = EnvelopeUnit == -1 ? CurrentDistanceUnit() : EnvelopeUnit;
+  if (RunModalDialog(kEnvelopeDialog, MainWindow, &state, InitEnvelope, EnvelopeHit) != kEnvelopeOK) return noErr;
+  double radius = state.radius;
+  i16 unit = gChoices.unit == -1 ? CurrentDistanceUnit() : gChoices.unit;
   radius = ConvertDistance((float)radius, unit, CurrentDistanceUnit());
   WRect bounds;
   Handle points = ComputeEnvelopePoints(NoObjectRef(), radius, &bounds);
@@ -254,6 +260,10 @@ i32 IsNotLineOrPolygon(i32 mapID, i32 layerID, i32 position, void*) {
 }
 
 }  // namespace
+
+const NewPolygonChoices& GetNewPolygonChoices() { return gChoices; }
+
+void ResetNewPolygonChoices() { gChoices = kFreshChoices; }
 
 i32 MakeNewPolygon() {
   if (CountSelectedObjects() == 0) return noErr;

@@ -4,10 +4,18 @@
 #pragma once
 #include "toolbox/memory/status.h"
 
-// The last radius typed into dialog 6300 (at most 19 characters) and the
-// unit chosen there (-1: the current distance unit).
-extern char EnvelopeRadiusText[20];
-extern i16 EnvelopeUnit;
+// What Make New Polygon's dialogs remember for the rest of the run: the
+// combination last chosen (its radio button), the radius last typed for an
+// envelope (at most 19 characters) and the unit chosen with it (-1: the
+// current distance unit).
+struct NewPolygonChoices {
+  i16 combination;
+  char radiusText[20];
+  i16 unit;
+};
+const NewPolygonChoices& GetNewPolygonChoices();
+// The choices of a fresh run: union, "1.0" in the current distance unit.
+void ResetNewPolygonChoices();
 
 // 210: the union, intersection or difference of two or more selected
 // areas, or the envelope of the selected polylines.

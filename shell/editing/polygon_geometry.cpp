@@ -14,8 +14,6 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 CombinationKind = kCombineUnion;
-
 namespace {
 
 constexpr i16 kMsgNoPoints = 524;
@@ -102,7 +100,7 @@ i32 AddCircleRing(Handle* list, i32* count, const WRect& rect) {
   return noErr;
 }
 
-Handle ComputeCombination(WRect* bounds, i32* outlineFlag) {
+Handle ComputeCombination(i16 kind, WRect* bounds, i32* outlineFlag) {
   const char* me = "ComputeCombination()";
   *outlineFlag = 0;
   Handle result = nullptr;
@@ -129,9 +127,9 @@ Handle ComputeCombination(WRect* bounds, i32* outlineFlag) {
       continue;
     }
     Handle combined = nullptr;
-    if (CombinationKind == kCombineIntersection) {
+    if (kind == kCombinationIntersection) {
       combined = IntersectPolygons(&result, &segments);
-    } else if (CombinationKind == kCombineDifference) {
+    } else if (kind == kCombinationDifference) {
       combined = SubtractPolygons(&result, &segments);
     } else {
       i16 joinedOnly = 0;  // the union always combines: only line style 2 asks for the outline

@@ -4,16 +4,15 @@
 // its bounds; null after the failure was reported or shown.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "store/records/object_id.h"
 #include "toolbox/memory/memory.h"
 
-// The last choice of dialog 6400: 5 union, 6 intersection, 7 difference.
-extern i16 CombinationKind;
-enum : i16 { kCombineUnion = 5, kCombineIntersection = 6, kCombineDifference = 7 };
-
-// The selected areas combined in selection order by CombinationKind; the
-// outline flag is set by a selected polygon drawn with line style 2.
-Handle ComputeCombination(WRect* bounds, i32* outlineFlag);
+// The selected areas combined in selection order by the kind (Make New
+// Polygon's radio button: kCombinationUnion, kCombinationIntersection or
+// kCombinationDifference); the outline flag is set by a selected polygon
+// drawn with line style 2.
+Handle ComputeCombination(i16 kind, WRect* bounds, i32* outlineFlag);
 // The envelopes (appended, not merged) of the referenced object, or of
 // every selected object when ref.position is -1, with the radius in the
 // current distance unit; a radius that is not finite and above 0 is refused.

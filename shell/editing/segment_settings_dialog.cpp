@@ -10,6 +10,7 @@
 #include "render/hit_test/edit_permission.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/config_file.h"
 #include "shell/editing/segment_target.h"
 #include "shell/shell_state.h"
@@ -30,26 +31,8 @@
 
 namespace {
 
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kSegmentItem = 6,
-  kSegmentCountItem = 7,
-  kShapeLabelItem = 8,
-  kShapeItem = 9,
-  kNameItem = 10,
-  kLayerItem = 11,
-  kMapItem = 12,
-  kFirstAddressItem = 13,
-  kFirstZipItem = 17,
-  kLastValueItem = 18,
-  kSetClassItem = 19,
-  kClassItem = 20,
-  kTLIDItem = 21,
-  kVersionItem = 22,
-  kPreviousItem = 24,
-  kNextItem = 25,
-};
+// Set Class's own Cancel, which it returns.
+constexpr i16 kSetClassCancelled = 3;
 constexpr i32 kMaxZip = 99999;
 
 // The attribute each of items 13-18 shows, for a segment as stored and
@@ -57,10 +40,13 @@ constexpr i32 kMaxZip = 99999;
 const i32 kItemAttribute[2][6] = {{kAttrSAL, kAttrEAL, kAttrSAR, kAttrEAR, kAttrZCL, kAttrZCR},
                                   {kAttrEAR, kAttrSAR, kAttrEAL, kAttrSAL, kAttrZCR, kAttrZCL}};
 
-// Set when a dialog starts: its first commit begins a new undo series.
-i32 gFresh = 1;
+// What one running dialog carries: set when it starts, its first commit
+// begins a new undo series.
+struct SegmentDialogState {
+  i32 fresh;
+};
 
-i32 ItemAttribute(i16 item) { return kItemAttribute[SegmentTarget.reversed ? 1 : 0][item - kFirstAddressItem]; }
+i32 ItemAttribute(i16 item) { return kItemAttribute[SegmentTarget.reversed ? 1 : 0][item - kSegmentSettingsFrom1]; }
 
 void ClassCode(char* code) {
   u32 v = (u32)SegmentTarget.attrs.values[kAttrCFCC];
@@ -79,41 +65,41 @@ void ShowClass(HWND dialog) {
     GetCFCCEntry(code, text);
   else
     GetCFCCDescription(code, text);
-  SetDialogItemCString(dialog, kClassItem, text);
+  SetDialogItemCString(dialog, kSegmentSettingsClass, text);
 }
 
 void FillItems(HWND dialog) {
   const SegmentEditTarget& t = SegmentTarget;
   char text[256];
-  SetItemLong(dialog, kSegmentItem, t.foundSegment);
-  SetItemLong(dialog, kSegmentCountItem, t.segmentCount);
-  ShowHideItem(dialog, kShapeLabelItem, t.shapeSegment != -1);
-  ShowHideItem(dialog, kShapeItem, t.shapeSegment != -1);
-  if (t.shapeSegment != -1) SetItemLong(dialog, kShapeItem, t.shapeSegment);
+  SetItemLong(dialog, kSegmentSettingsSegment, t.foundSegment);
+  SetItemLong(dialog, kSegmentSettingsSegmentCount, t.segmentCount);
+  ShowHideItem(dialog, kSegmentSettingsShapeLabel, t.shapeSegment != -1);
+  ShowHideItem(dialog, kSegmentSettingsShape, t.shapeSegment != -1);
+  if (t.shapeSegment != -1) SetItemLong(dialog, kSegmentSettingsShape, t.shapeSegment);
   i32 mi, fi;
   text[0] = 0;
   if (AllocateSpaceForFile(t.ref.mapID, t.ref.layerID, kObjFileType, 1024, &mi, &fi) == noErr)
     FSGetObjectFullName(CurrentObjFile(), t.ref.position, text);
-  SetDialogItemCString(dialog, kNameItem, text);
-  SetDialogItemCString(dialog, kLayerItem, LayerIDToName(t.ref.layerID, text));
-  SetDialogItemCString(dialog, kMapItem, MapIDToName(t.ref.mapID, text));
-  for (i16 item = kFirstAddressItem; item <= kLastValueItem; ++item) {
-    FormatSegmentValue(t.attrs.values[ItemAttribute(item)], item >= kFirstZipItem, t.editable, text);
+  SetDialogItemCString(dialog, kSegmentSettingsName, text);
+  SetDialogItemCString(dialog, kSegmentSettingsLayer, LayerIDToName(t.ref.layerID, text));
+  SetDialogItemCString(dialog, kSegmentSettingsMap, MapIDToName(t.ref.mapID, text));
+  for (i16 item = kSegmentSettingsFrom1; item <= kSegmentSettingsZip2; ++item) {
+    FormatSegmentValue(t.attrs.values[ItemAttribute(item)], item >= kSegmentSettingsZip1, t.editable, text);
     SetDialogItemCString(dialog, item, text);
   }
   FormatSegmentValue(t.attrs.values[kAttrTLID], 0, 0, text);
-  SetDialogItemCString(dialog, kTLIDItem, text);
+  SetDialogItemCString(dialog, kSegmentSettingsTLID, text);
   FormatSegmentVersion(t.attrs.values[kAttrVERS], text);
-  SetDialogItemCString(dialog, kVersionItem, text);
+  SetDialogItemCString(dialog, kSegmentSettingsVersion, text);
   ShowClass(dialog);
-  EnableDialogItem(dialog, kSetClassItem, t.editable);
-  EnableDialogItem(dialog, kPreviousItem, t.foundSegment > 1);
-  EnableDialogItem(dialog, kNextItem, t.foundSegment < t.segmentCount);
+  EnableDialogItem(dialog, kSegmentSettingsSetClass, t.editable);
+  EnableDialogItem(dialog, kSegmentSettingsPrevious, t.foundSegment > 1);
+  EnableDialogItem(dialog, kSegmentSettingsNext, t.foundSegment < t.segmentCount);
 }
 
 i16 InitSegmentDialog(HWND dialog, void*) {
   if (SegmentTarget.editable)
-    for (i16 item = kFirstZipItem; item <= kLastValueItem; ++item)
+    for (i16 item = kSegmentSettingsZip1; item <= kSegmentSettingsZip2; ++item)
       SendDlgItemMessageA(dialog, item, EM_LIMITTEXT, 5, 0);
   FillItems(dialog);
   return 0;
@@ -132,7 +118,7 @@ bool ReadWholeNumber(HWND dialog, i16 item, i32* value) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
   if (errno || *end || v < 0 || v > 0x7FFFFFFFL) return false;
-  if (item >= kFirstZipItem && v > kMaxZip) return false;
+  if (item >= kSegmentSettingsZip1 && v > kMaxZip) return false;
   *value = (i32)v;
   return true;
 }
@@ -144,8 +130,8 @@ void MoveFocusTo(WPoint p) {
 
 // Previous or Next: the dialog shows the other segment, or stays as it
 // was when that one cannot be read.
-void StepSegment(HWND dialog, i32 step) {
-  if (CommitSegmentAttributes() != noErr) return;
+void StepSegment(HWND dialog, i32 step, SegmentDialogState* state) {
+  if (CommitSegmentAttributes(&state->fresh) != noErr) return;
   SegmentEditTarget kept = SegmentTarget;
   SegmentTarget.requestedSegment = kept.foundSegment + step;
   if (FindFocusSegment(0, 1) != noErr) {
@@ -156,10 +142,11 @@ void StepSegment(HWND dialog, i32 step) {
   MoveFocusTo(SegmentTarget.midpoint);
 }
 
-i16 SegmentHit(HWND dialog, i32 itemWord, i32, void*) {
+i16 SegmentHit(HWND dialog, i32 itemWord, i32, void* data) {
+  SegmentDialogState* state = (SegmentDialogState*)data;
   i16 item = (i16)LOWORD(itemWord);
   WORD code = HIWORD(itemWord);
-  if (item >= kFirstAddressItem && item <= kLastValueItem) {
+  if (item >= kSegmentSettingsFrom1 && item <= kSegmentSettingsZip2) {
     if (!SegmentTarget.editable || code != EN_CHANGE) return 0;
     i32 value = 0;
     if (ReadWholeNumber(dialog, item, &value))
@@ -169,31 +156,31 @@ i16 SegmentHit(HWND dialog, i32 itemWord, i32, void*) {
     return 0;
   }
   switch (item) {
-    case kSetClassItem: {
+    case kSegmentSettingsSetClass: {
       if (!SegmentTarget.editable) return 0;
       char code[8];
       ClassCode(code);
-      if (SetClassDialog(code) != kCancelItem) {
+      if (SetClassDialog(code) != kSetClassCancelled) {
         u8 b[3] = {(u8)code[0], (u8)code[1], (u8)code[2]};
         SegmentTarget.attrs.values[kAttrCFCC] = (i32)(((u32)b[0] << 24) | ((u32)b[1] << 16) | ((u32)b[2] << 8));
       }
       ShowClass(dialog);
       return 0;
     }
-    case kPreviousItem: StepSegment(dialog, -1); return 0;
-    case kNextItem: StepSegment(dialog, 1); return 0;
-    case kOKItem:
-      if (CommitSegmentAttributes() != noErr) return 0;
+    case kSegmentSettingsPrevious: StepSegment(dialog, -1, state); return 0;
+    case kSegmentSettingsNext: StepSegment(dialog, 1, state); return 0;
+    case kSegmentSettingsOK:
+      if (CommitSegmentAttributes(&state->fresh) != noErr) return 0;
       if (!WPtInWRect(FocusPoint.x, FocusPoint.y, CurrentView)) CenterViewOnFocus();
-      return kOKItem;
-    case kCancelItem: return kCancelItem;
+      return kSegmentSettingsOK;
+    case kSegmentSettingsCancel: return kSegmentSettingsCancel;
     default: return 0;
   }
 }
 
 // Cancel, Esc or the close box: what Previous and Next committed goes back.
-void TakeBackDialog() {
-  if (!gFresh) {
+void TakeBackDialog(const SegmentDialogState& state) {
+  if (!state.fresh) {
     RestoreUndoAttributeList();
     // The commits are taken back: there is nothing left to undo.
     SetUndoNothing();
@@ -225,15 +212,15 @@ void FormatSegmentVersion(i32 version, char* text) {
     std::snprintf(text, 16, "--%02ld", (long)y);
 }
 
-i32 CommitSegmentAttributes() {
+i32 CommitSegmentAttributes(i32* fresh) {
   SegmentEditTarget& t = SegmentTarget;
   if (!t.editable) return noErr;
   if (std::memcmp(t.attrs.values, t.loaded.values, 15 * sizeof(i32)) == 0) return noErr;
   EditSettings().Undo.ref = t.ref;
   EditSettings().Undo.previousRef = t.ref;
-  i32 err = UpdateUndoAttributeList(t.foundIndex, gFresh);
+  i32 err = UpdateUndoAttributeList(t.foundIndex, *fresh);
   if (err) return err;
-  gFresh = 0;
+  *fresh = 0;
   ObjectRef r = t.ref;
   AttributeRecord previous;
   err = SetObjectSegAttributes(&r, t.foundIndex, t.attrs, &previous);
@@ -263,12 +250,12 @@ i32 SegmentSettingsDialog(i32 mapID, i32 layerID, i32 position) {
   SegmentEditTarget& t = SegmentTarget;
   t.editable = CanEditLayer(t.ref.mapID, t.ref.layerID, 0);
   t.requestedSegment = 0;
-  gFresh = 1;
+  SegmentDialogState state = {1};
   err = FindFocusSegment(0, 1);
   if (err) return err;
   t.startFocus = FocusPoint;
-  i16 ended = RunModalDialog(t.dialogNumber, MainWindow, nullptr, InitSegmentDialog, SegmentHit);
-  if (ended == kCancelItem) TakeBackDialog();
+  i16 ended = RunModalDialog(t.dialogNumber, MainWindow, &state, InitSegmentDialog, SegmentHit);
+  if (ended == kSegmentSettingsCancel) TakeBackDialog(state);
   t.requestedSegment = 0;
   if (ended < 0) return kFailed;
   if (!IsObjectSelected(t.ref.mapID, t.ref.layerID, t.ref.position) &&

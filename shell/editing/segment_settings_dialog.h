@@ -11,8 +11,9 @@ i32 SegmentSettingsDialog(i32 mapID, i32 layerID, i32 position);
 // Edit > Segment Settings on the first selected object.
 i32 EditSegmentSettings();
 // Writes the edited attributes when they differ from the loaded ones,
-// keeping the replaced values for Undo (kind 16).
-i32 CommitSegmentAttributes();
+// keeping the replaced values for Undo (kind 16); a set fresh flag begins
+// a new undo series and is cleared by the first commit.
+i32 CommitSegmentAttributes(i32* fresh);
 
 // The texts the dialog shows (for tests): a VERS value, and an attribute
 // value of items 13-21.

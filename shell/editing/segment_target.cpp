@@ -7,6 +7,7 @@
 #include "geometry/great_circle.h"
 #include "geometry/proximity.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
@@ -122,10 +123,10 @@ i32 FindSegmentAt(WPoint focus, i32 takeStart, i32 takeEnd) {
   double dy = WorldDYToDistance(std::llabs((i64)t.end.y - t.start.y));
   double dx = WorldDXToDistance(std::llabs((i64)t.end.x - t.start.x), t.midpoint.x, t.midpoint.y);
   if (dx >= dy) {
-    t.dialogNumber = t.editable ? 5003 : 5001;
+    t.dialogNumber = t.editable ? kSegmentSettingsEditNorthSouth : kSegmentSettingsNorthSouth;
     t.reversed = t.end.x < t.start.x;
   } else {
-    t.dialogNumber = t.editable ? 5002 : 5000;
+    t.dialogNumber = t.editable ? kSegmentSettingsEditDialog : kSegmentSettingsDialog;
     t.reversed = t.start.y > t.end.y;
   }
   return noErr;

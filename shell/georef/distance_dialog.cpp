@@ -16,28 +16,26 @@
 namespace {
 
 enum : i16 {
-  kDistanceItem = 4,
-  kUnitItem = 5,
   kMsgPoint2Title = 59,
-  kByDistance = 1,
-  kByLatLong = 3,
+  kByDistance = kSpecifyPoint2Distance,
+  kByLatLong = kSpecifyPoint2LatLong,
 };
 
 i16 DistanceInit(HWND dialog, void*) {
   CenterWindowOnScreen(dialog);
   InitPopups(kSpecifyDistanceDialog, dialog);
-  SetPopupValue(dialog, kUnitItem, gSettings.DistanceUnit);
+  SetPopupValue(dialog, kSpecifyDistanceUnit, gSettings.DistanceUnit);
   const double distance =
       gGeo.set[1] ? GreatCircleDistance(gGeo.world[0].x, gGeo.world[0].y, gGeo.world[1].x, gGeo.world[1].y) : 10.0;
   // Feet, yards and metres in whole units.
-  SetItemFloat(dialog, kDistanceItem, (float)distance, gSettings.DistanceUnit <= 3 ? 0 : 2);
-  SelIText(dialog, kDistanceItem, 0, 32767);
+  SetItemFloat(dialog, kSpecifyDistanceDistance, (float)distance, gSettings.DistanceUnit <= 3 ? 0 : 2);
+  SelIText(dialog, kSpecifyDistanceDistance, 0, 32767);
   return 0;
 }
 
 i16 ConfirmDistance(HWND dialog) {
   WPoint point2;
-  if (GeoPointByDistance(gGeo.position, gGeo.world[0], GetItemFloat(dialog, kDistanceItem), &point2) != 0) {
+  if (GeoPointByDistance(gGeo.position, gGeo.world[0], GetItemFloat(dialog, kSpecifyDistanceDistance), &point2) != 0) {
     // Two points on one pixel give no direction to measure along.
     StopAlert(GetMessageString(kMsgGeoSamePlace, nullptr));
     SetUseAlertBox(1);
@@ -51,14 +49,14 @@ i16 DistanceHit(HWND dialog, i32 itemWord, i32, void*) {
   const i16 item = (i16)LOWORD(itemWord);
   const WORD code = HIWORD(itemWord);
   switch (item) {
-    case 1: return ConfirmDistance(dialog);
-    case 3: return 3;
-    case kDistanceItem:
-      if (code == EN_CHANGE) ValidateNumberItem(dialog, kDistanceItem, 1);
+    case kSpecifyDistanceOK: return ConfirmDistance(dialog);
+    case kSpecifyDistanceCancel: return kSpecifyDistanceCancel;
+    case kSpecifyDistanceDistance:
+      if (code == EN_CHANGE) ValidateNumberItem(dialog, kSpecifyDistanceDistance, 1);
       return 0;
-    case kUnitItem: {
+    case kSpecifyDistanceUnit: {
       i32 unit = 0;
-      if (code == CBN_SELCHANGE && ReadPopup(dialog, kUnitItem, &unit) > 0) SetDistanceUnit((i16)unit);
+      if (code == CBN_SELCHANGE && ReadPopup(dialog, kSpecifyDistanceUnit, &unit) > 0) SetDistanceUnit((i16)unit);
       return 0;
     }
     default: return 0;

@@ -3,9 +3,8 @@
 // or by latitude and longitude; "Specify Distance" (dialog 2000) takes the
 // distance.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 { kSpecifyDistanceDialog = 2000, kSpecifyPoint2Dialog = 3900 };
 
 // Dialog 2000: on OK point 2's world lies the distance from point 1's in
 // the direction of the two positions. 1 on OK, else 0 (also when the two

@@ -63,25 +63,25 @@ void SetupScrollBar(HWND dialog, i16 item, i32 max, i32 position) {
 
 // Ranges from the zoom; positions clamped to them.
 void SetupGeoScrollBars(HWND dialog, i32 h, i32 v) {
-  const Rect view = DialogItemRect(dialog, kGeoViewItem);
+  const Rect view = DialogItemRect(dialog, kGeoView);
   UpdateGeoZoomedSize();
   gGeo.hMax = std::max(0, gGeo.ZW - Width(view));
   gGeo.vMax = std::max(0, gGeo.ZH - Height(view));
   gGeo.h = std::clamp(h, 0, gGeo.hMax);
   gGeo.v = std::clamp(v, 0, gGeo.vMax);
-  SetupScrollBar(dialog, kGeoHScrollItem, gGeo.hMax, gGeo.h);
-  SetupScrollBar(dialog, kGeoVScrollItem, gGeo.vMax, gGeo.v);
+  SetupScrollBar(dialog, kGeoHScroll, gGeo.hMax, gGeo.h);
+  SetupScrollBar(dialog, kGeoVScroll, gGeo.vMax, gGeo.v);
 }
 
 void RepaintView(HWND dialog) {
-  HWND view = GetDlgItem(dialog, kGeoViewItem);
+  HWND view = GetDlgItem(dialog, kGeoView);
   if (!view) return;
   InvalidateRect(view, nullptr, TRUE);
   UpdateWindow(view);
 }
 
 void CenterGeoView(HWND dialog, i32 h, i32 v) {
-  const Rect view = DialogItemRect(dialog, kGeoViewItem);
+  const Rect view = DialogItemRect(dialog, kGeoView);
   SetupGeoScrollBars(dialog, h - Width(view) / 2, v - Height(view) / 2);
   RepaintView(dialog);
 }
@@ -90,20 +90,20 @@ void ShowGeoPointTexts(HWND dialog) {
   for (i32 i = 0; i < 2; ++i) {
     char latitude[32] = "", longitude[32] = "";
     FormatLatLong(gGeo.world[i].x, gGeo.world[i].y, latitude, longitude);
-    SetDialogItemCString(dialog, (i16)(13 + 4 * i), latitude);
-    SetDialogItemCString(dialog, (i16)(15 + 4 * i), longitude);
+    SetDialogItemCString(dialog, (i16)(kGeoPoint1Lat + (kGeoPoint2Lat - kGeoPoint1Lat) * i), latitude);
+    SetDialogItemCString(dialog, (i16)(kGeoPoint1Long + (kGeoPoint2Long - kGeoPoint1Long) * i), longitude);
   }
 }
 
 void UpdateGeoButtons(HWND dialog) {
-  EnableDialogItem(dialog, 1, gGeo.set[0] && gGeo.set[1]);
-  EnableDialogItem(dialog, kGeoResetItem1, gGeo.set[0]);
-  EnableDialogItem(dialog, kGeoResetItem2, gGeo.set[1]);
+  EnableDialogItem(dialog, kGeoOK, gGeo.set[0] && gGeo.set[1]);
+  EnableDialogItem(dialog, kGeoPoint1Reset, gGeo.set[0]);
+  EnableDialogItem(dialog, kGeoPoint2Reset, gGeo.set[1]);
 }
 
 void SelectGeoTool(HWND dialog, i16 tool) {
   gGeo.tool = tool;
-  HWND palette = GetDlgItem(dialog, kGeoPaletteItem);
+  HWND palette = GetDlgItem(dialog, kGeoPalette);
   if (palette) {
     InvalidateRect(palette, nullptr, FALSE);
     UpdateWindow(palette);
@@ -111,7 +111,7 @@ void SelectGeoTool(HWND dialog, i16 tool) {
   i16 message = (i16)(kMsgPlacePoint1 + tool);
   if (tool == kGeoToolPoint1 && gGeo.set[0]) message = kMsgReplacePoint1;
   if (tool == kGeoToolPoint2 && gGeo.set[1]) message = kMsgReplacePoint2;
-  SetDialogItemCString(dialog, kGeoStatusItem, GetMessageString(message, nullptr));
+  SetDialogItemCString(dialog, kGeoStatus, GetMessageString(message, nullptr));
 }
 
 i32 AskGeoPoint1() { return LatLongDialog(GetMessageString(kMsgPoint1Title, nullptr), &gGeo.world[0]) == 1; }
@@ -152,7 +152,7 @@ void ZoomGeoView(HWND dialog, bool in, POINT where, Rect view) {
 }
 
 void ScrollGeoView(HWND dialog, i16 item, i32 extra) {
-  const bool horizontal = item == kGeoHScrollItem;
+  const bool horizontal = item == kGeoHScroll;
   i32& position = horizontal ? gGeo.h : gGeo.v;
   const i32 max = horizontal ? gGeo.hMax : gGeo.vMax;
   i32 wanted = position;
@@ -205,24 +205,24 @@ void ResetGeoPoint(HWND dialog, i32 i) {
 // The palette's cells take exact pixels, so that the bitmap and the
 // inverted cell line up whatever the dialog's font.
 void LayOutGeoPalette(HWND dialog) {
-  Rect palette = DialogItemRect(dialog, kGeoPaletteItem);
+  Rect palette = DialogItemRect(dialog, kGeoPalette);
   palette.right = (i16)(palette.left + 128);
   palette.bottom = (i16)(palette.top + 32);
-  SetItemRect(dialog, kGeoPaletteItem, &palette);
+  SetItemRect(dialog, kGeoPalette, &palette);
   for (i16 cell = 0; cell < 4; ++cell) {
     Rect r = palette;
     r.left = (i16)(palette.left + 32 * cell);
     r.right = (i16)(r.left + 32);
-    SetItemRect(dialog, (i16)(kGeoFirstToolItem + cell), &r);
+    SetItemRect(dialog, (i16)(kGeoPoint1Tool + cell), &r);
   }
 }
 
 i16 GeoInit(HWND dialog, void*) {
   InitPopups(kGeoReferenceDialog, dialog);
   LayOutGeoPalette(dialog);
-  Rect overview = FitGeoOverview(DialogItemRect(dialog, kGeoOverviewItem), gGeo.W, gGeo.H);
-  SetItemRect(dialog, kGeoOverviewItem, &overview);
-  const Rect view = DialogItemRect(dialog, kGeoViewItem);
+  Rect overview = FitGeoOverview(DialogItemRect(dialog, kGeoOverview), gGeo.W, gGeo.H);
+  SetItemRect(dialog, kGeoOverview, &overview);
+  const Rect view = DialogItemRect(dialog, kGeoView);
   gGeo.zoom = GeoStartZoom(gGeo.W, gGeo.H, Width(view), Height(view));
   gGeo.zoomLevel = 0;
   SetupGeoScrollBars(dialog, 0, 0);
@@ -240,15 +240,14 @@ i16 GeoInit(HWND dialog, void*) {
 i16 GeoHit(HWND dialog, i32 itemWord, i32 extra, void*) {
   const i16 item = (i16)LOWORD(itemWord);
   switch (item) {
-    case 1: return ValidateGeoPoints();
-    case 3: return 3;
-    case kGeoHScrollItem:
-    case kGeoVScrollItem: ScrollGeoView(dialog, item, extra); return 0;
-    case kGeoResetItem1:
-    case kGeoResetItem2: ResetGeoPoint(dialog, item - kGeoResetItem1); return 0;
+    case kGeoOK: return ValidateGeoPoints();
+    case kGeoCancel: return kGeoCancel;
+    case kGeoHScroll:
+    case kGeoVScroll: ScrollGeoView(dialog, item, extra); return 0;
+    case kGeoPoint1Reset:
+    case kGeoPoint2Reset: ResetGeoPoint(dialog, item - kGeoPoint1Reset); return 0;
     default:
-      if (item >= kGeoFirstToolItem && item < kGeoFirstToolItem + 4)
-        SelectGeoTool(dialog, (i16)(item - kGeoFirstToolItem));
+      if (item >= kGeoPoint1Tool && item < kGeoPoint1Tool + 4) SelectGeoTool(dialog, (i16)(item - kGeoPoint1Tool));
       return 0;
   }
 }
@@ -261,7 +260,7 @@ void UpdateGeoZoomedSize() {
 }
 
 void GeoPictureClick(HWND dialog, POINT where) {
-  const Rect view = DialogItemRect(dialog, kGeoViewItem);
+  const Rect view = DialogItemRect(dialog, kGeoView);
   i16 tool = gGeo.tool;
   if (ControlKeyDown() && tool >= kGeoToolZoomIn) tool = tool == kGeoToolZoomIn ? kGeoToolZoomOut : kGeoToolZoomIn;
   switch (tool) {
@@ -276,7 +275,7 @@ void GeoPictureClick(HWND dialog, POINT where) {
 }
 
 void GeoOverviewClick(HWND dialog, POINT where) {
-  const Rect q = DialogItemRect(dialog, kGeoOverviewItem);
+  const Rect q = DialogItemRect(dialog, kGeoOverview);
   UpdateGeoZoomedSize();
   CenterGeoView(dialog, GeoRound((double)gGeo.ZW * (where.x - q.left) / std::max(1, Width(q))),
                 GeoRound((double)gGeo.ZH * (where.y - q.top) / std::max(1, Height(q))));

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr i32 kFrameColour = 15;  // red
 constexpr u32 kFrameTicks = 3;
 
 // Runs the drawing with the dialog as port and puts the old port back.
@@ -73,8 +72,8 @@ void DrawGeoPictureInRect(Rect view) {
   target.right = ClampCoordinate(originH + gGeo.ZW);
   target.bottom = ClampCoordinate(originV + gGeo.ZH);
   DrawPictureFile(GeoPictureRequest(target, 0));
-  DrawGeoMarker(kGeoMarkerBitmap1, gGeo.position[0], originH, originV);
-  DrawGeoMarker(kGeoMarkerBitmap2, gGeo.position[1], originH, originV);
+  DrawGeoMarker(kGeoMarker1Bitmap, gGeo.position[0], originH, originV);
+  DrawGeoMarker(kGeoMarker2Bitmap, gGeo.position[1], originH, originV);
   QDClipRect(&saved);
 }
 
@@ -104,55 +103,46 @@ void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool) {
 void DrawGeoOverviewFrameInRect(Rect overview, Rect view) {
   const Rect frame =
       GeoOverviewFrame(overview, gGeo.h, gGeo.v, gGeo.ZW, gGeo.ZH, view.right - view.left, view.bottom - view.top);
-  PenState pen;
-  QDGetPenState(&pen);
-  u32 colour = 0;
-  QDGetForeColor(&colour);
-  QDPenNormal();
-  QDRGBForeColor(&ColorTable[kFrameColour]);
-  DrawRectMarker(frame, gGeo.markerPhase + 1, overview, 0, 1);
-  QDRGBForeColor(&colour);
-  QDSetPenState(&pen);
+  DrawFrameMarker(frame, gGeo.markerPhase + 1, overview, 0, 1);
 }
 
 void DrawGeoPicture(HWND dialog) {
   SetWatchCursor();
-  WithDialogPort(dialog, [&] { DrawGeoPictureInRect(GetItemRect(dialog, kGeoViewItem)); });
+  WithDialogPort(dialog, [&] { DrawGeoPictureInRect(GetItemRect(dialog, kGeoView)); });
   SetArrowCursor();
 }
 
 void DrawGeoOverview(HWND dialog) {
   SetWatchCursor();
-  WithDialogPort(dialog, [&] { DrawGeoOverviewInRect(GetItemRect(dialog, kGeoOverviewItem)); });
+  WithDialogPort(dialog, [&] { DrawGeoOverviewInRect(GetItemRect(dialog, kGeoOverview)); });
   SetArrowCursor();
 }
 
 void DrawGeoPalette(HWND dialog) {
   WithDialogPort(dialog, [&] {
-    DrawGeoPaletteInRect(GetItemRect(dialog, kGeoPaletteItem),
-                         GetItemRect(dialog, (i16)(kGeoFirstToolItem + gGeo.tool)), gGeo.tool);
+    DrawGeoPaletteInRect(GetItemRect(dialog, kGeoPalette), GetItemRect(dialog, (i16)(kGeoPoint1Tool + gGeo.tool)),
+                         gGeo.tool);
   });
 }
 
 void UpdateGeoOverviewFrame(HWND dialog, i32 full) {
   if (full) {
-    HWND overview = GetDlgItem(dialog, kGeoOverviewItem);
+    HWND overview = GetDlgItem(dialog, kGeoOverview);
     if (overview) InvalidateRect(overview, nullptr, TRUE);
     return;
   }
   const u32 now = TickCount();
   if (gGeo.lastFrameTick && now - gGeo.lastFrameTick < kFrameTicks) return;
   gGeo.lastFrameTick = now;
-  WithDialogPort(dialog, [&] {
-    DrawGeoOverviewFrameInRect(GetItemRect(dialog, kGeoOverviewItem), GetItemRect(dialog, kGeoViewItem));
-  });
+  WithDialogPort(dialog,
+                 [&] { DrawGeoOverviewFrameInRect(GetItemRect(dialog, kGeoOverview), GetItemRect(dialog, kGeoView)); });
   gGeo.markerPhase = (i16)((gGeo.markerPhase + 1) % 8);
 }
 
 void SetGeoCursor(HWND dialog) {
   POINT p;
   GetCursorPos(&p);
-  HWND view = GetDlgItem(dialog, kGeoViewItem);
+  HWND view = GetDlgItem(dialog, kGeoView);
   RECT r;
   if (!view || !GetWindowRect(view, &r) || !PtInRect(&r, p)) {
     SetArrowCursor();
@@ -160,5 +150,5 @@ void SetGeoCursor(HWND dialog) {
   }
   i16 tool = gGeo.tool;
   if (ControlKeyDown() && tool >= kGeoToolZoomIn) tool = tool == kGeoToolZoomIn ? kGeoToolZoomOut : kGeoToolZoomIn;
-  SetResourceCursor((i16)(kGeoCursorBase + tool));
+  SetResourceCursor((i16)(kGeoPoint1Cursor + tool));
 }

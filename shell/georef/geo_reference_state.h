@@ -4,26 +4,10 @@
 #include <windows.h>
 
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "shell/georef/geo_reference_math.h"
 #include "toolbox/files/file_types.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kGeoReferenceDialog = 1900,
-  kGeoOverviewItem = 8,
-  kGeoViewItem = 9,
-  kGeoHScrollItem = 10,
-  kGeoVScrollItem = 11,
-  kGeoStatusItem = 7,
-  kGeoFirstToolItem = 21,  // 21-24: the palette's four cells
-  kGeoPaletteItem = 25,
-  kGeoResetItem1 = 26,
-  kGeoResetItem2 = 27,
-  kGeoPaletteBitmap = 1000,
-  kGeoMarkerBitmap1 = 1001,
-  kGeoMarkerBitmap2 = 1002,
-  kGeoCursorBase = 3000,
-};
 
 enum : i16 { kGeoToolPoint1 = 0, kGeoToolPoint2 = 1, kGeoToolZoomIn = 2, kGeoToolZoomOut = 3 };
 

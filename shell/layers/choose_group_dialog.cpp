@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/resource.h"
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "store/tables/layer_lists.h"
 #include "toolbox/dialogs/list_dialog.h"
@@ -14,11 +16,6 @@
 #include "toolbox/text/collation.h"
 
 namespace {
-
-constexpr i16 kChooseGroupDialog = 806;
-constexpr i16 kMoveItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kGroupListItem = 5;
 
 GroupRecord* gListed = nullptr;  // the copy the rows show, while the dialog runs
 i32 gChosenRow = -1;
@@ -41,11 +38,11 @@ void DrawGroupRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 GroupRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == kMoveItem || (item == kGroupListItem && doubleClick)) {
+  if (item == kChooseGroupMove || (item == kChooseGroupList && doubleClick)) {
     gChosenRow = *resultRow;
     return 1;
   }
-  return item == kCancelItem;
+  return item == kChooseGroupCancel;
 }
 
 }  // namespace
@@ -72,12 +69,12 @@ i32 ChooseGroupDialog(i32 leaveOut) {
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialog(kChooseGroupDialog, kGroupListItem, listed, nullptr, GroupRowText, nullptr, DrawGroupRow, GroupRowHit, 0,
+  ListDialog(kChooseGroupDialog, kChooseGroupList, listed, nullptr, GroupRowText, nullptr, DrawGroupRow, GroupRowHit, 0,
              &out);
   RestoreListDialogState(&saved);
   gListed = outer;
   i32 chosen = -1;
-  if (out != kCancelItem && gChosenRow >= 0 && gChosenRow < listed) {
+  if (out != kChooseGroupCancel && gChosenRow >= 0 && gChosenRow < listed) {
     for (i32 j = 0; j < GroupCount; ++j) {
       if (strcmp(GroupAt(j)->name, groups[gChosenRow].name) == 0) {
         chosen = j;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "render/boxes/legend.h"
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_dialog.h"
@@ -23,22 +24,20 @@ i32 LayerGraphicsPopupOpen = 0;
 namespace {
 
 constexpr char kLayerGraphicsClass[] = "LayerGraphics";
-constexpr i16 kGroupGraphicsAlert = 904;
-constexpr i16 kListItem = 10;
 void (*gTick)(HWND) = nullptr;
 
 // The layer list's selected row, through the box's dialog.
 i32 DialogSelectedRow(HWND box) {
-  return VLSelectedRowBelow(VLFromWindow(GetDlgItem(GetParent(box), kListItem)), LayerIndexCount);
+  return VLSelectedRowBelow(VLFromWindow(GetDlgItem(GetParent(box), kLayerListList)), LayerIndexCount);
 }
 
 void CheckCurrentEntries(HMENU menu, const LayerRecord& layer) {
   const ObjectGraphics& g = layer.defaultGraphics;
   i16 colourIndex = g.v[kGraphicsColor] == 17 ? 17 : ColorNumToIndex(g.v[kGraphicsColor]);
-  CheckMenuItem(menu, (UINT)(1000 + colourIndex), MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, (UINT)(1027 + g.v[kGraphicsLineStyle]), MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, (UINT)(1037 + g.v[kGraphicsFill]), MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, (UINT)(2048 + g.v[kGraphicsSymbol]), MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, (UINT)(kCmdColorFirst - 1 + colourIndex), MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, (UINT)(kCmdLineStyleSolid - 1 + g.v[kGraphicsLineStyle]), MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, (UINT)(kCmdFillPatternFirst - 1 + g.v[kGraphicsFill]), MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, (UINT)(kCmdSymbolFirst + g.v[kGraphicsSymbol]), MF_BYCOMMAND | MF_CHECKED);
 }
 
 void MakeOwnerDrawn(HMENU menu) {
@@ -115,8 +114,8 @@ LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM
         ClickLayerGraphicsBox(box);
         return 0;
       }
-      return SendMessageA(GetDlgItem(GetParent(box), 1), message, wParam, lParam);
-    case WM_GETDLGCODE: return SendMessageA(GetDlgItem(GetParent(box), 1), message, wParam, lParam);
+      return SendMessageA(GetDlgItem(GetParent(box), kLayerListOK), message, wParam, lParam);
+    case WM_GETDLGCODE: return SendMessageA(GetDlgItem(GetParent(box), kLayerListOK), message, wParam, lParam);
     case WM_MEASUREITEM: return MeasureOwnerDrawnItem(wParam, lParam);
     case WM_DRAWITEM: return DrawOwnerDrawnItem(wParam, lParam);
     default: return DefWindowProcA(box, message, wParam, lParam);
@@ -142,29 +141,29 @@ void InstallLayerGraphicsTick(void (*tick)(HWND dialog)) { gTick = tick; }
 i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
   if (first < 0 || last < first) return 0;
   COLORREF picked = 0;
-  if (command == 1017) {
+  if (command == kCmdColorOther) {
     // One colour dialog for the whole run: its first layer's colour to start from.
     const LayerRecord* layer = LayerAt(first);
     if (!PickColor(RGB(layer->colour[0], layer->colour[1], layer->colour[2]), owner, &picked)) return 0;
   }
   for (i32 i = first; i <= last; ++i) {
     ObjectGraphics& g = LayerAt(i)->defaultGraphics;
-    if (command >= 1001 && command <= 1016) {
-      g.v[kGraphicsColor] = ColorIndexToNum((i16)(command - 1000));
-    } else if (command == 1017) {
+    if (command >= kCmdColorFirst && command <= kCmdColorLast) {
+      g.v[kGraphicsColor] = ColorIndexToNum((i16)(command - kCmdColorFirst + 1));
+    } else if (command == kCmdColorOther) {
       g.v[kGraphicsColor] = 17;
       LayerAt(i)->colour[0] = GetRValue(picked);
       LayerAt(i)->colour[1] = GetGValue(picked);
       LayerAt(i)->colour[2] = GetBValue(picked);
-    } else if (command >= 1028 && command <= 1037) {
+    } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
       i16 penType = 1, width = 1;
-      LineStyleToPen(command - 1027, &penType, &width);
-      g.v[kGraphicsLineStyle] = (i16)(command - 1027);
+      LineStyleToPen(command - kCmdLineStyleSolid + 1, &penType, &width);
+      g.v[kGraphicsLineStyle] = (i16)(command - kCmdLineStyleSolid + 1);
       g.v[kGraphicsSize] = width;
-    } else if (command >= 1038 && command <= 1047) {
-      g.v[kGraphicsFill] = (i16)(command - 1037);
-    } else if (command >= 2048 && command <= 2303) {
-      g.v[kGraphicsSymbol] = command == 2048 ? 1 : (i16)(command - 2048);
+    } else if (command >= kCmdFillPatternFirst && command <= kCmdFillPatternLast) {
+      g.v[kGraphicsFill] = (i16)(command - kCmdFillPatternFirst + 1);
+    } else if (command >= kCmdSymbolFirst && command <= kCmdSymbolLast) {
+      g.v[kGraphicsSymbol] = command == kCmdSymbolFirst ? 1 : (i16)(command - kCmdSymbolFirst);
     } else {
       return 0;
     }
@@ -199,7 +198,7 @@ void ClickLayerGraphicsBox(HWND box) {
   }
   if (!ApplyLayerGraphicsCommand(chosen, first, last, GetParent(box))) return;
   InvalidateRect(box, nullptr, TRUE);
-  VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kListItem));
+  VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kLayerListList));
   if (list) {
     VLAutoScroll(list);
     VLUpdate(list);

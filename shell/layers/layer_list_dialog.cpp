@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
 #include "shell/layers/layer_delete_rules.h"
@@ -38,40 +39,12 @@ i32 LayerFilesChanged = 0;
 
 namespace {
 
-constexpr i16 kLayerListDialog = 800;
-constexpr i16 kKeyDialog = 801;
-constexpr i16 kRenameLayerAlert = 802;
-constexpr i16 kUnlockingLayerAlert = 804;
-constexpr i16 kGroupScaleAlert = 903;
-constexpr i16 kDeleteLayerAlert = 1800;
-constexpr i16 kDeleteGroupAlert = 1801;
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kKeyItem = 5,
-  kNewItem = 6,
-  kDeleteItem = 7,
-  kScaleRangesItem = 8,
-  kMoveItem = 9,
-  kListItem = 10,
-  kAllNamesItem = 11,
-  kAllIndividualItem = 16,
-  kGraphicsItem = 17,
-  kRenameItem = 29,
-  kMetadataItem = 30,
-  kTitleItem = 32,
-  kCountItem = 33,
-  kInstructionsItem = 34,
-  kSetItem = 35,
-  kAlphabeticalItem = 36,
-  kDrawOrderItem = 37,
-  kDefaultsItem = 48
-};
 constexpr i16 kMsgRenameOnIndexedMap = 645;
 constexpr i16 kMsgRenameOnLockedMap = 637;
 constexpr i16 kMsgHeaderTexts = 200;  // 25200-25205, then 25207 for item 48
-constexpr i32 kMoveCommands[6][2] = {{16101, kMoveToTop},    {16102, kMoveUp},        {16103, kMoveDown},
-                                     {16104, kMoveToBottom}, {16106, kMoveIntoGroup}, {16107, kMoveOutOfGroup}};
+constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdMoveUp, kMoveUp},
+                                     {kCmdMoveDown, kMoveDown},           {kCmdMoveBottom, kMoveToBottom},
+                                     {kCmdMoveIntoGroup, kMoveIntoGroup}, {kCmdMoveOutOfGroup, kMoveOutOfGroup}};
 
 VListRec* gList = nullptr;
 
@@ -117,7 +90,7 @@ void ShowCountText(HWND dialog, i32 row) {
         snprintf(text, sizeof text, "0");
     }
   }
-  SetItemTextIfChanged(dialog, kCountItem, text);
+  SetItemTextIfChanged(dialog, kLayerListCount, text);
 }
 
 // The header button under the mouse (its area reaching up to the dialog's top), or 0.
@@ -125,8 +98,8 @@ i16 HeaderButtonUnderMouse(HWND dialog) {
   POINT pt;
   if (!GetCursorPos(&pt)) return 0;
   ScreenToClient(dialog, &pt);
-  for (i16 item = kAllNamesItem; item <= kDefaultsItem; ++item) {
-    if (item > kAllIndividualItem && item != kDefaultsItem) continue;
+  for (i16 item = kLayerListAllNames; item <= kLayerListDefaults; ++item) {
+    if (item > kLayerListAllIndividual && item != kLayerListDefaults) continue;
     HWND w = GetItemWindow(dialog, item);
     if (!w || !IsWindowVisible(w)) continue;
     RECT r;
@@ -141,11 +114,12 @@ void ShowHeaderHelp(HWND dialog) {
   if (LayerGraphicsPopupOpen || IsAppInactive()) return;
   i16 item = HeaderButtonUnderMouse(dialog);
   char text[256] = "";
-  if (item) GetMessageString((i16)(item == kDefaultsItem ? 207 : kMsgHeaderTexts + item - kAllNamesItem), text);
-  SetItemTextIfChanged(dialog, kInstructionsItem, text);
-  ShowHideItem(dialog, kInstructionsItem, text[0] != 0);
-  ShowHideItem(dialog, kAlphabeticalItem, text[0] == 0);
-  ShowHideItem(dialog, kDrawOrderItem, text[0] == 0);
+  if (item)
+    GetMessageString((i16)(item == kLayerListDefaults ? 207 : kMsgHeaderTexts + item - kLayerListAllNames), text);
+  SetItemTextIfChanged(dialog, kLayerListInstructions, text);
+  ShowHideItem(dialog, kLayerListInstructions, text[0] != 0);
+  ShowHideItem(dialog, kLayerListAlphabetical, text[0] == 0);
+  ShowHideItem(dialog, kLayerListDrawOrder, text[0] == 0);
 }
 
 i32 LayerRenameRefusal(i32 layerIndex) {
@@ -189,7 +163,7 @@ void PopMoveMenu(HWND dialog) {
     EnableMenuItem(sub, (UINT)command[0],
                    MF_BYCOMMAND | (CanMoveLayerListRow(command[1], row) ? MF_ENABLED : MF_GRAYED));
   RECT r;
-  GetWindowRect(GetItemWindow(dialog, kMoveItem), &r);
+  GetWindowRect(GetItemWindow(dialog, kLayerListMove), &r);
   i32 chosen = TrackMenuChoice(sub, POINT{r.left, r.bottom}, dialog);
   DestroyMenu(menu);
   for (const auto& command : kMoveCommands) {
@@ -323,7 +297,7 @@ void ClickInRow(HWND dialog, i32 row) {
   i16 x = (i16)pt.x;
   const LayerIndexEntry e = *LayerIndexAt(row);
   auto col = [&](i16 item) { return LayerListColumn(dialog, item); };
-  if (x >= col(18) && x < col(20)) {
+  if (x >= col(kLayerListLockColumn) && x < col(kLayerListNameColumn)) {
     if (e.isGroup) {
       GroupAt(e.index)->collapsed = GroupAt(e.index)->collapsed ? 0 : 1;
       RememberLayerListRow(row);
@@ -339,19 +313,23 @@ void ClickInRow(HWND dialog, i32 row) {
     if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
     return;
   }
-  if (x < col(21) || x >= col(28)) return;
+  if (x < col(kLayerListNamesColumn) || x >= col(kLayerListGraphicsEnd)) return;
   i32 first, last;
   ForEachRowLayer(e, &first, &last);
   if (first < 0) return;
   bool changed = false;
   for (i32 i = first; i <= last; ++i) {
     LayerRecord* layer = LayerAt(i);
-    if (x < col(25)) {
-      u8 mode = x < col(22) ? 3 : x < col(23) ? 2 : x < col(24) ? 1 : 0;
+    if (x < col(kLayerListHideEnd)) {
+      u8 mode = x < col(kLayerListShowColumn)    ? 3
+                : x < col(kLayerListRangeColumn) ? 2
+                : x < col(kLayerListHideColumn)  ? 1
+                                                 : 0;
       changed |= layer->showMode != mode;
       layer->showMode = mode;
-    } else if (x >= col(26) && !IsLayerThematic(layer->layerID, nullptr) && layer->commonGraphics >= 0) {
-      i16 common = x < col(27) ? 1 : 0;
+    } else if (x >= col(kLayerListDefaultColumn) && !IsLayerThematic(layer->layerID, nullptr) &&
+               layer->commonGraphics >= 0) {
+      i16 common = x < col(kLayerListIndividualColumn) ? 1 : 0;
       changed |= layer->commonGraphics != common;
       layer->commonGraphics = common;
     }
@@ -364,8 +342,8 @@ void ClickInRow(HWND dialog, i32 row) {
 void SetColumnForAll(i16 item) {
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* layer = LayerAt(i);
-    if (item <= 14)
-      layer->showMode = (u8)(3 - (item - kAllNamesItem));
+    if (item <= kLayerListAllHide)
+      layer->showMode = (u8)(3 - (item - kLayerListAllNames));
     else if (layer->commonGraphics >= 0)
       layer->commonGraphics = item == 15 ? 1 : 0;
   }
@@ -375,12 +353,12 @@ void SetColumnForAll(i16 item) {
 
 void LayerListInit(HWND dialog, VListRec* list) {
   gList = list;
-  SetItemTextIfChanged(dialog, kInstructionsItem, (char*)"");
-  SetItemTextIfChanged(dialog, kTitleItem, (char*)"");
-  SetItemTextIfChanged(dialog, kCountItem, (char*)"");
-  SetItemValue(dialog, kAlphabeticalItem, gSettings.layerListAlphabetical ? 1 : 0);
-  SetItemValue(dialog, kDrawOrderItem, gSettings.layerListAlphabetical ? 0 : 1);
-  ShowHideItem(dialog, kDefaultsItem, HaveDefaultLayerSettings());
+  SetItemTextIfChanged(dialog, kLayerListInstructions, (char*)"");
+  SetItemTextIfChanged(dialog, kLayerListTitle, (char*)"");
+  SetItemTextIfChanged(dialog, kLayerListCount, (char*)"");
+  SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical ? 1 : 0);
+  SetItemValue(dialog, kLayerListDrawOrder, gSettings.layerListAlphabetical ? 0 : 1);
+  ShowHideItem(dialog, kLayerListDefaults, HaveDefaultLayerSettings());
   CreateLayerIndex();
   VLSetRowCount(list, LayerIndexCount);
   i32 row = RememberedLayerListRow();
@@ -417,47 +395,47 @@ i32 LayerListEvent(HWND dialog, const EventRecord* event, i16*) {
 i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
   i32 row = SelectedRow();
   switch (item) {
-    case kOKItem: return 1;
-    case kCancelItem: return 1;
-    case kKeyItem: ShowAlert(kKeyDialog, nullptr); break;
-    case kNewItem: NewRow(); break;
-    case kDeleteItem:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kDeleteItem)) DeleteRow(dialog, row);
+    case kLayerListOK: return 1;
+    case kLayerListCancel: return 1;
+    case kLayerListKey: ShowAlert(kLayerListKeyDialog, nullptr); break;
+    case kLayerListNew: NewRow(); break;
+    case kLayerListDelete:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListDelete)) DeleteRow(dialog, row);
       break;
-    case kScaleRangesItem:
+    case kLayerListScaleRanges:
       if (row >= 0) EditScaleRanges(row);
       break;
-    case kMoveItem:
+    case kLayerListMove:
       if (row >= 0) PopMoveMenu(dialog);
       break;
-    case kListItem:
+    case kLayerListList:
       if (row >= 0) ClickInRow(dialog, row);
       break;
-    case kRenameItem:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kRenameItem)) RenameRow(row);
+    case kLayerListRename:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListRename)) RenameRow(row);
       break;
-    case kMetadataItem:
+    case kLayerListMetadata:
       if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(LayerAt(LayerIndexAt(row)->index)->layerID);
       break;
-    case kSetItem:
-      if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kGraphicsItem));
+    case kLayerListSetGraphics:
+      if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kLayerListGraphics));
       break;
-    case kAlphabeticalItem:
-    case kDrawOrderItem:
-      EditSettings().layerListAlphabetical = item == kAlphabeticalItem ? 1 : 0;
-      SetItemValue(dialog, kAlphabeticalItem, gSettings.layerListAlphabetical);
-      SetItemValue(dialog, kDrawOrderItem, !gSettings.layerListAlphabetical);
+    case kLayerListAlphabetical:
+    case kLayerListDrawOrder:
+      EditSettings().layerListAlphabetical = item == kLayerListAlphabetical ? 1 : 0;
+      SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical);
+      SetItemValue(dialog, kLayerListDrawOrder, !gSettings.layerListAlphabetical);
       if (row >= 0) RememberLayerListRow(row);
       RebuildRows(1);
       break;
-    case kDefaultsItem:
+    case kLayerListDefaults:
       ApplyDefaultLayerSettings();
       LayerGraphicsChanged = 1;
       VLUpdate(gList);
-      InvalidateRect(GetItemWindow(dialog, kGraphicsItem), nullptr, TRUE);
+      InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
       break;
     default:
-      if (item >= kAllNamesItem && item <= kAllIndividualItem) SetColumnForAll(item);
+      if (item >= kLayerListAllNames && item <= kLayerListAllIndividual) SetColumnForAll(item);
       break;
   }
   return 0;
@@ -469,10 +447,11 @@ void LayerListUpdate(HWND dialog) {
   if (!gList) return;
   i32 row = SelectedRow();
   bool selected = row >= 0;
-  EnableDialogItem(dialog, kScaleRangesItem, selected);
-  EnableDialogItem(dialog, kMoveItem, selected);
-  EnableDialogItem(dialog, kSetItem, selected);
-  for (i16 item = kAllNamesItem; item <= kAllIndividualItem; ++item) EnableDialogItem(dialog, item, LayerCount > 0);
+  EnableDialogItem(dialog, kLayerListScaleRanges, selected);
+  EnableDialogItem(dialog, kLayerListMove, selected);
+  EnableDialogItem(dialog, kLayerListSetGraphics, selected);
+  for (i16 item = kLayerListAllNames; item <= kLayerListAllIndividual; ++item)
+    EnableDialogItem(dialog, item, LayerCount > 0);
   bool rename = false, remove = false;
   char title[64] = "";
   if (selected) {
@@ -487,12 +466,12 @@ void LayerListUpdate(HWND dialog) {
     }
     snprintf(title, sizeof title, "%s", LayerIndexRowName(row));
   }
-  EnableDialogItem(dialog, kRenameItem, rename);
-  EnableDialogItem(dialog, kDeleteItem, remove);
-  ShowHideItem(dialog, kMetadataItem,
+  EnableDialogItem(dialog, kLayerListRename, rename);
+  EnableDialogItem(dialog, kLayerListDelete, remove);
+  ShowHideItem(dialog, kLayerListMetadata,
                selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(LayerAt(LayerIndexAt(row)->index)->layerID));
-  if (SetItemTextIfChanged(dialog, kTitleItem, title))
-    InvalidateRect(GetItemWindow(dialog, kGraphicsItem), nullptr, TRUE);
+  if (SetItemTextIfChanged(dialog, kLayerListTitle, title))
+    InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
   ShowCountText(dialog, row);
   ShowHeaderHelp(dialog);
 }
@@ -518,13 +497,13 @@ i32 LayerListDialog() {
   LayerFilesChanged = 0;
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
-  ListDialog(kLayerListDialog, kListItem, 0, LayerListInit, LayerListRowText, LayerListEvent, DrawLayerListRow,
+  ListDialog(kLayerListDialog, kLayerListList, 0, LayerListInit, LayerListRowText, LayerListEvent, DrawLayerListRow,
              LayerListItemHit, 1, &out);
   gList = nullptr;
   InstallLayerGraphicsTick(nullptr);
   ForgetCheckedObject();
   DisposeLayerIndex();
-  if (out == kOKItem) {
+  if (out == kLayerListOK) {
     CommitLayerList(layerCopy, layerCount);
     DisposeHandle(layerCopy);
     if (groupCopy) DisposeHandle(groupCopy);
@@ -546,5 +525,5 @@ i32 LayerListDialog() {
   GroupList = groupCopy;
   GroupCount = groupCount;
   RebuildLayerIDCache();
-  return out == kCancelItem ? 0 : -1;
+  return out == kLayerListCancel ? 0 : -1;
 }

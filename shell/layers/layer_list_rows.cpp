@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "render/boxes/legend.h"
+#include "resources/resource.h"
 #include "render/column_text.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr i16 kListItem = 10;
 constexpr i16 kMsgThematic = 527;
 
 void SetColour(u32 rgb) { QDRGBForeColor(&rgb); }
@@ -75,7 +75,8 @@ u32 LayerSampleColour(const LayerRecord& layer) {
 }
 
 void DrawGraphicsColumns(HWND dialog, const Rect* row, const LayerRecord& layer) {
-  i16 c26 = LayerListColumn(dialog, 26), c27 = LayerListColumn(dialog, 27), c28 = LayerListColumn(dialog, 28);
+  i16 c26 = LayerListColumn(dialog, kLayerListDefaultColumn), c27 = LayerListColumn(dialog, kLayerListIndividualColumn),
+      c28 = LayerListColumn(dialog, kLayerListGraphicsEnd);
   i32 partner = -1;
   if (IsLayerThematic(layer.layerID, &partner)) {
     QDMoveTo((i16)(c26 + 2), (i16)(row->bottom - 5));
@@ -105,7 +106,7 @@ void DrawGraphicsColumns(HWND dialog, const Rect* row, const LayerRecord& layer)
 i16 LayerListColumn(HWND dialog, i16 item) {
   // Screen rectangles: the answer must not depend on the port being drawn into.
   RECT list, column;
-  HWND listWindow = GetDlgItem(dialog, kListItem), columnWindow = GetDlgItem(dialog, item);
+  HWND listWindow = GetDlgItem(dialog, kLayerListList), columnWindow = GetDlgItem(dialog, item);
   if (!listWindow || !columnWindow || !GetWindowRect(listWindow, &list) || !GetWindowRect(columnWindow, &column))
     return 0;
   return (i16)(column.left - list.left);
@@ -116,8 +117,10 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const LayerIndexEntry e = *LayerIndexAt(rowNumber);
   QDTextFont(3);
   QDTextSize(9);
-  i16 c18 = LayerListColumn(dialog, 18), c20 = LayerListColumn(dialog, 20), c21 = LayerListColumn(dialog, 21);
-  static const i16 kShowColumns[5] = {21, 22, 23, 24, 25};
+  i16 c18 = LayerListColumn(dialog, kLayerListLockColumn), c20 = LayerListColumn(dialog, kLayerListNameColumn),
+      c21 = LayerListColumn(dialog, kLayerListNamesColumn);
+  static const i16 kShowColumns[5] = {kLayerListNamesColumn, kLayerListShowColumn, kLayerListRangeColumn,
+                                      kLayerListHideColumn, kLayerListHideEnd};
   char name[64];
   if (e.isGroup) {
     const GroupRecord* g = GroupAt(e.index);
@@ -125,7 +128,7 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
     DrawListTriangle((i16)(c18 + 2), row, expanded);
     snprintf(name, sizeof name, "%s", g->name);
     QDTextFace(1);
-    FitTextToColumn(dialog, 20, 21, name);
+    FitTextToColumn(dialog, kLayerListNameColumn, kLayerListNamesColumn, name);
     QDMoveTo((i16)(c20 + 2), (i16)(row->bottom - 5));
     QDDrawString(name);
     QDTextFace(0);
@@ -135,7 +138,7 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
         i16 l = LayerListColumn(dialog, kShowColumns[k]), r = LayerListColumn(dialog, kShowColumns[k + 1]);
         DrawListTriangle((i16)((l + r) / 2 - 4), &small, 1);
       }
-      for (i16 k = 26; k < 28; ++k) {
+      for (i16 k = kLayerListDefaultColumn; k < kLayerListGraphicsEnd; ++k) {
         i16 l = LayerListColumn(dialog, k), r = LayerListColumn(dialog, (i16)(k + 1));
         DrawListTriangle((i16)((l + r) / 2 - 4), &small, 1);
       }
@@ -143,13 +146,14 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
   } else {
     const LayerRecord layer = *LayerAt(e.index);
     DrawPadlock((i16)(c18 + 2), row, layer.lockState);
-    i16 nameLeft = e.inGroup ? LayerListColumn(dialog, 38) : c20;
+    i16 nameLeft = e.inGroup ? LayerListColumn(dialog, kLayerListGroupedNameColumn) : c20;
     if ((GetKeyState(VK_SHIFT) < 0) && (GetKeyState(VK_CONTROL) < 0))
       snprintf(name, sizeof name, "(%ld) %s", (long)layer.layerID, layer.name);
     else
       snprintf(name, sizeof name, "%s", layer.name);
     if (layer.temporary) QDTextFace(2);
-    FitTextToColumn(dialog, e.inGroup ? 38 : 20, 21, name);
+    FitTextToColumn(dialog, e.inGroup ? kLayerListGroupedNameColumn : kLayerListNameColumn, kLayerListNamesColumn,
+                    name);
     QDMoveTo((i16)(nameLeft + 2), (i16)(row->bottom - 5));
     QDDrawString(name);
     QDTextFace(0);
@@ -159,7 +163,8 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
     DrawGraphicsColumns(dialog, row, layer);
   }
   // Column lines, and the line under the row: dotted inside a group.
-  for (i16 item : {(i16)20, (i16)21, (i16)22, (i16)23, (i16)24, (i16)25, (i16)27, (i16)28}) {
+  for (i16 item : {kLayerListNameColumn, kLayerListNamesColumn, kLayerListShowColumn, kLayerListRangeColumn,
+                   kLayerListHideColumn, kLayerListHideEnd, kLayerListIndividualColumn, kLayerListGraphicsEnd}) {
     i16 x = LayerListColumn(dialog, item);
     QDMoveTo(x, row->top);
     QDLineTo(x, (i16)(row->bottom - 1));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "store/tables/layer_lists.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -14,13 +15,6 @@
 
 namespace {
 
-constexpr i16 kRenameDialog = 803;
-constexpr i16 kNewDialog = 805;
-constexpr i16 kOKItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kNameItem = 4;
-constexpr i16 kLayerRadio = 5;
-constexpr i16 kGroupRadio = 6;
 constexpr i16 kMsgNameInUse = 6;
 
 struct NameState {
@@ -33,23 +27,23 @@ struct NameState {
 // At most 31 characters, leading and trailing blanks removed.
 void ReadName(HWND dialog, char* name) {
   char typed[256] = "";
-  GetWindowTextA(GetItemWindow(dialog, kNameItem), typed, sizeof typed);
+  GetWindowTextA(GetItemWindow(dialog, kLayerNameEdit), typed, sizeof typed);
   CopyNCharsTrimmed(name, typed, 31);
 }
 
 void EnableOKByName(HWND dialog) {
   char name[32];
   ReadName(dialog, name);
-  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+  EnableDialogItem(dialog, kLayerNameOK, name[0] != 0);
 }
 
 i16 NameInit(HWND dialog, void* data) {
   NameState* state = static_cast<NameState*>(data);
-  SetDialogItemCString(dialog, kNameItem, state->name);
-  SelIText(dialog, kNameItem, 0, 32767);
-  if (GetItemWindow(dialog, kLayerRadio)) {
-    SetItemValue(dialog, kLayerRadio, 1);
-    SetItemValue(dialog, kGroupRadio, 0);
+  SetDialogItemCString(dialog, kLayerNameEdit, state->name);
+  SelIText(dialog, kLayerNameEdit, 0, 32767);
+  if (GetItemWindow(dialog, kNewLayerCreateLayer)) {
+    SetItemValue(dialog, kNewLayerCreateLayer, 1);
+    SetItemValue(dialog, kNewLayerCreateGroup, 0);
   }
   EnableOKByName(dialog);
   return 0;
@@ -59,16 +53,16 @@ i16 NameHit(HWND dialog, i32 itemWord, i32, void* data) {
   NameState* state = static_cast<NameState*>(data);
   i16 item = (i16)LOWORD(itemWord);
   bool click = HIWORD(itemWord) == 0 || HIWORD(itemWord) == BN_CLICKED;
-  if (click && item == kCancelItem) return kCancelItem;
-  if (click && item == kOKItem) {
+  if (click && item == kLayerNameCancel) return kLayerNameCancel;
+  if (click && item == kLayerNameOK) {
     ReadName(dialog, state->name);
     if (!state->name[0]) return 0;
-    if (GetItemWindow(dialog, kGroupRadio)) state->isGroup = GetItemValue(dialog, kGroupRadio) != 0;
+    if (GetItemWindow(dialog, kNewLayerCreateGroup)) state->isGroup = GetItemValue(dialog, kNewLayerCreateGroup) != 0;
     if (CheckLayerOrGroupName(state->name, state->renamingLayer, state->renamingGroup) != 0) {
-      SelIText(dialog, kNameItem, 0, 32767);
+      SelIText(dialog, kLayerNameEdit, 0, 32767);
       return 0;
     }
-    return kOKItem;
+    return kLayerNameOK;
   }
   EnableOKByName(dialog);
   return 0;
@@ -94,7 +88,7 @@ i32 CheckLayerOrGroupName(char* name, i32 renamingLayer, i32 renamingGroup) {
 
 i32 NewLayerOrGroupDialog(i32* madeGroup, char* name) {
   NameState state = {0, -1, -1, ""};
-  if (RunModalDialog(kNewDialog, GetActiveWindow(), &state, NameInit, NameHit) != kOKItem) return 0;
+  if (RunModalDialog(kNewLayerDialog, GetActiveWindow(), &state, NameInit, NameHit) != kLayerNameOK) return 0;
   if (state.isGroup) {
     if (AddGroup(state.name) != 0) return 0;
     SortGroups();
@@ -109,7 +103,7 @@ i32 NewLayerOrGroupDialog(i32* madeGroup, char* name) {
 i32 RenameLayerOrGroupDialog(i32 isGroup, i32 index, char* name) {
   NameState state = {isGroup, isGroup ? -1 : index, isGroup ? index : -1, ""};
   snprintf(state.name, sizeof state.name, "%s", name);
-  if (RunModalDialog(kRenameDialog, GetActiveWindow(), &state, NameInit, NameHit) != kOKItem) return 0;
+  if (RunModalDialog(kRenameLayerDialog, GetActiveWindow(), &state, NameInit, NameHit) != kLayerNameOK) return 0;
   snprintf(name, 32, "%s", state.name);
   return 1;
 }

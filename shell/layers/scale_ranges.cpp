@@ -9,6 +9,7 @@
 #include "render/boxes/box_frame.h"
 #include "render/scale_text.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -26,48 +27,26 @@ LayerRecord ScaleRangesLayer;
 
 namespace {
 
-constexpr i16 kScaleRangesDialog = 900;
-constexpr i16 kScaleKeyDialog = 902;
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kKeyItem = 5,
-  kNameItem = 6,
-  kCurrentScaleText = 8,
-  kCurrentArrow = 14,
-  kPanelItem = 15,
-  kCurrentLine = 16,
-  kShowBar = 17,
-  kHideBar = 20,
-  kNamesBar = 23,
-  kDotsBar = 26,
-  kTopTick = 29,
-  kBottomTick = 30,
-  kAxisLine = 49,
-  kInstructionItem = 50
-};
-constexpr i16 kBars[4] = {kShowBar, kHideBar, kNamesBar, kDotsBar};
+constexpr i16 kBars[4] = {kScaleRangesShowBar, kScaleRangesHideBar, kScaleRangesNamesBar, kScaleRangesDotsBar};
 constexpr i16 kMsgLabels = 300;        // 25300-25303
 constexpr i16 kMsgInstructions = 195;  // 25195-25198
 constexpr i16 kMsgCurrentScale = 206;
 constexpr i16 kMsgRangeNote = 606, kMsgNamesNote = 607, kMsgDotsNote = 608;
-constexpr i16 kPointerBitmap = 910, kFocusPointerBitmap = 911, kArrowBitmap = 912, kLineBitmap = 913;
-constexpr i16 kFirstBarBitmap = 914;  // items 17-28 take 914-925
 constexpr i32 kOutlineOverhang = 15, kOutlineStroke = 3;
 constexpr char kBarClass[] = "DrawLIGraphics";
 constexpr char kHollowClass[] = "DrawLIGraphicsB";
 
 LayerRecord gOpening;
 i32 gSeveral = 0;
-i16 gCurrentBar = kNamesBar;
+i16 gCurrentBar = kScaleRangesNamesBar;
 i32 gBarFocused = 0;
 
 i32* BarValue(i16 bar) {
   switch (bar) {
-    case kShowBar: return &ScaleRangesLayer.highScale;
-    case kHideBar: return &ScaleRangesLayer.lowScale;
-    case kNamesBar: return &ScaleRangesLayer.nameScale;
-    case kDotsBar: return &ScaleRangesLayer.dotScale;
+    case kScaleRangesShowBar: return &ScaleRangesLayer.highScale;
+    case kScaleRangesHideBar: return &ScaleRangesLayer.lowScale;
+    case kScaleRangesNamesBar: return &ScaleRangesLayer.nameScale;
+    case kScaleRangesDotsBar: return &ScaleRangesLayer.dotScale;
     default: return nullptr;
   }
 }
@@ -96,7 +75,8 @@ RECT ItemRectInDialog(HWND dialog, i16 item) {
 }
 
 i32 AxisY(HWND dialog, double position) {
-  i32 y29 = ItemRectInDialog(dialog, kTopTick).top, y30 = ItemRectInDialog(dialog, kBottomTick).top;
+  i32 y29 = ItemRectInDialog(dialog, kScaleRangesTopTick).top,
+      y30 = ItemRectInDialog(dialog, kScaleRangesBottomTick).top;
   return (i32)(y30 - position / kRangeAxisSteps * (y30 - y29));
 }
 
@@ -115,18 +95,19 @@ void PlaceAt(HWND dialog, i16 item, i32 scale, i32 offset) {
 void PlaceRangeBar(HWND dialog, i16 bar) {
   i32 scale = *BarValue(bar);
   PlaceAt(dialog, bar, scale, 0);
-  i32 markerOffset = bar == kHideBar ? -10 : bar == kDotsBar ? -14 : 0;
+  i32 markerOffset = bar == kScaleRangesHideBar ? -10 : bar == kScaleRangesDotsBar ? -14 : 0;
   PlaceAt(dialog, (i16)(bar + 1), scale, markerOffset);
   PlaceAt(dialog, (i16)(bar + 2), scale, markerOffset);
-  InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
+  InvalidateRect(GetDlgItem(dialog, kScaleRangesPanel), nullptr, TRUE);
 }
 
 // The bitmap of a control other than the panel: 912 the current-scale
 // arrow, 913 its line, 914-925 items 17-28; 0 for none.
 i16 RangeBitmapOfItem(i16 item) {
-  if (item == kCurrentArrow) return kArrowBitmap;
-  if (item == kCurrentLine) return kLineBitmap;
-  if (item >= kShowBar && item <= kDotsBar + 2) return (i16)(kFirstBarBitmap + (item - kShowBar));
+  if (item == kScaleRangesCurrentArrow) return kScaleRangesArrowBitmap;
+  if (item == kScaleRangesCurrentLine) return kScaleRangesLineBitmap;
+  if (item >= kScaleRangesShowBar && item <= kScaleRangesDotsBarRight)
+    return (i16)(kScaleRangesShowBarBitmap + (item - kScaleRangesShowBar));
   return 0;
 }
 
@@ -147,7 +128,7 @@ i32 DrawAndBitmap(i16 number, i32 h, i32 v, i32 centred) {
 i32 PointerHeight() {
   static i32 height = 0;
   if (!height) {
-    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPointerBitmap));
+    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kScaleRangesPointerBitmap));
     BITMAP info = {};
     if (bitmap && GetObject(bitmap, sizeof info, &info)) height = info.bmHeight;
     if (bitmap) DeleteObject(bitmap);
@@ -192,7 +173,7 @@ void DrawRangesPanel(HWND panel) {
   // The pointers last, so no label's clearing takes part of one away.
   for (i16 bar : kBars) {
     i32 y = gLastLabelY[BarIndex(bar)];
-    i16 pointer = bar == gCurrentBar && gBarFocused ? kFocusPointerBitmap : kPointerBitmap;
+    i16 pointer = bar == gCurrentBar && gBarFocused ? kScaleRangesFocusPointerBitmap : kScaleRangesPointerBitmap;
     if (DrawAndBitmap(pointer, client.left, y - PointerHeight() / 2, 0) != 0) SysBeep(1);
   }
   QDTextFont(0);
@@ -211,7 +192,7 @@ void PaintControl(HWND control) {
   DrawRangeControl(control);
   QDEndUpdate(old, &ps);
   i16 item = (i16)GetDlgCtrlID(control);
-  if (BarOfItem(item) == item) InvalidateRect(GetDlgItem(GetParent(control), kCurrentLine), nullptr, FALSE);
+  if (BarOfItem(item) == item) InvalidateRect(GetDlgItem(GetParent(control), kScaleRangesCurrentLine), nullptr, FALSE);
 }
 
 void FocusBar(HWND dialog, i16 bar, i32 focused) {
@@ -219,8 +200,8 @@ void FocusBar(HWND dialog, i16 bar, i32 focused) {
   if (focused) gCurrentBar = bar;
   char text[256] = "";
   if (focused) GetMessageString((i16)(kMsgInstructions + BarIndex(bar)), text);
-  SetDialogItemCString(dialog, kInstructionItem, text);
-  InvalidateRect(GetDlgItem(dialog, kPanelItem), nullptr, TRUE);
+  SetDialogItemCString(dialog, kScaleRangesInstruction, text);
+  InvalidateRect(GetDlgItem(dialog, kScaleRangesPanel), nullptr, TRUE);
 }
 
 void DragRangeBar(HWND dialog, i16 bar, i32 startY);
@@ -254,7 +235,7 @@ LRESULT CALLBACK RangeGraphicsProc(HWND control, UINT message, WPARAM wParam, LP
         SysBeep(1);
         return 0;
       }
-      if (item == kPanelItem) {
+      if (item == kScaleRangesPanel) {
         POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
         MapWindowPoints(control, dialog, &pt, 1);
         i16 picked = 0;
@@ -286,7 +267,8 @@ namespace {
 // dialog's coordinates) between the axis ends, shown as an XOR outline
 // while the panel follows; the bar itself moves on release.
 void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
-  i32 y29 = ItemRectInDialog(dialog, kTopTick).top, y30 = ItemRectInDialog(dialog, kBottomTick).top;
+  i32 y29 = ItemRectInDialog(dialog, kScaleRangesTopTick).top,
+      y30 = ItemRectInDialog(dialog, kScaleRangesBottomTick).top;
   i32 shownY = AxisY(dialog, RangeScaleToPosition(*BarValue(bar)));
   i32 grab = startY - shownY;
   SetCapture(GetDlgItem(dialog, bar));
@@ -304,7 +286,7 @@ void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
     if (y != shownY) {
       DrawRangeDragOutline(dialog, bar, shownY);
       *BarValue(bar) = RangePositionToScale(RangeAxisPosition(y, y29, y30));
-      HWND panel = GetDlgItem(dialog, kPanelItem);
+      HWND panel = GetDlgItem(dialog, kScaleRangesPanel);
       InvalidateRect(panel, nullptr, FALSE);
       UpdateWindow(panel);
       QDSetPort(dialog);
@@ -320,18 +302,18 @@ void DragRangeBar(HWND dialog, i16 bar, i32 startY) {
 }
 
 i16 SRInit(HWND dialog, void*) {
-  SetDialogItemCString(dialog, kNameItem, ScaleRangesLayer.name);
+  SetDialogItemCString(dialog, kScaleRangesName, ScaleRangesLayer.name);
   char scale[64], text[300];
   FormatScaleText(scale, gSettings.ScaleDisplayMode, GetMapScale());
   snprintf(text, sizeof text, "%s%s", GetMessageString(kMsgCurrentScale, nullptr), scale);
-  SetDialogItemCString(dialog, kCurrentScaleText, text);
-  PlaceAt(dialog, kCurrentScaleText, GetMapScale(), -15);
-  PlaceAt(dialog, kCurrentArrow, GetMapScale(), -8);
-  PlaceAt(dialog, kCurrentLine, GetMapScale(), 0);
+  SetDialogItemCString(dialog, kScaleRangesCurrentScale, text);
+  PlaceAt(dialog, kScaleRangesCurrentScale, GetMapScale(), -15);
+  PlaceAt(dialog, kScaleRangesCurrentArrow, GetMapScale(), -8);
+  PlaceAt(dialog, kScaleRangesCurrentLine, GetMapScale(), 0);
   for (i16 bar : kBars) PlaceRangeBar(dialog, bar);
-  gCurrentBar = kNamesBar;
-  SetDialogItemCString(dialog, kInstructionItem, "");
-  SetFocus(GetDlgItem(dialog, kNamesBar));
+  gCurrentBar = kScaleRangesNamesBar;
+  SetDialogItemCString(dialog, kScaleRangesInstruction, "");
+  SetFocus(GetDlgItem(dialog, kScaleRangesNamesBar));
   return 0;
 }
 
@@ -343,12 +325,12 @@ void Note(i16 message) {
 i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
   if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
-  if (item == kCancelItem) return kCancelItem;
-  if (item == kKeyItem) {
-    ShowAlert(kScaleKeyDialog, nullptr);
+  if (item == kScaleRangesCancel) return kScaleRangesCancel;
+  if (item == kScaleRangesKey) {
+    ShowAlert(kScaleRangesKeyDialog, nullptr);
     return 0;
   }
-  if (item != kOKItem) return 0;
+  if (item != kScaleRangesOK) return 0;
   if (!gSeveral) {
     i32 mode = ScaleRangesLayer.showMode;
     if ((ScaleRangesLayer.lowScale != gOpening.lowScale || ScaleRangesLayer.highScale != gOpening.highScale) &&
@@ -358,14 +340,14 @@ i16 SRClick(HWND dialog, i32 itemWord, i32, void*) {
     if (ScaleRangesLayer.dotScale != gOpening.dotScale && mode == 0) Note(kMsgDotsNote);
   }
   (void)dialog;
-  return kOKItem;
+  return kScaleRangesOK;
 }
 
 }  // namespace
 
 i32 DrawRangeControl(HWND control) {
   i16 item = (i16)GetDlgCtrlID(control);
-  if (item == kPanelItem) {
+  if (item == kScaleRangesPanel) {
     DrawRangesPanel(control);
     return 0;
   }
@@ -380,7 +362,7 @@ i32 DrawRangeControl(HWND control) {
 }
 
 void DrawRangeDragOutline(HWND dialog, i16 bar, i32 y) {
-  RECT axis = ItemRectInDialog(dialog, kAxisLine), shape = ItemRectInDialog(dialog, bar);
+  RECT axis = ItemRectInDialog(dialog, kScaleRangesAxis), shape = ItemRectInDialog(dialog, bar);
   i32 left = (axis.left < shape.left ? axis.left : shape.left) - kOutlineOverhang;
   i32 right = (axis.right > shape.right ? axis.right : shape.right) + kOutlineOverhang;
   PenState saved;

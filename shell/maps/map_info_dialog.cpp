@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/column_text.h"
+#include "resources/resource.h"
 #include "shell/maps/map_list_dialog.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-constexpr i16 kMapInfoDialog = 700;
-constexpr i16 kMapInfoViewOnly = 701;
-constexpr i16 kRenameMapDialog = 602;
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kRenameNameItem = 4,
-  kLayerListItem = 5,
-  kInUseItem = 6,
-  kCodeItem = 7,
-  kNameItem = 8,
-  kFolderItem = 12
-};
 constexpr i16 kMsgNameTaken = 1;
 
 MapRecord gInfo;  // the row's copy the dialog edits
@@ -68,15 +56,15 @@ bool IsPartnerCode(const char* code) {
 }
 
 void MIInit(HWND dialog, VListRec*) {
-  SetDialogItemCString(dialog, kNameItem, gInfo.name);
+  SetDialogItemCString(dialog, kMapInfoName, gInfo.name);
   char folder[600] = "";
   GetFolderName(gInfo.volume, gInfo.folder, 1, folder);
-  SetDialogItemCString(dialog, kFolderItem, folder);
-  SetItemValue(dialog, kInUseItem, gInfo.inUse ? 1 : 0);
-  EnableDialogItem(dialog, kInUseItem, gInfo.mapID >= 0);
-  SetDialogItemCString(dialog, kCodeItem, gInfo.code);
+  SetDialogItemCString(dialog, kMapInfoFolder, folder);
+  SetItemValue(dialog, kMapInfoInUse, gInfo.inUse ? 1 : 0);
+  EnableDialogItem(dialog, kMapInfoInUse, gInfo.mapID >= 0);
+  SetDialogItemCString(dialog, kMapInfoCode, gInfo.code);
   // The name is changed only where Rename may change it.
-  if (!MapMayBeRenamed(gInfoRow)) EnableWindow(GetItemWindow(dialog, kNameItem), FALSE);
+  if (!MapMayBeRenamed(gInfoRow)) EnableWindow(GetItemWindow(dialog, kMapInfoName), FALSE);
 }
 
 void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
@@ -97,14 +85,14 @@ void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
 }
 
 i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
-  if (item == kInUseItem && gInfo.mapID >= 0) {
-    ToggleItemValue(dialog, kInUseItem);
+  if (item == kMapInfoInUse && gInfo.mapID >= 0) {
+    ToggleItemValue(dialog, kMapInfoInUse);
     return 0;
   }
-  if (item == kCancelItem) return 1;
-  if (item != kOKItem) return 0;
+  if (item == kMapInfoCancel) return 1;
+  if (item != kMapInfoOK) return 0;
   char typed[256] = "", name[42];
-  GetWindowTextA(GetItemWindow(dialog, kNameItem), typed, sizeof typed);
+  GetWindowTextA(GetItemWindow(dialog, kMapInfoName), typed, sizeof typed);
   CopyNCharsTrimmed(name, typed, 41);
   CleanMapName(name);
   if (MapMayBeRenamed(gInfoRow)) {
@@ -116,37 +104,41 @@ i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
     snprintf(gInfo.name, sizeof gInfo.name, "%s", name);
   }
   char code[16] = "";
-  GetWindowTextA(GetItemWindow(dialog, kCodeItem), typed, sizeof typed);
+  GetWindowTextA(GetItemWindow(dialog, kMapInfoCode), typed, sizeof typed);
   CopyNCharsTrimmed(code, typed, 5);
   if (IsPartnerCode(code) == IsPartnerCode(gInfo.code)) snprintf(gInfo.code, sizeof gInfo.code, "%s", code);
-  if (gInfo.mapID >= 0) gInfo.inUse = GetItemValue(dialog, kInUseItem) ? 1 : 0;
+  if (gInfo.mapID >= 0) gInfo.inUse = GetItemValue(dialog, kMapInfoInUse) ? 1 : 0;
   gInfoChanged = 1;
   return 1;
 }
 
-char gRenameText[42];
-i32 gRenameRow = -1;
+struct RenameMapState {
+  char name[42];
+  i32 row;
+};
 
-i16 RenameInit(HWND dialog, void*) {
-  SetDialogItemCString(dialog, kRenameNameItem, gRenameText);
-  SelIText(dialog, kRenameNameItem, 0, 32767);
+i16 RenameInit(HWND dialog, void* data) {
+  const RenameMapState* state = (const RenameMapState*)data;
+  SetDialogItemCString(dialog, kRenameMapName, state->name);
+  SelIText(dialog, kRenameMapName, 0, 32767);
   return 0;
 }
 
-i16 RenameHit(HWND dialog, i32 itemWord, i32, void*) {
+i16 RenameHit(HWND dialog, i32 itemWord, i32, void* data) {
+  RenameMapState* state = (RenameMapState*)data;
   i16 item = (i16)LOWORD(itemWord);
   bool click = HIWORD(itemWord) == 0 || HIWORD(itemWord) == BN_CLICKED;
   char typed[256] = "", name[42];
-  GetWindowTextA(GetItemWindow(dialog, kRenameNameItem), typed, sizeof typed);
+  GetWindowTextA(GetItemWindow(dialog, kRenameMapName), typed, sizeof typed);
   CopyNCharsTrimmed(name, typed, 41);
-  if (click && item == kCancelItem) return kCancelItem;
-  if (click && item == kOKItem && name[0]) {
+  if (click && item == kRenameMapCancel) return kRenameMapCancel;
+  if (click && item == kRenameMapOK && name[0]) {
     CleanMapName(name);
-    if (NameTakenByOther(name, gRenameRow)) return 0;
-    snprintf(gRenameText, sizeof gRenameText, "%s", name);
-    return kOKItem;
+    if (NameTakenByOther(name, state->row)) return 0;
+    snprintf(state->name, sizeof state->name, "%s", name);
+    return kRenameMapOK;
   }
-  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+  EnableDialogItem(dialog, kRenameMapOK, name[0] != 0);
   return 0;
 }
 
@@ -161,10 +153,10 @@ i32 MapInfoDialog(i32 row) {
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialog(templateNumber, kLayerListItem, gInfo.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow, MIClick, 1,
+  ListDialog(templateNumber, kMapInfoList, gInfo.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow, MIClick, 1,
              &out);
   RestoreListDialogState(&saved);
-  if (out != kOKItem || !gInfoChanged) return 0;
+  if (out != kMapInfoOK || !gInfoChanged) return 0;
   MapRecord* map = MapAt(row);
   snprintf(map->name, sizeof map->name, "%s", gInfo.name);
   snprintf(map->code, sizeof map->code, "%s", gInfo.code);
@@ -174,9 +166,10 @@ i32 MapInfoDialog(i32 row) {
 
 i32 RenameMapDialog(i32 row) {
   if (row < 0 || row >= MapCount) return 0;
-  snprintf(gRenameText, sizeof gRenameText, "%s", MapAt(row)->name);
-  gRenameRow = row;
-  if (RunModalDialog(kRenameMapDialog, GetActiveWindow(), nullptr, RenameInit, RenameHit) != kOKItem) return 0;
-  snprintf(MapAt(row)->name, sizeof MapAt(row)->name, "%s", gRenameText);
+  RenameMapState state = {};
+  snprintf(state.name, sizeof state.name, "%s", MapAt(row)->name);
+  state.row = row;
+  if (RunModalDialog(kRenameMapDialog, GetActiveWindow(), &state, RenameInit, RenameHit) != kRenameMapOK) return 0;
+  snprintf(MapAt(row)->name, sizeof MapAt(row)->name, "%s", state.name);
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "render/column_text.h"
 #include "render/set_view.h"
 #include "render/undo_reset.h"
+#include "resources/resource.h"
 #include "shell/painting/map_painting.h"
 #include "store/cdmaps/drive_scan.h"
 #include "store/tables/current_user.h"
@@ -35,23 +36,6 @@
 
 namespace {
 
-constexpr i16 kMapListDialog = 600;
-constexpr i16 kRenameMapAlert = 601;
-constexpr i16 kRemoveMapAlert = 6100;
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kFindNewItem = 5,
-  kInfoItem = 6,
-  kRenameItem = 7,
-  kGoToItem = 8,
-  kListItem = 9,
-  kRemoveItem = 14,
-  kByNameItem = 15,
-  kByPathItem = 16,
-  kFindTextItem = 17,
-  kFindNextItem = 18
-};
 constexpr i16 kMsgInUse = 2;
 constexpr i16 kMsgNotInUse = 3;
 constexpr i16 kMsgNotFound = 4;
@@ -158,7 +142,7 @@ void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextFont(3);
   QDTextSize(9);
   RECT list = {};
-  GetWindowRect(GetDlgItem(dialog, kListItem), &list);
+  GetWindowRect(GetDlgItem(dialog, kMapListList), &list);
   auto column = [&](i16 item) {
     RECT r = {};
     GetWindowRect(GetDlgItem(dialog, item), &r);
@@ -192,8 +176,8 @@ void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
 
 void MLInit(HWND dialog, VListRec* list) {
   gList = list;
-  SetItemValue(dialog, kByNameItem, gSettings.SortMapListByName ? 1 : 0);
-  SetItemValue(dialog, kByPathItem, gSettings.SortMapListByName ? 0 : 1);
+  SetItemValue(dialog, kMapListSortByName, gSettings.SortMapListByName ? 1 : 0);
+  SetItemValue(dialog, kMapListSortByPath, gSettings.SortMapListByName ? 0 : 1);
 }
 
 void MLUpdateItems(HWND dialog) {
@@ -205,8 +189,8 @@ void MLUpdateItems(HWND dialog) {
     gMaps.countedMapID = map->mapID;
     gMaps.countedObjects = objects;
   }
-  EnableDialogItem(dialog, kGoToItem, map && map->mapID != 0 && gMaps.countedObjects >= 1);
-  EnableDialogItem(dialog, kRenameItem, MapMayBeRenamed(row));
+  EnableDialogItem(dialog, kMapListGoToMap, map && map->mapID != 0 && gMaps.countedObjects >= 1);
+  EnableDialogItem(dialog, kMapListRename, MapMayBeRenamed(row));
   bool remove = false;
   if (map && map->mapID >= 0) {
     if (map->mapID != gMaps.testedMapID) {
@@ -218,16 +202,16 @@ void MLUpdateItems(HWND dialog) {
     bool runningPartner = map->mapID != 0 && IsPartnerMap(row) && FriendIsRunningByPSIG(code);
     remove = !runningPartner && !(map->mapID != 0 && IsMapThematic(row, nullptr)) && !gMaps.testedInProgram;
   }
-  EnableDialogItem(dialog, kRemoveItem, remove);
-  EnableDialogItem(dialog, kInfoItem, map && map->mapID != 0);
+  EnableDialogItem(dialog, kMapListRemove, remove);
+  EnableDialogItem(dialog, kMapListMapInfo, map && map->mapID != 0);
   char find[64];
-  GetItemText(dialog, kFindTextItem, find, 41);
-  EnableDialogItem(dialog, kFindNextItem, find[0] != 0);
+  GetItemText(dialog, kMapListFindText, find, 41);
+  EnableDialogItem(dialog, kMapListFindNext, find[0] != 0);
   HWND focus = GetFocus();
-  if (focus == GetItemWindow(dialog, kFindTextItem) && find[0])
-    SendMessageA(dialog, DM_SETDEFID, kFindNextItem, 0);
-  else if (LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)) == kFindNextItem)
-    SendMessageA(dialog, DM_SETDEFID, kOKItem, 0);
+  if (focus == GetItemWindow(dialog, kMapListFindText) && find[0])
+    SendMessageA(dialog, DM_SETDEFID, kMapListFindNext, 0);
+  else if (LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)) == kMapListFindNext)
+    SendMessageA(dialog, DM_SETDEFID, kMapListOK, 0);
 }
 
 i32 MLUpdate(HWND dialog, const EventRecord*, i16*) {
@@ -247,7 +231,7 @@ bool ContainsIgnoringCase(const char* text, const char* part) {
 
 void FindNext(HWND dialog) {
   char find[64];
-  GetItemText(dialog, kFindTextItem, find, 41);
+  GetItemText(dialog, kMapListFindText, find, 41);
   if (!find[0] || MapCount == 0) return;
   i32 start = SelectedRow();
   for (i32 k = 1; k <= MapCount; ++k) {
@@ -278,13 +262,13 @@ void RemoveRow(i32 row) {
 
 i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
   i32 row = SelectedRow();
-  if (item == kListItem && doubleClick && row >= 0 && MapAt(row)->mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
-    item = kInfoItem;
+  if (item == kMapListList && doubleClick && row >= 0 && MapAt(row)->mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
+    item = kMapListMapInfo;
   gMaps.selectMapID = 0;
   switch (item) {
-    case kOKItem:
-    case kCancelItem: return 1;
-    case kFindNewItem: {
+    case kMapListOK:
+    case kMapListCancel: return 1;
+    case kMapListFindNewMap: {
       gMaps.changed = 1;
       ShowWindow(dialog, SW_HIDE);
       i32 index = -1;
@@ -295,47 +279,47 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
       ShowWindow(dialog, SW_SHOW);
       break;
     }
-    case kInfoItem:
+    case kMapListMapInfo:
       if (row >= 0 && MapAt(row)->mapID != 0) {
         gMaps.changed = 1;
         if (MapInfoDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
         if (gList) VLUpdate(gList);
       }
       break;
-    case kRenameItem:
+    case kMapListRename:
       if (row >= 0 && MapMayBeRenamed(row) && ConfirmAction(kRenameMapAlert, MapAt(row)->name)) {
         gMaps.changed = 1;
         if (RenameMapDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
       }
       break;
-    case kGoToItem:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kGoToItem)) {
+    case kMapListGoToMap:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kMapListGoToMap)) {
         gMaps.goToMapID = MapAt(row)->mapID;
         return 1;
       }
       break;
-    case kListItem:
+    case kMapListList:
       if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && MapAt(row)->mapID > 0) {
         MapAt(row)->inUse = MapAt(row)->inUse ? 0 : 1;
         VLUpdate(gList);
       }
       break;
-    case kRemoveItem:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kRemoveItem)) RemoveRow(row);
+    case kMapListRemove:
+      if (row >= 0 && IsDialogItemEnabled(dialog, kMapListRemove)) RemoveRow(row);
       break;
-    case kByNameItem:
-    case kByPathItem: {
-      i32 byName = item == kByNameItem;
+    case kMapListSortByName:
+    case kMapListSortByPath: {
+      i32 byName = item == kMapListSortByName;
       if (gSettings.SortMapListByName != byName) {
         EditSettings().SortMapListByName = byName;
         i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
-        SetItemValue(dialog, kByNameItem, byName);
-        SetItemValue(dialog, kByPathItem, !byName);
+        SetItemValue(dialog, kMapListSortByName, byName);
+        SetItemValue(dialog, kMapListSortByPath, !byName);
         SelectMapID(keep);
       }
       break;
     }
-    case kFindNextItem: FindNext(dialog); break;
+    case kMapListFindNext: FindNext(dialog); break;
     default: break;
   }
   if (gMaps.selectMapID) SelectMapID(gMaps.selectMapID);
@@ -449,9 +433,9 @@ i32 MapListDialog() {
   SortRows();
   gMaps.countedMapID = gMaps.testedMapID = -1;
   i16 out = -1;
-  ListDialog(kMapListDialog, kListItem, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1, &out);
+  ListDialog(kMapListDialog, kMapListList, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1, &out);
   gList = nullptr;
-  bool commit = out == kOKItem || out == kGoToItem;
+  bool commit = out == kMapListOK || out == kMapListGoToMap;
   if (commit && gMaps.removed) PruneXtraMapsFile();
   RemovePlaceholders();
   SortMapList();
@@ -471,7 +455,7 @@ i32 MapListDialog() {
     RebuildMapIDCache();
   }
   gMaps.saved = nullptr;
-  if (out == kGoToItem) {
+  if (out == kMapListGoToMap) {
     i32 index = IndexInList(gMaps.goToMapID);
     if (index >= 0) {
       SetViewWRect(GetMapWRectByID(gMaps.goToMapID), 1, 1, 0);

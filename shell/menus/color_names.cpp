@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "shell/shell_state.h"
 #include "store/tables/current_user.h"
 #include "toolbox/drawing/port_pens.h"
@@ -69,7 +70,7 @@ void GetColorItemName(i32 controlId, i32 command, char* out, i32 outSize) {
     GetIndString(out, 15000, command == 0 ? 2 : 1);
     return;
   }
-  i32 k = command - 1001;
+  i32 k = command - kCmdColorFirst;
   if (k >= 0 && k < 16 && ColorNames[k][0]) {
     std::snprintf(out, (size_t)outSize, "%s", ColorNames[k]);
     return;
@@ -89,11 +90,12 @@ void MakeMenuOwnerDrawn(HMENU menu) {
       continue;
     }
     UINT id = GetMenuItemID(menu, i);
-    bool graphics = (id >= 1001 && id <= 1047) || (id >= 2048 && id <= 2303);
+    bool graphics =
+        (id >= kCmdColorFirst && id <= kCmdFillPatternLast) || (id >= kCmdSymbolFirst && id <= kCmdSymbolLast);
     if (!graphics) continue;
     UINT state = GetMenuState(menu, i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
     UINT flags = MF_BYPOSITION | MF_OWNERDRAW | state;
-    if (id >= 2064 && id <= 2303 && (id - 2048) % 16 == 0) flags |= MF_MENUBARBREAK;
+    if (id > kCmdSymbolFirst && id <= kCmdSymbolLast && (id - kCmdSymbolFirst) % 16 == 0) flags |= MF_MENUBARBREAK;
     ModifyMenuA(menu, i, flags, id, (LPCSTR)(uintptr_t)id);
   }
 }

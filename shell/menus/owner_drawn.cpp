@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/text_metrics.h"
+#include "resources/resource.h"
 #include "shell/controls/fill_patterns.h"
 #include "shell/main_window.h"
 #include "shell/menus/color_names.h"
@@ -40,7 +41,7 @@ void DrawCheckMark(HDC dc, const RECT& item) { TextOutA(dc, item.left + 2, item.
 
 COLORREF ItemColor(i32 controlId, i32 command) {
   if (controlId == 102) return kTwoColorTable[command == 0 ? 0 : 1];
-  i32 k = command - 1000;
+  i32 k = command - kCmdColorFirst + 1;
   return (k >= 1 && k <= kColorCount) ? ColorTable[k] : kBlack;
 }
 
@@ -60,7 +61,8 @@ void DrawColorItem(HDC dc, const RECT& item, i32 controlId, i32 command, int cw)
 void DrawThicknessItem(HDC dc, const RECT& item, i32 controlId, i32 command, int cw, COLORREF back) {
   FillSolid(dc, item, back);
   RECT r = {item.left + cw + cw / 2, item.top, item.right - (cw + cw / 2), item.bottom};
-  int height = command == 1022 ? 1 : command == 1023 ? 2 : 2 + 2 * (command - 1023);
+  i32 step = command - kCmdLineThicknessFirst;
+  int height = step == 0 ? 1 : step == 1 ? 2 : 2 * step;
   int middle = (item.top + item.bottom) / 2;
   RECT bar = {r.left, middle - height / 2, r.right, middle - height / 2 + height};
   if (controlId == 25) {
@@ -76,14 +78,14 @@ void DrawLineStyleItem(HDC dc, const RECT& item, i32 command, int cw, bool selec
   RECT r = {item.left + cw + cw / 2, item.top + 2, item.right - (cw + cw / 2), item.bottom - 2};
   COLORREF ink = selected ? gMainWindowFlags.highlightTextColor : kBlack;
   int middle = (r.top + r.bottom) / 2;
-  if (command == 1029) {
+  if (command == kCmdLineStyleNone) {
     // No line: the stroked O says so.
     const char stroked[2] = {(char)0xD8, 0};
     int w = TextWidth(dc, stroked);
     TextOutA(dc, (item.left + item.right - w) / 2, item.top, stroked, 1);
     return;
   }
-  if (command == 1037) {
+  if (command == kCmdLineStyleRailroad) {
     // Railroad: a rail and a cross tie every tenth of the width.
     HPEN pen = CreatePen(PS_SOLID, 1, ink);
     HGDIOBJ old = SelectObject(dc, pen);
@@ -101,13 +103,13 @@ void DrawLineStyleItem(HDC dc, const RECT& item, i32 command, int cw, bool selec
   }
   int style = PS_SOLID, width = 1;
   switch (command) {
-    case 1030: width = 2; break;
-    case 1031: width = 3; break;
-    case 1032: width = 4; break;
-    case 1033: style = PS_DOT; break;
-    case 1034: style = PS_DASHDOTDOT; break;
-    case 1035: style = PS_DASHDOT; break;
-    case 1036: style = PS_DASH; break;
+    case kCmdLineStyleMedium: width = 2; break;
+    case kCmdLineStyleThick: width = 3; break;
+    case kCmdLineStyleHeavy: width = 4; break;
+    case kCmdLineStyleDotted: style = PS_DOT; break;
+    case kCmdLineStyleDashDotDot: style = PS_DASHDOTDOT; break;
+    case kCmdLineStyleDashDot: style = PS_DASHDOT; break;
+    case kCmdLineStyleDashed: style = PS_DASH; break;
     default: break;
   }
   HPEN pen = CreatePen(style, width, ink);
@@ -127,7 +129,7 @@ void DrawFillItem(HDC dc, const RECT& item, i32 command, int cw, bool selected, 
   RECT r = {item.left + cw + cw / 2, item.top + 2, item.right - (cw + cw / 2), item.bottom - 2};
   FrameSolid(dc, r, kBlack);
   InflateRect(&r, -1, -1);
-  FillRectWithPattern(dc, &r, command - 1038);
+  FillRectWithPattern(dc, &r, command - kCmdFillPatternFirst);
 }
 
 void DrawSymbolItem(HDC dc, const RECT& item, i32 command, int cw, bool checked) {
@@ -135,7 +137,7 @@ void DrawSymbolItem(HDC dc, const RECT& item, i32 command, int cw, bool checked)
   HFONT font = CreateFontA(24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH, face);
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  i32 code = command - 2048;
+  i32 code = command - kCmdSymbolFirst;
   char c = code < 32 ? ' ' : (char)code;
   ExtTextOutA(dc, item.left + cw - 8, item.top, ETO_OPAQUE, &item, &c, 1, nullptr);
   if (old) SelectObject(dc, old);
@@ -153,22 +155,22 @@ OwnerDrawnKind OwnerDrawnItemKind(i32 controlId, i32 itemId, i32* command) {
   OwnerDrawnKind kind = kOwnerDrawnNone;
   switch (controlId) {
     case 0:
-      if (c >= 1001 && c <= 1017)
+      if (c >= kCmdColorFirst && c <= kCmdColorOther)
         kind = kOwnerDrawnColor;
-      else if (c >= 1022 && c <= 1027)
+      else if (c >= kCmdLineThicknessFirst && c <= kCmdLineThicknessLast)
         kind = kOwnerDrawnThickness;
-      else if (c >= 1028 && c <= 1037)
+      else if (c >= kCmdLineStyleSolid && c <= kCmdLineStyleRailroad)
         kind = kOwnerDrawnLineStyle;
-      else if (c >= 1038 && c <= 1047)
+      else if (c >= kCmdFillPatternFirst && c <= kCmdFillPatternLast)
         kind = kOwnerDrawnFill;
-      else if (c >= 2048 && c <= 2303)
+      else if (c >= kCmdSymbolFirst && c <= kCmdSymbolLast)
         kind = kOwnerDrawnSymbol;
       break;
-    case 23: kind = kOwnerDrawnColor, c = 1001 + itemId; break;
+    case 23: kind = kOwnerDrawnColor, c = kCmdColorFirst + itemId; break;
     case 102: kind = kOwnerDrawnColor, c = itemId; break;
-    case 25: kind = kOwnerDrawnThickness, c = 1022 + itemId; break;
-    case 27: kind = kOwnerDrawnLineStyle, c = 1028 + itemId; break;
-    case 29: kind = kOwnerDrawnFill, c = 1038 + itemId; break;
+    case 25: kind = kOwnerDrawnThickness, c = kCmdLineThicknessFirst + itemId; break;
+    case 27: kind = kOwnerDrawnLineStyle, c = kCmdLineStyleSolid + itemId; break;
+    case 29: kind = kOwnerDrawnFill, c = kCmdFillPatternFirst + itemId; break;
     default: break;
   }
   if (command) *command = c;
@@ -178,7 +180,7 @@ OwnerDrawnKind OwnerDrawnItemKind(i32 controlId, i32 itemId, i32* command) {
 LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam) {
   MEASUREITEMSTRUCT* m = (MEASUREITEMSTRUCT*)lParam;
   if (!m) return 0;
-  if (m->itemID >= 2048 && m->itemID <= 2303) {
+  if (m->itemID >= kCmdSymbolFirst && m->itemID <= kCmdSymbolLast) {
     m->itemWidth = 25;
     m->itemHeight = 27;
     return 1;
@@ -187,7 +189,7 @@ LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam) {
   const char* sample = "XXXXXXXX";
   if (control == 102)
     sample = "XXX Green";
-  else if (control == 23 || (control == 0 && m->itemID >= 1001 && m->itemID <= 1017))
+  else if (control == 23 || (control == 0 && m->itemID >= kCmdColorFirst && m->itemID <= kCmdColorOther))
     sample = "XXX Light Brown";
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));

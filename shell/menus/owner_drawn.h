@@ -11,11 +11,11 @@
 // The kinds of owner-drawn item.
 enum OwnerDrawnKind : i32 {
   kOwnerDrawnNone,
-  kOwnerDrawnColor,      // 1001-1017, control 23, control 102
-  kOwnerDrawnThickness,  // 1022-1027, control 25
-  kOwnerDrawnLineStyle,  // 1028-1037, control 27
-  kOwnerDrawnFill,       // 1038-1047, control 29
-  kOwnerDrawnSymbol,     // 2048-2303
+  kOwnerDrawnColor,      // kCmdColorFirst to kCmdColorOther, control 23, control 102
+  kOwnerDrawnThickness,  // kCmdLineThicknessFirst to kCmdLineThicknessLast, control 25
+  kOwnerDrawnLineStyle,  // kCmdLineStyleSolid to kCmdLineStyleRailroad, control 27
+  kOwnerDrawnFill,       // kCmdFillPatternFirst to kCmdFillPatternLast, control 29
+  kOwnerDrawnSymbol,     // kCmdSymbolFirst to kCmdSymbolLast
 };
 
 // The kind of an item and the command number it stands for: a menu item

@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "render/name_texts.h"
+#include "resources/resource.h"
 #include "store/records/object_file.h"
 #include "toolbox/dialogs/dialog_runner.h"
-
-namespace {
-
-constexpr i16 kPrefixAlert = 3500;
-
-}  // namespace
 
 void SplitDirectionalPrefix(const char* fullName, char* prefix, char* name) {
   char found[8] = "";

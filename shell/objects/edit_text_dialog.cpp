@@ -23,14 +23,14 @@ EditTextState gEditText;
 i16 EditTextInit(HWND dialog, void*) {
   snprintf(gEditText.accepted, sizeof gEditText.accepted, "%s", gObjectEdit.text);
   gEditText.alerting = false;
-  SetDialogItemCString(dialog, kEditTextItem, gObjectEdit.text);
-  if (gObjectEdit.editable) SelIText(dialog, kEditTextItem, 0, 32767);
+  SetDialogItemCString(dialog, kEditTextText, gObjectEdit.text);
+  if (gObjectEdit.editable) SelIText(dialog, kEditTextText, 0, 32767);
   return 0;
 }
 
 // The item's text when it holds at most 254 characters; false when longer.
 bool ReadShortText(HWND dialog, char* out) {
-  HWND edit = GetDlgItem(dialog, kEditTextItem);
+  HWND edit = GetDlgItem(dialog, kEditTextText);
   i32 length = edit ? GetWindowTextLengthA(edit) : 0;
   if (length > kMaxText) return false;
   GetWindowTextA(edit, out, kObjectEditTextSize);
@@ -40,20 +40,20 @@ bool ReadShortText(HWND dialog, char* out) {
 i16 EditTextHit(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
   if (gEditText.alerting) return 0;
-  if (item == 3) return 3;
+  if (item == kEditTextCancel) return kEditTextCancel;
   char text[kObjectEditTextSize];
   if (!ReadShortText(dialog, text)) {
     // Too long: say so and put the last accepted text back.
     gEditText.alerting = true;
     ShowAlert(kTextTooLongAlert, nullptr);
-    SetDialogItemCString(dialog, kEditTextItem, gEditText.accepted);
+    SetDialogItemCString(dialog, kEditTextText, gEditText.accepted);
     gEditText.alerting = false;
     return 0;
   }
   snprintf(gEditText.accepted, sizeof gEditText.accepted, "%s", text);
-  if (item == kEditTextOKItem) {
+  if (item == kEditTextOK) {
     if (gObjectEdit.editable) snprintf(gObjectEdit.text, sizeof gObjectEdit.text, "%s", text);
-    return kEditTextOKItem;
+    return kEditTextOK;
   }
   return 0;
 }

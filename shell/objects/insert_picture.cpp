@@ -59,7 +59,8 @@ struct PictureInsertion {
 i16 NoInit(HWND, void*) { return 0; }
 i16 EndOnChoice(HWND, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
-  return item == kInsertUseExistingMap || item == kInsertMakeNewMap || item == kInsertCancel ? item : 0;
+  return item == kInsertPictureUseExistingMap || item == kInsertPictureMakeNewMap || item == kInsertPictureCancel ? item
+                                                                                                                  : 0;
 }
 
 // Removes the map folder and every file in it (the new map's only).
@@ -123,9 +124,9 @@ i32 ChooseTarget(PictureInsertion* ins) {
     ins->layerID = LayerAt(layerIndex)->layerID;
     if (gSettings.EditPermission) {
       i16 choice = RunModalDialog(kInsertPictureDialog, MainWindow, nullptr, &NoInit, &EndOnChoice);
-      if (choice == kInsertCancel) return 0;
-      if (choice != kInsertUseExistingMap && choice != kInsertMakeNewMap) return kFailed;
-      ins->newMap = choice == kInsertMakeNewMap;
+      if (choice == kInsertPictureCancel) return 0;
+      if (choice != kInsertPictureUseExistingMap && choice != kInsertPictureMakeNewMap) return kFailed;
+      ins->newMap = choice == kInsertPictureMakeNewMap;
     }
   }
   if (ins->newMap) {

@@ -4,14 +4,8 @@
 // Settings. With no map at all, or when the user asks for one, a new map
 // and layer named after the picture hold it.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kInsertPictureDialog = 5200,  // "Use Existing Map" 1, "Make New Map" 3, "Cancel" 4
-  kInsertUseExistingMap = 1,
-  kInsertMakeNewMap = 3,
-  kInsertCancel = 4
-};
 
 enum : i16 {
   kMsgTooManyPictures = 33,  // message 25033

@@ -29,8 +29,8 @@ i16 LatLongInit(HWND dialog, void*) {
   InitPopups(kLatLongDialog, dialog);
   CenterWindowOnScreen(dialog);
   SetWindowTextA(dialog, gLatLong.title);
-  ShowLatLongFields(dialog, kLatLongBase, kLatLongRadio);
-  PutLatLongValue(dialog, kLatLongBase, gLatLong.point);
+  ShowLatLongFields(dialog, kLatLongLatDecimalDegrees, kLatLongFormatDegrees);
+  PutLatLongValue(dialog, kLatLongLatDecimalDegrees, gLatLong.point);
   return 0;
 }
 
@@ -39,19 +39,19 @@ i16 LatLongHit(HWND dialog, i32 itemWord, i32, void*) {
   WORD code = HIWORD(itemWord);
   // Focus moving between the fields changes nothing.
   if (code == EN_SETFOCUS || code == EN_KILLFOCUS) return 0;
-  if (item == 3) return 3;
-  if (item == 1 && gLatLong.changed) {
+  if (item == kLatLongCancel) return kLatLongCancel;
+  if (item == kLatLongOK && gLatLong.changed) {
     WPoint typed;
-    if (!ReadLatLongValue(dialog, kLatLongBase, &typed)) {
+    if (!ReadLatLongValue(dialog, kLatLongLatDecimalDegrees, &typed)) {
       StopAlert(GetMessageString(kMsgBeyondTheWorld, nullptr));
       SetUseAlertBox(1);
       return 0;
     }
     gLatLong.point = typed;
-    return 1;
+    return kLatLongOK;
   }
-  LatLongGroupClick(dialog, item, kLatLongBase, kLatLongRadio, &gLatLong.point, &gLatLong.changed);
-  return item == 1 ? 1 : 0;
+  LatLongGroupClick(dialog, item, kLatLongLatDecimalDegrees, kLatLongFormatDegrees, &gLatLong.point, &gLatLong.changed);
+  return item == kLatLongOK ? kLatLongOK : 0;
 }
 
 }  // namespace

@@ -2,13 +2,8 @@
 // the same dialog for any caller that asks for one position.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kLatLongDialog = 2500,
-  kLatLongBase = 6,    // latitude row; the longitude row is 16
-  kLatLongRadio = 25,  // "degrees", "degrees/minutes", "degrees/minutes/seconds"
-};
 
 // Runs dialog 2500 with the title over the front window: 1 OK (the point
 // holds the position entered), 3 Cancel, -1 when it fails to run. The

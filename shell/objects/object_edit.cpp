@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/hit_test/edit_permission.h"
+#include "resources/resource.h"
 #include "render/world_screen.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_colour.h"
@@ -86,14 +87,10 @@ i32 ReadStoredFields(const ObjectRef& ref, BufferedFile* f) {
 }  // namespace
 
 i16 ObjectDialogType(u8 type, i32 editable) {
-  i16 base = 1200;
-  if (type == kObjectPoint)
-    base = 1300;
-  else if (type == kObjectText)
-    base = 1400;
-  else if (type == kObjectPicture)
-    base = 1600;
-  return (i16)(base + (editable ? 0 : 1));
+  if (type == kObjectPoint) return editable ? kPointSettingsDialog : kPointSettingsViewDialog;
+  if (type == kObjectText) return editable ? kTextSettingsDialog : kTextSettingsViewDialog;
+  if (type == kObjectPicture) return editable ? kPictureSettingsDialog : kPictureSettingsViewDialog;
+  return editable ? kObjectSettingsDialog : kObjectSettingsViewDialog;
 }
 
 WPoint ObjectCentre(u8 type, WRect r) {

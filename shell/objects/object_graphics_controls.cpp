@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/font_combo.h"
+#include "resources/resource.h"
 #include "shell/commands/idle_step.h"
 #include "shell/shell_state.h"
 #include "shell/objects/object_edit.h"
@@ -30,7 +31,7 @@ i16 Clamp(i16 v, i16 lo, i16 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // The palette colour number of the pop-up's choice, unless it is "Other...".
 void ReadColorChoice(HWND dialog) {
-  i16 choice = GetPopupValue(dialog, 23);
+  i16 choice = GetPopupValue(dialog, kObjectSettingsColor);
   if (choice >= 1 && choice < kOtherColorChoice) gObjectEdit.graphics.v[kGraphicsColor] = ColorIndexToNum(choice);
 }
 
@@ -45,7 +46,7 @@ int CALLBACK AddKnownFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM 
 }
 
 void FillFontCombo(HWND dialog) {
-  HWND combo = GetDlgItem(dialog, kFontComboItem);
+  HWND combo = GetDlgItem(dialog, kTextSettingsFont);
   if (!combo || SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0) return;
   HDC dc = GetDC(dialog);
   EnumFontFamiliesA(dc, nullptr, AddKnownFace, (LPARAM)combo);
@@ -53,7 +54,7 @@ void FillFontCombo(HWND dialog) {
 }
 
 void SetSymbolPreview(HWND dialog, i16 symbol) {
-  HWND preview = GetDlgItem(dialog, kSymbolPreviewItem);
+  HWND preview = GetDlgItem(dialog, kPointSettingsSymbolPreview);
   if (!preview) return;
   SetWindowLongPtrA(preview, kSymbolCodeSlot, (LONG_PTR)(u8)symbol);
   InvalidateRect(preview, nullptr, TRUE);
@@ -110,7 +111,7 @@ i16 ObjectColorChoice() {
 
 void ObjectColorClick(HWND dialog) {
   ObjectEdit& e = gObjectEdit;
-  if (GetPopupValue(dialog, 23) != kOtherColorChoice) {
+  if (GetPopupValue(dialog, kObjectSettingsColor) != kOtherColorChoice) {
     e.colourWord = ClearColourWordInUse(e.colourWord);
     return;
   }
@@ -120,36 +121,36 @@ void ObjectColorClick(HWND dialog) {
     e.colourWord = EncodeObjectRGB(picked);
     e.graphics.v[kGraphicsColor] = ColorIndexToNum(NearestPaletteColor(picked));
   }
-  SetPopupValue(dialog, 23, ObjectColorChoice());
+  SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
 }
 
 void ShowObjectGraphics(HWND dialog) {
   ObjectEdit& e = gObjectEdit;
   const ObjectGraphics& g = e.graphics;
   switch (DialogBase()) {
-    case 1400: {
-      SetPopupValue(dialog, 23, ObjectColorChoice());
+    case kTextSettingsDialog: {
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
       FillFontCombo(dialog);
       i16 line = FindFontComboItem(g.v[kGraphicsFont]);
-      SendDlgItemMessageA(dialog, kFontComboItem, CB_SETCURSEL, (WPARAM)((line ? line : 1) - 1), 0);
-      SetPopupValue(dialog, 27, Clamp(g.v[kGraphicsTextStyle], 1, 6));
-      SetItemValue(dialog, 28, g.v[kGraphicsFrame] ? 1 : 0);
+      SendDlgItemMessageA(dialog, kTextSettingsFont, CB_SETCURSEL, (WPARAM)((line ? line : 1) - 1), 0);
+      SetPopupValue(dialog, kTextSettingsStyle, Clamp(g.v[kGraphicsTextStyle], 1, 6));
+      SetItemValue(dialog, kTextSettingsFrame, g.v[kGraphicsFrame] ? 1 : 0);
       break;
     }
-    case 1600:
-      SetDialogItemCString(dialog, 22, e.pictureFile);
-      SetItemValue(dialog, 24, g.v[kGraphicsFrame] ? 1 : 0);
+    case kPictureSettingsDialog:
+      SetDialogItemCString(dialog, kPictureSettingsFile, e.pictureFile);
+      SetItemValue(dialog, kPictureSettingsFrame, g.v[kGraphicsFrame] ? 1 : 0);
       break;
-    case 1300:
-      SetPopupValue(dialog, 23, ObjectColorChoice());
-      SetPopupValue(dialog, 25, Clamp(g.v[kGraphicsSize], 1, 6));
+    case kPointSettingsDialog:
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+      SetPopupValue(dialog, kPointSettingsDotSize, Clamp(g.v[kGraphicsSize], 1, 6));
       CheckObjectSymbol(g.v[kGraphicsSymbol]);
       SetSymbolPreview(dialog, g.v[kGraphicsSymbol]);
       break;
     default: {
-      SetPopupValue(dialog, 23, ObjectColorChoice());
-      SetPopupValue(dialog, 25, Clamp(g.v[kGraphicsSize], 1, 6));
-      SetPopupValue(dialog, 27, PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
+      SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice());
+      SetPopupValue(dialog, kObjectSettingsWidth, Clamp(g.v[kGraphicsSize], 1, 6));
+      SetPopupValue(dialog, kObjectSettingsLineStyle, PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
       i16 message = kMsgPolygon;
       if (e.type == kObjectRect)
         message = kMsgRectangle;
@@ -158,12 +159,12 @@ void ShowObjectGraphics(HWND dialog) {
       else if (e.type == kObjectPolyline)
         message = kMsgPolyline;
       if (e.type == kObjectPolyline) {
-        HideDItem(dialog, 28);
-        HideDItem(dialog, 29);
+        HideDItem(dialog, kObjectSettingsFillLabel);
+        HideDItem(dialog, kObjectSettingsFill);
       } else {
-        SetPopupValue(dialog, 29, Clamp(g.v[kGraphicsFill], 1, 10));
+        SetPopupValue(dialog, kObjectSettingsFill, Clamp(g.v[kGraphicsFill], 1, 10));
       }
-      SetDialogItemCString(dialog, 31, GetMessageString(message, nullptr));
+      SetDialogItemCString(dialog, kObjectSettingsTypeName, GetMessageString(message, nullptr));
       break;
     }
   }
@@ -174,22 +175,22 @@ void ReadObjectGraphics(HWND dialog) {
   const ObjectGraphics kept = e.graphics;
   ObjectGraphics& g = e.graphics;
   switch (DialogBase()) {
-    case 1400: {
+    case kTextSettingsDialog: {
       ReadColorChoice(dialog);
-      LRESULT line = SendDlgItemMessageA(dialog, kFontComboItem, CB_GETCURSEL, 0, 0);
+      LRESULT line = SendDlgItemMessageA(dialog, kTextSettingsFont, CB_GETCURSEL, 0, 0);
       if (line != CB_ERR) {
         i16 number = GetFontComboItem((i16)(line + 1));
         if (number) g.v[kGraphicsFont] = number;
       }
-      i16 style = GetPopupValue(dialog, 27);
+      i16 style = GetPopupValue(dialog, kTextSettingsStyle);
       if (style) g.v[kGraphicsTextStyle] = style;
-      g.v[kGraphicsFrame] = GetItemValue(dialog, 28) ? 1 : 0;
+      g.v[kGraphicsFrame] = GetItemValue(dialog, kTextSettingsFrame) ? 1 : 0;
       break;
     }
-    case 1600: g.v[kGraphicsFrame] = GetItemValue(dialog, 24) ? 1 : 0; break;
-    case 1300: {
+    case kPictureSettingsDialog: g.v[kGraphicsFrame] = GetItemValue(dialog, kPictureSettingsFrame) ? 1 : 0; break;
+    case kPointSettingsDialog: {
       ReadColorChoice(dialog);
-      i16 size = GetPopupValue(dialog, 25);
+      i16 size = GetPopupValue(dialog, kPointSettingsDotSize);
       if (size) g.v[kGraphicsSize] = size;
       i16 symbol = CheckedObjectSymbol();
       if (symbol >= 0) g.v[kGraphicsSymbol] = symbol;
@@ -197,11 +198,11 @@ void ReadObjectGraphics(HWND dialog) {
     }
     default: {
       ReadColorChoice(dialog);
-      i16 style = GetPopupValue(dialog, 27);
+      i16 style = GetPopupValue(dialog, kObjectSettingsLineStyle);
       if (style) {
         LineStyleToPen(style, &g.v[kGraphicsLineStyle], &g.v[kGraphicsSize]);
       }
-      i16 fill = GetPopupValue(dialog, 29);
+      i16 fill = GetPopupValue(dialog, kObjectSettingsFill);
       if (e.type != kObjectPolyline && fill) g.v[kGraphicsFill] = fill;
       break;
     }

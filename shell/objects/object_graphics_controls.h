@@ -4,14 +4,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
   kOtherColorChoice = 17,  // "Other...": a custom colour
-  kSymbolPreviewItem = 100,
-  kSymbolSetItem = 101,
-  kFirstSymbolCommand = 2048,
-  kLastSymbolCommand = 2303,
+  kFirstSymbolCommand = kCmdSymbolFirst,
+  kLastSymbolCommand = kCmdSymbolLast,
 };
 
 // Sets every graphics control of the dialog from the working copy.

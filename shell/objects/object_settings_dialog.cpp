@@ -7,6 +7,7 @@
 #include "geometry/paper_scale.h"
 #include "render/cfcc_names.h"
 #include "render/text_metrics.h"
+#include "resources/resource.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
 #include "shell/georef/geo_reference_dialog.h"
@@ -44,12 +45,12 @@ constexpr i32 kNameItemLimit = kMaxNameCapacity + 1;
 
 void ShowLayerName(HWND dialog) {
   i32 li = LayerIDToIndex(gObjectEdit.ref.layerID);
-  SetDialogItemCString(dialog, 7, li >= 0 ? LayerAt(li)->name : "");
+  SetDialogItemCString(dialog, kObjectSettingsLayer, li >= 0 ? LayerAt(li)->name : "");
 }
 
 void ShowMapName(HWND dialog) {
   i32 mi = MapIDToIndex(gObjectEdit.ref.mapID);
-  SetDialogItemCString(dialog, 9, mi >= 0 ? MapAt(mi)->name : "");
+  SetDialogItemCString(dialog, kObjectSettingsMap, mi >= 0 ? MapAt(mi)->name : "");
 }
 
 void ShowClassText(HWND dialog) {
@@ -58,7 +59,7 @@ void ShowClassText(HWND dialog) {
     GetCFCCEntry(gObjectEdit.cfcc, text);
   else
     GetCFCCDescription(gObjectEdit.cfcc, text);
-  SetDialogItemCString(dialog, 18, text);
+  SetDialogItemCString(dialog, kObjectSettingsClass, text);
 }
 
 // The symbol preview draws in the layer's alternate face, else the program's symbol font.
@@ -71,7 +72,7 @@ void ShowLayerSymbolFace() {
 }
 
 void SelectNameItem(HWND dialog) {
-  if (gObjectEdit.editable) SelIText(dialog, 6, 0, 32767);
+  if (gObjectEdit.editable) SelIText(dialog, kObjectSettingsName, 0, 32767);
 }
 
 void ChooseMap(HWND dialog) {
@@ -81,19 +82,19 @@ void ChooseMap(HWND dialog) {
   if (mi < 0) return;
   e.ref.mapID = mapID;
   ShowMapName(dialog);
-  SetDialogItemCString(dialog, 20, mapID == e.openingMapID ? e.placeText : "");
-  ShowDItem(dialog, 19);
-  ShowDItem(dialog, 32);
-  ShowDItem(dialog, 20);
+  SetDialogItemCString(dialog, kObjectSettingsPlace, mapID == e.openingMapID ? e.placeText : "");
+  ShowDItem(dialog, kObjectSettingsSetPlace);
+  ShowDItem(dialog, kObjectSettingsPlaceLabel);
+  ShowDItem(dialog, kObjectSettingsPlace);
   snprintf(e.location, sizeof e.location, "%s", MapAt(mi)->code);
-  SetDialogItemCString(dialog, 12, e.location);
+  SetDialogItemCString(dialog, kObjectSettingsLocation, e.location);
 }
 
 // OK: the name and keys are read; a vector object's name must be a paper scale.
 i16 ConfirmObjectSettings(HWND dialog) {
   ObjectEdit& e = gObjectEdit;
   char name[kObjectFullNameSize] = "";
-  GetWindowTextA(GetDlgItem(dialog, 6), name, sizeof name);
+  GetWindowTextA(GetDlgItem(dialog, kObjectSettingsName), name, sizeof name);
   i16 refusal = 0;
   if ((i32)strlen(name) > kNameItemLimit)
     refusal = kMsgNameTooLong;
@@ -106,8 +107,8 @@ i16 ConfirmObjectSettings(HWND dialog) {
     return 0;
   }
   snprintf(e.fullName, sizeof e.fullName, "%s", name);
-  GetItemText(dialog, 11, e.owner, 4);
-  GetItemText(dialog, 12, e.location, 5);
+  GetItemText(dialog, kObjectSettingsOwner, e.owner, 4);
+  GetItemText(dialog, kObjectSettingsLocation, e.location, 5);
   ReadObjectGraphics(dialog);
   return 1;
 }
@@ -116,7 +117,7 @@ i16 ConfirmObjectSettings(HWND dialog) {
 void ReadGraphicsPopup(HWND dialog, i16 item) {
   i32 choice = 0;
   ReadPopup(dialog, item, &choice);
-  if (item == 23) ObjectColorClick(dialog);
+  if (item == kObjectSettingsColor) ObjectColorClick(dialog);
 }
 
 void ShowSymbolMenu(HWND dialog) {
@@ -128,38 +129,40 @@ void ShowSymbolMenu(HWND dialog) {
   TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_LEFTBUTTON, desk.right, desk.top + 10, 0, dialog, nullptr);
 }
 
-constexpr i16 kGeoReferenceButton = 25;
-
 // The picture's rect fitted to two control points; the preview follows it.
 void GeoReferenceObjectPicture(HWND dialog) {
   ObjectEdit& e = gObjectEdit;
   GeoReferencePicture(e.ref.mapID, e.ref.layerID, e.ref.position, e.pictureFile, &e.rect);
-  HWND preview = GetDlgItem(dialog, 23);
+  HWND preview = GetDlgItem(dialog, kPictureSettingsPreview);
   if (preview) InvalidateRect(preview, nullptr, TRUE);
 }
 
 i16 ClickShapeItems(HWND dialog, i16 item) {
   switch (gObjectEdit.dialogNumber / 100 * 100) {
-    case 1200:
-      if (item == 23 || item == 25 || item == 27 || item == 29) ReadGraphicsPopup(dialog, item);
+    case kObjectSettingsDialog:
+      if (item == kObjectSettingsColor || item == kObjectSettingsWidth || item == kObjectSettingsLineStyle ||
+          item == kObjectSettingsFill)
+        ReadGraphicsPopup(dialog, item);
       break;
-    case 1300:
-      if (item == 23 || item == 25 || item == 27) ReadGraphicsPopup(dialog, item);
-      if (item == kSymbolSetItem) ShowSymbolMenu(dialog);
+    case kPointSettingsDialog:
+      if (item == kObjectSettingsColor || item == kPointSettingsDotSize || item == kObjectSettingsLineStyle)
+        ReadGraphicsPopup(dialog, item);
+      if (item == kPointSettingsSetSymbol) ShowSymbolMenu(dialog);
       if (item >= kFirstSymbolCommand && item <= kLastSymbolCommand) ChooseObjectSymbol(dialog, item);
       break;
-    case 1400:
+    case kTextSettingsDialog:
       if (item == 0 && gObjectEdit.openEditTextAtOnce) {
         gObjectEdit.openEditTextAtOnce = 0;
         EditTextDialog();
       }
-      if (item == 23 || item == 25 || item == 27) ReadGraphicsPopup(dialog, item);
-      if (item == 28) ToggleItemValue(dialog, 28);
-      if (item == 29) EditTextDialog();
+      if (item == kObjectSettingsColor || item == kTextSettingsFont || item == kTextSettingsStyle)
+        ReadGraphicsPopup(dialog, item);
+      if (item == kTextSettingsFrame) ToggleItemValue(dialog, kTextSettingsFrame);
+      if (item == kTextSettingsEditText) EditTextDialog();
       break;
-    case 1600:
-      if (item == 24) ToggleItemValue(dialog, 24);
-      if (item == kGeoReferenceButton) GeoReferenceObjectPicture(dialog);
+    case kPictureSettingsDialog:
+      if (item == kPictureSettingsFrame) ToggleItemValue(dialog, kPictureSettingsFrame);
+      if (item == kPictureSettingsGeoReference) GeoReferenceObjectPicture(dialog);
       break;
     default: break;
   }
@@ -171,11 +174,12 @@ i16 ClickShapeItems(HWND dialog, i16 item) {
 void UpdateObjectSettingsItems(HWND dialog) {
   const ObjectEdit& e = gObjectEdit;
   if (e.editable) {
-    EnableDialogItem(dialog, 17, strcmp(e.cfcc, "V00") != 0);
+    EnableDialogItem(dialog, kObjectSettingsSetClass, strcmp(e.cfcc, "V00") != 0);
   } else {
-    for (i16 item : {8, 10, 17, 19}) EnableDialogItem(dialog, item, 0);
+    for (i16 item : {kObjectSettingsSetLayer, kObjectSettingsSetMap, kObjectSettingsSetClass, kObjectSettingsSetPlace})
+      EnableDialogItem(dialog, item, 0);
   }
-  if (!(gSettings.EditPermission && UserAccess() > 1)) EnableDialogItem(dialog, 10, 0);
+  if (!(gSettings.EditPermission && UserAccess() > 1)) EnableDialogItem(dialog, kObjectSettingsSetMap, 0);
 }
 
 i16 ObjectSettingsInit(HWND dialog, void*) {
@@ -186,21 +190,21 @@ i16 ObjectSettingsInit(HWND dialog, void*) {
   ShowLayerName(dialog);
   ShowMapName(dialog);
   ShowLayerSymbolFace();
-  SetDialogItemCString(dialog, 11, e.owner);
-  SetDialogItemCString(dialog, 12, e.location);
-  SetDialogItemCString(dialog, 14, e.modifier);
+  SetDialogItemCString(dialog, kObjectSettingsOwner, e.owner);
+  SetDialogItemCString(dialog, kObjectSettingsLocation, e.location);
+  SetDialogItemCString(dialog, kObjectSettingsModifiedBy, e.modifier);
   char date[64] = "";
   SecondsToShortDateString(e.time, date);
-  SetDialogItemCString(dialog, 13, date);
+  SetDialogItemCString(dialog, kObjectSettingsModified, date);
   ShowClassText(dialog);
   if (e.place != 0) {
-    SetDialogItemCString(dialog, 20, e.placeText);
+    SetDialogItemCString(dialog, kObjectSettingsPlace, e.placeText);
   } else {
-    for (i16 item : {19, 32, 20}) HideDItem(dialog, item);
+    for (i16 item : {kObjectSettingsSetPlace, kObjectSettingsPlaceLabel, kObjectSettingsPlace}) HideDItem(dialog, item);
   }
   UpdateObjectSettingsItems(dialog);
-  SendDlgItemMessageA(dialog, 6, EM_LIMITTEXT, (WPARAM)kNameItemLimit, 0);
-  SetDialogItemCString(dialog, 6, e.fullName);
+  SendDlgItemMessageA(dialog, kObjectSettingsName, EM_LIMITTEXT, (WPARAM)kNameItemLimit, 0);
+  SetDialogItemCString(dialog, kObjectSettingsName, e.fullName);
   SelectNameItem(dialog);
   ShowObjectGraphics(dialog);
   return 0;
@@ -210,23 +214,23 @@ i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void*) {
   ObjectEdit& e = gObjectEdit;
   i16 item = (i16)LOWORD(itemWord);
   switch (item) {
-    case 1: return ConfirmObjectSettings(dialog);
-    case 3: return 3;
-    case 10:
+    case kObjectSettingsOK: return ConfirmObjectSettings(dialog);
+    case kObjectSettingsCancel: return kObjectSettingsCancel;
+    case kObjectSettingsSetMap:
       ChooseMap(dialog);
       UpdateObjectSettingsItems(dialog);
       return 0;
-    case 17:
+    case kObjectSettingsSetClass:
       SetClassDialog(e.cfcc);
       ShowClassText(dialog);
       UpdateObjectSettingsItems(dialog);
       return 0;
-    case 19:
+    case kObjectSettingsSetPlace:
       SetPlaceDialog(e.ref.layerID, e.ref.mapID);
-      SetDialogItemCString(dialog, 20, e.placeText);
+      SetDialogItemCString(dialog, kObjectSettingsPlace, e.placeText);
       UpdateObjectSettingsItems(dialog);
       return 0;
-    case kPositionSizeButton: PositionSizeDialog(); return 0;
+    case kObjectSettingsPositionSize: PositionSizeDialog(); return 0;
     default: return ClickShapeItems(dialog, item);
   }
 }

@@ -1,10 +1,9 @@
 // The Choose Picture File dialog (3800): the Open dialog over bitmaps for
 // the legend settings, over bitmaps and metafiles for picture objects.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/drawing/dib.h"
-
-enum : i16 { kChoosePictureTemplate = 3800 };
 
 // The chosen bitmap read into a new packed DIB (the caller disposes of
 // it), or none on Cancel or a file that cannot be read (reported). The

@@ -24,18 +24,11 @@ namespace {
 enum : i16 {
   kMsgBeyondTheWorld = 691,
   kMsgLengthLabel = 24,
-  kFirstGroup = 6,
-  kSecondGroup = 26,  // a rectangle's bottom-right corner
-  kRadio = 25,
-  kRectRadio = 45,
-  kPerimeterItem = 28,
-  kAreaItem = 29,
-  kAreaLabel = 31,
-  kPerimeterLabel = 32,
-  kRadiusItem = 34,
-  kUnitItem = 36,
-  kRectPerimeterItem = 48,
-  kRectAreaItem = 49,
+  // A group is named by its latitude row's first field.
+  kFirstGroup = kLatLongLatDecimalDegrees,  // a rectangle's top-left corner
+  kSecondGroup = kRectBottomRightLatDecimalDegrees,
+  kRadio = kLatLongFormatDegrees,
+  kRectRadio = kRectFormatDegrees,
 };
 
 const i16 kTitles[] = {0, 20, 17, 23, 18, 19, 22, 21};  // messages by ObjectType
@@ -69,30 +62,31 @@ void ShowRadius(HWND dialog) {
   snprintf(gPS.radiusText, sizeof gPS.radiusText, "%s", number);
   char unit[64] = "";
   if (e.editable) {
-    SetDialogItemCString(dialog, kRadiusItem, number);
+    SetDialogItemCString(dialog, kPositionSizeRadius, number);
   } else {
-    HideDItem(dialog, kRadiusItem);
+    HideDItem(dialog, kPositionSizeRadius);
     snprintf(unit, sizeof unit, "%s ", number);
   }
   AppendUnitName(unit, gSettings.DistanceUnit);
-  SetDialogItemCString(dialog, kUnitItem, unit);
+  SetDialogItemCString(dialog, kPositionSizeRadiusUnit, unit);
   ShowCircleMeasures(dialog, gPS.radius);
 }
 
 void ShowShapeMeasures(HWND dialog, float perimeter, float area) {
   const ObjectEdit& e = gObjectEdit;
   if (e.type == kObjectPolygon && e.graphics.v[3] == 2) {
-    for (i16 item : {kPerimeterItem, kAreaItem, kAreaLabel, kPerimeterLabel}) HideDItem(dialog, item);
+    for (i16 item : {kPositionSizePerimeter, kPositionSizeArea, kPositionSizeAreaLabel, kPositionSizePerimeterLabel})
+      HideDItem(dialog, item);
     return;
   }
-  WriteDistance(dialog, kPerimeterItem, perimeter, 0);
+  WriteDistance(dialog, kPositionSizePerimeter, perimeter, 0);
   if (e.type == kObjectPolyline) {
-    HideDItem(dialog, kAreaItem);
-    HideDItem(dialog, kAreaLabel);
-    SetDialogItemCString(dialog, kPerimeterLabel, GetMessageString(kMsgLengthLabel, nullptr));
+    HideDItem(dialog, kPositionSizeArea);
+    HideDItem(dialog, kPositionSizeAreaLabel);
+    SetDialogItemCString(dialog, kPositionSizePerimeterLabel, GetMessageString(kMsgLengthLabel, nullptr));
     return;
   }
-  WriteDistance(dialog, kAreaItem, area, 1);
+  WriteDistance(dialog, kPositionSizeArea, area, 1);
 }
 
 // The view-only twins show the position but take no typing.
@@ -122,8 +116,8 @@ i16 PositionSizeInit(HWND dialog, void*) {
     ShowLatLongFields(dialog, kSecondGroup, kRectRadio);
     PutLatLongValue(dialog, kSecondGroup, gPS.points[1]);
     PutLatLongValue(dialog, kFirstGroup, gPS.points[0]);
-    WriteDistance(dialog, kRectPerimeterItem, perimeter, 0);
-    WriteDistance(dialog, kRectAreaItem, area, 1);
+    WriteDistance(dialog, kRectPositionPerimeter, perimeter, 0);
+    WriteDistance(dialog, kRectPositionArea, area, 1);
     return 0;
   }
   gPS.points[0] = e.centre;
@@ -147,8 +141,8 @@ i16 RefuseBeyondTheWorld() {
 // no size or would reach beyond the world.
 bool CircleRect(HWND dialog, WPoint centre, WRect* rect) {
   char text[64] = "";
-  GetItemText(dialog, kRadiusItem, text, sizeof text);
-  float r = strcmp(text, gPS.radiusText) != 0 ? GetItemFloat(dialog, kRadiusItem) : gPS.radius;
+  GetItemText(dialog, kPositionSizeRadius, text, sizeof text);
+  float r = strcmp(text, gPS.radiusText) != 0 ? GetItemFloat(dialog, kPositionSizeRadius) : gPS.radius;
   if (!(r > 0.0f)) return false;
   i32 dx = DistanceToWorldDX(r, centre.x, centre.y);
   i32 dy = DistanceToWorldDY(r);
@@ -176,7 +170,7 @@ i16 ConfirmPositionSize(HWND dialog) {
   }
   if (IsCircle()) {
     char text[64] = "";
-    GetItemText(dialog, kRadiusItem, text, sizeof text);
+    GetItemText(dialog, kPositionSizeRadius, text, sizeof text);
     gPS.anyChange = gPS.changed[0] || (e.editable && strcmp(text, gPS.radiusText) != 0);
     if (!gPS.anyChange) return 1;
     WRect r;
@@ -194,8 +188,8 @@ i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void*) {
   const i16 item = (i16)LOWORD(itemWord);
   const WORD code = HIWORD(itemWord);
   if (code == EN_SETFOCUS || code == EN_KILLFOCUS) return 0;
-  if (item == 3) return 3;
-  if (item == 1) return gObjectEdit.editable ? ConfirmPositionSize(dialog) : 1;
+  if (item == kPositionSizeCancel) return kPositionSizeCancel;
+  if (item == kPositionSizeOK) return gObjectEdit.editable ? ConfirmPositionSize(dialog) : 1;
   if (IsRect()) {
     // A format button converts both corners.
     const i16 format = gSettings.LatLongFormat;
@@ -204,9 +198,9 @@ i16 PositionSizeClick(HWND dialog, i32 itemWord, i32, void*) {
     LatLongGroupClick(dialog, item, kFirstGroup, kRectRadio, &gPS.points[0], &gPS.changed[0]);
     return 0;
   }
-  if (IsCircle() && item == kRadiusItem) {
-    ValidateNumberItem(dialog, kRadiusItem, 1);
-    ShowCircleMeasures(dialog, GetItemFloat(dialog, kRadiusItem));
+  if (IsCircle() && item == kPositionSizeRadius) {
+    ValidateNumberItem(dialog, kPositionSizeRadius, 1);
+    ShowCircleMeasures(dialog, GetItemFloat(dialog, kPositionSizeRadius));
     return 0;
   }
   LatLongGroupClick(dialog, item, kFirstGroup, kRadio, &gPS.points[0], &gPS.changed[0]);
@@ -226,8 +220,8 @@ i16 PositionSizeTemplate(u8 type, i32 editable) {
 void ShowCircleMeasures(HWND dialog, float radius) {
   const float circumference = radius * 6.28318530718f;
   const float area = radius * radius * 3.14159265359f;
-  WriteDistance(dialog, kPerimeterItem, circumference, 0);
-  WriteDistance(dialog, kAreaItem, area, 1);
+  WriteDistance(dialog, kPositionSizePerimeter, circumference, 0);
+  WriteDistance(dialog, kPositionSizeArea, area, 1);
 }
 
 i32 PositionSizeDialog() {

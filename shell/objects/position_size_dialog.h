@@ -5,15 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kPointPositionDialog = 2100,
-  kShapePositionDialog = 2200,
-  kCirclePositionDialog = 2202,
-  kRectPositionDialog = 2300,
-  kPositionSizeButton = 5,  // the Position/Size button of the object settings dialogs
-};
 
 // Runs the dialog of gObjectEdit's type (the view-only twin when it may not
 // be edited). -1 when the dialog fails to run, else 0.

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr i16 kCodeMarkerItem = 6, kDescriptionMarkerItem = 7;
 constexpr i32 kRowTextLimit = 149;
 
 char* gClassCode = nullptr;
@@ -42,7 +41,7 @@ void ClassRowText(HWND, i32 row, char* text) {
 void DrawClassRow(HWND dialog, const Rect* row, i32 rowNumber) {
   char entry[256];
   ClassString(rowNumber, entry);
-  Rect code = GetItemRect(dialog, kCodeMarkerItem), description = GetItemRect(dialog, kDescriptionMarkerItem);
+  Rect code = GetItemRect(dialog, kSetClassCodeColumn), description = GetItemRect(dialog, kSetClassDescriptionColumn);
   QDTextFont(3);
   QDTextSize(9);
   char codeText[4];
@@ -56,8 +55,8 @@ void DrawClassRow(HWND dialog, const Rect* row, i32 rowNumber) {
 }
 
 i32 ClassClick(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == 3) return 1;
-  if (item != 1 && !(item == kClassListItem && doubleClick)) return 0;
+  if (item == kSetClassCancel) return 1;
+  if (item != kSetClassSelect && !(item == kSetClassList && doubleClick)) return 0;
   if (*resultRow < 0) return 0;
   char entry[256];
   ClassString(*resultRow, entry);
@@ -89,7 +88,7 @@ i32 CountClassStrings() {
 i16 SetClassDialog(char* cfcc) {
   gClassCode = cfcc;
   i16 out = -1;
-  ListDialog(kSetClassDialog, kClassListItem, CountClassStrings(), ClassInit, ClassRowText, nullptr, DrawClassRow,
+  ListDialog(kSetClassDialog, kSetClassList, CountClassStrings(), ClassInit, ClassRowText, nullptr, DrawClassRow,
              ClassClick, 0, &out);
   gClassCode = nullptr;
   return out;

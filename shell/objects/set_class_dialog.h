@@ -1,11 +1,7 @@
 // The class (CFCC) chooser.
 #pragma once
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kSetClassDialog = 4100,
-  kClassListItem = 5,
-};
 
 // Lets the user pick a class; cfcc (at least 4 bytes) receives the chosen
 // three-character code. The ending item: 1 Select, 3 Cancel.

@@ -32,6 +32,8 @@ i32 PlaceListCount = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPlaceRecordCaller = "SPOneSummaryRecord()";
 constexpr i16 kMsgPlacesLayer = 25;
 
 struct PlaceScan {
@@ -52,7 +54,7 @@ i32 AppendPlaceRow(const SummaryRecord& rec, bool inRect) {
   if (place == 0) return 0;
   MySetHandleSize(PlaceList, (PlaceListCount + 1) * kCollectionEntrySize);
   if (MemError() != 0) {
-    ReportTechError("SPOneSummaryRecord()", "MySetHandleSize()", -108);
+    ReportTechError(kPlaceRecordCaller, "MySetHandleSize()", -108);
     return -1;
   }
   CollectionEntry* row = PlaceRow(PlaceListCount++);
@@ -97,7 +99,7 @@ void PlaceInit(HWND dialog, VListRec* list) {
   }
   VLSetSelect(selected, list);
   VLAutoScroll(list);
-  SetItemValue(dialog, kMorePlacesItem, (gObjectEdit.place & kPlaceMoreFlag) ? 1 : 0);
+  SetItemValue(dialog, kSetPlaceMorePlaces, (gObjectEdit.place & kPlaceMoreFlag) ? 1 : 0);
 }
 
 void PlaceRowText(HWND, i32 row, char* text) {
@@ -127,12 +129,12 @@ void DrawPlaceRow(HWND, const Rect* row, i32 rowNumber) {
 
 i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   ObjectEdit& e = gObjectEdit;
-  if (item == 3) return 1;
-  if (item == kMorePlacesItem) {
-    ToggleItemValue(dialog, kMorePlacesItem);
+  if (item == kSetPlaceCancel) return 1;
+  if (item == kSetPlaceMorePlaces) {
+    ToggleItemValue(dialog, kSetPlaceMorePlaces);
     return 0;
   }
-  if (item != 1 && !(item == kPlaceListItem && doubleClick)) return 0;
+  if (item != kSetPlaceSelect && !(item == kSetPlaceList && doubleClick)) return 0;
   i32 row = *resultRow;
   if (row < 0) return 0;
   char text[kPlaceTextBufferSize] = "";
@@ -146,7 +148,7 @@ i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick
   }
   e.place = place;
   snprintf(e.placeText, sizeof e.placeText, "%s", text);
-  if (GetItemValue(dialog, kMorePlacesItem)) {
+  if (GetItemValue(dialog, kSetPlaceMorePlaces)) {
     e.place |= kPlaceMoreFlag;
     size_t n = strlen(e.placeText);
     if (!(n >= 3 && strcmp(e.placeText + n - 3, "...") == 0))
@@ -156,19 +158,19 @@ i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick
 }
 
 i16 PlaceCodeInit(HWND dialog, void*) {
-  SetItemLong(dialog, kPlaceCodeItem, gObjectEdit.place & kPlaceCodeMask);
-  SelIText(dialog, kPlaceCodeItem, 0, 32767);
+  SetItemLong(dialog, kSetPlaceCodeCode, gObjectEdit.place & kPlaceCodeMask);
+  SelIText(dialog, kSetPlaceCodeCode, 0, 32767);
   return 0;
 }
 
 i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void*) {
   ObjectEdit& e = gObjectEdit;
   i16 item = (i16)LOWORD(itemWord);
-  if (item == kPlaceCodeItem && HIWORD(itemWord) == EN_CHANGE) ValidateNumberItem(dialog, kPlaceCodeItem, 0);
-  if (item == 3) return 3;
-  if (item != 1) return 0;
+  if (item == kSetPlaceCodeCode && HIWORD(itemWord) == EN_CHANGE) ValidateNumberItem(dialog, kSetPlaceCodeCode, 0);
+  if (item == kSetPlaceCodeCancel) return kSetPlaceCodeCancel;
+  if (item != kSetPlaceCodeOK) return 0;
   char text[64];
-  GetItemText(dialog, kPlaceCodeItem, text, 63);
+  GetItemText(dialog, kSetPlaceCodeCode, text, 63);
   long n = 0;
   if (sscanf(text, "%ld", &n) != 1 || n < 0) return 0;
   i32 current = e.place & kPlaceCodeMask;
@@ -253,7 +255,7 @@ i32 SetPlaceDialog(i32 layerID, i32 mapID) {
   }
   ClearPlaceTextCache();
   i16 out = -1;
-  ListDialog(kSetPlaceDialog, kPlaceListItem, PlaceListCount + 1, PlaceInit, PlaceRowText, nullptr, DrawPlaceRow,
+  ListDialog(kSetPlaceDialog, kSetPlaceList, PlaceListCount + 1, PlaceInit, PlaceRowText, nullptr, DrawPlaceRow,
              PlaceClick, 0, &out);
   ClearPlaceTextCache();
   FreePlaceList();

@@ -2,19 +2,10 @@
 // to, chosen from the place objects of the Places layer, and the code of a
 // place object itself.
 #pragma once
+#include "resources/resource.h"
 #include "store/records/summary_record.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kSetPlaceDialog = 4200,
-  kSetPlaceCodeDialog = 4300,
-  kChangePlaceCodeAlert = 4400,
-  kDuplicatePlaceCodeAlert = 4500,
-  kPlaceListItem = 5,
-  kMorePlacesItem = 6,
-  kPlaceCodeItem = 5,
-};
 
 // The place objects found while a Set Place dialog runs (CollectionEntry rows).
 extern Handle PlaceList;

@@ -18,7 +18,8 @@ namespace {
 
 constexpr i32 kKeptTextSize = 20;  // at most 19 characters of each field are compared
 constexpr i16 kPaperInches = 7, kPaperCentimetres = 8;
-const i16 kScaleItems[3] = {kScaleRatioItem, kScalePaperItem, kScaleAcrossItem};
+// The field of each scale display mode.
+const i16 kScaleItems[3] = {kSetScaleRatio, kSetScalePaper, kSetScaleAcross};
 
 struct SetScaleState {
   char kept[3][kKeptTextSize];
@@ -65,8 +66,9 @@ i16 SetScaleInit(HWND dialog, void*) {
   i16 unit = gSettings.DistanceUnit;
   char text[64];
   bool metric = unit == kUnitMetres || unit == kUnitKilometres;
-  SetDialogItemCString(dialog, 6, FormatPaperUnitEquals(text, metric ? kPaperCentimetres : kPaperInches));
-  for (i16 item : {(i16)8, (i16)10}) {
+  SetDialogItemCString(dialog, kSetScalePaperLabel,
+                       FormatPaperUnitEquals(text, metric ? kPaperCentimetres : kPaperInches));
+  for (i16 item : {(i16)kSetScalePaperUnit, (i16)kSetScaleAcrossUnit}) {
     text[0] = 0;
     AppendUnitName(text, unit);
     SetDialogItemCString(dialog, item, text);
@@ -80,11 +82,11 @@ i16 SetScaleInit(HWND dialog, void*) {
 
 i16 SetScaleClick(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
-  if (item == 1) {
+  if (item == kSetScaleOK) {
     SetMapScale(ReadScale(dialog, 0));
-    return 1;
+    return kSetScaleOK;
   }
-  if (item == 3) return 3;
+  if (item == kSetScaleCancel) return kSetScaleCancel;
   for (int m = 0; m < 3; ++m) {
     if (item != kScaleItems[m]) continue;
     char now[kKeptTextSize];

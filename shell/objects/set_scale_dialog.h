@@ -3,14 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kSetScaleDialog = 2600,
-  kScaleRatioItem = 5,   // "1 :" value, mode 0
-  kScalePaperItem = 7,   // units per paper inch or centimetre, mode 1
-  kScaleAcrossItem = 9,  // units across the map window, mode 2
-};
 
 // Runs the dialog; OK sets the scale. ScaleDisplayMode is the user's again
 // afterwards. -1 when the dialog fails to run, else 0.

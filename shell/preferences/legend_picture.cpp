@@ -4,6 +4,7 @@
 
 #include "render/boxes/box_frame.h"
 #include "render/picture_draw.h"
+#include "resources/resource.h"
 #include "shell/objects/picture_file_choice.h"
 #include "store/tables/current_user.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr i16 kLegendPictureMessage = 628;  // "legend.bmp"
 constexpr i16 kClipboardUnreadableMessage = 31;
 constexpr i16 kClipboardNoMemoryMessage = 32;
-constexpr i16 kUseClipboardAlert = 3700;
 
 i32 ProgramFolderPath(const char* name, char* out) {
   return ResolveFullPath(ProgramVolume(), ProgramFolder(), name, out);
@@ -100,7 +100,7 @@ i32 CommitPendingLegendPicture() {
   if (!GetLegendPicturePath(legend)) return -1;
   // One replacing move: a failure keeps the old legend.bmp in use.
   if (MoveFileExA(pending, legend, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-  ReportTechErrorForFile("PDClick()", "MoveFileExA()", -1, legend);
+  ReportTechErrorForFile("CommitPendingLegendPicture()", "MoveFileExA()", -1, legend);
   return -1;
 }
 

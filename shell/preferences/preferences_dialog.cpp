@@ -6,6 +6,7 @@
 
 #include "geometry/distance_units.h"
 #include "render/boxes/legend.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/choosers/chooser_rows.h"
 #include "shell/commands/menu_command.h"
@@ -29,35 +30,8 @@
 
 namespace {
 
-constexpr i16 kPreferencesTemplate = 100;
-enum : i16 {
-  kOKItem = 1,
-  kCancelItem = 3,
-  kBackgroundItem = 102,
-  kShowGridItem = 306,
-  kIntermediateItem = 307,
-  kUnitChoiceItem = 402,
-  kUnitsItem = 407,
-  kShowScaleBarItem = 408,
-  kShowLegendItem = 501,
-  kFromPictureItem = 502,
-  kFromLayersItem = 503,
-  kSetPictureItem = 504,
-  kPreviewItem = 505,
-  kLegendListItem = 506,
-  kNameColumnItem = 507,
-  kLegendHintItem = 508,
-  kShowStampItem = 601,
-  kShortDateItem = 602,
-  kLongDateItem = 603,
-  kCustomDateRadio = 604,
-  kCustomDateItem = 605,
-  kTime12Item = 609,
-  kTime24Item = 610,
-  kCustomTimeRadio = 611,
-  kCustomTimeItem = 612,
-  kCommentItem = 617
-};
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kPrefsClickCaller = "PDClick()";
 constexpr i16 kRowFont = 3;
 constexpr i16 kRowFontSize = 9;
 constexpr i32 kCustomTextLimit = 19;
@@ -72,16 +46,28 @@ struct RadioGroup {
   i32 size;    // 1 or 2 bytes
 };
 const RadioGroup kRadioGroups[] = {
-    {{201, 202}, {1, 0}, 2, offsetof(SettingsBlock, arrowFromCorner), 1},
-    {{205, 206}, {1, 0}, 2, offsetof(SettingsBlock, zoomFromCorner), 1},
-    {{209, 210}, {1, 0}, 2, offsetof(SettingsBlock, rectFromCorner), 1},
-    {{213, 214}, {1, 0}, 2, offsetof(SettingsBlock, circleFromCorner), 1},
-    {{301, 302, 303}, {0, 1, 2}, 3, offsetof(SettingsBlock, LatLongFormat), 2},
-    {{308, 309}, {0, 1}, 2, offsetof(SettingsBlock, gridBelow), 2},
-    {{401, 402, 403}, {0, 1, 2}, 3, offsetof(SettingsBlock, ScaleDisplayMode), 2},
-    {{502, 503}, {0, 1}, 2, offsetof(SettingsBlock, LegendMode), 2},
-    {{602, 603, 604, 606}, {1, 2, 3, 0}, 4, offsetof(SettingsBlock, DateLineKind), 2},
-    {{609, 610, 611, 613}, {1, 2, 3, 0}, 4, offsetof(SettingsBlock, TimeLineKind), 2},
+    {{kPrefsArrowRectangle, kPrefsArrowCircle}, {1, 0}, 2, offsetof(SettingsBlock, arrowFromCorner), 1},
+    {{kPrefsZoomFromCorner, kPrefsZoomFromCenter}, {1, 0}, 2, offsetof(SettingsBlock, zoomFromCorner), 1},
+    {{kPrefsRectangleFromCorner, kPrefsRectangleFromCenter}, {1, 0}, 2, offsetof(SettingsBlock, rectFromCorner), 1},
+    {{kPrefsCircleFromCorner, kPrefsCircleFromCenter}, {1, 0}, 2, offsetof(SettingsBlock, circleFromCorner), 1},
+    {{kPrefsDegrees, kPrefsDegMin, kPrefsDegMinSec}, {0, 1, 2}, 3, offsetof(SettingsBlock, LatLongFormat), 2},
+    {{kPrefsGridAbove, kPrefsGridBelow}, {0, 1}, 2, offsetof(SettingsBlock, gridBelow), 2},
+    {{kPrefsScaleRatio, kPrefsScalePaper, kPrefsScaleWindow},
+     {0, 1, 2},
+     3,
+     offsetof(SettingsBlock, ScaleDisplayMode),
+     2},
+    {{kPrefsLegendFromPicture, kPrefsLegendFromLayers}, {0, 1}, 2, offsetof(SettingsBlock, LegendMode), 2},
+    {{kPrefsShortDate, kPrefsLongDate, kPrefsCustomDate, kPrefsNoDate},
+     {1, 2, 3, 0},
+     4,
+     offsetof(SettingsBlock, DateLineKind),
+     2},
+    {{kPrefsTime12, kPrefsTime24, kPrefsCustomTime, kPrefsNoTime},
+     {1, 2, 3, 0},
+     4,
+     offsetof(SettingsBlock, TimeLineKind),
+     2},
 };
 
 struct CheckBox {
@@ -89,11 +75,15 @@ struct CheckBox {
   i32 offset;  // of an i32 field
 };
 const CheckBox kCheckBoxes[] = {
-    {306, offsetof(SettingsBlock, GridShown)},        {307, offsetof(SettingsBlock, gridIntermediate)},
-    {408, offsetof(SettingsBlock, ScaleBarShown)},    {409, offsetof(SettingsBlock, ScaleBarParts[0])},
-    {410, offsetof(SettingsBlock, ScaleBarParts[1])}, {411, offsetof(SettingsBlock, ScaleBarParts[2])},
-    {412, offsetof(SettingsBlock, ScaleBarParts[3])}, {501, offsetof(SettingsBlock, LegendShown)},
-    {601, offsetof(SettingsBlock, TimeStampShown)},
+    {kPrefsShowGrid, offsetof(SettingsBlock, GridShown)},
+    {kPrefsShowIntermediate, offsetof(SettingsBlock, gridIntermediate)},
+    {kPrefsShowScaleBar, offsetof(SettingsBlock, ScaleBarShown)},
+    {kPrefsEnglishLine, offsetof(SettingsBlock, ScaleBarParts[0])},
+    {kPrefsMetricLine, offsetof(SettingsBlock, ScaleBarParts[1])},
+    {kPrefsInchLine, offsetof(SettingsBlock, ScaleBarParts[2])},
+    {kPrefsCentimetreLine, offsetof(SettingsBlock, ScaleBarParts[3])},
+    {kPrefsShowLegend, offsetof(SettingsBlock, LegendShown)},
+    {kPrefsShowStamp, offsetof(SettingsBlock, TimeStampShown)},
 };
 
 struct TextField {
@@ -102,48 +92,52 @@ struct TextField {
   i32 limit;  // characters; the field holds one more byte
 };
 const TextField kTextFields[] = {
-    {kCustomDateItem, offsetof(SettingsBlock, CustomDateText), kCustomTextLimit},
-    {kCustomTimeItem, offsetof(SettingsBlock, CustomTimeText), kCustomTextLimit},
-    {kCommentItem, offsetof(SettingsBlock, TimeStampComment), kCommentLimit},
+    {kPrefsCustomDateText, offsetof(SettingsBlock, CustomDateText), kCustomTextLimit},
+    {kPrefsCustomTimeText, offsetof(SettingsBlock, CustomTimeText), kCustomTextLimit},
+    {kPrefsComment, offsetof(SettingsBlock, TimeStampComment), kCommentLimit},
 };
 
 // The items of each page.
 struct PageItems {
   i16 page, first, last;
 };
-const PageItems kPageItems[] = {{9, 101, 102},  {10, 201, 216}, {11, 301, 311},
-                                {12, 401, 413}, {13, 501, 508}, {14, 601, 617}};
+const PageItems kPageItems[] = {{kPrefsBackgroundTab, kPrefsBackgroundLabel, kPrefsBackground},
+                                {kPrefsToolsTab, kPrefsArrowRectangle, kPrefsCircleBox},
+                                {kPrefsCoordinatesTab, kPrefsDegrees, kPrefsGridFrame},
+                                {kPrefsScaleTab, kPrefsScaleRatio, kPrefsScaleBarFrame},
+                                {kPrefsLegendTab, kPrefsShowLegend, kPrefsLegendHint},
+                                {kPrefsStampTab, kPrefsShowStamp, kPrefsComment}};
 
 // Items the enable step sets: each follows its check box (and radio).
 struct Dependent {
   i16 item, check, radio;
 };
 const Dependent kDependents[] = {
-    {307, 306, 0},
-    {308, 306, 0},
-    {309, 306, 0},
-    {409, 408, 0},
-    {410, 408, 0},
-    {411, 408, 0},
-    {412, 408, 0},
-    {502, 501, 0},
-    {503, 501, 0},
-    {504, 501, 0},
-    {506, 501, 0},
-    {602, 601, 0},
-    {603, 601, 0},
-    {604, 601, 0},
-    {606, 601, 0},
-    {609, 601, 0},
-    {610, 601, 0},
-    {611, 601, 0},
-    {613, 601, 0},
-    {617, 601, 0},
-    {kCustomDateItem, 601, kCustomDateRadio},
-    {kCustomTimeItem, 601, kCustomTimeRadio},
+    {kPrefsShowIntermediate, kPrefsShowGrid, 0},
+    {kPrefsGridAbove, kPrefsShowGrid, 0},
+    {kPrefsGridBelow, kPrefsShowGrid, 0},
+    {kPrefsEnglishLine, kPrefsShowScaleBar, 0},
+    {kPrefsMetricLine, kPrefsShowScaleBar, 0},
+    {kPrefsInchLine, kPrefsShowScaleBar, 0},
+    {kPrefsCentimetreLine, kPrefsShowScaleBar, 0},
+    {kPrefsLegendFromPicture, kPrefsShowLegend, 0},
+    {kPrefsLegendFromLayers, kPrefsShowLegend, 0},
+    {kPrefsSetPicture, kPrefsShowLegend, 0},
+    {kPrefsLegendList, kPrefsShowLegend, 0},
+    {kPrefsShortDate, kPrefsShowStamp, 0},
+    {kPrefsLongDate, kPrefsShowStamp, 0},
+    {kPrefsCustomDate, kPrefsShowStamp, 0},
+    {kPrefsNoDate, kPrefsShowStamp, 0},
+    {kPrefsTime12, kPrefsShowStamp, 0},
+    {kPrefsTime24, kPrefsShowStamp, 0},
+    {kPrefsCustomTime, kPrefsShowStamp, 0},
+    {kPrefsNoTime, kPrefsShowStamp, 0},
+    {kPrefsComment, kPrefsShowStamp, 0},
+    {kPrefsCustomDateText, kPrefsShowStamp, kPrefsCustomDate},
+    {kPrefsCustomTimeText, kPrefsShowStamp, kPrefsCustomTime},
 };
 
-// The run's sorted layer copy and its list.
+// One run's sorted layer copy and its list, carried as the dialog's data.
 struct PreferencesRun {
   Handle copy = nullptr;
   i32 count = 0;
@@ -151,9 +145,8 @@ struct PreferencesRun {
   bool attached = false;
   bool quietFocus = false;  // the page step moves the focus: no click
 };
-PreferencesRun gRun;
 
-LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gRun.copy + row; }
+LayerRecord* CopyRow(const PreferencesRun& run, i32 row) { return (LayerRecord*)*run.copy + row; }
 
 uint8_t* SettingAt(i32 offset) { return (uint8_t*)&gSettings + offset; }
 
@@ -210,33 +203,35 @@ void EnableStep(HWND dialog) {
 }
 
 bool ItemShownOnPage(HWND dialog, i16 page, i16 item) {
-  if (item == kNameColumnItem) return false;
-  if (page == 13 && item >= kFromPictureItem && item <= kLegendListItem && LegendModeShown() >= 2) return false;
-  if (item == kLegendHintItem) return IsOn(dialog, kFromLayersItem) && LegendModeShown() <= 1;
+  if (item == kPrefsLegendNameColumn) return false;
+  if (page == kPrefsLegendTab && item >= kPrefsLegendFromPicture && item <= kPrefsLegendList && LegendModeShown() >= 2)
+    return false;
+  if (item == kPrefsLegendHint) return IsOn(dialog, kPrefsLegendFromLayers) && LegendModeShown() <= 1;
   return true;
 }
 
-void PageStep(HWND dialog) {
+void PageStep(HWND dialog, PreferencesRun& run) {
   i16 page = CurrentPreferencesTab();
   for (const PageItems& p : kPageItems)
     for (i16 item = p.first; item <= p.last; ++item)
       ShowHideItem(dialog, item, p.page == page && ItemShownOnPage(dialog, page, item));
-  if (page == 14 && IsDialogItemEnabled(dialog, kCustomDateItem)) {
-    gRun.quietFocus = true;
-    SelIText(dialog, kCustomDateItem, 0, IsOn(dialog, kShowStampItem) ? 32767 : 0);
-    gRun.quietFocus = false;
+  if (page == kPrefsStampTab && IsDialogItemEnabled(dialog, kPrefsCustomDateText)) {
+    run.quietFocus = true;
+    SelIText(dialog, kPrefsCustomDateText, 0, IsOn(dialog, kPrefsShowStamp) ? 32767 : 0);
+    run.quietFocus = false;
   }
 }
 
 void ShowUnitChoice(HWND dialog, i16 unit) {
   char text[64];
   FormatScaleUnitChoice(unit, text);
-  SetItemText(dialog, kUnitChoiceItem, text);
+  SetItemText(dialog, kPrefsScalePaper, text);
 }
 
 void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gRun.copy || rowNumber < 0 || rowNumber >= gRun.count) return;
-  const LayerRecord* layer = CopyRow(rowNumber);
+  const PreferencesRun* run = static_cast<const PreferencesRun*>(GetDialogData(dialog));
+  if (!run || !run->copy || rowNumber < 0 || rowNumber >= run->count) return;
+  const LayerRecord* layer = CopyRow(*run, rowNumber);
   QDTextFont(kRowFont);
   QDTextSize(kRowFontSize);
   i16 base = (i16)(row->bottom - 5);
@@ -244,29 +239,29 @@ void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
     QDMoveTo((i16)(row->left + 4), base);
     QDDrawString("X");
   }
-  QDMoveTo(ItemLeftInList(dialog, kNameColumnItem, kLegendListItem), base);
+  QDMoveTo(ItemLeftInList(dialog, kPrefsLegendNameColumn, kPrefsLegendList), base);
   QDDrawString(layer->name);
   QDTextFont(0);
   QDTextSize(12);
 }
 
-void DetachList() {
-  if (gRun.attached) VLDispose(&gRun.list);
-  gRun.attached = false;
+void DetachList(PreferencesRun& run) {
+  if (run.attached) VLDispose(&run.list);
+  run.attached = false;
 }
 
 void ChooseLegendMode(HWND dialog, i16 item) {
   TurnOnRadio(dialog, *GroupOf(item), item);
-  ShowHideItem(dialog, kLegendHintItem, item == kFromLayersItem && LegendModeShown() <= 1);
+  ShowHideItem(dialog, kPrefsLegendHint, item == kPrefsLegendFromLayers && LegendModeShown() <= 1);
 }
 
-void ToggleRowInLegend(HWND dialog) {
-  if (gRun.list.clickMessage != WM_LBUTTONDBLCLK) return;
-  i32 row = VLSelectedRowBelow(&gRun.list, gRun.count);
+void ToggleRowInLegend(HWND dialog, PreferencesRun& run) {
+  if (run.list.clickMessage != WM_LBUTTONDBLCLK) return;
+  i32 row = VLSelectedRowBelow(&run.list, run.count);
   if (row < 0) return;
-  CopyRow(row)->flags ^= kNotInLegendFlag;
-  VLUpdate(&gRun.list);
-  ChooseLegendMode(dialog, kFromLayersItem);
+  CopyRow(run, row)->flags ^= kNotInLegendFlag;
+  VLUpdate(&run.list);
+  ChooseLegendMode(dialog, kPrefsLegendFromLayers);
 }
 
 void StoreTexts(HWND dialog) {
@@ -279,37 +274,37 @@ void StoreTexts(HWND dialog) {
 }
 
 // Every layer of the copy must still be in the table before anything is stored.
-bool CopyMatchesLayers() {
-  for (i32 i = 0; i < gRun.count; ++i)
-    if (LayerIDToIndex(CopyRow(i)->layerID) < 0) return false;
+bool CopyMatchesLayers(const PreferencesRun& run) {
+  for (i32 i = 0; i < run.count; ++i)
+    if (LayerIDToIndex(CopyRow(run, i)->layerID) < 0) return false;
   return true;
 }
 
-i16 StoreAndClose(HWND dialog) {
-  DetachList();
-  if (!CopyMatchesLayers()) {
-    ReportTechError("PDClick()", "LayerIDToIndex()", -1);
-    return kCancelItem;
+i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
+  DetachList(run);
+  if (!CopyMatchesLayers(run)) {
+    ReportTechError(kPrefsClickCaller, "LayerIDToIndex()", -1);
+    return kPrefsCancel;
   }
   i32 choice = 0;
-  if (ReadPopup(dialog, kBackgroundItem, &choice) && choice >= 1 && choice <= 2)
+  if (ReadPopup(dialog, kPrefsBackground, &choice) && choice >= 1 && choice <= 2)
     EditSettings().backgroundColour = (i16)choice;
-  if (ReadPopup(dialog, kUnitsItem, &choice) && choice >= 1 && choice <= 6) EditSettings().DistanceUnit = (i16)choice;
+  if (ReadPopup(dialog, kPrefsUnits, &choice) && choice >= 1 && choice <= 6) EditSettings().DistanceUnit = (i16)choice;
   for (const RadioGroup& g : kRadioGroups) StoreRadios(dialog, g);
   for (const CheckBox& c : kCheckBoxes) WriteFlag(c.offset, IsOn(dialog, c.item) ? 1 : 0);
   StoreTexts(dialog);
-  for (i32 i = 0; i < gRun.count; ++i) LayerAt(LayerIDToIndex(CopyRow(i)->layerID))->flags = CopyRow(i)->flags;
+  for (i32 i = 0; i < run.count; ++i) LayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
   CommitPendingLegendPicture();
   InvalMapAndBoxes(0);
   UpdateBoxMenus();
-  return kOKItem;
+  return kPrefsOK;
 }
 
 // A click into a custom field counts as a click on its radio.
-i16 EffectiveItem(i16 item, WORD code) {
-  if (item != kCustomDateItem && item != kCustomTimeItem) return item;
-  if (gRun.quietFocus || (code != EN_SETFOCUS && code != EN_CHANGE)) return 0;
-  return item == kCustomDateItem ? kCustomDateRadio : kCustomTimeRadio;
+i16 EffectiveItem(const PreferencesRun& run, i16 item, WORD code) {
+  if (item != kPrefsCustomDateText && item != kPrefsCustomTimeText) return item;
+  if (run.quietFocus || (code != EN_SETFOCUS && code != EN_CHANGE)) return 0;
+  return item == kPrefsCustomDateText ? kPrefsCustomDate : kPrefsCustomTime;
 }
 
 }  // namespace
@@ -321,10 +316,11 @@ void FormatScaleUnitChoice(i16 unit, char* out) {
   AppendUnitName(out, unit);
 }
 
-i16 PDInit(HWND dialog, void*) {
-  InitPopups(kPreferencesTemplate, dialog);
-  SetPopupValue(dialog, kBackgroundItem, gSettings.backgroundColour);
-  SetPopupValue(dialog, kUnitsItem, gSettings.DistanceUnit);
+i16 PDInit(HWND dialog, void* data) {
+  PreferencesRun& run = *static_cast<PreferencesRun*>(data);
+  InitPopups(kPreferencesDialog, dialog);
+  SetPopupValue(dialog, kPrefsBackground, gSettings.backgroundColour);
+  SetPopupValue(dialog, kPrefsUnits, gSettings.DistanceUnit);
   for (const RadioGroup& g : kRadioGroups) SetRadiosFromValue(dialog, g, ReadField(g));
   for (const CheckBox& c : kCheckBoxes) SetItemValue(dialog, c.item, ReadFlag(c.offset) ? 1 : 0);
   for (const TextField& f : kTextFields) {
@@ -335,14 +331,14 @@ i16 PDInit(HWND dialog, void*) {
   }
   ShowUnitChoice(dialog, gSettings.DistanceUnit);
 
-  i32 status = VLNew(dialog, kLegendListItem, nullptr, gRun.count, DrawLegendRow, &gRun.list);
-  if (status == 0 && !gRun.list.list) status = -1;
+  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendRow, &run.list);
+  if (status == 0 && !run.list.list) status = -1;
   if (status != 0) {
     ReportTechError("PDInit()", "VLNew()", status);
     return (i16)status;
   }
-  gRun.attached = true;
-  VLSetSelect(-1, &gRun.list);
+  run.attached = true;
+  VLSetSelect(-1, &run.list);
 
   // A picture left by a cancelled run is no longer wanted.
   DropPendingLegendPicture();
@@ -352,78 +348,78 @@ i16 PDInit(HWND dialog, void*) {
   char longDate[kDateTextLength + 1], shortDate[kDateTextLength + 1], time24[kDateTextLength + 1],
       time12[kDateTextLength + 1];
   SecondsToDateTimeStrings(now, longDate, shortDate, time24, time12);
-  SetItemText(dialog, kShortDateItem, shortDate);
-  SetItemText(dialog, kLongDateItem, longDate);
-  SetItemText(dialog, kTime12Item, time12);
-  SetItemText(dialog, kTime24Item, time24);
+  SetItemText(dialog, kPrefsShortDate, shortDate);
+  SetItemText(dialog, kPrefsLongDate, longDate);
+  SetItemText(dialog, kPrefsTime12, time12);
+  SetItemText(dialog, kPrefsTime24, time24);
 
   EnableStep(dialog);
-  PageStep(dialog);
+  PageStep(dialog, run);
   return 0;
 }
 
-i16 PDClick(HWND dialog, i32 itemWord, i32, void*) {
-  i16 item = EffectiveItem((i16)(itemWord & 0xFFFF), (WORD)((u32)itemWord >> 16));
+i16 PDClick(HWND dialog, i32 itemWord, i32, void* data) {
+  PreferencesRun& run = *static_cast<PreferencesRun*>(data);
+  i16 item = EffectiveItem(run, (i16)(itemWord & 0xFFFF), (WORD)((u32)itemWord >> 16));
   if (item <= 0) return 0;
   switch (item) {
-    case kOKItem: return StoreAndClose(dialog);
-    case kCancelItem: DetachList(); return kCancelItem;
-    case kShowGridItem:
-    case kShowScaleBarItem:
-    case kShowLegendItem:
-    case kShowStampItem:
+    case kPrefsOK: return StoreAndClose(dialog, run);
+    case kPrefsCancel: DetachList(run); return kPrefsCancel;
+    case kPrefsShowGrid:
+    case kPrefsShowScaleBar:
+    case kPrefsShowLegend:
+    case kPrefsShowStamp:
       ToggleItemValue(dialog, item);
       EnableStep(dialog);
       return 0;
-    case kIntermediateItem:
-    case 409:
-    case 410:
-    case 411:
-    case 412: ToggleItemValue(dialog, item); return 0;
-    case kUnitsItem: {
+    case kPrefsShowIntermediate:
+    case kPrefsEnglishLine:
+    case kPrefsMetricLine:
+    case kPrefsInchLine:
+    case kPrefsCentimetreLine: ToggleItemValue(dialog, item); return 0;
+    case kPrefsUnits: {
       i32 unit = 0;
-      if (ReadPopup(dialog, kUnitsItem, &unit) && unit >= 1) ShowUnitChoice(dialog, (i16)unit);
+      if (ReadPopup(dialog, kPrefsUnits, &unit) && unit >= 1) ShowUnitChoice(dialog, (i16)unit);
       return 0;
     }
-    case kFromPictureItem:
-    case kFromLayersItem: ChooseLegendMode(dialog, item); return 0;
-    case kSetPictureItem:
+    case kPrefsLegendFromPicture:
+    case kPrefsLegendFromLayers: ChooseLegendMode(dialog, item); return 0;
+    case kPrefsSetPicture:
       ChooseLegendPicture();
-      InvalidateRect(GetDlgItem(dialog, kPreviewItem), nullptr, TRUE);
-      ChooseLegendMode(dialog, kFromPictureItem);
+      InvalidateRect(GetDlgItem(dialog, kPrefsLegendPreview), nullptr, TRUE);
+      ChooseLegendMode(dialog, kPrefsLegendFromPicture);
       return 0;
-    case kLegendListItem: ToggleRowInLegend(dialog); return 0;
+    case kPrefsLegendList: ToggleRowInLegend(dialog, run); return 0;
     default: break;
   }
   if (item >= kFirstPreferencesPage && item <= kLastPreferencesPage) {
     ClickPreferencesTab(dialog, item);
     PreferencesPage = item;
-    PageStep(dialog);
+    PageStep(dialog, run);
     return 0;
   }
   const RadioGroup* group = GroupOf(item);
   if (group) {
     TurnOnRadio(dialog, *group, item);
-    if (group->items[0] == kShortDateItem || group->items[0] == kTime12Item) EnableStep(dialog);
+    if (group->items[0] == kPrefsShortDate || group->items[0] == kPrefsTime12) EnableStep(dialog);
   }
   return 0;
 }
 
 i16 PreferencesDialog() {
   i32 shown = 0;
-  gRun = PreferencesRun();
+  PreferencesRun run;
   // No layer table yet (nothing loaded) is an empty list, not a failure.
-  gRun.copy = LayerList ? SortLayersByShownPlusName(&shown) : MyNewHandle(0);
-  if (!gRun.copy) return 3;
-  gRun.count = GetHandleSize(gRun.copy) / (i32)sizeof(LayerRecord);
+  run.copy = LayerList ? SortLayersByShownPlusName(&shown) : MyNewHandle(0);
+  if (!run.copy) return 3;
+  run.count = GetHandleSize(run.copy) / (i32)sizeof(LayerRecord);
   if (PreferencesPage < kFirstPreferencesPage || PreferencesPage > kLastPreferencesPage)
     PreferencesPage = kFirstPreferencesPage;
   ResetPreferencesTabs(PreferencesPage);
   RegisterPreferencesControls();
   SetPopupTable(PreferencesPopups, 2);
-  i16 result = RunModalDialog(kPreferencesTemplate, GetMainWindow(), nullptr, &PDInit, &PDClick);
-  DetachList();  // Esc ends the dialog without a click
-  DisposeHandle(gRun.copy);
-  gRun = PreferencesRun();
+  i16 result = RunModalDialog(kPreferencesDialog, GetMainWindow(), &run, &PDInit, &PDClick);
+  DetachList(run);  // Esc ends the dialog without a click
+  DisposeHandle(run.copy);
   return result == -1 ? -1 : 0;
 }

@@ -96,8 +96,9 @@ void ClickPreferencesTab(HWND dialog, i16 tab) {
 }
 
 i16 TabBitmapNumber(i16 tab, i16 current, i16 justClicked) {
-  if (tab != current) return (i16)(kTabBitmapBase + tab);
-  return (i16)(kCurrentTabBitmapBase + tab + (tab == justClicked ? kClickedTabOffset : 0));
+  const i16 offset = (i16)(tab - kFirstPreferencesPage);
+  if (tab != current) return (i16)(kPrefsBackgroundTabBitmap + offset);
+  return (i16)((tab == justClicked ? kPrefsBackgroundTabClickedBitmap : kPrefsBackgroundTabCurrentBitmap) + offset);
 }
 
 void DrawPreferencesTab(HDC dc, const RECT& client, i16 tab) {

@@ -5,15 +5,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kFirstPreferencesPage = 9,
-  kLastPreferencesPage = 14,
-  kTabBitmapBase = 3992,         // + tab: a tab not shown
-  kCurrentTabBitmapBase = 4992,  // + tab: the page shown
-  kClickedTabOffset = 50,        // added while a click has just made it current
+  kFirstPreferencesPage = kPrefsBackgroundTab,
+  kLastPreferencesPage = kPrefsStampTab,
   kTabPictureHeight = 32,
   kTabLineStart = 75
 };

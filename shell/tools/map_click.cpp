@@ -8,6 +8,7 @@
 #include "shell/tools/navigation_tools.h"
 #include "shell/tools/tool_palette.h"
 #include "render/view_shell.h"
+#include "resources/resource.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
@@ -52,7 +53,7 @@ void HandleMapClick(EventRecord* event) {
   if (CountSelectedObjects() > 0) {
     RemoveAllSelectedObjects();
     ValidateMapImage();
-    SetResourceCursor((i16)(1000 + tool));
+    SetResourceCursor((i16)(kCursorTool + tool));
   }
   PlaceNewObject(tool, pt, time);
 }

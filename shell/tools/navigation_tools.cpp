@@ -6,6 +6,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/tools/distance_texts.h"
 #include "render/view_shell.h"
 #include "store/tables/settings_block.h"
@@ -15,9 +16,6 @@
 #include "toolbox/glue/system_glue.h"
 
 namespace {
-
-constexpr i16 kSlideCursor = 2001;
-constexpr i16 kSlideToolCursor = 1001;
 
 struct ViewBefore {
   i32 scale;
@@ -62,11 +60,11 @@ void GrowSpan(i16* low, i16* high, i32 wanted) {
 Rect TrackSlide(Point pt, u32) {
   Rect map = ShellMapRect();
   HRGN region = QDRectRgn(QDNewRgn(), &map);
-  SetResourceCursor(kSlideCursor);
+  SetResourceCursor(kCursorClosedHand);
   i16 dh = 0, dv = 0;
   DragGrayRgn(region, pt, nullptr, &dh, &dv, nullptr, nullptr);
   QDDisposeRgn(region);
-  SetResourceCursor(kSlideToolCursor);
+  SetResourceCursor(kCursorOpenHand);
   Rect moved = map;
   if (dh == 0 && dv == 0) return moved;
   QDOffsetRect(&moved, (i16)-dh, (i16)-dv);

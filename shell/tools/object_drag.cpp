@@ -29,6 +29,9 @@ VertexDragRec VertexDrag = {};
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kDragCaller = "DragStretch()";
+
 struct MoveState {
   i32 dx, dy;
   i32 filled;    // entries written into the pre-sized undo list
@@ -230,10 +233,10 @@ void MoveSelection(Point pt, i32 x, i32 y) {
   ForEachSelectedObject(CountEditable, &editable, 0);
   if (editable == 0 || (dx == 0 && dy == 0)) return;  // nothing moves: the earlier undo stays
   // The list holds every entry before the first object moves.
-  if (EmptyUndoList("DragStretch()")) return;
+  if (EmptyUndoList(kDragCaller)) return;
   MySetHandleSize(UndoList, editable * kUndoEntrySize);
   if (MemError() != noErr) {
-    ReportTechError("DragStretch()", "MySetHandleSize()", 0);
+    ReportTechError(kDragCaller, "MySetHandleSize()", 0);
     MySetHandleSize(UndoList, 0);
     return;
   }

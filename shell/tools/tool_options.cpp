@@ -1,5 +1,6 @@
 #include "shell/tools/tool_options.h"
 
+#include "resources/resource.h"
 #include "shell/tools/tool_palette.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -7,22 +8,20 @@
 
 namespace {
 
-enum : i16 { kFromCornerItem = 4, kFromCentreItem = 5, kOKItem = 1, kCancelItem = 3 };
-
 struct ToolOption {
   i16 tool, dialog;
   u8 SettingsBlock::*setting;
 };
 const ToolOption kToolOptions[] = {
-    {ToolArrow, 3100, &SettingsBlock::arrowFromCorner},
-    {ToolZoomIn, 3200, &SettingsBlock::zoomFromCorner},
-    {ToolRectangle, 3300, &SettingsBlock::rectFromCorner},
-    {ToolCircle, 3400, &SettingsBlock::circleFromCorner},
+    {ToolArrow, kArrowToolDialog, &SettingsBlock::arrowFromCorner},
+    {ToolZoomIn, kZoomToolDialog, &SettingsBlock::zoomFromCorner},
+    {ToolRectangle, kRectangleToolDialog, &SettingsBlock::rectFromCorner},
+    {ToolCircle, kCircleToolDialog, &SettingsBlock::circleFromCorner},
 };
 
 void CheckChoice(HWND dialog, i32 fromCorner) {
-  CheckDlgButton(dialog, kFromCornerItem, fromCorner ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(dialog, kFromCentreItem, fromCorner ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dialog, kToolOptionFromCorner, fromCorner ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, kToolOptionFromCenter, fromCorner ? BST_UNCHECKED : BST_CHECKED);
 }
 
 i16 OptionInit(HWND dialog, void* data) {
@@ -32,13 +31,14 @@ i16 OptionInit(HWND dialog, void* data) {
 
 i16 OptionHit(HWND dialog, i32 itemWord, i32, void* data) {
   i16 item = (i16)(itemWord & 0xFFFF);
-  if (item == kFromCornerItem || item == kFromCentreItem) CheckChoice(dialog, item == kFromCornerItem);
-  if (item == kOKItem) {
+  if (item == kToolOptionFromCorner || item == kToolOptionFromCenter)
+    CheckChoice(dialog, item == kToolOptionFromCorner);
+  if (item == kToolOptionOK) {
     EditSettings().*(static_cast<const ToolOption*>(data)->setting) =
-        IsDlgButtonChecked(dialog, kFromCornerItem) == BST_CHECKED ? 1 : 0;
-    return kOKItem;
+        IsDlgButtonChecked(dialog, kToolOptionFromCorner) == BST_CHECKED ? 1 : 0;
+    return kToolOptionOK;
   }
-  return item == kCancelItem ? kCancelItem : 0;
+  return item == kToolOptionCancel ? kToolOptionCancel : 0;
 }
 
 }  // namespace

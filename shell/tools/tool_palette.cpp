@@ -1,6 +1,7 @@
 #include "shell/tools/tool_palette.h"
 
 #include "render/boxes/box_frame.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/main_window.h"
 #include "shell/message_bar.h"
@@ -25,7 +26,6 @@ i16 LastClickedTool = -1;
 
 namespace {
 
-constexpr i16 kNormalBitmap = 1500, kPressedBitmap = 1600, kCurrentBitmap = 1700;
 constexpr i16 kToolHelpMessage = 168;  // message 25168 + tool
 ToolOptionProc gToolOptions = nullptr;
 
@@ -85,7 +85,8 @@ i16 ForEachPaletteTool(PaletteToolProc proc) {
 
 i16 DrawToolButton(i16 tool, i16 x, i16 y) {
   if (PaletteDrawOnly != -1 && PaletteDrawOnly != tool) return -1;
-  i16 id = PaletteButtonPressed ? kPressedBitmap : (tool == gSettings.CurrentTool ? kCurrentBitmap : kNormalBitmap);
+  i16 id = PaletteButtonPressed ? kBitmapToolPressed
+                                : (tool == gSettings.CurrentTool ? kBitmapToolCurrent : kBitmapToolNormal);
   HDC dc = QDCurrentDC();
   HBITMAP bitmap = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(id + tool));
   if (!dc || !bitmap) {

@@ -26,7 +26,6 @@ namespace {
 
 constexpr i16 kBoxInset = 3;
 constexpr u32 kFrameTicks = 3;
-constexpr i32 kFrameColour = 15;  // red in the colour table
 constexpr i64 kWorldSizeBound = 360000000LL + 180000000LL;
 
 i16 gPhase = 0;
@@ -99,15 +98,7 @@ void DrawRefViewFrame(Rect mapRect, i32 offscreen) {
   if (f.bottom == inner.bottom) f.bottom--;
   i16 before = 0, after = 0;
   GetRefViewFrameThickness(offscreen, IsPrinting, GetOutputDPI(), &before, &after);
-  PenState pen;
-  QDGetPenState(&pen);
-  u32 colour = 0;
-  QDGetForeColor(&colour);
-  QDPenNormal();
-  QDRGBForeColor(&ColorTable[kFrameColour]);
-  DrawRectMarker(f, gPhase + 1, inner, before, after);
-  QDRGBForeColor(&colour);
-  QDSetPenState(&pen);
+  DrawFrameMarker(f, gPhase + 1, inner, before, after);
   if (!offscreen) gPhase = (i16)((gPhase + 1) % 8);
 }
 

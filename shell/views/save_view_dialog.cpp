@@ -30,9 +30,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kSaveViewCaller = "SaveViewDialog()";
 constexpr u32 kBitmapFileType = FourChars('.', 'B', 'T', 'S');
-enum : i16 { kNameItem = 5, kMapItem = 6, kSetMapItem = 7, kShareItem = 8 };
-
 // Kept between runs: the private flag is the next save's default.
 struct SaveRenameState {
   char viewName[32];
@@ -52,27 +52,27 @@ void Alert(i16 message) {
 void ShowMapName(HWND dialog) {
   char name[42] = "";
   MapIDToName(gState.mapID, name);
-  SetDialogItemCString(dialog, kMapItem, name);
+  SetDialogItemCString(dialog, kSaveViewMap, name);
 }
 
 i16 SVInit(HWND dialog, void*) {
-  EnableDialogItem(dialog, 1, 0);
+  EnableDialogItem(dialog, kSaveViewOK, 0);
   if (IsSingleUserOrAdmin() || !gSettings.EditPermission) {
     gState.inUserFolder = IsSingleUserOrAdmin() ? 0 : 1;
-    EnableDialogItem(dialog, kShareItem, 0);
+    EnableDialogItem(dialog, kSaveViewShare, 0);
   }
-  SetItemValue(dialog, kShareItem, gState.inUserFolder ? 0 : 1);
+  SetItemValue(dialog, kSaveViewShare, gState.inUserFolder ? 0 : 1);
   if (gState.dialogNumber == kSaveViewDialog) {
     i32 mapID = -1;
     if (NoMapInRect(CurrentView, &mapID) != 0 || MapIDToIndex(mapID) < 0) mapID = MapCount > 0 ? MapAt(0)->mapID : -1;
     gState.mapID = mapID;
-    SelIText(dialog, kNameItem, 0, 32767);
+    SelIText(dialog, kSaveViewName, 0, 32767);
   } else {
-    SetDialogItemCString(dialog, kNameItem, gState.viewName);
-    SelIText(dialog, kNameItem, 0, 32767);
+    SetDialogItemCString(dialog, kSaveViewName, gState.viewName);
+    SelIText(dialog, kSaveViewName, 0, 32767);
     gState.mapID = MapNameToID(gState.mapName);
     if (gState.mapID < 0 && MapCount > 0) gState.mapID = MapAt(0)->mapID;
-    EnableDialogItem(dialog, kShareItem, 0);
+    EnableDialogItem(dialog, kSaveViewShare, 0);
   }
   ShowMapName(dialog);
   return 0;
@@ -98,26 +98,26 @@ bool NameTakenInList(const char* viewName, const char* mapName) {
 
 i16 ConfirmName(HWND dialog) {
   char name[256] = "";
-  GetItemText(dialog, kNameItem, name, 255);
+  GetItemText(dialog, kSaveViewName, name, 255);
   name[31] = 0;
   TrimBlanks(name);
   char map[42] = "";
   MapIDToName(gState.mapID, map);
   if (!name[0]) {
     Alert(kEmptyViewNameMessage);
-    SelIText(dialog, kNameItem, 0, 32767);
+    SelIText(dialog, kSaveViewName, 0, 32767);
     return 0;
   }
   bool taken = gState.dialogNumber == kRenameViewDialog ? NameTakenInList(name, map) : ViewExists(name, map);
   if (taken) {
     Alert(kDuplicateViewMessage);
     SetUseAlertBox(1);
-    SelIText(dialog, kNameItem, 0, 32767);
+    SelIText(dialog, kSaveViewName, 0, 32767);
     return 0;
   }
   snprintf(gState.viewName, sizeof gState.viewName, "%s", name);
   snprintf(gState.mapName, sizeof gState.mapName, "%s", map);
-  if (gState.dialogNumber == kSaveViewDialog) gState.inUserFolder = GetItemValue(dialog, kShareItem) ? 0 : 1;
+  if (gState.dialogNumber == kSaveViewDialog) gState.inUserFolder = GetItemValue(dialog, kSaveViewShare) ? 0 : 1;
   return 1;
 }
 
@@ -137,18 +137,18 @@ void ChooseMap(HWND dialog) {
 
 i16 SVClick(HWND dialog, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
-  if (item == 1 && IsDialogItemEnabled(dialog, 1)) {
+  if (item == kSaveViewOK && IsDialogItemEnabled(dialog, kSaveViewOK)) {
     if (ConfirmName(dialog)) return 1;
-  } else if (item == 3) {
-    return 3;
-  } else if (item == kSetMapItem) {
+  } else if (item == kSaveViewCancel) {
+    return kSaveViewCancel;
+  } else if (item == kSaveViewSetMap) {
     ChooseMap(dialog);
-  } else if (item == kShareItem) {
-    ToggleItemValue(dialog, kShareItem);
+  } else if (item == kSaveViewShare) {
+    ToggleItemValue(dialog, kSaveViewShare);
   }
   char name[256] = "";
-  GetItemText(dialog, kNameItem, name, 255);
-  EnableDialogItem(dialog, 1, name[0] != 0);
+  GetItemText(dialog, kSaveViewName, name, 255);
+  EnableDialogItem(dialog, kSaveViewOK, name[0] != 0);
   return 0;
 }
 
@@ -157,7 +157,7 @@ void ReportSaveFailure(const char* callee, i32 status, VolumeIndex volume, DirRe
   GetDirectoryFromID(folder, path);
   strncat(path, name, sizeof path - strlen(path) - 1);
   (void)volume;
-  ReportTechErrorForFile("SaveViewDialog()", callee, status, path);
+  ReportTechErrorForFile(kSaveViewCaller, callee, status, path);
 }
 
 // Both files or neither: a thumbnail that cannot be written takes its view file with it.

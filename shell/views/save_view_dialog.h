@@ -4,11 +4,10 @@
 #include <windows.h>
 
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kSaveViewDialog = 2700,
-  kRenameViewDialog = 2701,
   kDuplicateViewMessage = 147,  // "There is already a view with that name on this map."
   kUndrawnMapMessage = 150,     // "The map is not fully drawn yet. ..."
   kNoMapForViewMessage = 151,   // "There is no map to associate a view with."

@@ -24,6 +24,9 @@ constexpr u32 kViewFileType = FourChars('.', 'V', 'E', 'W');
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kProcessViewCaller = "ProcessView()";
+
 std::set<std::string> gReported;
 
 struct ViewWalk {
@@ -146,7 +149,7 @@ i32 ReadViewFile(VolumeIndex volume, DirRef folder, const char* name, i32 inUser
   if (status == 0) status = ReadFileContents(volume, folder, name, bytes, kViewRecordSize, nullptr);
   if (status != 0) {
     if (FirstReportOfViewFile(volume, folder, name))
-      ReportReadFileContentsError("ProcessView()", status, volume, folder, name);
+      ReportReadFileContentsError(kProcessViewCaller, status, volume, folder, name);
     return status;
   }
   ViewRecordFromDisk(bytes, out);

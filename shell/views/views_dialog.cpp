@@ -9,6 +9,7 @@
 #include "render/record_equality.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/shell_state.h"
 #include "shell/window_classes.h"
@@ -37,18 +38,10 @@
 
 namespace {
 
-enum : i16 {
-  kListItem = 8,
-  kMiniViewItem = 7,
-  kRowTextItem = 10,
-  kFindTextItem = 11,
-  kFindNextItem = 12,
-  kByNameItem = 13,
-  kByMapItem = 14,
-  kSharedItem = 15,
-  kEntryLastItem = 17,
-  kMapListCommand = 406
-};
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kViewsClickCaller = "VDClick()";
+
+enum : i16 { kMapListCommand = kCmdMapList };
 
 i16 gDialogID = 0;
 ViewRecord gEntryCopy;
@@ -89,7 +82,7 @@ i32 SelectedRow() {
 }
 
 void InvalidateMiniView(HWND dialog) {
-  HWND mini = GetDlgItem(dialog, kMiniViewItem);
+  HWND mini = GetDlgItem(dialog, kViewsMiniView);
   if (mini) InvalidateRect(mini, nullptr, TRUE);
 }
 
@@ -117,19 +110,20 @@ void DrawMarker(const Rect* row, i16 baseline) {
 void DrawViewRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const ViewRecord* view = ViewInList(rowNumber);
   if (!view) return;
-  i16 textLeft = (i16)(GetItemRect(dialog, kRowTextItem).left - GetItemRect(dialog, kListItem).left);
+  i16 textLeft = (i16)(GetItemRect(dialog, kViewsNameColumn).left - GetItemRect(dialog, kViewsList).left);
   DrawViewRowContent(*view, row, textLeft, EqualViews(*view, gEntryCopy, 1) != 0);
 }
 
 void VDInit(HWND dialog, VListRec* list) {
   gList = list;
-  if (gDialogID == kGoToViewDialog) SetItemValue(dialog, 6, gSettings.ResizeMapWindowToView ? 1 : 0);
-  if (gDialogID == kSetReferenceViewDialog) SetItemValue(dialog, 5, gSettings.AllowAnyReferenceView ? 1 : 0);
-  if (gDialogID == kEntryViewDialog) SetItemValue(dialog, kEntryLastItem, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
-  SetItemValue(dialog, kByNameItem, gSettings.SortViewsByMap ? 0 : 1);
-  SetItemValue(dialog, kByMapItem, gSettings.SortViewsByMap ? 1 : 0);
-  SetItemValue(dialog, kSharedItem, gSettings.IncludeSharedViews ? 1 : 0);
-  if (IsSingleUserOrAdmin() || gDialogID == kEditViewsDialog) EnableDialogItem(dialog, kSharedItem, 0);
+  if (gDialogID == kGoToViewDialog) SetItemValue(dialog, kGoToViewResize, gSettings.ResizeMapWindowToView ? 1 : 0);
+  if (gDialogID == kSetReferenceViewDialog)
+    SetItemValue(dialog, kSetReferenceViewAnyView, gSettings.AllowAnyReferenceView ? 1 : 0);
+  if (gDialogID == kEntryViewDialog) SetItemValue(dialog, kEntryViewLast, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+  SetItemValue(dialog, kViewsByName, gSettings.SortViewsByMap ? 0 : 1);
+  SetItemValue(dialog, kViewsByMap, gSettings.SortViewsByMap ? 1 : 0);
+  SetItemValue(dialog, kViewsShared, gSettings.IncludeSharedViews ? 1 : 0);
+  if (IsSingleUserOrAdmin() || gDialogID == kEditViewsDialog) EnableDialogItem(dialog, kViewsShared, 0);
   gLastRow = 0;
   if (gSettings.RefViewShown) {
     ViewRecord reference = ViewFromSettings(gSettings.ReferenceView);
@@ -156,9 +150,9 @@ void KeepFindNextDefault(HWND dialog, bool findHasText) {
   if (!focus || GetParent(focus) != dialog) return;
   LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
   i16 defaultItem = HIWORD(def) == DC_HASDEFID ? (i16)LOWORD(def) : 0;
-  if (GetDlgCtrlID(focus) == kFindTextItem && findHasText) {
-    if (defaultItem != kFindNextItem) SendMessageA(dialog, DM_SETDEFID, kFindNextItem, 0);
-  } else if (defaultItem == kFindNextItem && !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+  if (GetDlgCtrlID(focus) == kViewsFindText && findHasText) {
+    if (defaultItem != kViewsFindNext) SendMessageA(dialog, DM_SETDEFID, kViewsFindNext, 0);
+  } else if (defaultItem == kViewsFindNext && !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
     SendMessageA(dialog, DM_SETDEFID, 1, 0);
   }
 }
@@ -167,18 +161,18 @@ i32 VDUpdate(HWND dialog, const EventRecord*, i16*) {
   i32 row = SelectedRow();
   const ViewRecord* view = ViewInList(row);
   if (gDialogID == kEditViewsDialog) {
-    EnableDialogItem(dialog, 5, view != nullptr);
-    EnableDialogItem(dialog, 6, view != nullptr);
+    EnableDialogItem(dialog, kEditViewsRename, view != nullptr);
+    EnableDialogItem(dialog, kEditViewsDelete, view != nullptr);
   }
   if (gDialogID == kSetReferenceViewDialog)
-    EnableDialogItem(dialog, 1, view && (gSettings.AllowAnyReferenceView || CurrentViewFitsIn(*view)));
+    EnableDialogItem(dialog, kViewsOK, view && (gSettings.AllowAnyReferenceView || CurrentViewFitsIn(*view)));
   if (gDialogID == kEntryViewDialog) {
-    EnableDialogItem(dialog, 5, view && !EqualViews(*view, gEntryCopy, 1));
-    EnableDialogItem(dialog, 6, gEntryCopy.bitmapMarker > 0);
+    EnableDialogItem(dialog, kEntryViewSet, view && !EqualViews(*view, gEntryCopy, 1));
+    EnableDialogItem(dialog, kEntryViewNone, gEntryCopy.bitmapMarker > 0);
   }
   char find[100] = "";
-  GetItemText(dialog, kFindTextItem, find, 99);
-  EnableDialogItem(dialog, kFindNextItem, find[0] != 0);
+  GetItemText(dialog, kViewsFindText, find, 99);
+  EnableDialogItem(dialog, kViewsFindNext, find[0] != 0);
   if (row != gLastRow) {
     InvalidateMiniView(dialog);
     gLastRow = row;
@@ -195,15 +189,15 @@ void Resort(HWND dialog) {
 }
 
 void RebuildList(HWND dialog) {
-  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError("VDClick()", "MyNewHandle()", 0);
+  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError(kViewsClickCaller, "MyNewHandle()", 0);
   VLResetRows(gList, CountViewsInList());
   Resort(dialog);
 }
 
 i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
-  if (item == 1) return 1;
+  if (item == kViewsOK) return 1;
   ViewRecord* view = ViewInList(row);
-  if (item == 5 && view) {
+  if (item == kEditViewsRename && view) {
     char name[32], map[42];
     snprintf(name, sizeof name, "%s", view->viewName);
     snprintf(map, sizeof map, "%s", view->mapName);
@@ -214,7 +208,7 @@ i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
       VLUpdate(gList);
     }
   }
-  if (item == 6 && view) {
+  if (item == kEditViewsDelete && view) {
     if (DeleteViewFromList(row) != 0) return 0;
     VLDelRow(row, gList);
     VLAutoScroll(gList);
@@ -226,13 +220,13 @@ i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
 
 i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   i32 row = *resultRow;
-  if (item == kListItem && doubleClick && GetKeyState(VK_CONTROL) >= 0 &&
-      (gDialogID == kGoToViewDialog || gDialogID == kSetReferenceViewDialog) && IsDialogItemEnabled(dialog, 1))
-    item = 1;
-  if (item == 3) return 1;
-  if (item == kFindNextItem) {
+  if (item == kViewsList && doubleClick && GetKeyState(VK_CONTROL) >= 0 &&
+      (gDialogID == kGoToViewDialog || gDialogID == kSetReferenceViewDialog) && IsDialogItemEnabled(dialog, kViewsOK))
+    item = kViewsOK;
+  if (item == kViewsCancel) return 1;
+  if (item == kViewsFindNext) {
     char find[100] = "";
-    GetItemText(dialog, kFindTextItem, find, 99);
+    GetItemText(dialog, kViewsFindText, find, 99);
     i32 found = FindNextViewRow(row, find);
     if (found < 0 || found == row) {
       MessageBeep(0);
@@ -242,23 +236,23 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     }
     return 0;
   }
-  if (item == kByNameItem && gSettings.SortViewsByMap) {
+  if (item == kViewsByName && gSettings.SortViewsByMap) {
     EditSettings().SortViewsByMap = 0;
-    SetItemValue(dialog, kByNameItem, 1);
-    SetItemValue(dialog, kByMapItem, 0);
+    SetItemValue(dialog, kViewsByName, 1);
+    SetItemValue(dialog, kViewsByMap, 0);
     Resort(dialog);
     return 0;
   }
-  if (item == kByMapItem && !gSettings.SortViewsByMap) {
+  if (item == kViewsByMap && !gSettings.SortViewsByMap) {
     EditSettings().SortViewsByMap = 1;
-    SetItemValue(dialog, kByNameItem, 0);
-    SetItemValue(dialog, kByMapItem, 1);
+    SetItemValue(dialog, kViewsByName, 0);
+    SetItemValue(dialog, kViewsByMap, 1);
     Resort(dialog);
     return 0;
   }
-  if (item == kSharedItem) {
+  if (item == kViewsShared) {
     EditSettings().IncludeSharedViews = gSettings.IncludeSharedViews ? 0 : 1;
-    SetItemValue(dialog, kSharedItem, gSettings.IncludeSharedViews ? 1 : 0);
+    SetItemValue(dialog, kViewsShared, gSettings.IncludeSharedViews ? 1 : 0);
     RebuildList(dialog);
     return 0;
   }
@@ -266,18 +260,18 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   switch (gDialogID) {
     case kEditViewsDialog: return EditViewsClick(dialog, item, row);
     case kGoToViewDialog:
-      if (item == 1 && view) {
+      if (item == kViewsOK && view) {
         GoToView(*view, 1);
         return 1;
       }
-      if (item == 5) return 1;
-      if (item == 6) {
+      if (item == kGoToViewMapList) return 1;
+      if (item == kGoToViewResize) {
         EditSettings().ResizeMapWindowToView = gSettings.ResizeMapWindowToView ? 0 : 1;
-        SetItemValue(dialog, 6, gSettings.ResizeMapWindowToView ? 1 : 0);
+        SetItemValue(dialog, kGoToViewResize, gSettings.ResizeMapWindowToView ? 1 : 0);
       }
       return 0;
     case kSetReferenceViewDialog:
-      if (item == 1 && view) {
+      if (item == kViewsOK && view) {
         Rect map = GetMapRect();
         if (MainWindow) {
           RECT r = {map.left, map.top, map.right, map.bottom};
@@ -288,22 +282,22 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
         if (ChildWindows[kInfoBarId]) InvalidateRect(ChildWindows[kInfoBarId], nullptr, TRUE);
         return 1;
       }
-      if (item == 5) {
+      if (item == kSetReferenceViewAnyView) {
         EditSettings().AllowAnyReferenceView = gSettings.AllowAnyReferenceView ? 0 : 1;
-        SetItemValue(dialog, 5, gSettings.AllowAnyReferenceView ? 1 : 0);
+        SetItemValue(dialog, kSetReferenceViewAnyView, gSettings.AllowAnyReferenceView ? 1 : 0);
       }
       return 0;
     case kEntryViewDialog:
-      if (item == 1) return 1;
-      if (item == 5 && view) {
+      if (item == kViewsOK) return 1;
+      if (item == kEntryViewSet && view) {
         gEntryCopy = *view;
-        SetItemValue(dialog, kEntryLastItem, 0);
-      } else if (item == 6) {
+        SetItemValue(dialog, kEntryViewLast, 0);
+      } else if (item == kEntryViewNone) {
         gEntryCopy.bitmapMarker = kNoViewScale;
-        SetItemValue(dialog, kEntryLastItem, 0);
-      } else if (item == kEntryLastItem) {
+        SetItemValue(dialog, kEntryViewLast, 0);
+      } else if (item == kEntryViewLast) {
         gEntryCopy.bitmapMarker = gEntryCopy.bitmapMarker == 0 ? kNoViewScale : 0;
-        SetItemValue(dialog, kEntryLastItem, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+        SetItemValue(dialog, kEntryViewLast, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
       } else {
         return 0;
       }
@@ -404,23 +398,23 @@ i16 ViewsDialog(i16 d, i16 atStart) {
   SortViewList();
   gEntryCopy = ViewFromSettings(gSettings.EntryView);
   i16 ended = -1;
-  ListDialog(d, kListItem, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
+  ListDialog(d, kViewsList, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
              d == kGoToViewDialog ? 0 : 1, &ended);
   gList = nullptr;
-  if (d == kEditViewsDialog && ended == 1) {
+  if (d == kEditViewsDialog && ended == kViewsOK) {
     if (SaveViewListChanges(IncludeShared(kEditViewsDialog)) != 0) {
       DisposeViewList();
       return -1;
     }
     SetUndoNothing();
   }
-  if (d == kEntryViewDialog && ended == 1) ViewToSettings(gEntryCopy, &EditSettings().EntryView);
+  if (d == kEntryViewDialog && ended == kViewsOK) ViewToSettings(gEntryCopy, &EditSettings().EntryView);
   DisposeViewList();
-  if (d == kGoToViewDialog && ended == 5) {
+  if (d == kGoToViewDialog && ended == kGoToViewMapList) {
     WRect before = CurrentView;
     HandleMenuCommand(MainWindow, WM_COMMAND, kMapListCommand, 0);
     if (EqualWRects(before, CurrentView)) return ViewsDialog(d, atStart);
-    return 5;
+    return kGoToViewMapList;
   }
   return ended;
 }

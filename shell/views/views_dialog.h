@@ -4,17 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "store/tables/view_record.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kEditViewsDialog = 2800,
-  kGoToViewDialog = 2801,
-  kSetReferenceViewDialog = 2802,
-  kEntryViewDialog = 2803,
-  kViewMarkerBitmap = 132
-};
 
 // Runs the dialog: the item that ended it (1 OK, 3 Cancel, 5 Map List), or
 // -1 after a technical error.

@@ -31,6 +31,9 @@ i32 MapCountBeforeScan = 0;
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kIndexCaller = "TWQ_AddCDMapsFromFile()";
+
 struct StandardLayer {
   char code;
   char base[32];
@@ -69,7 +72,7 @@ std::string WithExtension(const char* name, const char* extension) {
 }
 
 i32 ReportIndexFailure(const char* callee, i32 code) {
-  ReportTechError("TWQ_AddCDMapsFromFile()", callee, code);
+  ReportTechError(kIndexCaller, callee, code);
   return code;
 }
 
@@ -300,7 +303,7 @@ i32 TWQ_AddCDMapsFromFile(VolumeIndex volume, DirRef folder, const char* name) {
   if (status != 0) {
     char callee[300];
     snprintf(callee, sizeof callee, "ReadFileContents(%s)", name);
-    ReportTechError("TWQ_AddCDMapsFromFile()", callee, status);
+    ReportTechError(kIndexCaller, callee, status);
     return status;
   }
   gText = text;

@@ -27,6 +27,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kLayerLineCaller = "PrintQRLayerFile()";
 constexpr i32 kIndexBufferSize = 100000;
 
 struct WriterEntry {
@@ -62,7 +64,7 @@ i32 ReadLayerHead(const std::string& path, LayerFileImage* image) {
   uint8_t disk[kLayerFileImageSize];
   i32 status = ReadFileContents(0, 0, path.c_str(), disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
-    ReportReadFileContentsError("PrintQRLayerFile()", status, 0, 0, path.c_str());
+    ReportReadFileContentsError(kLayerLineCaller, status, 0, 0, path.c_str());
     return status;
   }
   LayerFileImageFromDisk(disk, image);

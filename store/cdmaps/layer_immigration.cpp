@@ -13,6 +13,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kImmigrationCaller = "ProcessImmigratingLayersAndGroups()";
+
 i32 CountOf(Handle h, size_t size) { return h ? GetHandleSize(h) / (i32)size : 0; }
 LayerRecord* LayerIn(Handle layers, i32 i) { return reinterpret_cast<LayerRecord*>(*layers) + i; }
 GroupRecord* GroupIn(Handle groups, i32 i) { return reinterpret_cast<GroupRecord*>(*groups) + i; }
@@ -52,7 +55,7 @@ i32 GrowTable(Handle* table, i32 count, size_t size) {
   if (!*table) *table = MyNewHandle(0);
   if (*table) MySetHandleSize(*table, (count + 1) * (i32)size);
   if (!*table || MemError() != 0) {
-    ReportTechError("ProcessImmigratingLayersAndGroups()", "MySetHandleSize()", 0);
+    ReportTechError(kImmigrationCaller, "MySetHandleSize()", 0);
     return -1;
   }
   return 0;

@@ -23,6 +23,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCompactCaller = "CompactLayerFile()";
 constexpr i32 kSortedBuffer = 10000;
 constexpr i32 kCopyBuffer = 10000;
 constexpr i32 kObjectReadBuffer = 1000;
@@ -35,7 +37,7 @@ CompactFaultProc gFault = nullptr;
 char gReportedFile[512] = "";
 
 void ReportCompactFailure(const char* callee, i32 status) {
-  ReportFileNotWritten("CompactLayerFile()", callee, status, gReportedFile, TakeLastFileError());
+  ReportFileNotWritten(kCompactCaller, callee, status, gReportedFile, TakeLastFileError());
 }
 
 i32 Fault(i32 step) { return gFault ? gFault(step) : 0; }

@@ -2,10 +2,8 @@
 // Files, and after a batch import), and the repair command that adds the
 // missing .SM2 files of one map.
 #pragma once
+#include "resources/resource.h"
 #include "store/tables/map_table.h"
-
-constexpr i16 kCompactConfirmDialog = 3000;
-constexpr i16 kCompactStopAlert = 5700;
 
 // What the layers above the store do around a compaction: block and
 // unblock map drawing, and forget every list that holds object positions

@@ -126,7 +126,7 @@ i32 WriteCreatedObjectImage(i32 mapID, i32 layerID, i32 held) {
   i32 mi = MapIDToIndex(mapID);
   i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, layerID);
   if (fi < 0) {
-    ReportTechError("CreateObject()", "LayerIDToFileIndex()", kFailed);
+    ReportTechError("WriteCreatedObjectImage()", "LayerIDToFileIndex()", kFailed);
     return kFailed;
   }
   return WriteLayerFileImage(*LayerFileAt(mi, fi));

@@ -157,126 +157,180 @@ i32 FindTargetID(const ObjectID& id, i32 toMapID, i32 toLayerID, i32* found) {
 
 i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOneObject(mapID, layerID, position); }
 
+// Every tenth object looks for Esc, so that a long edit can be stopped.
+bool EditCancelPolled() {
+  if (++gEditPollCounter < 10) return false;
+  gEditPollCounter = 0;
+  return CheckCancelKeys() != 0;
+}
+
+// The object as the edit finds it; an alias has no graphics of its own.
+struct EditedObject {
+  BufferedFile* file = nullptr;
+  u8 type = 0;
+  ObjectGraphics g;
+  bool editable = false;
+};
+
+i32 ReadEditedObject(i32 mapID, i32 layerID, i32 position, EditedObject* o) {
+  i32 err = SelectObj(mapID, layerID);
+  if (err) return err;
+  o->file = CurrentObjFile();
+  i32 version;
+  err = FSGetObjectVersionFlags(o->file, position, &version);
+  if (!err) err = FSGetObjectType(o->file, position, &o->type);
+  if (!err && o->type != kObjectAlias) err = FSGetObjectGraphics(o->file, position, &o->g);
+  if (err) return err;
+  if (o->type == kObjectAlias) memset(&o->g, 0, sizeof o->g);
+  o->editable = (version & kObjectVersionEditable) != 0;
+  return noErr;
+}
+
+// An object moved into a layer file that holds its ID already would make
+// two objects of one ID there.
+i32 FindIDClash(BufferedFile* f, i32 position, i32 toMapID, i32 toLayerID, bool* clash) {
+  *clash = false;
+  ObjectID id;
+  i32 err = FSGetObjectID(f, position, &id);
+  if (err) return err;
+  i32 found = 0;
+  err = FindTargetID(id, toMapID, toLayerID, &found);
+  if (err) return err;
+  *clash = found != 0;
+  return noErr;
+}
+
+// What one edit did: the figures its undo entry restores, the object as it
+// now is, and the graphics still to be written.
+struct ObjectChange {
+  i32 before1 = 0, before2 = 0;
+  ObjectRef changed;
+  ObjectGraphics now;
+  bool writeGraphics = false;
+  bool nothing = false;  // no change, no undo entry
+};
+
+i32 ChangeColour(BufferedFile* f, i32 position, i16 value, const ObjectGraphics& g, ObjectChange* c) {
+  c->before1 = g.v[kGraphicsColor];
+  i32 err = FSGetObjectNoLongerStateCounty(f, position, &c->before2);
+  if (!err && value == 17) err = FSSetObjectRGB(f, position, CustomColour);
+  if (!err && value != 17) {
+    err = FSClearObjectRGBInUse(f, position);
+    c->now.v[kGraphicsColor] = value;
+    c->writeGraphics = true;
+  }
+  return err;
+}
+
+// The one graphics field a command sets outright; -1 for the commands
+// that do more.
+i32 GraphicsFieldOf(i16 command) {
+  switch (command) {
+    case kEditGraphics2: return kGraphicsSize;
+    case kEditFill: return kGraphicsFill;
+    case kEditSymbol: return kGraphicsSymbol;
+    default: return -1;
+  }
+}
+
+i32 MoveToTarget(i32 mapID, i32 layerID, i32 position, i16 command, i32 toMapID, i32 toLayerID, ObjectChange* c) {
+  if (toMapID == mapID && toLayerID == layerID) {
+    c->nothing = true;
+    return noErr;
+  }
+  if (command == kEditMoveToMap) {
+    i16 refusal = 0;
+    i32 ti = MapIDToIndex(toMapID);
+    if (ti < 0 || IsIndexedMap(ti))
+      refusal = kRefusedIndexedMap;
+    else if (IsMapLocked(ti))
+      refusal = kRefusedMapLocked;
+    if (refusal) {
+      NoteRefusal(refusal);
+      c->nothing = true;
+      return noErr;
+    }
+  }
+  i32 moved = -1;
+  i32 err = MoveObject(mapID, layerID, position, toMapID, toLayerID, &moved);
+  if (err) return err;
+  c->before1 = command == kEditMoveToLayer ? layerID : mapID;
+  c->before2 = position;
+  MakeObjectRef(&c->changed, toMapID, toLayerID, moved);
+  return noErr;
+}
+
+i32 ApplyEdit(i32 mapID, i32 layerID, i32 position, const EditedObject& o, i16 command, i16 value, i32 toMapID,
+              i32 toLayerID, ObjectChange* c) {
+  i32 field = GraphicsFieldOf(command);
+  if (field >= 0) {
+    c->before1 = o.g.v[field];
+    c->now.v[field] = value;
+    c->writeGraphics = true;
+    return noErr;
+  }
+  switch (command) {
+    case kEditColour: return ChangeColour(o.file, position, value, o.g, c);
+    case kEditLineStyle:
+      c->before1 = o.g.v[kGraphicsLineStyle] * 65536 + o.g.v[kGraphicsSize];
+      LineStyleToPen(value, &c->now.v[kGraphicsLineStyle], &c->now.v[kGraphicsSize]);
+      c->writeGraphics = true;
+      return noErr;
+    case kEditLinePolygon:
+      if (value != kLineToPolygonValue || (o.type != kObjectPolyline && o.type != kObjectPolygon)) {
+        c->nothing = true;
+        return noErr;
+      }
+      return FSSetObjectType(o.file, position, o.type == kObjectPolyline ? kObjectPolygon : kObjectPolyline);
+    case kEditMoveToLayer:
+    case kEditMoveToMap: return MoveToTarget(mapID, layerID, position, command, toMapID, toLayerID, c);
+    default: c->nothing = true; return noErr;
+  }
+}
+
 }  // namespace
 
 i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   const char* me = "ModifyOneObject()";
-  if (++gEditPollCounter >= 10) {
-    gEditPollCounter = 0;
-    if (CheckCancelKeys()) return kFailed;
-  }
+  if (EditCancelPolled()) return kFailed;
   i16 command = EditCommand, value = EditValue;
   i16 refusal = ChangeRefusal(mapID, layerID, command);
   if (refusal) {
     NoteRefusal(refusal);
     return noErr;
   }
-  i32 err = SelectObj(mapID, layerID);
+  EditedObject o;
+  i32 err = ReadEditedObject(mapID, layerID, position, &o);
   if (err) return err;
-  BufferedFile* f = CurrentObjFile();
-  ObjectGraphics g;
-  i32 version;
-  u8 type;
-  err = FSGetObjectVersionFlags(f, position, &version);
-  if (!err) err = FSGetObjectType(f, position, &type);
-  if (!err && type != kObjectAlias) err = FSGetObjectGraphics(f, position, &g);
-  if (err) return err;
-  if (type == kObjectAlias) memset(&g, 0, sizeof g);
-  if (!(version & kObjectVersionEditable)) {
+  if (!o.editable) {
     NoteRefusal(kRefusedNotEditable);
     return noErr;
   }
-
   bool move = command == kEditMoveToLayer || command == kEditMoveToMap;
   i32 toMapID = command == kEditMoveToMap ? value : mapID;
   i32 toLayerID = command == kEditMoveToLayer ? value : layerID;
   if (move && (toMapID != mapID || toLayerID != layerID)) {
-    ObjectID id;
-    err = FSGetObjectID(f, position, &id);
+    bool clash = false;
+    err = FindIDClash(o.file, position, toMapID, toLayerID, &clash);
     if (err) return err;
-    i32 found = 0;
-    err = FindTargetID(id, toMapID, toLayerID, &found);
-    if (err) return err;
-    if (found) {
+    if (clash) {
       MoveIDClash = 1;
       return noErr;
     }
   }
-
-  i32 before1 = 0, before2 = 0;
-  ObjectRef changed;
-  MakeObjectRef(&changed, mapID, layerID, position);
-  ObjectGraphics now = g;
-  bool writeGraphics = false;
-  switch (command) {
-    case kEditColour: {
-      before1 = g.v[kGraphicsColor];
-      err = FSGetObjectNoLongerStateCounty(f, position, &before2);
-      if (!err && value == 17) err = FSSetObjectRGB(f, position, CustomColour);
-      if (!err && value != 17) {
-        err = FSClearObjectRGBInUse(f, position);
-        now.v[kGraphicsColor] = value;
-        writeGraphics = true;
-      }
-      break;
-    }
-    case kEditGraphics2:
-      before1 = g.v[kGraphicsSize];
-      now.v[kGraphicsSize] = value;
-      writeGraphics = true;
-      break;
-    case kEditLineStyle:
-      before1 = g.v[kGraphicsLineStyle] * 65536 + g.v[kGraphicsSize];
-      LineStyleToPen(value, &now.v[kGraphicsLineStyle], &now.v[kGraphicsSize]);
-      writeGraphics = true;
-      break;
-    case kEditFill:
-      before1 = g.v[kGraphicsFill];
-      now.v[kGraphicsFill] = value;
-      writeGraphics = true;
-      break;
-    case kEditSymbol:
-      before1 = g.v[kGraphicsSymbol];
-      now.v[kGraphicsSymbol] = value;
-      writeGraphics = true;
-      break;
-    case kEditLinePolygon:
-      if (value != kLineToPolygonValue || (type != kObjectPolyline && type != kObjectPolygon)) return noErr;
-      err = FSSetObjectType(f, position, type == kObjectPolyline ? kObjectPolygon : kObjectPolyline);
-      break;
-    case kEditMoveToLayer:
-    case kEditMoveToMap: {
-      if (toMapID == mapID && toLayerID == layerID) return noErr;
-      if (command == kEditMoveToMap) {
-        i32 ti = MapIDToIndex(toMapID);
-        if (ti < 0 || IsIndexedMap(ti))
-          refusal = kRefusedIndexedMap;
-        else if (IsMapLocked(ti))
-          refusal = kRefusedMapLocked;
-        if (refusal) {
-          NoteRefusal(refusal);
-          return noErr;
-        }
-      }
-      i32 moved = -1;
-      err = MoveObject(mapID, layerID, position, toMapID, toLayerID, &moved);
-      if (err) return err;
-      before1 = command == kEditMoveToLayer ? layerID : mapID;
-      before2 = position;
-      MakeObjectRef(&changed, toMapID, toLayerID, moved);
-      break;
-    }
-    default: return noErr;
-  }
-  if (err) return err;
-  if (writeGraphics) {
-    err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &now, nullptr,
+  ObjectChange c;
+  MakeObjectRef(&c.changed, mapID, layerID, position);
+  c.now = o.g;
+  err = ApplyEdit(mapID, layerID, position, o, command, value, toMapID, toLayerID, &c);
+  if (err || c.nothing) return err;
+  if (c.writeGraphics) {
+    err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &c.now, nullptr,
                                 nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
     if (err) return err;
     if (IsLayerGraphicsOverride(layerID)) GraphicsOverrideHit = 1;
   }
-  InvalidateObjectArea(changed.mapID, changed.layerID, changed.position);
-  return AppendUndoEntry(changed.mapID, changed.layerID, changed.position, before1, before2, me);
+  InvalidateObjectArea(c.changed.mapID, c.changed.layerID, c.changed.position);
+  return AppendUndoEntry(c.changed.mapID, c.changed.layerID, c.changed.position, c.before1, c.before2, me);
 }
 
 i32 ModifySelectedObjects(i16 command, i16 value) {

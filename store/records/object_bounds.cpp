@@ -20,6 +20,9 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kChangeRectCaller = "ChangeObjectWRect()";
+
 ObjectGeometryReadProc gGeometryRead = nullptr;
 
 const u32 kCreatorVLD1 = ((u32)'V' << 24) | ((u32)'L' << 16) | ((u32)'D' << 8) | (u32)'1';
@@ -186,7 +189,6 @@ i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, cons
 
 i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName, i32 offset, const WRect& rect,
                          i32* changed) {
-  const char* me = "ChangeObjectWRect()";
   *changed = 0;
   char name[64];
   if (snprintf(name, sizeof name, "%s.SM2", baseName) >= (int)sizeof name) return kFailed;
@@ -195,7 +197,7 @@ i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName
   i32 err = ReadFileContents(volume, folder, name, nullptr, 0, &blocks);
   if (err) {
     char path[600];
-    ReportTechErrorForFile(me, "ReadFileContents()", err, MakeFullPath(volume, folder, name, path));
+    ReportTechErrorForFile(kChangeRectCaller, "ReadFileContents()", err, MakeFullPath(volume, folder, name, path));
     if (blocks) DisposeHandle(blocks);
     return err;
   }
@@ -204,7 +206,7 @@ i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName
     SwapWRectList(blocks);
     err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, GetHandleSize(blocks), blocks);
     if (err)
-      ReportTechError(me, "WriteFileContents()", err);
+      ReportTechError(kChangeRectCaller, "WriteFileContents()", err);
     else
       *changed = 1;
   }

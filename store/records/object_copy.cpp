@@ -30,6 +30,8 @@
 
 namespace {
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kCopyObjectCaller = "FSCopyObject()";
 constexpr i32 kCopyChunk = 256;
 constexpr i32 kObjectHeadSize = kObjectNameFieldBase;  // 69: the fixed head and both length bytes
 
@@ -129,14 +131,13 @@ i32 WriteHead(BufferedFile* f, i32 pos, const SourceObject& s, const char* key3)
 // Copies bytes of stored vertices between two records that may share one
 // cache slot, so each chunk reselects its file.
 i32 CopyVertexBytes(i32 srcMapID, i32 srcLayerID, i32 from, i32 dstMapID, i32 dstLayerID, i32 to, i32 count) {
-  const char* me = "FSCopyObject()";
   u8 chunk[kCopyChunk];
   for (i32 done = 0; done < count;) {
     i32 n = count - done < kCopyChunk ? count - done : kCopyChunk;
     i32 err = SelectObj(srcMapID, srcLayerID);
-    if (!err) err = ReadFieldBytes(CurrentObjFile(), from + done, n, chunk, me);
+    if (!err) err = ReadFieldBytes(CurrentObjFile(), from + done, n, chunk, kCopyObjectCaller);
     if (!err) err = SelectObj(dstMapID, dstLayerID);
-    if (!err) err = WriteFieldBytes(CurrentObjFile(), to + done, n, chunk, me);
+    if (!err) err = WriteFieldBytes(CurrentObjFile(), to + done, n, chunk, kCopyObjectCaller);
     if (err) return err;
     done += n;
   }
@@ -160,7 +161,7 @@ bool SameFileContents(VolumeIndex v1, DirRef d1, VolumeIndex v2, DirRef d2, cons
 i32 CopyPictureFile(i32 srcMapID, i32 dstMapID, char* file) {
   i32 si = MapIDToIndex(srcMapID), di = MapIDToIndex(dstMapID);
   if (si < 0 || di < 0) {
-    ReportTechError("FSCopyObject()", "MapIDToIndex()", kFailed);
+    ReportTechError("CopyPictureFile()", "MapIDToIndex()", kFailed);
     return kFailed;
   }
   const MapRecord* src = MapAt(si);
@@ -173,7 +174,7 @@ i32 CopyPictureFile(i32 srcMapID, i32 dstMapID, char* file) {
       return noErr;
     }
     if (n > 99) {
-      ReportTechError("FSCopyObject()", "CopyFile()", kFailed);
+      ReportTechError(kCopyObjectCaller, "CopyFile()", kFailed);
       return kFailed;
     }
     const char* dot = strrchr(file, '.');
@@ -186,7 +187,7 @@ i32 CopyPictureFile(i32 srcMapID, i32 dstMapID, char* file) {
   }
   i32 err = CopyFile(src->volume, src->folder, file, dst->volume, dst->folder, target);
   if (err) {
-    ReportTechError("FSCopyObject()", "CopyFile()", err);
+    ReportTechError(kCopyObjectCaller, "CopyFile()", err);
     return err;
   }
   snprintf(file, kPictFileFieldSize, "%s", target);

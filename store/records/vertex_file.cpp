@@ -83,6 +83,18 @@ i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask
 
 Segment* SegAt(Handle h, i32 s) { return (Segment*)*h + (s - 1); }  // s counts from 1
 
+// The record's vertices, from after its name, must have room for count of
+// them; the run is noted for the walks that follow. A count that does not
+// fit is a damaged record.
+i32 CheckVertexRun(BufferedFile* f, i32 pos, i32 after, i32 count, const char* me) {
+  i32 space;
+  i32 err = VertexSpace(f, pos, after, me, &space);
+  if (err) return err;
+  if (!CountFitsSpace(count, space)) return ReportDamagedObjectRecord();
+  NoteVertexRun(f, after, after + 6 + space);
+  return noErr;
+}
+
 }  // namespace
 
 i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
@@ -92,12 +104,8 @@ i32 FSGetObjectNumSegs(BufferedFile* f, i32 pos, i32* count, i32* cursor) {
   if (err) return err;
   i32 n;
   err = ReadFieldLong(f, after + 2, &n, me);
+  if (!err) err = CheckVertexRun(f, pos, after, n, me);
   if (err) return err;
-  i32 space;
-  err = VertexSpace(f, pos, after, me, &space);
-  if (err) return err;
-  if (!CountFitsSpace(n, space)) return ReportDamagedObjectRecord();
-  NoteVertexRun(f, after, after + 6 + space);
   *count = n;
   *cursor = after;
   return noErr;
@@ -108,11 +116,8 @@ i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
   i32 after = 0;
   i32 err = FSGetObjectAfterNameOffset(f, pos, &after);
   if (err) return err;
-  i32 space;
-  err = VertexSpace(f, pos, after, me, &space);
+  err = CheckVertexRun(f, pos, after, count, me);
   if (err) return err;
-  if (!CountFitsSpace(count, space)) return ReportDamagedObjectRecord();
-  NoteVertexRun(f, after, after + 6 + space);
   err = WriteFieldLong(f, after + 2, count, me);
   if (err == 0) *cursor = after;
   return err;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "store/compaction/compact_maps.h"
 #include "store/repair/layer_dumps.h"
 #include "store/repair/recover_deleted.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr i16 kDodoDarMenuNumber = 900;
 HMENU gDodoDarMenu = nullptr;
 DodoDarCommands gCommands = {};
 
@@ -19,7 +19,7 @@ void InstallDodoDarCommands(const DodoDarCommands* commands) { gCommands = comma
 
 void InstallDodoDarMenu() {
   if (!gDodoDarMenu) {
-    HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDodoDarMenuNumber));
+    HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuDodoDar));
     if (!loaded) return;
     // The resource holds the pop-up; the bar takes it under its own title.
     gDodoDarMenu = GetSubMenu(loaded, 0);
@@ -47,14 +47,14 @@ i32 IsDodoDarMenuInstalled() { return gDodoDarMenu != nullptr; }
 
 i32 DoDodoDarCommand(i16 command) {
   switch (command) {
-    case 901: return RecoverDeletedObjects();
-    case 903: return LayerFilesToText();
-    case 904: return ObjFileToNewLayer();
-    case 906: return AddSM2FilesToMap();
-    case 908:
+    case kCmdRecoverDeletedObjects: return RecoverDeletedObjects();
+    case kCmdLayerObjFileToText: return LayerFilesToText();
+    case kCmdLayerObjFileToNewLayer: return ObjFileToNewLayer();
+    case kCmdAddSm2FilesToMap: return AddSM2FilesToMap();
+    case kCmdExportBna:
       if (gCommands.exportBNA) gCommands.exportBNA();
       return 0;
-    case 909:
+    case kCmdConnectTwoPolylines:
       if (gCommands.connectTwoPolylines) gCommands.connectTwoPolylines();
       return 0;
     default: return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
@@ -22,7 +23,8 @@
 #include "toolbox/files/whole_file.h"
 
 constexpr u32 kExtraMapsType = FourChars('X', 'T', 'R', 'A');
-constexpr i16 kFindNewMapDialog = 4900;
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAddFoundMapCaller = "AddFoundMap()";
 
 i32 ForEachExtraMap(ExtraMapProc proc, void* data, VolumeIndex volume, DirRef folder) {
   if (!ItemExists(volume, folder, kExtraMapsFile)) return 0;
@@ -120,7 +122,7 @@ i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i
   (void)nameDotMapPath;
   char path[600];
   if (!GetDirectoryFromID(folder, path)) {
-    if (!quiet) ReportTechError("AddFoundMap()", "FSMakeFSSpec()", -1);
+    if (!quiet) ReportTechError(kAddFoundMapCaller, "FSMakeFSSpec()", -1);
     return -1;
   }
   strncat(path, kNameDotMapFile, sizeof path - strlen(path) - 1);
@@ -200,7 +202,7 @@ i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
   slash[1] = 0;
   DirRef folder = kNoDirRef;
   if (!GetIDFromDirectory(&folder, folderPath, 1)) {
-    ReportTechError("AddFoundMap()", "FSMakeFSSpec()", -1);
+    ReportTechError(kAddFoundMapCaller, "FSMakeFSSpec()", -1);
     return 0;
   }
   return AddFoundMap(GetPathVolume(folderPath), folder, path, outIndex, 0, editedMaps, editedCount) == 0;

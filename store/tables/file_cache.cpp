@@ -10,6 +10,9 @@
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAllocateCaller = "AllocateSpaceForFile()";
+
 BufferedFileCacheRec BufferedFileCache;
 
 static const i16 kMsgCannotOpenLayerFile = 100;  // 25100
@@ -119,7 +122,7 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
   if (IsOpen(*s)) {
     i32 status = FSCloseBuf(&s->file);
     if (status != 0) {
-      ReportTechError("AllocateSpaceForFile()", "FSCloseBuf()", status);
+      ReportTechError(kAllocateCaller, "FSCloseBuf()", status);
       return status;
     }
   }
@@ -152,7 +155,7 @@ static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
     if (FSResizeBuf(f, size, 0) == 0) return 0;
     size /= 2;
   }
-  ReportHandleResizeFailure("AllocateSpaceForFile()");
+  ReportHandleResizeFailure(kAllocateCaller);
   return -1;
 }
 
@@ -168,7 +171,7 @@ i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outM
   if (outMapIndex) {
     mapIndex = MapIDToIndex(map);
     if (mapIndex < 0) {
-      ReportTechError("AllocateSpaceForFile()", "MapIDToIndex()", -1);
+      ReportTechError(kAllocateCaller, "MapIDToIndex()", -1);
       return -1;
     }
     *outMapIndex = mapIndex;
@@ -180,7 +183,7 @@ i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outM
   if (outMapIndex) {
     fileIndex = LayerIDToFileIndex(mapIndex, layer);
     if (fileIndex < 0) {
-      ReportTechError("AllocateSpaceForFile()", "Layer ID not found.", -1);
+      ReportTechError(kAllocateCaller, "Layer ID not found.", -1);
       return -1;
     }
   } else if (fileIndex < 0 || fileIndex >= MapAt(mapIndex)->layerFileCount) {

@@ -15,9 +15,8 @@ typedef u64 FileKey;
 
 FileKey KeyOf(i32 mapID, i32 layerID) { return ((u64)(u32)mapID << 32) | (u32)layerID; }
 
-// The last image a write asked for after the file's one real write.
+// The last image a write asked for, written when the batch closes.
 struct KeptImage {
-  bool waiting;
   WRect bounds;
   i32 count;
 };
@@ -105,7 +104,6 @@ i32 EndLayerFileBatch() {
   written.swap(gWritten);
   i32 first = 0;
   for (const auto& entry : written) {
-    if (!entry.second.waiting) continue;
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
     i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
     if (fi < 0) continue;
@@ -122,12 +120,12 @@ i32 KeepLayerFileImage(const LayerFileRecord& file) {
   if (gDepth == 0) return 0;
   auto at = gWritten.find(KeyOf(file.mapID, file.layerID));
   if (at == gWritten.end()) return 0;
-  at->second = KeptImage{true, file.bounds, file.objectCount};
+  at->second = KeptImage{file.bounds, file.objectCount};
   return 1;
 }
 
-void NoteLayerFileImageWritten(const LayerFileRecord& file) {
-  if (gDepth > 0) gWritten[KeyOf(file.mapID, file.layerID)] = KeptImage{false, file.bounds, file.objectCount};
+void NoteLayerFileImageProbed(const LayerFileRecord& file) {
+  if (gDepth > 0) gWritten[KeyOf(file.mapID, file.layerID)] = KeptImage{file.bounds, file.objectCount};
 }
 
 i32 MayHaveBlockBoundsFile(const LayerFileRecord& file) {

@@ -1,8 +1,10 @@
 // A batch of object edits over a few layer files (a command on the whole
-// selection, its Undo). While a batch is open each layer file's .LYR is
-// written for real once, so a file that cannot be written still stops the
-// first object; later images are kept and only the last of each is written
-// when the batch closes. A layer file's recount is answered from the live
+// selection, its Undo, an import, a loop of creations). While a batch is
+// open each layer file's .LYR is only checked once to be writable, so a
+// file that cannot be written still stops the first object; its images are
+// kept and only the last of each is written, through a temporary that
+// replaces the file, when the batch closes: until then the .LYR stays the
+// one before the batch. A layer file's recount is answered from the live
 // rects of its .SUM, read once at its first recount in the batch and kept up
 // with every summary record written since, instead of reading the whole
 // .SUM again; and a layer file without an .SM2 is looked for once. The files end as the object-by-object writes would
@@ -19,10 +21,12 @@ i32 EndLayerFileBatch();
 i32 IsLayerFileBatchOpen();
 
 // For WriteLayerFileImage: 1 when the batch keeps this image for its close
-// (the file was written once in the batch), 0 when it is to be written now.
+// (the file was checked earlier in the batch), 0 when it is to be checked
+// (in a batch) or written (outside one) now.
 i32 KeepLayerFileImage(const LayerFileRecord& file);
-// For WriteLayerFileImage after a real write: later images of the file are kept.
-void NoteLayerFileImageWritten(const LayerFileRecord& file);
+// For WriteLayerFileImage once the file proved writable: the batch keeps
+// this image and the later ones for its close.
+void NoteLayerFileImageProbed(const LayerFileRecord& file);
 
 // For ChangeObjectWRect: 0 when the layer file has no .SM2 to widen. Only
 // compaction makes one, so a batch asks the folder once per layer file.

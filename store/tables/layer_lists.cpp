@@ -24,6 +24,9 @@
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kDeleteLayerCaller = "DeleteLayer()";
+
 Handle GroupList = 0;
 i32 GroupCount = 0;
 Handle AlternateFontList = 0;
@@ -226,7 +229,7 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
     snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
     i32 status = hdelete(lf.volume, lf.folder, name);
     if (status != 0) {
-      ReportTechError("DeleteLayer()", "hdelete()", status);
+      ReportTechError(kDeleteLayerCaller, "hdelete()", status);
       return status;
     }
   }
@@ -242,7 +245,8 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   BlockMove(files + fileIndex + 1, files + fileIndex,
             (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
   map->layerFileCount -= 1;
-  if (ResizeHandleOrReport(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord), "DeleteLayer()") != 0)
+  if (ResizeHandleOrReport(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord), kDeleteLayerCaller) !=
+      0)
     return -1;
   return 0;
 }
@@ -252,7 +256,7 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
     i32 count = layers ? GetHandleSize(layers) / (i32)sizeof(LayerRecord) : 0;
     if (index < 0 || index >= count) return -1;
     if (RemoveTableRecord(layers, index, (i32)sizeof(LayerRecord)) != 0) {
-      ReportTechError("DeleteLayer()", "MySetHandleSize()", -1);
+      ReportTechError(kDeleteLayerCaller, "MySetHandleSize()", -1);
       return -1;
     }
     return 0;

@@ -2,6 +2,7 @@
 // the user picks the map that receives new objects.
 #include <cstdio>
 
+#include "resources/resource.h"
 #include "store/tables/map_table.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/draw_text.h"
@@ -9,11 +10,6 @@
 #include "toolbox/drawing/port_fonts.h"
 
 namespace {
-
-constexpr i16 kEditWhichMapDialog = 4600;
-constexpr i16 kSelectItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kMapListItem = 5;
 
 // The index of the row-th map whose mark is non-zero, or -1.
 i32 MarkedMap(i32 row) {
@@ -39,19 +35,20 @@ void DrawMapRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 MapRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == kSelectItem || (item == kMapListItem && doubleClick)) {
+  if (item == kEditWhichMapSelect || (item == kEditWhichMapList && doubleClick)) {
     i32 index = MarkedMap(*resultRow);
     if (index >= 0) MapAt(index)->mark = 2;
     return 1;
   }
-  return item == kCancelItem;
+  return item == kEditWhichMapCancel;
 }
 
 }  // namespace
 
 i32 ChooseMapDialog(i32 rowCount) {
   i16 out = -1;
-  ListDialog(kEditWhichMapDialog, kMapListItem, rowCount, nullptr, MapRowText, nullptr, DrawMapRow, MapRowHit, 0, &out);
+  ListDialog(kEditWhichMapDialog, kEditWhichMapList, rowCount, nullptr, MapRowText, nullptr, DrawMapRow, MapRowHit, 0,
+             &out);
   for (i32 i = 0; MapList && i < MapCount; ++i)
     if (MapAt(i)->mark == 2) return i;
   return -1;

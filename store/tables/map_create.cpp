@@ -18,6 +18,9 @@
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kRenameCaller = "RenameLayerFiles()";
+
 constexpr i16 kMsgTooManyLayerFiles = 104;
 constexpr i16 kMsgTooManyMaps = 105;
 constexpr i16 kMsgTooManyMapFolders = 106;
@@ -101,6 +104,18 @@ static i32 FirstFreeSuffixedName(SuffixSeries series, char* out) {
   return 0;
 }
 
+// The plain name when it is free, else the first free name of the series;
+// 0 and the name in out, or -1 with the plain name in out.
+static i32 FreeOrSuffixedName(const char* plain, SuffixSeries series, char* out) {
+  if (!series.taken(plain, series.place)) {
+    strcpy(out, plain);
+    return 0;
+  }
+  if (FirstFreeSuffixedName(series, out) == 0) return 0;
+  strcpy(out, plain);
+  return -1;
+}
+
 // A map name with "_2" .. "_9" after a stem of at most 39 characters.
 static void MakeMapNameCandidate(i32 number, char* out, void* stem) {
   snprintf(out, kMapNameField + 1, "%s_%d", static_cast<const char*>(stem), (int)number);
@@ -121,13 +136,8 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
   snprintf(base, (size_t)maxLength + 1, "%s", source);
   MakeBaseSafe(base);
   if (base[0] == 0) strcpy(base, "LAYER");
-  if (!LayerFileExists(volume, folder, base)) {
-    strcpy(outBase, base);
+  if (FreeOrSuffixedName(base, {base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
     return 0;
-  }
-  if (FirstFreeSuffixedName({base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
-    return 0;
-  strcpy(outBase, base);
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";
   AlertWithName(kMsgTooManyLayerFiles, base, mapName);
   return -1;
@@ -154,13 +164,9 @@ i32 NewMapFolderName(VolumeIndex volume, DirRef parent, char* name, char* outFol
     AlertWithName(kMsgTooManyMapFolders, name, nullptr);
     return -1;
   }
-  if (!FolderExists(volume, parent, folder)) {
-    strcpy(outFolder, folder);
+  if (FreeOrSuffixedName(folder, {name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}},
+                         outFolder) == 0)
     return 0;
-  }
-  if (FirstFreeSuffixedName({name, maxLength, SanitizeFileName, MapFolderNameTaken, {volume, parent}}, outFolder) == 0)
-    return 0;
-  strcpy(outFolder, folder);
   AlertWithName(kMsgTooManyMapFolders, name, nullptr);
   return -1;
 }
@@ -283,7 +289,7 @@ static i32 RenameFileSet(VolumeIndex volume, DirRef folder, const char* from, co
     if (status != 0) break;
   }
   if (status == 0) return 0;
-  ReportTechError("RenameLayerFiles()", "hrename()", status);
+  ReportTechError(kRenameCaller, "hrename()", status);
   while (--done >= 0) {
     snprintf(oldName, sizeof oldName, "%s%s", from, kExtensions[done]);
     snprintf(newName, sizeof newName, "%s%s", to, kExtensions[done]);
@@ -296,7 +302,7 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) 
   LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
   char base[32];
   if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
-    ReportTechError("RenameLayerFiles()", "NewLayerFileName()", -1);
+    ReportTechError(kRenameCaller, "NewLayerFileName()", -1);
     return -1;
   }
   i32 status = RenameFileSet(lf.volume, lf.folder, lf.baseName, base);
@@ -306,14 +312,13 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) 
   uint8_t disk[kLayerFileImageSize];
   status = ReadFileContents(lf.volume, lf.folder, lyr, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
-    ReportReadFileContentsError("RenameLayerFiles()", status, lf.volume, lf.folder, lyr);
+    ReportReadFileContentsError(kRenameCaller, status, lf.volume, lf.folder, lyr);
   } else {
     LayerFileImage image;
     LayerFileImageFromDisk(disk, &image);
     snprintf(image.name, sizeof image.name, "%s", newName);
     LayerFileImageToDisk(image, disk);
-    status =
-        RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, "RenameLayerFiles()");
+    status = RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, kRenameCaller);
   }
   if (status != 0) {
     RenameFileSet(lf.volume, lf.folder, base, lf.baseName);

@@ -28,6 +28,9 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
+
 i32 AddedMapIndex = -1;
 static i32 gMapBeingFilled = -1;
 static i32 gUserMapID = 0;
@@ -173,27 +176,27 @@ static i32 ReadFontFile(VolumeIndex volume, DirRef folder, const char* name, cha
   FileRef ref = 0;
   i32 status = hopendf(volume, folder, name, kOpenReadOnly, &ref);
   if (status != 0) {
-    ReportTechError("AddLayerFile()", "hopendf()", status);
+    ReportTechError(kAddLayerFileCaller, "hopendf()", status);
     return status;
   }
   i32 length = 0;
   status = GetEOF(ref, &length);
   if (status != 0) {
-    ReportTechError("AddLayerFile()", "GetEOF()", status);
+    ReportTechError(kAddLayerFileCaller, "GetEOF()", status);
     FSClose(ref);
     return status;
   }
   i32 count = length < 31 ? length : 31;
   status = FSRead(ref, &count, font);
   if (status != 0) {
-    ReportTechError("AddLayerFile()", "FSRead()", status);
+    ReportTechError(kAddLayerFileCaller, "FSRead()", status);
     FSClose(ref);
     return status;
   }
   font[count] = 0;
   font[strcspn(font, "\r\n")] = 0;
   status = FSClose(ref);
-  if (status != 0) ReportTechError("AddLayerFile()", "FSClose()", status);
+  if (status != 0) ReportTechError(kAddLayerFileCaller, "FSClose()", status);
   return status;
 }
 
@@ -203,7 +206,7 @@ i32 AddLayerFile(FolderItem* item) {
   if (status != 0) {
     // A .LYR that cannot be read (or is cut short) costs the map only this
     // layer file, as a missing .SUM or .OBJ does.
-    ReportReadFileContentsError("AddLayerFile()", status, item->volume, item->folder, item->name);
+    ReportReadFileContentsError(kAddLayerFileCaller, status, item->volume, item->folder, item->name);
     return 0;
   }
   LayerFileImage image;
@@ -245,7 +248,7 @@ i32 AddLayerFile(FolderItem* item) {
   }
   MapRecord* map = MapAt(m);
   if (AppendTableRecord(&map->layerFiles, map->layerFileCount, (i32)sizeof(LayerFileRecord)) != 0) {
-    ReportTechError("AddLayerFile()", "MySetHandleSize()", -1);
+    ReportTechError(kAddLayerFileCaller, "MySetHandleSize()", -1);
     return -1;
   }
   i32 f = map->layerFileCount;
@@ -404,15 +407,24 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
     ReportReadFileContentsError("WriteLayerFileImage()", status, file.volume, file.folder, name);
     return status;
   }
+  if (IsLayerFileBatchOpen()) {
+    // A batch writes the .LYR once, at its close; its first image only makes
+    // sure the file could be replaced then, so a file that cannot be written
+    // still stops the first object.
+    status = CheckFileReplaceable(file.volume, file.folder, name);
+    if (status != 0)
+      ReportTechError("WriteLayerFileImage()", "CheckFileReplaceable()", status);
+    else
+      NoteLayerFileImageProbed(file);
+    return status;
+  }
   LayerFileImage image;
   LayerFileImageFromDisk(disk, &image);
   image.bounds = file.bounds;
   image.objectCount = file.objectCount;
   LayerFileImageToDisk(image, disk);
-  status = RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
-                           "WriteLayerFileImage()");
-  if (status == 0) NoteLayerFileImageWritten(file);
-  return status;
+  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
+                         "WriteLayerFileImage()");
 }
 
 i32 DeleteMapFromMapList(Handle maps, i32 index) {

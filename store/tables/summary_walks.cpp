@@ -17,6 +17,9 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
 
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kWalkCaller = "ForEachSummaryRecord()";
+
 // The block bounds of the layer file, read from its .SM2 on first use and
 // kept for the run; 0 when it has none.
 static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
@@ -29,7 +32,7 @@ static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
   Handle h = 0;
   i32 status = ReadFileContents(lf->volume, lf->folder, name, nullptr, 0, &h);
   if (status != 0) {
-    ReportReadFileContentsError("ForEachSummaryRecord()", status, lf->volume, lf->folder, name);
+    ReportReadFileContentsError(kWalkCaller, status, lf->volume, lf->folder, name);
     return status;
   }
   SwapWRectList(h);
@@ -65,7 +68,7 @@ i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* d
   BufferedFile* f = CurrentSumFile();
   status = SetFPosBuf(f, 0);
   if (status != 0) {
-    ReportTechError("ForEachSummaryRecord()", "SetFPosBuf()", status);
+    ReportTechError(kWalkCaller, "SetFPosBuf()", status);
     return status;
   }
   for (i32 n = 0; n < count;) {
@@ -78,7 +81,7 @@ i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* d
           if (n >= count) break;
           status = SetFPosBuf(f, n * kSummaryRecordSize);
           if (status != 0) {
-            ReportTechError("ForEachSummaryRecord()", "SetFPosBuf()", status);
+            ReportTechError(kWalkCaller, "SetFPosBuf()", status);
             return status;
           }
           continue;
@@ -88,7 +91,7 @@ i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* d
     SummaryRecord rec;
     status = FSReadSummaryRecordBuf(f, &rec);
     if (status != 0) {
-      ReportTechError("ForEachSummaryRecord()", "FSReadBuf()", status);
+      ReportTechError(kWalkCaller, "FSReadBuf()", status);
       return status;
     }
     status = proc(rec, n, data);
@@ -127,13 +130,13 @@ static i32 WalkSummaryRecordsSafe(i32 mapID, i32 layerID, SummaryRecordProc proc
     if (status != 0) return status;
     status = SetFPosBuf(CurrentSumFile(), n * kSummaryRecordSize);
     if (status != 0) {
-      ReportTechError("ForEachSummaryRecordSafe()", "SetFPosBuf()", status);
+      ReportTechError("WalkSummaryRecordsSafe()", "SetFPosBuf()", status);
       return status;
     }
     SummaryRecord rec;
     status = FSReadSummaryRecordBuf(CurrentSumFile(), &rec);
     if (status != 0) {
-      ReportTechError("ForEachSummaryRecordSafe()", "FSReadBuf()", status);
+      ReportTechError("WalkSummaryRecordsSafe()", "FSReadBuf()", status);
       return status;
     }
     status = proc(rec, n, data);

@@ -28,23 +28,8 @@
 
 namespace {
 
-constexpr i16 kDoneItem = 1;
-constexpr i16 kSettingsItem = 6;
-constexpr i16 kNewUserItem = 7;
-constexpr i16 kAdminListItem = 8;
-constexpr i16 kNameColumnItem = 9;
-constexpr i16 kAccessColumnItem = 10;
-constexpr i16 kStopItem = 11;
-constexpr i16 kContinueItem = 3;
-
-constexpr i16 kOKItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kNameItem = 4;
-constexpr i16 kPasswordItem = 5;
-constexpr i16 kBrowseItem = 6;
-constexpr i16 kEditItem = 7;
-constexpr i16 kCodeItem = 8;
-
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kAdminClickCaller = "AdminClick()";
 constexpr i16 kUserNameMessage = 500;       // "User"
 constexpr i16 kUserCodeMessage = 506;       // "USER"
 constexpr i16 kOwnMapSuffixMessage = 501;   // "'s map"
@@ -115,27 +100,27 @@ struct SettingsState {
 };
 
 void ShowAccess(HWND dialog, i16 access) {
-  SetItemValue(dialog, kBrowseItem, access == 1);
-  SetItemValue(dialog, kEditItem, access != 1);
+  SetItemValue(dialog, kUserSettingsBrowse, access == 1);
+  SetItemValue(dialog, kUserSettingsEdit, access != 1);
 }
 
 void EnableSettingsOK(HWND dialog) {
   char name[256] = "";
-  GetItemText(dialog, kNameItem, name, sizeof name);
-  EnableDialogItem(dialog, kOKItem, name[0] != 0);
+  GetItemText(dialog, kUserSettingsName, name, sizeof name);
+  EnableDialogItem(dialog, kUserSettingsOK, name[0] != 0);
 }
 
 i16 SettingsInit(HWND dialog, void* data) {
   SettingsState* state = (SettingsState*)data;
-  SetDialogItemCString(dialog, kNameItem, state->user->header.name);
-  SetDialogItemCString(dialog, kCodeItem, state->user->header.code);
-  SetDialogItemCString(dialog, kPasswordItem, "");  // a stored password is never shown
-  SendMessageA(GetItemWindow(dialog, kNameItem), EM_LIMITTEXT, 31, 0);
-  SendMessageA(GetItemWindow(dialog, kPasswordItem), EM_LIMITTEXT, 15, 0);
-  SendMessageA(GetItemWindow(dialog, kCodeItem), EM_LIMITTEXT, 4, 0);
+  SetDialogItemCString(dialog, kUserSettingsName, state->user->header.name);
+  SetDialogItemCString(dialog, kUserSettingsCode, state->user->header.code);
+  SetDialogItemCString(dialog, kUserSettingsPassword, "");  // a stored password is never shown
+  SendMessageA(GetItemWindow(dialog, kUserSettingsName), EM_LIMITTEXT, 31, 0);
+  SendMessageA(GetItemWindow(dialog, kUserSettingsPassword), EM_LIMITTEXT, 15, 0);
+  SendMessageA(GetItemWindow(dialog, kUserSettingsCode), EM_LIMITTEXT, 4, 0);
   ShowAccess(dialog, state->access);
   EnableSettingsOK(dialog);
-  SelIText(dialog, IsProgramFolderUser(*state->user) ? kPasswordItem : kNameItem, 0, 32767);
+  SelIText(dialog, IsProgramFolderUser(*state->user) ? kUserSettingsPassword : kUserSettingsName, 0, 32767);
   return 0;
 }
 
@@ -143,27 +128,27 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
   SettingsState* state = (SettingsState*)data;
   i16 item = (i16)LOWORD(itemWord);
   WORD code = HIWORD(itemWord);
-  if (item == kBrowseItem || item == kEditItem) {
+  if (item == kUserSettingsBrowse || item == kUserSettingsEdit) {
     if (code != 0) return 0;
-    state->access = item == kBrowseItem ? 1 : 2;
+    state->access = item == kUserSettingsBrowse ? 1 : 2;
     ShowAccess(dialog, state->access);
   }
   EnableSettingsOK(dialog);
   if (code != 0) return 0;
-  if (item == kCancelItem) return kCancelItem;
-  if (item != kOKItem) return 0;
+  if (item == kUserSettingsCancel) return kUserSettingsCancel;
+  if (item != kUserSettingsOK) return 0;
   char name[256] = "", password[16] = "", userCode[256] = "", text[256];
-  GetItemText(dialog, kNameItem, name, sizeof name);
+  GetItemText(dialog, kUserSettingsName, name, sizeof name);
   name[31] = 0;
-  GetWindowTextA(GetItemWindow(dialog, kPasswordItem), password, sizeof password);
-  GetItemText(dialog, kCodeItem, userCode, sizeof userCode);
+  GetWindowTextA(GetItemWindow(dialog, kUserSettingsPassword), password, sizeof password);
+  GetItemText(dialog, kUserSettingsCode, userCode, sizeof userCode);
   userCode[4] = 0;
   UserRecord* user = state->user;
   if (CompareCollated(name, user->header.name, -1, 0) != 0 && IsUserNameTaken(state->users, name)) {
     SetUseAlertBox(1);
     StopAlert(Message(kNameTakenMessage, text));
     SetUseAlertBox(1);
-    SelIText(dialog, kNameItem, 0, 32767);
+    SelIText(dialog, kUserSettingsName, 0, 32767);
     return 0;
   }
   // The administrator's folder is the program folder itself: never renamed.
@@ -180,12 +165,12 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (user->header.access != 3) edited.header.access = state->access;
   if (password[0] && SetUserPassword(&edited, password) != 0) {
     SecureZeroMemory(password, sizeof password);
-    ReportTechError("UserSettingsDialog()", "HashPassword()", -1);
+    ReportTechError("SettingsHit()", "HashPassword()", -1);
     return 0;
   }
   SecureZeroMemory(password, sizeof password);
   *user = edited;
-  return kOKItem;
+  return kUserSettingsOK;
 }
 
 // --- the administrator dialog ---
@@ -193,9 +178,9 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
 void DrawAdminRow(HWND dialog, const Rect* row, i32 rowNumber) {
   if (!gAdminUsers || rowNumber < 0 || rowNumber >= UserListCount(gAdminUsers)) return;
   const UserRecord* user = UserListAt(gAdminUsers, rowNumber);
-  Rect nameColumn = GetItemRect(dialog, kNameColumnItem);
-  Rect accessColumn = GetItemRect(dialog, kAccessColumnItem);
-  Rect list = GetItemRect(dialog, kAdminListItem);
+  Rect nameColumn = GetItemRect(dialog, kAdministratorNameColumn);
+  Rect accessColumn = GetItemRect(dialog, kAdministratorAccessColumn);
+  Rect list = GetItemRect(dialog, kAdministratorList);
   char access[256];
   if (user->header.access == 1)
     Message(kBrowseMessage, access);
@@ -219,7 +204,7 @@ void AdminRowText(HWND, i32 row, char* text) {
       gAdminUsers && row >= 0 && row < UserListCount(gAdminUsers) ? UserListAt(gAdminUsers, row)->header.name : "");
 }
 
-void AdminInit(HWND dialog, VListRec*) { EnableDialogItem(dialog, kSettingsItem, 0); }
+void AdminInit(HWND dialog, VListRec*) { EnableDialogItem(dialog, kAdministratorSettings, 0); }
 
 // The row of the record after the list was sorted again.
 i32 FindUserRow(const UserRecord& user) {
@@ -261,11 +246,11 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
   if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
   char folderName[32];
   if (MakeUserFolderName(volume, users, user.header.name, folderName) != 0) {
-    ReportTechError("AdminClick()", "dircreate()", -1);
+    ReportTechError(kAdminClickCaller, "dircreate()", -1);
     return 0;
   }
   DirRef made = kNoDirRef;
-  if (CreateSubfolder(volume, users, folderName, &made, "AdminClick()", 1) != 0) return 0;
+  if (CreateSubfolder(volume, users, folderName, &made, kAdminClickCaller, 1) != 0) return 0;
   user.volume = volume;
   user.folder = made;
   if (UpdateUserHeader(user) != 0) return 0;
@@ -277,7 +262,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
 
 i32 AdminStop() {
   if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
-  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, "AdminClick()") != 0) return 0;
+  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
   char name[256], folder[256];
   RenameUserMap(Message(kSingleUserMapMessage, name), Message(kUserMapFolderMessage, folder));
   CurrentUser.header.access = 2;
@@ -302,21 +287,21 @@ i32 UserSettingsDialog(UserRecord* user, HWND parent, Handle users) {
   SettingsState state = {user, users, user->header.access};
   i16 result = RunModalDialog(user->header.access == 3 ? kAdminSettingsDialog : kUserSettingsDialog, parent, &state,
                               SettingsInit, SettingsHit);
-  return result == kOKItem;
+  return result == kUserSettingsOK;
 }
 
 i32 AdminClick(HWND dialog, VListRec* list, i16 item, i32* selectedRow, i32 doubleClick) {
   SetUseAlertBox(1);
-  if (item == kAdminListItem) {
-    EnableDialogItem(dialog, kSettingsItem, *selectedRow >= 0);
+  if (item == kAdministratorList) {
+    EnableDialogItem(dialog, kAdministratorSettings, *selectedRow >= 0);
     if (!doubleClick || *selectedRow < 0) return 0;
-    item = kSettingsItem;
+    item = kAdministratorSettings;
   }
   switch (item) {
-    case kDoneItem: return 1;
-    case kSettingsItem: return AdminSettings(dialog, list, *selectedRow);
-    case kNewUserItem: return AdminNewUser(dialog, list);
-    case kStopItem: return AdminStop();
+    case kAdministratorDone: return 1;
+    case kAdministratorSettings: return AdminSettings(dialog, list, *selectedRow);
+    case kAdministratorNewUser: return AdminNewUser(dialog, list);
+    case kAdministratorStop: return AdminStop();
     default: return 0;
   }
 }
@@ -382,7 +367,7 @@ i32 Administrate() {
   gAdminUsers = MakeUserList("Administrate()");
   if (!gAdminUsers) return -1;
   i16 out = -1;
-  ListDialog(kAdministratorDialog, kAdminListItem, UserListCount(gAdminUsers), AdminInit, AdminRowText, nullptr,
+  ListDialog(kAdministratorDialog, kAdministratorList, UserListCount(gAdminUsers), AdminInit, AdminRowText, nullptr,
              DrawAdminRow, AdminClick, 1, &out);
   DisposeHandle(gAdminUsers);
   gAdminUsers = nullptr;

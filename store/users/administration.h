@@ -4,18 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/memory/memory.h"
-
-enum : i16 {
-  kAdministratorDialog = 7200,
-  kStopAdministrationAlert = 7201,
-  kUserSettingsDialog = 7300,
-  kAdminSettingsDialog = 7301,
-  kBeginAdministrationAlert = 7400,
-  kResumeAdministrationAlert = 7401
-};
 
 // File > Administrator...: for the administrator, or in single-user mode,
 // which it turns into multi-user mode first. 0, or a status after a report.

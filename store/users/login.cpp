@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr i16 kOKItem = 1;
-constexpr i16 kCancelItem = 3;
-constexpr i16 kNameItem = 4;
-constexpr i16 kPasswordItem = 5;
-constexpr i16 kUserListItem = 5;
 constexpr u32 kWaitStep = 1000;
 constexpr u32 kLongestWait = 30000;
 
@@ -36,9 +31,9 @@ struct PasswordState {
 
 i16 PasswordInit(HWND dialog, void* data) {
   PasswordState* state = (PasswordState*)data;
-  SetDialogItemCString(dialog, kNameItem, state->user->header.name);
-  SendMessageA(GetItemWindow(dialog, kPasswordItem), EM_LIMITTEXT, 15, 0);
-  SelIText(dialog, kPasswordItem, 0, 32767);
+  SetDialogItemCString(dialog, kPasswordUser, state->user->header.name);
+  SendMessageA(GetItemWindow(dialog, kPasswordEntry), EM_LIMITTEXT, 15, 0);
+  SelIText(dialog, kPasswordEntry, 0, 32767);
   return 0;
 }
 
@@ -46,10 +41,10 @@ i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
   PasswordState* state = (PasswordState*)data;
   i16 item = (i16)LOWORD(itemWord);
   if (HIWORD(itemWord) != 0 && HIWORD(itemWord) != BN_CLICKED) return 0;
-  if (item == kCancelItem) return kCancelItem;
-  if (item != kOKItem) return 0;
+  if (item == kPasswordCancel) return kPasswordCancel;
+  if (item != kPasswordOK) return 0;
   char typed[256] = "";
-  GetWindowTextA(GetItemWindow(dialog, kPasswordItem), typed, 16);  // blanks count in a password
+  GetWindowTextA(GetItemWindow(dialog, kPasswordEntry), typed, 16);  // blanks count in a password
   i32 wasClear = 0;
   i32 match = CheckUserPassword(*state->user, typed, &wasClear);
   if (match && wasClear) {
@@ -61,7 +56,7 @@ i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (match) {
     gFailures = 0;
     state->given = 1;
-    return kOKItem;
+    return kPasswordOK;
   }
   ++gFailures;
   gWait(LoginWaitAfter(gFailures));
@@ -69,8 +64,8 @@ i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
   SetUseAlertBox(1);
   StopAlert(GetMessageString(kIncorrectPasswordMessage, text));
   SetUseAlertBox(1);
-  SetDialogItemCString(dialog, kPasswordItem, "");
-  SelIText(dialog, kPasswordItem, 0, 32767);
+  SetDialogItemCString(dialog, kPasswordEntry, "");
+  SelIText(dialog, kPasswordEntry, 0, 32767);
   return 0;
 }
 
@@ -96,8 +91,8 @@ void DrawUserRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 LoginHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  if (item == kCancelItem) return 1;
-  if (item != kOKItem && !(item == kUserListItem && doubleClick)) return 0;
+  if (item == kLoginCancel) return 1;
+  if (item != kLoginLogin && !(item == kLoginList && doubleClick)) return 0;
   if (*resultRow < 0 || *resultRow >= UserListCount(gLogin->users)) return 0;
   UserRecord* user = UserListAt(gLogin->users, *resultRow);
   if (!PasswordDialog(user, dialog)) return 0;
@@ -135,8 +130,8 @@ i32 PickUser() {
   LoginState* outer = gLogin;
   gLogin = &state;
   i16 out = -1;
-  ListDialog(kLoginDialog, kUserListItem, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow,
-             LoginHit, 0, &out);
+  ListDialog(kLoginDialog, kLoginList, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow, LoginHit,
+             0, &out);
   gLogin = outer;
   DisposeHandle(state.users);
   return state.loggedIn ? 0 : -1;

@@ -3,11 +3,10 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 
 enum : i16 {
-  kLoginDialog = 7000,
-  kPasswordDialog = 7100,
   kIncorrectPasswordMessage = 578  // "Incorrect password."
 };
 

@@ -14,6 +14,7 @@
 #include "exchange/search/criteria_dialog.h"
 #include "intersections_fixture.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "store/tables/settings_block.h"
 #include "support/list_probes.h"
 
@@ -51,15 +52,16 @@ TEST_F(DialogPixels, CriteriaListsDrawTheirChecksAndNamesAtTheirColumns) {
   Make(alpha_, roads_, "", "Main St");
   ListShot layers, maps;
   script.Dialog(kSearchCriteriaDialog)
-      .Select(kSCLayersChoiceItem, kLayersMultiple - 1)
-      .Select(kSCMapsChoiceItem, kMapsSelected - 1)
-      .Click(kSCAllLayersItem)
-      .Select(kSCMapsListItem, 0)
+      .Select(kSearchCriteriaLayersChoice, kLayersMultiple - 1)
+      .Select(kSearchCriteriaMapsChoice, kMapsSelected - 1)
+      .Click(kSearchCriteriaAllLayers)
+      .Select(kSearchCriteriaMapsList, 0)
       .Call([&](HWND d) {
-        layers = ShootList(d, kSCLayersListItem, {kSCLayerCheckColumn, kSCLayerNameColumn});
-        maps = ShootList(d, kSCMapsListItem, {kSCMapCheckColumn, kSCMapNameColumn});
+        layers =
+            ShootList(d, kSearchCriteriaLayersList, {kSearchCriteriaLayerCheckColumn, kSearchCriteriaLayerNameColumn});
+        maps = ShootList(d, kSearchCriteriaMapsList, {kSearchCriteriaMapCheckColumn, kSearchCriteriaMapNameColumn});
       })
-      .Click(kSCCancelItem);
+      .Click(kSearchCriteriaCancel);
   SearchCriteriaDialog();
   ASSERT_TRUE(layers.taken && maps.taken);
   for (i32 row = 0; row < LayerCount; ++row) {
@@ -90,9 +92,10 @@ TEST_F(DialogPixels, CollectionRowsShowTypeIconNamesAtColumnsAndItalicAliases) {
   ListShot shot;
   script.Dialog(kSearchCollectionDialog)
       .Call([&](HWND d) {
-        shot = ShootList(d, kSNListItem, {kSNNameColumn, kSNLayerColumn, kSNPlaceColumn});
+        shot = ShootList(d, kSearchCollectionList,
+                         {kSearchCollectionNameColumn, kSearchCollectionLayerColumn, kSearchCollectionPlaceColumn});
       })
-      .Click(kSNCloseItem);
+      .Click(kSearchCollectionClose);
   SearchCollectionDialog(0);
   ASSERT_TRUE(shot.taken);
   // The rows as drawn (a run of one key is sorted when drawn).
@@ -151,7 +154,12 @@ TEST_F(DialogPixels, IntersectionRowsPutColumnsInPlaceAndAliasesInItalic) {
   ObjectRef oak = Line(alpha_, roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
   i32 aliasAt = MakeAlias(oak, "Oak Ave");
   ListShot shot;
-  script.Dialog(kIntersectionsDialog).Call([&](HWND d) { shot = ShootList(d, 5, {10, 11, 12}); }).Click(3);
+  script.Dialog(kIntersectionsDialog)
+      .Call([&](HWND d) {
+        shot = ShootList(d, kIntersectionsList,
+                         {kIntersectionsNameColumn, kIntersectionsLayerColumn, kIntersectionsPlaceColumn});
+      })
+      .Click(kIntersectionsCancel);
   EXPECT_EQ(IntersectionsDialog(main.mapID, main.layerID, main.position), 3);
   ASSERT_TRUE(shot.taken);
   ASSERT_EQ(CountIntersectedObjects(), 2);
@@ -187,7 +195,9 @@ TEST_F(DialogPixels, AddressRowsOfTwoThreeAndFiveDigitsPutTheirDashesInOneColumn
   ObjectRef street = MakeAttributedStreet(alpha_, roads_, "Main St",
                                           {vertex(0, 10, 98), vertex(1, 101, 199), vertex(2, 10001, 10099)});
   ListShot shot;
-  script.Dialog(kAddressDialog).Call([&](HWND d) { shot = ShootList(d, 5, {9}); }).Click(3);
+  script.Dialog(kAddressDialog)
+      .Call([&](HWND d) { shot = ShootList(d, kAddressList, {kAddressDashColumn}); })
+      .Click(kAddressCancel);
   EXPECT_EQ(AddressDialog(street.mapID, street.layerID, street.position), 3);
   ASSERT_TRUE(shot.taken);
   // The dash: the run of a row's ink at most two pixels tall.

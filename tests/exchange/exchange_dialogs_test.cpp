@@ -4,6 +4,7 @@
 #include "exchange/export/export_object.h"
 #include "exchange/import/import_dialogs.h"
 #include "exchange/import/import_store.h"
+#include "resources/resource.h"
 #include "store/tables/object_lists.h"
 #include "support/alert_script.h"
 #include "toolbox/dialogs/standard_file.h"
@@ -19,10 +20,10 @@ TEST(ImportExportFileDialogs, OpenAndSaveHaveTheirTemplates) {
 TEST(ImportOptions, OKStoresTheRuleClickedAndCancelKeepsIt) {
   AlertScript script;
   SameIDRule = kSameIDReplace;
-  script.Dialog(5805).Click(5).Click(1);
+  script.Dialog(kImportOptionsDialog).Click(kImportOptionsSkip).Click(kImportOptionsOK);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
-  script.Dialog(5805).Click(6).Click(3);
+  script.Dialog(kImportOptionsDialog).Click(kImportOptionsKeepBoth).Click(kImportOptionsCancel);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
   SameIDRule = kSameIDReplace;
@@ -36,12 +37,12 @@ TEST(ExportDialogs, NothingSelectedChoosesTheCollectionAndFieldsSwitchToSimplePo
   ExportFormat = kExportQIE;
   ExportWhat = kExportSelection;
   bool simplePointBeforeFields = false, selectionDisabled = false;
-  script.Dialog(5804)
-      .Call([&](HWND d) { selectionDisabled = !IsWindowEnabled(GetDlgItem(d, 5)); })
-      .Click(10)
-      .Call([&](HWND d) { simplePointBeforeFields = IsDlgButtonChecked(d, 8) == BST_CHECKED; })
-      .Click(3);
-  script.Dialog(5806).Click(5).Click(1);
+  script.Dialog(kExportDialog)
+      .Call([&](HWND d) { selectionDisabled = !IsWindowEnabled(GetDlgItem(d, kExportSelection)); })
+      .Click(kExportFields)
+      .Call([&](HWND d) { simplePointBeforeFields = IsDlgButtonChecked(d, kExportSimplePoint) == BST_CHECKED; })
+      .Click(kExportCancel);
+  script.Dialog(kExportFieldsDialog).Click(kExportFieldsObjectName).Click(kExportFieldsOK);
   EXPECT_EQ(ExportDialog(), -1);
   EXPECT_TRUE(selectionDisabled);
   EXPECT_EQ(ExportWhat, kExportCollection);

@@ -13,7 +13,6 @@ class ImportTokens : public StoreFileTest {
  protected:
   void Read(const std::string& text) {
     Open(std::vector<uint8_t>(text.begin(), text.end()), 4096);
-    ResetImportTokens();
     BeginImportReader(&reader_, file(), 0);
   }
   ImportReader reader_;
@@ -22,9 +21,9 @@ class ImportTokens : public StoreFileTest {
 struct TokenCase {
   i32 kind;
   const char* text;
-  i32 value;  // ImportTokenLong
-  i64 micro;  // ImportTokenMicro, for numbers
-  i32 line;   // ImportLineCount + 1 after the token
+  i32 value;  // reader_.tokenLong
+  i64 micro;  // reader_.tokenMicro, for numbers
+  i32 line;   // reader_.lineCount + 1 after the token
 };
 
 TEST_F(ImportTokens, KindsValuesAndLinesOfEveryTokenForm) {
@@ -57,12 +56,12 @@ TEST_F(ImportTokens, KindsValuesAndLinesOfEveryTokenForm) {
     SCOPED_TRACE(c.text ? c.text : std::to_string(c.micro));
     i32 kind = GetImportToken(&reader_, 0);
     ASSERT_EQ(kind, c.kind);
-    if (c.text) EXPECT_STREQ(ImportTokenText, c.text);
+    if (c.text) EXPECT_STREQ(reader_.tokenText, c.text);
     if (kind == kTokenNumber) {
-      if (c.text == nullptr || c.value) EXPECT_EQ(ImportTokenLong, c.value);
-      if (c.micro) EXPECT_EQ(ImportTokenMicro, c.micro);
+      if (c.text == nullptr || c.value) EXPECT_EQ(reader_.tokenLong, c.value);
+      if (c.micro) EXPECT_EQ(reader_.tokenMicro, c.micro);
     }
-    EXPECT_EQ(ImportLineCount + 1, c.line);
+    EXPECT_EQ(reader_.lineCount + 1, c.line);
   }
 }
 
@@ -77,7 +76,7 @@ TEST_F(ImportTokens, StringLimitsAndSignatureLengths) {
   AlertScript script;
   Read("\"" + std::string(998, 'a') + "\"");
   EXPECT_EQ(GetImportToken(&reader_, 0), kTokenString);
-  EXPECT_EQ(strlen(ImportTokenText), 998u);
+  EXPECT_EQ(strlen(reader_.tokenText), 998u);
   Read("\"" + std::string(999, 'a') + "\"");
   EXPECT_EQ(GetImportToken(&reader_, 0), kTokenError);
   Read("'ABC'");
@@ -98,9 +97,9 @@ TEST_F(ImportTokens, StringLimitsAndSignatureLengths) {
 TEST_F(ImportTokens, CommaSeparatesOnlyWhenAsked) {
   Read("1,2");
   EXPECT_EQ(GetImportToken(&reader_, 1), kTokenNumber);
-  EXPECT_EQ(ImportTokenLong, 1);
+  EXPECT_EQ(reader_.tokenLong, 1);
   EXPECT_EQ(GetImportToken(&reader_, 1), kTokenNumber);
-  EXPECT_EQ(ImportTokenLong, 2);
+  EXPECT_EQ(reader_.tokenLong, 2);
   Read("1,2");
   EXPECT_EQ(GetImportToken(&reader_, 0), kTokenNumber);
   EXPECT_EQ(GetImportToken(&reader_, 0), kTokenError);
@@ -110,10 +109,10 @@ TEST_F(ImportTokens, LargeNumbersStayNumbersWithTheirMillionthsPinned) {
   // A digitization scale of 1:10,000,000 as an exported record writes it.
   Read("10000000 -2000000000.5");
   ASSERT_EQ(GetImportToken(&reader_, 0), kTokenNumber);
-  EXPECT_EQ(ImportTokenLong, 10000000);
-  EXPECT_EQ(ImportTokenMicro, (i64)1 << 40);
+  EXPECT_EQ(reader_.tokenLong, 10000000);
+  EXPECT_EQ(reader_.tokenMicro, (i64)1 << 40);
   ASSERT_EQ(GetImportToken(&reader_, 0), kTokenNumber);
-  EXPECT_EQ(ImportTokenMicro, -((i64)1 << 40));
+  EXPECT_EQ(reader_.tokenMicro, -((i64)1 << 40));
 }
 
 TEST(ImportDecimal, ExactMillionthsRoundedDown) {

@@ -5,6 +5,7 @@
 #include "exchange/intersections/intersections_dialog.h"
 #include "exchange/search/show_on_map.h"
 #include "intersections_fixture.h"
+#include "resources/resource.h"
 #include "store/edits/object_create.h"
 #include "toolbox/dialogs/dialog_items.h"
 
@@ -24,17 +25,17 @@ TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAga
   script.Dialog(kIntersectionsDialog)
       .Call([&](HWND d) {
         char t[300];
-        countBefore = GetItemText(d, 6, t, 255);
+        countBefore = GetItemText(d, kIntersectionsCount, t, 255);
         noteHidden = IsDialogItemHidden(d, 13) != 0;
       })
-      .Click(14)
+      .Click(kIntersectionsAllLayers)
       .Call([&](HWND d) {
         char t[300];
-        countAfter = GetItemText(d, 6, t, 255);
+        countAfter = GetItemText(d, kIntersectionsCount, t, 255);
       })
-      .Click(14)
-      .Select(5, 0)
-      .Click(15);
+      .Click(kIntersectionsAllLayers)
+      .Select(kIntersectionsList, 0)
+      .Click(kIntersectionsShowZoom);
   EXPECT_EQ(IntersectionsDialog(main.mapID, main.layerID, main.position), 15);
   EXPECT_EQ(countBefore, "1");
   EXPECT_EQ(countAfter, "2") << "the Places line counts with all layers";
@@ -49,7 +50,7 @@ TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAga
 TEST_F(IntersectionsDialogs, StreetWithoutAddressesOpensAnEmptyList) {
   AlertScript script;
   ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
-  script.Dialog(kAddressDialog).Click(3);
+  script.Dialog(kAddressDialog).Click(kAddressCancel);
   EXPECT_EQ(AddressDialog(main.mapID, main.layerID, main.position), 3);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(script.dialogs[0].shownTexts[6], "Main St");

@@ -5,6 +5,7 @@
 #include "exchange/import/import_dialogs.h"
 #include "exchange/import/old_import.h"
 #include "import_fixture.h"
+#include "resources/resource.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
@@ -167,8 +168,8 @@ TEST_F(OldImport, FileImportAsksAndPutsAVersionOneFileOnANewMapNamedAfterIt) {
   std::string text = std::string("1\r00000000000000D1 1000 3 1, 1, 1, 1, 1 0 0 0 -1 -1 -1 -1 P\r") + kSevenLines;
   MakeFolder("IN");
   WriteFile("IN\\old.txt", std::vector<uint8_t>(text.begin(), text.end()));
-  script.Dialog(5900).Click(3);  // Yes, a version 1 file
-  script.Dialog(6000).Click(3);  // onto a new map
+  script.Dialog(kVersionOneQuestion).Click(kVersionOneQuestionYes);  // Yes, a version 1 file
+  script.Dialog(kWhichMapQuestion).Click(kWhichMapQuestionNewMap);   // onto a new map
   CreateObjectLists();
   ASSERT_EQ(ImportChosenFile(programVolume_, FolderRef("IN\\"), "old.txt"), 0) << Shown(script);
   DisposeObjectLists();
@@ -182,7 +183,7 @@ TEST_F(OldImport, FileImportAsksAndPutsAVersionOneFileOnANewMapNamedAfterIt) {
 TEST_F(OldImport, AnsweringNoReadsTheFileAsQIE) {
   AlertScript script;
   WriteFile("one.txt", {'1', '\r', '2', ' ', '\t', 'x', '\r'});
-  script.Dialog(5900).Click(1);
+  script.Dialog(kVersionOneQuestion).Click(kVersionOneQuestionNo);
   EXPECT_NE(ImportChosenFile(programVolume_, programFolder_, "one.txt"), 0);
   EXPECT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(LiveObjects().size(), 0u);

@@ -7,6 +7,7 @@
 #include "exchange/search/criteria_dialog.h"
 #include "geometry/great_circle.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "search_fixture.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -41,23 +42,23 @@ TEST_F(SearchDialogTest, FirstOpeningShowsTheStartChoicesAndSearchWaitsForAName)
   AlertScript script;
   script.Dialog(kSearchCriteriaDialog)
       .Call([](HWND d) {
-        EXPECT_EQ(GetPopupValue(d, kSCCriterionItem), kCriterionStartsWith);
-        EXPECT_EQ(GetPopupValue(d, kSCUnitsItem), CurrentDistanceUnit());
-        EXPECT_EQ(GetPopupValue(d, kSCReferenceItem), kReferenceSelection);
-        EXPECT_EQ(GetPopupValue(d, kSCLayersChoiceItem), kLayersIndividual);
-        EXPECT_EQ(GetPopupValue(d, kSCMapsChoiceItem), kMapsInView);
-        EXPECT_EQ(GetPopupValue(d, kSCModeItem), kSearchReplace);
-        EXPECT_FALSE(IsDialogItemHidden(d, kSCNameItem));
-        EXPECT_TRUE(IsDialogItemHidden(d, kSCDistanceItem));
-        EXPECT_TRUE(IsDialogItemHidden(d, kSCLayersListItem));
-        EXPECT_FALSE(IsDialogItemHidden(d, kSCLayerGroupItem));
-        EXPECT_EQ(SendDlgItemMessageA(d, kSCLayerGroupItem, CB_GETCOUNT, 0, 0), LayerCount - 1)
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaCriterion), kCriterionStartsWith);
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaUnits), CurrentDistanceUnit());
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaReference), kReferenceSelection);
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaLayersChoice), kLayersIndividual);
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaMapsChoice), kMapsInView);
+        EXPECT_EQ(GetPopupValue(d, kSearchCriteriaMode), kSearchReplace);
+        EXPECT_FALSE(IsDialogItemHidden(d, kSearchCriteriaName));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSearchCriteriaDistance));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSearchCriteriaLayersList));
+        EXPECT_FALSE(IsDialogItemHidden(d, kSearchCriteriaLayerGroup));
+        EXPECT_EQ(SendDlgItemMessageA(d, kSearchCriteriaLayerGroup, CB_GETCOUNT, 0, 0), LayerCount - 1)
             << "Roads (County) joins the Roads group";
-        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem)) << "no name yet";
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCriteriaSearch)) << "no name yet";
       })
-      .Type(kSCNameItem, "Ma")
-      .Call([](HWND d) { EXPECT_TRUE(IsDialogItemEnabled(d, kSCSearchItem)); })
-      .Click(kSCCancelItem);
+      .Type(kSearchCriteriaName, "Ma")
+      .Call([](HWND d) { EXPECT_TRUE(IsDialogItemEnabled(d, kSearchCriteriaSearch)); })
+      .Click(kSearchCriteriaCancel);
   EXPECT_EQ(SearchCriteriaDialog(), 0);
   EXPECT_STREQ(SearchCriteria.nameText, "") << "Cancel stores nothing";
 }
@@ -68,32 +69,32 @@ TEST_F(SearchDialogTest, MultipleLayersCountsTheCheckedRows) {
   const std::string two = "(" + std::to_string(LayerCount - 2) + " layers checked)";
   AlertScript script;
   script.Dialog(kSearchCriteriaDialog)
-      .Type(kSCNameItem, "Ma")
-      .Select(kSCLayersChoiceItem, 1)
+      .Type(kSearchCriteriaName, "Ma")
+      .Select(kSearchCriteriaLayersChoice, 1)
       .Call([](HWND d) {
-        EXPECT_FALSE(IsDialogItemHidden(d, kSCLayersListItem));
-        EXPECT_EQ(ItemText(d, kSCLayersCountItem), "(0 layers checked)");
-        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem));
+        EXPECT_FALSE(IsDialogItemHidden(d, kSearchCriteriaLayersList));
+        EXPECT_EQ(ItemText(d, kSearchCriteriaLayersCount), "(0 layers checked)");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCriteriaSearch));
       })
-      .Click(kSCAllLayersItem)
+      .Click(kSearchCriteriaAllLayers)
       .Call([all](HWND d) {
-        EXPECT_EQ(ItemText(d, kSCLayersCountItem), all);
-        EXPECT_EQ(GetItemValue(d, kSCAllLayersItem), 1);
-        EXPECT_TRUE(IsDialogItemEnabled(d, kSCSearchItem));
+        EXPECT_EQ(ItemText(d, kSearchCriteriaLayersCount), all);
+        EXPECT_EQ(GetItemValue(d, kSearchCriteriaAllLayers), 1);
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSearchCriteriaSearch));
       })
-      .Select(kSCLayersListItem, 0)
-      .Select(kSCLayersListItem, 1)
+      .Select(kSearchCriteriaLayersList, 0)
+      .Select(kSearchCriteriaLayersList, 1)
       .Call([two](HWND d) {
-        EXPECT_EQ(ItemText(d, kSCLayersCountItem), two);
-        EXPECT_EQ(GetItemValue(d, kSCAllLayersItem), 0);
+        EXPECT_EQ(ItemText(d, kSearchCriteriaLayersCount), two);
+        EXPECT_EQ(GetItemValue(d, kSearchCriteriaAllLayers), 0);
       })
-      .Select(kSCMapsChoiceItem, 2)
-      .Click(kSCAllMapsItem)
+      .Select(kSearchCriteriaMapsChoice, 2)
+      .Click(kSearchCriteriaAllMaps)
       .Call([](HWND d) {
-        EXPECT_EQ(ItemText(d, kSCMapsCountItem), "(0 maps checked)");
-        EXPECT_FALSE(IsDialogItemEnabled(d, kSCSearchItem)) << "no map passes";
+        EXPECT_EQ(ItemText(d, kSearchCriteriaMapsCount), "(0 maps checked)");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCriteriaSearch)) << "no map passes";
       })
-      .Click(kSCCancelItem);
+      .Click(kSearchCriteriaCancel);
   for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;  // so the all-maps box starts checked
   EXPECT_EQ(SearchCriteriaDialog(), 0);
 }
@@ -103,23 +104,26 @@ TEST_F(SearchDialogTest, SearchCommitsTheGroupRunsAndReturnsFromTheCollection) {
   Make(alpha_, county_, "", "Maple Rd");
   Make(beta_, places_, "", "Madison");
   AlertScript script;
-  script.Dialog(kSearchCriteriaDialog).Type(kSCNameItem, "Ma").Select(kSCLayerGroupItem, 1).Click(kSCSearchItem);
+  script.Dialog(kSearchCriteriaDialog)
+      .Type(kSearchCriteriaName, "Ma")
+      .Select(kSearchCriteriaLayerGroup, 1)
+      .Click(kSearchCriteriaSearch);
   script.Dialog(kSearchCollectionDialog)
       .Call([](HWND d) {
-        EXPECT_EQ(ItemText(d, kSNCountItem), "2");
-        EXPECT_FALSE(IsDialogItemEnabled(d, kSNShowItem)) << "no row selected";
-        EXPECT_TRUE(IsDialogItemEnabled(d, kSNShowAllItem));
-        EXPECT_TRUE(IsDialogItemHidden(d, kSNStoppedNoteItem));
+        EXPECT_EQ(ItemText(d, kSearchCollectionCount), "2");
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCollectionShow)) << "no row selected";
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSearchCollectionShowAll));
+        EXPECT_TRUE(IsDialogItemHidden(d, kSearchCollectionStoppedNote));
       })
-      .Select(kSNListItem, 0)
+      .Select(kSearchCollectionList, 0)
       .Call([](HWND d) {
-        EXPECT_TRUE(IsDialogItemEnabled(d, kSNShowItem));
-        EXPECT_FALSE(IsDialogItemEnabled(d, kSNIntersectionsItem)) << "a point";
+        EXPECT_TRUE(IsDialogItemEnabled(d, kSearchCollectionShow));
+        EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCollectionIntersections)) << "a point";
       })
-      .Click(kSNCloseItem);
+      .Click(kSearchCollectionClose);
   script.Dialog(kSearchCriteriaDialog)
-      .Call([](HWND d) { EXPECT_EQ(ItemText(d, kSCNameItem), "Ma") << "Close brings the criteria back"; })
-      .Click(kSCCancelItem);
+      .Call([](HWND d) { EXPECT_EQ(ItemText(d, kSearchCriteriaName), "Ma") << "Close brings the criteria back"; })
+      .Click(kSearchCriteriaCancel);
   EXPECT_EQ(SearchCriteriaDialog(), 0);
   EXPECT_EQ(CountCollectedObjects(), 2);
   EXPECT_EQ(LayerAt(LayerIDToIndex(roads_))->searchFlag, 1);

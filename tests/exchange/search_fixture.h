@@ -20,25 +20,17 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "support/alert_script.h"
-#include "support/map_tree.h"
+#include "support/two_maps.h"
 #include "toolbox/dialogs/abort_poll.h"
 
-class SearchTest : public MapTreeTest {
+class SearchTest : public TwoMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    WriteLayerList({{"Roads", 0}, {"Roads (County)", 0}, {"Places", 0}});
-    MakeFolder("MAPA");
-    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "AL001"));
-    MakeFolder("MAPB");
-    WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
-    LoadTree();
-    alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
-    beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
+    MakeTwoMaps({{"Roads", 0}, {"Roads (County)", 0}, {"Places", 0}});
     roads_ = LayerNameToID("Roads");
     county_ = LayerNameToID("Roads (County)");
     places_ = LayerNameToID("Places");
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ExtendMapWarned = 1;
     ResetSearchCriteria(&SearchCriteria);
@@ -66,9 +58,6 @@ class SearchTest : public MapTreeTest {
     p.type = type;
     p.prefix = prefix;
     p.name = name;
-    NewObjectID(&p.id);
-    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-    p.digitizationScale = 24000;
     p.rect = MakeWRect(x, y, x + size, y + size);
     p.place = place;
     u8 code[4] = {0, 0, 0, 0};
@@ -76,22 +65,10 @@ class SearchTest : public MapTreeTest {
       std::memcpy(code, cfcc, 3);
       p.cfcc = code;
     }
-    Handle points = nullptr;
-    if (type == kObjectPolyline || type == kObjectPolygon) {
-      points = MyNewHandle(2 * 8);
-      const i32 v[4] = {(i32)((u32)x | 0x80000000u), y, x + size, y + size};
-      std::memcpy(*points, v, sizeof v);
-      p.points = points;
-    }
     char text[] = "label";
     if (type == kObjectText) p.text = text;
-    i32 pos = -1;
-    p.outPosition = &pos;
-    EXPECT_EQ(CreateObject(p), 0) << name;
-    if (points) DisposeHandle(points);
-    ObjectRef ref;
-    MakeObjectRef(&ref, map, layer, pos);
-    return ref;
+    bool lined = type == kObjectPolyline || type == kObjectPolygon;
+    return CreateTestObject(p, lined ? std::vector<i32>{x, y, x + size, y + size} : std::vector<i32>{});
   }
 
   // Every layer and map searched (or the given ones).
@@ -119,5 +96,5 @@ class SearchTest : public MapTreeTest {
   static bool Holds(const ObjectRef& r) { return FindCollectedObject(r.mapID, r.layerID, r.position) >= 0; }
   static std::string Key(const CollectionEntry& e) { return std::string(e.nameKey, strnlen(e.nameKey, 4)); }
 
-  i32 alpha_ = 0, beta_ = 0, roads_ = 0, county_ = 0, places_ = 0;
+  i32 roads_ = 0, county_ = 0, places_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "search_fixture.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_popups.h"
@@ -55,15 +56,15 @@ TEST_F(SearchRefusals, UnusableReferenceRefusesSearchWithItsAlertAndTheDialogSta
     bool openAfterRefusal = false;
     i16 shownCriterion = 0, shownReference = 0;
     script.Dialog(kSearchCriteriaDialog)
-        .Select(kSCCriterionItem, r.criterion - 1)
-        .Select(kSCReferenceItem, r.reference - 1)
-        .Click(kSCSearchItem)
+        .Select(kSearchCriteriaCriterion, r.criterion - 1)
+        .Select(kSearchCriteriaReference, r.reference - 1)
+        .Click(kSearchCriteriaSearch)
         .Call([&](HWND d) {
           openAfterRefusal = IsWindowVisible(d) != 0;
-          shownCriterion = GetPopupValue(d, kSCCriterionItem);
-          shownReference = GetPopupValue(d, kSCReferenceItem);
+          shownCriterion = GetPopupValue(d, kSearchCriteriaCriterion);
+          shownReference = GetPopupValue(d, kSearchCriteriaReference);
         })
-        .Click(kSCCancelItem);
+        .Click(kSearchCriteriaCancel);
     EXPECT_EQ(SearchCriteriaDialog(), 0);
     ASSERT_EQ(script.boxes.size(), 1u) << r.criterion << " " << r.reference;
     EXPECT_EQ(script.boxes[0].text, r.alert);
@@ -71,7 +72,7 @@ TEST_F(SearchRefusals, UnusableReferenceRefusesSearchWithItsAlertAndTheDialogSta
     EXPECT_EQ(shownCriterion, r.criterion) << "the choices stay as the user left them";
     EXPECT_EQ(shownReference, r.reference);
     ASSERT_EQ(script.dialogs.size(), 1u) << "no collection dialog";
-    EXPECT_EQ(script.dialogs[0].endCode, kSCCancelItem);
+    EXPECT_EQ(script.dialogs[0].endCode, kSearchCriteriaCancel);
     EXPECT_EQ(SearchCriteria.criterion, kCriterionStartsWith) << "a refused search stores nothing";
     EXPECT_EQ(CountCollectedObjects(), 0);
   }
@@ -80,12 +81,12 @@ TEST_F(SearchRefusals, UnusableReferenceRefusesSearchWithItsAlertAndTheDialogSta
 TEST_F(SearchRefusals, NameSearchNeedsNoReference) {
   AlertScript script;
   script.Dialog(kSearchCriteriaDialog)
-      .Select(kSCReferenceItem, kReferenceCollection - 1)
-      .Type(kSCNameItem, "Ma")
-      .Select(kSCLayerGroupItem, 1)  // Roads
-      .Click(kSCSearchItem);
-  script.Dialog(kSearchCollectionDialog).Click(kSNCloseItem);
-  script.Dialog(kSearchCriteriaDialog).Click(kSCCancelItem);
+      .Select(kSearchCriteriaReference, kReferenceCollection - 1)
+      .Type(kSearchCriteriaName, "Ma")
+      .Select(kSearchCriteriaLayerGroup, 1)  // Roads
+      .Click(kSearchCriteriaSearch);
+  script.Dialog(kSearchCollectionDialog).Click(kSearchCollectionClose);
+  script.Dialog(kSearchCriteriaDialog).Click(kSearchCriteriaCancel);
   EXPECT_EQ(SearchCriteriaDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
   EXPECT_EQ(CountCollectedObjects(), 1);
@@ -97,9 +98,9 @@ TEST_F(SearchRefusals, NameSearchNeedsNoReference) {
 void RunScriptThatRunsOut() {
   AlertScript script;
   script.Dialog(kSearchCriteriaDialog)
-      .Select(kSCCriterionItem, kCriterionWithin - 1)
-      .Select(kSCReferenceItem, kReferenceMarkedPoint - 1)
-      .Click(kSCSearchItem);
+      .Select(kSearchCriteriaCriterion, kCriterionWithin - 1)
+      .Select(kSearchCriteriaReference, kReferenceMarkedPoint - 1)
+      .Click(kSearchCriteriaSearch);
   SearchCriteriaDialog();
 }
 

@@ -220,6 +220,41 @@ TEST(PolygonCombination, MemoryFailureGivesNullAfterAReport) {
   EXPECT_EQ(a.count(), 4);
 }
 
+// Every phase of a combination of a large ring with a small square, each
+// allocation in turn refused: the answer is either the full one or null
+// after exactly one report, and the inputs stay as they were.
+bool SameSegs(const Segs& p, const Segs& q) {
+  return p.size() == q.size() && std::equal(p.begin(), p.end(), q.begin(), EqualSegments);
+}
+
+TEST(PolygonCombination, AFailureInAnyPhaseGivesNullAfterOneReport) {
+  std::vector<WPoint> pts;
+  for (int i = 0; i < 1500; i++)
+    pts.push_back({(int32_t)std::lround(500000 + 100000 * std::cos(2 * kPi * i / 1500)),
+                   (int32_t)std::lround(500000 + 100000 * std::sin(2 * kPi * i / 1500))});
+  Segs ring = Ring(pts), square = Box(pts[0].x - 3000, pts[0].y - 3000, pts[0].x + 3000, pts[0].y + 3000);
+  List a(ring), b(square);
+  List full(CombinePolygonPieces(&a.h, &b.h, 0, 1, 0, 1));
+  ASSERT_NE(full.h, nullptr);
+  int refused = 0;
+  for (i32 limit = 16; limit <= 1 << 17; limit *= 2) {
+    AlertScript script;
+    SetBlockSizeLimit(limit);
+    Handle r = CombinePolygonPieces(&a.h, &b.h, 0, 1, 0, 1);
+    SetBlockSizeLimit(-1);
+    if (r) {
+      List got(r);
+      EXPECT_TRUE(SameSegs(got.segs(), full.segs())) << "limit " << limit;
+      EXPECT_EQ(script.boxes.size(), 0u) << "limit " << limit;
+    } else {
+      refused++;
+      EXPECT_EQ(script.boxes.size(), 1u) << "limit " << limit;
+    }
+    EXPECT_TRUE(SameSegs(a.segs(), ring) && SameSegs(b.segs(), square)) << "limit " << limit;
+  }
+  EXPECT_GE(refused, 8);
+}
+
 void CheckIdentities(const Segs& a, const Segs& b, double tolerance, const std::string& pair) {
   const std::string what = pair + "\nA: " + Describe(a) + "\nB: " + Describe(b);
   double areaA = EvenOddArea(a), areaB = EvenOddArea(b);

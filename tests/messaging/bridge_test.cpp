@@ -187,3 +187,46 @@ TEST_F(Bridge16, The16BitSideDeliversThroughTheHiddenWindow) {
   EXPECT_EQ(Ask(hidden, 3, "PBC1"), -1);
   EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
 }
+
+TEST_F(Bridge16, ACounterpartThatStartsAgainIsReachedAtItsNewWindow) {
+  PartnerProcess partner;
+  ASSERT_TRUE(partner.started());
+  ASSERT_EQ(partner.Call("reg PBD1"), "0");
+  sStandIn = StandIn();
+  sStandIn.running = {"S16A"};
+  const std::string transfer = WindowsFolder() + "OSKE_16.PAS";
+  HWND first = MakeStandIn();
+  EXPECT_EQ(partner.Call("running S16A"), "1");
+  DestroyWindow(first);
+  HWND second = MakeStandIn();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(partner.Call("running S16A"), "1");
+  EXPECT_EQ(partner.Call("send S16A 0 60 7 PBD1"), "777");
+  ASSERT_EQ(sStandIn.texts.size(), 1u);
+  EXPECT_EQ(sStandIn.texts[0], MakeTestMessage("PBD1", 7, 60));
+  DeleteFileA(transfer.c_str());
+  // Gone for good: the window it was last reached at is not taken for it.
+  DestroyWindow(second);
+  EXPECT_EQ(partner.Call("send S16A 0 60 8 PBD1"), "1003");
+  EXPECT_EQ(partner.Call("running S16A"), "0");
+  EXPECT_FALSE(FileExists(transfer));
+  EXPECT_EQ(sStandIn.texts.size(), 1u);
+}
+
+TEST_F(Bridge16, TheTablesStayFreeWhileACounterpartIsWaitedFor) {
+  PartnerProcess partner;
+  ASSERT_TRUE(partner.started());
+  ASSERT_EQ(partner.Call("reg PBE1"), "0");
+  ASSERT_EQ(Register("TBE1"), 0);
+  HungStandIn hung;
+  // The partner waits up to its time limit for the counterpart to answer.
+  partner.Post("send S16A 0 60 1 PBE1");
+  Sleep(400);
+  const std::string text = MakeTestMessage("TBE1", 2, 40);
+  DWORD start = GetTickCount();
+  EXPECT_EQ(Oske().Send("PBE1", text.c_str(), 0, "TEST", 0), 0);
+  EXPECT_EQ(Oske().Peek(0, "PBE1", nullptr, 0, 0), 40);
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_EQ(partner.Answer(), "1003");
+  EXPECT_EQ(partner.Call("fetch PBE1 -1"), "1 40 " + Hex(text + "X"));
+}

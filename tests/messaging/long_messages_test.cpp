@@ -109,10 +109,51 @@ TEST_F(MessageLengths, ALongMessageWhoseFileIsGoneDoesNotBlockLaterOnes) {
   ASSERT_TRUE(sender.started());
   ASSERT_EQ(Register("RLE1"), 0);
   ASSERT_EQ(sender.Call("reg SLE1"), "0");
-  ASSERT_EQ(sender.Call("send RLE1 0 3000 1 SLE1"), "0");
-  ASSERT_EQ(sender.Call("send RLE1 0 50 2 SLE1"), "0");
-  ASSERT_TRUE(DeleteFileA(MessageFilePath(0).c_str()));
-  EXPECT_EQ(Oske().GetNextMessageLength("RLE1"), 50);
-  EXPECT_EQ(FetchWhole("RLE1"), MakeTestMessage("SLE1", 2, 50));
-  EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
+  // A file that is gone or empty, found by the length query or by a fetch
+  // that comes without one.
+  const struct {
+    bool emptied;
+    bool lengthFirst;
+  } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.emptied ? "emptied" : "deleted") + (c.lengthFirst ? ", length first" : ""));
+    ASSERT_EQ(sender.Call("send RLE1 0 3000 1 SLE1"), "0");
+    ASSERT_EQ(sender.Call("send RLE1 0 50 2 SLE1"), "0");
+    if (c.emptied)
+      WriteWholeFile(MessageFilePath(0), "");
+    else
+      ASSERT_TRUE(DeleteFileA(MessageFilePath(0).c_str()));
+    const std::string later = MakeTestMessage("SLE1", 2, 50);
+    if (c.lengthFirst) {
+      EXPECT_EQ(Oske().GetNextMessageLength("RLE1"), 50);
+      EXPECT_EQ(FetchWhole("RLE1"), later);
+    } else {
+      std::string buffer(64, 'X');
+      EXPECT_EQ(Oske().GetNextMessage("RLE1", &buffer[0], 64), 1);
+      EXPECT_EQ(buffer, later + std::string(14, '\0'));
+    }
+    EXPECT_EQ(Oske().Peek(0, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(CountMessageFiles(), 0);
+  }
+}
+
+TEST_F(MessageLengths, ALongMessagePeekedInPartsIsStillFetchedWhole) {
+  PartnerProcess receiver;
+  ASSERT_TRUE(receiver.started());
+  ASSERT_EQ(Register("TLF1"), 0);
+  ASSERT_EQ(receiver.Call("reg PLF1"), "0");
+  for (int length : {1500, 20000}) {
+    SCOPED_TRACE(length);
+    const std::string text = MakeTestMessage("TLF1", 5, length);
+    ASSERT_EQ(Oske().Send("PLF1", text.c_str(), 0, "TEST", 0), 0);
+    for (int offset : {0, 700, length - 3}) {
+      std::vector<std::string> words = Words(receiver.Call("peek 0 PLF1 10 " + std::to_string(offset)));
+      ASSERT_EQ(words.size(), 2u);
+      std::string part = text.substr(offset, 10);
+      EXPECT_EQ(words[0], std::to_string(part.size()));
+      EXPECT_EQ(words[1].substr(0, 2 * part.size()), Hex(part));
+    }
+    EXPECT_EQ(receiver.Call("fetch PLF1 -1"), "1 " + std::to_string(length) + " " + Hex(text + "X"));
+    EXPECT_EQ(CountMessageFiles(), 0);
+  }
 }

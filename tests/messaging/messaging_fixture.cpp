@@ -130,6 +130,15 @@ int CountMessageFiles() {
   return count;
 }
 
+MessageFilesFolderAside::MessageFilesFolderAside()
+    : folder_(MessageFilesFolder().substr(0, MessageFilesFolder().size() - 1)), aside_(folder_ + ".aside") {
+  moved_ = MoveFileA(folder_.c_str(), aside_.c_str()) != 0;
+}
+
+MessageFilesFolderAside::~MessageFilesFolderAside() {
+  if (moved_) MoveFileA(aside_.c_str(), folder_.c_str());
+}
+
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   size_t at = 0;

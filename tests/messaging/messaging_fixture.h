@@ -53,5 +53,17 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string WindowsFolder();
 // The number of OSKE*.MSG files in the message-files folder.
 int CountMessageFiles();
+// Moves the message-files folder aside for its life, so that long messages
+// fall back to the registered folders; moved() tells whether it worked.
+class MessageFilesFolderAside {
+ public:
+  MessageFilesFolderAside();
+  ~MessageFilesFolderAside();
+  bool moved() const { return moved_; }
+
+ private:
+  std::string folder_, aside_;
+  bool moved_ = false;
+};
 // Splits a partner's answer at blanks.
 std::vector<std::string> Words(const std::string& line);

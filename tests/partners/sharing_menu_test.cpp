@@ -9,6 +9,7 @@
 #include "fake_library.h"
 #include "partners/friend_list.h"
 #include "partners/sharing_menu.h"
+#include "resources/resource.h"
 #include "support/alert_script.h"
 #include "toolbox/glue/shell_hooks.h"
 
@@ -83,7 +84,7 @@ TEST_F(SharingMenu, SubmenusAreSortedAndKeepTheirBlocks) {
   i32 alpha = AddPartner("ALFA", "ALFC", "Alpha", "A1\rA2");
   i32 mid = AddPartner("MIDL", "MIDC", "Mid", "M1");
   EXPECT_EQ(Titles(), (std::vector<std::string>{"&Alpha", "&Mid", "&Zeta"}));
-  EXPECT_EQ(GetFriend(zeta)->firstCommandID, 10000);
+  EXPECT_EQ(GetFriend(zeta)->firstCommandID, kCmdPartnerItemFirst);
   EXPECT_EQ(GetFriend(alpha)->firstCommandID, 10100);
   EXPECT_EQ(GetFriend(mid)->firstCommandID, 10200);
   EXPECT_EQ(EntryText(10101), "A2");

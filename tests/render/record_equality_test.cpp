@@ -53,49 +53,31 @@ TEST(RecordEquality, ViewsByNameAndByFile) {
   EXPECT_EQ(EqualViews(a, b, 0), 0);
 }
 
-// The box of the text as the text measures in the port, centred on the
-// screen point of the rectangle's centre and taken back to the world.
-WRect ExpectedTextWRect(const char* text, ObjectGraphics g, WRect r) {
-  QDTextSize(12);
-  QDTextFont(g.v[kGraphicsFont]);
-  QDTextFace(StyleCodeToFace(g.v[kGraphicsTextStyle]));
-  i16 lines = 1;
-  i32 width = MeasureTextLines(text, &lines) + 10;
-  FontInfo info;
-  GetFontMetrics(&info);
-  i32 height = (info.ascent + info.descent + info.leading) * lines + info.leading;
-  QDTextFace(0);
-  EXPECT_EQ(lines, 2);
-  WPoint centre = WRectCenter(r.xMin, r.yMin, r.xMax, r.yMax);
-  Point c = WorldToScreenPoint(centre.x, centre.y);
-  Point topLeft, bottomRight;
-  topLeft.h = (i16)(c.h - width / 2);
-  topLeft.v = (i16)(c.v - height / 2);
-  bottomRight.h = (i16)(topLeft.h + width);
-  bottomRight.v = (i16)(topLeft.v + height);
-  return ScreenToWorldRect(topLeft, bottomRight);
-}
-
+// In the program's own symbol font every character is one em wide, 16
+// pixels at size 12, with 13 above the baseline, 3 below and no leading:
+// two lines whose longer has 11 characters make a box of 11 x 16 + 10 = 186
+// by 2 x 16 = 32 pixels, centred on the rectangle's centre.
 TEST_F(ViewTest, TextBoxesDependOnTheScale) {
   DrawingCanvas canvas(100, 100);
-  ObjectGraphics g = {{0, 1, 1, 1, 1, 4, 0, 1}};
+  ObjectGraphics g = {{0, 1, 1, 1, 1, -1, 0, 1}};
   const char* text = "Main Street\rDepot";
   WRect r = {180040000, 90020000, 180060000, 90040000};
-  CurrentView = {180000000, 90000000, 180100000, 90062500};
-  WRect box = r;
-  ComputeTextWRect(text, g, &box);
-  WRect expected = ExpectedTextWRect(text, g, r);
-  EXPECT_TRUE(EqualWRects(box, expected)) << box.xMin << " " << box.yMin << " " << box.xMax << " " << box.yMax;
-  EXPECT_NEAR((box.xMin + box.xMax) / 2.0, 180050000, 200);
-  EXPECT_NEAR((box.yMin + box.yMax) / 2.0, 90030000, 200);
-  EXPECT_GT(box.xMax - box.xMin, box.yMax - box.yMin) << "a wide two-line text";
-  // Twice the view: the same box on the screen, twice the world box.
-  CurrentView = {180000000, 90000000, 180200000, 90125000};
-  WRect big = r;
-  ComputeTextWRect(text, g, &big);
-  WRect expectedBig = ExpectedTextWRect(text, g, r);
-  EXPECT_TRUE(EqualWRects(big, expectedBig)) << big.xMin << " " << big.yMin << " " << big.xMax << " " << big.yMax;
-  EXPECT_NEAR((double)(big.xMax - big.xMin) / (box.xMax - box.xMin), 2.0, 0.05);
+  struct {
+    WRect view;
+    WRect box;  // 125 or 250 world units a pixel
+  } cases[] = {
+      // Centre at pixel (400, 260): 307-493 across, 244-276 down.
+      {{180000000, 90000000, 180100000, 90062500}, {180038375, 90028000, 180061625, 90032000}},
+      // Twice the view: the same box on the screen, twice the world box.
+      // Centre at pixel (200, 380): 107-293 across, 364-396 down.
+      {{180000000, 90000000, 180200000, 90125000}, {180026750, 90026000, 180073250, 90034000}},
+  };
+  for (const auto& c : cases) {
+    CurrentView = c.view;
+    WRect box = r;
+    ComputeTextWRect(text, g, &box);
+    EXPECT_TRUE(EqualWRects(box, c.box)) << box.xMin << " " << box.yMin << " " << box.xMax << " " << box.yMax;
+  }
 }
 
 }  // namespace

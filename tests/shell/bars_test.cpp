@@ -5,6 +5,7 @@
 
 #include "exchange/export/export_object.h"
 #include "render/draw_progress.h"
+#include "resources/resource.h"
 #include "store/records/object_delete.h"
 #include "render/drawing_fixture.h"
 #include "shell/bars/bar_drawing.h"
@@ -101,9 +102,9 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   SetMessageText("A point");
   EXPECT_EQ(LastMessageIsObject, 1);
   SetMessageObject(map_, Layer("Things"), point);
-  ASSERT_EQ(PopInfoCopyText(204, 20402), 0);
+  ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyObjectCoordinates), 0);
   EXPECT_EQ(ClipboardText(), Line(WX(10), WY(20)));
-  ASSERT_EQ(PopInfoCopyText(204, 20401), 0);
+  ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyText), 0);
   EXPECT_EQ(ClipboardText(), "A point");
   // Copy Object Record takes the export writer's Simple Point line; until
   // the writer gives one, nothing is copied and the clipboard keeps its text.
@@ -111,22 +112,23 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   Handle line = ExportObjectToHandle(map_, Layer("Things"), point, kExportSimplePoint, &status);
   std::string record = line ? std::string((const char*)*line, (size_t)GetHandleSize(line)) : "";
   DisposeHandle(line);
-  ASSERT_EQ(PopInfoCopyText(204, 20403), 0);
+  ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyObjectRecord), 0);
   EXPECT_EQ(ClipboardText(), line ? record.substr(0, 255).c_str() : "A point");
 
-  HMENU menu = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204)), 0);
+  HMENU menu = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuMessagePopup)), 0);
   ASSERT_TRUE(menu);
-  EnablePopInfoItems(204, menu);
-  EXPECT_FALSE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
+  EnablePopInfoItems(kMenuMessagePopup, menu);
+  EXPECT_FALSE(GetMenuState(menu, kCmdMessageCopyObjectCoordinates, MF_BYCOMMAND) & MF_GRAYED);
   // Renumbered to a position where nothing lives: the line is forgotten.
   RenumberMessageObject(map_, Layer("Things"), point, map_, Layer("Things"), point + 1);
   EXPECT_EQ(MessageObject.position, point + 1);
-  EnablePopInfoItems(204, menu);
-  EXPECT_TRUE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
-  EXPECT_TRUE(GetMenuState(menu, 20403, MF_BYCOMMAND) & MF_GRAYED);
-  EXPECT_FALSE(GetMenuState(menu, 20401, MF_BYCOMMAND) & MF_GRAYED) << "the text itself can still be copied";
+  EnablePopInfoItems(kMenuMessagePopup, menu);
+  EXPECT_TRUE(GetMenuState(menu, kCmdMessageCopyObjectCoordinates, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, kCmdMessageCopyObjectRecord, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(menu, kCmdMessageCopyText, MF_BYCOMMAND) & MF_GRAYED)
+      << "the text itself can still be copied";
   EXPECT_EQ(MessageObject.position, -1);
-  ASSERT_EQ(PopInfoCopyText(204, 20402), 0) << "nothing to copy";
+  ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyObjectCoordinates), 0) << "nothing to copy";
 }
 
 TEST_F(CopyTexts, ADeletedObjectsLineHasNothingToCopy) {
@@ -138,37 +140,38 @@ TEST_F(CopyTexts, ADeletedObjectsLineHasNothingToCopy) {
   EXPECT_EQ(IsMessageObjectLive(), 1);
   ASSERT_EQ(MarkObjectDeleted(map_, Layer("Things"), point, 1, 0, 0), 0);
   FlushBufferedFiles();
-  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(204));
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuMessagePopup));
   HMENU menu = GetSubMenu(loaded, 0);
-  EnablePopInfoItems(204, menu);
-  EXPECT_TRUE(GetMenuState(menu, 20402, MF_BYCOMMAND) & MF_GRAYED);
-  EXPECT_TRUE(GetMenuState(menu, 20403, MF_BYCOMMAND) & MF_GRAYED);
+  EnablePopInfoItems(kMenuMessagePopup, menu);
+  EXPECT_TRUE(GetMenuState(menu, kCmdMessageCopyObjectCoordinates, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(menu, kCmdMessageCopyObjectRecord, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_EQ(MessageObject.position, -1) << "forgotten";
   DestroyMenu(loaded);
 }
 
 TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
-  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(202));
+  HMENU loaded = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuReferencePopup));
   HMENU menu = GetSubMenu(loaded, 0);
   ASSERT_TRUE(menu);
   EditSettings().RefViewShown = 0;
   EditSettings().LegendShown = 1;
   EditSettings().ScaleBarShown = 0;
   EditSettings().TimeStampShown = 1;
-  EnablePopInfoItems(202, menu);
-  EXPECT_TRUE(GetMenuState(menu, 20201, MF_BYCOMMAND) & MF_GRAYED) << "no reference view to copy";
+  EnablePopInfoItems(kMenuReferencePopup, menu);
+  EXPECT_TRUE(GetMenuState(menu, kCmdReferenceCopyName, MF_BYCOMMAND) & MF_GRAYED) << "no reference view to copy";
   const struct {
     UINT command;
     bool checked;
-  } cases[] = {{23402, false}, {23502, true}, {23602, false}, {23702, true}};
+  } cases[] = {
+      {kCmdReferenceViewShow, false}, {kCmdLegendShow, true}, {kCmdScaleBarShow, false}, {kCmdTimeStampShow, true}};
   for (const auto& c : cases)
     EXPECT_EQ((GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_CHECKED) != 0, c.checked) << c.command;
   EditSettings().LegendShown = EditSettings().TimeStampShown = 0;
-  HMENU point = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(200)), 0);
-  EnablePopInfoItems(200, point);
-  for (UINT c = 20009; c <= 20012; ++c)
+  HMENU point = GetSubMenu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuPointPopup)), 0);
+  EnablePopInfoItems(kMenuPointPopup, point);
+  for (UINT c = kCmdPointMarkVertex; c <= kCmdPointDeleteVertex; ++c)
     EXPECT_TRUE(GetMenuState(point, c, MF_BYCOMMAND) & MF_GRAYED) << "no segmented object selected";
-  EXPECT_FALSE(GetMenuState(point, 20001, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(point, kCmdPointCopyCoordinates, MF_BYCOMMAND) & MF_GRAYED);
   DestroyMenu(loaded);
 }
 
@@ -176,20 +179,20 @@ TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
   InfoBarSeparators[0] = 100;
   InfoBarSeparators[1] = 200;
   POINT where;
-  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{99, 5}, 20, &where), 200);
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{99, 5}, 20, &where), kMenuPointPopup);
   EXPECT_EQ(where.x, 0);
   EXPECT_EQ(where.y, 20);
-  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{100, 5}, 20, &where), 201);
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{100, 5}, 20, &where), kMenuScalePopup);
   EXPECT_EQ(where.x, 100);
-  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{250, 5}, 20, &where), 202);
+  EXPECT_EQ(ChoosePopInfoMenu(0, POINT{250, 5}, 20, &where), kMenuReferencePopup);
   EXPECT_EQ(where.x, 200);
   MarkedFieldEnd = 150;
   EditSettings().MarkedPointShown = 1;
-  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{149, 15}, 20, &where), 203);
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{149, 15}, 20, &where), kMenuMarkedPointPopup);
   EXPECT_EQ(where.y, 4) << "11 pixels above the click";
-  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{150, 15}, 20, &where), 204);
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{150, 15}, 20, &where), kMenuMessagePopup);
   EditSettings().MarkedPointShown = 0;
-  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{10, 15}, 20, &where), 204);
+  EXPECT_EQ(ChoosePopInfoMenu(1, POINT{10, 15}, 20, &where), kMenuMessagePopup);
 }
 
 // The columns where black ink is, at a row range.

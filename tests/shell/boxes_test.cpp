@@ -6,6 +6,7 @@
 #include "render/boxes/box_rects.h"
 #include "render/boxes/legend.h"
 #include "render/boxes/scale_bar.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/boxes/box_windows.h"
@@ -226,9 +227,9 @@ TEST_F(BoxWindows, ShowCommandsToggleTheBoxAndItsCheckMark) {
   struct {
     i32 submenu, command, id;
     i32* shown;
-  } cases[] = {{312, 23502, kLegendBoxId, &EditSettings().LegendShown},
-               {313, 23602, kScaleBarBoxId, &EditSettings().ScaleBarShown},
-               {314, 23702, kTimeStampBoxId, &EditSettings().TimeStampShown}};
+  } cases[] = {{kMenuLegend, kCmdLegendShow, kLegendBoxId, &EditSettings().LegendShown},
+               {kMenuScaleBar, kCmdScaleBarShow, kScaleBarBoxId, &EditSettings().ScaleBarShown},
+               {kMenuTimeStamp, kCmdTimeStampShow, kTimeStampBoxId, &EditSettings().TimeStampShown}};
   for (const auto& c : cases) {
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(*c.shown, 1);
@@ -242,7 +243,7 @@ TEST_F(BoxWindows, ShowCommandsToggleTheBoxAndItsCheckMark) {
 }
 
 TEST_F(BoxWindows, ShownScaleBarSitsAtItsDefaultPlace) {
-  HandleMenuCommand(MainWindow, WM_COMMAND, 23602, 0);
+  HandleMenuCommand(MainWindow, WM_COMMAND, kCmdScaleBarShow, 0);
   ASSERT_EQ(gSettings.ScaleBarShown, 1);
   Rect map = GetMapRect();
   RECT r = ChildRect(kScaleBarBoxId);
@@ -254,22 +255,22 @@ TEST_F(BoxWindows, ReferenceViewShowWithoutAViewAsksForOneAndStaysHidden) {
   {
     AlertScript script;
     script.Dialog(2802).Click(3);  // Set Reference View, cancelled
-    HandleBoxMenuCommand(311, 23402);
+    HandleBoxMenuCommand(kMenuReferenceView, kCmdReferenceViewShow);
   }
   EXPECT_EQ(gSettings.RefViewShown, 0);
   EXPECT_FALSE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
   EditSettings().ReferenceView.bitmapMarker = 0;  // the whole-world view
   EditSettings().ReferenceView.rect = {0, 0, 360000000, 180000000};
-  HandleBoxMenuCommand(311, 23402);
+  HandleBoxMenuCommand(kMenuReferenceView, kCmdReferenceViewShow);
   EXPECT_EQ(gSettings.RefViewShown, 1);
   EXPECT_TRUE(IsWindowVisible(ChildWindows[kRefViewBoxId]));
 }
 
 TEST_F(BoxWindows, GridShowTogglesOnlyTheFlagAndTheMenu) {
-  HandleBoxMenuCommand(315, 23802);
+  HandleBoxMenuCommand(kMenuLatLongGrid, kCmdLatLongGridShow);
   EXPECT_EQ(gSettings.GridShown, 1);
-  EXPECT_TRUE(ShowChecked(23802));
-  HandleBoxMenuCommand(315, 23802);
+  EXPECT_TRUE(ShowChecked(kCmdLatLongGridShow));
+  HandleBoxMenuCommand(kMenuLatLongGrid, kCmdLatLongGridShow);
   EXPECT_EQ(gSettings.GridShown, 0);
 }
 
@@ -277,20 +278,23 @@ TEST_F(BoxWindows, SettingsCommandsOpenPreferencesAtTheirPage) {
   struct {
     i32 submenu, command;
     i16 page;
-  } cases[] = {{312, 23501, 13}, {313, 23601, 12}, {314, 23701, 14}, {315, 23801, 11}};
+  } cases[] = {{kMenuLegend, kCmdLegendSettings, 13},
+               {kMenuScaleBar, kCmdScaleBarSettings, 12},
+               {kMenuTimeStamp, kCmdTimeStampSettings, 14},
+               {kMenuLatLongGrid, kCmdLatLongGridSettings, 11}};
   for (const auto& c : cases) {
     AlertScript script;
     script.Dialog(100).Click(3);
     HandleBoxMenuCommand(c.submenu, c.command);
     EXPECT_EQ(PreferencesPage, c.page);
   }
-  HandleBoxMenuCommand(316, 23901);  // nothing
-  HandleBoxMenuCommand(312, 23503);  // nothing
+  HandleBoxMenuCommand(kMenuLatLongGrid + 1, kCmdLatLongGridSettings + 100);  // nothing
+  HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow + 1);                      // nothing
   EXPECT_EQ(gSettings.LegendShown, 0);
 }
 
 TEST_F(BoxWindows, DragBeyondTheEdgeStopsTheCentreOnTheEdge) {
-  HandleBoxMenuCommand(313, 23602);
+  HandleBoxMenuCommand(kMenuScaleBar, kCmdScaleBarShow);
   RECT before = ChildRect(kScaleBarBoxId);
   Rect boxRect;
   QDSetRect(&boxRect, (i16)before.left, (i16)before.top, (i16)before.right, (i16)before.bottom);
@@ -324,7 +328,7 @@ TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
   SetMapDrawingEnabled(1);
   EditSettings().LegendMode = kLegendFromList;
   LegendLayerList = LegendRecords(2);
-  HandleBoxMenuCommand(312, 23502);  // Show
+  HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow);  // Show
   ASSERT_TRUE(IsWindowVisible(ChildWindows[kLegendBoxId]));
   RECT before = ChildRect(kLegendBoxId);
   EXPECT_EQ(before.bottom - before.top, 82);

@@ -2,6 +2,7 @@
 // selection and the rights, what they give back, and the moves with Undo.
 #include <gtest/gtest.h>
 
+#include "resources/resource.h"
 #include "shell/choosers/move_to_layer_dialog.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/choosers/pick_layer_dialog.h"
@@ -32,12 +33,12 @@ class Choosers : public EditingTest {
   // The layer that Move to Layer offers in row k (its dialog run once).
   i32 MoveToLayerRow(i32 k) {
     AlertScript script;
-    script.Dialog(4002).Select(4, k).Click(1);
+    script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, k).Click(kMoveToLayerMove);
     return MoveToLayerDialog(-1, false);
   }
   i32 MoveToMapRow(i32 k) {
     AlertScript script;
-    script.Dialog(4003).Select(4, k).Click(1);
+    script.Dialog(kMoveToMapDialog).Select(kMoveToMapList, k).Click(kMoveToMapSelect);
     return MoveToMapDialog(-1, true, false, false, nullptr, "Move to Map...");
   }
 };
@@ -50,18 +51,21 @@ TEST_F(Choosers, SelectOnLayersListsShownLayersAndKeepsTheAllLayersBoxInStep) {
     i32 rows = -1, all = -1, selectEnabled = -1;
   };
   std::vector<Seen> seen;
-  auto note = [&](HWND d) { seen.push_back({RowCount(d, 5), GetItemValue(d, 8), IsDialogItemEnabled(d, 1)}); };
-  script.Dialog(4000)
+  auto note = [&](HWND d) {
+    seen.push_back({RowCount(d, kSelectLayersList), GetItemValue(d, kSelectLayersAll),
+                    IsDialogItemEnabled(d, kSelectLayersSelect)});
+  };
+  script.Dialog(kSelectLayersDialog)
       .Call(note)
-      .Select(5, 0)  // Locked unticked
+      .Select(kSelectLayersList, 0)  // Locked unticked
       .Call(note)
-      .Click(8)  // every row ticked again
+      .Click(kSelectLayersAll)  // every row ticked again
       .Call(note)
-      .Click(8)  // every row cleared
+      .Click(kSelectLayersAll)  // every row cleared
       .Call(note)
-      .Select(5, 3)  // Roads ticked
+      .Select(kSelectLayersList, 3)  // Roads ticked
       .Call(note)
-      .Click(1);
+      .Click(kSelectLayersSelect);
   EXPECT_EQ(SelectLayersDialog(), 1);
   ASSERT_EQ(seen.size(), 5u);
   // Locked, Places, Rivers, Roads, Temporary Layer: Hidden is never listed.
@@ -82,7 +86,7 @@ TEST_F(Choosers, SelectOnLayersListsShownLayersAndKeepsTheAllLayersBoxInStep) {
 TEST_F(Choosers, SelectOnLayersCancelKeepsTheTicksAsLeft) {
   SetLayerFlags(0);
   AlertScript script;
-  script.Dialog(4000).Select(5, 1).Click(3);
+  script.Dialog(kSelectLayersDialog).Select(kSelectLayersList, 1).Click(kSelectLayersCancel);
   EXPECT_EQ(SelectLayersDialog(), 3);
   EXPECT_EQ(LayerFlag(places_), 1);
   EXPECT_EQ(LayerFlag(roads_), 0);
@@ -91,14 +95,17 @@ TEST_F(Choosers, SelectOnLayersCancelKeepsTheTicksAsLeft) {
 TEST_F(Choosers, PickLayerGivesTheChosenShownLayerOrNothing) {
   {
     AlertScript script;
-    script.Dialog(4001).Call([](HWND d) { EXPECT_EQ(RowCount(d, 4), 5); }).Select(4, 1).Click(1);
+    script.Dialog(kPickLayerDialog)
+        .Call([](HWND d) { EXPECT_EQ(RowCount(d, kPickLayerList), 5); })
+        .Select(kPickLayerList, 1)
+        .Click(kPickLayerSelect);
     i32 id = -1;
     EXPECT_EQ(PickLayerDialog(&id), 0);
     EXPECT_EQ(id, places_);
   }
   {
     AlertScript script;
-    script.Dialog(4001).Select(4, 1).Click(3);
+    script.Dialog(kPickLayerDialog).Select(kPickLayerList, 1).Click(kPickLayerCancel);
     i32 id = -7;
     EXPECT_EQ(PickLayerDialog(&id), -1);
     EXPECT_EQ(id, -7);
@@ -106,7 +113,9 @@ TEST_F(Choosers, PickLayerGivesTheChosenShownLayerOrNothing) {
   {
     // Select needs a row: with none the click does nothing and the dialog is cancelled.
     AlertScript script;
-    script.Dialog(4001).Call([](HWND d) { VLSetSelect(-1, VLFromWindow(GetDlgItem(d, 4))); }).Click(1);
+    script.Dialog(kPickLayerDialog)
+        .Call([](HWND d) { VLSetSelect(-1, VLFromWindow(GetDlgItem(d, kPickLayerList))); })
+        .Click(kPickLayerSelect);
     i32 id = -7;
     EXPECT_EQ(PickLayerDialog(&id), -1);
   }
@@ -129,7 +138,9 @@ TEST_F(Choosers, MoveToLayerOffersUnlockedLayersOtherThanTheSelectionsOwn) {
     {
       AlertScript script;
       i32 rows = -1;
-      script.Dialog(4002).Call([&](HWND d) { rows = RowCount(d, 4); }).Click(3);
+      script.Dialog(kMoveToLayerDialog)
+          .Call([&](HWND d) { rows = RowCount(d, kMoveToLayerList); })
+          .Click(kMoveToLayerCancel);
       EXPECT_EQ(MoveToLayerDialog(-1, false), -1);
       EXPECT_EQ(rows, (i32)t.rows.size());
     }
@@ -147,8 +158,8 @@ TEST_F(Choosers, MoveObjectsToLayerMovesTheSelectionAndUndoTakesItBack) {
   Select({a, b});
   {
     AlertScript script;
-    script.Dialog(4002).Select(4, 2).Click(1);  // Hidden, Places, Rivers
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)505, 0);
+    script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, 2).Click(kMoveToLayerMove);  // Hidden, Places, Rivers
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToLayer, 0);
   }
   EXPECT_EQ(gSettings.UndoKind, kUndoMoveToLayer);
   EXPECT_EQ(LiveObjects(alpha_, roads_).size(), 0u);
@@ -166,7 +177,7 @@ TEST_F(Choosers, MoveToLayerRefusesAnObjectWhoseIDTheTargetHolds) {
   Make(alpha_, rivers_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}}, "twin", &id);
   Select({a});
   AlertScript script;
-  script.Dialog(4002).Select(4, 2).Click(1);
+  script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, 2).Click(kMoveToLayerMove);
   EXPECT_EQ(MoveToLayerDialog(-1, true), rivers_);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_NE(script.boxes[0].text.find("same ID"), std::string::npos) << script.boxes[0].text;
@@ -185,8 +196,11 @@ TEST_F(Choosers, MoveToMapNeverOffersTheOwnOrALockedMapAndLeavesTheMapListAlone)
   {
     AlertScript script;
     i32 rows = -1;
-    script.Dialog(4003).Call([&](HWND d) { rows = RowCount(d, 4); }).Select(4, 0).Click(1);
-    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)506, 0);
+    script.Dialog(kMoveToMapDialog)
+        .Call([&](HWND d) { rows = RowCount(d, kMoveToMapList); })
+        .Select(kMoveToMapList, 0)
+        .Click(kMoveToMapSelect);
+    HandleMenuCommand(nullptr, WM_COMMAND, (WPARAM)kCmdMoveObjectsToMap, 0);
     EXPECT_EQ(rows, 2);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].title, "Move Selected Objects to Map...");
@@ -255,17 +269,17 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
   LayerAt(LayerIDToIndex(roads_))->workingFlag = 1;
   LayerAt(LayerIDToIndex(places_))->workingFlag = 1;
   AlertScript script;
-  script.Dialog(4000)
+  script.Dialog(kSelectLayersDialog)
       .Call([&](HWND d) {
         PumpFor(800);
         ExpectWindowShows(d, "Select on Layers...", {{1, "Select"}, {3, "Cancel"}, {5, nullptr}, {8, "all layers"}});
-        EXPECT_EQ(GetItemValue(d, 8), 0) << "two of the five layers are ticked";
-        EXPECT_EQ(RowCount(d, 5), 5);
+        EXPECT_EQ(GetItemValue(d, kSelectLayersAll), 0) << "two of the five layers are ticked";
+        EXPECT_EQ(RowCount(d, kSelectLayersList), 5);
         // Rows by name: Locked, Places, Rivers, Roads, Temporary Layer; a
         // tick in the check column of Places and Roads only, a name in each.
-        ListShot shot = ShootList(d, 5, {6, 7});
+        ListShot shot = ShootList(d, kSelectLayersList, {kSelectLayersCheckColumn, kSelectLayersNameColumn});
         ASSERT_TRUE(shot.taken);
-        HWND list = GetDlgItem(d, 5);
+        HWND list = GetDlgItem(d, kSelectLayersList);
         for (int row = 0; row < 5; ++row) {
           const bool ticked = row == 1 || row == 3;
           EXPECT_EQ(!shot.Runs(row, shot.columns[0], shot.columns[1]).empty(), ticked) << "check column, row " << row;
@@ -286,7 +300,7 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
         fflush(stdout);
         StayOnScreen(d, seconds);
       })
-      .Click(3);
+      .Click(kSelectLayersCancel);
   SelectLayersDialog();
 }
 

@@ -13,6 +13,7 @@
 #include "render/output/picture_save.h"
 #include "render/output/print_dialog.h"
 #include "render/output/print_job.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
@@ -99,7 +100,7 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
   std::string path = PathOf("view.bmp");
   AlertScript script;
   script.ChooseFile(kSavePictureTemplate + 50, path, 1, kPictureBitmap);
-  RunCommand(101);
+  RunCommand(kCmdSaveAsPicture);
   ASSERT_EQ(script.files.size(), 1u);
   EXPECT_TRUE(script.files[0].isSave);
   std::vector<uint8_t> bytes = Bytes(path);
@@ -111,20 +112,20 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
   EXPECT_TRUE(script.boxes.empty());
 
   script.CancelFile(kSavePictureTemplate + 50);
-  RunCommand(101);
+  RunCommand(kCmdSaveAsPicture);
   EXPECT_EQ(Bytes(path), bytes) << "a cancelled save leaves the file alone";
 }
 
 TEST_F(WiredCommands, ImportAndExportOpenTheirDialogs) {
   AlertScript script;
   script.CancelFile(5850);  // the Explorer form: the template plus 50
-  RunCommand(106);
+  RunCommand(kCmdImport);
   ASSERT_EQ(script.files.size(), 1u);
   EXPECT_FALSE(script.files[0].isSave);
   EXPECT_EQ(script.files[0].templateNumber, 5850);
 
   script.Dialog(5804).Click(3);  // Cancel
-  RunCommand(107);
+  RunCommand(kCmdExport);
   ASSERT_FALSE(script.dialogs.empty());
   EXPECT_EQ(script.dialogs.back().templateNumber, 5804);
   EXPECT_TRUE(script.dialogs.back().ended);
@@ -133,13 +134,13 @@ TEST_F(WiredCommands, ImportAndExportOpenTheirDialogs) {
 TEST_F(WiredCommands, PrintSetupAndPrintReachThePrinterThroughTheDeviceSeam) {
   FakePrinter::Install();
   AlertScript script;
-  RunCommand(103);
+  RunCommand(kCmdPrintSetup);
   ASSERT_EQ(FakePrinter::dialogFlags.size(), 1u);
   EXPECT_TRUE(FakePrinter::dialogFlags[0] & PD_PRINTSETUP);
   EXPECT_TRUE(FakePrinter::pages.empty());
 
   script.Dialog(kPrintDialog).Click(kPrintOkItem);
-  RunCommand(104);
+  RunCommand(kCmdPrint);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(script.dialogs[0].templateNumber, kPrintDialog);
   ASSERT_EQ(FakePrinter::pages.size(), 1u);
@@ -149,7 +150,7 @@ TEST_F(WiredCommands, PrintSetupAndPrintReachThePrinterThroughTheDeviceSeam) {
 
   // Cancelling the Print dialog prints nothing.
   script.Dialog(kPrintDialog).Click(kPrintCancelItem);
-  RunCommand(104);
+  RunCommand(kCmdPrint);
   EXPECT_EQ(FakePrinter::pages.size(), 1u);
   EXPECT_TRUE(script.boxes.empty());
 }
@@ -158,7 +159,7 @@ TEST_F(WiredCommands, CopyPutsTheMapOnTheClipboardAndKeepsTheMessage) {
   Paint();
   AlertScript script;
   SetMessageText("Elm Street");
-  RunCommand(204);
+  RunCommand(kCmdCopy);
   EXPECT_STREQ(LastMessage, "Elm Street");
   if (!script.boxes.empty()) GTEST_SKIP() << "no clipboard here: " << script.boxes[0].text;
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -178,7 +179,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
     AlertScript script;
     script.Dialog(kCompactConfirmDialog).Click(3);
     SetMessageText("Elm Street");
-    RunCommand(109);
+    RunCommand(kCmdCompactMapFiles);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].templateNumber, kCompactConfirmDialog);
     EXPECT_STREQ(LastMessage, "") << "the command clears the message bar first";
@@ -186,7 +187,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
   }
   AlertScript script;
   script.Dialog(kCompactConfirmDialog).Click(1);
-  RunCommand(109);
+  RunCommand(kCmdCompactMapFiles);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(CountSelectedObjects(), 0) << "compaction renumbers objects and drops the selection";
   EXPECT_TRUE(script.boxes.empty());
@@ -195,7 +196,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
 TEST_F(WiredCommands, AdministratorInSingleUserModeAsksBeforeBeginning) {
   AlertScript script;
   script.Dialog(kBeginAdministrationAlert).Click(1);
-  RunCommand(112);
+  RunCommand(kCmdAdministrator);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(script.dialogs[0].templateNumber, kBeginAdministrationAlert);
   EXPECT_TRUE(script.boxes.empty());
@@ -215,22 +216,22 @@ TEST_F(WiredCommands, GraphicsRangeEdgesSetTheSelectedObjectsGraphics) {
   LineStyleToPen(1, &styleFirst, &widthFirst);
   LineStyleToPen(10, &styleLast, &widthLast);
   const RangeCase cases[] = {
-      {1000, -1, 0},
-      {1001, kGraphicsColor, ColorIndexToNum(1)},
-      {1016, kGraphicsColor, ColorIndexToNum(16)},
-      {1018, -1, 0},
-      {1027, -1, 0},
-      {1028, kGraphicsLineStyle, styleFirst},
-      {1037, kGraphicsLineStyle, styleLast},
-      {1038, kGraphicsFill, 1},
-      {1047, kGraphicsFill, 10},
-      {1048, -1, 0},
-      {2047, -1, 0},
-      {2048, kGraphicsSymbol, 1},
-      {2049, kGraphicsSymbol, 1},
-      {2050, kGraphicsSymbol, 2},
-      {2303, kGraphicsSymbol, 255},
-      {2304, -1, 0},
+      {kCmdColorFirst - 1, -1, 0},
+      {kCmdColorFirst, kGraphicsColor, ColorIndexToNum(1)},
+      {kCmdColorLast, kGraphicsColor, ColorIndexToNum(16)},
+      {kCmdColorOther + 1, -1, 0},
+      {kCmdLineStyleSolid - 1, -1, 0},
+      {kCmdLineStyleSolid, kGraphicsLineStyle, styleFirst},
+      {kCmdLineStyleRailroad, kGraphicsLineStyle, styleLast},
+      {kCmdFillPatternFirst, kGraphicsFill, 1},
+      {kCmdFillPatternLast, kGraphicsFill, 10},
+      {kCmdFillPatternLast + 1, -1, 0},
+      {kCmdSymbolFirst - 1, -1, 0},
+      {kCmdSymbolFirst, kGraphicsSymbol, 1},
+      {kCmdSymbolFirst + 1, kGraphicsSymbol, 1},
+      {kCmdSymbolFirst + 2, kGraphicsSymbol, 2},
+      {kCmdSymbolLast, kGraphicsSymbol, 255},
+      {kCmdSymbolLast + 1, -1, 0},
   };
   // A point shows symbol and colour, a polygon line style and fill; both are selected.
   i32 point = AddBox("Things", kObjectPoint, PixelWRect(300, 200, 301, 201), start);
@@ -259,7 +260,7 @@ TEST_F(WiredCommands, GraphicsRangeEdgesSetTheSelectedObjectsGraphics) {
     const ObjectGraphics& now = onPolygon ? polygonNow : pointNow;
     EXPECT_EQ(now.v[c.field], c.value);
     if (c.field == kGraphicsLineStyle) {
-      EXPECT_EQ(now.v[kGraphicsSize], c.command == 1028 ? widthFirst : widthLast);
+      EXPECT_EQ(now.v[kGraphicsSize], c.command == kCmdLineStyleSolid ? widthFirst : widthLast);
     }
     if (c.field == kGraphicsColor) {
       EXPECT_EQ(polygonNow.v[kGraphicsColor], c.value);
@@ -279,7 +280,7 @@ TEST_F(WiredCommands, OtherColourAsksForTheColourAndACancelChangesNothing) {
   ObjectGraphics before = StoredGraphics(box_);
   AddSelectedObject(map_, things_, box_);
   AlertScript script;
-  RunCommand(1017);
+  RunCommand(kCmdColorOther);
   EXPECT_EQ(asked, 1);
   ObjectGraphics after = StoredGraphics(box_);
   EXPECT_EQ(memcmp(&after, &before, sizeof after), 0);

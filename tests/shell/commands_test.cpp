@@ -9,6 +9,7 @@
 #include "render/map_images.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/idle_step.h"
 #include "shell/commands/menu_command.h"
 #include "shell/message_bar.h"
@@ -30,31 +31,31 @@ TEST(MenuRemap, PopupItemsBecomeMainCommandsWithTheirPreferencesPage) {
     i32 item;
     i16 command, page;
   } cases[] = {
-      {20003, 111, 11},
-      {20005, 305, 0},
-      {20006, 23001, 0},
-      {20007, 304, 0},
-      {20009, 23301, 0},
-      {20010, 23302, 0},
-      {20011, 23303, 0},
-      {20012, 23304, 0},
-      {20103, 111, 12},
-      {20105, 320, 0},
-      {20106, 321, 0},
-      {20108, 303, 0},
-      {20310, 23302, 0},
-      {20305, 23001, 0},
-      {20306, 23002, 0},
-      {20307, 23003, 0},
-      {20308, 23004, 0},
-      {20309, 23005, 0},
-      {20303, 111, 11},
-      {20405, 501, 0},
-      {20406, 502, 0},
+      {kCmdPointCoordinateFormat, kCmdPreferences, 11},
+      {kCmdPointCenterOnFocusPoint, kCmdCenterOnFocusPoint, 0},
+      {kCmdPointMarkFocusPoint, kCmdMarkFocusPoint, 0},
+      {kCmdPointGoToLatLong, kCmdGoToLatLong, 0},
+      {kCmdPointMarkVertex, kCmdMarkVertex, 0},
+      {kCmdPointMoveVertexToMarkedPoint, kCmdMoveVertexToMarkedPoint, 0},
+      {kCmdPointInsertVertexAtFocusPoint, kCmdInsertVertexAtFocusPoint, 0},
+      {kCmdPointDeleteVertex, kCmdDeleteVertex, 0},
+      {kCmdScaleFormat, kCmdPreferences, 12},
+      {kCmdScaleZoomIn, kCmdZoomIn, 0},
+      {kCmdScaleZoomOut, kCmdZoomOut, 0},
+      {kCmdScaleSetScale, kCmdSetScale, 0},
+      {kCmdMarkedPointMoveVertexToMarkedPoint, kCmdMoveVertexToMarkedPoint, 0},
+      {kCmdMarkedPointMarkFocusPoint, kCmdMarkFocusPoint, 0},
+      {kCmdMarkedPointCenterOnMarkedPoint, kCmdCenterOnMarkedPoint, 0},
+      {kCmdMarkedPointDistanceToFocusPoint, kCmdDistanceToFocusPoint, 0},
+      {kCmdMarkedPointRescaleToMarkedAndFocusPts, kCmdRescaleToMarkedAndFocusPts, 0},
+      {kCmdMarkedPointClearMarkedPoint, kCmdClearMarkedPoint, 0},
+      {kCmdMarkedPointCoordinateFormat, kCmdPreferences, 11},
+      {kCmdMessageObjectSettings, kCmdObjectSettings, 0},
+      {kCmdMessageSegmentSettings, kCmdSegmentSettings, 0},
       // Copy items have no row and stay themselves.
-      {20001, 20001, -1},
-      {20101, 20101, -1},
-      {20401, 20401, -1},
+      {kCmdPointCopyCoordinates, kCmdPointCopyCoordinates, -1},
+      {kCmdScaleCopyScale, kCmdScaleCopyScale, -1},
+      {kCmdMessageCopyText, kCmdMessageCopyText, -1},
   };
   for (const auto& c : cases) {
     i16 page = -1;
@@ -65,7 +66,9 @@ TEST(MenuRemap, PopupItemsBecomeMainCommandsWithTheirPreferencesPage) {
 
 TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
   RegisterWindowClasses(GetModuleHandleA(nullptr));  // the legend preview control
-  for (auto c : {std::pair<i32, i16>{20003, 11}, {20303, 11}, {20103, 12}}) {
+  for (auto c : {std::pair<i32, i16>{kCmdPointCoordinateFormat, 11},
+                 {kCmdMarkedPointCoordinateFormat, 11},
+                 {kCmdScaleFormat, 12}}) {
     AlertScript script;
     script.Dialog(100).Click(3);
     PreferencesPage = 0;
@@ -79,7 +82,7 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
 
 TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
   AlertScript script;
-  for (i32 command : {203, 205}) {
+  for (i32 command : {kCmdCut, kCmdPaste}) {
     SuspendDrawingUntilShown();
     SetMessageText("Elm Street");
     RunCommand(command);
@@ -88,7 +91,7 @@ TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
   }
   SetMessageText("Elm Street");
   for (i32 i = 0; i < 7; ++i) SuspendDrawing();
-  RunCommand(318);
+  RunCommand(kCmdRedraw);
   EXPECT_EQ(GetDrawSuspendCount(), 0);
   EXPECT_STREQ(LastMessage, "Elm Street") << "Redraw keeps the message";
   EXPECT_TRUE(script.boxes.empty());
@@ -98,13 +101,13 @@ TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   AlertScript script;
   EditSettings().MarkedPointShown = 0;
   FocusPoint = WPoint{123456789, 45678901};
-  RunCommand(23001);
+  RunCommand(kCmdMarkFocusPoint);
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
   EXPECT_EQ(gSettings.MarkedPoint.x, 123456789);
   EXPECT_EQ(gSettings.MarkedPoint.y, 45678901);
-  RunCommand(20309);  // Clear Marked Point in the marked point's pop-up
+  RunCommand(kCmdMarkedPointClearMarkedPoint);  // Clear Marked Point in the marked point's pop-up
   EXPECT_EQ(gSettings.MarkedPointShown, 0);
-  RunCommand(20006);  // Mark Focus Point in the point field's pop-up
+  RunCommand(kCmdPointMarkFocusPoint);  // Mark Focus Point in the point field's pop-up
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
   EditSettings().MarkedPointShown = 0;
 }
@@ -116,12 +119,12 @@ TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
   SetViewWRect(first, 1, 0, 0);
   WRect shown = CurrentView;
   SetViewWRect(second, 1, 0, 0);
-  RunCommand(302);
+  RunCommand(kCmdGoToPreviousView);
   // Back to the first view, fitted to the map rectangle about its centre.
   EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2, (shown.xMin + shown.xMax) / 2, 2000);
   EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2, (shown.yMin + shown.yMax) / 2, 2000);
   FocusPoint = WPoint{first.xMin + 100000, first.yMin + 100000};
-  RunCommand(20005);  // Center on Focus Point
+  RunCommand(kCmdPointCenterOnFocusPoint);  // Center on Focus Point
   EXPECT_EQ((CurrentView.xMin + CurrentView.xMax) / 2, FocusPoint.x);
 }
 
@@ -143,7 +146,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
   gHelpResult = 1;
   {
     AlertScript script;
-    for (i32 command : {701, 601, 702, 703}) RunCommand(command);
+    for (i32 command : {kCmdContents, kCmdAboutSharing, kCmdSearchForHelpOn, kCmdHowToUseHelp}) RunCommand(command);
     EXPECT_TRUE(script.boxes.empty());
   }
   ASSERT_EQ(gHelpCalls.size(), 4u);
@@ -158,7 +161,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
   gHelpResult = 0;
   {
     AlertScript script;
-    RunCommand(701);
+    RunCommand(kCmdContents);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, "Unable to activate help.");
     EXPECT_EQ(script.boxes[0].kind, kStopAlert);
@@ -171,7 +174,7 @@ TEST(MenuCommands, HelpWithoutTheHelpFileSaysSo) {
   char file[MAX_PATH + 16];
   GetHelpFilePath(file, sizeof file);
   ASSERT_EQ(GetFileAttributesA(file), INVALID_FILE_ATTRIBUTES) << file;
-  for (i32 command : {701, 601, 702}) {
+  for (i32 command : {kCmdContents, kCmdAboutSharing, kCmdSearchForHelpOn}) {
     AlertScript script;
     RunCommand(command);
     ASSERT_EQ(script.boxes.size(), 1u) << command;
@@ -182,8 +185,8 @@ TEST(MenuCommands, HelpWithoutTheHelpFileSaysSo) {
 
 TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
   AlertScript script;
-  RunCommand(23400);
-  RunCommand(23803);
+  RunCommand(kCmdBoxFirst - 1);
+  RunCommand(kCmdBoxLast + 1);
   EXPECT_TRUE(script.boxes.empty()) << "outside the box submenus' numbers";
 }
 
@@ -193,7 +196,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   NoteMainWindow(owner);
   EditSettings().LatLongFormat = 0;
   FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
-  RunCommand(20001);
+  RunCommand(kCmdPointCopyCoordinates);
   std::string text;
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE data = GetClipboardData(CF_TEXT);

@@ -1,6 +1,7 @@
 // Connect Two Polylines and Polyline <-> Polygon on a fixture map.
 #include <gtest/gtest.h>
 
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/editing/connect_polylines.h"
 #include "shell/editing/editing_hooks.h"
@@ -143,7 +144,7 @@ namespace {
 // The repair menu offers the command; choosing it goes through the main
 // window's dispatch to the repair menu's commands.
 TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
-  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(900));
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuDodoDar));
   ASSERT_NE(menu, nullptr);
   char text[64] = "";
   EXPECT_GT(GetMenuStringA(GetSubMenu(menu, 0), 909, text, sizeof text, MF_BYCOMMAND), 0);
@@ -155,7 +156,7 @@ TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
   ObjectRef b = Line(roads_, {{kX + 12, kY, true}, {kX + 20, kY}});
   Select({a, b});
   AlertScript script;
-  HandleMenuCommand(nullptr, WM_COMMAND, 909, 0);
+  HandleMenuCommand(nullptr, WM_COMMAND, kCmdConnectTwoPolylines, 0);
   EXPECT_TRUE(script.boxes.empty());
   std::vector<ObjectRef> live = LiveObjects(alpha_, roads_);
   ASSERT_EQ(live.size(), 1u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/drawing_fixture.h"
+#include "resources/resource.h"
 #include "shell/editing/connect_polylines.h"
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/polygon_geometry.h"
@@ -20,9 +21,7 @@ class EditingPictures : public EditingTest {
     EditingTest::SetUp();
     DrawingTestState::InstallCanvasView();
     ResetDrawHold();
-    CombinationKind = kCombineUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
     OneTimeWarningGiven = 1;
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/choosers/move_to_layer_dialog.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/choosers/pick_layer_dialog.h"
@@ -74,9 +75,7 @@ class EditingOnScreen : public StreetEditingTest {
   void SetUp() override {
     StreetEditingTest::SetUp();
     if (Folder().empty()) GTEST_SKIP() << "runs on Xvfb through editing_screenshot.sh";
-    CombinationKind = kCombineUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
   }
   // 5000/5001 read-only (a locked layer), 5002/5003 editable; 5000 and
   // 5002 for a street running north, the others east.
@@ -87,7 +86,7 @@ class EditingOnScreen : public StreetEditingTest {
     Select({r});
     SetWPoint(&FocusPoint, (pts[0].x + pts[1].x) / 2, (pts[0].y + pts[1].y) / 2);
     AlertScript script;
-    script.Dialog(dialog).Call([name](HWND d) { HoldForPicture(d, name); }).Click(3);
+    script.Dialog(dialog).Call([name](HWND d) { HoldForPicture(d, name); }).Click(kSegmentSettingsCancel);
     EXPECT_EQ(EditSegmentSettings(), 0);
     EXPECT_EQ(script.dialogs.size(), 1u) << dialog;
   }
@@ -95,7 +94,7 @@ class EditingOnScreen : public StreetEditingTest {
 
 TEST_F(EditingOnScreen, PickLayer4001) {
   AlertScript script;
-  script.Dialog(4001).Call([](HWND d) { HoldForPicture(d, "4001"); }).Click(3);
+  script.Dialog(kPickLayerDialog).Call([](HWND d) { HoldForPicture(d, "4001"); }).Click(kPickLayerCancel);
   i32 layer = 0;
   EXPECT_EQ(PickLayerDialog(&layer), -1);
 }
@@ -103,25 +102,25 @@ TEST_F(EditingOnScreen, PickLayer4001) {
 TEST_F(EditingOnScreen, MoveToLayer4002) {
   Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000)});
   AlertScript script;
-  script.Dialog(4002).Call([](HWND d) { HoldForPicture(d, "4002"); }).Click(3);
+  script.Dialog(kMoveToLayerDialog).Call([](HWND d) { HoldForPicture(d, "4002"); }).Click(kMoveToLayerCancel);
   EXPECT_EQ(MoveToLayerDialog(-1, false), -1);
 }
 
 TEST_F(EditingOnScreen, MoveToMap4003) {
   Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000)});
   AlertScript script;
-  script.Dialog(4003).Call([](HWND d) { HoldForPicture(d, "4003"); }).Click(3);
+  script.Dialog(kMoveToMapDialog).Call([](HWND d) { HoldForPicture(d, "4003"); }).Click(kMoveToMapCancel);
   EXPECT_EQ(MoveToMapDialog(-1, true, false, false, nullptr, "Move Selected Objects to Map..."), -1);
 }
 
-TEST_F(EditingOnScreen, SegmentSettings5000) { ShowSegment(true, true, 5000, "5000"); }
-TEST_F(EditingOnScreen, SegmentSettings5001) { ShowSegment(true, false, 5001, "5001"); }
-TEST_F(EditingOnScreen, SegmentSettings5002) { ShowSegment(false, true, 5002, "5002"); }
+TEST_F(EditingOnScreen, SegmentSettings5000) { ShowSegment(true, true, kSegmentSettingsDialog, "5000"); }
+TEST_F(EditingOnScreen, SegmentSettings5001) { ShowSegment(true, false, kSegmentSettingsNorthSouth, "5001"); }
+TEST_F(EditingOnScreen, SegmentSettings5002) { ShowSegment(false, true, kSegmentSettingsEditDialog, "5002"); }
 
 TEST_F(EditingOnScreen, Envelope6300) {
   Select({Make(alpha_, roads_, kObjectPolyline, {{kX, kY, true}, {kX + 10000, kY}}, "line")});
   AlertScript script;
-  script.Dialog(6300).Call([](HWND d) { HoldForPicture(d, "6300"); }).Click(3);
+  script.Dialog(kEnvelopeDialog).Call([](HWND d) { HoldForPicture(d, "6300"); }).Click(kEnvelopeCancel);
   EXPECT_EQ(MakeNewPolygon(), 0);
 }
 
@@ -129,7 +128,7 @@ TEST_F(EditingOnScreen, Combination6400) {
   Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000),
           MakeRect(alpha_, places_, kX + 5000, kY + 5000, kX + 15000, kY + 15000)});
   AlertScript script;
-  script.Dialog(6400).Call([](HWND d) { HoldForPicture(d, "6400"); }).Click(3);
+  script.Dialog(kCombinationDialog).Call([](HWND d) { HoldForPicture(d, "6400"); }).Click(kCombinationCancel);
   EXPECT_EQ(MakeNewPolygon(), 0);
 }
 

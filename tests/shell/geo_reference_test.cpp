@@ -13,6 +13,7 @@
 
 #include "geometry/great_circle.h"
 #include "render/display_settings.h"
+#include "resources/resource.h"
 #include "shell/georef/geo_reference_dialog.h"
 #include "shell/georef/geo_reference_math.h"
 #include "shell/georef/geo_reference_state.h"
@@ -193,7 +194,7 @@ TEST(GeoReferenceMath, TheOverviewFrameMapsTheVisiblePart) {
 TEST(GeoReferenceArt, PaletteMarkersAndToolCursorsLoadAtTheirSizes) {
   struct Case {
     int number, width, height;
-  } bitmaps[] = {{kGeoPaletteBitmap, 128, 32}, {kGeoMarkerBitmap1, 12, 14}, {kGeoMarkerBitmap2, 12, 14}};
+  } bitmaps[] = {{kGeoPaletteBitmap, 128, 32}, {kGeoMarker1Bitmap, 12, 14}, {kGeoMarker2Bitmap, 12, 14}};
   for (const Case& c : bitmaps) {
     HBITMAP b = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.number));
     ASSERT_TRUE(b) << c.number;
@@ -204,7 +205,7 @@ TEST(GeoReferenceArt, PaletteMarkersAndToolCursorsLoadAtTheirSizes) {
     DeleteObject(b);
   }
   for (int tool = 0; tool < 4; ++tool)
-    EXPECT_TRUE(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kGeoCursorBase + tool))) << tool;
+    EXPECT_TRUE(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kGeoPoint1Cursor + tool))) << tool;
 }
 
 // --- The dialogs -----------------------------------------------------------
@@ -238,19 +239,24 @@ class GeoReference : public ObjectSettingsTest {
   // A click of the picture view on the base pixel (the view unscrolled).
   static void ClickBasePixel(HWND dialog, GeoPixel p) {
     const i32 x = GeoRound(p.h * (double)gGeo.zoom), y = GeoRound(p.v * (double)gGeo.zoom);
-    SendMessageA(GetDlgItem(dialog, kGeoViewItem), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   }
   // Two base pixels a quarter and three quarters into the visible part.
   static void ChoosePixels(HWND dialog, GeoPixel* p1, GeoPixel* p2) {
     RECT r;
-    GetClientRect(GetDlgItem(dialog, kGeoViewItem), &r);
+    GetClientRect(GetDlgItem(dialog, kGeoView), &r);
     const i32 visibleW = std::min(gGeo.W, (i32)(r.right / gGeo.zoom)) - 1;
     const i32 visibleH = std::min(gGeo.H, (i32)(r.bottom / gGeo.zoom)) - 1;
     *p1 = {visibleW / 4, visibleH / 4};
     *p2 = {visibleW * 3 / 4, visibleH * 3 / 4};
   }
   static void LatLong(AlertScript& script, const char* latitude, const char* longitude) {
-    script.Dialog(kLatLongDialog).Type(6, latitude).Select(14, kNorth).Type(16, longitude).Select(24, kWest).Click(1);
+    script.Dialog(kLatLongDialog)
+        .Type(kLatLongLatDecimalDegrees, latitude)
+        .Select(kLatLongLatHemisphere, kNorth)
+        .Type(kLatLongLongDecimalDegrees, longitude)
+        .Select(kLatLongLongHemisphere, kWest)
+        .Click(kLatLongOK);
   }
 
   WRect rect_ = {};
@@ -267,14 +273,14 @@ TEST_F(GeoReference, TwoPointsAndTheirCoordinatesGiveTheExactWorldRect) {
         W = gGeo.W, H = gGeo.H;
         ASSERT_GE(gGeo.zoom, 1.0f);
         ChoosePixels(dialog, &p1, &p2);
-        okBefore = IsDialogItemEnabled(dialog, 1);
+        okBefore = IsDialogItemEnabled(dialog, kGeoOK);
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
-      .Call([&](HWND dialog) { okAfter = IsDialogItemEnabled(dialog, 1); })
-      .Click(1);
+      .Call([&](HWND dialog) { okAfter = IsDialogItemEnabled(dialog, kGeoOK); })
+      .Click(kGeoOK);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(3);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2LatLong);
   LatLong(script, "49.5", "79");
   WRect rect = rect_;
   ASSERT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
@@ -305,8 +311,8 @@ TEST_F(GeoReference, CancelLeavesTheRectAndACancelledEntryPutsThePointBack) {
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND) { afterCancel = gGeo.position[0]; })
-      .Click(3);
-  script.Dialog(kLatLongDialog).Type(6, "50").Click(3);
+      .Click(kGeoCancel);
+  script.Dialog(kLatLongDialog).Type(kLatLongLatDecimalDegrees, "50").Click(kLatLongCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   ExpectRect(rect, rect_);
@@ -324,11 +330,11 @@ TEST_F(GeoReference, CoincidentPointsAreRefusedForADistance) {
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p1); })
-      .Call([&](HWND dialog) { okEnabled = IsDialogItemEnabled(dialog, 1); })
-      .Click(3);
+      .Call([&](HWND dialog) { okEnabled = IsDialogItemEnabled(dialog, kGeoOK); })
+      .Click(kGeoCancel);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(1);
-  script.Dialog(kSpecifyDistanceDialog).Type(4, "5").Click(1);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
+  script.Dialog(kSpecifyDistanceDialog).Type(kSpecifyDistanceDistance, "5").Click(kSpecifyDistanceOK);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -348,11 +354,11 @@ TEST_F(GeoReference, DistanceZeroLiesOnPointOneAndOkSaysTheDirectionDisagrees) {
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
-      .Click(1)
-      .Click(3);
+      .Click(kGeoOK)
+      .Click(kGeoCancel);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(1);
-  script.Dialog(kSpecifyDistanceDialog).Type(4, "0").Click(1);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
+  script.Dialog(kSpecifyDistanceDialog).Type(kSpecifyDistanceDistance, "0").Click(kSpecifyDistanceOK);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   EXPECT_EQ(gGeo.world[1].x, gGeo.world[0].x);
@@ -372,13 +378,16 @@ TEST_F(GeoReference, ADistanceAlongOneRowPlacesPointTwoEastAndTheDistanceShowsAg
         ClickBasePixel(dialog, p1);
       })
       .Call([&](HWND dialog) { ClickBasePixel(dialog, p2); })
-      .Click(27)
-      .Click(1);
+      .Click(kGeoPoint2Reset)
+      .Click(kGeoOK);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(1);
-  script.Dialog(kSpecifyDistanceDialog).Select(5, 3).Type(4, "25").Click(1);  // kilometres
-  script.Dialog(kSpecifyPoint2Dialog).Click(1);
-  script.Dialog(kSpecifyDistanceDialog).Click(3);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
+  script.Dialog(kSpecifyDistanceDialog)
+      .Select(kSpecifyDistanceUnit, 3)
+      .Type(kSpecifyDistanceDistance, "25")
+      .Click(kSpecifyDistanceOK);  // kilometres
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2Distance);
+  script.Dialog(kSpecifyDistanceDialog).Click(kSpecifyDistanceCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   EXPECT_EQ(gGeo.world[1].y, 140000000);
@@ -402,18 +411,18 @@ TEST_F(GeoReference, ZoomingInStopsPastTheScrollLimitAndZoomingOutAtTheStart) {
   AlertScript script;
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
-        GeoClick(dialog, kGeoFirstToolItem + kGeoToolZoomIn);
+        GeoClick(dialog, kGeoPoint1Tool + kGeoToolZoomIn);
         for (int i = 0; i < 12; ++i) {
-          SendMessageA(GetDlgItem(dialog, kGeoViewItem), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+          SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
           levels.push_back(gGeo.zoomLevel);
           widest = std::max(widest, std::max(gGeo.ZW, gGeo.ZH));
         }
-        GeoClick(dialog, kGeoFirstToolItem + kGeoToolZoomOut);
+        GeoClick(dialog, kGeoPoint1Tool + kGeoToolZoomOut);
         for (int i = 0; i < 15; ++i)
-          SendMessageA(GetDlgItem(dialog, kGeoViewItem), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+          SendMessageA(GetDlgItem(dialog, kGeoView), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         levels.push_back(gGeo.zoomLevel);
       })
-      .Click(3);
+      .Click(kGeoCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   ASSERT_EQ(levels.size(), 13u);
@@ -429,13 +438,13 @@ TEST_F(GeoReference, TheToolsStatusLineFollowsThePalette) {
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
         for (i16 cell = 0; cell < 4; ++cell) {
-          GeoClick(dialog, (i16)(kGeoFirstToolItem + cell));
+          GeoClick(dialog, (i16)(kGeoPoint1Tool + cell));
           char text[128] = "";
-          GetDlgItemTextA(dialog, kGeoStatusItem, text, sizeof text);
+          GetDlgItemTextA(dialog, kGeoStatus, text, sizeof text);
           lines.push_back(text);
         }
       })
-      .Click(3);
+      .Click(kGeoCancel);
   WRect rect = rect_;
   EXPECT_EQ(GeoReferencePicture(alpha_, roads_, 0, "PIC", &rect), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"Click to position point 1.", "Click to position point 2.",
@@ -455,7 +464,7 @@ TEST_F(GeoReference, ANameOutsideTheMapsFolderRunsNoDialog) {
 TEST_F(GeoReference, ObjectSettingsGeoReferencesATinyPictureOntoItsTwoPoints) {
   ObjectRef r = Make(kObjectPicture, roads_);  // 1,000 units: one base pixel each way
   AlertScript script;
-  script.Dialog(1600).Click(25).Click(1);
+  script.Dialog(kPictureSettingsDialog).Click(kPictureSettingsGeoReference).Click(kObjectSettingsOK);
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
         EXPECT_EQ(gGeo.W, 1);
@@ -465,9 +474,9 @@ TEST_F(GeoReference, ObjectSettingsGeoReferencesATinyPictureOntoItsTwoPoints) {
       .Call([&](HWND dialog) {
         ClickBasePixel(dialog, {1, 1});
       })
-      .Click(1);
+      .Click(kGeoOK);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(3);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2LatLong);
   LatLong(script, "49.5", "79");
   EXPECT_EQ(Open(&r), 1);
   // The picture's corners are its two points.
@@ -488,7 +497,10 @@ TEST_F(GeoReference, DialogOverAPictureObjectOnScreen) {
   ObjectRef r = Make(kObjectPicture, roads_);
   gObjectEdit.rect = rect_;
   AlertScript script;
-  script.Dialog(1600).Call([&](HWND) { gObjectEdit.rect = rect_; }).Click(25).Click(3);
+  script.Dialog(kPictureSettingsDialog)
+      .Call([&](HWND) { gObjectEdit.rect = rect_; })
+      .Click(kPictureSettingsGeoReference)
+      .Click(kObjectSettingsCancel);
   script.Dialog(kGeoReferenceDialog)
       .Call([&](HWND dialog) {
         GeoPixel p1, p2;
@@ -497,9 +509,9 @@ TEST_F(GeoReference, DialogOverAPictureObjectOnScreen) {
         ClickBasePixel(dialog, p2);
         PumpMessagesFor(1000u * (DWORD)atoi(seconds));
       })
-      .Click(3);
+      .Click(kGeoCancel);
   LatLong(script, "50", "80");
-  script.Dialog(kSpecifyPoint2Dialog).Click(3);
+  script.Dialog(kSpecifyPoint2Dialog).Click(kSpecifyPoint2LatLong);
   LatLong(script, "49.5", "79");
   EXPECT_EQ(Open(&r), 3);
 }

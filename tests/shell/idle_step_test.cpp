@@ -4,6 +4,7 @@
 
 #include "render/drawing_fixture.h"
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/commands/idle_step.h"
 #include "store/tables/object_lists.h"
 #include "toolbox/drawing/port_pens.h"
@@ -85,24 +86,24 @@ TEST_F(IdleMenus, SelectionEnablesAndChecksTheMenus) {
     if (c.pick == kLine || c.pick == kTwo || c.pick == kMarked) Select("Lines", line_);
     if (c.pick == kPicture) Select("Pictures", picture_);
     Step();
-    EXPECT_EQ(Enabled(bar_, 206), c.clear);
-    EXPECT_EQ(Enabled(bar_, 505), c.clear) << "Move Objects to Layer";
-    EXPECT_EQ(Enabled(bar_, 501), c.settings);
-    EXPECT_EQ(Enabled(bar_, 502), c.segment);
+    EXPECT_EQ(Enabled(bar_, kCmdClear), c.clear);
+    EXPECT_EQ(Enabled(bar_, kCmdMoveObjectsToLayer), c.clear) << "Move Objects to Layer";
+    EXPECT_EQ(Enabled(bar_, kCmdObjectSettings), c.settings);
+    EXPECT_EQ(Enabled(bar_, kCmdSegmentSettings), c.segment);
     EXPECT_EQ(SubmenuEnabled(bar_, kVertexMenuPosition), c.vertex);
-    EXPECT_EQ(Enabled(bar_, 23303), c.vertex);
-    EXPECT_EQ(Enabled(bar_, 506), c.moveToMap);
-    EXPECT_EQ(Enabled(bar_, 106), c.importItem);
-    EXPECT_EQ(Enabled(bar_, 23002), c.markedItems);
-    EXPECT_EQ(Enabled(bar_, 23302), c.moveVertex);
+    EXPECT_EQ(Enabled(bar_, kCmdInsertVertexAtFocusPoint), c.vertex);
+    EXPECT_EQ(Enabled(bar_, kCmdMoveObjectsToMap), c.moveToMap);
+    EXPECT_EQ(Enabled(bar_, kCmdImport), c.importItem);
+    EXPECT_EQ(Enabled(bar_, kCmdCenterOnMarkedPoint), c.markedItems);
+    EXPECT_EQ(Enabled(bar_, kCmdMoveVertexToMarkedPoint), c.moveVertex);
     EXPECT_EQ(SubmenuEnabled(bar_, kColorMenuPosition), c.color);
     EXPECT_EQ(SubmenuEnabled(bar_, kColorMenuPosition + 1), c.lineStyle);
     EXPECT_EQ(SubmenuEnabled(bar_, kColorMenuPosition + 2), c.fill);
     EXPECT_EQ(SubmenuEnabled(bar_, kColorMenuPosition + 3), c.symbol);
     // Copy copies the map: enabled always; Cut and Paste never.
-    EXPECT_TRUE(Enabled(bar_, 204));
-    EXPECT_FALSE(Enabled(bar_, 203));
-    EXPECT_FALSE(Enabled(bar_, 205));
+    EXPECT_TRUE(Enabled(bar_, kCmdCopy));
+    EXPECT_FALSE(Enabled(bar_, kCmdCut));
+    EXPECT_FALSE(Enabled(bar_, kCmdPaste));
     if (c.pick == kTwo || c.pick == kNone) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(CountChecks(bar_, kColorMenuPosition + k), 0) << k;
     }
@@ -112,19 +113,19 @@ TEST_F(IdleMenus, SelectionEnablesAndChecksTheMenus) {
 TEST_F(IdleMenus, OnePointChecksItsSymbolAndColourAndFollowsAColourChange) {
   Select("Points", point_);
   Step();
-  EXPECT_TRUE(Checked(bar_, 2048 + 7)) << "symbol 7";
-  EXPECT_TRUE(Checked(bar_, 1000 + kRed)) << "red";
+  EXPECT_TRUE(Checked(bar_, kCmdSymbolFirst + 7)) << "symbol 7";
+  EXPECT_TRUE(Checked(bar_, kCmdColorFirst - 1 + kRed)) << "red";
   EXPECT_EQ(CountChecks(bar_, kColorMenuPosition), 1);
   // The store changes the colour; the command marks the graphics for a recheck.
   BufferedFile* f = Obj(Layer("Points"));
   ASSERT_EQ(FSSetObjectGraphics(f, point_, Graphics(kBlue, 1, 1, 2, 7)), 0);
   FlushBufferedFiles();
   Step();
-  EXPECT_TRUE(Checked(bar_, 1000 + kRed)) << "the cache holds until told";
+  EXPECT_TRUE(Checked(bar_, kCmdColorFirst - 1 + kRed)) << "the cache holds until told";
   GraphicsRecheck = 1;
   Step();
-  EXPECT_TRUE(Checked(bar_, 1000 + kBlue));
-  EXPECT_FALSE(Checked(bar_, 1000 + kRed));
+  EXPECT_TRUE(Checked(bar_, kCmdColorFirst - 1 + kBlue));
+  EXPECT_FALSE(Checked(bar_, kCmdColorFirst - 1 + kRed));
 }
 
 TEST_F(IdleMenus, ASecondStepWithTheSameSelectionOpensNoFile) {
@@ -166,7 +167,7 @@ TEST_F(IdleMenus, ADamagedObjectsMarksStayOffUntilItIsMended) {
   for (auto& file : saved) WriteFile(file.first, file.second);
   Step();
   EXPECT_TRUE(GraphicsChecksShown);
-  EXPECT_TRUE(Checked(bar_, 2048 + 7));
+  EXPECT_TRUE(Checked(bar_, kCmdSymbolFirst + 7));
 }
 
 }  // namespace

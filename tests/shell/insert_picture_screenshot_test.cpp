@@ -17,6 +17,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/objects/insert_picture.h"
 #include "shell/objects/picture_file_choice.h"
 #include "store/records/object_file.h"
@@ -77,7 +78,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   SetViewWRect(view, 1, 1, 0);
   FocusPoint = WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2};
   PumpMessagesFor(1500);
-  PostMessageA(MainWindow, WM_COMMAND, 208, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdInsertPictureObject, 0);
 }
 
 // Once the idle step has selected and shown the new object: the map with
@@ -133,7 +134,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
   AlertScript script;
   script.Dialog(kInsertPictureDialog)
       .Call([](HWND d) { PhotographDialog(d, "question"); })
-      .Click(kInsertUseExistingMap);
+      .Click(kInsertPictureUseExistingMap);
   i16 fileTemplate =
       (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
   script.ChooseFile(fileTemplate, folder_ + "PICS\\survey.bmp");

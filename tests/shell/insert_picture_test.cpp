@@ -15,6 +15,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/objects/insert_picture.h"
 #include "shell/objects/insert_picture_names.h"
 #include "shell/objects/insert_picture_place.h"
@@ -118,9 +119,9 @@ class InsertPictureTest : public MapTreeTest {
   // The script of an insertion onto the existing map: "Use Existing Map",
   // the file under the root, Object Settings ended with the item (0: not reached).
   void ScriptExistingMap(AlertScript& script, const std::string& rel, i16 settingsEnd) {
-    script.Dialog(kInsertPictureDialog).Click(kInsertUseExistingMap);
+    script.Dialog(kInsertPictureDialog).Click(kInsertPictureUseExistingMap);
     Choose(script, rel);
-    if (settingsEnd) script.Dialog(1600).Click(settingsEnd);
+    if (settingsEnd) script.Dialog(kPictureSettingsDialog).Click(settingsEnd);
   }
 
   // The newest live object of the layer on the map, or -1.
@@ -239,7 +240,7 @@ TEST_F(InsertPictureTest, NoMapMakesANewMapAndLayerNamedAfterThePictureAndShowsI
   EditSettings().UndoKind = kUndoNewObject;
   AlertScript script;
   Choose(script, "PICS\\pic.bmp");
-  script.Dialog(1600).Click(1);
+  script.Dialog(kPictureSettingsDialog).Click(kObjectSettingsOK);
   EXPECT_EQ(InsertPICTDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
   ASSERT_EQ(MapCount, 1);
@@ -264,9 +265,9 @@ TEST_F(InsertPictureTest, MakeNewMapPutsThePictureOnTheChosenLayerOfANewMap) {
   Load(true);
   i32 layers = LayerCount;
   AlertScript script;
-  script.Dialog(kInsertPictureDialog).Click(kInsertMakeNewMap);
+  script.Dialog(kInsertPictureDialog).Click(kInsertPictureMakeNewMap);
   Choose(script, "PICS\\landscape.wmf");
-  script.Dialog(1600).Click(1);
+  script.Dialog(kPictureSettingsDialog).Click(kObjectSettingsOK);
   EXPECT_EQ(InsertPICTDialog(), 0);
   ASSERT_EQ(MapCount, 2);
   i32 map = MapNameToID("landscape");
@@ -300,7 +301,7 @@ TEST_F(InsertPictureTest, CancelOrFailureAfterANewMapRemovesMapLayerAndFolder) {
                  : INVALID_HANDLE_VALUE;
     AlertScript script;
     Choose(script, "PICS\\pic.bmp");
-    if (!failCopy) script.Dialog(1600).Click(3);
+    if (!failCopy) script.Dialog(kPictureSettingsDialog).Click(kObjectSettingsCancel);
     i32 result = InsertPICTDialog();
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     if (failCopy) {
@@ -327,11 +328,12 @@ TEST_F(InsertPictureTest, RefusalsMakeNothing) {
     i32 result;
     i16 message;  // 0: none
   } cases[] = {
-      {"Cancel in the question", true, 1, kInsertCancel, nullptr, 0, 0},
-      {"picture already in the map's folder", true, 1, kInsertUseExistingMap, "MAPA\\pic.bmp", -1, kMsgPictureInFolder},
+      {"Cancel in the question", true, 1, kInsertPictureCancel, nullptr, 0, 0},
+      {"picture already in the map's folder", true, 1, kInsertPictureUseExistingMap, "MAPA\\pic.bmp", -1,
+       kMsgPictureInFolder},
       {"browsing user on another's map", true, 0, 0, nullptr, -1, 582},
       {"browsing user with no map", false, 0, 0, nullptr, -1, 582},
-      {"file dialog cancelled", true, 1, kInsertUseExistingMap, "", -1, 0},
+      {"file dialog cancelled", true, 1, kInsertPictureUseExistingMap, "", -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

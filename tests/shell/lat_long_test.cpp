@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
@@ -39,7 +40,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
     AlertScript script;
     DialogAnswers& steps = script.Dialog(kLatLongDialog);
     for (const auto& t : c.typed) steps.Type(t.first, t.second);
-    steps.Select(14, 0).Select(24, c.west).Click(1);
+    steps.Select(kLatLongLatHemisphere, 0).Select(kLatLongLongHemisphere, c.west).Click(kLatLongOK);
     WPoint p = {1, 1};
     EXPECT_EQ(LatLongDialog("Go to Lat/Long", &p), 1) << c.format;
     EXPECT_EQ(p.x, c.expected.x) << c.format;
@@ -50,7 +51,7 @@ TEST_F(LatLong, TypedValuesInEachFormatGiveExactPoints) {
 TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
   EditSettings().LatLongFormat = 0;
   AlertScript script;
-  script.Dialog(kLatLongDialog).Click(27).Click(26).Click(1);
+  script.Dialog(kLatLongDialog).Click(kLatLongFormatDegMinSec).Click(kLatLongFormatDegMin).Click(kLatLongOK);
   WPoint p = {81750123, 128500077};
   EXPECT_EQ(LatLongDialog("Go to Lat/Long", &p), 1);
   EXPECT_EQ(p.x, 81750123);
@@ -61,18 +62,25 @@ TEST_F(LatLong, AnUntouchedPositionKeepsItsExactPointThroughFormatChanges) {
 TEST_F(LatLong, MinutesCarryIntoTheNextDegree) {
   EditSettings().LatLongFormat = 1;
   AlertScript script;
-  script.Dialog(kLatLongDialog).Click(3);
+  script.Dialog(kLatLongDialog).Click(kLatLongCancel);
   WPoint p = {180000000, 90000000 + 38999950};  // 38 degrees 59.997 minutes
   EXPECT_EQ(LatLongDialog("Go to Lat/Long", &p), 3);
   const ShownDialog& shown = script.dialogs[0];
-  EXPECT_EQ(shown.shownTexts.at(8), "39");
-  EXPECT_EQ(shown.shownTexts.at(10).substr(0, 1), "0") << shown.shownTexts.at(10);
+  EXPECT_EQ(shown.shownTexts.at(kLatLongLatDegrees), "39");
+  EXPECT_EQ(shown.shownTexts.at(kLatLongLatDecimalMinutes).substr(0, 1), "0")
+      << shown.shownTexts.at(kLatLongLatDecimalMinutes);
 }
 
 TEST_F(LatLong, PositionsBeyondThePolesOrTheDateLineAreRefused) {
   EditSettings().LatLongFormat = 0;
   AlertScript script;
-  script.Dialog(kLatLongDialog).Type(6, "95").Click(1).Type(6, "45").Type(16, "181").Click(1).Click(3);
+  script.Dialog(kLatLongDialog)
+      .Type(kLatLongLatDecimalDegrees, "95")
+      .Click(kLatLongOK)
+      .Type(kLatLongLatDecimalDegrees, "45")
+      .Type(kLatLongLongDecimalDegrees, "181")
+      .Click(kLatLongOK)
+      .Click(kLatLongCancel);
   WPoint p = {180000000, 90000000};
   EXPECT_EQ(LatLongDialog("Go to Lat/Long", &p), 3);
   EXPECT_EQ(script.boxes.size(), 2u);
@@ -85,7 +93,13 @@ TEST_F(LatLong, GoToLatLongCentresTheViewAndRestoresTheFormat) {
   CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
   EditSettings().LatLongFormat = 0;
   AlertScript script;
-  script.Dialog(kLatLongDialog).Click(27).Type(8, "40").Type(11, "0").Type(13, "0").Select(14, 0).Click(1);
+  script.Dialog(kLatLongDialog)
+      .Click(kLatLongFormatDegMinSec)
+      .Type(kLatLongLatDegrees, "40")
+      .Type(kLatLongLatMinutes, "0")
+      .Type(kLatLongLatSeconds, "0")
+      .Select(kLatLongLatHemisphere, 0)
+      .Click(kLatLongOK);
   EXPECT_EQ(GoToLatLongDialog(), 0);
   EXPECT_EQ(FocusPoint.y, 130000000);
   EXPECT_EQ(gSettings.LatLongFormat, 0) << "the format chosen lasted only for the dialog";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_dialog.h"
@@ -27,8 +28,6 @@
 #include "toolbox/text/color_text.h"
 
 namespace {
-
-constexpr i16 kList = 10;
 
 // Answers one pop-up menu from the test: the enabled items are recorded and
 // the given command chosen.
@@ -87,17 +86,17 @@ class LayerListDialogTest : public MapTreeTest {
     return -1;
   }
   static std::function<void(HWND)> SelectRow(const char* name) {
-    return [name](HWND dialog) { VLSelectAndNotify(GetDlgItem(dialog, kList), Row(name)); };
+    return [name](HWND dialog) { VLSelectAndNotify(GetDlgItem(dialog, kLayerListList), Row(name)); };
   }
   // A click in the list at the middle of the row's column between two boundary items.
   static std::function<void(HWND)> ClickColumn(const char* name, i16 item, i16 next) {
     return [name, item, next](HWND dialog) {
       i32 row = Row(name);
-      VLSelectAndNotify(GetDlgItem(dialog, kList), row);
-      VListRec* list = VLFromWindow(GetDlgItem(dialog, kList));
+      VLSelectAndNotify(GetDlgItem(dialog, kLayerListList), row);
+      VListRec* list = VLFromWindow(GetDlgItem(dialog, kLayerListList));
       POINT pt = {(LayerListColumn(dialog, item) + LayerListColumn(dialog, next)) / 2,
                   (row - list->firstRow) * kVListRowHeight + kVListRowHeight / 2};
-      MapWindowPoints(GetDlgItem(dialog, kList), dialog, &pt, 1);
+      MapWindowPoints(GetDlgItem(dialog, kLayerListList), dialog, &pt, 1);
       SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
       SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     };
@@ -111,8 +110,8 @@ class LayerListDialogTest : public MapTreeTest {
 
 TEST_F(LayerListDialogTest, DeleteThenCancelKeepsTheLayerAndItsFiles) {
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(3);
-  script.Dialog(1800).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListCancel);
+  script.Dialog(kDeleteLayerAlert).Click(kDeleteLayerOK);
   EXPECT_EQ(LayerListDialog(), 0);
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
   EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
@@ -124,8 +123,8 @@ TEST_F(LayerListDialogTest, DeleteThenCancelKeepsTheLayerAndItsFiles) {
 
 TEST_F(LayerListDialogTest, DeleteThenOKDeletesItsFilesAndSavesTheList) {
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(1);
-  script.Dialog(1800).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListOK);
+  script.Dialog(kDeleteLayerAlert).Click(kDeleteLayerOK);
   EXPECT_EQ(LayerListDialog(), 0);
   EXPECT_EQ(Layers(), "Rivers,Spare,Temporary Layer");
   EXPECT_FALSE(Exists("MAPA\\ROADS.LYR"));
@@ -136,7 +135,11 @@ TEST_F(LayerListDialogTest, DeleteThenOKDeletesItsFilesAndSavesTheList) {
 TEST_F(LayerListDialogTest, DeleteOfALayerOnALockedMapIsRefusedWithItsReason) {
   MapAt(MapNameToIndex("Shut"))->locked = 1;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Rivers")).Call(Expect(7, true)).Click(7).Click(3);
+  script.Dialog(kLayerListDialog)
+      .Call(SelectRow("Rivers"))
+      .Call(Expect(kLayerListDelete, true))
+      .Click(kLayerListDelete)
+      .Click(kLayerListCancel);
   LayerListDialog();
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_NE(script.boxes[0].text.find("\"Rivers\" could not be deleted"), std::string::npos) << script.boxes[0].text;
@@ -147,7 +150,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnALockedMapIsRefusedWithItsReason) {
 TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
   MapAt(MapNameToIndex("Shut"))->indexed = 1;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Rivers")).Click(7).Click(3);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListDelete).Click(kLayerListCancel);
   LayerListDialog();
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_NE(script.boxes[0].text.find("indexed map or CDMap"), std::string::npos);
@@ -156,7 +159,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
 TEST_F(LayerListDialogTest, DeleteWithoutEditPermissionOnAnothersMapIsRefused) {
   EditSettings().EditPermission = 0;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(3);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListCancel);
   LayerListDialog();
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_NE(script.boxes[0].text.find("edit-level permission"), std::string::npos);
@@ -179,7 +182,7 @@ TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
   for (const Case& c : cases) {
     c.arrange();
     AlertScript script;
-    script.Dialog(800).Call(SelectRow("Roads")).Click(7).Click(1);
+    script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListDelete).Click(kLayerListOK);
     LayerListDialog();
     ASSERT_EQ(script.boxes.size(), 1u) << c.reason;
     EXPECT_NE(script.boxes[0].text.find(c.reason), std::string::npos) << script.boxes[0].text;
@@ -194,9 +197,9 @@ TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
 
 TEST_F(LayerListDialogTest, RenameThenOKRenamesTheFilesOnEveryMap) {
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(29).Click(1);
-  script.Dialog(802).Click(1);
-  script.Dialog(803).Type(4, "Streets").Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListRename).Click(kLayerListOK);
+  script.Dialog(kRenameLayerAlert).Click(kRenameLayerAlertContinue);
+  script.Dialog(kRenameLayerDialog).Type(kLayerNameEdit, "Streets").Click(kLayerNameOK);
   EXPECT_EQ(LayerListDialog(), 0);
   EXPECT_EQ(Layers(), "Streets,Rivers,Spare,Temporary Layer");
   EXPECT_FALSE(Exists("MAPA\\ROADS.LYR"));
@@ -208,10 +211,19 @@ TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
   for (i32 alphabetical : {0, 1}) {
     EditSettings().layerListAlphabetical = alphabetical;
     AlertScript script;
-    script.Dialog(800).Call(SelectRow("Spare")).Click(29).Call(SelectRow("Water")).Click(29).Click(1);
-    script.Dialog(802).Click(1);
-    script.Dialog(803).Type(4, "Water").Click(1).Type(4, " Spare ").Click(1);
-    script.Dialog(803).Click(1);  // the group keeps its own name
+    script.Dialog(kLayerListDialog)
+        .Call(SelectRow("Spare"))
+        .Click(kLayerListRename)
+        .Call(SelectRow("Water"))
+        .Click(kLayerListRename)
+        .Click(kLayerListOK);
+    script.Dialog(kRenameLayerAlert).Click(kRenameLayerAlertContinue);
+    script.Dialog(kRenameLayerDialog)
+        .Type(kLayerNameEdit, "Water")
+        .Click(kLayerNameOK)
+        .Type(kLayerNameEdit, " Spare ")
+        .Click(kLayerNameOK);
+    script.Dialog(kRenameLayerDialog).Click(kLayerNameOK);  // the group keeps its own name
     EXPECT_EQ(LayerListDialog(), 0);
     ASSERT_EQ(script.boxes.size(), 1u) << "only the group's name is refused";
     EXPECT_EQ(script.boxes[0].text, "The name you have entered is already in use in the layer list.");
@@ -223,7 +235,7 @@ TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
 TEST_F(LayerListDialogTest, RenameOfALayerOnALockedMapIsRefused) {
   MapAt(MapNameToIndex("Shut"))->locked = 1;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Rivers")).Click(29).Click(3);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListRename).Click(kLayerListCancel);
   LayerListDialog();
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "The layer \"Rivers\" could not be renamed because it has objects on a locked map.");
@@ -231,14 +243,14 @@ TEST_F(LayerListDialogTest, RenameOfALayerOnALockedMapIsRefused) {
 
 TEST_F(LayerListDialogTest, HideOnAnExpandedGroupHidesEveryMemberAndCancelRestores) {
   AlertScript script;
-  script.Dialog(800)
-      .Call(ClickColumn("Water", 24, 25))
+  script.Dialog(kLayerListDialog)
+      .Call(ClickColumn("Water", kLayerListHideColumn, kLayerListHideEnd))
       .Call([](HWND) {
         EXPECT_EQ(LayerAt(1)->showMode, 0);
         EXPECT_EQ(LayerAt(2)->showMode, 0);
         EXPECT_EQ(LayerAt(0)->showMode, 2);
       })
-      .Click(3);
+      .Click(kLayerListCancel);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->showMode, 2);
   EXPECT_EQ(LayerAt(2)->showMode, 2);
@@ -247,7 +259,9 @@ TEST_F(LayerListDialogTest, HideOnAnExpandedGroupHidesEveryMemberAndCancelRestor
 TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
   GroupAt(0)->collapsed = 1;
   AlertScript script;
-  script.Dialog(800).Call(ClickColumn("Water", 24, 25)).Click(1);
+  script.Dialog(kLayerListDialog)
+      .Call(ClickColumn("Water", kLayerListHideColumn, kLayerListHideEnd))
+      .Click(kLayerListOK);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->showMode, 2);
   EXPECT_EQ(LayerAt(2)->showMode, 2);
@@ -255,7 +269,9 @@ TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
 
 TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
   AlertScript script;
-  script.Dialog(800).Call(ClickColumn("Spare", 18, 20)).Click(1);
+  script.Dialog(kLayerListDialog)
+      .Call(ClickColumn("Spare", kLayerListLockColumn, kLayerListNameColumn))
+      .Click(kLayerListOK);
   LayerListDialog();
   EXPECT_EQ(LayerAt(2)->lockState, 1);
   std::vector<uint8_t> saved = ReadFile("LAYERS2.VDN");
@@ -264,11 +280,12 @@ TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
 }
 
 TEST_F(LayerListDialogTest, MoveMenuEnablesByRowAndMovesTheLayer) {
-  MenuAnswer::choose = 16103;  // Down
+  MenuAnswer::choose = kCmdMoveDown;  // Down
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Rivers")).Click(9).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListMove).Click(kLayerListOK);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16103, 16104, 16106, 16107}));
+  EXPECT_EQ(MenuAnswer::enabled,
+            (std::vector<UINT>{kCmdMoveDown, kCmdMoveBottom, kCmdMoveIntoGroup, kCmdMoveOutOfGroup}));
   EXPECT_EQ(Layers(), "Roads,Spare,Rivers,Temporary Layer");
   EXPECT_STREQ(GroupAt(0)->firstLayer, "Spare");
   EXPECT_STREQ(GroupAt(0)->lastLayer, "Rivers");
@@ -278,31 +295,36 @@ TEST_F(LayerListDialogTest, AlphabeticalOrderDisablesMovesAndTheirKeys) {
   EditSettings().layerListAlphabetical = 1;
   MenuAnswer::choose = 0;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(9).Char(0x14).Char(0x04).Click(1);
+  script.Dialog(kLayerListDialog)
+      .Call(SelectRow("Roads"))
+      .Click(kLayerListMove)
+      .Char(0x14)
+      .Char(0x04)
+      .Click(kLayerListOK);
   LayerListDialog();
-  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{16106}));
+  EXPECT_EQ(MenuAnswer::enabled, (std::vector<UINT>{kCmdMoveIntoGroup}));
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
 }
 
 TEST_F(LayerListDialogTest, ControlKeysMoveInDrawOrder) {
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Temporary Layer")).Char(0x14).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Temporary Layer")).Char(0x14).Click(kLayerListOK);
   LayerListDialog();
   EXPECT_EQ(Layers(), "Temporary Layer,Roads,Rivers,Spare");
 }
 
 TEST_F(LayerListDialogTest, NewGroupAndLayerAppearAndCancelTakesThemBack) {
   AlertScript script;
-  script.Dialog(800)
-      .Click(6)
-      .Click(6)
+  script.Dialog(kLayerListDialog)
+      .Click(kLayerListNew)
+      .Click(kLayerListNew)
       .Call([](HWND) {
         EXPECT_EQ(Layers(), "Lakes,Roads,Rivers,Spare,Temporary Layer");
         EXPECT_EQ(GroupCount, 2);
       })
-      .Click(3);
-  script.Dialog(805).Type(4, "Lakes").Click(1);
-  script.Dialog(805).Click(6).Type(4, "Land").Click(1);
+      .Click(kLayerListCancel);
+  script.Dialog(kNewLayerDialog).Type(kLayerNameEdit, "Lakes").Click(kLayerNameOK);
+  script.Dialog(kNewLayerDialog).Click(kNewLayerCreateGroup).Type(kLayerNameEdit, "Land").Click(kLayerNameOK);
   LayerListDialog();
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
   EXPECT_EQ(GroupCount, 1);
@@ -311,8 +333,8 @@ TEST_F(LayerListDialogTest, NewGroupAndLayerAppearAndCancelTakesThemBack) {
 TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {
   MenuAnswer::choose = 1015;  // red
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Water")).Click(35).Click(1);
-  script.Dialog(904).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Water")).Click(kLayerListSetGraphics).Click(kLayerListOK);
+  script.Dialog(kGroupGraphicsAlert).Click(kGroupGraphicsOK);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
   EXPECT_EQ(LayerAt(2)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
@@ -329,7 +351,7 @@ TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
   LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(2);  // white: drawn dark grey
   LayerAt(2)->commonGraphics = 0;
   AlertScript script;
-  script.Dialog(800)
+  script.Dialog(kLayerListDialog)
       .Call([](HWND dialog) {
         GrafPtr port = nullptr;
         QDGetPort(&port);
@@ -343,28 +365,31 @@ TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
               for (int y = 1; y < kVListRowHeight - 2; ++y) n += !canvas.IsWhite(x, y);
             return n;
           };
-          EXPECT_GT(drawnBetween(18, 20), 20) << "a closed padlock";
-          EXPECT_EQ(drawnBetween(21, 22), 0) << "no check under Show + Names";
-          EXPECT_GT(drawnBetween(22, 23), 5) << "the check under Show";
-          EXPECT_EQ(drawnBetween(23, 24), 0);
-          EXPECT_EQ(drawnBetween(24, 25), 0);
-          EXPECT_GT(drawnBetween(26, 27), 10) << "the area sample in the common column";
+          EXPECT_GT(drawnBetween(kLayerListLockColumn, kLayerListNameColumn), 20) << "a closed padlock";
+          EXPECT_EQ(drawnBetween(kLayerListNamesColumn, kLayerListShowColumn), 0) << "no check under Show + Names";
+          EXPECT_GT(drawnBetween(kLayerListShowColumn, kLayerListRangeColumn), 5) << "the check under Show";
+          EXPECT_EQ(drawnBetween(kLayerListRangeColumn, kLayerListHideColumn), 0);
+          EXPECT_EQ(drawnBetween(kLayerListHideColumn, kLayerListHideEnd), 0);
+          EXPECT_GT(drawnBetween(kLayerListDefaultColumn, kLayerListIndividualColumn), 10)
+              << "the area sample in the common column";
           bool grey = false;
-          for (int x = LayerListColumn(dialog, 26); x < LayerListColumn(dialog, 27); ++x)
+          for (int x = LayerListColumn(dialog, kLayerListDefaultColumn);
+               x < LayerListColumn(dialog, kLayerListIndividualColumn); ++x)
             for (int y = 0; y < kVListRowHeight; ++y) grey |= canvas.At(x, y) == RGB(64, 64, 64);
           EXPECT_TRUE(grey) << "white graphics are drawn dark grey";
           canvas.Clear(RGB(255, 255, 255));
           DrawLayerListRow(dialog, &row, Row("Spare"));
-          EXPECT_EQ(drawnBetween(26, 27), 0);
-          EXPECT_GT(drawnBetween(27, 28), 5) << "individual graphics: a check";
+          EXPECT_EQ(drawnBetween(kLayerListDefaultColumn, kLayerListIndividualColumn), 0);
+          EXPECT_GT(drawnBetween(kLayerListIndividualColumn, kLayerListGraphicsEnd), 5)
+              << "individual graphics: a check";
           canvas.Clear(RGB(255, 255, 255));
           DrawLayerListRow(dialog, &row, Row("Water"));
-          EXPECT_GT(drawnBetween(18, 20), 10) << "the group's triangle";
-          EXPECT_GT(drawnBetween(24, 25), 5) << "an expanded group's column triangle";
+          EXPECT_GT(drawnBetween(kLayerListLockColumn, kLayerListNameColumn), 10) << "the group's triangle";
+          EXPECT_GT(drawnBetween(kLayerListHideColumn, kLayerListHideEnd), 5) << "an expanded group's column triangle";
         }
         QDSetPort(port);
       })
-      .Click(3);
+      .Click(kLayerListCancel);
   LayerListDialog();
 }
 
@@ -383,13 +408,13 @@ TEST_F(LayerListDialogTest, MetadataButtonOpensTheTopicFromAFolderAbove) {
   HelpCalls::files.clear();
   HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
   AlertScript script;
-  script.Dialog(800)
+  script.Dialog(kLayerListDialog)
       .Call(SelectRow("Spare"))
-      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 30))); })
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kLayerListMetadata))); })
       .Call(SelectRow("Roads"))
-      .Call([](HWND dialog) { EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 30))); })
-      .Click(30)
-      .Click(3);
+      .Call([](HWND dialog) { EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kLayerListMetadata))); })
+      .Click(kLayerListMetadata)
+      .Click(kLayerListCancel);
   LayerListDialog();
   InstallHelpViewer(previous);
   ASSERT_EQ(HelpCalls::files.size(), 1u);
@@ -418,7 +443,7 @@ TEST_F(LayerListDialogTest, SymbolEntriesOfTheGraphicsMenu) {
   for (const Case& c : cases) {
     MenuAnswer::choose = c.command;
     AlertScript script;
-    script.Dialog(800).Call(SelectRow("Roads")).Click(35).Click(1);
+    script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListSetGraphics).Click(kLayerListOK);
     LayerListDialog();
     EXPECT_EQ(LayerAt(0)->defaultGraphics.v[kGraphicsSymbol], c.symbol) << c.command;
   }
@@ -479,7 +504,7 @@ i32 RealMenuForAWhile(HMENU menu) {
   GetCursorPos(&where);
   HWND owner = GetActiveWindow();
   RECT r;
-  if (owner && GetWindowRect(GetDlgItem(owner, 17), &r)) where = POINT{r.left, r.top};
+  if (owner && GetWindowRect(GetDlgItem(owner, kLayerListGraphics), &r)) where = POINT{r.left, r.top};
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, where.x, where.y, 0, owner, nullptr);
   return 0;
 }
@@ -495,21 +520,21 @@ TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
   LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
   LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);
   AlertScript script;
-  script.Dialog(800)
+  script.Dialog(kLayerListDialog)
       .Call(SelectRow("Rivers"))
       .Call([](HWND dialog) {
         ServeMessagesFor(1);
         ExpectWindowShows(dialog, "Layer List",
                           {{1, "OK"}, {3, "Cancel"}, {6, "&New..."}, {7, "&Delete"}, {29, "&Rename..."},
                            {8, "&Scale Ranges..."}, {9, "&Move..."}, {35, "S&et..."}, {10, nullptr}, {17, nullptr}});
-        ExpectListRowsShown("layer-list", dialog, kList, Row("Roads"));
+        ExpectListRowsShown("layer-list", dialog, kLayerListList, Row("Roads"));
         printf("screen probes done %s\n", "layer-list");
         fflush(stdout);
       })
       .Call([](HWND) { ServeMessagesFor(gMenuSeconds - 1); })
       .Call([](HWND) { InstallMenuChoiceAnswer(&RealMenuForAWhile); })
-      .Click(35)
-      .Click(3);
+      .Click(kLayerListSetGraphics)
+      .Click(kLayerListCancel);
   LayerListDialog();
 }
 
@@ -522,11 +547,11 @@ TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
   AddGroup("Zzz");
   GroupAt(2)->collapsed = 1;
   SortGroups();
-  MenuAnswer::choose = 16106;
+  MenuAnswer::choose = kCmdMoveIntoGroup;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(9).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListMove).Click(kLayerListOK);
   // Listed by name: Aaa, Water, Zzz; Zzz is collapsed and empty.
-  script.Dialog(806).Select(5, 2).Click(1);
+  script.Dialog(kChooseGroupDialog).Select(kChooseGroupList, 2).Click(kChooseGroupMove);
   LayerListDialog();
   EXPECT_EQ(Layers(), "Rivers,Spare,Temporary Layer,Roads") << "into an empty group: to the end";
   i32 zzz = -1;
@@ -540,8 +565,8 @@ TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
 
 TEST_F(LayerListDialogTest, DeletingAGroupAsksAndKeepsMembersWithObjects) {
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Water")).Click(7).Click(1);
-  script.Dialog(1801).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Water")).Click(kLayerListDelete).Click(kLayerListOK);
+  script.Dialog(kDeleteGroupAlert).Click(kDeleteGroupOK);
   LayerListDialog();
   EXPECT_EQ(Layers(), "Roads,Rivers,Temporary Layer") << "Spare held nothing; Rivers holds an object";
   EXPECT_EQ(GroupCount, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "partners/training_mode.h"
+#include "resources/resource.h"
 #include "shell/maps/map_list_dialog.h"
 #include "store/tables/extra_maps.h"
 #include "store/tables/map_list.h"
@@ -68,7 +69,7 @@ class MapListDialogTest : public MapTreeTest {
 
 TEST_F(MapListDialogTest, AMissingRecordedMapShowsAsNotFoundAndRemoveDropsItsRecord) {
   AlertScript script;
-  script.Dialog(600)
+  script.Dialog(kMapListDialog)
       .Call([this](HWND) {
         EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Lost");
         i32 lost = MapNameToIndex("Lost");
@@ -79,9 +80,9 @@ TEST_F(MapListDialogTest, AMissingRecordedMapShowsAsNotFoundAndRemoveDropsItsRec
         EXPECT_EQ(std::string(folder), PathOf("GONE\\"));
       })
       .Call(SelectMap("Lost"))
-      .Click(14)
-      .Click(1);
-  script.Dialog(6100).Click(3);
+      .Click(kMapListRemove)
+      .Click(kMapListOK);
+  script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
   EXPECT_EQ(MapListDialog(), 0);
   EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
@@ -90,8 +91,8 @@ TEST_F(MapListDialogTest, AMissingRecordedMapShowsAsNotFoundAndRemoveDropsItsRec
 
 TEST_F(MapListDialogTest, RemoveThenCancelKeepsTheMapAndItsRecord) {
   AlertScript script;
-  script.Dialog(600).Call(SelectMap("Faraway")).Click(14).Click(3);
-  script.Dialog(6100).Click(3);
+  script.Dialog(kMapListDialog).Call(SelectMap("Faraway")).Click(kMapListRemove).Click(kMapListCancel);
+  script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
   EXPECT_EQ(MapListDialog(), 0);
   EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
@@ -99,9 +100,9 @@ TEST_F(MapListDialogTest, RemoveThenCancelKeepsTheMapAndItsRecord) {
 
 TEST_F(MapListDialogTest, RenameThenCancelLeavesNameAndFolder) {
   AlertScript script;
-  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Click(3);
-  script.Dialog(601).Click(3);
-  script.Dialog(602).Type(4, "Gamma").Click(1);
+  script.Dialog(kMapListDialog).Call(SelectMap("Alpha")).Click(kMapListRename).Click(kMapListCancel);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Gamma").Click(kRenameMapOK);
   MapListDialog();
   EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
   EXPECT_TRUE(Exists("MAPA\\NAME.MAP"));
@@ -109,11 +110,16 @@ TEST_F(MapListDialogTest, RenameThenCancelLeavesNameAndFolder) {
 
 TEST_F(MapListDialogTest, RenameThenOKRenamesTheFolderAndTheExtraMapRecord) {
   AlertScript script;
-  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Call(SelectMap("Faraway")).Click(7).Click(1);
-  script.Dialog(601).Click(3);
-  script.Dialog(602).Type(4, "Gamma").Click(1);
-  script.Dialog(601).Click(3);
-  script.Dialog(602).Type(4, "Far \"Away\"").Click(1);
+  script.Dialog(kMapListDialog)
+      .Call(SelectMap("Alpha"))
+      .Click(kMapListRename)
+      .Call(SelectMap("Faraway"))
+      .Click(kMapListRename)
+      .Click(kMapListOK);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Gamma").Click(kRenameMapOK);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Far \"Away\"").Click(kRenameMapOK);
   EXPECT_EQ(MapListDialog(), 0);
   EXPECT_EQ(Names(), "Beta,Far 'Away',Gamma");
   EXPECT_FALSE(Exists("MAPA\\NAME.MAP"));
@@ -128,9 +134,9 @@ TEST_F(MapListDialogTest, RenameThenOKRenamesTheFolderAndTheExtraMapRecord) {
 
 TEST_F(MapListDialogTest, ADuplicateNameKeepsRenameOpen) {
   AlertScript script;
-  script.Dialog(600).Call(SelectMap("Alpha")).Click(7).Click(3);
-  script.Dialog(601).Click(3);
-  script.Dialog(602).Type(4, "beta").Click(1).Click(3);
+  script.Dialog(kMapListDialog).Call(SelectMap("Alpha")).Click(kMapListRename).Click(kMapListCancel);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "beta").Click(kRenameMapOK).Click(kRenameMapCancel);
   MapListDialog();
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "The map name you have entered is already being used as the name of another map.");
@@ -140,25 +146,30 @@ TEST_F(MapListDialogTest, RenameIsDisabledForLockedAndPartnersMaps) {
   MapAt(MapNameToIndex("Beta"))->locked = 1;
   snprintf(MapAt(MapNameToIndex("Faraway"))->code, 6, "ABCD");
   AlertScript script;
-  script.Dialog(600)
+  script.Dialog(kMapListDialog)
       .Call(SelectMap("Beta"))
-      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7))); })
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kMapListRename))); })
       .Call(SelectMap("Faraway"))
-      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7))); })
+      .Call([](HWND dialog) { EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kMapListRename))); })
       .Call(SelectMap("Lost"))
       .Call([](HWND dialog) {
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 7)));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 6)));
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 14)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kMapListRename)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kMapListMapInfo)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kMapListRemove)));
       })
-      .Click(3);
+      .Click(kMapListCancel);
   MapListDialog();
 }
 
 TEST_F(MapListDialogTest, MapInfoRefusesBlankNamesAndKeepsPartnerCodesApart) {
   AlertScript script;
-  script.Dialog(600).Call(SelectMap("Alpha")).Click(6).Click(1);
-  script.Dialog(700).Type(8, "  ").Click(1).Type(8, "Alpha 2").Type(7, "WXYZ").Click(1);
+  script.Dialog(kMapListDialog).Call(SelectMap("Alpha")).Click(kMapListMapInfo).Click(kMapListOK);
+  script.Dialog(kMapInfoDialog)
+      .Type(kMapInfoName, "  ")
+      .Click(kMapInfoOK)
+      .Type(kMapInfoName, "Alpha 2")
+      .Type(kMapInfoCode, "WXYZ")
+      .Click(kMapInfoOK);
   MapListDialog();
   EXPECT_EQ(Names(), "Alpha 2,Beta,Faraway");
   EXPECT_STREQ(MapAt(MapNameToIndex("Alpha 2"))->code, "00000") << "a code never turns a map into a partner's";
@@ -168,7 +179,7 @@ TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
   MapAt(MapNameToIndex("Alpha"))->inUse = 0;
   AlertScript script;
   // Beta (in use, one object) is counted first; its count stands for Alpha.
-  script.Dialog(600).Call(SelectMap("Beta")).Call(SelectMap("Alpha")).Click(8);
+  script.Dialog(kMapListDialog).Call(SelectMap("Beta")).Call(SelectMap("Alpha")).Click(kMapListGoToMap);
   EXPECT_EQ(MapListDialog(), 0);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "The map to be shown is not visible because it is not in use.");
@@ -188,8 +199,11 @@ TEST_F(MapListDialogTest, CancelTakesBackAMapFindNewMapAddedWithItsRecord) {
   MakeFolder("OUT\\NEW");
   WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
   AlertScript script;
-  script.ChooseFile(4950, PathOf("OUT\\NEW\\NAME.MAP"));
-  script.Dialog(600).Click(5).Call([](HWND) { EXPECT_GE(MapNameToIndex("Newcomer"), 0); }).Click(3);
+  script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
+  script.Dialog(kMapListDialog)
+      .Click(kMapListFindNewMap)
+      .Call([](HWND) { EXPECT_GE(MapNameToIndex("Newcomer"), 0); })
+      .Click(kMapListCancel);
   MapListDialog();
   EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
@@ -211,7 +225,7 @@ TEST_F(MapListDialogTest, MapListOnScreen) {
   const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
   AlertScript script;
-  script.Dialog(600)
+  script.Dialog(kMapListDialog)
       .Call(SelectMap("Faraway"))
       .Call([seconds](HWND dialog) {
         PumpFor(1000);
@@ -219,7 +233,7 @@ TEST_F(MapListDialogTest, MapListOnScreen) {
                           {{1, "OK"}, {3, "Cancel"}, {8, "&Go to Map"}, {6, "Map &Info"}, {7, "&Rename"},
                            {5, "Find &New Map"}, {14, "R&emove"}, {18, "&Find Next"}, {15, "Name"}, {16, "Path"},
                            {9, nullptr}, {17, nullptr}});
-        VListRec* list = VLFromWindow(GetDlgItem(dialog, 9));
+        VListRec* list = VLFromWindow(GetDlgItem(dialog, kMapListList));
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->rowCount, 2);
         ExpectListRowsShown("map-list", dialog, 9, list->selectedRow == list->firstRow ? list->firstRow + 1 : list->firstRow);
@@ -227,7 +241,7 @@ TEST_F(MapListDialogTest, MapListOnScreen) {
         fflush(stdout);
         PumpFor(1000 * (DWORD)atoi(seconds) - 1000);
       })
-      .Click(3);
+      .Click(kMapListCancel);
   MapListDialog();
 }
 

@@ -11,6 +11,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/tools/distance_texts.h"
 #include "shell/tools/measure_tool.h"
@@ -239,11 +240,11 @@ TEST_F(ZoomTools, ZoomingOutPastTheSizeLimitBeeps) {
 TEST_F(ZoomTools, TheMenuZoomsAtTheFocusPointAndIgnoresCtrl) {
   FocusPoint = Centre(before_);
   ToolTrack ctrl({{0, 0, 0, 1}});
-  HandleMenuCommand(nullptr, WM_COMMAND, 320, 0);
+  HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomIn, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) / 2.0, 2);
   SetViewWRect(before_, 1, 1, 1);
   FocusPoint = Centre(before_);
-  HandleMenuCommand(nullptr, WM_COMMAND, 321, 0);
+  HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomOut, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) * 2.0, 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "resources/resource.h"
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/polygon_geometry.h"
 #include "store/edits/undo.h"
@@ -20,9 +21,7 @@ class NewPolygons : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    CombinationKind = kCombineUnion;
-    std::snprintf(EnvelopeRadiusText, sizeof EnvelopeRadiusText, "1.0");
-    EnvelopeUnit = -1;
+    ResetNewPolygonChoices();
   }
   void TearDown() override {
     SetDecimalSeparator('.');
@@ -47,7 +46,7 @@ class NewPolygons : public EditingTest {
   // Runs 210 with the combination dialog answered by the radio button.
   void Combine(i16 button) {
     AlertScript script;
-    script.Dialog(6400).Click(button).Click(1);
+    script.Dialog(kCombinationDialog).Click(button).Click(kCombinationOK);
     MakeNewPolygon();
   }
   ObjectRef Line(std::vector<Pt> pts) { return Make(alpha_, roads_, kObjectPolyline, pts, "line"); }
@@ -100,7 +99,7 @@ TEST_F(NewPolygons, IntersectionAndDifferenceFollowTheSelectionOrder) {
   WRect diff = RectOf(Scratch()[1]);
   EXPECT_EQ(NameOf(Scratch()[1]), "difference");
   EXPECT_TRUE(EqualWRects(diff, MakeWRect(kX, kY, kX + 10000, kY + 10000))) << diff.xMin << " " << diff.xMax;
-  EXPECT_EQ(CombinationKind, kCombineDifference) << "the choice is kept";
+  EXPECT_EQ(GetNewPolygonChoices().combination, kCombinationDifference) << "the choice is kept";
 }
 
 TEST_F(NewPolygons, RefusalsLeaveNoObject) {
@@ -122,7 +121,7 @@ TEST_F(NewPolygons, RefusalsLeaveNoObject) {
   {
     Select({far1, far2});
     AlertScript script;
-    script.Dialog(6400).Click(6).Click(1);
+    script.Dialog(kCombinationDialog).Click(kCombinationIntersection).Click(kCombinationOK);
     EXPECT_EQ(MakeNewPolygon(), -1);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, "The resulting polygon has no points.");
@@ -170,13 +169,13 @@ TEST_F(NewPolygons, EnvelopeRadiusIsReadWithTheLocalSeparatorAndMustBePositive) 
   SetDecimalSeparator(',');
   {
     AlertScript script;
-    script.Dialog(6300).Type(5, "0").Click(1).Click(3);
+    script.Dialog(kEnvelopeDialog).Type(kEnvelopeRadius, "0").Click(kEnvelopeOK).Click(kEnvelopeCancel);
     EXPECT_EQ(MakeNewPolygon(), 0);
     EXPECT_TRUE(Scratch().empty()) << "a radius of 0 is refused";
   }
   {
     AlertScript script;
-    script.Dialog(6300).Type(5, "1,5").Click(1);
+    script.Dialog(kEnvelopeDialog).Type(kEnvelopeRadius, "1,5").Click(kEnvelopeOK);
     EXPECT_EQ(MakeNewPolygon(), 0);
   }
   std::vector<ObjectRef> made = Scratch();
@@ -194,16 +193,16 @@ TEST_F(NewPolygons, EnvelopeRadiusIsReadWithTheLocalSeparatorAndMustBePositive) 
   for (const Pt& p : pts) parts += p.partStart;
   EXPECT_GE(parts, 2) << "both envelopes, as parts of one polygon";
   EXPECT_TRUE(Selection().size() == 2u) << "the selection stays";
-  EXPECT_STREQ(EnvelopeRadiusText, "1,5");
+  EXPECT_STREQ(GetNewPolygonChoices().radiusText, "1,5");
   AlertScript script;
   std::string shown;
-  script.Dialog(6300)
+  script.Dialog(kEnvelopeDialog)
       .Call([&](HWND d) {
         char text[64];
-        GetDlgItemTextA(d, 5, text, sizeof text);
+        GetDlgItemTextA(d, kEnvelopeRadius, text, sizeof text);
         shown = text;
       })
-      .Click(3);
+      .Click(kEnvelopeCancel);
   MakeNewPolygon();
   EXPECT_EQ(shown, "1,5") << "the radius is offered again";
 }

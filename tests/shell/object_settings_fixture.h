@@ -20,28 +20,19 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/undo_list.h"
-#include "support/map_tree.h"
+#include "support/two_maps.h"
 #include "support/object_alias.h"
 
-class ObjectSettingsTest : public MapTreeTest {
+class ObjectSettingsTest : public TwoMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
     RegisterWindowClasses(GetModuleHandleA(nullptr));  // the symbol preview and picture controls
-    WriteLayerList({{"Roads", 0}, {"Streets", 0}, {"Locked", 1}, {"Places", 0}});
-    MakeFolder("MAPA");
-    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "00012"));
-    MakeFolder("MAPB");
-    WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
-    LoadTree();
-    alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
-    beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
+    MakeTwoMaps({{"Roads", 0}, {"Streets", 0}, {"Locked", 1}, {"Places", 0}}, "00012");
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
     locked_ = LayerNameToID("Locked");
     places_ = LayerNameToID("Places");
-    const i32 locks[4] = {0, 0, 1, 0};
-    for (i32 i = 0; i < 4; ++i) LayerAt(i)->lockState = locks[i];
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
@@ -72,36 +63,19 @@ class ObjectSettingsTest : public MapTreeTest {
     p.name = name;
     p.key1 = "OWN1";
     p.key3 = "00012";
-    NewObjectID(&p.id);
-    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-    p.digitizationScale = 24000;
     u8 cfcc[4] = {'A', '4', '1', 0};
     p.cfcc = cfcc;
     p.place = place;
     p.rect = MakeWRect(100000000, 50000000, 100001000, 50001000);
     if (type == kObjectPoint) p.rect = MakeWRect(100000000, 50000000, 100000000, 50000000);
-    Handle points = nullptr;
-    if (type == kObjectPolyline || type == kObjectPolygon) {
-      points = MyNewHandle(4 * 8);
-      const i32 v[8] = {
-          (i32)(100000000u | 0x80000000u), 50000000, 100001000, 50000000, 100001000, 50001000, 100000000, 50001000};
-      memcpy(*points, v, sizeof v);
-      p.points = points;
-    }
     char text[] = "Main Street";
     char picture[] = "PIC";
     if (type == kObjectText) p.text = text;
     if (type == kObjectPicture) p.text = picture;
-    i32 pos = -1;
-    p.outPosition = &pos;
-    EXPECT_EQ(CreateObject(p), 0);
-    if (points) DisposeHandle(points);
-    if (points) {
-      EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
-    }
+    bool lined = type == kObjectPolyline || type == kObjectPolygon;
+    ObjectRef r = CreateTestObject(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
     LayerAt(li)->lockState = lock;
-    ObjectRef r;
-    return *MakeObjectRef(&r, map, layer, pos);
+    return r;
   }
 
   // An ALIAS of the object (its count raised by one).
@@ -145,6 +119,6 @@ class ObjectSettingsTest : public MapTreeTest {
     return ObjectSettingsDialog(r, false, 0, none, 0, force);
   }
 
-  i32 alpha_ = 0, beta_ = 0, roads_ = 0, streets_ = 0, locked_ = 0, places_ = 0;
+  i32 roads_ = 0, streets_ = 0, locked_ = 0, places_ = 0;
   WRect savedView_ = {};
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/view_shell.h"
+#include "resources/resource.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/object_graphics_controls.h"
 #include "store/edits/object_find.h"
@@ -28,12 +29,19 @@ TEST_F(ObjectSettingsTest, EachTypeAndEditStateOpensItsOwnTemplate) {
     u8 type;
     i32 layer;  // 0 Roads (unlocked), 1 Locked
     i16 dialog;
-    const char* typeName;  // item 31 of 1200/1201
+    const char* typeName;  // its shape dialog's type name
   } cases[] = {
-      {kObjectRect, 0, 1200, "Rectangle"},  {kObjectCircle, 0, 1200, "Circle"},  {kObjectPolyline, 0, 1200, "Polyline"},
-      {kObjectPolygon, 0, 1200, "Polygon"}, {kObjectPoint, 0, 1300, nullptr},    {kObjectText, 0, 1400, nullptr},
-      {kObjectPicture, 0, 1600, nullptr},   {kObjectRect, 1, 1201, "Rectangle"}, {kObjectPoint, 1, 1301, nullptr},
-      {kObjectText, 1, 1401, nullptr},      {kObjectPicture, 1, 1601, nullptr},
+      {kObjectRect, 0, kObjectSettingsDialog, "Rectangle"},
+      {kObjectCircle, 0, kObjectSettingsDialog, "Circle"},
+      {kObjectPolyline, 0, kObjectSettingsDialog, "Polyline"},
+      {kObjectPolygon, 0, kObjectSettingsDialog, "Polygon"},
+      {kObjectPoint, 0, kPointSettingsDialog, nullptr},
+      {kObjectText, 0, kTextSettingsDialog, nullptr},
+      {kObjectPicture, 0, kPictureSettingsDialog, nullptr},
+      {kObjectRect, 1, kObjectSettingsViewDialog, "Rectangle"},
+      {kObjectPoint, 1, kPointSettingsViewDialog, nullptr},
+      {kObjectText, 1, kTextSettingsViewDialog, nullptr},
+      {kObjectPicture, 1, kPictureSettingsViewDialog, nullptr},
   };
   for (const Case& c : cases) {
     ObjectRef r = Make(c.type, c.layer ? locked_ : roads_);
@@ -41,29 +49,29 @@ TEST_F(ObjectSettingsTest, EachTypeAndEditStateOpensItsOwnTemplate) {
     bool classSet = false, layerSet = false, fillShown = false, nameFocused = false;
     script.Dialog(c.dialog)
         .Call([&](HWND d) {
-          classSet = Enabled(d, 17);
-          layerSet = Enabled(d, 8);
-          fillShown = Shown(d, 29);
-          nameFocused = GetFocus() == GetDlgItem(d, 6);
+          classSet = Enabled(d, kObjectSettingsSetClass);
+          layerSet = Enabled(d, kObjectSettingsSetLayer);
+          fillShown = Shown(d, kObjectSettingsFill);
+          nameFocused = GetFocus() == GetDlgItem(d, kObjectSettingsName);
         })
-        .Click(3);
+        .Click(kObjectSettingsCancel);
     EXPECT_EQ(Open(&r), 3) << (int)c.type;
     ASSERT_EQ(script.dialogs.size(), 1u);
     const ShownDialog& shown = script.dialogs[0];
     EXPECT_EQ(shown.templateNumber, c.dialog);
-    EXPECT_EQ(shown.shownTexts.at(6), "Elm St");
-    EXPECT_EQ(shown.shownTexts.at(7), c.layer ? "Locked" : "Roads");
-    EXPECT_EQ(shown.shownTexts.at(9), "Alpha");
-    EXPECT_EQ(shown.shownTexts.at(11), "OWN1");
+    EXPECT_EQ(shown.shownTexts.at(kObjectSettingsName), "Elm St");
+    EXPECT_EQ(shown.shownTexts.at(kObjectSettingsLayer), c.layer ? "Locked" : "Roads");
+    EXPECT_EQ(shown.shownTexts.at(kObjectSettingsMap), "Alpha");
+    EXPECT_EQ(shown.shownTexts.at(kObjectSettingsOwner), "OWN1");
     bool editable = c.dialog % 2 == 0;
     EXPECT_EQ(classSet, editable) << c.dialog;
     EXPECT_EQ(layerSet, editable) << c.dialog;
     if (c.typeName) {
-      EXPECT_EQ(shown.shownTexts.at(31), c.typeName);
+      EXPECT_EQ(shown.shownTexts.at(kObjectSettingsTypeName), c.typeName);
       EXPECT_EQ(fillShown, c.type != kObjectPolyline) << "a polyline has no fill";
     }
     if (c.type == kObjectPicture) {
-      EXPECT_EQ(shown.shownTexts.at(22), "PIC");
+      EXPECT_EQ(shown.shownTexts.at(kPictureSettingsFile), "PIC");
     }
   }
 }
@@ -75,12 +83,15 @@ TEST_F(ObjectSettingsTest, RightsDecideBetweenEditableAndViewOnly) {
     i32 mapLocked;
     bool force;
     i16 dialog;
-  } cases[] = {{1, 0, false, 1200}, {0, 0, false, 1201}, {1, 1, false, 1201}, {0, 0, true, 1200}};
+  } cases[] = {{1, 0, false, kObjectSettingsDialog},
+               {0, 0, false, kObjectSettingsViewDialog},
+               {1, 1, false, kObjectSettingsViewDialog},
+               {0, 0, true, kObjectSettingsDialog}};
   for (const Case& c : cases) {
     EditSettings().EditPermission = c.permission;
     MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
     AlertScript script;
-    script.Dialog(c.dialog).Click(3);
+    script.Dialog(c.dialog).Click(kObjectSettingsCancel);
     EXPECT_EQ(Open(&r, c.force), 3);
   }
   MapAt(MapIDToIndex(alpha_))->locked = 0;
@@ -90,7 +101,7 @@ TEST_F(ObjectSettingsTest, RightsDecideBetweenEditableAndViewOnly) {
   ASSERT_EQ(FSGetObjectVersionFlags(Obj(r), r.position, &flags), 0);
   ASSERT_EQ(FSSetObjectVersionFlags(Obj(r), r.position, flags & ~kObjectVersionEditable), 0);
   AlertScript script;
-  script.Dialog(1201).Click(1);
+  script.Dialog(kObjectSettingsViewDialog).Click(kObjectSettingsOK);
   std::vector<uint8_t> before = ObjBytes(alpha_, roads_);
   EXPECT_EQ(Open(&r), 1);
   EXPECT_EQ(ObjBytes(alpha_, roads_), before) << "OK in a view-only dialog writes nothing";
@@ -105,10 +116,10 @@ TEST_F(ObjectSettingsTest, AnAliasOpensItsLiveObjectAndIsNeverWritten) {
     ASSERT_EQ(FSGetObjectLength(Obj(alias), alias.position, &length), 0);
   }
   AlertScript script;
-  script.Dialog(1200).Type(6, "Renamed").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "Renamed").Click(kObjectSettingsOK);
   ObjectRef r = alias;
   EXPECT_EQ(Open(&r), 1);
-  EXPECT_EQ(script.dialogs[0].shownTexts.at(6), "Target");
+  EXPECT_EQ(script.dialogs[0].shownTexts.at(kObjectSettingsName), "Target");
   EXPECT_EQ(r.mapID, target.mapID);
   EXPECT_EQ(r.layerID, target.layerID);
   EXPECT_EQ(FullName(r), "Renamed");
@@ -120,7 +131,7 @@ TEST_F(ObjectSettingsTest, OkWithoutChangeWritesNothingAndKeepsUndo) {
   EditSettings().UndoKind = kUndoDeletion;
   std::vector<uint8_t> before = ObjBytes(alpha_, roads_);
   AlertScript script;
-  script.Dialog(1200).Click(1);
+  script.Dialog(kObjectSettingsDialog).Click(kObjectSettingsOK);
   EXPECT_EQ(Open(&r), 1);
   EXPECT_EQ(ObjBytes(alpha_, roads_), before);
   EXPECT_EQ(gSettings.UndoKind, kUndoDeletion);
@@ -129,7 +140,7 @@ TEST_F(ObjectSettingsTest, OkWithoutChangeWritesNothingAndKeepsUndo) {
 TEST_F(ObjectSettingsTest, RenameWritesTheRecordAndUndoRedoes) {
   ObjectRef r = Make(kObjectRect, roads_, 0, "Elm St");
   AlertScript script;
-  script.Dialog(1200).Type(6, "Oak").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "Oak").Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   EXPECT_TRUE(EqualObjectRefs(now, r)) << "a shorter name fits its record";
@@ -151,7 +162,7 @@ TEST_F(ObjectSettingsTest, RenameWritesTheRecordAndUndoRedoes) {
 TEST_F(ObjectSettingsTest, LongerNameCopiesTheRecordAndUndoBringsTheOldBack) {
   ObjectRef r = Make(kObjectRect, roads_, 0, "Elm");
   AlertScript script;
-  script.Dialog(1200).Type(6, "Elm Street Extension").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "Elm Street Extension").Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   EXPECT_NE(now.position, r.position);
@@ -173,7 +184,7 @@ TEST_F(ObjectSettingsTest, NameTakesTheRecordsWholeCapacityAndUndoRestoresItUncu
   ObjectRef r = Make(kObjectRect, roads_, 0, longName.c_str(), "NNNNNNN");
   EXPECT_EQ(FullName(r), "NNNNNNN " + longName);
   AlertScript script;
-  script.Dialog(1200).Type(6, "Short").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "Short").Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   EXPECT_EQ(FullName(now), "Short");
@@ -186,14 +197,16 @@ TEST_F(ObjectSettingsTest, MoreThanTheRecordHoldsIsRefusedNeverCut) {
   const std::string fits(127, 'b'), tooLong(128, 'c');
   {
     AlertScript script;
-    script.Dialog(1200).Type(6, fits).Click(1);
+    script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, fits).Click(kObjectSettingsOK);
     ObjectRef now = r;
     EXPECT_EQ(Open(&now), 1);
     EXPECT_EQ(FullName(now), fits);
     r = now;
   }
   AlertScript script;
-  script.Dialog(1200).Call([&](HWND d) { SetWindowTextA(GetDlgItem(d, 6), tooLong.c_str()); }).Click(1);
+  script.Dialog(kObjectSettingsDialog)
+      .Call([&](HWND d) { SetWindowTextA(GetDlgItem(d, kObjectSettingsName), tooLong.c_str()); })
+      .Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -205,8 +218,8 @@ TEST_F(ObjectSettingsTest, DirectionalPrefixIsAskedUnlessItIsTheOldOne) {
   ObjectRef plain = Make(kObjectPolyline, roads_, 0, "Main");
   {
     AlertScript script;
-    script.Dialog(1200).Type(6, "N Main").Click(1);
-    script.Dialog(3500).Click(1);
+    script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "N Main").Click(kObjectSettingsOK);
+    script.Dialog(kPrefixAlert).Click(kPrefixAlertYes);
     ObjectRef now = plain;
     EXPECT_EQ(Open(&now), 1);
     EXPECT_EQ(Names(now), std::make_pair(std::string("N"), std::string("Main")));
@@ -215,14 +228,14 @@ TEST_F(ObjectSettingsTest, DirectionalPrefixIsAskedUnlessItIsTheOldOne) {
   {
     ObjectRef other = Make(kObjectPolyline, roads_, 0, "Oak");
     AlertScript script;
-    script.Dialog(1200).Type(6, "S Oak").Click(1);
-    script.Dialog(3500).Click(3);
+    script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "S Oak").Click(kObjectSettingsOK);
+    script.Dialog(kPrefixAlert).Click(kPrefixAlertNo);
     EXPECT_EQ(Open(&other), 1);
     EXPECT_EQ(Names(other), std::make_pair(std::string(""), std::string("S Oak"))) << "No keeps it whole";
   }
   ObjectRef prefixed = Make(kObjectPolyline, roads_, 0, "Elm", "N");
   AlertScript script;
-  script.Dialog(1200).Type(6, "N Elmwood").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "N Elmwood").Click(kObjectSettingsOK);
   EXPECT_EQ(Open(&prefixed), 1);
   EXPECT_EQ(Names(prefixed), std::make_pair(std::string("N"), std::string("Elmwood")));
   EXPECT_EQ(script.dialogs.size(), 1u) << "the old prefix is split without asking";
@@ -234,7 +247,7 @@ TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) 
   ASSERT_EQ(FSCopyObjectWithoutAliases(r.mapID, r.layerID, r.position, alpha_, streets_, 10, 0, 0, 0, &copy, 0), 0);
   std::vector<uint8_t> roads = ObjBytes(alpha_, roads_), streets = ObjBytes(alpha_, streets_);
   AlertScript script;
-  script.Dialog(1200).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(1);
+  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -247,7 +260,7 @@ TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) 
 TEST_F(ObjectSettingsTest, MovingToAnotherLayerCopiesAndDeletesTheOld) {
   ObjectRef r = Make(kObjectRect, roads_);
   AlertScript script;
-  script.Dialog(1200).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(1);
+  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.ref.layerID = streets_; }).Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   EXPECT_EQ(now.layerID, streets_);
@@ -263,7 +276,7 @@ TEST_F(ObjectSettingsTest, UndoOfACircleRestoresItsRect) {
   const WRect old = RectOf(r);
   const WRect bigger = MakeWRect(old.xMin, old.yMin, old.xMax + 500, old.yMax + 500);
   AlertScript script;
-  script.Dialog(1200).Call([&](HWND) { gObjectEdit.rect = bigger; }).Click(1);
+  script.Dialog(kObjectSettingsDialog).Call([&](HWND) { gObjectEdit.rect = bigger; }).Click(kObjectSettingsOK);
   ObjectRef now = r;
   EXPECT_EQ(Open(&now), 1);
   const WRect changed = RectOf(now);  // made a ground square around the new rect
@@ -277,7 +290,10 @@ TEST_F(ObjectSettingsTest, UndoOfACircleRestoresItsRect) {
 TEST_F(ObjectSettingsTest, ColourPopupChoiceAndCustomColourReachTheRecord) {
   ObjectRef r = Make(kObjectRect, roads_);
   AlertScript script;
-  script.Dialog(1200).Select(23, 14).Select(27, 2).Click(1);  // "Red", line style 3
+  script.Dialog(kObjectSettingsDialog)
+      .Select(kObjectSettingsColor, 14)
+      .Select(kObjectSettingsLineStyle, 2)
+      .Click(kObjectSettingsOK);  // "Red", line style 3
   EXPECT_EQ(Open(&r), 1);
   ObjectGraphics g;
   ASSERT_EQ(FSGetObjectGraphics(Obj(r), r.position, &g), 0);
@@ -298,12 +314,12 @@ TEST_F(ObjectSettingsTest, AVectorObjectNeedsAPaperScaleName) {
   ASSERT_EQ(FSSetObjectCFCC(Obj(r), r.position, v00), 0);
   AlertScript script;
   bool classSet = true;
-  script.Dialog(1200)
-      .Call([&](HWND d) { classSet = Enabled(d, 17); })
-      .Type(6, "Vector")
-      .Click(1)
-      .Type(6, "1 in = 2000")
-      .Click(1);
+  script.Dialog(kObjectSettingsDialog)
+      .Call([&](HWND d) { classSet = Enabled(d, kObjectSettingsSetClass); })
+      .Type(kObjectSettingsName, "Vector")
+      .Click(kObjectSettingsOK)
+      .Type(kObjectSettingsName, "1 in = 2000")
+      .Click(kObjectSettingsOK);
   EXPECT_EQ(Open(&r), 1);
   EXPECT_FALSE(classSet) << "V00 keeps its class";
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -316,9 +332,9 @@ TEST_F(ObjectSettingsTest, NewObjectIsCreatedOnTheEditLayerWithUndo) {
   ObjectRef r = {-1, -1, -1};
   Rect screen = {10, 10, 30, 40};
   AlertScript script;
-  script.Dialog(1200).Type(6, "Pond").Click(1);
+  script.Dialog(kObjectSettingsDialog).Type(kObjectSettingsName, "Pond").Click(kObjectSettingsOK);
   EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
-  EXPECT_EQ(script.dialogs[0].shownTexts.at(6), "untitled");
+  EXPECT_EQ(script.dialogs[0].shownTexts.at(kObjectSettingsName), "untitled");
   EXPECT_EQ(r.layerID, roads_);
   EXPECT_EQ(FullName(r), "Pond");
   EXPECT_EQ(gSettings.UndoKind, kUndoNewObject);
@@ -345,8 +361,8 @@ TEST_F(ObjectSettingsTest, NewTextOpensEditTextFirstAndTakesItsText) {
   Rect screen = {10, 10, 30, 40};
   AlertScript script;
   // Edit Text comes up as soon as Object Settings is set up.
-  script.Dialog(1500).Type(4, "Harbour").Click(5);
-  script.Dialog(1400).Click(1);
+  script.Dialog(kEditTextDialog).Type(kEditTextText, "Harbour").Click(kEditTextOK);
+  script.Dialog(kTextSettingsDialog).Click(kObjectSettingsOK);
   EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectText, screen, 0, false), 1);
   ASSERT_EQ(script.dialogs.size(), 2u);
   char text[kObjectTextBufferSize] = "";
@@ -362,11 +378,11 @@ TEST_F(ObjectSettingsTest, EditTextRefusesMoreThan254CharactersAndKeepsTheLastTe
   ObjectRef r = Make(kObjectText, roads_);
   const std::string tooLong(300, 'x');
   AlertScript script;
-  script.Dialog(1400).Click(29).Click(1);
-  script.Dialog(1500).Type(4, tooLong).Click(5);
-  script.Dialog(3600).Click(1);
+  script.Dialog(kTextSettingsDialog).Click(kTextSettingsEditText).Click(kObjectSettingsOK);
+  script.Dialog(kEditTextDialog).Type(kEditTextText, tooLong).Click(kEditTextOK);
+  script.Dialog(kTextTooLongAlert).Click(kTextTooLongOK);
   EXPECT_EQ(Open(&r), 1);
-  EXPECT_EQ(script.dialogs[1].endTexts.at(4), "Main Street");
+  EXPECT_EQ(script.dialogs[1].endTexts.at(kEditTextText), "Main Street");
   char text[kObjectTextBufferSize] = "";
   ASSERT_EQ(FSGetObjectText(Obj(r), r.position, text, nullptr), 0);
   EXPECT_STREQ(text, "Main Street");
@@ -397,8 +413,8 @@ TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
     const WRect old = RectOf(r);
     ASSERT_TRUE(EqualWRects(old, start));
     AlertScript script;
-    script.Dialog(1400).Click(29).Click(1);
-    script.Dialog(1500).Type(4, "Main Street and the long harbour road").Click(5);
+    script.Dialog(kTextSettingsDialog).Click(kTextSettingsEditText).Click(kObjectSettingsOK);
+    script.Dialog(kEditTextDialog).Type(kEditTextText, "Main Street and the long harbour road").Click(kEditTextOK);
     ObjectRef now = r;
     EXPECT_EQ(Open(&now), 1);
     WRect rect = RectOf(now);
@@ -433,7 +449,7 @@ TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
   // The object made becomes the layer's pattern for the next one.
   ObjectRef r = {-1, -1, -1};
   AlertScript script;
-  script.Dialog(1200).Select(27, 3).Click(1);
+  script.Dialog(kObjectSettingsDialog).Select(kObjectSettingsLineStyle, 3).Click(kObjectSettingsOK);
   EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
   EXPECT_EQ(layer->defaultGraphics.v[kGraphicsSize], 3) << "line style 4 is a pen of width 3";
   EXPECT_EQ(layer->defaultGraphics.v[kGraphicsColor], 17);
@@ -451,21 +467,25 @@ TEST_F(ObjectSettingsTest, TypeControlsReachTheirGraphicsValues) {
     int index;
     i16 expected;
   } cases[] = {
-      {kObjectPoint, 1300,
-       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(2048 + 7, 0), 0); }); },
+      {kObjectPoint, kPointSettingsDialog,
+       [](DialogAnswers& a) { a.Call([](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(kCmdSymbolFirst + 7, 0), 0); }); },
        kGraphicsSymbol, 7},
-      {kObjectPoint, 1300, [](DialogAnswers& a) { a.Select(25, 3); }, kGraphicsSize, 4},
-      {kObjectText, 1400, [](DialogAnswers& a) { a.Click(28); }, kGraphicsFrame, 1},
-      {kObjectText, 1400, [](DialogAnswers& a) { a.Select(27, 1); }, kGraphicsTextStyle, 2},
-      {kObjectPicture, 1600, [](DialogAnswers& a) { a.Click(24); }, kGraphicsFrame, 1},
-      {kObjectPolygon, 1200, [](DialogAnswers& a) { a.Select(29, 6); }, kGraphicsFill, 7},
+      {kObjectPoint, kPointSettingsDialog, [](DialogAnswers& a) { a.Select(kPointSettingsDotSize, 3); }, kGraphicsSize,
+       4},
+      {kObjectText, kTextSettingsDialog, [](DialogAnswers& a) { a.Click(kTextSettingsFrame); }, kGraphicsFrame, 1},
+      {kObjectText, kTextSettingsDialog, [](DialogAnswers& a) { a.Select(kTextSettingsStyle, 1); }, kGraphicsTextStyle,
+       2},
+      {kObjectPicture, kPictureSettingsDialog, [](DialogAnswers& a) { a.Click(kPictureSettingsFrame); }, kGraphicsFrame,
+       1},
+      {kObjectPolygon, kObjectSettingsDialog, [](DialogAnswers& a) { a.Select(kObjectSettingsFill, 6); }, kGraphicsFill,
+       7},
   };
   for (const Case& c : cases) {
     ObjectRef r = Make(c.type, roads_);
     AlertScript script;
     DialogAnswers& steps = script.Dialog(c.dialog);
     c.steps(steps);
-    steps.Click(1);
+    steps.Click(kObjectSettingsOK);
     ObjectRef now = r;
     EXPECT_EQ(Open(&now), 1) << c.dialog;
     ObjectGraphics g;

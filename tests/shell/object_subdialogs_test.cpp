@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/objects/object_picture.h"
 #include "shell/objects/set_class_dialog.h"
 #include "shell/objects/set_place_dialog.h"
@@ -32,7 +33,10 @@ TEST_F(ObjectSettingsTest, SetClassSelectsTheCurrentCodeOrX00AndTakesTheChosenRo
     snprintf(cfcc, sizeof cfcc, "%s", c.code);
     AlertScript script;
     i32 row = -1;
-    script.Dialog(4100).Call([&](HWND d) { row = SelectedRow(d); }).Select(5, 2).Click(1);
+    script.Dialog(kSetClassDialog)
+        .Call([&](HWND d) { row = SelectedRow(d); })
+        .Select(kSetClassList, 2)
+        .Click(kSetClassSelect);
     EXPECT_EQ(SetClassDialog(cfcc), 1);
     EXPECT_EQ(row, c.expectedRow) << c.code;
     char expected[256];
@@ -41,7 +45,7 @@ TEST_F(ObjectSettingsTest, SetClassSelectsTheCurrentCodeOrX00AndTakesTheChosenRo
   }
   char cfcc[4] = "A11";
   AlertScript script;
-  script.Dialog(4100).Select(5, 5).Click(3);
+  script.Dialog(kSetClassDialog).Select(kSetClassList, 5).Click(kSetClassCancel);
   EXPECT_EQ(SetClassDialog(cfcc), 3);
   EXPECT_STREQ(cfcc, "A11") << "Cancel changes nothing";
 }
@@ -51,7 +55,7 @@ TEST_F(ObjectSettingsTest, SetPlaceWithoutPlacesListsOnlyTheMap) {
   ASSERT_EQ(ReadObjectEdit(r, 0), 0);
   gObjectEdit.place = 7;
   AlertScript script;
-  script.Dialog(4200).Select(5, 0).Click(1);
+  script.Dialog(kSetPlaceDialog).Select(kSetPlaceList, 0).Click(kSetPlaceSelect);
   EXPECT_EQ(SetPlaceDialog(roads_, beta_), 0);
   EXPECT_EQ(gObjectEdit.place, 0);
   EXPECT_STREQ(gObjectEdit.placeText, "Beta");
@@ -65,7 +69,11 @@ TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
   AlertScript script;
   i32 row = -1;
   // Rows by name key: map, Shelbyville, Springfield.
-  script.Dialog(4200).Call([&](HWND d) { row = SelectedRow(d); }).Select(5, 2).Click(6).Click(1);
+  script.Dialog(kSetPlaceDialog)
+      .Call([&](HWND d) { row = SelectedRow(d); })
+      .Select(kSetPlaceList, 2)
+      .Click(kSetPlaceMorePlaces)
+      .Click(kSetPlaceSelect);
   EXPECT_EQ(SetPlaceDialog(roads_, alpha_), 0);
   EXPECT_EQ(row, 1) << "the object's own place is selected";
   EXPECT_EQ(gObjectEdit.place, (i32)(42 | kPlaceMoreFlag));
@@ -79,15 +87,15 @@ TEST_F(ObjectSettingsTest, APlaceObjectsCodeMayNotRepeatAnotherPlaces) {
   gObjectEdit.openingPlace = gObjectEdit.place;
   {
     AlertScript script;
-    script.Dialog(4300).Type(5, "42").Click(1).Click(3);
-    script.Dialog(4400).Click(3);  // OK: change it
-    script.Dialog(4500).Click(1);
+    script.Dialog(kSetPlaceCodeDialog).Type(kSetPlaceCodeCode, "42").Click(kSetPlaceCodeOK).Click(kSetPlaceCodeCancel);
+    script.Dialog(kChangePlaceCodeAlert).Click(kChangePlaceCodeOK);  // OK: change it
+    script.Dialog(kDuplicatePlaceCodeAlert).Click(kDuplicatePlaceCodeOK);
     EXPECT_EQ(SetPlaceDialog(places_, alpha_), 3);
     EXPECT_EQ(gObjectEdit.place, 43);
   }
   AlertScript script;
-  script.Dialog(4300).Type(5, "44").Click(1);
-  script.Dialog(4400).Click(3);
+  script.Dialog(kSetPlaceCodeDialog).Type(kSetPlaceCodeCode, "44").Click(kSetPlaceCodeOK);
+  script.Dialog(kChangePlaceCodeAlert).Click(kChangePlaceCodeOK);
   EXPECT_EQ(SetPlaceDialog(places_, alpha_), 1);
   EXPECT_EQ(gObjectEdit.place, 44);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "resources/resource.h"
 #include "shell/controls/fill_patterns.h"
 #include "shell/menus/color_names.h"
 #include "shell/menus/owner_drawn.h"
@@ -70,7 +71,7 @@ TEST_F(OwnerDrawn, TenPatternsPaintTheirRowsInTextAndBackgroundColours) {
 TEST_F(OwnerDrawn, ColourItemShowsAFramedSwatchAndItsName) {
   DrawingCanvas canvas(200, 24);
   RECT item = {0, 0, 200, 20};
-  DrawItem(canvas, 1015, item);
+  DrawItem(canvas, kCmdColorFirst + 14, item);
   SIZE gap;
   GetTextExtentPoint32A(canvas.dc(), "XXX ", 4, &gap);  // the system font the item uses
   int left = Check(), right = Check() + gap.cx - Check() / 2;
@@ -88,13 +89,13 @@ TEST_F(OwnerDrawn, LineStyleItemsDrawTheirLines) {
   DrawingCanvas canvas(200, 24);
   RECT item = {0, 0, 200, 20};
   int cw = Check(), left = cw + cw / 2, right = 200 - left, middle = (2 + 18) / 2;
-  DrawItem(canvas, 1028, item);
+  DrawItem(canvas, kCmdLineStyleSolid, item);
   EXPECT_EQ(canvas.At(left + 5, middle), kBlackPixel) << "solid";
   EXPECT_EQ(canvas.At(right - 5, middle), kBlackPixel);
   EXPECT_EQ(canvas.At(left + 5, middle - 3), kWhitePixel);
 
   canvas.Clear(kWhitePixel);
-  DrawItem(canvas, 1029, item);
+  DrawItem(canvas, kCmdLineStyleNone, item);
   EXPECT_EQ(canvas.At(left + 5, middle), kWhitePixel) << "no line";
   int ink = 0;
   for (int x = 80; x < 120; ++x)
@@ -102,7 +103,7 @@ TEST_F(OwnerDrawn, LineStyleItemsDrawTheirLines) {
   EXPECT_GT(ink, 5) << "the stroked O in the middle";
 
   canvas.Clear(kWhitePixel);
-  DrawItem(canvas, 1037, item);
+  DrawItem(canvas, kCmdLineStyleRailroad, item);
   int height = 16, inset = height / 4, step = (right - left) / 10;
   EXPECT_EQ(canvas.At(left + step / 2, middle), kBlackPixel) << "rail";
   EXPECT_EQ(canvas.At(left, 2 + inset + 1), kBlackPixel) << "first tie at the left edge";
@@ -114,7 +115,7 @@ TEST_F(OwnerDrawn, LineStyleItemsDrawTheirLines) {
 TEST_F(OwnerDrawn, FillItemFramesItsPatternRows) {
   DrawingCanvas canvas(200, 24);
   RECT item = {0, 0, 200, 20};
-  DrawItem(canvas, 1044, item);  // Horiz Stripes
+  DrawItem(canvas, kCmdFillPatternFirst + 6, item);  // Horiz Stripes
   int left = Check() + Check() / 2;
   EXPECT_EQ(canvas.At(left, 10), kBlackPixel) << "frame";
   int x = left + 4;
@@ -124,7 +125,7 @@ TEST_F(OwnerDrawn, FillItemFramesItsPatternRows) {
 TEST_F(OwnerDrawn, SymbolItemDrawsItsGlyphAndACheckedOneARedFrame) {
   DrawingCanvas canvas(40, 30);
   RECT item = {0, 0, 25, 27};
-  DrawItem(canvas, 2048 + 'A', item, ODS_CHECKED);
+  DrawItem(canvas, kCmdSymbolFirst + 'A', item, ODS_CHECKED);
   const COLORREF kRedPixel = RGB(255, 0, 0);
   EXPECT_EQ(canvas.At(7, 12), kRedPixel) << "left edge of the frame";
   EXPECT_EQ(canvas.At(19, 12), kRedPixel) << "right edge at R - 5 - 1";
@@ -135,22 +136,22 @@ TEST_F(OwnerDrawn, SymbolItemDrawsItsGlyphAndACheckedOneARedFrame) {
   EXPECT_GT(ink, 0) << "a glyph";
 
   canvas.Clear(kWhitePixel);
-  DrawItem(canvas, 2048 + 10, item);
+  DrawItem(canvas, kCmdSymbolFirst + 10, item);
   EXPECT_EQ(canvas.CountDrawn(), 0) << "codes below 32 are blank cells";
 }
 
 TEST_F(OwnerDrawn, ListControlsMapIndexesOntoCommands) {
   i32 command = 0;
   EXPECT_EQ(OwnerDrawnItemKind(23, 4, &command), kOwnerDrawnColor);
-  EXPECT_EQ(command, 1005);
+  EXPECT_EQ(command, kCmdColorFirst + 4);
   EXPECT_EQ(OwnerDrawnItemKind(25, 5, &command), kOwnerDrawnThickness);
-  EXPECT_EQ(command, 1027);
+  EXPECT_EQ(command, kCmdLineThicknessLast);
   EXPECT_EQ(OwnerDrawnItemKind(27, 1, &command), kOwnerDrawnLineStyle);
-  EXPECT_EQ(command, 1029);
+  EXPECT_EQ(command, kCmdLineStyleNone);
   EXPECT_EQ(OwnerDrawnItemKind(29, 9, &command), kOwnerDrawnFill);
-  EXPECT_EQ(command, 1047);
-  EXPECT_EQ(OwnerDrawnItemKind(0, 2303, &command), kOwnerDrawnSymbol);
-  EXPECT_EQ(OwnerDrawnItemKind(0, 2304, &command), kOwnerDrawnNone);
+  EXPECT_EQ(command, kCmdFillPatternLast);
+  EXPECT_EQ(OwnerDrawnItemKind(0, kCmdSymbolLast, &command), kOwnerDrawnSymbol);
+  EXPECT_EQ(OwnerDrawnItemKind(0, kCmdSymbolLast + 1, &command), kOwnerDrawnNone);
   char name[64];
   GetColorItemName(102, 0, name, sizeof name);
   EXPECT_STREQ(name, "White");
@@ -167,9 +168,9 @@ TEST_F(OwnerDrawn, ColorsFileRenamesAndRecoloursTheFirstSixteen) {
   EXPECT_EQ(ColorTable[16], (u32)RGB(15, 1, 2));
   EXPECT_EQ(ColorTable[17], custom) << "lines past 16 change nothing";
   char name[64];
-  GetColorItemName(0, 1011, name, sizeof name);
+  GetColorItemName(0, kCmdColorFirst + 10, name, sizeof name);
   EXPECT_STREQ(name, "Shade 11") << "underscores show as blanks";
-  GetColorItemName(0, 1017, name, sizeof name);
+  GetColorItemName(0, kCmdColorOther, name, sizeof name);
   EXPECT_STREQ(name, "Other...") << "the custom colour keeps its resource name";
 
   std::memcpy(ColorTable, saved_, sizeof saved_);
@@ -178,13 +179,13 @@ TEST_F(OwnerDrawn, ColorsFileRenamesAndRecoloursTheFirstSixteen) {
       "no numbers here\n"
       "ANameThatIsFarLongerThanThirtyOneCharacters 1 2 300\n");
   EXPECT_EQ(ColorTable[1], (u32)RGB(135, 206, 235));
-  GetColorItemName(0, 1001, name, sizeof name);
+  GetColorItemName(0, kCmdColorFirst, name, sizeof name);
   EXPECT_STREQ(name, "Sky Blue");
   EXPECT_EQ(ColorTable[2], saved_[2]) << "a bad line changes nothing";
-  GetColorItemName(0, 1002, name, sizeof name);
+  GetColorItemName(0, kCmdColorFirst + 1, name, sizeof name);
   EXPECT_STREQ(name, "White");
   EXPECT_EQ(ColorTable[3], (u32)RGB(1, 2, 300 & 0xFF)) << "the numbers' low bytes";
-  GetColorItemName(0, 1003, name, sizeof name);
+  GetColorItemName(0, kCmdColorFirst + 2, name, sizeof name);
   EXPECT_EQ(std::string(name), std::string("ANameThatIsFarLongerThanThirtyOneCharacters").substr(0, 31));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boxes_palette_fixture.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "support/drawing_canvas.h"
 #include "support/screen_probes.h"
@@ -154,7 +155,10 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   struct {
     i16 bitmap;
     i16 top;
-  } cells[] = {{1500 + ToolArrow, 5}, {1500 + ToolSlide, 36}, {1700 + ToolZoomIn, 67}, {1500 + ToolMeasure, 129}};
+  } cells[] = {{kBitmapToolNormal + ToolArrow, 5},
+               {kBitmapToolNormal + ToolSlide, 36},
+               {kBitmapToolCurrent + ToolZoomIn, 67},
+               {kBitmapToolNormal + ToolMeasure, 129}};
   for (const auto& c : cells) {
     DrawBitmap(button.dc(), c.bitmap);
     EXPECT_EQ(CellDifferences(palette, c.top, button), 0) << c.bitmap;
@@ -169,7 +173,7 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   ForEachPaletteTool(DrawToolButton);
   PaletteButtonPressed = 0;
   PaletteDrawOnly = -1;
-  DrawBitmap(button.dc(), 1600 + ToolSlide);
+  DrawBitmap(button.dc(), kBitmapToolPressed + ToolSlide);
   EXPECT_EQ(CellDifferences(palette, 36, button), 0);
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
@@ -201,7 +205,8 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   EditSettings().CurrentTool = ToolRectangle;
   EditSettings().TimeStampComment[0] = 'V';
   EditSettings().TimeStampComment[1] = 0;
-  for (i32 command : {23502, 23602, 23702}) HandleBoxMenuCommand(311 + (command - 23401) / 100, command);
+  for (i32 command : {kCmdLegendShow, kCmdScaleBarShow, kCmdTimeStampShow})
+    HandleBoxMenuCommand(kMenuReferenceView + (command - kCmdBoxFirst) / 100, command);
   InvalidateRect(MainWindow, nullptr, TRUE);
   PumpFor(2500);
   HWND tools = GetToolWindow();
@@ -213,7 +218,7 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   DrawingCanvas button(32, 31);
   ASSERT_TRUE(button.ok());
   for (const PaletteCell& c : gCells) {
-    const i16 bitmap = (i16)((c.tool == ToolRectangle ? 1700 : 1500) + c.tool);
+    const i16 bitmap = (i16)((c.tool == ToolRectangle ? kBitmapToolCurrent : kBitmapToolNormal) + c.tool);
     DrawBitmap(button.dc(), bitmap);
     GdiFlush();
     int differences = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry/great_circle.h"
+#include "resources/resource.h"
 #include "shell/objects/object_edit.h"
 #include "shell/objects/position_size_dialog.h"
 #include "store/tables/settings_block.h"
@@ -69,15 +70,15 @@ TEST_F(PositionSize, TypedRectangleCornersGiveTheExactRectEvenWhenReversed) {
     Edit(kObjectRect, R(1000, 1000, 2000, 2000));
     AlertScript script;
     script.Dialog(kRectPositionDialog)
-        .Select(14, 0)
-        .Select(34, 0)
-        .Type(6, c.topLat)
-        .Type(16, c.topLong)
-        .Select(24, kWest)
-        .Type(26, c.bottomLat)
-        .Type(36, c.bottomLong)
-        .Select(44, kWest)
-        .Click(1);
+        .Select(kRectTopLeftLatHemisphere, 0)
+        .Select(kRectBottomRightLatHemisphere, 0)
+        .Type(kRectTopLeftLatDecimalDegrees, c.topLat)
+        .Type(kRectTopLeftLongDecimalDegrees, c.topLong)
+        .Select(kRectTopLeftLongHemisphere, kWest)
+        .Type(kRectBottomRightLatDecimalDegrees, c.bottomLat)
+        .Type(kRectBottomRightLongDecimalDegrees, c.bottomLong)
+        .Select(kRectBottomRightLongHemisphere, kWest)
+        .Click(kRectPositionOK);
     EXPECT_EQ(PositionSizeDialog(), 0);
     ExpectRect(gObjectEdit.rect, R(180000000 - 100000000, 90000000 + 30000000, 180000000 - 90500000, 130000000));
     ASSERT_EQ(script.dialogs.size(), 1u);
@@ -88,7 +89,12 @@ TEST_F(PositionSize, TypedRectangleCornersGiveTheExactRectEvenWhenReversed) {
 TEST_F(PositionSize, AnUntouchedCornerKeepsItsExactPoint) {
   Edit(kObjectRect, R(80000123, 120000077, 90000011, 130000099));
   AlertScript script;
-  script.Dialog(kRectPositionDialog).Click(47).Type(28, "35").Type(31, "0").Type(33, "0").Click(1);
+  script.Dialog(kRectPositionDialog)
+      .Click(kRectFormatDegMinSec)
+      .Type(kRectBottomRightLatDegrees, "35")
+      .Type(kRectBottomRightLatMinutes, "0")
+      .Type(kRectBottomRightLatSeconds, "0")
+      .Click(kRectPositionOK);
   EXPECT_EQ(PositionSizeDialog(), 0);
   EXPECT_EQ(gObjectEdit.rect.xMin, 80000123);
   EXPECT_EQ(gObjectEdit.rect.yMax, 130000099);
@@ -103,15 +109,15 @@ TEST_F(PositionSize, PositionsBeyondThePolesOrTheDateLineAreRefused) {
     i16 dialog;
     i16 item;
     const char* text;
-  } cases[] = {{kObjectRect, kRectPositionDialog, 26, "91"},
-               {kObjectPoint, kPointPositionDialog, 16, "180.5"},
-               {kObjectText, kShapePositionDialog, 6, "-90.01"}};
+  } cases[] = {{kObjectRect, kRectPositionDialog, kRectBottomRightLatDecimalDegrees, "91"},
+               {kObjectPoint, kPointPositionDialog, kLatLongLongDecimalDegrees, "180.5"},
+               {kObjectText, kShapePositionDialog, kLatLongLatDecimalDegrees, "-90.01"}};
   for (const Case& c : cases) {
     const WRect start = R(100000000, 100000000, 100000500, 100000300);
     Edit(c.type, start);
     const WPoint centre = gObjectEdit.centre;
     AlertScript script;
-    script.Dialog(c.dialog).Type(c.item, c.text).Click(1).Click(3);
+    script.Dialog(c.dialog).Type(c.item, c.text).Click(kPositionSizeOK).Click(kPositionSizeCancel);
     EXPECT_EQ(PositionSizeDialog(), 0);
     EXPECT_EQ(script.boxes.size(), 1u) << c.dialog;
     ExpectRect(gObjectEdit.rect, start);
@@ -132,8 +138,14 @@ TEST_F(PositionSize, PointAndShapeCentresTakeTheTypedPosition) {
     const WRect start = R(100000000, 100000000, 100002000, 100001000);
     Edit(c.type, start);
     AlertScript script;
-    script.Dialog(c.dialog).Click(26).Type(8, "12").Type(10, "30").Type(18, "45").Type(20, "6").Select(24, kEast).Click(
-        1);
+    script.Dialog(c.dialog)
+        .Click(kLatLongFormatDegMin)
+        .Type(kLatLongLatDegrees, "12")
+        .Type(kLatLongLatDecimalMinutes, "30")
+        .Type(kLatLongLongDegrees, "45")
+        .Type(kLatLongLongDecimalMinutes, "6")
+        .Select(kLatLongLongHemisphere, kEast)
+        .Click(kPositionSizeOK);
     EXPECT_EQ(PositionSizeDialog(), 0);
     EXPECT_EQ(gObjectEdit.centre.x, 180000000 + 45100000) << c.dialog;
     EXPECT_EQ(gObjectEdit.centre.y, 90000000 + 12500000) << c.dialog;
@@ -145,7 +157,7 @@ TEST_F(PositionSize, PointAndShapeCentresTakeTheTypedPosition) {
 
 TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
   for (u8 type : {kObjectRect, kObjectCircle, kObjectPoint, kObjectText}) {
-    for (i16 end : {1, 3}) {
+    for (i16 end : {kPositionSizeOK, kPositionSizeCancel}) {
       const WRect start = R(100000001, 100000003, 100200007, 100100009);
       Edit(type, start);
       const WPoint centre = gObjectEdit.centre;
@@ -155,7 +167,7 @@ TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
                   : type == kObjectCircle ? kCirclePositionDialog
                   : type == kObjectPoint  ? kPointPositionDialog
                                           : kShapePositionDialog)
-          .Click(type == kObjectRect ? 46 : 26)
+          .Click(type == kObjectRect ? kRectFormatDegMin : kLatLongFormatDegMin)
           .Click(end);
       EXPECT_EQ(PositionSizeDialog(), 0);
       ExpectRect(gObjectEdit.rect, start);
@@ -168,21 +180,28 @@ TEST_F(PositionSize, OkWithoutAnEditOrCancelChangesNothing) {
 TEST_F(PositionSize, ANewRadiusResizesTheCircleAroundItsCentre) {
   Edit(kObjectCircle, R(179000000, 89000000, 181000000, 91000000));
   AlertScript script;
-  script.Dialog(kCirclePositionDialog).Type(34, "50").Click(1);
+  script.Dialog(kCirclePositionDialog).Type(kPositionSizeRadius, "50").Click(kPositionSizeOK);
   EXPECT_EQ(PositionSizeDialog(), 0);
   const i32 dx = DistanceToWorldDX(50.0f, 180000000, 90000000), dy = DistanceToWorldDY(50.0f);
   ExpectRect(gObjectEdit.rect, R(180000000 - dx, 90000000 - dy, 180000000 + dx, 90000000 + dy));
   const ShownDialog& shown = script.dialogs.at(0);
   EXPECT_EQ(shown.title, "Circle Size/Position");
-  EXPECT_NE(shown.endTexts.at(28), shown.shownTexts.at(28)) << "the circumference follows the typed radius";
-  EXPECT_NE(shown.endTexts.at(36).find("mi"), std::string::npos) << shown.endTexts.at(36);
+  EXPECT_NE(shown.endTexts.at(kPositionSizePerimeter), shown.shownTexts.at(kPositionSizePerimeter))
+      << "the circumference follows the typed radius";
+  EXPECT_NE(shown.endTexts.at(kPositionSizeRadiusUnit).find("mi"), std::string::npos)
+      << shown.endTexts.at(kPositionSizeRadiusUnit);
 }
 
 TEST_F(PositionSize, ACircleReachingBeyondThePoleIsRefused) {
   const WRect start = R(179000000, 178000000, 181000000, 179000000);
   Edit(kObjectCircle, start);
   AlertScript script;
-  script.Dialog(kCirclePositionDialog).Type(34, "500").Click(1).Type(34, "0").Click(1).Click(3);
+  script.Dialog(kCirclePositionDialog)
+      .Type(kPositionSizeRadius, "500")
+      .Click(kPositionSizeOK)
+      .Type(kPositionSizeRadius, "0")
+      .Click(kPositionSizeOK)
+      .Click(kPositionSizeCancel);
   EXPECT_EQ(PositionSizeDialog(), 0);
   EXPECT_EQ(script.boxes.size(), 2u);
   ExpectRect(gObjectEdit.rect, start);
@@ -203,12 +222,12 @@ TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
         areaHidden = IsDialogItemHidden(dialog, 29);
         areaLabelHidden = IsDialogItemHidden(dialog, 31);
       })
-      .Click(3);
+      .Click(kPositionSizeCancel);
   EXPECT_EQ(PositionSizeDialog(), 0);
   DisposeHandle(points);
   EXPECT_TRUE(areaHidden);
   EXPECT_TRUE(areaLabelHidden);
-  EXPECT_EQ(script.dialogs.at(0).shownTexts.at(32), "Length:");
+  EXPECT_EQ(script.dialogs.at(0).shownTexts.at(kPositionSizePerimeterLabel), "Length:");
   EXPECT_EQ(script.dialogs.at(0).title, "Polyline Size/Position");
 }
 
@@ -217,9 +236,9 @@ TEST_F(PositionSize, AViewOnlyObjectOpensTheTwinThatTakesNoTyping) {
   gObjectEdit.editable = 0;
   bool fieldEnabled = true;
   AlertScript script;
-  script.Dialog(kPointPositionDialog + 1)
-      .Call([&](HWND dialog) { fieldEnabled = IsDialogItemEnabled(dialog, 6); })
-      .Click(1);
+  script.Dialog(kPointPositionViewDialog)
+      .Call([&](HWND dialog) { fieldEnabled = IsDialogItemEnabled(dialog, kLatLongLatDecimalDegrees); })
+      .Click(kPositionSizeOK);
   EXPECT_EQ(PositionSizeDialog(), 0);
   EXPECT_FALSE(fieldEnabled);
   EXPECT_EQ(gObjectEdit.centre.x, 100000000);

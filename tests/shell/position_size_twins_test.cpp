@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/objects/object_edit.h"
 #include "shell/objects/position_size_dialog.h"
 #include "store/tables/settings_block.h"
@@ -25,10 +26,13 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
     i16 dialog;
     std::vector<i16> popups;
   } cases[] = {
-      {kObjectPoint, kPointPositionDialog, {14, 24}},
-      {kObjectPicture, kShapePositionDialog, {14, 24}},
-      {kObjectCircle, kCirclePositionDialog, {14, 24}},
-      {kObjectRect, kRectPositionDialog, {14, 24, 34, 44}},
+      {kObjectPoint, kPointPositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectPicture, kShapePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectCircle, kCirclePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectRect,
+       kRectPositionDialog,
+       {kRectTopLeftLatHemisphere, kRectTopLeftLongHemisphere, kRectBottomRightLatHemisphere,
+        kRectBottomRightLongHemisphere}},
   };
   for (const Case& c : cases) {
     for (i32 editable = 0; editable <= 1; ++editable) {
@@ -69,7 +73,9 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   SetWRect(&gObjectEdit.rect, 100000000, 130000000, 102500000, 131000000);
   gObjectEdit.centre = ObjectCentre(kObjectRect, gObjectEdit.rect);
   AlertScript script;
-  script.Dialog(kRectPositionDialog + 1).Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); }).Click(3);
+  script.Dialog(kRectPositionViewDialog)
+      .Call([&](HWND) { PumpMessagesFor(1000u * (DWORD)atoi(seconds)); })
+      .Click(kRectPositionCancel);
   EXPECT_EQ(PositionSizeDialog(), 0);
   gObjectEdit = saved;
   EditSettings().DistanceUnit = unit;

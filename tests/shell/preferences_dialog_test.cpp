@@ -11,6 +11,7 @@
 
 #include "render/boxes/legend.h"
 #include "render/picture_fixtures.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/preferences/legend_picture.h"
 #include "shell/preferences/preferences_dialog.h"
@@ -27,24 +28,10 @@
 
 namespace {
 
-constexpr i16 kPrefs = 100;
 // The chooser runs in its Explorer form where this system has one.
 i16 PictureChooser() {
   return (i16)(kChoosePictureTemplate + (UsesExplorerForm(kChoosePictureTemplate) ? kExplorerTemplateOffset : 0));
 }
-
-i16 I16At(i32 offset) {
-  i16 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 2);
-  return v;
-}
-i32 I32At(i32 offset) {
-  i32 v;
-  memcpy(&v, (const uint8_t*)&gSettings + offset, 4);
-  return v;
-}
-u8 U8At(i32 offset) { return *((const uint8_t*)&gSettings + offset); }
-std::string TextAt(i32 offset) { return std::string((const char*)&gSettings + offset); }
 
 void EmptyTheClipboard() {
   if (OpenClipboard(nullptr)) {
@@ -83,7 +70,7 @@ class PreferencesTest : public MapTreeTest {
   // A double click on a row of the legend layer list, as the mouse gives it.
   static std::function<void(HWND)> DoubleClickRow(i32 row) {
     return [row](HWND d) {
-      HWND list = GetDlgItem(d, 506);
+      HWND list = GetDlgItem(d, kPrefsLegendList);
       LPARAM at = MAKELPARAM(30, row * kVListRowHeight + kVListRowHeight / 2);
       SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
       SendMessageA(list, WM_LBUTTONUP, 0, at);
@@ -115,61 +102,61 @@ TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
   EditSettings().DateLineKind = 1;
   EditSettings().TimeLineKind = 1;
   AlertScript script;
-  script.Dialog(kPrefs)
-      .Select(102, 1)
-      .Click(10)
-      .Click(202)
-      .Click(206)
-      .Click(210)
-      .Click(214)
-      .Click(11)
-      .Click(303)
-      .Click(306)
-      .Click(307)
-      .Click(309)
-      .Click(12)
-      .Click(403)
-      .Select(407, 3)
-      .Click(408)
-      .Click(410)
-      .Click(412)
-      .Click(13)
-      .Click(501)
-      .Click(503)
-      .Click(14)
-      .Click(601)
-      .Click(604)
-      .Type(605, "Day %d")
-      .Click(611)
-      .Type(612, "Hour")
-      .Type(617, "Printed for the survey")
-      .Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Select(kPrefsBackground, 1)
+      .Click(kPrefsToolsTab)
+      .Click(kPrefsArrowCircle)
+      .Click(kPrefsZoomFromCenter)
+      .Click(kPrefsRectangleFromCenter)
+      .Click(kPrefsCircleFromCenter)
+      .Click(kPrefsCoordinatesTab)
+      .Click(kPrefsDegMinSec)
+      .Click(kPrefsShowGrid)
+      .Click(kPrefsShowIntermediate)
+      .Click(kPrefsGridBelow)
+      .Click(kPrefsScaleTab)
+      .Click(kPrefsScaleWindow)
+      .Select(kPrefsUnits, 3)
+      .Click(kPrefsShowScaleBar)
+      .Click(kPrefsMetricLine)
+      .Click(kPrefsCentimetreLine)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsShowLegend)
+      .Click(kPrefsLegendFromLayers)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
+      .Type(kPrefsCustomDateText, "Day %d")
+      .Click(kPrefsCustomTime)
+      .Type(kPrefsCustomTimeText, "Hour")
+      .Type(kPrefsComment, "Printed for the survey")
+      .Click(kPrefsOK);
   EXPECT_EQ(PreferencesDialog(), 0);
   EXPECT_TRUE(script.boxes.empty());
-  EXPECT_EQ(I16At(0), 2) << "black background";
-  EXPECT_EQ(U8At(2), 0);
-  EXPECT_EQ(U8At(3), 0);
-  EXPECT_EQ(U8At(4), 0);
-  EXPECT_EQ(U8At(5), 0);
-  EXPECT_EQ(I16At(6), 2);
-  EXPECT_EQ(I32At(8), 1);
-  EXPECT_EQ(I32At(12), 1);
-  EXPECT_EQ(I16At(16), 1);
-  EXPECT_EQ(I16At(18), 2);
-  EXPECT_EQ(I16At(20), 4) << "kilometers";
-  EXPECT_EQ(I32At(22), 1);
-  EXPECT_EQ(I32At(30), 0);
-  EXPECT_EQ(I32At(34), 1);
-  EXPECT_EQ(I32At(38), 0);
-  EXPECT_EQ(I32At(42), 1);
-  EXPECT_EQ(I32At(46), 1);
-  EXPECT_EQ(I16At(54), 1);
-  EXPECT_EQ(I32At(56), 1);
-  EXPECT_EQ(I16At(64), 3);
-  EXPECT_EQ(I16At(66), 3);
-  EXPECT_EQ(TextAt(68), "Day %d");
-  EXPECT_EQ(TextAt(88), "Hour");
-  EXPECT_EQ(TextAt(108), "Printed for the survey");
+  EXPECT_EQ(+gSettings.backgroundColour, 2) << "black background";
+  EXPECT_EQ(+gSettings.arrowFromCorner, 0);
+  EXPECT_EQ(+gSettings.zoomFromCorner, 0);
+  EXPECT_EQ(+gSettings.rectFromCorner, 0);
+  EXPECT_EQ(+gSettings.circleFromCorner, 0);
+  EXPECT_EQ(+gSettings.LatLongFormat, 2);
+  EXPECT_EQ(+gSettings.GridShown, 1);
+  EXPECT_EQ(+gSettings.gridIntermediate, 1);
+  EXPECT_EQ(+gSettings.gridBelow, 1);
+  EXPECT_EQ(+gSettings.ScaleDisplayMode, 2);
+  EXPECT_EQ(+gSettings.DistanceUnit, 4) << "kilometers";
+  EXPECT_EQ(+gSettings.ScaleBarShown, 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[0], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[1], 1);
+  EXPECT_EQ(+gSettings.ScaleBarParts[2], 0);
+  EXPECT_EQ(+gSettings.ScaleBarParts[3], 1);
+  EXPECT_EQ(+gSettings.LegendShown, 1);
+  EXPECT_EQ(+gSettings.LegendMode, 1);
+  EXPECT_EQ(+gSettings.TimeStampShown, 1);
+  EXPECT_EQ(+gSettings.DateLineKind, 3);
+  EXPECT_EQ(+gSettings.TimeLineKind, 3);
+  EXPECT_EQ(std::string(gSettings.CustomDateText), "Day %d");
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), "Hour");
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), "Printed for the survey");
   EXPECT_EQ(PreferencesPage, 14) << "the last page shown is remembered";
 }
 
@@ -177,20 +164,20 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
   std::vector<uint8_t> before = Settings();
   {
     AlertScript script;
-    script.Dialog(kPrefs)
-        .Select(102, 1)
-        .Click(10)
-        .Click(202)
-        .Click(12)
-        .Select(407, 0)
-        .Click(408)
-        .Click(13)
-        .Click(501)
+    script.Dialog(kPreferencesDialog)
+        .Select(kPrefsBackground, 1)
+        .Click(kPrefsToolsTab)
+        .Click(kPrefsArrowCircle)
+        .Click(kPrefsScaleTab)
+        .Select(kPrefsUnits, 0)
+        .Click(kPrefsShowScaleBar)
+        .Click(kPrefsLegendTab)
+        .Click(kPrefsShowLegend)
         .Call(DoubleClickRow(0))
-        .Click(14)
-        .Click(601)
-        .Type(617, "never stored")
-        .Click(3);
+        .Click(kPrefsStampTab)
+        .Click(kPrefsShowStamp)
+        .Type(kPrefsComment, "never stored")
+        .Click(kPrefsCancel);
     PreferencesDialog();
   }
   EXPECT_EQ(Settings(), before);
@@ -198,29 +185,29 @@ TEST_F(PreferencesTest, CancelStoresNothing) {
   {
     // Esc ends the dialog as Cancel does.
     AlertScript script;
-    script.Dialog(kPrefs).Click(11).Click(306).Key(VK_ESCAPE);
+    script.Dialog(kPreferencesDialog).Click(kPrefsCoordinatesTab).Click(kPrefsShowGrid).Key(VK_ESCAPE);
     PreferencesDialog();
   }
-  EXPECT_EQ(I32At(8), before[8]);
+  EXPECT_EQ(+gSettings.GridShown, before[8]);
 }
 
 // A custom text longer than its field is cut to the field; the comment
 // keeps 255 characters.
 TEST_F(PreferencesTest, LongTextsAreCutToTheirFields) {
   AlertScript script;
-  script.Dialog(kPrefs)
-      .Click(14)
-      .Click(601)
-      .Click(604)
-      .Type(605, std::string(30, 'd'))
-      .Click(611)
-      .Type(612, std::string(25, 't'))
-      .Type(617, std::string(300, 'c'))
-      .Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
+      .Type(kPrefsCustomDateText, std::string(30, 'd'))
+      .Click(kPrefsCustomTime)
+      .Type(kPrefsCustomTimeText, std::string(25, 't'))
+      .Type(kPrefsComment, std::string(300, 'c'))
+      .Click(kPrefsOK);
   PreferencesDialog();
-  EXPECT_EQ(TextAt(68), std::string(19, 'd'));
-  EXPECT_EQ(TextAt(88), std::string(19, 't'));
-  EXPECT_EQ(TextAt(108), std::string(255, 'c'));
+  EXPECT_EQ(std::string(gSettings.CustomDateText), std::string(19, 'd'));
+  EXPECT_EQ(std::string(gSettings.CustomTimeText), std::string(19, 't'));
+  EXPECT_EQ(std::string(gSettings.TimeStampComment), std::string(255, 'c'));
 }
 
 TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
@@ -230,16 +217,16 @@ TEST_F(PreferencesTest, SecondScaleFormatNamesThePaperUnitOfTheChosenUnit) {
   } cases[] = {{3, "1 cm = N km"}, {2, "1 cm = N m"}, {4, "1 in = N mi"}, {0, "1 in = N ft"}, {5, "1 in = N nm"}};
   for (const auto& c : cases) {
     AlertScript script;
-    script.Dialog(kPrefs).Click(12).Select(407, c.line).Click(3);
+    script.Dialog(kPreferencesDialog).Click(kPrefsScaleTab).Select(kPrefsUnits, c.line).Click(kPrefsCancel);
     PreferencesDialog();
     ASSERT_EQ(script.dialogs.size(), 1u);
-    EXPECT_EQ(script.dialogs[0].endTexts[402], c.text) << c.line;
+    EXPECT_EQ(script.dialogs[0].endTexts[kPrefsScalePaper], c.text) << c.line;
   }
   EditSettings().DistanceUnit = 4;
   AlertScript script;
-  script.Dialog(kPrefs).Click(3);
+  script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
   PreferencesDialog();
-  EXPECT_EQ(script.dialogs[0].shownTexts[402], "1 cm = N km") << "set from the stored unit";
+  EXPECT_EQ(script.dialogs[0].shownTexts[kPrefsScalePaper], "1 cm = N km") << "set from the stored unit";
 }
 
 TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
@@ -250,7 +237,11 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
     PreferencesPage = c.page;
     std::vector<bool> shown;
     AlertScript script;
-    script.Dialog(kPrefs).Call(RecordShown({102, 201, 306, 408, 501, 617}, &shown)).Click(3);
+    script.Dialog(kPreferencesDialog)
+        .Call(RecordShown({kPrefsBackground, kPrefsArrowRectangle, kPrefsShowGrid, kPrefsShowScaleBar, kPrefsShowLegend,
+                           kPrefsComment},
+                          &shown))
+        .Click(kPrefsCancel);
     PreferencesDialog();
     const i16 pages[] = {9, 10, 11, 12, 13, 14};
     ASSERT_EQ(shown.size(), 6u);
@@ -269,19 +260,21 @@ TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
   } off, on;
   auto record = [](Probe* p) {
     return [p](HWND d) {
-      for (i16 item : {307, 308, 602, 605, 612, 617}) p->enabled.push_back(IsDialogItemEnabled(d, item) != 0);
+      for (i16 item : {kPrefsShowIntermediate, kPrefsGridAbove, kPrefsShortDate, kPrefsCustomDateText,
+                       kPrefsCustomTimeText, kPrefsComment})
+        p->enabled.push_back(IsDialogItemEnabled(d, item) != 0);
     };
   };
   AlertScript script;
-  script.Dialog(kPrefs)
+  script.Dialog(kPreferencesDialog)
       .Call(record(&off))
-      .Click(11)
-      .Click(306)
-      .Click(14)
-      .Click(601)
-      .Click(604)
+      .Click(kPrefsCoordinatesTab)
+      .Click(kPrefsShowGrid)
+      .Click(kPrefsStampTab)
+      .Click(kPrefsShowStamp)
+      .Click(kPrefsCustomDate)
       .Call(record(&on))
-      .Click(3);
+      .Click(kPrefsCancel);
   PreferencesDialog();
   EXPECT_EQ(off.enabled, (std::vector<bool>{false, false, false, false, false, false}));
   EXPECT_EQ(on.enabled, (std::vector<bool>{true, true, true, true, false, true})) << "605 with 604, not 612";
@@ -293,7 +286,11 @@ TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
   PreferencesPage = 13;
   std::vector<bool> shown;
   AlertScript script;
-  script.Dialog(kPrefs).Call(RecordShown({501, 502, 503, 504, 505, 506, 508}, &shown)).Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Call(RecordShown({kPrefsShowLegend, kPrefsLegendFromPicture, kPrefsLegendFromLayers, kPrefsSetPicture,
+                         kPrefsLegendPreview, kPrefsLegendList, kPrefsLegendHint},
+                        &shown))
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false, false, false}));
   EXPECT_EQ(gSettings.LegendMode, kLegendFromList);
@@ -306,13 +303,13 @@ TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayer
   std::vector<bool> hint;
   AlertScript script;
   // Rows by name: Parks, Roads, Water. Parks goes out and back; Roads goes out.
-  script.Dialog(kPrefs)
-      .Call(RecordShown({508}, &hint))
+  script.Dialog(kPreferencesDialog)
+      .Call(RecordShown({kPrefsLegendHint}, &hint))
       .Call(DoubleClickRow(0))
       .Call(DoubleClickRow(1))
       .Call(DoubleClickRow(0))
-      .Call(RecordShown({508}, &hint))
-      .Click(1);
+      .Call(RecordShown({kPrefsLegendHint}, &hint))
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(LayerFlags("Roads"), kNotInLegendFlag);
   EXPECT_EQ(LayerFlags("Parks"), 0);
@@ -326,7 +323,7 @@ TEST_F(PreferencesTest, SingleClickOnARowChangesNothing) {
   EditSettings().LegendMode = kLegendFromPicture;
   PreferencesPage = 13;
   AlertScript script;
-  script.Dialog(kPrefs).Select(506, 1).Click(1);
+  script.Dialog(kPreferencesDialog).Select(kPrefsLegendList, 1).Click(kPrefsOK);
   PreferencesDialog();
   for (const char* name : {"Roads", "Parks", "Water"}) EXPECT_EQ(LayerFlags(name), 0) << name;
   EXPECT_EQ(gSettings.LegendMode, kLegendFromPicture);
@@ -345,12 +342,12 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   {
     AlertScript script;
     script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
-    script.Dialog(kPrefs)
-        .Click(13)
-        .Click(503)
-        .Click(504)
+    script.Dialog(kPreferencesDialog)
+        .Click(kPrefsLegendTab)
+        .Click(kPrefsLegendFromLayers)
+        .Click(kPrefsSetPicture)
         .Call([&](HWND) { pendingWhileOpen = Exists("lgndtemp.bmp"); })
-        .Click(3);
+        .Click(kPrefsCancel);
     PreferencesDialog();
     EXPECT_TRUE(script.boxes.empty());
   }
@@ -359,7 +356,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   EXPECT_EQ(gSettings.LegendMode, kLegendFromLayers) << "Cancel";
   {
     AlertScript script;
-    script.Dialog(kPrefs).Click(1);
+    script.Dialog(kPreferencesDialog).Click(kPrefsOK);
     PreferencesDialog();
   }
   EXPECT_FALSE(Exists("lgndtemp.bmp")) << "dropped when the dialog opened again";
@@ -367,7 +364,7 @@ TEST_F(PreferencesTest, ChosenPictureBecomesTheLegendOnlyOnOK) {
   {
     AlertScript script;
     script.ChooseFile(PictureChooser(), PathOf("ART\\legend.bmp"));
-    script.Dialog(kPrefs).Click(13).Click(504).Click(1);
+    script.Dialog(kPreferencesDialog).Click(kPrefsLegendTab).Click(kPrefsSetPicture).Click(kPrefsOK);
     PreferencesDialog();
   }
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
@@ -387,13 +384,13 @@ TEST_F(PreferencesTest, PickingTheOwnLegendDropsThePendingPicture) {
   AlertScript script;
   script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
   script.ChooseFile(PictureChooser(), PathOf("legend.bmp"));
-  script.Dialog(kPrefs)
-      .Click(13)
-      .Click(504)
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsSetPicture)
       .Call([&](HWND) { pending.push_back(Exists("lgndtemp.bmp")); })
-      .Click(504)
+      .Click(kPrefsSetPicture)
       .Call([&](HWND) { pending.push_back(Exists("lgndtemp.bmp")); })
-      .Click(1);
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_EQ(pending, (std::vector<bool>{true, false}));
   EXPECT_EQ(LegendBytes(), old);
@@ -407,7 +404,11 @@ TEST_F(PreferencesTest, CancelledOrUnreadableChoiceKeepsTheLegend) {
   AlertScript script;
   script.CancelFile(PictureChooser());
   script.ChooseFile(PictureChooser(), PathOf("broken.bmp"));
-  script.Dialog(kPrefs).Click(13).Click(504).Click(504).Click(1);
+  script.Dialog(kPreferencesDialog)
+      .Click(kPrefsLegendTab)
+      .Click(kPrefsSetPicture)
+      .Click(kPrefsSetPicture)
+      .Click(kPrefsOK);
   PreferencesDialog();
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
   EXPECT_EQ(LegendBytes(), old);
@@ -426,7 +427,7 @@ TEST_F(PreferencesTest, LegendThatCannotBeReplacedStaysAndIsReported) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   AlertScript script;
   script.ChooseFile(PictureChooser(), PathOf("ART\\other.bmp"));
-  script.Dialog(kPrefs).Click(13).Click(504).Click(1);
+  script.Dialog(kPreferencesDialog).Click(kPrefsLegendTab).Click(kPrefsSetPicture).Click(kPrefsOK);
   PreferencesDialog();
   CloseHandle(held);
   EXPECT_EQ(LegendBytes(), old);
@@ -458,7 +459,7 @@ TEST_F(LegendClipboardTest, ClipboardDIBIsWrittenAsThePendingPicture) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(5, 3, RGB(0, 128, 0)), 0));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   EXPECT_EQ(ChooseLegendPicture(), 0);
   std::vector<uint8_t> written = ReadFile("lgndtemp.bmp");
   ASSERT_GT(written.size(), 54u);
@@ -472,7 +473,7 @@ TEST_F(LegendClipboardTest, FileAnswerSkipsTheClipboard) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(5, 3, RGB(0, 128, 0)), 0));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(2);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardFile);
   script.CancelFile(PictureChooser());
   EXPECT_EQ(ChooseLegendPicture(), -1);
   EXPECT_FALSE(Exists("lgndtemp.bmp"));
@@ -483,7 +484,7 @@ TEST_F(LegendClipboardTest, ShortClipboardDIBIsNotTaken) {
   PutOnClipboard(CF_DIB, PackedBytes(SolidBmpBytes(16, 16, RGB(0, 128, 0)), 200));
   if (!ClipboardHolds(CF_DIB)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   i32 status = ChooseLegendPicture();
   if (status == 0) {
     // The system made a bitmap of it: what was written is a whole picture.
@@ -514,7 +515,7 @@ TEST_F(LegendClipboardTest, ClipboardBitmapIsConverted) {
   PutOnClipboard(CF_BITMAP, bitmap);
   if (!ClipboardHolds(CF_BITMAP)) GTEST_SKIP() << "no clipboard";
   AlertScript script;
-  script.Dialog(3700).Click(1);
+  script.Dialog(kUseClipboardAlert).Click(kUseClipboardClipboard);
   EXPECT_EQ(ChooseLegendPicture(), 0);
   std::vector<uint8_t> written = ReadFile("lgndtemp.bmp");
   PackedDIB dib = nullptr;

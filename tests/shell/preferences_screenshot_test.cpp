@@ -9,6 +9,7 @@
 
 #include "render/boxes/box_frame.h"
 #include "render/picture_fixtures.h"
+#include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/preferences/preferences_dialog.h"
 #include "shell/preferences/preferences_tabs.h"
@@ -76,12 +77,13 @@ void ExpectPageShown(HWND dialog, i16 page) {
     WindowPicture shot = TakeWindowPicture(window);
     if (tab == page) {
       // Just clicked or drawn again since: either picture of the current tab.
-      int now = TabDifferences(shot, (i16)(kCurrentTabBitmapBase + tab));
-      int clicked = TabDifferences(shot, (i16)(kCurrentTabBitmapBase + tab + kClickedTabOffset));
+      int now = TabDifferences(shot, (i16)(kPrefsBackgroundTabCurrentBitmap + tab - kPrefsBackgroundTab));
+      int clicked = TabDifferences(shot, (i16)(kPrefsBackgroundTabClickedBitmap + tab - kPrefsBackgroundTab));
       EXPECT_TRUE(now == 0 || clicked == 0) << "tab " << tab << " shows its current bitmap: " << now << ", "
                                             << clicked << " pixels differ";
     } else {
-      EXPECT_EQ(TabDifferences(shot, (i16)(kTabBitmapBase + tab)), 0) << "tab " << tab << " on page " << page;
+      EXPECT_EQ(TabDifferences(shot, (i16)(kPrefsBackgroundTabBitmap + tab - kPrefsBackgroundTab)), 0)
+          << "tab " << tab << " on page " << page;
     }
     POINT ink;
     if (FindPixel(shot, 0, shot.width, shot.height - kTabPictureHeight, shot.height - 3,

@@ -8,6 +8,7 @@
 #include "partners/friend_list.h"
 #include "partners/incoming_queue.h"
 #include "program_run_fixture.h"
+#include "resources/resource.h"
 #include "shell/shell_state.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
@@ -43,7 +44,7 @@ void CALLBACK ChooseExit(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   gExitSeen.aliveAfterUserMessage = IsWindow(MainWindow) != 0;
   gExitSeen.quittingAfterUserMessage = IsQuitting() != 0;
-  PostMessageA(MainWindow, WM_COMMAND, 114, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdExit, 0);
 }
 // Should Exit do nothing, the run is ended without its shutdown steps.
 void CALLBACK EndAfterAll(HWND, UINT, UINT_PTR id, DWORD) {
@@ -83,7 +84,7 @@ struct RestartSeen {
 
 void CALLBACK ShowLegendAndClose(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  SendMessageA(MainWindow, WM_COMMAND, 23502, 0);  // View > Legend > Show
+  SendMessageA(MainWindow, WM_COMMAND, kCmdLegendShow, 0);  // View > Legend > Show
   PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "resources/resource.h"
 #include "support/drawing_canvas.h"
 
 namespace {
@@ -22,17 +24,19 @@ TEST(MainMenu, SubmenusSitWhereTheIdleStepAndBoxMenusLookForThem) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(ItemText(bar, i), titles[i]);
   HMENU view = GetSubMenu(bar, 2), objects = GetSubMenu(bar, 4);
   // View's box submenus are items 11-15 (1-based), each with its two commands.
-  const int boxFirst[] = {23401, 23501, 23601, 23701, 23801};
+  const int boxFirst[] = {kCmdReferenceViewSet, kCmdLegendSettings, kCmdScaleBarSettings, kCmdTimeStampSettings,
+                          kCmdLatLongGridSettings};
   for (int i = 0; i < 5; ++i) {
     HMENU box = GetSubMenu(view, 10 + i);
     ASSERT_TRUE(box) << i;
     EXPECT_EQ(GetMenuItemID(box, 0), (UINT)boxFirst[i]);
     EXPECT_EQ(GetMenuItemID(box, 1), (UINT)boxFirst[i] + 1);
   }
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(objects, 2), 0), 23301u) << "Vertex";
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(objects, 2), 0), (UINT)kCmdMarkVertex) << "Vertex";
   const struct {
     int position, first, count;
-  } graphics[] = {{7, 1001, 17}, {8, 1028, 10}, {9, 1038, 10}, {10, 2048, 256}};
+  } graphics[] = {
+      {7, kCmdColorFirst, 17}, {8, kCmdLineStyleSolid, 10}, {9, kCmdFillPatternFirst, 10}, {10, kCmdSymbolFirst, 256}};
   for (const auto& g : graphics) {
     HMENU sub = GetSubMenu(objects, g.position);
     ASSERT_TRUE(sub) << g.position;
@@ -41,9 +45,49 @@ TEST(MainMenu, SubmenusSitWhereTheIdleStepAndBoxMenusLookForThem) {
     EXPECT_EQ(GetMenuItemID(sub, g.count - 1), (UINT)(g.first + g.count - 1));
   }
   // Every command of the menus is present once.
-  for (UINT command : {101u, 103u, 104u, 106u, 107u, 109u, 111u, 112u, 114u, 201u, 203u, 204u,   205u,  206u, 208u,
-                       210u, 211u, 212u, 301u, 302u, 303u, 304u, 305u, 307u, 308u, 309u, 318u,   401u,  402u, 403u,
-                       405u, 406u, 501u, 502u, 505u, 506u, 601u, 701u, 702u, 703u, 705u, 23001u, 23005u}) {
+  for (int command : {kCmdSaveAsPicture,
+                      kCmdPrintSetup,
+                      kCmdPrint,
+                      kCmdImport,
+                      kCmdExport,
+                      kCmdCompactMapFiles,
+                      kCmdPreferences,
+                      kCmdAdministrator,
+                      kCmdExit,
+                      kCmdUndo,
+                      kCmdCut,
+                      kCmdCopy,
+                      kCmdPaste,
+                      kCmdClear,
+                      kCmdInsertPictureObject,
+                      kCmdMakeNewPolygon,
+                      kCmdMakeNewPolyline,
+                      kCmdPolylinePolygon,
+                      kCmdGoToView,
+                      kCmdGoToPreviousView,
+                      kCmdSetScale,
+                      kCmdGoToLatLong,
+                      kCmdCenterOnFocusPoint,
+                      kCmdSaveCurrentView,
+                      kCmdEditViews,
+                      kCmdEntryView,
+                      kCmdRedraw,
+                      kCmdSearch,
+                      kCmdShowSearchCollection,
+                      kCmdCopyToSearchCollection,
+                      kCmdLayerList,
+                      kCmdMapList,
+                      kCmdObjectSettings,
+                      kCmdSegmentSettings,
+                      kCmdMoveObjectsToLayer,
+                      kCmdMoveObjectsToMap,
+                      kCmdAboutSharing,
+                      kCmdContents,
+                      kCmdSearchForHelpOn,
+                      kCmdHowToUseHelp,
+                      kCmdAboutVeldran,
+                      kCmdMarkFocusPoint,
+                      kCmdClearMarkedPoint}) {
     char text[64];
     EXPECT_GT(GetMenuStringA(bar, command, text, sizeof text, MF_BYCOMMAND), 0) << command;
   }
@@ -56,10 +100,10 @@ TEST(MainMenu, ViewsItemsReadAsTheViewsDialogsNameThem) {
   const struct {
     UINT command;
     const char* text;
-  } items[] = {{301, "&Go to View...\tCtrl+R"},
-               {307, "&Save Current View...\tCtrl+U"},
-               {308, "&Edit Views..."},
-               {309, "E&ntry View..."}};
+  } items[] = {{kCmdGoToView, "&Go to View...\tCtrl+R"},
+               {kCmdSaveCurrentView, "&Save Current View...\tCtrl+U"},
+               {kCmdEditViews, "&Edit Views..."},
+               {kCmdEntryView, "E&ntry View..."}};
   for (const auto& item : items) {
     char text[64] = "";
     GetMenuStringA(bar, item.command, text, sizeof text, MF_BYCOMMAND);
@@ -79,20 +123,197 @@ TEST(MainMenu, AcceleratorsReachTheirCommands) {
       if (keys[i].key == key && (keys[i].fVirt & ~FNOINVERT) == flags) return keys[i].cmd;
     return -1;
   };
-  EXPECT_EQ(find('Q', FVIRTKEY | FCONTROL), 114);
-  EXPECT_EQ(find(VK_F4, FVIRTKEY | FALT), 114);
-  EXPECT_EQ(find(VK_F1, FVIRTKEY), 701);
-  EXPECT_EQ(find(0xBB, FVIRTKEY | FCONTROL | FSHIFT), 320);
-  EXPECT_EQ(find('/', FALT), 705);
+  EXPECT_EQ(find('Q', FVIRTKEY | FCONTROL), kCmdExit);
+  EXPECT_EQ(find(VK_F4, FVIRTKEY | FALT), kCmdExit);
+  EXPECT_EQ(find(VK_F1, FVIRTKEY), kCmdContents);
+  EXPECT_EQ(find(0xBB, FVIRTKEY | FCONTROL | FSHIFT), kCmdZoomIn);
+  EXPECT_EQ(find('/', FALT), kCmdAboutVeldran);
   for (int i = 0; i < n; ++i) EXPECT_TRUE(keys[i].fVirt & FNOINVERT) << keys[i].cmd;
   DestroyAcceleratorTable(table);
 }
 
+// The names keep the numbers the menus have always carried, since key
+// bindings, partners' menus and the pop-up table are written against them;
+// each name also sits on the item with its text.
+TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
+  const char* menus[] = {"VELDRAN",
+                         MAKEINTRESOURCEA(kMenuPointPopup),
+                         MAKEINTRESOURCEA(kMenuScalePopup),
+                         MAKEINTRESOURCEA(kMenuReferencePopup),
+                         MAKEINTRESOURCEA(kMenuMarkedPointPopup),
+                         MAKEINTRESOURCEA(kMenuMessagePopup),
+                         MAKEINTRESOURCEA(kMenuDodoDar),
+                         "MOVES",
+                         "GRAPHICS"};
+  std::vector<HMENU> loaded;
+  for (const char* name : menus) {
+    HMENU menu = LoadMenuA(Program(), name);
+    ASSERT_TRUE(menu);
+    loaded.push_back(menu);
+  }
+  auto textOf = [&](int command) {
+    char text[128] = "";
+    for (HMENU menu : loaded)
+      if (GetMenuStringA(menu, (UINT)command, text, sizeof text, MF_BYCOMMAND) > 0) break;
+    return std::string(text);
+  };
+  const struct {
+    int name, number;
+    const char* text;
+  } items[] = {
+      {kCmdSaveAsPicture, 101, "Save as &Picture..."},
+      {kCmdPrintSetup, 103, "Print Set&up..."},
+      {kCmdPrint, 104, "&Print...\tCtrl+P"},
+      {kCmdImport, 106, "&Import..."},
+      {kCmdExport, 107, "&Export..."},
+      {kCmdCompactMapFiles, 109, "&Compact Map Files"},
+      {kCmdPreferences, 111, "Pre&ferences..."},
+      {kCmdAdministrator, 112, "&Administrator..."},
+      {kCmdExit, 114, "E&xit\tCtrl+Q"},
+      {kCmdUndo, 201, "&Undo\tCtrl+Z"},
+      {kCmdCut, 203, "Cu&t\tCtrl+X"},
+      {kCmdCopy, 204, "&Copy\tCtrl+C"},
+      {kCmdPaste, 205, "&Paste\tCtrl+V"},
+      {kCmdClear, 206, "Cl&ear"},
+      {kCmdInsertPictureObject, 208, "&Insert Picture Object..."},
+      {kCmdMakeNewPolygon, 210, "Make New Pol&ygon..."},
+      {kCmdMakeNewPolyline, 211, "Make New Poly&line"},
+      {kCmdPolylinePolygon, 212, "Polyline <-> Polygon"},
+      {kCmdGoToView, 301, "&Go to View...\tCtrl+R"},
+      {kCmdGoToPreviousView, 302, "Go to &Previous View"},
+      {kCmdSetScale, 303, "Set &Scale...\tCtrl+;"},
+      {kCmdGoToLatLong, 304, "Go to &Lat/Long...\tCtrl+A"},
+      {kCmdCenterOnFocusPoint, 305, "&Center on Focus Point\tCtrl+T"},
+      {kCmdSaveCurrentView, 307, "&Save Current View...\tCtrl+U"},
+      {kCmdEditViews, 308, "&Edit Views..."},
+      {kCmdEntryView, 309, "E&ntry View..."},
+      {kCmdRedraw, 318, "Re&draw\tCtrl+D"},
+      {kCmdSearch, 401, "&Search...\tCtrl+F"},
+      {kCmdShowSearchCollection, 402, "Show Search &Collection\tCtrl+G"},
+      {kCmdCopyToSearchCollection, 403, "Co&py to Search Collection\tCtrl+Y"},
+      {kCmdLayerList, 405, "&Layer List...\tCtrl+L"},
+      {kCmdMapList, 406, "&Map List...\tCtrl+M"},
+      {kCmdObjectSettings, 501, "Object &Settings...\tCtrl+B"},
+      {kCmdSegmentSettings, 502, "Se&gment Settings...\tCtrl+E"},
+      {kCmdMoveObjectsToLayer, 505, "Move Objects to &Layer..."},
+      {kCmdMoveObjectsToMap, 506, "Move Objects to &Map..."},
+      {kCmdAboutSharing, 601, "&About Sharing..."},
+      {kCmdContents, 701, "&Contents\tF1"},
+      {kCmdSearchForHelpOn, 702, "&Search for Help On..."},
+      {kCmdHowToUseHelp, 703, "&How to Use Help"},
+      {kCmdAboutVeldran, 705, "&About VELDRAN..."},
+      {kCmdRecoverDeletedObjects, 901, "Recover Deleted Objects From Layer..."},
+      {kCmdLayerObjFileToText, 903, "Layer .OBJ File to Text..."},
+      {kCmdLayerObjFileToNewLayer, 904, "Layer .OBJ File to new layer..."},
+      {kCmdAddSm2FilesToMap, 906, "Add .SM2 Files to Map..."},
+      {kCmdColorFirst, 1001, "Black"},
+      {kCmdColorOther, 1017, "Other..."},
+      {kCmdLineStyleSolid, 1028, "Solid"},
+      {kCmdLineStyleNone, 1029, "None"},
+      {kCmdLineStyleMedium, 1030, "Medium"},
+      {kCmdLineStyleThick, 1031, "Thick"},
+      {kCmdLineStyleHeavy, 1032, "Heavy"},
+      {kCmdLineStyleDotted, 1033, "Dotted"},
+      {kCmdLineStyleDashDotDot, 1034, "Dash Dot Dot"},
+      {kCmdLineStyleDashDot, 1035, "Dash Dot"},
+      {kCmdLineStyleDashed, 1036, "Dashed"},
+      {kCmdLineStyleRailroad, 1037, "Railroad"},
+      {kCmdFillPatternFirst, 1038, "Pattern 1"},
+      {kCmdFillPatternLast, 1047, "Pattern 10"},
+      {kCmdSymbolFirst, 2048, "Symbol 0"},
+      {kCmdSymbolLast, 2303, "Symbol 255"},
+      {kCmdMoveTop, 16101, "&Top\tCtrl+T"},
+      {kCmdMoveUp, 16102, "&Up\tCtrl+U"},
+      {kCmdMoveDown, 16103, "&Down\tCtrl+D"},
+      {kCmdMoveBottom, 16104, "&Bottom\tCtrl+B"},
+      {kCmdMoveIntoGroup, 16106, "&Into Group...\tCtrl+I"},
+      {kCmdMoveOutOfGroup, 16107, "&Out of Group\tCtrl+O"},
+      {kCmdPointCopyCoordinates, 20001, "&Copy Coordinates"},
+      {kCmdPointCoordinateFormat, 20003, "Coordinate &Format..."},
+      {kCmdPointCenterOnFocusPoint, 20005, "Cen&ter on Focus Point"},
+      {kCmdPointMarkFocusPoint, 20006, "&Mark Focus Point"},
+      {kCmdPointGoToLatLong, 20007, "Go to &Lat/Long..."},
+      {kCmdPointMarkVertex, 20009, "Mark &Vertex"},
+      {kCmdPointMoveVertexToMarkedPoint, 20010, "Move Vertex to Marked &Point"},
+      {kCmdPointInsertVertexAtFocusPoint, 20011, "&Insert Vertex at Focus Point"},
+      {kCmdPointDeleteVertex, 20012, "&Delete Vertex"},
+      {kCmdScaleCopyScale, 20101, "&Copy Scale"},
+      {kCmdScaleFormat, 20103, "Scale &Format..."},
+      {kCmdScaleZoomIn, 20105, "Zoom &In"},
+      {kCmdScaleZoomOut, 20106, "Zoom &Out"},
+      {kCmdScaleSetScale, 20108, "&Set Scale..."},
+      {kCmdReferenceCopyName, 20201, "&Copy Name"},
+      {kCmdMarkedPointCopyCoordinates, 20301, "Copy C&oordinates"},
+      {kCmdMarkedPointCoordinateFormat, 20303, "Coordinate &Format..."},
+      {kCmdMarkedPointMarkFocusPoint, 20305, "&Mark Focus Point"},
+      {kCmdMarkedPointCenterOnMarkedPoint, 20306, "&Center on Marked Point"},
+      {kCmdMarkedPointDistanceToFocusPoint, 20307, "&Distance to Focus Point"},
+      {kCmdMarkedPointRescaleToMarkedAndFocusPts, 20308, "&Rescale to Marked && Focus Pts"},
+      {kCmdMarkedPointClearMarkedPoint, 20309, "C&lear Marked Point"},
+      {kCmdMarkedPointMoveVertexToMarkedPoint, 20310, "Move Vertex to Marked &Point"},
+      {kCmdMessageCopyText, 20401, "Copy &Text"},
+      {kCmdMessageCopyObjectCoordinates, 20402, "Copy Object C&oordinates"},
+      {kCmdMessageCopyObjectRecord, 20403, "Copy Object &Record"},
+      {kCmdMessageObjectSettings, 20405, "Object &Settings..."},
+      {kCmdMessageSegmentSettings, 20406, "Se&gment Settings..."},
+      {kCmdMarkFocusPoint, 23001, "&Mark Focus Point"},
+      {kCmdCenterOnMarkedPoint, 23002, "&Center on Marked Point"},
+      {kCmdDistanceToFocusPoint, 23003, "&Distance to Focus Point"},
+      {kCmdRescaleToMarkedAndFocusPts, 23004, "&Rescale to Marked && Focus Pts"},
+      {kCmdClearMarkedPoint, 23005, "C&lear Marked Point"},
+      {kCmdMarkVertex, 23301, "&Mark Vertex"},
+      {kCmdMoveVertexToMarkedPoint, 23302, "Move Vertex to Marked &Point"},
+      {kCmdInsertVertexAtFocusPoint, 23303, "&Insert Vertex at Focus Point\tCtrl+H"},
+      {kCmdDeleteVertex, 23304, "&Delete Vertex\tCtrl+J"},
+      {kCmdReferenceViewSet, 23401, "&Set..."},
+      {kCmdReferenceViewShow, 23402, "Sho&w"},
+      {kCmdLegendSettings, 23501, "&Settings..."},
+      {kCmdLegendShow, 23502, "Sho&w"},
+      {kCmdScaleBarSettings, 23601, "&Settings..."},
+      {kCmdScaleBarShow, 23602, "Sho&w"},
+      {kCmdTimeStampSettings, 23701, "&Settings..."},
+      {kCmdTimeStampShow, 23702, "Sho&w"},
+      {kCmdLatLongGridSettings, 23801, "&Settings..."},
+      {kCmdLatLongGridShow, 23802, "Sho&w"},
+  };
+  for (const auto& item : items) {
+    EXPECT_EQ(item.name, item.number) << item.text;
+    EXPECT_EQ(textOf(item.name), item.text) << item.number;
+  }
+  // Numbers with no item of their own: keys, the dispatcher's ranges and the boxes' submenus.
+  const struct {
+    int name, number;
+  } others[] = {{kCmdZoomIn, 320},
+                {kCmdZoomOut, 321},
+                {kCmdExportBna, 908},
+                {kCmdConnectTwoPolylines, 909},
+                {kCmdLineThicknessFirst, 1022},
+                {kCmdLineThicknessLast, 1027},
+                {kCmdPartnerItemFirst, 10000},
+                {kCmdPartnerItemLast, 19999},
+                {kMenuPointPopup, 200},
+                {kMenuMessagePopup, 204},
+                {kMenuDodoDar, 900},
+                {kMenuReferenceView, 311},
+                {kMenuLatLongGrid, 315},
+                {kBitmapPopupMark, 150},
+                {kBitmapToolNormal, 1500},
+                {kBitmapToolPressed, 1600},
+                {kBitmapToolCurrent, 1700},
+                {kCursorTool, 1000},
+                {kCursorOpenHand, 1001},
+                {kCursorCrosshair, 1005},
+                {kCursorClosedHand, 2001}};
+  for (const auto& other : others) EXPECT_EQ(other.name, other.number);
+  for (HMENU menu : loaded) DestroyMenu(menu);
+}
+
 TEST(ProgramArt, IconCursorsAndBitmapsLoadAtTheirSizes) {
   EXPECT_TRUE(LoadIconA(Program(), "VELDRAN"));
-  for (int n : {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 2001})
-    EXPECT_TRUE(LoadCursorA(Program(), MAKEINTRESOURCEA(n))) << n;
-  for (int base : {1500, 1600, 1700}) {
+  for (int tool = 0; tool < 12; ++tool)
+    EXPECT_TRUE(LoadCursorA(Program(), MAKEINTRESOURCEA(kCursorTool + tool))) << tool;
+  EXPECT_TRUE(LoadCursorA(Program(), MAKEINTRESOURCEA(kCursorClosedHand)));
+  for (int base : {kBitmapToolNormal, kBitmapToolPressed, kBitmapToolCurrent}) {
     for (int tool = 0; tool < 12; ++tool) {
       HBITMAP b = LoadBitmapA(Program(), MAKEINTRESOURCEA(base + tool));
       ASSERT_TRUE(b) << base + tool;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "shell/layers/layer_list_dialog.h"
@@ -84,7 +85,7 @@ class ScaleRangesDialogTest : public MapTreeTest {
   static std::function<void(HWND)> SelectRow(const char* name) {
     return [name](HWND dialog) {
       for (i32 row = 0; row < LayerIndexCount; ++row)
-        if (std::string(LayerIndexRowName(row)) == name) VLSelectAndNotify(GetDlgItem(dialog, 10), row);
+        if (std::string(LayerIndexRowName(row)) == name) VLSelectAndNotify(GetDlgItem(dialog, kLayerListList), row);
     };
   }
 };
@@ -93,8 +94,11 @@ TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
   LayerAt(0)->showMode = 0;
   LayerAt(0)->dotScale = 64000;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
-  script.Dialog(900).Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 26)); }).Key(VK_PRIOR).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListScaleRanges).Click(kLayerListOK);
+  script.Dialog(kScaleRangesDialog)
+      .Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, kScaleRangesDotsBar)); })
+      .Key(VK_PRIOR)
+      .Click(kScaleRangesOK);
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->dotScale, 128000);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -104,8 +108,8 @@ TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
 TEST_F(ScaleRangesDialogTest, CancelKeepsTheScales) {
   LayerAt(0)->highScale = 64000;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
-  script.Dialog(900).Call(PressOnBar(17, VK_HOME)).Click(3);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListScaleRanges).Click(kLayerListOK);
+  script.Dialog(kScaleRangesDialog).Call(PressOnBar(kScaleRangesShowBar, VK_HOME)).Click(kScaleRangesCancel);
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->highScale, 64000);
 }
@@ -114,9 +118,9 @@ TEST_F(ScaleRangesDialogTest, AGroupAsksWhenItsRangesDifferAndSetsEveryMember) {
   LayerAt(1)->lowScale = 1000;
   LayerAt(2)->lowScale = 2000;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Water")).Click(8).Click(1);
-  script.Dialog(903).Click(1);
-  script.Dialog(900).Call(PressOnBar(20, VK_END)).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Water")).Click(kLayerListScaleRanges).Click(kLayerListOK);
+  script.Dialog(kGroupScaleAlert).Click(kGroupScaleOK);
+  script.Dialog(kScaleRangesDialog).Call(PressOnBar(kScaleRangesHideBar, VK_END)).Click(kScaleRangesOK);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->lowScale, 500);
   EXPECT_EQ(LayerAt(2)->lowScale, 500);
@@ -127,7 +131,7 @@ TEST_F(ScaleRangesDialogTest, AnEmptyGroupHasNoRangesToEdit) {
   AddGroup("Empty");
   SortGroups();
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Empty")).Click(8).Click(1);
+  script.Dialog(kLayerListDialog).Call(SelectRow("Empty")).Click(kLayerListScaleRanges).Click(kLayerListOK);
   LayerListDialog();
   EXPECT_EQ(script.dialogs.size(), 1u);
 }
@@ -151,7 +155,7 @@ class ScaleRangesPictures : public ScaleRangesDialogTest {
   // Runs dialog 900 with the probe, then cancels it.
   static void WithDialog(std::function<void(HWND)> probe) {
     AlertScript script;
-    script.Dialog(900).Call(probe).Click(3);
+    script.Dialog(kScaleRangesDialog).Call(probe).Click(kScaleRangesCancel);
     ScaleRangesDialog(0);
   }
   static RECT RectIn(HWND dialog, i16 item) {
@@ -169,9 +173,15 @@ TEST_F(ScaleRangesPictures, BarsAndMarkersAreDrawnFromTheirBitmaps) {
     i16 item;
     COLORREF middle;  // the second row's middle pixel
   } cases[] = {
-      {17, kDarkGreen}, {18, kDarkGreen}, {20, kRedInk},
-      {22, kRedInk},    {23, kBlueInk},   {24, kBlueInk},
-      {26, kPurple},    {28, kPurple},    {16, RGB(255, 255, 255)},  // the current-scale line is hollow
+      {kScaleRangesShowBar, kDarkGreen},
+      {kScaleRangesShowBarLeft, kDarkGreen},
+      {kScaleRangesHideBar, kRedInk},
+      {kScaleRangesHideBarRight, kRedInk},
+      {kScaleRangesNamesBar, kBlueInk},
+      {kScaleRangesNamesBarLeft, kBlueInk},
+      {kScaleRangesDotsBar, kPurple},
+      {kScaleRangesDotsBarRight, kPurple},
+      {kScaleRangesCurrentLine, RGB(255, 255, 255)},  // the current-scale line is hollow
   };
   WithDialog([&](HWND dialog) {
     for (const Case& t : cases) {
@@ -186,30 +196,30 @@ TEST_F(ScaleRangesPictures, BarsAndMarkersAreDrawnFromTheirBitmaps) {
       EXPECT_EQ(canvas.At(mid, 1), t.middle) << t.item;
     }
     // The current-scale arrow: dark red along its middle row.
-    HWND arrow = GetDlgItem(dialog, 14);
+    HWND arrow = GetDlgItem(dialog, kScaleRangesCurrentArrow);
     RECT client;
     GetClientRect(arrow, &client);
     DrawingCanvas canvas(client.right, client.bottom);
     EXPECT_EQ(DrawRangeControl(arrow), 0);
     EXPECT_EQ(canvas.At(client.right / 2, 4), RGB(128, 0, 0));
-    EXPECT_EQ(DrawRangeControl(GetDlgItem(dialog, 6)), -1) << "no bitmap for the name";
+    EXPECT_EQ(DrawRangeControl(GetDlgItem(dialog, kScaleRangesName)), -1) << "no bitmap for the name";
   });
 }
 
 TEST_F(ScaleRangesPictures, ThePanelPointsAtEachBarAndFillsTheFocusedBarsPointer) {
   WithDialog([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, 26));
-    HWND panel = GetDlgItem(dialog, 15);
+    SetFocus(GetDlgItem(dialog, kScaleRangesDotsBar));
+    HWND panel = GetDlgItem(dialog, kScaleRangesPanel);
     RECT client;
     GetClientRect(panel, &client);
     DrawingCanvas canvas(client.right, client.bottom);
     DrawRangeControl(panel);
-    RECT panelRect = RectIn(dialog, 15);
-    for (i16 bar : {17, 20, 23, 26}) {
+    RECT panelRect = RectIn(dialog, kScaleRangesPanel);
+    for (i16 bar : {kScaleRangesShowBar, kScaleRangesHideBar, kScaleRangesNamesBar, kScaleRangesDotsBar}) {
       // A bar's top sits 2 pixels above its axis position.
       int y = RectIn(dialog, bar).top + 2 - panelRect.top;
       EXPECT_EQ(canvas.At(0, y), RGB(0, 0, 0)) << bar << ": the pointer's back";
-      EXPECT_EQ(canvas.At(3, y), bar == 26 ? RGB(255, 0, 0) : RGB(255, 255, 255)) << bar;
+      EXPECT_EQ(canvas.At(3, y), bar == kScaleRangesDotsBar ? RGB(255, 0, 0) : RGB(255, 255, 255)) << bar;
       EXPECT_TRUE(canvas.IsWhite(3, y + 8)) << bar << ": nothing below the pointer";
     }
   });
@@ -220,9 +230,9 @@ TEST_F(ScaleRangesPictures, TheDragOutlineCrossesAxisAndBarAndDrawingItAgainRemo
     RECT client;
     GetClientRect(dialog, &client);
     DrawingCanvas canvas(client.right, client.bottom);
-    RECT axis = RectIn(dialog, 49), bar = RectIn(dialog, 23);
+    RECT axis = RectIn(dialog, kScaleRangesAxis), bar = RectIn(dialog, kScaleRangesNamesBar);
     int left = (int)std::min(axis.left, bar.left) - 15, right = (int)std::max(axis.right, bar.right) + 15, y = 100;
-    DrawRangeDragOutline(dialog, 23, y);
+    DrawRangeDragOutline(dialog, kScaleRangesNamesBar, y);
     for (int x : {left, (int)axis.left, (int)bar.left + 3, right}) EXPECT_FALSE(canvas.IsWhite(x, y)) << x;
     EXPECT_TRUE(canvas.IsWhite(left - 1, y));
     EXPECT_TRUE(canvas.IsWhite(right + 1, y));
@@ -233,7 +243,7 @@ TEST_F(ScaleRangesPictures, TheDragOutlineCrossesAxisAndBarAndDrawingItAgainRemo
       EXPECT_TRUE(canvas.IsWhite(x, y + 4)) << x;
     }
     EXPECT_TRUE(canvas.IsWhite(left + 1, y - 1)) << "an outline, not a band";
-    DrawRangeDragOutline(dialog, 23, y);
+    DrawRangeDragOutline(dialog, kScaleRangesNamesBar, y);
     EXPECT_EQ(canvas.CountDrawn(), 0) << "XOR twice leaves no trace";
   });
 }
@@ -256,14 +266,14 @@ TEST_F(ScaleRangesDialogTest, DraggingBelowTheZoomedInEndStopsAt500) {
                       &DragScript::No,     &DragScript::No,    nullptr};
   DragScript::polls = 0;
   AlertScript script;
-  script.Dialog(800).Call(SelectRow("Roads")).Click(8).Click(1);
-  script.Dialog(900)
+  script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListScaleRanges).Click(kLayerListOK);
+  script.Dialog(kScaleRangesDialog)
       .Call([&input](HWND dialog) {
         SetTrackInput(&input);
-        SendMessageA(GetDlgItem(dialog, 23), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(GetDlgItem(dialog, kScaleRangesNamesBar), WM_LBUTTONDOWN, MK_LBUTTON, 0);
         SetTrackInput(nullptr);
       })
-      .Click(1);
+      .Click(kScaleRangesOK);
   LayerAt(0)->showMode = 2;
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->nameScale, 500);
@@ -282,12 +292,18 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
   LayerAt(0)->dotScale = 1024000;
   ScaleRangesLayer = *LayerAt(0);
   AlertScript script;
-  script.Dialog(900)
+  script.Dialog(kScaleRangesDialog)
       .Call([seconds](HWND dialog) {
         PumpFor(1000);
         ExpectWindowShows(dialog, "Layer Scale Ranges",
-                          {{1, "OK"}, {3, "Cancel"}, {5, "&?"}, {15, nullptr}, {17, nullptr}, {20, nullptr},
-                           {23, nullptr}, {26, nullptr}});
+                          {{kScaleRangesOK, "OK"},
+                           {kScaleRangesCancel, "Cancel"},
+                           {kScaleRangesKey, "&?"},
+                           {kScaleRangesPanel, nullptr},
+                           {kScaleRangesShowBar, nullptr},
+                           {kScaleRangesHideBar, nullptr},
+                           {kScaleRangesNamesBar, nullptr},
+                           {kScaleRangesDotsBar, nullptr}});
         // The four bars stand on the axis by their scales, the most
         // zoomed-out on top: Show (4,096,000), Dots, Names, Hide (2,000).
         auto top = [dialog](int item) {
@@ -295,13 +311,13 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
           GetWindowRect(GetDlgItem(dialog, item), &r);
           return r.top;
         };
-        EXPECT_LT(top(17), top(26));
-        EXPECT_LT(top(26), top(23));
-        EXPECT_LT(top(23), top(20));
+        EXPECT_LT(top(kScaleRangesShowBar), top(kScaleRangesDotsBar));
+        EXPECT_LT(top(kScaleRangesDotsBar), top(kScaleRangesNamesBar));
+        EXPECT_LT(top(kScaleRangesNamesBar), top(kScaleRangesHideBar));
         // Each bar is drawn, and the panel labels it on its own height.
-        HWND panel = GetDlgItem(dialog, 15);
+        HWND panel = GetDlgItem(dialog, kScaleRangesPanel);
         WindowPicture labels = TakeWindowPicture(panel);
-        for (int bar : {17, 20, 23, 26}) {
+        for (int bar : {kScaleRangesShowBar, kScaleRangesHideBar, kScaleRangesNamesBar, kScaleRangesDotsBar}) {
           HWND window = GetDlgItem(dialog, bar);
           WindowPicture shot = TakeWindowPicture(window);
           POINT ink;
@@ -324,7 +340,7 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
         fflush(stdout);
         PumpFor(1000 * (DWORD)atoi(seconds) - 1000);
       })
-      .Click(3);
+      .Click(kScaleRangesCancel);
   ScaleRangesDialog(0);
 }
 

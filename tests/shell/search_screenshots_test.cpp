@@ -16,6 +16,7 @@
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
 #include "program_run_fixture.h"
+#include "resources/resource.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -26,8 +27,6 @@
 #include "support/piped_program.h"
 
 namespace {
-
-constexpr i16 kExitQuestion = 7500;
 
 // Los Angeles, 118.25 W 34.05 N, in world units.
 constexpr i32 kCityX = 61750000, kCityY = 124050000;
@@ -148,7 +147,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   gRun.countyAlias = MakeAlias(gRun.county, "Los Angeles County");
   gRun.kernAlias = MakeAlias(kernCounty, "Kern County");
   FlushBufferedFiles();
-  PostMessageA(MainWindow, WM_COMMAND, 401, 0);
+  PostMessageA(MainWindow, WM_COMMAND, kCmdSearch, 0);
 }
 
 // Inside the menu loop, once the submenu has been drawn.
@@ -213,38 +212,41 @@ TEST_F(ProgramScreens, SearchDialogsAndTheSymbolMenuOverTheSampleMap) {
 
   AlertScript script;
   script.Dialog(kSearchCriteriaDialog)
-      .Type(kSCNameItem, "Los")
+      .Type(kSearchCriteriaName, "Los")
       .Call([](HWND d) { PhotographDialog(d, "search-criteria"); })
-      .Click(kSCSearchItem);
+      .Click(kSearchCriteriaSearch);
   script.Dialog(kSearchCollectionDialog)
       .Call([](HWND d) {
         PhotographDialog(d, "search-collection");
-        gRun.collection = ShootList(d, kSNListItem, {kSNNameColumn, kSNLayerColumn, kSNPlaceColumn});
+        gRun.collection =
+            ShootList(d, kSearchCollectionList,
+                      {kSearchCollectionNameColumn, kSearchCollectionLayerColumn, kSearchCollectionPlaceColumn});
         gRun.collectionRows = RowsOf(SearchCollection);
-        ChooseRow(d, kSNListItem, SearchCollection, gRun.county);
+        ChooseRow(d, kSearchCollectionList, SearchCollection, gRun.county);
       })
-      .Click(kSNIntersectionsItem);
+      .Click(kSearchCollectionIntersections);
   script.Dialog(kIntersectionsDialog)
       .Call([](HWND d) {
         PhotographDialog(d, "intersections");
-        gRun.intersections = ShootList(d, 5, {10, 11, 12});
+        gRun.intersections = ShootList(
+            d, kIntersectionsList, {kIntersectionsNameColumn, kIntersectionsLayerColumn, kIntersectionsPlaceColumn});
         gRun.intersectionRows = RowsOf(IntersectionList);
       })
-      .Click(3);
+      .Click(kIntersectionsCancel);
   script.Dialog(kSearchCollectionDialog)
-      .Call([](HWND d) { ChooseRow(d, kSNListItem, SearchCollection, gRun.street); })
-      .Click(kSNAddressesItem);
+      .Call([](HWND d) { ChooseRow(d, kSearchCollectionList, SearchCollection, gRun.street); })
+      .Click(kSearchCollectionAddresses);
   script.Dialog(kAddressDialog)
       .Call([](HWND d) {
         PhotographDialog(d, "addresses");
-        gRun.addresses = ShootList(d, 5, {9});
+        gRun.addresses = ShootList(d, kAddressList, {kAddressDashColumn});
       })
-      .Click(3);
+      .Click(kAddressCancel);
   script.Dialog(kSearchCollectionDialog)
-      .Call([](HWND d) { ChooseRow(d, kSNListItem, SearchCollection, gRun.point); })
+      .Call([](HWND d) { ChooseRow(d, kSearchCollectionList, SearchCollection, gRun.point); })
       .Call([](HWND) { gRun.searchDone = true; })
-      .Click(kSNShowZoomItem);
-  script.Dialog(kExitQuestion).Click(1);
+      .Click(kSearchCollectionShowZoom);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
   SetTimer(nullptr, 0, 2500, PrepareAndSearch);
   SetTimer(nullptr, 0, 500, OpenSymbolMenuWhenShown);
   SetTimer(nullptr, 0, 120000, GiveUp);

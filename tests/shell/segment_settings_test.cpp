@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/editing/segment_settings_dialog.h"
 #include "shell/editing/segment_target.h"
 #include "store/edits/undo.h"
@@ -60,17 +61,17 @@ TEST_F(SegmentSettings, DirectionAndRightsChooseTheDialogAndTheSides) {
     const char* item13;
     const char* item17;
   } cases[] = {
-      {kEast, false, 5003, "100", "12345"},
-      {kWest, false, 5003, "199", "54321"},
-      {kNorth, false, 5002, "100", "12345"},
-      {kEast, true, 5001, "100", "12345"},
+      {kEast, false, kSegmentSettingsEditNorthSouth, "100", "12345"},
+      {kWest, false, kSegmentSettingsEditNorthSouth, "199", "54321"},
+      {kNorth, false, kSegmentSettingsEditDialog, "100", "12345"},
+      {kEast, true, kSegmentSettingsNorthSouth, "100", "12345"},
   };
   for (const Case& t : cases) {
     ObjectRef r = Street(t.locked ? locked_ : roads_, t.pts);
     Select({r});
     SetWPoint(&FocusPoint, (t.pts[0].x + t.pts[1].x) / 2, (t.pts[0].y + t.pts[1].y) / 2);
     AlertScript script;
-    script.Dialog(t.dialog).Click(3);
+    script.Dialog(t.dialog).Click(kSegmentSettingsCancel);
     EXPECT_EQ(EditSegmentSettings(), 0);
     ASSERT_EQ(script.dialogs.size(), 1u);
     auto& shown = script.dialogs[0].shownTexts;
@@ -91,7 +92,9 @@ TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
   SetWPoint(&FocusPoint, kX + 15000, kY);  // the second segment: no addresses of its own
   AlertScript script;
   bool setEnabled = true;
-  script.Dialog(5001).Call([&](HWND d) { setEnabled = IsWindowEnabled(GetDlgItem(d, 19)) != 0; }).Click(1);
+  script.Dialog(kSegmentSettingsNorthSouth)
+      .Call([&](HWND d) { setEnabled = IsWindowEnabled(GetDlgItem(d, kSegmentSettingsSetClass)) != 0; })
+      .Click(kSegmentSettingsOK);
   EXPECT_EQ(EditSegmentSettings(), 0);
   ASSERT_EQ(script.dialogs.size(), 1u);
   auto& shown = script.dialogs[0].shownTexts;
@@ -110,7 +113,10 @@ TEST_F(SegmentSettings, OKCommitsExactNumbersAndUndoTakesThemBack) {
   SetWPoint(&FocusPoint, kX + 5000, kY);
   {
     AlertScript script;
-    script.Dialog(5003).Type(13, "2147483641").Type(17, "02139").Click(1);
+    script.Dialog(kSegmentSettingsEditNorthSouth)
+        .Type(kSegmentSettingsFrom1, "2147483641")
+        .Type(kSegmentSettingsZip1, "02139")
+        .Click(kSegmentSettingsOK);
     EXPECT_EQ(EditSegmentSettings(), 0);
   }
   ObjectRef now = Selected();
@@ -129,7 +135,7 @@ TEST_F(SegmentSettings, AZipOfSixDigitsIsNotTaken) {
   Select({r});
   SetWPoint(&FocusPoint, kX + 5000, kY);
   AlertScript script;
-  script.Dialog(5003).Type(17, "123456").Click(1);
+  script.Dialog(kSegmentSettingsEditNorthSouth).Type(kSegmentSettingsZip1, "123456").Click(kSegmentSettingsOK);
   EXPECT_EQ(EditSegmentSettings(), 0);
   EXPECT_EQ(Value(Selected(), 1, kAttrZCL), 12345);
 }
@@ -144,16 +150,22 @@ TEST_F(SegmentSettings, NextThenPreviousThenCancelRestoresEverythingAndLeavesNot
     std::vector<std::string> segment, nextEnabled;
     auto note = [&](HWND d) {
       char text[32];
-      GetDlgItemTextA(d, 6, text, sizeof text);
+      GetDlgItemTextA(d, kSegmentSettingsSegment, text, sizeof text);
       segment.push_back(text);
-      nextEnabled.push_back(IsWindowEnabled(GetDlgItem(d, 25)) ? "on" : "off");
+      nextEnabled.push_back(IsWindowEnabled(GetDlgItem(d, kSegmentSettingsNext)) ? "on" : "off");
     };
-    DialogAnswers& steps =
-        script.Dialog(5003).Type(13, "5").Click(25).Call(note).Type(13, "6").Click(24).Call(note).Type(13, "7");
+    DialogAnswers& steps = script.Dialog(kSegmentSettingsEditNorthSouth)
+                               .Type(kSegmentSettingsFrom1, "5")
+                               .Click(kSegmentSettingsNext)
+                               .Call(note)
+                               .Type(kSegmentSettingsFrom1, "6")
+                               .Click(kSegmentSettingsPrevious)
+                               .Call(note)
+                               .Type(kSegmentSettingsFrom1, "7");
     if (escape)
       steps.Key(VK_ESCAPE);
     else
-      steps.Click(3);
+      steps.Click(kSegmentSettingsCancel);
     EXPECT_EQ(EditSegmentSettings(), 0);
     EXPECT_EQ(segment, (std::vector<std::string>{"2", "1"}));
     EXPECT_EQ(nextEnabled, (std::vector<std::string>{"off", "on"}));
@@ -185,17 +197,17 @@ TEST_F(SegmentSettings, OnScreen) {
   Select({r});
   SetWPoint(&FocusPoint, kX + 5000, kY);
   AlertScript script;
-  script.Dialog(5003)
+  script.Dialog(kSegmentSettingsEditNorthSouth)
       .Call([&](HWND d) {
         // The focus on a button: no blinking caret in the field probed.
-        SetFocus(GetDlgItem(d, 3));
+        SetFocus(GetDlgItem(d, kSegmentSettingsCancel));
         PumpFor(800);
         ExpectWindowShows(d, "Segment Settings",
                           {{6, "1"}, {7, "2"}, {10, "Main St"}, {13, "100"}, {17, "12345"}, {21, "777"},
                            {22, "1094"}, {19, "Set"}, {24, "< Previous"}, {25, "Next >"}, {1, "OK"}, {3, "Cancel"}});
         // The From field of the north side: the window colour inside its
         // frame, with the text of its "100" at the left.
-        HWND field = GetDlgItem(d, 13);
+        HWND field = GetDlgItem(d, kSegmentSettingsFrom1);
         WindowPicture shot = TakeWindowPicture(field);
         ASSERT_GT(shot.width, 10);
         const DWORD paper = PictureColour(GetSysColor(COLOR_WINDOW));
@@ -209,7 +221,7 @@ TEST_F(SegmentSettings, OnScreen) {
         fflush(stdout);
         PumpFor(1000 * (DWORD)atoi(seconds));
       })
-      .Click(3);
+      .Click(kSegmentSettingsCancel);
   EditSegmentSettings();
 }
 

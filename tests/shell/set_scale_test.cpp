@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/objects/set_scale_dialog.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
@@ -21,19 +22,19 @@ TEST(SetScale, ATypedRatioRewritesTheOtherFieldsAndOkSetsIt) {
   script.Dialog(kSetScaleDialog)
       .Call([&](HWND d) {
         char t[64];
-        GetDlgItemTextA(d, kScalePaperItem, t, sizeof t);
+        GetDlgItemTextA(d, kSetScalePaper, t, sizeof t);
         paperBefore = t;
       })
-      .Type(kScaleRatioItem, "63360")
+      .Type(kSetScaleRatio, "63360")
       .Call([&](HWND d) {
         char t[64];
-        GetDlgItemTextA(d, kScalePaperItem, t, sizeof t);
+        GetDlgItemTextA(d, kSetScalePaper, t, sizeof t);
         paperAfter = t;
       })
-      .Click(1);
+      .Click(kSetScaleOK);
   EXPECT_EQ(SetScaleDialog(), 0);
   ASSERT_EQ(script.dialogs.size(), 1u);
-  EXPECT_EQ(script.dialogs[0].shownTexts.at(6), "1 in =");
+  EXPECT_EQ(script.dialogs[0].shownTexts.at(kSetScalePaperLabel), "1 in =");
   EXPECT_NE(paperAfter, paperBefore);
   EXPECT_EQ(paperAfter.substr(0, 1), "1") << "63,360 inches are one mile: " << paperAfter;
   EXPECT_NEAR(GetMapScale(), 63360, 64);
@@ -46,7 +47,7 @@ TEST(SetScale, CancelChangesNothing) {
   CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
   i32 before = GetMapScale();
   AlertScript script;
-  script.Dialog(kSetScaleDialog).Type(kScaleRatioItem, "5000").Click(3);
+  script.Dialog(kSetScaleDialog).Type(kSetScaleRatio, "5000").Click(kSetScaleCancel);
   EXPECT_EQ(SetScaleDialog(), 0);
   EXPECT_EQ(GetMapScale(), before);
   CurrentView = savedView;

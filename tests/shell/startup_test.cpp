@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/view.h"
+#include "resources/resource.h"
 #include "shell/app_main.h"
 #include "shell/batch_runs.h"
 #include "shell/main_window.h"
@@ -24,7 +25,7 @@ namespace {
 
 TEST_F(StartUp, InteractiveRunGoesInOrderAndQuitsThroughTheExitQuestion) {
   AlertScript script;
-  script.Dialog(7500).Click(1);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
   EXPECT_EQ(Run(""), 0);
   EXPECT_STREQ(
       GetStartupSteps(),
@@ -40,8 +41,8 @@ TEST_F(StartUp, InteractiveRunGoesInOrderAndQuitsThroughTheExitQuestion) {
 TEST_F(StartUp, CancelInTheExitQuestionKeepsTheProgramRunning) {
   partners_.closeAfterHola = true;
   AlertScript script;
-  script.Dialog(7500).Click(2);  // Cancel: still running
-  script.Dialog(7500).Click(1);  // then OK
+  script.Dialog(kExitAlert).Click(kExitAlertCancel);  // Cancel: still running
+  script.Dialog(kExitAlert).Click(kExitAlertOK);      // then OK
   // A second close arrives after the first was refused.
   struct Closer {
     static void CALLBACK Again(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -73,7 +74,7 @@ TEST_F(StartUp, BindingResultsAndTheirMessages) {
     ClearStartupSteps();
     ResetShellState();
     AlertScript script;
-    if (c.goesOn) script.Dialog(7500).Click(1);
+    if (c.goesOn) script.Dialog(kExitAlert).Click(kExitAlertOK);
     EXPECT_EQ(Run(""), 0) << c.result;
     std::string boxes = Boxes(script);
     if (*c.box) {
@@ -181,7 +182,7 @@ TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   partners_.closeAfterHola = false;
   gSampleSeen = SampleSeen();
   AlertScript script;
-  script.Dialog(7500).Click(1);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
   SetTimer(nullptr, 0, 300, LookAndClose);
   EXPECT_EQ(Run(""), 0);
   EXPECT_EQ(gSampleSeen.maps, 1);

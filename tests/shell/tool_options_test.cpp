@@ -2,6 +2,7 @@
 // Cancel keeps it, and tools without options open nothing.
 #include <gtest/gtest.h>
 
+#include "resources/resource.h"
 #include "shell/tools/tool_options.h"
 #include "shell/tools/tool_palette.h"
 #include "store/tables/settings_block.h"
@@ -14,22 +15,22 @@ TEST(ToolOptions, OKStoresTheChoiceAndCancelKeepsIt) {
     i16 tool, dialog;
     u8 SettingsBlock::*setting;
   } cases[] = {
-      {ToolArrow, 3100, &SettingsBlock::arrowFromCorner},
-      {ToolZoomIn, 3200, &SettingsBlock::zoomFromCorner},
-      {ToolRectangle, 3300, &SettingsBlock::rectFromCorner},
-      {ToolCircle, 3400, &SettingsBlock::circleFromCorner},
+      {ToolArrow, kArrowToolDialog, &SettingsBlock::arrowFromCorner},
+      {ToolZoomIn, kZoomToolDialog, &SettingsBlock::zoomFromCorner},
+      {ToolRectangle, kRectangleToolDialog, &SettingsBlock::rectFromCorner},
+      {ToolCircle, kCircleToolDialog, &SettingsBlock::circleFromCorner},
   };
   for (const Case& c : cases) {
     EditSettings().*c.setting = 1;
     {
       AlertScript script;
-      script.Dialog(c.dialog).Click(5).Click(3);
+      script.Dialog(c.dialog).Click(kToolOptionFromCenter).Click(kToolOptionCancel);
       EXPECT_EQ(ToolOptionDialog(c.tool), 3) << c.dialog;
       EXPECT_EQ(gSettings.*c.setting, 1) << c.dialog;
     }
     {
       AlertScript script;
-      script.Dialog(c.dialog).Click(5).Click(1);
+      script.Dialog(c.dialog).Click(kToolOptionFromCenter).Click(kToolOptionOK);
       EXPECT_EQ(ToolOptionDialog(c.tool), 1) << c.dialog;
       ASSERT_EQ(script.dialogs.size(), 1u);
       EXPECT_EQ(script.dialogs[0].templateNumber, c.dialog);
@@ -37,7 +38,7 @@ TEST(ToolOptions, OKStoresTheChoiceAndCancelKeepsIt) {
     }
     {
       AlertScript script;
-      script.Dialog(c.dialog).Click(4).Click(1);
+      script.Dialog(c.dialog).Click(kToolOptionFromCorner).Click(kToolOptionOK);
       ToolOptionDialog(c.tool);
       EXPECT_EQ(gSettings.*c.setting, 1) << c.dialog;
     }

@@ -5,6 +5,7 @@
 #include "geometry/proximity.h"
 #include "render/map_images.h"
 #include "render/set_view.h"
+#include "resources/resource.h"
 #include "shell/views/save_view_dialog.h"
 #include "shell/views/views_dialog.h"
 #include "shell/window_classes.h"
@@ -40,7 +41,7 @@ class ViewsDialogs : public ViewsTest {
 // Rows by name: "<entire map>, Alpha", "<entire map>, Beta", "Gone, Alpha", "Keep, Alpha".
 TEST_F(ViewsDialogs, GoToViewGoesToTheChosenRow) {
   AlertScript script;
-  script.Dialog(kGoToViewDialog).Select(8, 3).Click(1);
+  script.Dialog(kGoToViewDialog).Select(kViewsList, 3).Click(kViewsOK);
   EXPECT_EQ(GoToViewDialog(0), 1);
   EXPECT_TRUE(WRectInWRect(kKeepRect, CurrentView));
   ASSERT_EQ(script.dialogs.size(), 1u);
@@ -50,14 +51,14 @@ TEST_F(ViewsDialogs, GoToViewSortsByMapAndFindsByContainment) {
   AlertScript script;
   i32 found = -1;
   script.Dialog(kGoToViewDialog)
-      .Click(14)
-      .Type(11, "EEP")
-      .Click(12)
+      .Click(kViewsByMap)
+      .Type(kViewsFindText, "EEP")
+      .Click(kViewsFindNext)
       .Call([&](HWND d) {
-        VListRec* list = VLFromWindow(GetDlgItem(d, 8));
+        VListRec* list = VLFromWindow(GetDlgItem(d, kViewsList));
         VLGetSelect(&found, list);
       })
-      .Click(3);
+      .Click(kViewsCancel);
   EXPECT_EQ(GoToViewDialog(0), 3);
   EXPECT_EQ(gSettings.SortViewsByMap, 1) << "a flipped setting stays after Cancel";
   // By map: Alpha's three rows (entire map, Gone, Keep), then Beta's.
@@ -76,7 +77,7 @@ TEST_F(ViewsDialogs, StartupWithAnEntryViewGoesThereWithoutAsking) {
 TEST_F(ViewsDialogs, StartupWithoutEntryViewAsksAndItsCancelIsTold) {
   EditSettings().EntryView.bitmapMarker = -1;
   AlertScript script;
-  script.Dialog(kGoToViewDialog).Click(3);
+  script.Dialog(kGoToViewDialog).Click(kViewsCancel);
   EXPECT_EQ(GoToViewDialog(1), 3);
 }
 
@@ -94,8 +95,13 @@ TEST_F(ViewsDialogs, EditViewsRenamesAndDeletesOnlyOnOk) {
   ViewToSettings(SharedView("KEEP.VEW"), &EditSettings().ReferenceView);
   AlertScript script;
   // Rows: Gone, Keep (no entire-map views in Edit Views).
-  script.Dialog(kEditViewsDialog).Select(8, 0).Click(6).Select(8, 0).Click(5).Click(1);
-  script.Dialog(kRenameViewDialog).Type(5, "Kept").Click(1);
+  script.Dialog(kEditViewsDialog)
+      .Select(kViewsList, 0)
+      .Click(kEditViewsDelete)
+      .Select(kViewsList, 0)
+      .Click(kEditViewsRename)
+      .Click(kViewsOK);
+  script.Dialog(kRenameViewDialog).Type(kSaveViewName, "Kept").Click(kSaveViewOK);
   EXPECT_EQ(EditViewsDialog(), 0);
   EXPECT_FALSE(Exists("VIEWS\\GONE.VEW"));
   EXPECT_STREQ(SharedView("KEEP.VEW").viewName, "Kept");
@@ -106,16 +112,21 @@ TEST_F(ViewsDialogs, EditViewsRenamesAndDeletesOnlyOnOk) {
 TEST_F(ViewsDialogs, EditViewsCancelTouchesNoFile) {
   std::vector<uint8_t> gone = ReadFile("VIEWS\\GONE.VEW");
   AlertScript script;
-  script.Dialog(kEditViewsDialog).Select(8, 0).Click(6).Click(3);
+  script.Dialog(kEditViewsDialog).Select(kViewsList, 0).Click(kEditViewsDelete).Click(kViewsCancel);
   EXPECT_EQ(EditViewsDialog(), 0);
   EXPECT_EQ(ReadFile("VIEWS\\GONE.VEW"), gone);
 }
 
 TEST_F(ViewsDialogs, RenameToAnotherRowsNameIsRefusedAndUnchangedIsAccepted) {
   AlertScript script;
-  script.Dialog(kEditViewsDialog).Select(8, 1).Click(5).Select(8, 1).Click(5).Click(1);
-  script.Dialog(kRenameViewDialog).Type(5, "Gone").Click(1).Click(3);
-  script.Dialog(kRenameViewDialog).Click(1);  // "Keep" unchanged
+  script.Dialog(kEditViewsDialog)
+      .Select(kViewsList, 1)
+      .Click(kEditViewsRename)
+      .Select(kViewsList, 1)
+      .Click(kEditViewsRename)
+      .Click(kViewsOK);
+  script.Dialog(kRenameViewDialog).Type(kSaveViewName, "Gone").Click(kSaveViewOK).Click(kSaveViewCancel);
+  script.Dialog(kRenameViewDialog).Click(kSaveViewOK);  // "Keep" unchanged
   EXPECT_EQ(EditViewsDialog(), 0);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "There is already a view with that name on this map.");
@@ -127,20 +138,20 @@ TEST_F(ViewsDialogs, EntryViewSetNoneAndLast) {
   struct {
     i16 item;
     i32 scale;
-  } cases[] = {{5, 24000}, {6, -1}, {17, 0}};
+  } cases[] = {{kEntryViewSet, 24000}, {kEntryViewNone, -1}, {kEntryViewLast, 0}};
   for (auto& c : cases) {
     MakeWorldSettingsView(&EditSettings().EntryView);
     EditSettings().EntryView.bitmapMarker = 9000;
     AlertScript script;
     // Rows: two entire-map views, Gone, Keep.
-    script.Dialog(kEntryViewDialog).Select(8, 3).Click(c.item).Click(1);
+    script.Dialog(kEntryViewDialog).Select(kViewsList, 3).Click(c.item).Click(kViewsOK);
     EXPECT_EQ(EntryViewDialog(), 1);
     EXPECT_EQ(gSettings.EntryView.bitmapMarker, c.scale) << c.item;
-    if (c.item == 5) EXPECT_STREQ(gSettings.EntryView.viewName, "Keep");
+    if (c.item == kEntryViewSet) EXPECT_STREQ(gSettings.EntryView.viewName, "Keep");
   }
   MakeWorldSettingsView(&EditSettings().EntryView);
   AlertScript script;
-  script.Dialog(kEntryViewDialog).Select(8, 3).Click(5).Click(3);
+  script.Dialog(kEntryViewDialog).Select(kViewsList, 3).Click(kEntryViewSet).Click(kViewsCancel);
   EntryViewDialog();
   EXPECT_EQ(gSettings.EntryView.bitmapMarker, 0) << "Cancel keeps the entry view";
 }
@@ -150,10 +161,10 @@ TEST_F(ViewsDialogs, SetReferenceViewNeedsAViewHoldingTheCurrentOne) {
   i32 enabledForGone = -1;
   // Rows: Gone, Keep. Gone does not hold the current view.
   script.Dialog(kSetReferenceViewDialog)
-      .Select(8, 0)
-      .Call([&](HWND d) { enabledForGone = IsDialogItemEnabled(d, 1); })
-      .Select(8, 1)
-      .Click(1);
+      .Select(kViewsList, 0)
+      .Call([&](HWND d) { enabledForGone = IsDialogItemEnabled(d, kViewsOK); })
+      .Select(kViewsList, 1)
+      .Click(kViewsOK);
   EXPECT_EQ(SetReferenceViewDialog(), 1);
   EXPECT_EQ(enabledForGone, 0);
   EXPECT_STREQ(gSettings.ReferenceView.viewName, "Keep");
@@ -166,9 +177,9 @@ TEST_F(ViewsDialogs, IncludeSharedViewsRereadsTheFolders) {
   AlertScript script;
   i32 rows = -1;
   script.Dialog(kSetReferenceViewDialog)
-      .Click(15)
-      .Call([&](HWND d) { rows = VLFromWindow(GetDlgItem(d, 8))->rowCount; })
-      .Click(3);
+      .Click(kViewsShared)
+      .Call([&](HWND d) { rows = VLFromWindow(GetDlgItem(d, kViewsList))->rowCount; })
+      .Click(kViewsCancel);
   EXPECT_EQ(SetReferenceViewDialog(), 3);
   EXPECT_EQ(rows, 1) << "only the user's own view";
   EXPECT_EQ(gSettings.IncludeSharedViews, 0);
@@ -189,7 +200,7 @@ class SavingViews : public ViewsDialogs {
 
 TEST_F(SavingViews, SaveWritesTheViewAndAThumbnailOfTheMapImage) {
   AlertScript script;
-  script.Dialog(kSaveViewDialog).Type(5, "Harbor.North").Click(1);
+  script.Dialog(kSaveViewDialog).Type(kSaveViewName, "Harbor.North").Click(kSaveViewOK);
   EXPECT_EQ(SaveViewDialog(), 0);
   std::vector<uint8_t> vew = ReadFile("VIEWS\\Harbor_North.VEW");
   ASSERT_EQ(vew.size(), 134u);
@@ -230,7 +241,7 @@ TEST_F(SavingViews, SaveWritesTheViewAndAThumbnailOfTheMapImage) {
 
 TEST_F(SavingViews, DuplicateNameKeepsTheDialogOpen) {
   AlertScript script;
-  script.Dialog(kSaveViewDialog).Type(5, "Keep").Click(1).Click(3);
+  script.Dialog(kSaveViewDialog).Type(kSaveViewName, "Keep").Click(kSaveViewOK).Click(kSaveViewCancel);
   EXPECT_EQ(SaveViewDialog(), 0);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "There is already a view with that name on this map.");
@@ -240,7 +251,7 @@ TEST_F(SavingViews, DuplicateNameKeepsTheDialogOpen) {
 TEST_F(SavingViews, ThumbnailThatCannotBeWrittenTakesTheViewFileWithIt) {
   MakeFolder("VIEWS\\Harbor.BTS");  // a folder where the thumbnail goes
   AlertScript script;
-  script.Dialog(kSaveViewDialog).Type(5, "Harbor").Click(1);
+  script.Dialog(kSaveViewDialog).Type(kSaveViewName, "Harbor").Click(kSaveViewOK);
   EXPECT_EQ(SaveViewDialog(), -1);
   EXPECT_FALSE(Exists("VIEWS\\Harbor.VEW"));
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -311,12 +322,12 @@ TEST_F(SavingUserViews, PrivateViewsGoToTheUsersFolderAndBrowsersNeverShare) {
     AlertScript script;
     i32 shareEnabled = -1;
     DialogAnswers& d = script.Dialog(kSaveViewDialog);
-    d.Type(5, name).Call([&](HWND dialog) { shareEnabled = IsDialogItemEnabled(dialog, 8); });
+    d.Type(kSaveViewName, name).Call([&](HWND dialog) { shareEnabled = IsDialogItemEnabled(dialog, kSaveViewShare); });
     // A first save by an editor starts shared; make sure of the wanted state.
     d.Call([&](HWND dialog) {
-      if (IsDialogItemEnabled(dialog, 8)) SetItemValue(dialog, 8, c.clickShare ? 0 : 1);
+      if (IsDialogItemEnabled(dialog, kSaveViewShare)) SetItemValue(dialog, kSaveViewShare, c.clickShare ? 0 : 1);
     });
-    d.Click(1);
+    d.Click(kSaveViewOK);
     ASSERT_EQ(SaveViewDialog(), 0) << name;
     std::vector<uint8_t> vew = ReadFile(c.folder + name + ".VEW");
     ASSERT_EQ(vew.size(), 134u) << name;

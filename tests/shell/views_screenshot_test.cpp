@@ -10,6 +10,7 @@
 
 #include "render/map_images.h"
 #include "render/set_view.h"
+#include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/config_file.h"
 #include "shell/main_window.h"
@@ -70,7 +71,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   ASSERT_TRUE(MapImages.mainCurrent) << "the map never finished drawing";
   {
     AlertScript script;
-    script.Dialog(kSaveViewDialog).Type(5, "Contiguous States").Click(1);
+    script.Dialog(kSaveViewDialog).Type(kSaveViewName, "Contiguous States").Click(kSaveViewOK);
     ASSERT_EQ(SaveViewDialog(), 0);
     ASSERT_TRUE(script.boxes.empty()) << script.boxes[0].text;
   }
@@ -91,28 +92,28 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
 
   AlertScript script;
   script.Dialog(kGoToViewDialog)
-      .Select(8, 1)
+      .Select(kViewsList, 1)
       .Call([&](HWND) {
         PumpFor(800);
         Photograph(folder, "go-to-view");
       })
-      .Click(3);
+      .Click(kViewsCancel);
   EXPECT_EQ(GoToViewDialog(0), 3);
   script.Dialog(kSaveViewDialog)
-      .Type(5, "Kansas and neighbours")
+      .Type(kSaveViewName, "Kansas and neighbours")
       .Call([&](HWND) {
         PumpFor(500);
         Photograph(folder, "save-view");
       })
-      .Click(3);
+      .Click(kSaveViewCancel);
   EXPECT_EQ(SaveViewDialog(), 0);
   script.Dialog(kEditViewsDialog)
-      .Select(8, 0)
+      .Select(kViewsList, 0)
       .Call([&](HWND) {
         PumpFor(500);
         Photograph(folder, "edit-views");
       })
-      .Click(3);
+      .Click(kViewsCancel);
   EXPECT_EQ(EditViewsDialog(), 0);
   SetMapDrawingEnabled(0);
   gConfig.useEntireMapViews = 0;

@@ -5,6 +5,7 @@
 // change, which is the clock's). A creation that fails inside the batch
 // leaves the files as it leaves them one by one, and their counts and
 // bounds those of a fresh recount.
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
 #include "support/map_tree.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -218,4 +220,89 @@ TEST_F(BulkCreation, ACreationThatFailsInABatchLeavesTheFilesConsistent) {
   ExpectLayerFileOfARecount(beta_, trees_);
   i32 mi = MapIDToIndex(beta_);
   EXPECT_EQ(LayerFileAt(mi, LayerIDToFileIndex(mi, trees_))->objectCount, 1 + 6);
+}
+
+TEST_F(BulkCreation, ABatchWritesEachLayerFileOnceAtItsCloseAndAFailedCloseKeepsTheFileBefore) {
+  // Until the batch closes the .LYR on disk stays the one before it (what a
+  // crash midway leaves); a close whose write fails at any of its changes
+  // leaves that file byte for byte, with no temporary beside it, and says
+  // so; the close that goes through writes the image a recount writes.
+  ObjectID id;
+  NewObjectID(&id);
+  ASSERT_EQ(Create(beta_, trees_, kCreations[0], id), 0);
+  // Placed objects only: a recount counts no unplaced one.
+  static const size_t kPlaced[] = {1, 2, 3, 4, 5, 6, 8, 9};
+  size_t next = 0;
+  auto createSome = [&]() {
+    for (i32 k = 0; k < 3; ++k, ++next) {
+      NewObjectID(&id);
+      ASSERT_EQ(Create(beta_, trees_, kCreations[kPlaced[next % (sizeof kPlaced / sizeof kPlaced[0])]], id), 0);
+    }
+  };
+  auto folderTemporaries = [&]() {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(PathOf("MAPB\\*.tmp").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    i32 n = 0;
+    do ++n;
+    while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return n;
+  };
+  i32 failedCloses = 0;
+  for (i32 n = 1; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> before = Stored(beta_, trees_, ".LYR");
+    BeginLayerFileBatch();
+    createSome();
+    EXPECT_EQ(Stored(beta_, trees_, ".LYR"), before);
+    AlertScript alerts;
+    FailNthFileChange(n);
+    i32 closed = EndLayerFileBatch();
+    bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) {
+      EXPECT_EQ(closed, 0);
+      EXPECT_NE(Stored(beta_, trees_, ".LYR"), before);
+      break;
+    }
+    ++failedCloses;
+    EXPECT_NE(closed, 0);
+    EXPECT_FALSE(alerts.boxes.empty());
+    EXPECT_EQ(Stored(beta_, trees_, ".LYR"), before);
+    EXPECT_EQ(folderTemporaries(), 0);
+  }
+  EXPECT_GT(failedCloses, 0);
+  ExpectLayerFileOfARecount(beta_, trees_);
+}
+
+TEST_F(BulkCreation, ALayerFileThatCannotBeWrittenStopsTheFirstCreationOfABatch) {
+  ObjectID id;
+  NewObjectID(&id);
+  ASSERT_EQ(Create(beta_, trees_, kCreations[0], id), 0);
+  std::vector<uint8_t> lyr = Stored(beta_, trees_, ".LYR"), sum = Stored(beta_, trees_, ".SUM");
+  const std::string path = PathOf(PathIn(beta_, trees_, ".LYR"));
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  {
+    AlertScript alerts;
+    BeginLayerFileBatch();
+    NewObjectID(&id);
+    EXPECT_NE(Create(beta_, trees_, kCreations[1], id), 0);
+    EXPECT_EQ(EndLayerFileBatch(), 0);
+    EXPECT_FALSE(alerts.boxes.empty());
+  }
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Stored(beta_, trees_, ".LYR"), lyr);
+  i32 mi = MapIDToIndex(beta_);
+  EXPECT_EQ(LayerFileAt(mi, LayerIDToFileIndex(mi, trees_))->objectCount, 1);
+  // The record appended for it is marked deleted: the .SUM holds one live object.
+  std::vector<uint8_t> after = Stored(beta_, trees_, ".SUM");
+  i32 live = 0;
+  for (size_t at = 0; at + kSummaryRecordSize <= after.size(); at += kSummaryRecordSize) {
+    SummaryRecord rec;
+    SummaryRecordFromDisk(after.data() + at, &rec);
+    if (!IsSummaryRecordDeleted(rec)) ++live;
+  }
+  EXPECT_EQ(live, 1);
+  EXPECT_GE(after.size(), sum.size());
 }

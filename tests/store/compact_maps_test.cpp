@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "store/compaction/compact_files.h"
 #include "store/compaction/compact_maps.h"
 #include "store/tables/layer_table.h"
@@ -116,7 +117,7 @@ TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
 TEST_F(CompactMapsTest, CancelledConfirmationCompactsNothing) {
   const std::vector<uint8_t> sum = LoadAlpha();
   AlertScript script;
-  script.Dialog(kCompactConfirmDialog).Click(3);
+  script.Dialog(kCompactConfirmDialog).Click(kCompactConfirmCancel);
   ASSERT_EQ(CompactAllLayerFiles(1), 0);
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM"), sum);
   EXPECT_EQ(gForgotten, 0);
@@ -138,7 +139,7 @@ TEST_F(CompactMapsTest, AddSM2FilesWritesOnlyTheMissingOnesOfTheChosenMap) {
   WriteFile("MAPA\\PICS.SM2", std::vector<uint8_t>(16, 7));  // present: left alone
   LoadTree();
   AlertScript script;
-  script.Dialog(4600).Select(5, 0).Click(1);
+  script.Dialog(kEditWhichMapDialog).Select(kEditWhichMapList, 0).Click(kEditWhichMapSelect);
   ASSERT_EQ(AddSM2FilesToMap(), 0);
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SM2").size(), 32u);
   EXPECT_EQ(ReadFile("MAPA\\PICS.SM2"), std::vector<uint8_t>(16, 7));

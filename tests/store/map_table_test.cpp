@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "support/map_tree.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -114,7 +115,7 @@ TEST_F(MapTable, EditMapWithOneMapInViewNeedsNoDialog) {
 
 // Double-clicks the row of the "Edit Which Map?" list.
 void DoubleClickMapRow(HWND dialog, int row) {
-  SendMessageA(GetDlgItem(dialog, 5), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 1 + 18 * row + 5));
+  SendMessageA(GetDlgItem(dialog, kEditWhichMapList), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 1 + 18 * row + 5));
 }
 
 TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
@@ -123,15 +124,17 @@ TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
   AddMapRecord("Far", 1001, {MakeWRect(500, 500, 600, 600)});
   AddMapRecord("Two", 1002, {MakeWRect(5, 5, 15, 15)});
   gView = MakeWRect(0, 0, 20, 20);
-  script.Dialog(4600).Click(3);
+  script.Dialog(kEditWhichMapDialog).Click(kEditWhichMapCancel);
   EXPECT_EQ(ChooseEditMap(), -1);                                     // cancelled
   EXPECT_EQ(gSettings.EditMapID, -1);                                 // nothing remembered
-  script.Dialog(4600).Call([](HWND d) { DoubleClickMapRow(d, 1); });  // the second marked map: "Two"
+  script.Dialog(kEditWhichMapDialog).Call([](HWND d) { DoubleClickMapRow(d, 1); });  // the second marked map: "Two"
   EXPECT_EQ(ChooseEditMap(), 2);
   EXPECT_EQ(gSettings.EditMapID, 1002);
   EXPECT_EQ(ChooseEditMap(), 2);  // remembered and in view: no dialog
   EditSettings().EditMapID = -1;
-  script.Dialog(4600).Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); }).Click(1);
+  script.Dialog(kEditWhichMapDialog)
+      .Call([](HWND d) { VLSetSelect(-1, (VListRec*)GetWindowLongPtrA(d, GWLP_USERDATA)); })
+      .Click(kEditWhichMapSelect);
   EXPECT_EQ(ChooseEditMap(), -1);  // Select without a row
   ASSERT_EQ(script.dialogs.size(), 3u);
 }

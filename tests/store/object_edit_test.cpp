@@ -22,7 +22,7 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/undo_list.h"
-#include "support/map_tree.h"
+#include "support/two_maps.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
@@ -39,25 +39,15 @@ std::vector<uint8_t> WithoutTimes(std::vector<uint8_t> obj) {
   return obj;
 }
 
-class ObjectEdit : public MapTreeTest {
+class ObjectEdit : public TwoMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    WriteLayerList({{"Roads", 0}, {"Streets", 0}, {"Locked", 1}, {"Partner", 2}, {"Places", 0}});
-    MakeFolder("MAPA");
-    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "AL001"));
-    MakeFolder("MAPB");
-    WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
-    LoadTree();
-    alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
-    beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
+    MakeTwoMaps({{"Roads", 0}, {"Streets", 0}, {"Locked", 1}, {"Partner", 2}, {"Places", 0}});
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
     locked_ = LayerNameToID("Locked");
     partner_ = LayerNameToID("Partner");
-    // Loading locks every layer; the tests give each its own state.
-    const i32 locks[5] = {0, 0, 1, 2, 0};
-    for (i32 i = 0; i < 5; ++i) LayerAt(i)->lockState = locks[i];
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;  // new maps have no border yet
@@ -71,8 +61,6 @@ class ObjectEdit : public MapTreeTest {
     MapTreeTest::TearDown();
   }
 
-  std::string Folder(i32 map) const { return map == alpha_ ? "MAPA\\" : "MAPB\\"; }
-
   // A new object of the type on the layer (made writable first), named and placed.
   ObjectRef Make(u8 type, i32 layer, i32 map = 0, const char* name = "Elm St") {
     if (!map) map = alpha_;
@@ -85,31 +73,13 @@ class ObjectEdit : public MapTreeTest {
     p.type = type;
     p.prefix = "";
     p.name = name;
-    NewObjectID(&p.id);
-    p.graphics = ObjectGraphics{{51, 3, 1, 1, 2, 3, 0, 1}};
-    p.digitizationScale = 24000;
     p.rect = MakeWRect(100000000, 50000000, 100001000, 50001000);
-    Handle points = nullptr;
-    if (type == kObjectPolyline || type == kObjectPolygon) {
-      points = MyNewHandle(4 * 8);
-      i32* xy = (i32*)*points;
-      const i32 v[8] = {
-          (i32)(100000000u | 0x80000000u), 50000000, 100001000, 50000000, 100001000, 50001000, 100000000, 50001000};
-      memcpy(xy, v, sizeof v);
-      p.points = points;
-    }
     char text[] = "Main Street";
     if (type == kObjectText) p.text = text;
-    i32 pos = -1;
-    p.outPosition = &pos;
-    EXPECT_EQ(CreateObject(p), 0);
-    if (points) DisposeHandle(points);
-    if (type == kObjectPolyline || type == kObjectPolygon) {
-      EXPECT_EQ(RecomputeObjectWRect(map, layer, pos), 0);
-    }
+    bool lined = type == kObjectPolyline || type == kObjectPolygon;
+    ObjectRef r = CreateTestObject(p, lined ? SquareVertices(100000000, 50000000, 1000) : std::vector<i32>{}, true);
     LayerAt(li)->lockState = lock;
-    ObjectRef r;
-    return *MakeObjectRef(&r, map, layer, pos);
+    return r;
   }
 
   // The stored files of a layer file (times masked), read after every buffer is written back.
@@ -140,7 +110,7 @@ class ObjectEdit : public MapTreeTest {
     return type;
   }
 
-  i32 alpha_ = 0, beta_ = 0, roads_ = 0, streets_ = 0, locked_ = 0, partner_ = 0;
+  i32 roads_ = 0, streets_ = 0, locked_ = 0, partner_ = 0;
 };
 
 struct EditCase {

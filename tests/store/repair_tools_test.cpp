@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "store/records/big_endian.h"
 #include "store/records/summary_record.h"
 #include "store/repair/dodo_dar_menu.h"
@@ -133,12 +134,12 @@ TEST_F(RepairToolsTest, DumpCommandWorksOnTheChosenFile) {
   ASSERT_TRUE(file.Write(Folder(), "ROADS"));
   AlertScript script;
   script.ChooseFile(5850, In("ROADS.SUM"));
-  ASSERT_EQ(DoDodoDarCommand(903), 0);
+  ASSERT_EQ(DoDodoDarCommand(kCmdLayerObjFileToText), 0);
   EXPECT_TRUE(Exists("Sum.TXT"));
   EXPECT_TRUE(Exists("Obj.TXT"));
   EXPECT_FALSE(Exists("Lyr.TXT"));
   script.CancelFile(5850);
-  EXPECT_EQ(DoDodoDarCommand(904), kRepairCancelled);
+  EXPECT_EQ(DoDodoDarCommand(kCmdLayerObjFileToNewLayer), kRepairCancelled);
 }
 
 // DodoDar 901 over a loaded map.

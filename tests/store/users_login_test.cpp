@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "store/users/administration.h"
 #include "store/users/login.h"
@@ -112,8 +113,14 @@ TEST_F(UsersTest, LoginWithWrongThenRightLegacyPasswordRewritesTheFileHashed) {
   WriteRaw("USER.VDN", LegacyUserFile("Administrator", "boss", 3));
   AlertScript script;
   // Rows sorted by name: Administrator, Al, Jo.
-  script.Dialog(kLoginDialog).Select(5, 2).Click(1);
-  script.Dialog(kPasswordDialog).Type(5, "wrong").Click(1).Type(5, "also wrong").Click(1).Type(5, "secret").Click(1);
+  script.Dialog(kLoginDialog).Select(kLoginList, 2).Click(kLoginLogin);
+  script.Dialog(kPasswordDialog)
+      .Type(kPasswordEntry, "wrong")
+      .Click(kPasswordOK)
+      .Type(kPasswordEntry, "also wrong")
+      .Click(kPasswordOK)
+      .Type(kPasswordEntry, "secret")
+      .Click(kPasswordOK);
   ASSERT_EQ(PickUser(), 0);
   EXPECT_STREQ(CurrentUser.header.name, "Jo");
   EXPECT_EQ(CurrentUser.header.access, 2);
@@ -133,7 +140,7 @@ TEST_F(UsersTest, UserWithoutPasswordIsNeverAsked) {
   MakeUser("USERS", "");
   MakeUser("USERS\\AL", LegacyUserFile("Al", "", 1));
   AlertScript script;
-  script.Dialog(kLoginDialog).Select(5, 0).Click(1);
+  script.Dialog(kLoginDialog).Select(kLoginList, 0).Click(kLoginLogin);
   ASSERT_EQ(PickUser(), 0);
   EXPECT_STREQ(CurrentUser.header.name, "Al");
   EXPECT_EQ(script.dialogs.size(), 1u);
@@ -144,8 +151,8 @@ TEST_F(UsersTest, CancelledLoginLeavesNoUser) {
   MakeUser("USERS\\JO", LegacyUserFile("Jo", "pw", 2));
   AlertScript script;
   // The password dialog's Cancel keeps the login open; its own Cancel ends it.
-  script.Dialog(kLoginDialog).Select(5, 0).Click(1).Click(3);
-  script.Dialog(kPasswordDialog).Click(3);
+  script.Dialog(kLoginDialog).Select(kLoginList, 0).Click(kLoginLogin).Click(kLoginCancel);
+  script.Dialog(kPasswordDialog).Click(kPasswordCancel);
   EXPECT_EQ(PickUser(), -1);
   EXPECT_STREQ(CurrentUser.header.name, "User");
 }
@@ -159,7 +166,7 @@ TEST_F(UsersTest, BeginAdministrationMakesTheGuestUser) {
   EXPECT_EQ((u8)guest[49], 1);
   AlertScript script;
   // Rows: Administrator, Guest. The guest logs in without a password.
-  script.Dialog(kLoginDialog).Select(5, 1).Click(1);
+  script.Dialog(kLoginDialog).Select(kLoginList, 1).Click(kLoginLogin);
   ASSERT_EQ(PickUser(), 0);
   EXPECT_STREQ(CurrentUser.header.name, "Guest");
   EXPECT_EQ(UserAccess(), 1);
@@ -168,9 +175,9 @@ TEST_F(UsersTest, BeginAdministrationMakesTheGuestUser) {
 TEST_F(UsersTest, AdministrationBeginsStopsAndResumes) {
   {
     AlertScript script;
-    script.Dialog(kBeginAdministrationAlert).Click(3);
-    script.Dialog(kPasswordDialog).Type(5, "admin").Click(1);
-    script.Dialog(kAdministratorDialog).Click(1);
+    script.Dialog(kBeginAdministrationAlert).Click(kAdministrationAlertContinue);
+    script.Dialog(kPasswordDialog).Type(kPasswordEntry, "admin").Click(kPasswordOK);
+    script.Dialog(kAdministratorDialog).Click(kAdministratorDone);
     ASSERT_EQ(Administrate(), 0);
   }
   EXPECT_TRUE(Exists("USERS\\GUEST\\USER.VDN"));
@@ -178,8 +185,8 @@ TEST_F(UsersTest, AdministrationBeginsStopsAndResumes) {
   EXPECT_EQ(ReadRaw("USER.VDN").size(), 55u + kPasswordBlockSize);
   {
     AlertScript script;
-    script.Dialog(kAdministratorDialog).Click(11);
-    script.Dialog(kStopAdministrationAlert).Click(3);
+    script.Dialog(kAdministratorDialog).Click(kAdministratorStop);
+    script.Dialog(kStopAdministrationAlert).Click(kStopAdministrationContinue);
     ASSERT_EQ(Administrate(), 0);
   }
   EXPECT_FALSE(Exists("USERS"));
@@ -188,9 +195,9 @@ TEST_F(UsersTest, AdministrationBeginsStopsAndResumes) {
   SetSingleUser();  // the next run
   {
     AlertScript script;
-    script.Dialog(kResumeAdministrationAlert).Click(3);
-    script.Dialog(kPasswordDialog).Type(5, "admin").Click(1);
-    script.Dialog(kAdministratorDialog).Click(1);
+    script.Dialog(kResumeAdministrationAlert).Click(kAdministrationAlertContinue);
+    script.Dialog(kPasswordDialog).Type(kPasswordEntry, "admin").Click(kPasswordOK);
+    script.Dialog(kAdministratorDialog).Click(kAdministratorDone);
     ASSERT_EQ(Administrate(), 0);
   }
   EXPECT_TRUE(Exists("USERS\\GUEST\\USER.VDN"));
@@ -212,9 +219,17 @@ TEST_F(UsersTest, NewUserNamedLikeAnotherIsRefusedAndTheFolderNameIsConfined) {
   ASSERT_EQ(BeginAdministration(), 0);
   CurrentUser.header.access = 3;
   AlertScript script;
-  script.Dialog(kAdministratorDialog).Click(7).Click(7).Click(1);
-  script.Dialog(kUserSettingsDialog).Type(4, "guest").Click(1).Type(4, "..\\Evil").Type(5, "pw").Click(1);
-  script.Dialog(kUserSettingsDialog).Type(4, "CON").Click(1);
+  script.Dialog(kAdministratorDialog)
+      .Click(kAdministratorNewUser)
+      .Click(kAdministratorNewUser)
+      .Click(kAdministratorDone);
+  script.Dialog(kUserSettingsDialog)
+      .Type(kUserSettingsName, "guest")
+      .Click(kUserSettingsOK)
+      .Type(kUserSettingsName, "..\\Evil")
+      .Type(kUserSettingsPassword, "pw")
+      .Click(kUserSettingsOK);
+  script.Dialog(kUserSettingsDialog).Type(kUserSettingsName, "CON").Click(kUserSettingsOK);
   ASSERT_EQ(Administrate(), 0);
   ASSERT_GE(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "A user with that name already exists.");
@@ -254,9 +269,16 @@ TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
   CurrentUser.header.access = 3;
   AlertScript script;
   // Rows: Administrator, Guest, Jo.
-  script.Dialog(kAdministratorDialog).Select(8, 0).Click(6).Select(8, 2).Click(6).Click(1);
-  script.Dialog(kAdminSettingsDialog).Type(5, "newpw").Click(1);  // the name item is disabled
-  script.Dialog(kUserSettingsDialog).Type(4, "Joe").Click(1);
+  script.Dialog(kAdministratorDialog)
+      .Select(kAdministratorList, 0)
+      .Click(kAdministratorSettings)
+      .Select(kAdministratorList, 2)
+      .Click(kAdministratorSettings)
+      .Click(kAdministratorDone);
+  script.Dialog(kAdminSettingsDialog)
+      .Type(kUserSettingsPassword, "newpw")
+      .Click(kUserSettingsOK);  // the name item is disabled
+  script.Dialog(kUserSettingsDialog).Type(kUserSettingsName, "Joe").Click(kUserSettingsOK);
   ASSERT_EQ(Administrate(), 0);
   EXPECT_TRUE(Exists("USER.VDN"));  // the program folder is where it was
   EXPECT_STREQ(CurrentUser.header.name, "Administrator");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/map_tree.h"
+#include "support/two_maps.h"
 #include "store/records/aliases.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
@@ -73,18 +73,11 @@ BufferedFile* Obj(i32 map, i32 layer) {
   return CurrentObjFile();
 }
 
-class VertexEdit : public MapTreeTest {
+class VertexEdit : public TwoMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    WriteLayerList({{"Roads"}, {"Streets"}});
-    MakeFolder("MAPA");
-    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha", "AL001"));
-    MakeFolder("MAPB");
-    WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
-    LoadTree();
-    alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
-    beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
+    MakeTwoMaps({{"Roads"}, {"Streets"}});
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
     ExtendMapWarned = 1;  // new maps have no border yet
@@ -135,9 +128,8 @@ class VertexEdit : public MapTreeTest {
   std::vector<SummaryRecord> Summaries(i32 map, i32 layer) {
     i32 mi = MapIDToIndex(map);
     const LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, layer));
-    std::string folder = map == alpha_ ? "MAPA\\" : "MAPB\\";
     EXPECT_EQ(FlushBufferedFiles(), 0);
-    std::vector<uint8_t> sum = ReadFile(folder + lf->baseName + ".SUM");
+    std::vector<uint8_t> sum = ReadFile(Folder(map) + lf->baseName + ".SUM");
     std::vector<SummaryRecord> v(sum.size() / 32);
     for (size_t k = 0; k < v.size(); ++k) SummaryRecordFromDisk(&sum[32 * k], &v[k]);
     return v;
@@ -148,15 +140,14 @@ class VertexEdit : public MapTreeTest {
   i32 StoredCount(i32 map, i32 layer) {
     i32 mi = MapIDToIndex(map);
     const LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, layer));
-    std::string folder = map == alpha_ ? "MAPA\\" : "MAPB\\";
-    std::vector<uint8_t> lyr = ReadFile(folder + lf->baseName + ".LYR");
+    std::vector<uint8_t> lyr = ReadFile(Folder(map) + lf->baseName + ".LYR");
     LayerFileImage img;
     LayerFileImageFromDisk(lyr.data(), &img);
     EXPECT_EQ(img.objectCount, lf->objectCount);
     return img.objectCount;
   }
 
-  i32 alpha_ = 0, beta_ = 0, roads_ = 0, streets_ = 0;
+  i32 roads_ = 0, streets_ = 0;
 };
 
 }  // namespace

@@ -8,10 +8,9 @@
 #include "support/alert_script.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/dialog_popups.h"
+#include "dialog_test_templates.h"
 
 namespace {
-
-const i16 kPopupDialog = 9105;  // combo boxes at the Search Criteria items
 
 i32 Lines(HWND dialog, int item) { return (i32)SendDlgItemMessageA(dialog, item, CB_GETCOUNT, 0, 0); }
 i32 Selected(HWND dialog, int item) { return (i32)SendDlgItemMessageA(dialog, item, CB_GETCURSEL, 0, 0); }

@@ -12,12 +12,9 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/drawing/drawing_port.h"
+#include "dialog_test_templates.h"
 
 namespace {
-
-const i16 kRunnerTest = 9101;  // OK, Apply, Cancel, &Help..., texts, edit 6, check 7, scroll 8, combo 9
-const i16 kQuestion = 9102;    // OK, Yes, No, Help...
-const i16 kConfirm = 9103;     // OK, Other, Close, ^0
 
 // What a dialog's callbacks saw, in order.
 struct CallLog {
@@ -61,7 +58,7 @@ std::vector<std::string> ItemHits(const CallLog& log) {
 
 TEST(DialogRunner, CallbacksRunInOrderThroughTheRealDialog) {
   AlertScript script;
-  script.Dialog(kRunnerTest).Click(2).Click(7).Click(1);
+  script.Dialog(kRunnerTest).Click(kRunnerTestApply).Click(kRunnerTestCheck).Click(kRunnerTestOK);
   CallLog log;
   EXPECT_EQ(RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit), 1);
   const std::vector<std::string> expected = {"init",  "hit 0",             // set-up, then the call after set-up
@@ -79,13 +76,13 @@ TEST(DialogRunner, EditFieldReportsFocusAndChangesOnlyWhileFocused) {
   AlertScript script;
   CallLog log;
   script.Dialog(kRunnerTest)
-      .Type(6, "Main Street")
+      .Type(kRunnerTestEdit, "Main Street")
       .Call([](HWND dialog) {
         // A program change of an unfocused field's text is not a user edit.
-        SetFocus(GetDlgItem(dialog, 3));
-        SetWindowTextA(GetDlgItem(dialog, 6), "set by code");
+        SetFocus(GetDlgItem(dialog, kRunnerTestCancel));
+        SetWindowTextA(GetDlgItem(dialog, kRunnerTestEdit), "set by code");
       })
-      .Click(1);
+      .Click(kRunnerTestOK);
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   std::vector<std::string> hits = ItemHits(log);
   ASSERT_GE(hits.size(), 3u);
@@ -100,8 +97,10 @@ TEST(DialogRunner, ScrollBarsReportTheirItemAndScrollCode) {
   AlertScript script;
   CallLog log;
   script.Dialog(kRunnerTest)
-      .Call([](HWND dialog) { SendMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, (LPARAM)GetDlgItem(dialog, 8)); })
-      .Click(1);
+      .Call([](HWND dialog) {
+        SendMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, (LPARAM)GetDlgItem(dialog, kRunnerTestScroll));
+      })
+      .Click(kRunnerTestOK);
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   EXPECT_EQ(ItemHits(log).front(), "hit 8/0 extra " + std::to_string(SB_LINEDOWN));
 }
@@ -117,7 +116,7 @@ TEST(DialogRunner, DialogIsTheCurrentPortWhileItRunsAndThePortComesBack) {
         QDGetPort(&during);
         dialogWindow = dialog;
       })
-      .Click(1);
+      .Click(kRunnerTestOK);
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   GrafPtr after = nullptr;
@@ -149,7 +148,7 @@ TEST(DialogRunner, MissingTemplateEndsAtOnceWithTheSystemFailure) {
 TEST(DialogRunner, StaticTextsShowTheParamTexts) {
   AlertScript script;
   ParamText("Ann", "Main Map", "x", "");
-  script.Dialog(kRunnerTest).Click(1);
+  script.Dialog(kRunnerTest).Click(kRunnerTestOK);
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   EXPECT_EQ(script.dialogs[0].shownTexts[5], "Name: Ann of Main Map (^4) ^") << "^4 and a last ^ stay";
@@ -199,7 +198,7 @@ TEST(DialogRunner, EscPressesTheCancelItemAndNeverItemTwo) {
       .Call([](HWND dialog) {
         SendMessageA(dialog, WM_CLOSE, 0, 0);  // the close box is Esc as well
       })
-      .Click(3);
+      .Click(kQuestionNo);
   EXPECT_EQ(RunModalDialog(kQuestion, nullptr, &question, LogInit, LogHit), 3);
   EXPECT_EQ(ItemHits(question), (std::vector<std::string>{"hit 3/0"}));
 }
@@ -220,7 +219,11 @@ TEST(DialogRunner, HelpButtonsOpenHelpAndNeverReachTheHitCallback) {
   HelpViewer previous = InstallHelpViewer(RecordHelp);
   gHelpCalls.clear();
   CallLog log;
-  script.Dialog(kRunnerTest).Click(4).Click(10).Click(11).Click(1);
+  script.Dialog(kRunnerTest)
+      .Click(kRunnerTestHelp)
+      .Click(kRunnerTestHelpPlain)
+      .Click(kRunnerTestHelpLower)
+      .Click(kRunnerTestOK);
   RunModalDialog(kRunnerTest, nullptr, &log, LogInit, LogHit);
   InstallHelpViewer(previous);
   EXPECT_EQ(ItemHits(log), (std::vector<std::string>{"hit 11/0", "hit 1/0"})) << "only \"help\" is not Help";
@@ -264,7 +267,7 @@ i16 NestHit(HWND dialog, i32 itemWord, i32 extra, void* data) {
 
 TEST(DialogRunner, NestedDialogsKeepTheirOwnCallbacksBeyondTheStack) {
   AlertScript script;
-  for (int i = 0; i < 11; i++) script.Dialog(kRunnerTest).Click(2).Click(1);
+  for (int i = 0; i < 11; i++) script.Dialog(kRunnerTest).Click(kRunnerTestApply).Click(kRunnerTestOK);
   std::vector<std::string> events;
   NestLog outer{1, &events};
   EXPECT_EQ(RunModalDialog(kRunnerTest, nullptr, &outer, nullptr, NestHit), 101);
@@ -277,6 +280,50 @@ TEST(DialogRunner, NestedDialogsKeepTheirOwnCallbacksBeyondTheStack) {
   EXPECT_EQ(events[20], "inner 2 ended 102");
   EXPECT_EQ(CallbackStackDepth(), 0);
   EXPECT_EQ(CurrentDialogID(), 0);
+}
+
+// A list's row drawing gets only the dialog's window: the window gives it
+// that dialog's data, even while a nested dialog runs over it.
+struct DataSeen {
+  HWND outer = nullptr;
+  void* outerData = nullptr;
+  void* innerData = nullptr;
+  void* otherWindowData = reinterpret_cast<void*>(1);
+};
+struct InnerData {
+  DataSeen* seen;
+};
+
+i16 NoteDataInInner(HWND dialog, i32 itemWord, i32, void* data) {
+  if (itemWord != 0) return (itemWord & 0xFFFF) == 1 ? 1 : 0;
+  DataSeen* seen = ((InnerData*)data)->seen;
+  seen->innerData = GetDialogData(dialog);
+  seen->outerData = GetDialogData(seen->outer);
+  seen->otherWindowData = GetDialogData(GetDesktopWindow());
+  return 0;
+}
+
+i16 OpenInnerOnApply(HWND dialog, i32 itemWord, i32, void* data) {
+  if ((itemWord & 0xFFFF) == 2 && HIWORD(itemWord) == BN_CLICKED) {
+    InnerData inner{(DataSeen*)data};
+    inner.seen->outer = dialog;
+    RunModalDialog(kRunnerTest, dialog, &inner, nullptr, NoteDataInInner);
+    EXPECT_EQ(inner.seen->innerData, &inner);
+    return 0;
+  }
+  return (itemWord & 0xFFFF) == 1 ? 1 : 0;
+}
+
+TEST(DialogRunner, EachDialogWindowGivesItsOwnData) {
+  AlertScript script;
+  script.Dialog(kRunnerTest).Click(kRunnerTestApply).Click(kRunnerTestOK);
+  script.Dialog(kRunnerTest).Click(kRunnerTestOK);
+  DataSeen seen;
+  EXPECT_EQ(RunModalDialog(kRunnerTest, nullptr, &seen, nullptr, OpenInnerOnApply), 1);
+  EXPECT_NE(seen.innerData, nullptr) << "the nested dialog ran";
+  EXPECT_EQ(seen.outerData, &seen) << "the outer window still gives the outer dialog's data";
+  EXPECT_EQ(seen.otherWindowData, nullptr) << "a window that is no running dialog has none";
+  EXPECT_EQ(GetDialogData(nullptr), nullptr);
 }
 
 TEST(DialogIDStack, PushesAndPopsFromTheTop) {
@@ -299,12 +346,12 @@ TEST(DialogIDStack, PushesAndPopsFromTheTop) {
 TEST(ShowAlert, TextBecomesParamZeroAndItemOneIsYes) {
   AlertScript script;
   ParamText("old", "one", "two", "three");
-  script.Dialog(kConfirm).Click(1);
+  script.Dialog(kConfirm).Click(kConfirmOK);
   EXPECT_EQ(ShowAlert(kConfirm, "Delete the layer?"), 1);
   EXPECT_EQ(script.dialogs[0].shownTexts[5], "Delete the layer?");
   EXPECT_STREQ(GetParamText(1), "");
 
-  script.Dialog(kConfirm).Click(2);
+  script.Dialog(kConfirm).Click(kConfirmOther);
   EXPECT_EQ(ShowAlert(kConfirm, ""), 0) << "another item is not OK";
   EXPECT_EQ(script.dialogs[1].shownTexts[5], "Delete the layer?") << "no text keeps ^0";
 
@@ -354,32 +401,32 @@ TEST(DialogItems, NumbersTextsAndStatesOfRealItems) {
   alerts.Dialog(kRunnerTest)
       .Call([](HWND dialog) {
         char text[256];
-        SetItemFloat(dialog, 6, 2.5f, 2);
-        results.push_back(GetItemText(dialog, 6, text, 255));
-        results.push_back(std::to_string(GetItemFloat(dialog, 6)));
+        SetItemFloat(dialog, kRunnerTestEdit, 2.5f, 2);
+        results.push_back(GetItemText(dialog, kRunnerTestEdit, text, 255));
+        results.push_back(std::to_string(GetItemFloat(dialog, kRunnerTestEdit)));
 
-        SetDialogItemCString(dialog, 6, "12a3");
-        results.push_back(std::to_string(ValidateNumberItem(dialog, 6, 0)));
-        results.push_back(GetItemText(dialog, 6, text, 255));
-        SetDialogItemCString(dialog, 6, "");
-        results.push_back(std::to_string(ValidateNumberItem(dialog, 6, 0)));
+        SetDialogItemCString(dialog, kRunnerTestEdit, "12a3");
+        results.push_back(std::to_string(ValidateNumberItem(dialog, kRunnerTestEdit, 0)));
+        results.push_back(GetItemText(dialog, kRunnerTestEdit, text, 255));
+        SetDialogItemCString(dialog, kRunnerTestEdit, "");
+        results.push_back(std::to_string(ValidateNumberItem(dialog, kRunnerTestEdit, 0)));
 
-        SetDialogItemCString(dialog, 6, "   padded  \r\n");
-        results.push_back(std::string("[") + GetItemText(dialog, 6, text, 255) + "]");
-        results.push_back(std::string("[") + GetItemText(dialog, 6, text, 5) + "]");
+        SetDialogItemCString(dialog, kRunnerTestEdit, "   padded  \r\n");
+        results.push_back(std::string("[") + GetItemText(dialog, kRunnerTestEdit, text, 255) + "]");
+        results.push_back(std::string("[") + GetItemText(dialog, kRunnerTestEdit, text, 5) + "]");
 
         char same[] = "padded";
-        results.push_back(std::to_string(SetItemTextIfChanged(dialog, 6, same)));
-        results.push_back(std::to_string(SetItemTextIfChanged(dialog, 6, same)));
+        results.push_back(std::to_string(SetItemTextIfChanged(dialog, kRunnerTestEdit, same)));
+        results.push_back(std::to_string(SetItemTextIfChanged(dialog, kRunnerTestEdit, same)));
 
         std::string longText(300, 'z');
-        SetItemText(dialog, 6, &longText[0]);
+        SetItemText(dialog, kRunnerTestEdit, &longText[0]);
         results.push_back(std::to_string(strlen(longText.c_str())));
 
-        SetItemLong(dialog, 6, -42);
-        results.push_back(GetItemText(dialog, 6, text, 255));
+        SetItemLong(dialog, kRunnerTestEdit, -42);
+        results.push_back(GetItemText(dialog, kRunnerTestEdit, text, 255));
       })
-      .Click(1);
+      .Click(kRunnerTestOK);
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, nullptr, LogHit);
   SetDecimalSeparator('.');
@@ -394,12 +441,12 @@ TEST(DialogItems, ControlsEnablingAndRects) {
   results.clear();
   alerts.Dialog(kRunnerTest)
       .Call([](HWND dialog) {
-        ToggleItemValue(dialog, 7);
-        results.push_back(GetItemValue(dialog, 7));
-        ToggleItemValue(dialog, 7);
-        results.push_back(GetItemValue(dialog, 7));
+        ToggleItemValue(dialog, kRunnerTestCheck);
+        results.push_back(GetItemValue(dialog, kRunnerTestCheck));
+        ToggleItemValue(dialog, kRunnerTestCheck);
+        results.push_back(GetItemValue(dialog, kRunnerTestCheck));
 
-        HWND bar = GetItemWindow(dialog, 8);
+        HWND bar = GetItemWindow(dialog, kRunnerTestScroll);
         SetCtlMax(bar, 40);
         SetCtlMin(bar, 5);
         SetCtlValue(bar, 17);
@@ -407,21 +454,21 @@ TEST(DialogItems, ControlsEnablingAndRects) {
         results.push_back(GetCtlMax(bar));
         results.push_back(GetCtlValue(bar));
 
-        EnableDialogItem(dialog, 1, 0);
+        EnableDialogItem(dialog, kRunnerTestOK, 0);
         SendMessageA(dialog, DM_SETDEFID, 3, 0);
-        results.push_back(IsDialogItemEnabled(dialog, 1));
-        EnableDialogItem(dialog, 1, 1);
+        results.push_back(IsDialogItemEnabled(dialog, kRunnerTestOK));
+        EnableDialogItem(dialog, kRunnerTestOK, 1);
         results.push_back(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)));
 
-        HideDItem(dialog, 10);
-        results.push_back(IsDialogItemHidden(dialog, 10));
-        ShowHideItem(dialog, 10, 1);
-        results.push_back(IsDialogItemHidden(dialog, 10));
+        HideDItem(dialog, kRunnerTestHelpPlain);
+        results.push_back(IsDialogItemHidden(dialog, kRunnerTestHelpPlain));
+        ShowHideItem(dialog, kRunnerTestHelpPlain, 1);
+        results.push_back(IsDialogItemHidden(dialog, kRunnerTestHelpPlain));
 
-        Rect box = GetItemRect(dialog, 6);
+        Rect box = GetItemRect(dialog, kRunnerTestEdit);
         Rect moved = {(i16)(box.top + 10), (i16)(box.left + 20), (i16)(box.bottom + 10), (i16)(box.right + 40)};
         SetItemRect(dialog, 6, &moved);
-        Rect now = GetItemRect(dialog, 6);
+        Rect now = GetItemRect(dialog, kRunnerTestEdit);
         results.push_back(now.top - box.top);
         results.push_back(now.left - box.left);
         results.push_back((now.right - now.left) - (box.right - box.left));
@@ -432,7 +479,7 @@ TEST(DialogItems, ControlsEnablingAndRects) {
         results.push_back(kind);
         results.push_back(none.right - none.left);
       })
-      .Click(1);
+      .Click(kRunnerTestOK);
   CallLog log;
   RunModalDialog(kRunnerTest, nullptr, &log, nullptr, LogHit);
   EXPECT_EQ(results, (std::vector<i32>{1, 0, 5, 40, 17, 0, 1, 1, 0, 10, 20, 20, 0, 0}));

@@ -42,6 +42,17 @@ TEST(ProgramTime, CurrentTimeIsAfterTheSigned32BitRange) {
   EXPECT_GT(ProgramTimeToCalendar(now), 1262304000LL);
 }
 
+TEST(ProgramTime, CurrentTimeIsTheCLibraryClockPlusTheOffset) {
+  // Read from the system clock; it must be the calendar second the C
+  // library gives (one second apart at most, should the second turn between).
+  u32 now = 0;
+  const i64 before = _time64(nullptr);
+  GetDateTime(&now);
+  const i64 after = _time64(nullptr);
+  EXPECT_GE(ProgramTimeToCalendar(now), before);
+  EXPECT_LE(ProgramTimeToCalendar(now), after);
+}
+
 TEST(ProgramTime, TicksAreSixtiethsOfASecond) {
   u32 a = TickCount();
   Sleep(250);

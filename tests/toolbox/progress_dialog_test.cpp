@@ -6,10 +6,9 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/glue/shell_hooks.h"
+#include "dialog_test_templates.h"
 
 namespace {
-
-const i16 kStopConfirmation = 9104;  // 1 "Continue", 4 "Stop"
 
 std::string ItemText(HWND dialog, int item) {
   char text[256];
@@ -36,7 +35,7 @@ TEST(ProgressDialog, OpensTheTemplateWithItsCaptionAndTexts) {
   GetWindowTextA(dialog, caption, sizeof caption);
   EXPECT_STREQ(caption, "Compacting");
   EXPECT_EQ(ItemText(dialog, 2), "Stop");
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 3))) << "the bar's rectangle item stays hidden";
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kProgressBarItem))) << "the bar's rectangle item stays hidden";
 
   SetProgressPercent(50);
   SetProgressText("Layer Roads", 1);
@@ -84,13 +83,13 @@ TEST(ProgressDialog, StopIsConfirmedByTheCallersAlert) {
   EXPECT_EQ(PollProgressDialog(kStopConfirmation, 10), 0) << "nothing pressed";
 
   PressStopButton();
-  script.Dialog(kStopConfirmation).Click(1);  // Continue
+  script.Dialog(kStopConfirmation).Click(kStopConfirmationContinue);  // Continue
   EXPECT_EQ(PollProgressDialog(kStopConfirmation, 20), 0);
   EXPECT_EQ(ProgressStopRequested(), 0) << "the stop was taken back";
   EXPECT_TRUE(IsWindowVisible(GetProgressDialogWindow())) << "shown again after the question";
 
   PressEscInDialog();  // Esc is Stop here
-  script.Dialog(kStopConfirmation).Click(4);
+  script.Dialog(kStopConfirmation).Click(kStopConfirmationStop);
   EXPECT_EQ(PollProgressDialog(kStopConfirmation, 30), 1);
   EXPECT_EQ(ProgressStopRequested(), 1);
   ASSERT_EQ(script.dialogs.size(), 2u);

@@ -9,11 +9,9 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/files/volumes.h"
+#include "dialog_test_templates.h"
 
 namespace {
-
-const i16 kWithExplorer = 9110;  // has 9160
-const i16 kOldOnly = 9111;
 
 std::vector<std::string> Filters(OSType type, i32 withEnhanced) {
   char list[kFilterListSize];

@@ -8,6 +8,7 @@
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/list_dialog.h"
 #include "toolbox/dialogs/vlist.h"
+#include "dialog_test_templates.h"
 
 namespace {
 
@@ -225,7 +226,6 @@ TEST_F(VListWindow, ClickSelectsTheRowUnderTheMouse) {
 
 // The list dialog, with rows of names.
 const std::vector<std::string> kNames = {"Alpha", "Beta", "Madrid", "Main", "Manor", "Zulu"};
-const i16 kListTemplate = 9120;
 
 void NameText(HWND, i32 row, char* text) { snprintf(text, 256, "%s", kNames[(size_t)row].c_str()); }
 void DrawName(HWND, const Rect*, i32) {}
@@ -260,9 +260,10 @@ TEST(ListDialog, TypeAheadFindsTheFirstRowAtOrAfterTheTypedText) {
       .Call(NoteSelection)
       .Char('1')  // "z1": every row sorts before it, so the last row
       .Call(NoteSelection)
-      .Click(1);
+      .Click(kListTemplateOK);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
+                       RecordHit, 0, &out);
   EXPECT_EQ(gSelections, (std::vector<i32>{2, 4, 5, 5}));
   EXPECT_EQ(out, 1);
   EXPECT_EQ(row, 5);
@@ -275,9 +276,10 @@ TEST(ListDialog, TypedTextHoldsTenCharacters) {
   DialogAnswers& answers = script.Dialog(kListTemplate);
   answers.Call([](HWND) { Sleep(GetDoubleClickTime() + 100); });
   for (char c : std::string("abcdefghijk")) answers.Char(c);
-  answers.Click(1);
+  answers.Click(kListTemplateOK);
   i16 out = 0;
-  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
+             &out);
   EXPECT_STREQ(GetTypeAheadText(), "abcdefghij");
 }
 
@@ -287,19 +289,21 @@ TEST(ListDialog, EscEndsWithItemThreeUnlessTheHitTakesItemTwo) {
   gEndOnItem = 99;
   script.Dialog(kListTemplate).Key(VK_ESCAPE);
   i16 out = 0;
-  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
+             &out);
   EXPECT_EQ(out, 3);
   EXPECT_EQ(gHits, (std::vector<std::string>{"2 row 0"})) << "the hit sees item 2, never the Delete button's click";
 
   gEndOnItem = 2;
   script.Dialog(kListTemplate).Key(VK_ESCAPE);
-  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
+             &out);
   EXPECT_EQ(out, 2);
   gEndOnItem = 1;
 }
 
 void DoubleClickRow(HWND dialog, int y) {
-  HWND list = GetDlgItem(dialog, 4);
+  HWND list = GetDlgItem(dialog, kListTemplateList);
   SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
 }
 
@@ -310,15 +314,16 @@ TEST(ListDialog, DoubleClickOnARowReachesTheHitAndOkFollowsTheSelection) {
   static std::vector<i32> okEnabled;
   okEnabled.clear();
   script.Dialog(kListTemplate)
-      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, 1))); })
+      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, kListTemplateOK))); })
       .Call([](HWND dialog) { DoubleClickRow(dialog, 1 + 18 * 1 + 4); })
       .Call([](HWND dialog) { DoubleClickRow(dialog, 1 + 18 * 5 + 20); })  // below the last row
-      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, 1))); })
-      .Select(4, 3)
-      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, 1))); })
+      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, kListTemplateOK))); })
+      .Select(kListTemplateList, 3)
+      .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, kListTemplateOK))); })
       .End(3);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
+                       RecordHit, 0, &out);
   ASSERT_GE(gHits.size(), 3u);
   EXPECT_EQ(gHits[0], "4 double row 1");
   EXPECT_EQ(gHits[1], "4 row -1") << "below the rows: no double click";
@@ -339,10 +344,11 @@ TEST(ListDialog, HelpButtonOpensTheListsContext) {
   gHits.clear();
   gHelp.clear();
   HelpViewer previous = InstallHelpViewer(HelpViewerStub);
-  script.Dialog(kListTemplate).Click(5).Click(1);
+  script.Dialog(kListTemplate).Click(kListTemplateHelp).Click(kListTemplateOK);
   gEndOnItem = 1;
   i16 out = 0;
-  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
+             &out);
   InstallHelpViewer(previous);
   EXPECT_EQ(gHelp, (std::vector<std::string>{"9120"}));
   for (const std::string& hit : gHits) EXPECT_NE(hit.substr(0, 2), "5 ") << "Help never reaches the hit";
@@ -386,7 +392,8 @@ i32 OuterHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
     ListDialogState saved;
     SaveListDialogState(&saved);
     i16 innerOut = 0;
-    i32 innerRow = ListDialog(kListTemplate, 4, 3, nullptr, NameText, nullptr, DrawName, InnerHit, 0, &innerOut);
+    i32 innerRow =
+        ListDialog(kListTemplate, kListTemplateList, 3, nullptr, NameText, nullptr, DrawName, InnerHit, 0, &innerOut);
     RestoreListDialogState(&saved);
     gNested.push_back("inner row " + std::to_string(innerRow) + " out " + std::to_string(innerOut));
     return 0;
@@ -401,10 +408,15 @@ i32 OuterHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
 TEST(ListDialog, NestedListDialogsKeepTheOuterState) {
   AlertScript script;
   gNested.clear();
-  script.Dialog(kListTemplate).Select(4, 4).Click(2).Key(VK_DOWN).Click(1);
-  script.Dialog(kListTemplate).Select(4, 2).Click(1);
+  script.Dialog(kListTemplate)
+      .Select(kListTemplateList, 4)
+      .Click(kListTemplateDelete)
+      .Key(VK_DOWN)
+      .Click(kListTemplateOK);
+  script.Dialog(kListTemplate).Select(kListTemplateList, 2).Click(kListTemplateOK);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, OuterHit, 0, &out);
+  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
+                       OuterHit, 0, &out);
   EXPECT_EQ(gNested, (std::vector<std::string>{"inner row 2 out 1", "outer row 5"}))
       << "after the inner dialog the outer list still moves with its keys";
   EXPECT_EQ(row, 5);
@@ -416,15 +428,16 @@ TEST(ListDialog, NavigationKeysOnAButtonDriveTheList) {
   static i32 selectedAfter = -9;
   gEndOnItem = 1;
   script.Dialog(kListTemplate)
-      .Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, 3)); })
+      .Call([](HWND dialog) { SetFocus(GetDlgItem(dialog, kListTemplateCancel)); })
       .Key(VK_END)
       .Call([](HWND dialog) {
         VListRec* list = (VListRec*)GetWindowLongPtrA(dialog, GWLP_USERDATA);
         selectedAfter = list->selectedRow;
       })
-      .Click(1);
+      .Click(kListTemplateOK);
   i16 out = 0;
-  ListDialog(kListTemplate, 4, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0, &out);
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
+             &out);
   EXPECT_EQ(selectedAfter, 5);
 }
 

@@ -163,6 +163,11 @@ i16 RunFrame(DialogFrame* frame, HWND owner) {
 
 }  // namespace
 
+void* GetDialogData(HWND dialog) {
+  DialogFrame* frame = dialog ? FrameOf(dialog) : nullptr;
+  return frame ? frame->data : nullptr;
+}
+
 i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc init, DialogHitProc hit) {
   GrafPtr savedPort = nullptr;
   QDGetPort(&savedPort);

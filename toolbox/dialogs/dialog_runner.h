@@ -39,6 +39,9 @@ enum : UINT {
 // Runs the template to its end; the end code, or -1 when the template
 // cannot be loaded. The current port is saved and made current again.
 i16 RunModalDialog(i16 templateNumber, HWND parent, void* data, DialogInitProc init, DialogHitProc hit);
+// The data the running dialog was given, for the code that is handed only
+// its window (a list's row drawing); null for any other window.
+void* GetDialogData(HWND dialog);
 // A confirmation dialog of the template; a given, non-empty text becomes ^0
 // and empties ^1-^3. 1 when it ended with item 1 (OK), else 0.
 i32 ShowAlert(i16 templateNumber, const char* text);
@@ -90,3 +93,4 @@ i32 IsHitNotification(WORD code, HWND control);
 // Hands WM_DRAWITEM and WM_MEASUREITEM of owner-drawn items to the main
 // window with its result; FALSE (not handled) when there is none.
 INT_PTR ForwardItemDrawing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+

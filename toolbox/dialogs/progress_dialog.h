@@ -4,14 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i32 {
-  kProgressTemplate = 2900,  // item 1 the texts, item 2 Stop, item 3 (hidden) the bar's rectangle
-  kProgressTextItem = 1,
-  kProgressStopItem = 2,
-  kProgressBarItem = 3
-};
 
 // Opens the single progress dialog over the parent with the caption; the
 // current port is remembered and the dialog becomes current.

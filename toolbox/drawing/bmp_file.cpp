@@ -8,6 +8,9 @@
 #include "toolbox/memory/tech_error.h"
 
 namespace {
+// Reports name the operation the user knows, whichever of its steps failed.
+constexpr const char* kLoadFailureCaller = "DIBError";
+
 // The largest picture held in one block.
 constexpr i64 kMaxPictureBytes = 0x7FFFFFF0;
 }  // namespace
@@ -206,7 +209,7 @@ PackedDIB LoadDIB(const char* path) {
   Handle file = nullptr;
   i32 status = ReadPictureFile(path, &file);
   if (status == kPictureFileMissing) {
-    ReportTechError("DIBError", "File Not Found.", 19);
+    ReportTechError(kLoadFailureCaller, "File Not Found.", 19);
     return nullptr;
   }
   if (status != noErr) return nullptr;

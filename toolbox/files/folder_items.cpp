@@ -45,6 +45,16 @@ bool ListingFolder(DirRef folder, const char* path, char* out) {
   return IsReachablePath(out) != 0;
 }
 
+constexpr size_t kListingPatternSize = MAX_PATH + 4;
+
+// The folder to list, as ListingFolder gives it, and the pattern that finds
+// every item in it.
+bool ListingPattern(DirRef folder, const char* path, char* dir, char* pattern) {
+  if (!ListingFolder(folder, path, dir)) return false;
+  snprintf(pattern, kListingPatternSize, "%s*", dir);
+  return true;
+}
+
 bool IsDotName(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
 }  // namespace
@@ -161,10 +171,8 @@ i32 GetFileModDate(VolumeIndex volume, DirRef folder, const char* name, u32* whe
 
 i32 ForEachItemInFolder(VolumeIndex volume, DirRef folder, const char* path, FolderItemProc itemProc,
                         FolderFilterProc filter) {
-  char dir[MAX_PATH + 2];
-  if (!ListingFolder(folder, path, dir)) return path && path[0] ? 0 : -1;
-  char pattern[MAX_PATH + 4];
-  snprintf(pattern, sizeof pattern, "%s*", dir);
+  char dir[MAX_PATH + 2], pattern[kListingPatternSize];
+  if (!ListingPattern(folder, path, dir, pattern)) return path && path[0] ? 0 : -1;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern, &fd);
   if (h == INVALID_HANDLE_VALUE) return 0;
@@ -205,10 +213,8 @@ i32 ForEachItemInFolder(VolumeIndex volume, DirRef folder, const char* path, Fol
 }
 
 i32 CountItemsInFolder(VolumeIndex, DirRef folder, const char* path) {
-  char dir[MAX_PATH + 2];
-  if (!ListingFolder(folder, path, dir)) return -1;
-  char pattern[MAX_PATH + 4];
-  snprintf(pattern, sizeof pattern, "%s*", dir);
+  char dir[MAX_PATH + 2], pattern[kListingPatternSize];
+  if (!ListingPattern(folder, path, dir, pattern)) return -1;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern, &fd);
   if (h == INVALID_HANDLE_VALUE) return 0;
@@ -220,10 +226,8 @@ i32 CountItemsInFolder(VolumeIndex, DirRef folder, const char* path) {
 }
 
 i32 DeleteFilesInFolder(VolumeIndex, DirRef folder, const char* path) {
-  char dir[MAX_PATH + 2];
-  if (!ListingFolder(folder, path, dir)) return -1;
-  char pattern[MAX_PATH + 4];
-  snprintf(pattern, sizeof pattern, "%s*", dir);
+  char dir[MAX_PATH + 2], pattern[kListingPatternSize];
+  if (!ListingPattern(folder, path, dir, pattern)) return -1;
   for (;;) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA(pattern, &fd);

@@ -83,13 +83,20 @@ struct Replacement {
   FileRef ref;
 };
 
+// 0 when a file of that path may be replaced: reachable, and not a
+// read-only file or a folder.
+i32 CheckReplaceablePath(const char* path) {
+  if (!IsReachablePath(path)) return -1;
+  DWORD attr = GetFileAttributesA(path);
+  // A read-only file stays as it is, as it did when it was written in place.
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return -1;
+  return 0;
+}
+
 i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replacement* r) {
   r->ref = 0;
   r->temp[0] = 0;
-  if (!ResolveFullPath(volume, folder, name, r->target) || !IsReachablePath(r->target)) return -1;
-  DWORD attr = GetFileAttributesA(r->target);
-  // A read-only file stays as it is, as it did when it was written in place.
-  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return -1;
+  if (!ResolveFullPath(volume, folder, name, r->target) || CheckReplaceablePath(r->target) != 0) return -1;
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
   if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
@@ -154,6 +161,12 @@ void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volum
   char path[MAX_PATH + 1];
   MakeFullPath(volume, folder, name, path);
   ReportTechErrorForFile(caller, "ReadFileContents()", code, path);
+}
+
+i32 CheckFileReplaceable(VolumeIndex volume, DirRef folder, const char* name) {
+  char path[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, name, path)) return -1;
+  return CheckReplaceablePath(path);
 }
 
 i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, u32, const void* buffer, i32 count,

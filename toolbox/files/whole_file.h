@@ -22,6 +22,9 @@ void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volum
 // file. The old file is replaced only once the new data is safely written.
 i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
                       i32 count, Handle handle);
+// 0 when WriteFileContents could replace the file: its folder is reachable
+// and it is neither read-only nor a folder; -1 otherwise. Changes nothing.
+i32 CheckFileReplaceable(VolumeIndex volume, DirRef folder, const char* name);
 // Appends the data at the end (creating the file); *position gets its offset.
 i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
                        i32 count, Handle handle, i32* position);

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+namespace {
+// Seconds from 1 January 1601 (the system clock's origin) to 1 January 1970.
+constexpr i64 kFileTimeToCalendar = 11644473600LL;
+}  // namespace
+
 i64 ProgramTimeToCalendar(u32 programTime) {
   return static_cast<i64>(programTime) - static_cast<i64>(kProgramTimeOffset);
 }
@@ -25,9 +30,15 @@ i32 LocalToProgramTime(struct tm* local, u32* programTime) {
 }
 
 void GetDateTime(u32* programTime) {
+  // The system clock itself: the C library's clock also asks for the time
+  // zone, which under Wine reads the zone file at every call, and every new
+  // object asks for the time more than once.
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const u64 ticks = (static_cast<u64>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  const i64 calendar = static_cast<i64>(ticks / 10000000u) - kFileTimeToCalendar;
   // Past the end of the count (2040) the value wraps, as the stored
   // format's own count does.
-  const i64 calendar = _time64(nullptr);
   *programTime = static_cast<u32>(static_cast<u64>(calendar + kProgramTimeOffset));
 }
 
