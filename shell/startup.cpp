@@ -375,7 +375,7 @@ i32 InitPartnersAndMaps() {
   if (!InitLayers() || !InitMaps()) return -1;
   SetMessageText("");
   SetWatchCursor();
-  CurrentView = EmptyWRect;
-  PreviousView = EmptyWRect;
+  SetCurrentView(EmptyWRect);
+  SetPreviousView(EmptyWRect);
   return 0;
 }

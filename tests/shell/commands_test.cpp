@@ -100,7 +100,7 @@ TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
 TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   AlertScript script;
   EditSettings().MarkedPointShown = 0;
-  FocusPoint = WPoint{123456789, 45678901};
+  SetFocusPoint(WPoint{123456789, 45678901});
   RunCommand(kCmdMarkFocusPoint);
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
   EXPECT_EQ(gSettings.MarkedPoint.x, 123456789);
@@ -123,7 +123,7 @@ TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
   // Back to the first view, fitted to the map rectangle about its centre.
   EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2, (shown.xMin + shown.xMax) / 2, 2000);
   EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2, (shown.yMin + shown.yMax) / 2, 2000);
-  FocusPoint = WPoint{first.xMin + 100000, first.yMin + 100000};
+  SetFocusPoint(WPoint{first.xMin + 100000, first.yMin + 100000});
   RunCommand(kCmdPointCenterOnFocusPoint);  // Center on Focus Point
   EXPECT_EQ((CurrentView.xMin + CurrentView.xMax) / 2, FocusPoint.x);
 }
@@ -195,7 +195,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
       CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   NoteMainWindow(owner);
   EditSettings().LatLongFormat = 0;
-  FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
+  SetFocusPoint(WPoint{180000000 - 77036500, 90000000 + 38897700});
   RunCommand(kCmdPointCopyCoordinates);
   std::string text;
   ASSERT_TRUE(OpenClipboard(nullptr));
