@@ -86,7 +86,7 @@ i32 CountFile(LayerFileRecord file, void* data) {
 // What a drawing of the view walks and draws on the layers shown at the
 // view's scale.
 ViewCount CountView(WRect view) {
-  CurrentView = view;
+  SetCurrentView(view);
   ViewCount c = {view, 0, 0};
   ForEachLayerFile(&CountFile, &c, 2, 1, 1);
   CloseBufferedFiles();
@@ -127,7 +127,7 @@ bool FindView(const char* layer, const char* key, WRect within, WRect* view) {
 // On a shared machine the mean carries the other programs' load; the best
 // frame is the drawing's own cost.
 FrameTimes DrawFrames(HDC dc, WRect view) {
-  CurrentView = view;
+  SetCurrentView(view);
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   Rect screen;

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   }
   WRect view = GrowWRectByFraction(state[0].rect, 20);
   FitWRectToMapAspect(&view, 0);
-  CurrentView = view;
+  SetCurrentView(view);
   std::printf("map folder %s: %d maps, %d layers; view of Colorado at 1:%ld, %d runs each\n", folder.c_str(),
               (int)MapCount, (int)LayerCount, (long)GetMapScale(), kRuns);
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 1;

@@ -261,7 +261,7 @@ bool Run(const std::string& folder, i32 n) {
   hooks.getMapRect = &MapRect;
   InstallViewShellHooks(&hooks);
   gStoreHooks.getMapScale = &Scale;
-  SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
+  SetCurrentView(WRect{kX0, kY0, kX0 + 60000, kY0 + 80000});
   Search(kCriterionAnyName, "", kSearchReplace);
   if (CountCollectedObjects() > 100000) MySetHandleSize(SearchCollection, 100000 * kCollectionEntrySize);
   EditSettings().InBackground = 1;
@@ -274,7 +274,7 @@ bool Run(const std::string& folder, i32 n) {
   ShowPendingObjects();
   t.Print("Show All in front", CountSelectedObjects());
   // The same objects shown without changing the selection: the view alone.
-  SetWRect(&CurrentView, kX0, kY0, kX0 + 60000, kY0 + 80000);
+  SetCurrentView(WRect{kX0, kY0, kX0 + 60000, kY0 + 80000});
   i32 count = CountCollectedObjects();
   Handle refs = MyNewHandle(count * kObjectRefSize);
   for (i32 i = 0; refs && i < count; ++i) {

@@ -21,7 +21,7 @@ void GrowAxis(i32* lo, i32* hi, i64 wanted) {
 
 void SetViewWRect(WRect r, i16 clampScale, i16 fitAspect, i16 keepHeight) {
   i32 oldScale = GetMapScale();
-  FixedScale = kNoFixedScale;
+  SetFixedScale(kNoFixedScale);
 
   Rect map = ShellMapRect();
   double wpp = WorldUnitsPerPixel();
@@ -40,16 +40,16 @@ void SetViewWRect(WRect r, i16 clampScale, i16 fitAspect, i16 keepHeight) {
     GrowAxis(&r.yMin, &r.yMax, wanted);
   }
 
-  PreviousView = CurrentView;
+  SetPreviousView(CurrentView);
   if (fitAspect) FitWRectToMapAspect(&r, keepHeight);
-  CurrentView = r;
+  SetCurrentView(r);
 
   if (clampScale) {
     if (GetMapScale() < kLargestScale) SetMapScaleAtCenter(kLargestScale);
     if (GetMapScale() >= kTooSmallScale) SetMapScaleAtCenter(kSmallestScale);
   }
   if (!WPtInWRect(FocusPoint.x, FocusPoint.y, CurrentView)) {
-    FocusPoint = WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax);
+    SetFocusPoint(WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax));
   }
   ShellAutoSelectReferenceView();
   // 16 spares the time-stamp box; 20 spares the legend as well.
@@ -71,15 +71,15 @@ i32 SetMapScale(i32 n) {
   SetWRect(&view, SaturateI32(FocusPoint.x - hw2), SaturateI32(FocusPoint.y - hh2), SaturateI32(FocusPoint.x + hw2),
            SaturateI32(FocusPoint.y + hh2));
   SetViewWRect(view, 0, 1, 1);
-  FixedScale = n;
+  SetFixedScale(n);
   return n;
 }
 
 void SetMapScaleAtCenter(i32 n) {
   WPoint kept = FocusPoint;
-  FocusPoint = WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax);
+  SetFocusPoint(WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax));
   SetMapScale(n);
-  FocusPoint = kept;
+  SetFocusPoint(kept);
 }
 
 void CenterViewOnFocus(void) {

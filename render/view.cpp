@@ -5,10 +5,29 @@
 #include "render/view_shell.h"
 #include "toolbox/drawing/draw_shapes.h"
 
-WRect CurrentView = {0, 0, kWorldMaxX, kWorldMaxY};
-WRect PreviousView = {0, 0, kWorldMaxX, kWorldMaxY};
-WPoint FocusPoint = {kWorldOriginX, kWorldOriginY};
-i32 FixedScale = kNoFixedScale;
+namespace {
+
+struct ViewStateRec {
+  WRect current;
+  WRect previous;
+  WPoint focus;
+  i32 fixedScale;
+};
+
+ViewStateRec gView = {
+    {0, 0, kWorldMaxX, kWorldMaxY}, {0, 0, kWorldMaxX, kWorldMaxY}, {kWorldOriginX, kWorldOriginY}, kNoFixedScale};
+
+}  // namespace
+
+const WRect& CurrentView = gView.current;
+const WRect& PreviousView = gView.previous;
+const WPoint& FocusPoint = gView.focus;
+const i32& FixedScale = gView.fixedScale;
+
+void SetCurrentView(WRect view) { gView.current = view; }
+void SetPreviousView(WRect view) { gView.previous = view; }
+void SetFocusPoint(WPoint point) { gView.focus = point; }
+void SetFixedScale(i32 scale) { gView.fixedScale = scale; }
 
 namespace {
 

@@ -8,10 +8,19 @@
 #include "geometry/world_coords.h"
 #include "toolbox/drawing/qd_geometry.h"
 
-extern WRect CurrentView;   // the world area shown in the map rectangle
-extern WRect PreviousView;  // the view before the last SetViewWRect
-extern WPoint FocusPoint;   // centre of scale changes; always inside the view after a change
-extern i32 FixedScale;      // the scale last set by SetMapScale until the next SetViewWRect; -1 none
+// The view's state is one record owned by view.cpp. These names read it;
+// the setter named beside each is the one way to change it (SetViewWRect
+// and SetMapScale in set_view.cpp go through them too).
+extern const WRect& CurrentView;   // SetCurrentView: the world area shown in the map rectangle
+extern const WRect& PreviousView;  // SetPreviousView: the view before the last SetViewWRect
+extern const WPoint& FocusPoint;   // SetFocusPoint: centre of scale changes; inside the view after a change
+extern const i32& FixedScale;      // SetFixedScale: the scale SetMapScale set until the next SetViewWRect; -1 none
+
+// Each stores its value as given: no fitting, no redraw.
+void SetCurrentView(WRect view);
+void SetPreviousView(WRect view);
+void SetFocusPoint(WPoint point);
+void SetFixedScale(i32 scale);
 
 const i32 kNoFixedScale = -1;
 const i32 kLargestScale = 500;         // 1:500

@@ -45,7 +45,7 @@ void CheckSymbolFont() {
   EnumFontFamiliesA(dc, "ZAVIDAVU", StopAtFirstFont, (LPARAM)&found);
   ReleaseDC(GetDesktopWindow(), dc);
   if (found) return;
-  SymbolFontInstalled = 0;
+  SetSymbolFontInstalled(0);
   char text[256];
   CautionAlert(GetMessageString(135, text));
 }
@@ -90,7 +90,7 @@ i32 BringRunningCopyForward() {
 }
 
 int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
-  ProgramInstance = instance;
+  SetProgramInstance(instance);
   GrafPtr savedPort;
   QDGetPort(&savedPort);
   CommandLineRequest run;
@@ -103,7 +103,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
     }
     return 0;
   }
-  BatchMode = run.kind != kInteractiveStart;
+  SetBatchMode(run.kind != kInteractiveStart);
   if (BatchMode) InstallBatchAnswers();
   RegisterWindowClasses(instance);
   if (!CreateMainWindows(instance, showCommand)) return 0;
@@ -134,7 +134,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
       if (!IsQuitting()) EndFailedStart();
     } else {
       if (!gConfig.skipSplashScreen) GreetDialog();
-      MapDrawingEnabled = 1;
+      SetMapDrawingEnabled(1);
       CheckSymbolFont();
       if (EqualWRects(CurrentView, EmptyWRect) && GoToViewDialog(1) == 3) {
         EndFailedStart();
@@ -142,7 +142,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
         ReadColorsFile();
         MakeMenusOwnerDrawn();
         ProcessIACQueue();
-        MainTimer = SetTimer(MainWindow, kMainTimerId, kMainTimerPeriod, nullptr);
+        SetMainTimer(SetTimer(MainWindow, kMainTimerId, kMainTimerPeriod, nullptr));
         if (!MainTimer) {
           char text[256];
           NoteAlert(GetMessageString(138, text));

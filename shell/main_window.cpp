@@ -30,17 +30,11 @@
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/glue/window_glue.h"
 
-i32 InMenuLoop = 0;
-i32 AltKeyDown = 0;
-i32 InSizeMove = 0;
-i32 SizePending = 0;
-i32 PaintPending = 0;
-i32 InPaint = 0;
-i32 PaintDeferred = 0;
-i32 ChildPaintPending = 0;
-Rect LastMapRect = {0, 0, 0, 0};
-COLORREF HighlightTextColor = 0;
-COLORREF HighlightColor = 0;
+namespace {
+MainWindowFlags gFlags = {};
+}  // namespace
+
+const MainWindowFlags& gMainWindowFlags = gFlags;
 
 namespace {
 
@@ -63,45 +57,45 @@ LRESULT HandleResize(HWND window, WPARAM wParam, LPARAM lParam) {
     MoveWindow(window, outer.left, outer.top, w < 200 ? 200 : w, h < 200 ? 200 : h, TRUE);
     return 0;
   }
-  if (InSizeMove) {
-    SizePending = 1;
+  if (gFlags.inSizeMove) {
+    gFlags.sizePending = 1;
     return 0;
   }
   LayoutChildWindows();
   Rect newMap = GetMapRect();
-  Rect oldMap = (LastMapRect.right - LastMapRect.left != 0) ? LastMapRect : newMap;
+  Rect oldMap = (gFlags.lastMapRect.right - gFlags.lastMapRect.left != 0) ? gFlags.lastMapRect : newMap;
   WRect view;
   // No refit: fitting to the ground aspect recentres the view and moves its
   // west edge, which must stay.
   if (ResizedView(CurrentView, oldMap, newMap, &view) == 0) SetViewWRect(view, 1, 0, 0);
-  LastMapRect = GetMapRect();
+  gFlags.lastMapRect = GetMapRect();
   InvalidateMapWindow();
   ShellInvalidateMapImage();
   return 0;
 }
 
 void HandlePaint(HWND window) {
-  if (IsIconic(window) || InPaint) return;
+  if (IsIconic(window) || gFlags.inPaint) return;
   PAINTSTRUCT ps;
   if (BatchMode) {
     BeginPaint(window, &ps);
     EndPaint(window, &ps);
     return;
   }
-  if (InSizeMove) {
+  if (gFlags.inSizeMove) {
     HDC dc = BeginPaint(window, &ps);
     PaintFromOffscreen(dc);
     EndPaint(window, &ps);
-    PaintPending = 1;
+    gFlags.paintPending = 1;
     return;
   }
-  InPaint = 1;
+  gFlags.inPaint = 1;
   PaintMainWindow();
-  InPaint = 0;
+  gFlags.inPaint = 0;
 }
 
 LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(lParam) != HTCLIENT || InMenuLoop || GetActiveWindow() != window)
+  if (LOWORD(lParam) != HTCLIENT || gFlags.inMenuLoop || GetActiveWindow() != window)
     return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
   if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
@@ -118,16 +112,16 @@ LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
 void HandleTimer(HWND window) {
   if (IsQuitting()) return;
   bool active = GetActiveWindow() == window;
-  if (!InMenuLoop && (IsAppInactive() || active) && !IsProgramDialogOpen()) ProcessIACQueue();
+  if (!gFlags.inMenuLoop && (IsAppInactive() || active) && !IsProgramDialogOpen()) ProcessIACQueue();
   if (IsIconic(window)) return;
-  if (!IsAppInactive() && !InMenuLoop && active) {
+  if (!IsAppInactive() && !gFlags.inMenuLoop && active) {
     POINT p;
     GetCursorPos(&p);
     if (ChildWindows[kToolPaletteId]) ScreenToClient(ChildWindows[kToolPaletteId], &p);
     ShowToolHelp(Point{(i16)p.y, (i16)p.x});
     if (!Button() && !SecondaryButtonDown()) CaptureAndRelease(window);
     RunIdleTasks();
-    if (!AltKeyDown || !IsNotWin32s()) BlinkFocusPoint(0);
+    if (!gFlags.altKeyDown || !IsNotWin32s()) BlinkFocusPoint(0);
   }
 }
 
@@ -157,8 +151,10 @@ void HandleClick(HWND window) {
 
 void SetLoopMessageRecord(MSG* message) { gLoopMessage = message; }
 
+void DeferMainWindowPaint() { gFlags.paintDeferred = 1; }
+
 void NoteSkippedChildPaint() {
-  if (InSizeMove) ChildPaintPending = 1;
+  if (gFlags.inSizeMove) gFlags.childPaintPending = 1;
 }
 
 i32 IsProgramDialogOpen() {
@@ -167,23 +163,24 @@ i32 IsProgramDialogOpen() {
 }
 
 void ResetMainWindowState() {
-  InMenuLoop = AltKeyDown = InSizeMove = SizePending = PaintPending = InPaint = PaintDeferred = 0;
-  ChildPaintPending = 0;
-  LastMapRect = Rect{0, 0, 0, 0};
+  gFlags.inMenuLoop = gFlags.altKeyDown = gFlags.inSizeMove = gFlags.sizePending = 0;
+  gFlags.paintPending = gFlags.inPaint = gFlags.paintDeferred = 0;
+  gFlags.childPaintPending = 0;
+  gFlags.lastMapRect = Rect{0, 0, 0, 0};
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      HighlightTextColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
-      HighlightColor = GetSysColor(COLOR_HIGHLIGHT);
+      gFlags.highlightTextColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      gFlags.highlightColor = GetSysColor(COLOR_HIGHLIGHT);
       return 0;
     case WM_DESTROY:
       LoadSaveWindowPosition(0, 0);
       WinHelpA(window, "VELDRAN.HLP", HELP_QUIT, 0);
       if (MainTimer) {
         KillTimer(window, MainTimer);
-        MainTimer = 0;
+        SetMainTimer(0);
       }
       PostQuitMessage(0);
       SetQuitting();
@@ -191,9 +188,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_SIZE: return HandleResize(window, wParam, lParam);
     case WM_SETFOCUS:
-      if (PaintDeferred) {
+      if (gFlags.paintDeferred) {
         InvalidateMapWindow();
-        PaintDeferred = 0;
+        gFlags.paintDeferred = 0;
       }
       return 0;
     case WM_KILLFOCUS: ShowFocusPoint(); return 0;
@@ -216,7 +213,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SYSKEYDOWN: {
       CaptureAndRelease(window);
       ShowFocusPoint();
-      if (wParam == VK_MENU) AltKeyDown = 1;
+      if (wParam == VK_MENU) gFlags.altKeyDown = 1;
       if (wParam == VK_DELETE) {
         HandleMenuCommand(window, WM_COMMAND, kCmdClear, 0);
         return 0;
@@ -230,7 +227,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_KEYUP:
     case WM_SYSKEYUP:
       CaptureAndRelease(window);
-      if (wParam == VK_MENU) AltKeyDown = 0;
+      if (wParam == VK_MENU) gFlags.altKeyDown = 0;
       break;
     case WM_COMMAND:
       ShowFocusPoint();
@@ -243,29 +240,29 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP: ReleaseCapture(); return 0;
     case WM_ENTERMENULOOP:
       ShowFocusPoint();
-      InMenuLoop = 1;
+      gFlags.inMenuLoop = 1;
       return 0;
-    case WM_EXITMENULOOP: InMenuLoop = 0; return 0;
+    case WM_EXITMENULOOP: gFlags.inMenuLoop = 0; return 0;
     case WM_ENTERSIZEMOVE:
       if (!IsIconic(window)) {
-        InSizeMove = 1;
-        SizePending = 0;
-        PaintPending = 0;
-        ChildPaintPending = 0;
+        gFlags.inSizeMove = 1;
+        gFlags.sizePending = 0;
+        gFlags.paintPending = 0;
+        gFlags.childPaintPending = 0;
       }
       break;
     case WM_EXITSIZEMOVE:
-      InSizeMove = 0;
-      if (SizePending) {
-        SizePending = 0;
+      gFlags.inSizeMove = 0;
+      if (gFlags.sizePending) {
+        gFlags.sizePending = 0;
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, 0);
       }
-      if (ChildPaintPending) {
-        ChildPaintPending = 0;
+      if (gFlags.childPaintPending) {
+        gFlags.childPaintPending = 0;
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
-      if (PaintPending) {
-        PaintPending = 0;
+      if (gFlags.paintPending) {
+        gFlags.paintPending = 0;
         InvalidateRect(window, nullptr, FALSE);
         SendMessageA(window, WM_PAINT, 0, 0);
       }

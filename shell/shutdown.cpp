@@ -69,7 +69,7 @@ i32 RunQuitPath() {
   if (!OkToQuit()) return 0;
   SetQuitting();
   if (MainTimer && MainWindow) KillTimer(MainWindow, MainTimer);
-  MainTimer = 0;
+  SetMainTimer(0);
   PrintSetup(1);
   CommonShutdown();
   if (MainWindow) DestroyWindow(MainWindow);

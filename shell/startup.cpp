@@ -287,7 +287,7 @@ i32 CommonInit() {
   StartLayerControl();
   NoteStartupStep("InitIAC");
   i32 bound = CallInitIAC("VLD1", MainWindow);
-  CommonInitDone = 1;
+  NoteCommonInitDone();
   if (bound == 554) {
     StopBox("Out of memory");
     return 554;
@@ -358,7 +358,7 @@ i32 CommonInit2() {
     if (status != 0) return status;
   }
   LoadSettings();
-  UserReady = 1;
+  SetUserReady(1);
   return 0;
 }
 
@@ -375,7 +375,7 @@ i32 InitPartnersAndMaps() {
   if (!InitLayers() || !InitMaps()) return -1;
   SetMessageText("");
   SetWatchCursor();
-  CurrentView = EmptyWRect;
-  PreviousView = EmptyWRect;
+  SetCurrentView(EmptyWRect);
+  SetPreviousView(EmptyWRect);
   return 0;
 }

@@ -106,12 +106,12 @@ i32 CreateMainWindows(HINSTANCE instance, int /*showCommand*/) {
   HWND main = CreateWindowA(kMainClassName, "VELDRAN", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!main) return 0;
-  MainWindow = main;
+  NoteMainWindow(main);
   for (const ChildRow& row : kChildren) {
     HWND child = CreateWindowA(row.className, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, main,
                                (HMENU)(INT_PTR)row.id, instance, nullptr);
     if (!child) return 0;
-    ChildWindows[row.id] = child;
+    SetChildWindow(row.id, child);
   }
   SetMessageBarWindow(ChildWindows[kMessageBarId]);
   QDSetPort((GrafPtr)main);

@@ -245,14 +245,14 @@ i32 ShowPendingObjects() {
   if (imageCurrent) {
     if (hasFocus) {
       BlinkFocusPoint(1);
-      FocusPoint = focus;
+      SetFocusPoint(focus);
       BlinkFocusPoint(1);
     }
     ValidateMapImage();
   } else {
     if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(30);
-    PreviousView = oldView;
-    if (hasFocus) FocusPoint = focus;
+    SetPreviousView(oldView);
+    if (hasFocus) SetFocusPoint(focus);
   }
   WriteShownMessage(refs, select);
   EmptyPendingShow();

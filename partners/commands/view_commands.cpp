@@ -56,7 +56,7 @@ i32 HandleGOTO(const char* message) {
   WPoint focus;
   if (ParsePartnerLatLong(lat, lng, &focus) != 0) return kFailed;
   if (scale[0]) SetMapScale(denominator);
-  FocusPoint = focus;
+  SetFocusPoint(focus);
   CenterViewOnFocus();
   return 0;
 }

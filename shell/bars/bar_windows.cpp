@@ -43,7 +43,7 @@ static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM
                                 void (*paint)(HDC dc, RECT area)) {
   switch (message) {
     case WM_PAINT: {
-      if (InSizeMove) {
+      if (gMainWindowFlags.inSizeMove) {
         ValidateRect(window, nullptr);  // painted again once the move ends
         NoteSkippedChildPaint();
         return 0;

@@ -55,7 +55,7 @@ void FitBoxWindow(HWND window, Rect wanted) {
 }
 
 void PaintBox(HWND window, const BoxKind& box) {
-  if (InSizeMove) {
+  if (gMainWindowFlags.inSizeMove) {
     // Nothing is drawn while the main window moves; the paint comes again after.
     ValidateRect(window, nullptr);
     NoteSkippedChildPaint();
@@ -98,7 +98,7 @@ void CentreOnReferencePoint(HWND window, LPARAM lParam) {
   Rect screen;
   QDSetRect(&screen, 0, 0, (i16)client.right, (i16)client.bottom);
   Point at = {(i16)((short)HIWORD(lParam) - 1), (i16)((short)LOWORD(lParam) + 1)};
-  FocusPoint = ScreenToWorldPointInRect(at, screen, gSettings.ReferenceView.rect);
+  SetFocusPoint(ScreenToWorldPointInRect(at, screen, gSettings.ReferenceView.rect));
   CenterViewOnFocus();
 }
 

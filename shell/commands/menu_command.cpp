@@ -165,7 +165,7 @@ void RunAction(HWND window, i32 command) {
     case kCmdAboutVeldran: GreetDialog(); break;
     case kCmdMarkFocusPoint: MarkFocusPoint(); break;
     case kCmdCenterOnMarkedPoint:
-      FocusPoint = gSettings.MarkedPoint;
+      SetFocusPoint(gSettings.MarkedPoint);
       CenterViewOnFocus();
       break;
     case kCmdDistanceToFocusPoint:

@@ -124,7 +124,7 @@ bool ReadWholeNumber(HWND dialog, i16 item, i32* value) {
 }
 
 void MoveFocusTo(WPoint p) {
-  FocusPoint = p;
+  SetFocusPoint(p);
   SetMessageText(nullptr);
 }
 

@@ -76,7 +76,7 @@ void DrawThicknessItem(HDC dc, const RECT& item, i32 controlId, i32 command, int
 void DrawLineStyleItem(HDC dc, const RECT& item, i32 command, int cw, bool selected, COLORREF back) {
   FillSolid(dc, item, back);
   RECT r = {item.left + cw + cw / 2, item.top + 2, item.right - (cw + cw / 2), item.bottom - 2};
-  COLORREF ink = selected ? HighlightTextColor : kBlack;
+  COLORREF ink = selected ? gMainWindowFlags.highlightTextColor : kBlack;
   int middle = (r.top + r.bottom) / 2;
   if (command == kCmdLineStyleNone) {
     // No line: the stroked O says so.
@@ -218,8 +218,8 @@ LRESULT DrawOwnerDrawnItem(WPARAM, LPARAM lParam) {
   int cw = CheckWidth();
   int saved = SaveDC(dc);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  COLORREF back = selected ? HighlightColor : kWhite;
-  SetTextColor(dc, selected ? HighlightTextColor : kBlack);
+  COLORREF back = selected ? gMainWindowFlags.highlightColor : kWhite;
+  SetTextColor(dc, selected ? gMainWindowFlags.highlightTextColor : kBlack);
   SetBkColor(dc, back);
   SetBkMode(dc, OPAQUE);
   if (checked && kind != kOwnerDrawnSymbol) DrawCheckMark(dc, item);

@@ -71,7 +71,7 @@ i32 GoToLatLongDialog() {
   i16 result = LatLongDialog(GetMessageString(kMsgGoToLatLong, nullptr), &point);
   EditSettings().LatLongFormat = format;
   if (result == 1) {
-    FocusPoint = point;
+    SetFocusPoint(point);
     CenterViewOnFocus();
   }
   return result == -1 ? -1 : 0;

@@ -86,7 +86,7 @@ void PaintMainWindow() {
   if (IsQuitting()) {
     BeginPaint(MainWindow, &ps);
     EndPaint(MainWindow, &ps);
-    PaintDeferred = 1;
+    DeferMainWindowPaint();
     return;
   }
   GrafPtr saved;

@@ -146,7 +146,7 @@ Rect TrackArrowTool(Point pt, u32 time) {
   i32 shift = TrackInputShiftDown();
   i32 ctrl = TrackInputCmdDown();
   DrawFocusPoint(0);
-  FocusPoint = ScreenToWorldPoint(pt);
+  SetFocusPoint(ScreenToWorldPoint(pt));
   DrawFocusPoint(0);
   DrawInfoPoint(nullptr);
   WPoint w = FocusPoint;

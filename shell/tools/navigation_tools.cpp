@@ -32,7 +32,7 @@ bool OverlapsWorld(WRect r) { return r.xMin < kWorldMaxX && r.xMax > 0 && r.yMin
 void CheckZoomScale(const ViewBefore& before) {
   i32 now = GetMapScale();
   if (std::llabs((long long)now - before.scale) > 2) {
-    PreviousView = before.view;
+    SetPreviousView(before.view);
     return;
   }
   SysBeep(1);
@@ -40,7 +40,7 @@ void CheckZoomScale(const ViewBefore& before) {
   if (EqualWRects(CurrentView, before.view)) {
     Rect map = ShellMapRect();
     if (GetMainWindow()) ValidWindowRect(&map, GetMainWindow());
-    PreviousView = before.previous;
+    SetPreviousView(before.previous);
   }
 }
 

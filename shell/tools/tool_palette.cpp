@@ -213,7 +213,7 @@ Point MessagePointInPalette(HWND window, POINT screen) {
 }
 
 void PaintToolPalette(HWND window) {
-  if (InSizeMove) {
+  if (gMainWindowFlags.inSizeMove) {
     ValidateRect(window, nullptr);  // painted again once the move ends
     NoteSkippedChildPaint();
     return;

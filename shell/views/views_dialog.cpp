@@ -390,7 +390,7 @@ i16 ViewsDialog(i16 d, i16 atStart) {
   }
   if (d == kGoToViewDialog && atStart && MapCount == 0 && CountViewsInList() == 0) {
     DisposeViewList();
-    FocusPoint.x = -1;
+    SetFocusPoint(WPoint{-1, FocusPoint.y});
     SetViewWRect(WorldWRect, 1, 1, 0);
     return 1;
   }

@@ -27,12 +27,12 @@ class DialogPixels : public IntersectionsTest {
   void SetUp() override {
     IntersectionsTest::SetUp();
     savedView_ = CurrentView;
-    CurrentView = MakeWRect(0, 0, 360000000, 180000000);
+    SetCurrentView(MakeWRect(0, 0, 360000000, 180000000));
     EditSettings().MarkedPointShown = 0;
     LastCollectionRow = -1;
   }
   void TearDown() override {
-    CurrentView = savedView_;
+    SetCurrentView(savedView_);
     IntersectionsTest::TearDown();
   }
   CollectionEntry Entry(const ObjectRef& o, const char* name, i16 flags = 0) {

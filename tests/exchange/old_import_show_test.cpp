@@ -36,12 +36,12 @@ class OldImportShow : public ImportTest {
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     EditSettings().InBackground = 0;
     ForgetPendingObjects();
     // A view of the Atlantic, far from the wells.
     far_ = MakeWRect(140000000, 120000000, 140400000, 120300000);
-    CurrentView = far_;
+    SetCurrentView(far_);
     char name[42] = "Survey";
     i32 index;
     ASSERT_EQ(CreateMap(programVolume_, programFolder_, name, nullptr, "00000", &index), 0);

@@ -26,12 +26,12 @@ class SearchDialogTest : public SearchTest {
   void SetUp() override {
     SearchTest::SetUp();
     savedView_ = CurrentView;
-    CurrentView = MakeWRect(0, 0, 360000000, 180000000);
+    SetCurrentView(MakeWRect(0, 0, 360000000, 180000000));
     EditSettings().MarkedPointShown = 0;
     LastCollectionRow = -1;
   }
   void TearDown() override {
-    CurrentView = savedView_;
+    SetCurrentView(savedView_);
     SearchTest::TearDown();
   }
   WRect savedView_;

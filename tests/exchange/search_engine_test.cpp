@@ -226,7 +226,7 @@ TEST_F(SearchEngine, WithinADistanceOfTheFocusPointFindsPolewardPoints) {
     // Far enough east to be outside the distance.
     ObjectRef beyond = Make(alpha_, places_, "", "Far", kObjectPoint, east.x + (east.x - fx) / 5, east.y, 0);
     ASSERT_GT(GreatCircleDistance(fx, fy, east.x + (east.x - fx) / 5, east.y), c.miles);
-    FocusPoint = WPoint{fx, fy};
+    SetFocusPoint(WPoint{fx, fy});
     SearchCriteria.criterion = kCriterionWithin;
     SearchCriteria.units = 5;
     SearchCriteria.reference = kReferenceFocusPoint;

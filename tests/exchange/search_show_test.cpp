@@ -27,9 +27,9 @@ class ShowObjects : public SearchTest {
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
     view_ = MakeWRect(kX0, kY0, kX0 + 400000, kY0 + 300000);
-    CurrentView = view_;
-    FixedScale = kNoFixedScale;
-    FocusPoint = WPoint{kX0 + 1, kY0 + 1};
+    SetCurrentView(view_);
+    SetFixedScale(kNoFixedScale);
+    SetFocusPoint(WPoint{kX0 + 1, kY0 + 1});
     EditSettings().InBackground = 0;
     near_ = Make(alpha_, roads_, "", "Main St", kObjectPoint, kX0 + 100000, kY0 + 100000, 0);
     far_ = Make(alpha_, roads_, "", "Far Rd", kObjectPoint, kX0 + 5000000, kY0 + 2000000, 0);

@@ -66,8 +66,8 @@ class PartnerControlDrawing : public PartnerMapTest {
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
-    SetWRect(&CurrentView, kViewLeft, kViewBottom, kViewLeft + kWidth * 1000, kViewBottom + kHeight * 1000);
-    FixedScale = kNoFixedScale;
+    SetCurrentView(WRect{kViewLeft, kViewBottom, kViewLeft + kWidth * 1000, kViewBottom + kHeight * 1000});
+    SetFixedScale(kNoFixedScale);
     ResetDrawHold();
   }
   void TearDown() override {

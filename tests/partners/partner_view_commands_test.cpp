@@ -33,7 +33,7 @@ class PartnerViewCommands : public PartnerHostTest {
     WRect start;
     SetWRect(&start, 100000000, 120000000, 110000000, 130000000);  // 80..70 W, 30..40 N
     SetViewWRect(start, 1, 1, 0);
-    SetWPoint(&FocusPoint, 105000000, 125000000);
+    SetFocusPoint(WPoint{105000000, 125000000});
     ResetDrawSuspension();
     sRedraws = 0;
     ViewShellHooks hooks = {};
@@ -60,7 +60,7 @@ class PartnerViewCommands : public PartnerHostTest {
 };
 
 TEST_F(PartnerViewCommands, QueriesAnswerFocusPointViewAndUser) {
-  SetWPoint(&FocusPoint, 180000000 - 77500000, 90000000 + 38900000);
+  SetFocusPoint(WPoint{180000000 - 77500000, 90000000 + 38900000});
   EXPECT_EQ(Ask("CPT?"), Reply("CPT!", "LAT |38.900000|LONG|77.500000")) << "old partners: west positive";
   EXPECT_EQ(Ask("CPT?", "VERS=2"), Reply("CPT!", "LAT |38.900000|LONG|-77.500000"));
   EXPECT_EQ(Ask("CPT?", "VERS="), Reply("CPT!", "LAT |38.900000|LONG|-77.500000")) << "only VERS's presence counts";

@@ -110,11 +110,11 @@ class Boxes : public DrawingTest {
     QDSetPt(&EditSettings().ScaleBarPosition, -32000, -32000);
     QDSetPt(&EditSettings().LegendPosition, -32000, -32000);
     QDSetPt(&EditSettings().TimeStampPosition, -32000, -32000);
-    FixedScale = 24000;
+    SetFixedScale(24000);
   }
   void TearDown() override {
     EditSettings() = saved_;
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     DrawingTest::TearDown();
   }
   void SetParts(i32 english, i32 metric, i32 inch, i32 cm) {

@@ -77,7 +77,7 @@ struct DrawingTestState {
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &Scale;
-    SetWRect(&CurrentView, kX0, kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
+    SetCurrentView(WRect{kX0, kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel});
   }
   static void RemoveCanvasView() {
     gStoreHooks.getMapScale = nullptr;
@@ -91,7 +91,7 @@ class DrawingTest : public MapTreeTest {
   void SetUp() override {
     MapTreeTest::SetUp();
     DrawingTestState::InstallCanvasView();
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     ExtendMapWarned = 1;
     ResetDrawHold();
     ResetAbortPollThrottle();

@@ -81,7 +81,7 @@ TEST_F(GridDrawing, IntermediateLinesDivideEachInterval) {
 
 TEST_F(GridDrawing, LinesBeyondTheWorldAreNotDrawn) {
   // A view over the world's western edge: no line west of longitude -180.
-  SetWRect(&CurrentView, -200000, kY0, 200000, kY0 + 300000);
+  SetCurrentView(WRect{-200000, kY0, 200000, kY0 + 300000});
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas), kMapDrawn);
   EXPECT_TRUE(Major(canvas.At(200, 50)));  // the meridian at -180

@@ -22,7 +22,7 @@ class DistanceSelection : public HitTestFixture {
     savedFocus_ = FocusPoint;
   }
   void TearDown() override {
-    FocusPoint = savedFocus_;
+    SetFocusPoint(savedFocus_);
     HitTestFixture::TearDown();
   }
   i32 P(int h) const { return points_[(size_t)(h - 100) / 10]; }
@@ -45,7 +45,7 @@ class DistanceSelection : public HitTestFixture {
 };
 
 TEST_F(DistanceSelection, WithinAndNotWithinEachReferenceKind) {
-  FocusPoint = WPoint{WX(100), WY(150)};
+  SetFocusPoint(WPoint{WX(100), WY(150)});
   EditSettings().MarkedPoint = WPoint{WX(300), WY(150)};
   EXPECT_EQ(Run(4, 1), (std::vector<i32>{P(100), P(110)}));
   EXPECT_EQ(Run(4, 2), (std::vector<i32>{P(290), P(300)}));
@@ -122,7 +122,7 @@ TEST_F(DistanceSelection, DamagedLayerFileIsSkippedWithOneReport) {
   InitBufferedFileCache();
   WriteFile("MAPA\\" + base + ".OBJ", std::vector<uint8_t>(8, 0));
   AlertScript script;
-  FocusPoint = WPoint{WX(100), WY(150)};
+  SetFocusPoint(WPoint{WX(100), WY(150)});
   std::vector<i32> rows = Run(0, 1);
   EXPECT_EQ(rows.size(), points_.size() - 2);
   EXPECT_FALSE(std::binary_search(rows.begin(), rows.end(), far_));

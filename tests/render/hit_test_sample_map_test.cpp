@@ -38,7 +38,7 @@ class SampleMapClicks : public HitTestFixture {
   // The view centred on (lon, lat), `degrees` of latitude high over the canvas.
   static void ViewAround(double lon, double lat, double degrees) {
     i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
-    SetWRect(&CurrentView, Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2);
+    SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
   }
 
   // A click at (lon, lat) as the arrow tool makes one: 4 pixels of slop,

@@ -271,7 +271,7 @@ TEST_F(MapImage, OverlaysAreXorMarksThatASecondDrawingRemoves) {
   // The overlays draw into the window; a DIB canvas stands in for its DC
   // through the map image's own drawing port.
   DrawingCanvas canvas(kCanvasW, kCanvasH);
-  SetWPoint(&FocusPoint, WX(200), WY(150));
+  SetFocusPoint(WPoint{WX(200), WY(150)});
   QDSetPort(canvas.dc());
   SetDrawTransform(DrawingTestState::mapRect, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, 0,
                    0);

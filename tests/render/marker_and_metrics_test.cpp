@@ -106,7 +106,7 @@ TEST_F(ViewTest, InvalidatingAWorldRectMarksTheImageStale) {
   InstallViewShellHooks(&hooks);
   gStale = 0;
   gStop = -1;
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   InvalidateWorldRect({100000000, 50000000, 101000000, 51000000}, 15);
   EXPECT_EQ(gStale, 1);
   EXPECT_EQ(ViewTestState::invalFlags, -1) << "no incomplete drawing: only the area";

@@ -34,7 +34,7 @@ class Measure : public StoreFileTest {
     InstallViewShellHooks(&hooks);
     SetDistanceUnit(5);
     // Areas are taken at the latitude of the view's centre: the equator.
-    CurrentView = {179 * kDeg, 89 * kDeg, 183 * kDeg, 91 * kDeg};
+    SetCurrentView({179 * kDeg, 89 * kDeg, 183 * kDeg, 91 * kDeg});
   }
   void TearDown() override {
     InstallViewShellHooks(nullptr);
@@ -118,7 +118,7 @@ TEST_F(Measure, RectanglesCirclesAndPoints) {
 }
 
 TEST_F(Measure, ShapesBeingDrawnAreMeasuredFromTheirScreenPoints) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   Handle pts = MyNewHandle(4 * 4);
   Point* p = (Point*)*pts;
   p[0] = Point{270, 440};  // v, h: the centre of the map

@@ -60,7 +60,7 @@ class ObjectRefs : public MapTreeTest {
     hooks.invalidateMapImage = &Stale;
     InstallViewShellHooks(&hooks);
     SetDistanceUnit(5);
-    CurrentView = {179 * kDeg, 89 * kDeg, 183 * kDeg, 91 * kDeg};
+    SetCurrentView({179 * kDeg, 89 * kDeg, 183 * kDeg, 91 * kDeg});
     ForgetSegmentedObjectAnswer();
   }
   void TearDown() override {

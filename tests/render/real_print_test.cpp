@@ -125,8 +125,10 @@ TEST_F(RealPrint, SampleMapGoesToTheSystemPrinter) {
   LoadTree();
   QDSetRect(&DrawingTestState::mapRect, 0, 0, 600, 400);
   // The contiguous states, 125 W to 66 W and 24 N to 50 N.
-  SetWRect(&CurrentView, 180000000 - 125000000, 90000000 + 24000000, 180000000 - 66000000, 90000000 + 50000000);
-  FitWRectToMapAspect(&CurrentView, 0);
+  SetCurrentView(WRect{180000000 - 125000000, 90000000 + 24000000, 180000000 - 66000000, 90000000 + 50000000});
+  WRect fitted = CurrentView;
+  FitWRectToMapAspect(&fitted, 0);
+  SetCurrentView(fitted);
 
   PrintDeviceProcs procs = {};
   procs.printDlg = &DefaultPrinterDialog;

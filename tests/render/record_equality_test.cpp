@@ -73,7 +73,7 @@ TEST_F(ViewTest, TextBoxesDependOnTheScale) {
       {{180000000, 90000000, 180200000, 90125000}, {180026750, 90026000, 180073250, 90034000}},
   };
   for (const auto& c : cases) {
-    CurrentView = c.view;
+    SetCurrentView(c.view);
     WRect box = r;
     ComputeTextWRect(text, g, &box);
     EXPECT_TRUE(EqualWRects(box, c.box)) << box.xMin << " " << box.yMin << " " << box.xMax << " " << box.yMax;

@@ -87,7 +87,7 @@ class PieceCullingTest : public CullingComparison {
             Graphics(kBlue, 1, 10));
     FlushBufferedFiles();
     // Twice the scale, about the canvas centre.
-    CurrentView = PixelWRect(100, 75, 300, 225);
+    SetCurrentView(PixelWRect(100, 75, 300, 225));
   }
 };
 
@@ -142,7 +142,7 @@ class RunCullingTest : public CullingComparison {
     // The same as the outline of a filled area.
     AddLine("Areas", kObjectPolygon, excursion, Graphics(kBlack, 1, 1, 1), "Far Reach");
     FlushBufferedFiles();
-    CurrentView = PixelWRect(100, 75, 300, 225);
+    SetCurrentView(PixelWRect(100, 75, 300, 225));
   }
 };
 

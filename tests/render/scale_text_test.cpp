@@ -83,7 +83,7 @@ TEST_F(ViewTest, PointBoxesAndVectorFieldPairs) {
 
   // At a fixed scale the drawn vector is a known number of world units:
   // paper value 1000 per inch, 96 dots an inch.
-  FixedScale = 100000;
+  SetFixedScale(100000);
   int32_t a = 100000000, b = 90000000, c = 100200000, d = 90400000;
   EXPECT_EQ(ComputeVectorSegment(&a, &b, &c, &d, 100000.0f, 1, 1000000), 1);
   EXPECT_EQ(a, 100100000);

@@ -9,7 +9,7 @@
 namespace {
 
 TEST_F(ViewTest, NarrowAndShortRectsWidenToTheLargestScale) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   WRect tiny = {180000000, 90000000, 180000010, 90000010};
   SetViewWRect(tiny, 0, 0, 0);
   double wpp = WorldUnitsPerPixel();
@@ -32,12 +32,12 @@ TEST_F(ViewTest, ClampedScaleStaysWithinTheLimits) {
 }
 
 TEST_F(ViewTest, FocusPointStaysInTheView) {
-  FocusPoint = {10, 10};
+  SetFocusPoint({10, 10});
   WRect r = {100000000, 50000000, 101000000, 51000000};
   SetViewWRect(r, 0, 0, 0);
   EXPECT_EQ(FocusPoint.x, 100500000);
   EXPECT_EQ(FocusPoint.y, 50500000);
-  FocusPoint = {100100000, 50100000};
+  SetFocusPoint({100100000, 50100000});
   SetViewWRect(r, 0, 1, 0);
   EXPECT_EQ(FocusPoint.x, 100100000) << "a focus point inside the view stays";
   SetMapScale(1000);
@@ -46,7 +46,7 @@ TEST_F(ViewTest, FocusPointStaysInTheView) {
   // Centring moves the view by the focus point's offset from the view's
   // centre and sets it fitted to the map's shape, keeping its height.
   SetViewWRect(r, 0, 1, 1);
-  FocusPoint = {100100000, 50200000};
+  SetFocusPoint({100100000, 50200000});
   const WRect before = CurrentView;
   CenterViewOnFocus();
   const WRect centred = CurrentView, previous = PreviousView;
@@ -83,7 +83,7 @@ TEST_F(ViewTest, EveryChangeUpdatesReferenceViewInvalidatesAndLaysOut) {
 // gave grown by a twentieth on every side.
 TEST_F(ViewTest, ZoomShowsTheSameViewForAnyCornerOrder) {
   const WRect target = {100000000, 50000000, 102000000, 51000000};
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   SetViewWRect(target, 1, 1, 0);
   SetViewWRect(GrowWRectByFraction(CurrentView, 20), 1, 1, 0);
   const WRect expected = CurrentView;
@@ -97,7 +97,7 @@ TEST_F(ViewTest, ZoomShowsTheSameViewForAnyCornerOrder) {
                                 {100000000, 51000000, 102000000, 50000000},
                                 {102000000, 50000000, 100000000, 51000000}};
   for (const auto& c : corners) {
-    CurrentView = WorldWRect;
+    SetCurrentView(WorldWRect);
     ZoomToWRect(c[0], c[1], c[2], c[3]);
     EXPECT_TRUE(EqualWRects(CurrentView, expected))
         << c[0] << "," << c[1] << " " << c[2] << "," << c[3] << ": " << CurrentView.xMin << " " << CurrentView.yMin

@@ -38,13 +38,13 @@ class ViewTest : public ::testing::Test {
     ViewTestState::autoSelects = 0;
     ViewTestState::layouts = 0;
     ViewTestState::legendChanges = 0;
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     SetDistanceUnit(5);
     SetScaleDisplayMode(1);
   }
   void TearDown() override {
     InstallViewShellHooks(nullptr);
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     SetDistanceUnit(5);
     SetScaleDisplayMode(1);
   }

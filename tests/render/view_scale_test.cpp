@@ -30,15 +30,15 @@ TEST_F(ViewTest, ScaleFollowsViewHeightAndMapHeight) {
   };
   for (const Case& c : cases) {
     SetMapRect(20, 40, (int16_t)(20 + c.mapHeight), 840);
-    CurrentView = {100000000, 50000000, 101000000, 50000000 + c.viewHeight};
+    SetCurrentView({100000000, 50000000, 101000000, 50000000 + c.viewHeight});
     EXPECT_EQ(GetMapScale(), c.scale) << c.viewHeight << " in " << c.mapHeight;
   }
 }
 
 TEST_F(ViewTest, EmptyViewAndFixedScale) {
-  CurrentView = EmptyWRect;
+  SetCurrentView(EmptyWRect);
   EXPECT_EQ(GetMapScale(), 1000000);
-  FixedScale = 24000;
+  SetFixedScale(24000);
   EXPECT_EQ(GetMapScale(), 24000) << "a fixed scale wins even over an empty view";
 }
 
@@ -52,22 +52,22 @@ TEST_F(ViewTest, PrintScalesTruncate) {
 }
 
 TEST_F(ViewTest, PixelsToWorldUnitsAtTheCurrentScale) {
-  FixedScale = 839393;
+  SetFixedScale(839393);
   EXPECT_EQ(PixelsToWorldUnits(500), 999999);  // 0.00238267 x 839393 x 500 = 999999.7
   EXPECT_EQ(PixelsToWorldUnits(-1), -1999);
 }
 
 TEST_F(ViewTest, MapRectangleWithoutHeightNeverDividesByZero) {
   SetMapRect(20, 40, 20, 840);
-  CurrentView = {100000000, 50000000, 101000000, 51000000};
+  SetCurrentView({100000000, 50000000, 101000000, 51000000});
   EXPECT_EQ(GetMapScale(), INT32_MAX);
-  CurrentView = {100000000, 50000000, 101000000, 50000000};
+  SetCurrentView({100000000, 50000000, 101000000, 50000000});
   EXPECT_EQ(GetMapScale(), 0);
 }
 
 TEST_F(ViewTest, SetMapScaleHoldsTheLimits) {
-  CurrentView = {100000000, 50000000, 101000000, 51000000};
-  FocusPoint = {100500000, 50500000};
+  SetCurrentView({100000000, 50000000, 101000000, 51000000});
+  SetFocusPoint({100500000, 50500000});
   struct Case {
     int32_t asked, set;
   } cases[] = {{100, 500}, {500, 500}, {300000000, 262143999}, {262143999, 262143999}, {24000, 24000}};
@@ -79,8 +79,8 @@ TEST_F(ViewTest, SetMapScaleHoldsTheLimits) {
 }
 
 TEST_F(ViewTest, SetMapScaleScalesAboutTheFocusPoint) {
-  CurrentView = {100000000, 50000000, 102000000, 51000000};
-  FocusPoint = {100500000, 50250000};
+  SetCurrentView({100000000, 50000000, 102000000, 51000000});
+  SetFocusPoint({100500000, 50250000});
   int32_t before = GetMapScale();
   SetMapScale(before / 2);
   EXPECT_NEAR(CurrentView.yMax - CurrentView.yMin, 500000, 2);

@@ -15,7 +15,7 @@ Point Pt(int16_t h, int16_t v) {
 }
 
 TEST_F(ViewTest, WorldEdgesMapToTheMapRectangleEdges) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   struct Case {
     int32_t x, y;
     int16_t h, v;
@@ -32,7 +32,7 @@ TEST_F(ViewTest, WorldEdgesMapToTheMapRectangleEdges) {
 }
 
 TEST_F(ViewTest, ScreenEdgesNeverGiveTheWorldsEdge) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   struct Case {
     int16_t h, v;
     int32_t x, y;
@@ -59,7 +59,7 @@ TEST_F(ViewTest, ScreenPointsRoundTripThroughTheWorld) {
                          {359000000, 179000000, 360000000, 180000000},
                          {0, 0, 12345, 6789}};
   for (const WRect& view : views) {
-    CurrentView = view;
+    SetCurrentView(view);
     for (int16_t h = 41; h < 840; h += 53) {
       for (int16_t v = 21; v < 520; v += 37) {
         WPoint w = ScreenToWorldPoint(Pt(h, v));
@@ -72,14 +72,14 @@ TEST_F(ViewTest, ScreenPointsRoundTripThroughTheWorld) {
 }
 
 TEST_F(ViewTest, FarPointsAndDegenerateViewsStayInTheCoordinateRange) {
-  CurrentView = {180000000, 90000000, 180001000, 90001000};
+  SetCurrentView({180000000, 90000000, 180001000, 90001000});
   Point p = WorldToScreenPoint(0, 180000000);
   EXPECT_EQ(p.h, -32000);
   EXPECT_EQ(p.v, -32000);
   p = WorldToScreenPoint(360000000, 0);
   EXPECT_EQ(p.h, 32000);
   EXPECT_EQ(p.v, 32000);
-  CurrentView = {180000000, 90000000, 180000000, 90000000};  // no width, no height
+  SetCurrentView({180000000, 90000000, 180000000, 90000000});  // no width, no height
   p = WorldToScreenPoint(170000000, 90000000);
   EXPECT_GE(p.h, -32000);
   EXPECT_LE(p.h, 32000);
@@ -90,7 +90,7 @@ TEST_F(ViewTest, FarPointsAndDegenerateViewsStayInTheCoordinateRange) {
 }
 
 TEST_F(ViewTest, WorldRectsAndScreenRects) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   WRect r = {90000000, 45000000, 270000000, 135000000};
   Rect s = WorldToScreenRect(r);
   EXPECT_EQ(s.left, 240);
@@ -111,7 +111,7 @@ TEST_F(ViewTest, WorldRectsAndScreenRects) {
 }
 
 TEST_F(ViewTest, ScreenPointListsConvertWithAnOffset) {
-  CurrentView = WorldWRect;
+  SetCurrentView(WorldWRect);
   Handle points = MyNewHandle(3 * (int32_t)sizeof(Point));
   Point* p = (Point*)*points;
   p[0] = Pt(40, 520);

@@ -57,11 +57,11 @@ class CopyTexts : public DrawingTest {
     DrawingTest::SetUp();
     window_ =
         CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    MainWindow = window_;  // the clipboard's owner
+    NoteMainWindow(window_);  // the clipboard's owner
     MakeMap({{"Things"}});
   }
   void TearDown() override {
-    MainWindow = nullptr;
+    NoteMainWindow(nullptr);
     DestroyWindow(window_);
     ForgetMessageObject();
     LastMessageIsObject = 0;
@@ -252,14 +252,14 @@ TEST(InfoBar, FieldsAreSeparatedByFullHeightLines) {
   const int kW = 700, kH = 20;
   DrawingCanvas canvas(kW, kH);
   RECT area = {0, 0, kW, kH};
-  UserReady = 0;
+  SetUserReady(0);
   PaintInfoBar(canvas.dc(), area);
   EXPECT_EQ(canvas.At(300, 0), RGB(0, 0, 0)) << "top edge";
   EXPECT_EQ(canvas.At(300, kH - 1), RGB(0, 0, 0)) << "bottom edge";
   EXPECT_EQ(canvas.At(10, 10), BarBackgroundColor()) << "no fields before the user is ready";
-  UserReady = 1;
+  SetUserReady(1);
   PaintInfoBar(canvas.dc(), area);
-  UserReady = 0;
+  SetUserReady(0);
   i16 x1 = 0, x2 = 0;
   DrawInfoBarFields(canvas.dc(), 10, kH, 1, &x1, &x2);
   ASSERT_GT(x1, 15);

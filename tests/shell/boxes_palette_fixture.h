@@ -48,7 +48,7 @@ class ShellWindowsTest : public ::testing::Test {
     ResetToolPalette();
     SetSettingsDefaults(&EditSettings());
     EditSettings().InBackground = 0;
-    ProgramInstance = GetModuleHandleA(nullptr);
+    SetProgramInstance(GetModuleHandleA(nullptr));
     RegisterWindowClasses(ProgramInstance);
     ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
     RECT r = {0, 0, 840, 560};

@@ -325,7 +325,7 @@ Handle LegendRecords(i32 count) {
 }
 
 TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
-  MapDrawingEnabled = 1;
+  SetMapDrawingEnabled(1);
   EditSettings().LegendMode = kLegendFromList;
   LegendLayerList = LegendRecords(2);
   HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow);  // Show
@@ -346,7 +346,7 @@ TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
   }
   DisposeHandle(LegendLayerList);
   LegendLayerList = 0;
-  MapDrawingEnabled = 0;
+  SetMapDrawingEnabled(0);
 }
 
 TEST_F(BoxWindows, ChildrenLeftUnpaintedDuringAMoveArePaintedAfterIt) {
@@ -359,7 +359,7 @@ TEST_F(BoxWindows, ChildrenLeftUnpaintedDuringAMoveArePaintedAfterIt) {
   }
   SendMessageA(MainWindow, WM_EXITSIZEMOVE, 0, 0);  // a move: no WM_SIZE came
   for (i32 id : children) EXPECT_TRUE(GetUpdateRect(ChildWindows[id], nullptr, FALSE)) << "child " << id;
-  EXPECT_EQ(InSizeMove, 0);
+  EXPECT_EQ(gMainWindowFlags.inSizeMove, 0);
 }
 
 TEST_F(BoxWindows, StoreTogglesBoxFlagsThroughTheShell) { EXPECT_EQ(gStoreHooks.toggleBoxFlag, &ToggleBoxFlag); }

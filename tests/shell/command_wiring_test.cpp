@@ -43,7 +43,7 @@ class WiredCommands : public DrawingTest {
     SelectedOnlyForPictures = 0;
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
-    MainWindow = window_;
+    NoteMainWindow(window_);
     SetMainWindow(window_);
     MakeMap({{"Things"}});
     things_ = Layer("Things");
@@ -62,7 +62,7 @@ class WiredCommands : public DrawingTest {
     DisposeUndoList();
     EditSettings() = saved_;
     DisposeMapImages();
-    MainWindow = nullptr;
+    NoteMainWindow(nullptr);
     SetMainWindow(nullptr);
     QDSetPort(nullptr);
     if (FakePrinter::dc) FakePrinter::Remove();

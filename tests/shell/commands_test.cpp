@@ -100,7 +100,7 @@ TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
 TEST(MenuCommands, MarkedPointCommandsSetAndClearTheSettingsField) {
   AlertScript script;
   EditSettings().MarkedPointShown = 0;
-  FocusPoint = WPoint{123456789, 45678901};
+  SetFocusPoint(WPoint{123456789, 45678901});
   RunCommand(kCmdMarkFocusPoint);
   EXPECT_EQ(gSettings.MarkedPointShown, 1);
   EXPECT_EQ(gSettings.MarkedPoint.x, 123456789);
@@ -123,7 +123,7 @@ TEST(MenuCommands, PreviousViewAndCenterOnFocusMoveTheView) {
   // Back to the first view, fitted to the map rectangle about its centre.
   EXPECT_NEAR((CurrentView.xMin + CurrentView.xMax) / 2, (shown.xMin + shown.xMax) / 2, 2000);
   EXPECT_NEAR((CurrentView.yMin + CurrentView.yMax) / 2, (shown.yMin + shown.yMax) / 2, 2000);
-  FocusPoint = WPoint{first.xMin + 100000, first.yMin + 100000};
+  SetFocusPoint(WPoint{first.xMin + 100000, first.yMin + 100000});
   RunCommand(kCmdPointCenterOnFocusPoint);  // Center on Focus Point
   EXPECT_EQ((CurrentView.xMin + CurrentView.xMax) / 2, FocusPoint.x);
 }
@@ -193,9 +193,9 @@ TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
 TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
   HWND owner =
       CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  MainWindow = owner;
+  NoteMainWindow(owner);
   EditSettings().LatLongFormat = 0;
-  FocusPoint = WPoint{180000000 - 77036500, 90000000 + 38897700};
+  SetFocusPoint(WPoint{180000000 - 77036500, 90000000 + 38897700});
   RunCommand(kCmdPointCopyCoordinates);
   std::string text;
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -205,7 +205,7 @@ TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {
     GlobalUnlock(data);
   }
   CloseClipboard();
-  MainWindow = nullptr;
+  NoteMainWindow(nullptr);
   DestroyWindow(owner);
   char latitude[32], longitude[32];
   FormatLatLong(FocusPoint.x, FocusPoint.y, latitude, longitude);
@@ -221,18 +221,18 @@ class MapPainting : public DrawingTest {
     DrawingTest::SetUp();
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr, GetModuleHandleA(nullptr),
                               nullptr);
-    MainWindow = window_;
+    NoteMainWindow(window_);
     SetMainWindow(window_);
-    MapDrawingEnabled = 1;
-    BatchMode = 0;
+    SetMapDrawingEnabled(1);
+    SetBatchMode(0);
     MakeMap({{"Things"}});
     AddBox("Things", kObjectRect, PixelWRect(30, 30, 60, 60), Graphics(kRed, 1, 1, 2));
     FlushBufferedFiles();
   }
   void TearDown() override {
     DisposeMapImages();
-    MapDrawingEnabled = 0;
-    MainWindow = nullptr;
+    SetMapDrawingEnabled(0);
+    NoteMainWindow(nullptr);
     SetMainWindow(nullptr);
     QDDisposeCachedPorts();
     DestroyWindow(window_);

@@ -61,10 +61,10 @@ class EditingTest : public MapTreeTest {
     ASSERT_EQ(CreateUndoList(), 0);
     ExtendMapWarned = 1;
     EditSettings().EditPermission = 1;
-    FixedScale = 24000;  // the focus slop is 4 pixels at this scale, about 230 world units
+    SetFixedScale(24000);  // the focus slop is 4 pixels at this scale, about 230 world units
   }
   void TearDown() override {
-    FixedScale = kNoFixedScale;
+    SetFixedScale(kNoFixedScale);
     ExtendMapWarned = 0;
     DisposeUndoList();
     DisposeObjectLists();

@@ -134,7 +134,7 @@ TEST_F(EditingPictures, AMovedVertexTakesBothOfItsSegmentsToTheMarkedPoint) {
   // A three-point polyline along v 150; its middle vertex moves 60 pixels up.
   ObjectRef line = Line(roads_, {{100, 150, true}, {200, 150, false}, {300, 150, false}});
   Select({line});
-  SetWPoint(&FocusPoint, WX(195), WY(150));
+  SetFocusPoint(WPoint{WX(195), WY(150)});
   SetWPoint(&EditSettings().MarkedPoint, WX(200), WY(90));
   EditSettings().MarkedPointShown = 1;
   AlertScript script;

@@ -84,7 +84,7 @@ class EditingOnScreen : public StreetEditingTest {
                                     : std::vector<Pt>{{kX, kY, true}, {kX + 10000, kY}, {kX + 20000, kY}};
     ObjectRef r = Street(locked ? locked_ : roads_, pts);
     Select({r});
-    SetWPoint(&FocusPoint, (pts[0].x + pts[1].x) / 2, (pts[0].y + pts[1].y) / 2);
+    SetFocusPoint(WPoint{(pts[0].x + pts[1].x) / 2, (pts[0].y + pts[1].y) / 2});
     AlertScript script;
     script.Dialog(dialog).Call([name](HWND d) { HoldForPicture(d, name); }).Click(kSegmentSettingsCancel);
     EXPECT_EQ(EditSegmentSettings(), 0);

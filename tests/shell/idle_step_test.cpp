@@ -42,7 +42,7 @@ class IdleMenus : public DrawingTest {
     EditSettings().EditPermission = 1;
     EditSettings().MarkedPointShown = 0;
     EditSettings().UndoKind = 0;
-    PreviousView = EmptyWRect;
+    SetPreviousView(EmptyWRect);
   }
   void TearDown() override {
     RemoveAllSelectedObjects();

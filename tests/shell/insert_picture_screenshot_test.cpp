@@ -76,7 +76,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   WRect view;
   SetWRect(&view, 180000000 - 105000000, 90000000 + 33000000, 180000000 - 90000000, 90000000 + 43000000);
   SetViewWRect(view, 1, 1, 0);
-  FocusPoint = WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2};
+  SetFocusPoint(WPoint{view.xMin / 2 + view.xMax / 2, view.yMin / 2 + view.yMax / 2});
   PumpMessagesFor(1500);
   PostMessageA(MainWindow, WM_COMMAND, kCmdInsertPictureObject, 0);
 }

@@ -66,9 +66,9 @@ class InsertPictureTest : public MapTreeTest {
     InstallViewShellHooks(&hooks);
     gStoreHooks.getMapScale = &TestScale;
     savedView_ = CurrentView;
-    SetWRect(&CurrentView, kX0, kY0, kX0 + kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel);
-    FocusPoint = WPoint{kX0 + kMapW / 2 * kUnitsPerPixel, kY0 + kMapH / 2 * kUnitsPerPixel};
-    FixedScale = kNoFixedScale;
+    SetCurrentView(WRect{kX0, kY0, kX0 + kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel});
+    SetFocusPoint(WPoint{kX0 + kMapW / 2 * kUnitsPerPixel, kY0 + kMapH / 2 * kUnitsPerPixel});
+    SetFixedScale(kNoFixedScale);
     WriteLayerList({{"Roads", 0}, {"Locked", 1}});
     MakeFolder("PICS");
     WriteFile("PICS\\pic.bmp", SolidBmpBytes(300, 200, kRed));
@@ -81,7 +81,7 @@ class InsertPictureTest : public MapTreeTest {
     DisposeUndoList();
     ExtendMapWarned = 0;
     EditSettings().UndoKind = 0;
-    CurrentView = savedView_;
+    SetCurrentView(savedView_);
     gStoreHooks.getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     DisposeMapImages();
@@ -376,8 +376,8 @@ TEST_F(InsertPictureTest, EveryNumberedNameTakenIsRefused) {
 
 TEST_F(InsertPictureTest, APictureAtTheWorldsEdgeIsShrunkAndKeptInsideTheWorld) {
   Load(true);
-  SetWRect(&CurrentView, 0, kY0, kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel);
-  FocusPoint = WPoint{1000, kY0 + 150 * kUnitsPerPixel};
+  SetCurrentView(WRect{0, kY0, kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel});
+  SetFocusPoint(WPoint{1000, kY0 + 150 * kUnitsPerPixel});
   AlertScript script;
   ScriptExistingMap(script, "PICS\\pic.bmp", 1);
   EXPECT_EQ(InsertPICTDialog(), 0);

@@ -90,7 +90,7 @@ TEST_F(LatLong, PositionsBeyondThePolesOrTheDateLineAreRefused) {
 TEST_F(LatLong, GoToLatLongCentresTheViewAndRestoresTheFormat) {
   const WRect savedView = CurrentView;
   const WPoint savedFocus = FocusPoint;
-  CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
+  SetCurrentView(WRect{100000000, 50000000, 101000000, 50500000});
   EditSettings().LatLongFormat = 0;
   AlertScript script;
   script.Dialog(kLatLongDialog)
@@ -104,8 +104,8 @@ TEST_F(LatLong, GoToLatLongCentresTheViewAndRestoresTheFormat) {
   EXPECT_EQ(FocusPoint.y, 130000000);
   EXPECT_EQ(gSettings.LatLongFormat, 0) << "the format chosen lasted only for the dialog";
   EXPECT_EQ(script.dialogs[0].title, "Go to Lat/Long");
-  CurrentView = savedView;
-  FocusPoint = savedFocus;
+  SetCurrentView(savedView);
+  SetFocusPoint(savedFocus);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class MainWindowOnScreen {
     GetTempPathA(sizeof temp, temp);
     ini_ = std::string(temp) + tag + std::to_string(GetCurrentProcessId()) + ".ini";
     SetWindowPositionFile(ini_.c_str());
-    ProgramInstance = GetModuleHandleA(nullptr);
+    SetProgramInstance(GetModuleHandleA(nullptr));
     RegisterWindowClasses(ProgramInstance);
     made_ = CreateMainWindows(ProgramInstance, SW_SHOWNORMAL) == 1;
     if (!made_) return;

@@ -34,7 +34,7 @@ class MainWindowTest : public ::testing::Test {
     ini_ = std::string(temp) + "vwin" + std::to_string(GetCurrentProcessId()) + ".ini";
     DeleteFileA(ini_.c_str());
     SetWindowPositionFile(ini_.c_str());
-    ProgramInstance = GetModuleHandleA(nullptr);
+    SetProgramInstance(GetModuleHandleA(nullptr));
     RegisterWindowClasses(ProgramInstance);
     ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
     ShowWindow(MainWindow, SW_SHOWNORMAL);

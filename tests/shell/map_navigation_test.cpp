@@ -129,7 +129,7 @@ TEST_F(MeasureTool, TheLastFigureStaysInTheMessageBar) {
 TEST_F(MeasureTool, ACircleLeavingTheWorldIsALengthAndIsNotDrawn) {
   SetDistanceUnit(kUnitMiles);
   // The view's top edge is the north pole.
-  SetWRect(&CurrentView, kX0, kWorldMaxY - kCanvasH * kUnitsPerPixel, kX0 + kCanvasW * kUnitsPerPixel, kWorldMaxY);
+  SetCurrentView(WRect{kX0, kWorldMaxY - kCanvasH * kUnitsPerPixel, kX0 + kCanvasW * kUnitsPerPixel, kWorldMaxY});
   WRect circle;
   EXPECT_EQ(MeasureCircle(Point{10, 200}, Point{100, 200}, &circle), 0);
   char text[512];
@@ -155,7 +155,8 @@ class ZoomTools : public MapToolsTest {
     SetViewWRect(CurrentView, 1, 1, 1);
     EditSettings().zoomFromCorner = 1;
     before_ = CurrentView;
-    previous_ = PreviousView = WRect{1, 2, 3, 4};
+    previous_ = WRect{1, 2, 3, 4};
+    SetPreviousView(previous_);
   }
   WRect before_, previous_;
 };
@@ -176,7 +177,7 @@ TEST_F(ZoomTools, ToolsAndKeysZoomAboutTheClick) {
   };
   for (const Case& c : cases) {
     SetViewWRect(before_, 1, 1, 1);
-    PreviousView = previous_;
+    SetPreviousView(previous_);
     EditSettings().CurrentTool = c.tool;
     WPoint click = ScreenToWorldPoint(Point{150, 200});
     Drag(c.track);
@@ -223,7 +224,7 @@ TEST_F(ZoomTools, AZoomThatCannotChangeTheScaleBeepsAndKeepsEverything) {
   // At 1:500 there is no zooming in.
   SetMapScale(kLargestScale);
   WRect atLimit = CurrentView;
-  PreviousView = previous_;
+  SetPreviousView(previous_);
   EditSettings().CurrentTool = ToolZoomIn;
   Drag({{200, 150}});
   EXPECT_TRUE(EqualWRects(CurrentView, atLimit));
@@ -231,19 +232,19 @@ TEST_F(ZoomTools, AZoomThatCannotChangeTheScaleBeepsAndKeepsEverything) {
 }
 
 TEST_F(ZoomTools, ZoomingOutPastTheSizeLimitBeeps) {
-  SetWRect(&CurrentView, 0, 0, kViewSizeLimit + 10, 100000000);
+  SetCurrentView(WRect{0, 0, kViewSizeLimit + 10, 100000000});
   WRect wide = CurrentView;
   ZoomAtPoint(Point{150, 200}, 4);
   EXPECT_TRUE(EqualWRects(CurrentView, wide));
 }
 
 TEST_F(ZoomTools, TheMenuZoomsAtTheFocusPointAndIgnoresCtrl) {
-  FocusPoint = Centre(before_);
+  SetFocusPoint(Centre(before_));
   ToolTrack ctrl({{0, 0, 0, 1}});
   HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomIn, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) / 2.0, 2);
   SetViewWRect(before_, 1, 1, 1);
-  FocusPoint = Centre(before_);
+  SetFocusPoint(Centre(before_));
   HandleMenuCommand(nullptr, WM_COMMAND, kCmdZoomOut, 0);
   EXPECT_NEAR((double)Height(CurrentView), Height(before_) * 2.0, 2);
 }
@@ -264,7 +265,7 @@ TEST_F(SlideTool, TheViewFollowsTheDrag) {
 
 TEST_F(SlideTool, ASlideOffTheWorldBeepsAndStays) {
   // The view reaches 100 pixels into the world from its west edge.
-  SetWRect(&CurrentView, -300 * kUnitsPerPixel, kY0, 100 * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel);
+  SetCurrentView(WRect{-300 * kUnitsPerPixel, kY0, 100 * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel});
   WRect before = CurrentView;
   EditSettings().CurrentTool = ToolSlide;
   Drag({{10, 150}, {200, 150}});  // 190 pixels east: the view would end west of the world

@@ -40,12 +40,12 @@ class MapRedraw : public DrawingTest {
     // between two 20-pixel bars: the canvas' 400 x 300 pixels exactly.
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kCanvasW + kLeft, kCanvasH + 2 * kTop,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    MainWindow = window_;
+    NoteMainWindow(window_);
     SetMainWindow(window_);
     QDSetRect(&DrawingTestState::mapRect, kLeft, kTop, kLeft + kCanvasW, kTop + kCanvasH);
     ASSERT_TRUE(QDEqualRect(GetMapRect(), DrawingTestState::mapRect));
-    MapDrawingEnabled = 1;
-    BatchMode = 0;
+    SetMapDrawingEnabled(1);
+    SetBatchMode(0);
     MakeMap({{"Things"}});
     things_ = Layer("Things");
     LayerAt(LayerIDToIndex(things_))->lockState = 0;
@@ -61,8 +61,8 @@ class MapRedraw : public DrawingTest {
     DisposeUndoList();
     DisposeObjectLists();
     DisposeMapImages();
-    MapDrawingEnabled = 0;
-    MainWindow = nullptr;
+    SetMapDrawingEnabled(0);
+    NoteMainWindow(nullptr);
     SetMainWindow(nullptr);
     QDSetPort(nullptr);
     QDDisposeCachedPorts();

@@ -119,7 +119,7 @@ class MapToolsTest : public HitTestFixture {
     HitTestFixture::SetUp();
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
-    MainWindow = window_;
+    NoteMainWindow(window_);
     SetMainWindow(window_);
     MakeMap({{"Things"}, {"Locked"}});
     things_ = Layer("Things");
@@ -144,7 +144,7 @@ class MapToolsTest : public HitTestFixture {
     SetUndoNothing();
     DisposeUndoList();
     DisposeMapImages();
-    MainWindow = nullptr;
+    NoteMainWindow(nullptr);
     SetMainWindow(nullptr);
     QDSetPort(nullptr);
     QDDisposeCachedPorts();

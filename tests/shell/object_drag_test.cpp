@@ -107,7 +107,7 @@ TEST_F(ObjectDrag, AMovePastTheWorldsEdgeStopsThereAndUndoesExactly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetWRect(&CurrentView, c.viewX, c.viewY, c.viewX + kCanvasW * u, c.viewY + kCanvasH * u);
+    SetCurrentView(WRect{c.viewX, c.viewY, c.viewX + kCanvasW * u, c.viewY + kCanvasH * u});
     i32 edge = AddBox("Things", kObjectRect, c.start, Graphics(kRed, 1, 1, 1), "Edge");
     std::vector<uint8_t> before = RecordBytesBesidesTime(things_, edge);
     SelectOnly(things_, edge);

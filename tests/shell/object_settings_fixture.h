@@ -38,10 +38,10 @@ class ObjectSettingsTest : public TwoMapTest {
     ExtendMapWarned = 1;
     EditSettings().EditPermission = 1;
     savedView_ = CurrentView;
-    CurrentView = WRect{99000000, 49000000, 101000000, 51000000};
+    SetCurrentView(WRect{99000000, 49000000, 101000000, 51000000});
   }
   void TearDown() override {
-    CurrentView = savedView_;
+    SetCurrentView(savedView_);
     ExtendMapWarned = 0;
     EditSettings().UndoKind = 0;
     DisposeObjectLists();

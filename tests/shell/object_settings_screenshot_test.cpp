@@ -71,7 +71,7 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
   ResetMainWindowState();
   std::string ini = root_ + "VELDRAN.INI";
   SetWindowPositionFile(ini.c_str());
-  ProgramInstance = GetModuleHandleA(nullptr);
+  SetProgramInstance(GetModuleHandleA(nullptr));
   RegisterWindowClasses(ProgramInstance);
   // The main window draws the dialog's colour, line and fill samples.
   ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);

@@ -200,7 +200,7 @@ i16 NoteCell(i16 tool, i16 x, i16 y) {
 TEST_F(Palette, BoxesAndPaletteOnScreen) {
   const char* seconds = getenv("VELDRAN_BOXES_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
-  MapDrawingEnabled = 1;
+  SetMapDrawingEnabled(1);
   EditToolsShown = 1;
   EditSettings().CurrentTool = ToolRectangle;
   EditSettings().TimeStampComment[0] = 'V';
@@ -238,7 +238,7 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   printf("screen probes done %s\n", "palette");
   fflush(stdout);
   PumpFor(1000 * (DWORD)atoi(seconds) - 2500);
-  MapDrawingEnabled = 0;
+  SetMapDrawingEnabled(0);
 }
 
 }  // namespace

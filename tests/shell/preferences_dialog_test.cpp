@@ -87,7 +87,8 @@ class PreferencesTest : public MapTreeTest {
 // Every page's controls, clicked through their tabs, land at their offsets.
 TEST_F(PreferencesTest, OKStoresEveryPageAtItsOffsets) {
   EditSettings().backgroundColour = 1;
-  EditSettings().arrowFromCorner = EditSettings().zoomFromCorner = EditSettings().rectFromCorner = EditSettings().circleFromCorner = 1;
+  SettingsBlock& settings = EditSettings();
+  settings.arrowFromCorner = settings.zoomFromCorner = settings.rectFromCorner = settings.circleFromCorner = 1;
   EditSettings().LatLongFormat = 0;
   EditSettings().GridShown = 0;
   EditSettings().gridBelow = 0;

@@ -69,7 +69,7 @@ TEST_F(SegmentSettings, DirectionAndRightsChooseTheDialogAndTheSides) {
   for (const Case& t : cases) {
     ObjectRef r = Street(t.locked ? locked_ : roads_, t.pts);
     Select({r});
-    SetWPoint(&FocusPoint, (t.pts[0].x + t.pts[1].x) / 2, (t.pts[0].y + t.pts[1].y) / 2);
+    SetFocusPoint(WPoint{(t.pts[0].x + t.pts[1].x) / 2, (t.pts[0].y + t.pts[1].y) / 2});
     AlertScript script;
     script.Dialog(t.dialog).Click(kSegmentSettingsCancel);
     EXPECT_EQ(EditSegmentSettings(), 0);
@@ -89,7 +89,7 @@ TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
   EditSettings().EditPermission = 0;
-  SetWPoint(&FocusPoint, kX + 15000, kY);  // the second segment: no addresses of its own
+  SetFocusPoint(WPoint{kX + 15000, kY});  // the second segment: no addresses of its own
   AlertScript script;
   bool setEnabled = true;
   script.Dialog(kSegmentSettingsNorthSouth)
@@ -110,7 +110,7 @@ TEST_F(SegmentSettings, ABrowseUserSeesTheReadOnlyDialog) {
 TEST_F(SegmentSettings, OKCommitsExactNumbersAndUndoTakesThemBack) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
-  SetWPoint(&FocusPoint, kX + 5000, kY);
+  SetFocusPoint(WPoint{kX + 5000, kY});
   {
     AlertScript script;
     script.Dialog(kSegmentSettingsEditNorthSouth)
@@ -133,7 +133,7 @@ TEST_F(SegmentSettings, OKCommitsExactNumbersAndUndoTakesThemBack) {
 TEST_F(SegmentSettings, AZipOfSixDigitsIsNotTaken) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
-  SetWPoint(&FocusPoint, kX + 5000, kY);
+  SetFocusPoint(WPoint{kX + 5000, kY});
   AlertScript script;
   script.Dialog(kSegmentSettingsEditNorthSouth).Type(kSegmentSettingsZip1, "123456").Click(kSegmentSettingsOK);
   EXPECT_EQ(EditSegmentSettings(), 0);
@@ -144,7 +144,7 @@ TEST_F(SegmentSettings, NextThenPreviousThenCancelRestoresEverythingAndLeavesNot
   for (bool escape : {false, true}) {
     ObjectRef r = Street(roads_, kEast);
     Select({r});
-    SetWPoint(&FocusPoint, kX + 5000, kY);
+    SetFocusPoint(WPoint{kX + 5000, kY});
     WPoint start = FocusPoint;
     AlertScript script;
     std::vector<std::string> segment, nextEnabled;
@@ -180,7 +180,7 @@ TEST_F(SegmentSettings, NextThenPreviousThenCancelRestoresEverythingAndLeavesNot
 TEST_F(SegmentSettings, FocusAwayFromTheObjectOpensNoDialog) {
   ObjectRef r = Street(roads_, kEast);
   Select({r});
-  SetWPoint(&FocusPoint, kX + 5000, kY + 4000000);
+  SetFocusPoint(WPoint{kX + 5000, kY + 4000000});
   AlertScript script;
   EXPECT_EQ(EditSegmentSettings(), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(SegmentSettings, OnScreen) {
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
   ObjectRef r = Street(roads_, kEast);
   Select({r});
-  SetWPoint(&FocusPoint, kX + 5000, kY);
+  SetFocusPoint(WPoint{kX + 5000, kY});
   AlertScript script;
   script.Dialog(kSegmentSettingsEditNorthSouth)
       .Call([&](HWND d) {

@@ -14,7 +14,7 @@ namespace {
 
 TEST(SetScale, ATypedRatioRewritesTheOtherFieldsAndOkSetsIt) {
   const WRect savedView = CurrentView;
-  CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
+  SetCurrentView(WRect{100000000, 50000000, 101000000, 50500000});
   EditSettings().ScaleDisplayMode = 1;
   EditSettings().DistanceUnit = 5;  // miles
   std::string paperBefore, paperAfter;
@@ -39,18 +39,18 @@ TEST(SetScale, ATypedRatioRewritesTheOtherFieldsAndOkSetsIt) {
   EXPECT_EQ(paperAfter.substr(0, 1), "1") << "63,360 inches are one mile: " << paperAfter;
   EXPECT_NEAR(GetMapScale(), 63360, 64);
   EXPECT_EQ(gSettings.ScaleDisplayMode, 1);
-  CurrentView = savedView;
+  SetCurrentView(savedView);
 }
 
 TEST(SetScale, CancelChangesNothing) {
   const WRect savedView = CurrentView;
-  CurrentView = WRect{100000000, 50000000, 101000000, 50500000};
+  SetCurrentView(WRect{100000000, 50000000, 101000000, 50500000});
   i32 before = GetMapScale();
   AlertScript script;
   script.Dialog(kSetScaleDialog).Type(kSetScaleRatio, "5000").Click(kSetScaleCancel);
   EXPECT_EQ(SetScaleDialog(), 0);
   EXPECT_EQ(GetMapScale(), before);
-  CurrentView = savedView;
+  SetCurrentView(savedView);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndRefusesItsImport) {
                              GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(first);
   ShowWindow(first, SW_MINIMIZE);
-  MainWindow = nullptr;
+  NoteMainWindow(nullptr);
   EXPECT_EQ(Run("C:\\in\\roads.qie"), 0);
   EXPECT_FALSE(IsIconic(first)) << "the running copy is restored";
   EXPECT_TRUE(partners_.calls.empty()) << "the second copy binds nothing";

@@ -24,7 +24,7 @@ class VertexCommands : public EditingTest {
     std::vector<ObjectRef> s = Selection();
     return s.empty() ? NoObjectRef() : s[0];
   }
-  static void Focus(i32 x, i32 y) { SetWPoint(&FocusPoint, x, y); }
+  static void Focus(i32 x, i32 y) { SetFocusPoint(WPoint{x, y}); }
 };
 
 const std::vector<Pt> kThree = {{kX, kY, true}, {kX + 10000, kY}, {kX + 20000, kY}};

@@ -54,14 +54,14 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
 
   ResetShellState();
   ResetMainWindowState();
-  ProgramInstance = GetModuleHandleA(nullptr);
+  SetProgramInstance(GetModuleHandleA(nullptr));
   RegisterWindowClasses(ProgramInstance);
   ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
   InstallLayerHooks();
   SetWindowPos(MainWindow, HWND_TOP, 20, 20, 900, 660, SWP_SHOWWINDOW);
   SetForegroundWindow(MainWindow);
   LayoutChildWindows();
-  MapDrawingEnabled = 1;
+  SetMapDrawingEnabled(1);
 
   // The contiguous states, drawn, saved as a view with its thumbnail.
   SetViewWRect(WRect{52000000, 114000000, 113000000, 140000000}, 1, 1, 0);
@@ -115,7 +115,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
       })
       .Click(kViewsCancel);
   EXPECT_EQ(EditViewsDialog(), 0);
-  MapDrawingEnabled = 0;
+  SetMapDrawingEnabled(0);
   gConfig.useEntireMapViews = 0;
   DestroyWindow(MainWindow);
   ResetShellState();
