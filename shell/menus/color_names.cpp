@@ -66,7 +66,7 @@ void ReadColorsFile() {
 }
 
 void GetColorItemName(i32 controlId, i32 command, char* out, i32 outSize) {
-  if (controlId == 102) {
+  if (controlId == kPrefsBackground) {
     GetIndString(out, 15000, command == 0 ? 2 : 1);
     return;
   }

@@ -166,11 +166,11 @@ OwnerDrawnKind OwnerDrawnItemKind(i32 controlId, i32 itemId, i32* command) {
       else if (c >= kCmdSymbolFirst && c <= kCmdSymbolLast)
         kind = kOwnerDrawnSymbol;
       break;
-    case 23: kind = kOwnerDrawnColor, c = kCmdColorFirst + itemId; break;
-    case 102: kind = kOwnerDrawnColor, c = itemId; break;
-    case 25: kind = kOwnerDrawnThickness, c = kCmdLineThicknessFirst + itemId; break;
-    case 27: kind = kOwnerDrawnLineStyle, c = kCmdLineStyleSolid + itemId; break;
-    case 29: kind = kOwnerDrawnFill, c = kCmdFillPatternFirst + itemId; break;
+    case kObjectSettingsColor: kind = kOwnerDrawnColor, c = kCmdColorFirst + itemId; break;
+    case kPrefsBackground: kind = kOwnerDrawnColor, c = itemId; break;
+    case kObjectSettingsWidth: kind = kOwnerDrawnThickness, c = kCmdLineThicknessFirst + itemId; break;
+    case kObjectSettingsLineStyle: kind = kOwnerDrawnLineStyle, c = kCmdLineStyleSolid + itemId; break;
+    case kObjectSettingsFill: kind = kOwnerDrawnFill, c = kCmdFillPatternFirst + itemId; break;
     default: break;
   }
   if (command) *command = c;

@@ -12,6 +12,7 @@
 #include "exchange/intersections/intersections_dialog.h"
 #include "exchange/isearch_object.h"
 #include "geometry/proximity.h"
+#include "resources/resource.h"
 #include "intersections_fixture.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
@@ -122,8 +123,8 @@ TEST_F(AddressFiles, RangesReadFromTheFileAreSortedWithVertexOrderKept) {
 TEST_F(AddressFiles, EachRowOfTheDialogShowsItsStretch) {
   for (size_t row = 0; row < std::size(kAddressRows); ++row) {
     AlertScript script;
-    script.Dialog(kAddressDialog).Select(5, (i32)row).Click(10);
-    EXPECT_EQ(AddressDialog(street_.mapID, street_.layerID, street_.position), 10) << row;
+    script.Dialog(kAddressDialog).Select(kAddressList, (i32)row).Click(kAddressShowZoom);
+    EXPECT_EQ(AddressDialog(street_.mapID, street_.layerID, street_.position), kAddressShowZoom) << row;
     i32 j = kAddressRows[row].vertex;
     const AttributeRecord& v = vertices_[(size_t)j];
     WPoint expected = {v.x, v.y};

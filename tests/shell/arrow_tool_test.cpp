@@ -10,6 +10,7 @@
 #include "shell/bars/message_object.h"
 #include "render/vector_field.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/tools/object_message.h"
 #include "toolbox/text/program_time.h"
 #include "map_tools_fixture.h"
@@ -120,12 +121,12 @@ TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
   FlushBufferedFiles();
   struct Case {
     const char* what;
-    std::vector<std::pair<i16, i32>> clicks;  // (item, row) in dialog 4000; row -1 for a button
+    std::vector<std::pair<i16, i32>> clicks;  // (item, row); row -1 for a button
     std::vector<i32> selected;
     const char* message;
   } cases[] = {
-      {"all layers", {{8, -1}, {1, -1}}, {other, a_}, "2 objects selected"},
-      {"the one layer Things", {{5, 2}, {1, -1}}, {a_}, "1 object selected"},  // rows: Locked, Temporary Layer, Things
+      {"all layers", {{kSelectLayersAll, -1}, {kSelectLayersSelect, -1}}, {other, a_}, "2 objects selected"},
+      {"the one layer Things", {{kSelectLayersList, 2}, {kSelectLayersSelect, -1}}, {a_}, "1 object selected"},  // rows: Locked, Temporary Layer, Things
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,7 +134,7 @@ TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
     RemoveAllSelectedObjects();
     LastMessage[0] = 0;
     AlertScript script;
-    auto& dialog = script.Dialog(4000);
+    auto& dialog = script.Dialog(kSelectLayersDialog);
     for (const auto& click : c.clicks) {
       if (click.second >= 0)
         dialog.Select(click.first, click.second);

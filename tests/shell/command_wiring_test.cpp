@@ -118,16 +118,16 @@ TEST_F(WiredCommands, SaveAsPictureWritesTheFileChosenInTheSaveDialog) {
 
 TEST_F(WiredCommands, ImportAndExportOpenTheirDialogs) {
   AlertScript script;
-  script.CancelFile(5850);  // the Explorer form: the template plus 50
+  script.CancelFile(kImportOpenExplorer);
   RunCommand(kCmdImport);
   ASSERT_EQ(script.files.size(), 1u);
   EXPECT_FALSE(script.files[0].isSave);
-  EXPECT_EQ(script.files[0].templateNumber, 5850);
+  EXPECT_EQ(script.files[0].templateNumber, kImportOpenExplorer);
 
-  script.Dialog(5804).Click(3);  // Cancel
+  script.Dialog(kExportDialog).Click(kExportCancel);
   RunCommand(kCmdExport);
   ASSERT_FALSE(script.dialogs.empty());
-  EXPECT_EQ(script.dialogs.back().templateNumber, 5804);
+  EXPECT_EQ(script.dialogs.back().templateNumber, kExportDialog);
   EXPECT_TRUE(script.dialogs.back().ended);
 }
 
@@ -177,7 +177,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
   AddSelectedObject(map_, things_, box_);
   {
     AlertScript script;
-    script.Dialog(kCompactConfirmDialog).Click(3);
+    script.Dialog(kCompactConfirmDialog).Click(kCompactConfirmCancel);
     SetMessageText("Elm Street");
     RunCommand(kCmdCompactMapFiles);
     ASSERT_EQ(script.dialogs.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
     EXPECT_EQ(CountSelectedObjects(), 1);
   }
   AlertScript script;
-  script.Dialog(kCompactConfirmDialog).Click(1);
+  script.Dialog(kCompactConfirmDialog).Click(kCompactConfirmOK);
   RunCommand(kCmdCompactMapFiles);
   ASSERT_EQ(script.dialogs.size(), 1u);
   EXPECT_EQ(CountSelectedObjects(), 0) << "compaction renumbers objects and drops the selection";

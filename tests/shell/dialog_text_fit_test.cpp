@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "shell/layers/scale_ranges.h"
 #include "shell/splash.h"
 #include "shell/window_classes.h"
@@ -111,7 +112,7 @@ TEST(DialogTexts, CurrentScaleOfTheScaleRangesFitsBesideTheAxis) {
 TEST(DialogTexts, GreetingLinesLieOnPlainSky) {
   TemplateDialog d("Greet");
   ASSERT_TRUE(d.get());
-  HWND splash = d.Item(2);
+  HWND splash = d.Item(kGreetSplash);
   ASSERT_TRUE(splash);
   RECT client;
   GetClientRect(splash, &client);

@@ -62,12 +62,12 @@ class EditingPictures : public EditingTest {
 // the canvas per case; the sources' layers are hidden for the probes.
 TEST_F(EditingPictures, CombinedAreasFillExactlyTheirUnionIntersectionOrDifference) {
   struct Case {
-    i16 button;  // dialog 6400's radio button
+    i16 button;
     bool aOnly, both, bOnly;
   } cases[] = {
-      {5, true, true, true},    // union
-      {6, false, true, false},  // intersection
-      {7, true, false, false},  // difference: A less B
+      {kCombinationUnion, true, true, true},
+      {kCombinationIntersection, false, true, false},
+      {kCombinationDifference, true, false, false},  // A less B
   };
   int top = 10;
   for (const Case& t : cases) {
@@ -76,7 +76,7 @@ TEST_F(EditingPictures, CombinedAreasFillExactlyTheirUnionIntersectionOrDifferen
     Select({a, b});
     {
       AlertScript script;
-      script.Dialog(6400).Click(t.button).Click(1);
+      script.Dialog(kCombinationDialog).Click(t.button).Click(kCombinationOK);
       ASSERT_EQ(MakeNewPolygon(), 0) << t.button;
       ASSERT_TRUE(script.boxes.empty()) << t.button;
     }
@@ -98,7 +98,7 @@ TEST_F(EditingPictures, AnEnvelopeIsARedBandAroundThePolyline) {
   ObjectRef line = Line(roads_, {{100, 150, true}, {300, 150, false}});
   Select({line});
   AlertScript script;
-  script.Dialog(6300).Type(5, "1.0").Click(1);
+  script.Dialog(kEnvelopeDialog).Type(kEnvelopeRadius, "1.0").Click(kEnvelopeOK);
   ASSERT_EQ(MakeNewPolygon(), 0);
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   Draw(canvas, {roads_});

@@ -142,18 +142,18 @@ TEST_F(EditingOnScreen, ScaleRangesDrag900) {
   ScaleRangesLayer.nameScale = 128000;
   ScaleRangesLayer.dotScale = 1024000;
   AlertScript script;
-  script.Dialog(900)
+  script.Dialog(kScaleRangesDialog)
       .Call([](HWND d) {
         PlaceForPicture(d);
         RECT bar, bottom;
-        GetWindowRect(GetDlgItem(d, 23), &bar);
-        GetWindowRect(GetDlgItem(d, 30), &bottom);
+        GetWindowRect(GetDlgItem(d, kScaleRangesNamesBar), &bar);
+        GetWindowRect(GetDlgItem(d, kScaleRangesBottomTick), &bottom);
         long x = (bar.left + bar.right) / 2, y = (bar.top + bar.bottom) / 2;
         char text[64];
         std::snprintf(text, sizeof text, "%ld %ld 0 %ld\n", x, y, (bottom.top - y) / 2);
         HoldForPicture(d, "900", text);
       })
-      .Click(1);
+      .Click(kScaleRangesOK);
   EXPECT_EQ(ScaleRangesDialog(0), 1);
   if (getenv("VELDRAN_EDITING_DRAGGED")) EXPECT_LT(ScaleRangesLayer.nameScale, 128000) << "dragged towards 1:500";
 }

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr i16 kExitQuestion = 7500;
 constexpr int kPictureW = 240, kPictureH = 160;
 const COLORREF kFrameColour = RGB(200, 30, 150), kInnerColour = RGB(30, 60, 200);
 
@@ -142,7 +141,7 @@ TEST_F(InsertPictureScreens, QuestionSettingsAndThePictureOnTheSampleMap) {
       .Call([](HWND d) { PhotographDialog(d, "object-settings"); })
       .Call([](HWND) { gRun.inserted = true; })
       .Click(kObjectSettingsOK);
-  script.Dialog(kExitQuestion).Click(1);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
   SetTimer(nullptr, 0, 2500, PrepareAndInsert);
   SetTimer(nullptr, 0, 500, PhotographWhenShown);
   SetTimer(nullptr, 0, 120000, GiveUp);

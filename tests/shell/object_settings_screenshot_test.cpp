@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "resources/resource.h"
 #include "shell/objects/object_settings_dialog.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -54,7 +55,8 @@ i32 FirstLive(const SummaryRecord& rec, i32, void* data) {
 void CALLBACK CloseDialog(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   HWND dialog = FindWindowA(nullptr, "Object Settings");
-  if (dialog) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 3));
+  if (dialog) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kObjectSettingsCancel, BN_CLICKED),
+                             (LPARAM)GetDlgItem(dialog, kObjectSettingsCancel));
 }
 
 class ObjectSettingsScreen : public MapTreeTest {};

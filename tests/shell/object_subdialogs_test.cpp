@@ -19,7 +19,7 @@
 namespace {
 
 i32 SelectedRow(HWND dialog) {
-  VListRec* list = VLFromWindow(GetDlgItem(dialog, 5));
+  VListRec* list = VLFromWindow(GetDlgItem(dialog, kSetClassList));
   return list ? list->selectedRow : -2;
 }
 

@@ -142,20 +142,20 @@ TEST_F(OwnerDrawn, SymbolItemDrawsItsGlyphAndACheckedOneARedFrame) {
 
 TEST_F(OwnerDrawn, ListControlsMapIndexesOntoCommands) {
   i32 command = 0;
-  EXPECT_EQ(OwnerDrawnItemKind(23, 4, &command), kOwnerDrawnColor);
+  EXPECT_EQ(OwnerDrawnItemKind(kObjectSettingsColor, 4, &command), kOwnerDrawnColor);
   EXPECT_EQ(command, kCmdColorFirst + 4);
-  EXPECT_EQ(OwnerDrawnItemKind(25, 5, &command), kOwnerDrawnThickness);
+  EXPECT_EQ(OwnerDrawnItemKind(kObjectSettingsWidth, 5, &command), kOwnerDrawnThickness);
   EXPECT_EQ(command, kCmdLineThicknessLast);
-  EXPECT_EQ(OwnerDrawnItemKind(27, 1, &command), kOwnerDrawnLineStyle);
+  EXPECT_EQ(OwnerDrawnItemKind(kObjectSettingsLineStyle, 1, &command), kOwnerDrawnLineStyle);
   EXPECT_EQ(command, kCmdLineStyleNone);
-  EXPECT_EQ(OwnerDrawnItemKind(29, 9, &command), kOwnerDrawnFill);
+  EXPECT_EQ(OwnerDrawnItemKind(kObjectSettingsFill, 9, &command), kOwnerDrawnFill);
   EXPECT_EQ(command, kCmdFillPatternLast);
   EXPECT_EQ(OwnerDrawnItemKind(0, kCmdSymbolLast, &command), kOwnerDrawnSymbol);
   EXPECT_EQ(OwnerDrawnItemKind(0, kCmdSymbolLast + 1, &command), kOwnerDrawnNone);
   char name[64];
-  GetColorItemName(102, 0, name, sizeof name);
+  GetColorItemName(kPrefsBackground, 0, name, sizeof name);
   EXPECT_STREQ(name, "White");
-  GetColorItemName(102, 1, name, sizeof name);
+  GetColorItemName(kPrefsBackground, 1, name, sizeof name);
   EXPECT_STREQ(name, "Black");
 }
 

@@ -24,13 +24,15 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
   struct Case {
     u8 type;
     i16 dialog;
+    i16 cancel;
     std::vector<i16> popups;
   } cases[] = {
-      {kObjectPoint, kPointPositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
-      {kObjectPicture, kShapePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
-      {kObjectCircle, kCirclePositionDialog, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectPoint, kPointPositionDialog, kPositionSizeCancel, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectPicture, kShapePositionDialog, kPositionSizeCancel, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
+      {kObjectCircle, kCirclePositionDialog, kPositionSizeCancel, {kLatLongLatHemisphere, kLatLongLongHemisphere}},
       {kObjectRect,
        kRectPositionDialog,
+       kRectPositionCancel,
        {kRectTopLeftLatHemisphere, kRectTopLeftLongHemisphere, kRectBottomRightLatHemisphere,
         kRectBottomRightLongHemisphere}},
   };
@@ -48,7 +50,7 @@ TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
           .Call([&](HWND dialog) {
             for (i16 item : c.popups) enabled.push_back(IsDialogItemEnabled(dialog, item) ? 1 : 0);
           })
-          .Click(3);
+          .Click(c.cancel);
       EXPECT_EQ(PositionSizeDialog(&edit), 0);
       EXPECT_EQ(enabled, std::vector<i32>(c.popups.size(), editable))
           << "dialog " << c.dialog << " editable " << editable;

@@ -120,7 +120,7 @@ TEST_F(StartUp, RestartWithTheLegendShownAsksNothingAndAnswersAPartnersFirstSear
   partners_.closeAfterHola = false;
   {
     AlertScript script;
-    script.Dialog(7500).Click(1);
+    script.Dialog(kExitAlert).Click(kExitAlertOK);
     SetTimer(nullptr, 0, 300, ShowLegendAndClose);
     EXPECT_EQ(Run(""), 0);
     EXPECT_EQ(BoxesButFontNotice(script), "");
@@ -133,7 +133,7 @@ TEST_F(StartUp, RestartWithTheLegendShownAsksNothingAndAnswersAPartnersFirstSear
   ResetShellState();
   gRestartSeen = RestartSeen();
   AlertScript script;
-  script.Dialog(7500).Click(1);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
   SetTimer(nullptr, 0, 300, LookAskAndClose);
   EXPECT_EQ(Run(""), 0);
   EXPECT_EQ(BoxesButFontNotice(script), "");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <colordlg.h>
 
 #include <string>
 #include <vector>
@@ -135,7 +137,7 @@ TEST(StandardFile, BatchRunsCancelEveryFileDialog) {
 
 TEST(ColorPicker, ChosenColorIsStoredAndCancelLeavesTheValue) {
   AlertScript script;
-  script.Dialog(kColorPickerDialog).Type(706, "10").Type(707, "20").Type(708, "30").Click(IDOK);
+  script.Dialog(kColorPickerDialog).Type(COLOR_RED, "10").Type(COLOR_GREEN, "20").Type(COLOR_BLUE, "30").Click(IDOK);
   COLORREF out = 12345;
   EXPECT_NE(PickColor(RGB(1, 2, 3), nullptr, &out), 0);
   EXPECT_EQ(out, RGB(10, 20, 30));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/resource.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/text/resource_strings.h"
@@ -30,10 +31,22 @@ struct ContextRange {
   i32 context;
 };
 
+// A dialog's help topic is numbered as the dialog that first had it; the
+// twins and kin that came later share it.
 const ContextRange kContexts[] = {
-    {700, 701, 700},    {1200, 1201, 1200}, {1300, 1301, 1200}, {1400, 1401, 1200}, {1600, 1601, 1200},
-    {2100, 2101, 2100}, {5000, 5003, 5000}, {5801, 5801, 5801}, {5804, 5804, 5801}, {6300, 6300, 6300},
-    {6400, 6400, 6300}, {7600, 7600, 7600}, {7700, 7700, 7600},
+    {kMapInfoDialog, kMapInfoViewOnly, kMapInfoDialog},
+    {kObjectSettingsDialog, kObjectSettingsViewDialog, kObjectSettingsDialog},
+    {kPointSettingsDialog, kPointSettingsViewDialog, kObjectSettingsDialog},
+    {kTextSettingsDialog, kTextSettingsViewDialog, kObjectSettingsDialog},
+    {kPictureSettingsDialog, kPictureSettingsViewDialog, kObjectSettingsDialog},
+    {kPointPositionDialog, kPointPositionViewDialog, kPointPositionDialog},
+    {kSegmentSettingsDialog, kSegmentSettingsEditNorthSouth, kSegmentSettingsDialog},
+    {kExportSaveTemplate, kExportSaveTemplate, kExportSaveTemplate},
+    {kExportDialog, kExportDialog, kExportSaveTemplate},
+    {kEnvelopeDialog, kEnvelopeDialog, kEnvelopeDialog},
+    {kCombinationDialog, kCombinationDialog, kEnvelopeDialog},
+    {7600, 7600, 7600},
+    {7700, 7700, 7600},
 };
 
 // The position dialogs name the topic of the object's type.
@@ -49,7 +62,8 @@ void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = 
 
 i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
   if (templateNumber <= 0) return kNoHelpContext;
-  if ((templateNumber >= 2200 && templateNumber <= 2203) || templateNumber == 2300 || templateNumber == 2301) {
+  if ((templateNumber >= kShapePositionDialog && templateNumber <= kCirclePositionViewDialog) ||
+      templateNumber == kRectPositionDialog || templateNumber == kRectPositionViewDialog) {
     return ContextForObjectType(objectType);
   }
   for (const ContextRange& range : kContexts) {
