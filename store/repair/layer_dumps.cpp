@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "geometry/world_coords.h"
+#include "resources/resource.h"
 #include "store/records/object_file.h"
 #include "store/records/object_id.h"
 #include "store/records/summary_record.h"
@@ -29,7 +30,8 @@ namespace {
 constexpr i32 kDumpBuffer = 10000;
 constexpr u32 kTextType = FourChars('T', 'E', 'X', 'T');
 constexpr u32 kTextCreator = FourChars('t', 't', 'x', 't');
-constexpr i16 kRepairFileDialog = 5800;
+// The repair tools have no Open dialog of their own and borrow Import's.
+constexpr i16 kRepairFileDialog = kImportOpenTemplate;
 
 // A file of the chosen file's folder, by folder and bare name.
 struct RepairFile {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
 #include "support/map_tree.h"
 #include "store/tables/extra_maps.h"
 #include "store/tables/layer_table.h"
@@ -254,10 +255,10 @@ TEST_F(FoundMaps, FindNewMapAddsTheChosenNameFile) {
   BuildStandardTree();
   BuildOutsideMap("FAR", "Faraway");
   LoadTree();
-  script.CancelFile(4950);  // the Explorer form of template 4900
+  script.CancelFile(kFindNewMapExplorer);
   i32 index = -1;
   EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 0);
-  script.ChooseFile(4950, PathOf("OUT\\FAR\\NAME.MAP"));
+  script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\FAR\\NAME.MAP"));
   EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 1);
   ASSERT_GE(index, 0);
   EXPECT_STREQ(MapAt(index)->name, "Faraway");

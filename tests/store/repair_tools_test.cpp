@@ -133,12 +133,12 @@ TEST_F(RepairToolsTest, DumpCommandWorksOnTheChosenFile) {
   file.Add(Point(1, 100000000, 40000000, "A"));
   ASSERT_TRUE(file.Write(Folder(), "ROADS"));
   AlertScript script;
-  script.ChooseFile(5850, In("ROADS.SUM"));
+  script.ChooseFile(kImportOpenExplorer, In("ROADS.SUM"));
   ASSERT_EQ(DoDodoDarCommand(kCmdLayerObjFileToText), 0);
   EXPECT_TRUE(Exists("Sum.TXT"));
   EXPECT_TRUE(Exists("Obj.TXT"));
   EXPECT_FALSE(Exists("Lyr.TXT"));
-  script.CancelFile(5850);
+  script.CancelFile(kImportOpenExplorer);
   EXPECT_EQ(DoDodoDarCommand(kCmdLayerObjFileToNewLayer), kRepairCancelled);
 }
 
