@@ -17,29 +17,34 @@
 
 namespace {
 
-GroupRecord* gListed = nullptr;  // the copy the rows show, while the dialog runs
-i32 gChosenRow = -1;
+// One opening of the chooser; it travels on the dialog window.
+struct ChooseGroupData {
+  const GroupRecord* listed;  // the sorted copy the rows show
+  i32 chosenRow;              // -1 until Move or a double click
+};
+
+const GroupRecord* ListedOf(HWND dialog) { return static_cast<ChooseGroupData*>(GetListDialogData(dialog))->listed; }
 
 int CompareGroupNames(const void* a, const void* b) {
   return CompareCollated(static_cast<const GroupRecord*>(a)->name, static_cast<const GroupRecord*>(b)->name, -1, 0);
 }
 
-void GroupRowText(HWND, i32 row, char* text) { snprintf(text, 256, "%s", gListed[row].name); }
+void GroupRowText(HWND dialog, i32 row, char* text) { snprintf(text, 256, "%s", ListedOf(dialog)[row].name); }
 
-void DrawGroupRow(HWND, const Rect* row, i32 rowNumber) {
+void DrawGroupRow(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextFont(3);
   QDTextSize(9);
   QDTextFace(1);
   QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
-  QDDrawString(gListed[rowNumber].name);
+  QDDrawString(ListedOf(dialog)[rowNumber].name);
   QDTextFace(0);
   QDTextFont(0);
   QDTextSize(12);
 }
 
-i32 GroupRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+i32 GroupRowHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   if (item == kChooseGroupMove || (item == kChooseGroupList && doubleClick)) {
-    gChosenRow = *resultRow;
+    static_cast<ChooseGroupData*>(GetListDialogData(dialog))->chosenRow = *resultRow;
     return 1;
   }
   return item == kChooseGroupCancel;
@@ -63,20 +68,17 @@ i32 ChooseGroupDialog(i32 leaveOut) {
     listed -= 1;
   }
   qsort(groups, (size_t)listed, sizeof(GroupRecord), CompareGroupNames);
-  GroupRecord* outer = gListed;
-  gListed = groups;
-  gChosenRow = -1;
+  ChooseGroupData data = {groups, -1};
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialog(kChooseGroupDialog, kChooseGroupList, listed, nullptr, GroupRowText, nullptr, DrawGroupRow, GroupRowHit, 0,
-             &out);
+  ListDialogWithData(kChooseGroupDialog, kChooseGroupList, listed, nullptr, GroupRowText, nullptr, DrawGroupRow,
+                     GroupRowHit, 0, &out, &data);
   RestoreListDialogState(&saved);
-  gListed = outer;
   i32 chosen = -1;
-  if (out != kChooseGroupCancel && gChosenRow >= 0 && gChosenRow < listed) {
+  if (out != kChooseGroupCancel && data.chosenRow >= 0 && data.chosenRow < listed) {
     for (i32 j = 0; j < GroupCount; ++j) {
-      if (strcmp(GroupAt(j)->name, groups[gChosenRow].name) == 0) {
+      if (strcmp(GroupAt(j)->name, groups[data.chosenRow].name) == 0) {
         chosen = j;
         break;
       }

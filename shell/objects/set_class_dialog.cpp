@@ -17,14 +17,15 @@ namespace {
 
 constexpr i32 kRowTextLimit = 149;
 
-char* gClassCode = nullptr;
+// The caller's class code buffer travels on the dialog window.
+char* ClassCodeOf(HWND dialog) { return static_cast<char*>(GetListDialogData(dialog)); }
 
 void ClassString(i32 row, char* out) { GetIndStringQuiet(out, kCFCCList, (i16)(row + 1)); }
 
-void ClassInit(HWND, VListRec* list) {
+void ClassInit(HWND dialog, VListRec* list) {
   char description[256];
   i16 index = 0;
-  GetCFCCDescriptionIndex(gClassCode, description, &index);
+  GetCFCCDescriptionIndex(ClassCodeOf(dialog), description, &index);
   if (index == 0) GetCFCCDescriptionIndex("X00", description, &index);
   if (index > 0) {
     VLSetSelect(index - 1, list);
@@ -54,7 +55,7 @@ void DrawClassRow(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextSize(12);
 }
 
-i32 ClassClick(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+i32 ClassClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   if (item == kSetClassCancel) return 1;
   if (item != kSetClassSelect && !(item == kSetClassList && doubleClick)) return 0;
   if (*resultRow < 0) return 0;
@@ -65,8 +66,9 @@ i32 ClassClick(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     MessageBeep(0);
     return 0;
   }
-  memcpy(gClassCode, entry, 3);
-  gClassCode[3] = 0;
+  char* code = ClassCodeOf(dialog);
+  memcpy(code, entry, 3);
+  code[3] = 0;
   return 1;
 }
 
@@ -86,10 +88,8 @@ i32 CountClassStrings() {
 }
 
 i16 SetClassDialog(char* cfcc) {
-  gClassCode = cfcc;
   i16 out = -1;
-  ListDialog(kSetClassDialog, kSetClassList, CountClassStrings(), ClassInit, ClassRowText, nullptr, DrawClassRow,
-             ClassClick, 0, &out);
-  gClassCode = nullptr;
+  ListDialogWithData(kSetClassDialog, kSetClassList, CountClassStrings(), ClassInit, ClassRowText, nullptr,
+                     DrawClassRow, ClassClick, 0, &out, cfcc);
   return out;
 }

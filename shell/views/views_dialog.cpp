@@ -43,10 +43,15 @@ constexpr const char* kViewsClickCaller = "VDClick()";
 
 enum : i16 { kMapListCommand = kCmdMapList };
 
-i16 gDialogID = 0;
-ViewRecord gEntryCopy;
-i32 gLastRow = 0;
-VListRec* gList = nullptr;
+// One opening of a views list; it travels on the dialog window.
+struct ViewsDialogData {
+  i16 dialogID;
+  ViewRecord entryCopy;  // the entry view being chosen, saved on OK
+  i32 lastRow;           // the row the mini view last showed
+  VListRec* list;        // null until the list is made
+};
+
+ViewsDialogData* DataOf(HWND dialog) { return (ViewsDialogData*)GetListDialogData(dialog); }
 
 i32 IncludeShared(i16 d) {
   return gSettings.IncludeSharedViews && (d != kEditViewsDialog || IsSingleUserOrAdmin() || gSettings.EditPermission);
@@ -76,9 +81,9 @@ void SortViewList() {
   if (CountViewsInList() > 1) qsort(ViewInList(0), (size_t)CountViewsInList(), sizeof(ViewRecord), CompareRows);
 }
 
-i32 SelectedRow() {
+i32 SelectedRow(const ViewsDialogData* data) {
   i32 row = -1;
-  return gList && VLGetSelect(&row, gList) ? row : -1;
+  return data && data->list && VLGetSelect(&row, data->list) ? row : -1;
 }
 
 void InvalidateMiniView(HWND dialog) {
@@ -87,8 +92,9 @@ void InvalidateMiniView(HWND dialog) {
 }
 
 void ShowSelection(HWND dialog) {
-  VLAutoScroll(gList);
-  VLUpdate(gList);
+  VListRec* list = DataOf(dialog)->list;
+  VLAutoScroll(list);
+  VLUpdate(list);
   InvalidateMiniView(dialog);
 }
 
@@ -111,27 +117,29 @@ void DrawViewRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const ViewRecord* view = ViewInList(rowNumber);
   if (!view) return;
   i16 textLeft = (i16)(GetItemRect(dialog, kViewsNameColumn).left - GetItemRect(dialog, kViewsList).left);
-  DrawViewRowContent(*view, row, textLeft, EqualViews(*view, gEntryCopy, 1) != 0);
+  DrawViewRowContent(*view, row, textLeft, EqualViews(*view, DataOf(dialog)->entryCopy, 1) != 0);
 }
 
 void VDInit(HWND dialog, VListRec* list) {
-  gList = list;
-  if (gDialogID == kGoToViewDialog) SetItemValue(dialog, kGoToViewResize, gSettings.ResizeMapWindowToView ? 1 : 0);
-  if (gDialogID == kSetReferenceViewDialog)
+  ViewsDialogData* data = DataOf(dialog);
+  data->list = list;
+  if (data->dialogID == kGoToViewDialog) SetItemValue(dialog, kGoToViewResize, gSettings.ResizeMapWindowToView ? 1 : 0);
+  if (data->dialogID == kSetReferenceViewDialog)
     SetItemValue(dialog, kSetReferenceViewAnyView, gSettings.AllowAnyReferenceView ? 1 : 0);
-  if (gDialogID == kEntryViewDialog) SetItemValue(dialog, kEntryViewLast, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+  if (data->dialogID == kEntryViewDialog)
+    SetItemValue(dialog, kEntryViewLast, data->entryCopy.bitmapMarker == 0 ? 1 : 0);
   SetItemValue(dialog, kViewsByName, gSettings.SortViewsByMap ? 0 : 1);
   SetItemValue(dialog, kViewsByMap, gSettings.SortViewsByMap ? 1 : 0);
   SetItemValue(dialog, kViewsShared, gSettings.IncludeSharedViews ? 1 : 0);
-  if (IsSingleUserOrAdmin() || gDialogID == kEditViewsDialog) EnableDialogItem(dialog, kViewsShared, 0);
-  gLastRow = 0;
+  if (IsSingleUserOrAdmin() || data->dialogID == kEditViewsDialog) EnableDialogItem(dialog, kViewsShared, 0);
+  data->lastRow = 0;
   if (gSettings.RefViewShown) {
     ViewRecord reference = ViewFromSettings(gSettings.ReferenceView);
     for (i32 row = 0; row < CountViewsInList(); ++row) {
       if (EqualViews(*ViewInList(row), reference, 1)) {
         VLSetSelect(row, list);
         VLAutoScroll(list);
-        gLastRow = row;
+        data->lastRow = row;
         break;
       }
     }
@@ -158,44 +166,48 @@ void KeepFindNextDefault(HWND dialog, bool findHasText) {
 }
 
 i32 VDUpdate(HWND dialog, const EventRecord*, i16*) {
-  i32 row = SelectedRow();
+  ViewsDialogData* data = DataOf(dialog);
+  i32 row = SelectedRow(data);
   const ViewRecord* view = ViewInList(row);
-  if (gDialogID == kEditViewsDialog) {
+  if (data->dialogID == kEditViewsDialog) {
     EnableDialogItem(dialog, kEditViewsRename, view != nullptr);
     EnableDialogItem(dialog, kEditViewsDelete, view != nullptr);
   }
-  if (gDialogID == kSetReferenceViewDialog)
+  if (data->dialogID == kSetReferenceViewDialog)
     EnableDialogItem(dialog, kViewsOK, view && (gSettings.AllowAnyReferenceView || CurrentViewFitsIn(*view)));
-  if (gDialogID == kEntryViewDialog) {
-    EnableDialogItem(dialog, kEntryViewSet, view && !EqualViews(*view, gEntryCopy, 1));
-    EnableDialogItem(dialog, kEntryViewNone, gEntryCopy.bitmapMarker > 0);
+  if (data->dialogID == kEntryViewDialog) {
+    EnableDialogItem(dialog, kEntryViewSet, view && !EqualViews(*view, data->entryCopy, 1));
+    EnableDialogItem(dialog, kEntryViewNone, data->entryCopy.bitmapMarker > 0);
   }
   char find[100] = "";
   GetItemText(dialog, kViewsFindText, find, 99);
   EnableDialogItem(dialog, kViewsFindNext, find[0] != 0);
-  if (row != gLastRow) {
+  if (row != data->lastRow) {
     InvalidateMiniView(dialog);
-    gLastRow = row;
+    data->lastRow = row;
   }
   KeepFindNextDefault(dialog, find[0] != 0);
   return 0;
 }
 
 void Resort(HWND dialog) {
+  VListRec* list = DataOf(dialog)->list;
   SortViewList();
-  VLResetRows(gList, CountViewsInList());
-  VLSetSelect(CountViewsInList() > 0 ? 0 : -1, gList);
+  VLResetRows(list, CountViewsInList());
+  VLSetSelect(CountViewsInList() > 0 ? 0 : -1, list);
   ShowSelection(dialog);
 }
 
 void RebuildList(HWND dialog) {
-  if (FillViewList(gDialogID) != 0 && !ViewList) ReportTechError(kViewsClickCaller, "MyNewHandle()", 0);
-  VLResetRows(gList, CountViewsInList());
+  ViewsDialogData* data = DataOf(dialog);
+  if (FillViewList(data->dialogID) != 0 && !ViewList) ReportTechError(kViewsClickCaller, "MyNewHandle()", 0);
+  VLResetRows(data->list, CountViewsInList());
   Resort(dialog);
 }
 
 i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
   if (item == kViewsOK) return 1;
+  VListRec* list = DataOf(dialog)->list;
   ViewRecord* view = ViewInList(row);
   if (item == kEditViewsRename && view) {
     char name[32], map[42];
@@ -205,23 +217,25 @@ i32 EditViewsClick(HWND dialog, i16 item, i32 row) {
       view = ViewInList(row);
       snprintf(view->viewName, sizeof view->viewName, "%s", name);
       snprintf(view->mapName, sizeof view->mapName, "%s", map);
-      VLUpdate(gList);
+      VLUpdate(list);
     }
   }
   if (item == kEditViewsDelete && view) {
     if (DeleteViewFromList(row) != 0) return 0;
-    VLDelRow(row, gList);
-    VLAutoScroll(gList);
-    VLUpdate(gList);
+    VLDelRow(row, list);
+    VLAutoScroll(list);
+    VLUpdate(list);
     InvalidateMiniView(dialog);
   }
   return 0;
 }
 
 i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+  ViewsDialogData* data = DataOf(dialog);
   i32 row = *resultRow;
   if (item == kViewsList && doubleClick && GetKeyState(VK_CONTROL) >= 0 &&
-      (gDialogID == kGoToViewDialog || gDialogID == kSetReferenceViewDialog) && IsDialogItemEnabled(dialog, kViewsOK))
+      (data->dialogID == kGoToViewDialog || data->dialogID == kSetReferenceViewDialog) &&
+      IsDialogItemEnabled(dialog, kViewsOK))
     item = kViewsOK;
   if (item == kViewsCancel) return 1;
   if (item == kViewsFindNext) {
@@ -231,7 +245,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     if (found < 0 || found == row) {
       MessageBeep(0);
     } else {
-      VLSetSelect(found, gList);
+      VLSetSelect(found, data->list);
       ShowSelection(dialog);
     }
     return 0;
@@ -257,7 +271,7 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     return 0;
   }
   const ViewRecord* view = ViewInList(row);
-  switch (gDialogID) {
+  switch (data->dialogID) {
     case kEditViewsDialog: return EditViewsClick(dialog, item, row);
     case kGoToViewDialog:
       if (item == kViewsOK && view) {
@@ -290,14 +304,14 @@ i32 VDClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     case kEntryViewDialog:
       if (item == kViewsOK) return 1;
       if (item == kEntryViewSet && view) {
-        gEntryCopy = *view;
+        data->entryCopy = *view;
         SetItemValue(dialog, kEntryViewLast, 0);
       } else if (item == kEntryViewNone) {
-        gEntryCopy.bitmapMarker = kNoViewScale;
+        data->entryCopy.bitmapMarker = kNoViewScale;
         SetItemValue(dialog, kEntryViewLast, 0);
       } else if (item == kEntryViewLast) {
-        gEntryCopy.bitmapMarker = gEntryCopy.bitmapMarker == 0 ? kNoViewScale : 0;
-        SetItemValue(dialog, kEntryViewLast, gEntryCopy.bitmapMarker == 0 ? 1 : 0);
+        data->entryCopy.bitmapMarker = data->entryCopy.bitmapMarker == 0 ? kNoViewScale : 0;
+        SetItemValue(dialog, kEntryViewLast, data->entryCopy.bitmapMarker == 0 ? 1 : 0);
       } else {
         return 0;
       }
@@ -360,7 +374,8 @@ void DrawViewsMiniView(HWND dialog, i16 item) {
   Rect r = GetItemRect(dialog, item);
   QDInsetRect(&r, -1, -1);
   FillBoxBackground(r);
-  const ViewRecord* view = gList ? ViewInList(SelectedRow()) : nullptr;
+  const ViewsDialogData* data = DataOf(dialog);
+  const ViewRecord* view = data && data->list ? ViewInList(SelectedRow(data)) : nullptr;
   if (view) {
     QDInsetRect(&r, 2, 2);
     Rect f = DrawViewThumbnail(*view, r);
@@ -394,13 +409,11 @@ i16 ViewsDialog(i16 d, i16 atStart) {
     SetViewWRect(WorldWRect, 1, 1, 0);
     return 1;
   }
-  gDialogID = d;
   SortViewList();
-  gEntryCopy = ViewFromSettings(gSettings.EntryView);
+  ViewsDialogData data = {d, ViewFromSettings(gSettings.EntryView), 0, nullptr};
   i16 ended = -1;
-  ListDialog(d, kViewsList, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
-             d == kGoToViewDialog ? 0 : 1, &ended);
-  gList = nullptr;
+  ListDialogWithData(d, kViewsList, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
+                     d == kGoToViewDialog ? 0 : 1, &ended, &data);
   if (d == kEditViewsDialog && ended == kViewsOK) {
     if (SaveViewListChanges(IncludeShared(kEditViewsDialog)) != 0) {
       DisposeViewList();
@@ -408,7 +421,7 @@ i16 ViewsDialog(i16 d, i16 atStart) {
     }
     SetUndoNothing();
   }
-  if (d == kEntryViewDialog && ended == kViewsOK) ViewToSettings(gEntryCopy, &EditSettings().EntryView);
+  if (d == kEntryViewDialog && ended == kViewsOK) ViewToSettings(data.entryCopy, &EditSettings().EntryView);
   DisposeViewList();
   if (d == kGoToViewDialog && ended == kGoToViewMapList) {
     WRect before = CurrentView;

@@ -333,6 +333,74 @@ TEST(ListDialog, DoubleClickOnARowReachesTheHitAndOkFollowsTheSelection) {
   EXPECT_EQ(out, 3);
 }
 
+// Each callback counts its calls in the data its dialog window carries.
+struct ListCalls {
+  i32 init, rowText, hook, drawRow, hit;
+  void* nestedData;  // what an inner list dialog's hit saw
+};
+ListCalls* CallsOf(HWND dialog) { return (ListCalls*)GetListDialogData(dialog); }
+void CountInit(HWND dialog, VListRec*) { CallsOf(dialog)->init++; }
+void CountRowText(HWND dialog, i32 row, char* text) {
+  CallsOf(dialog)->rowText++;
+  NameText(dialog, row, text);
+}
+i32 CountHook(HWND dialog, const EventRecord*, i16*) {
+  CallsOf(dialog)->hook++;
+  return 0;
+}
+void CountDraw(HWND dialog, const Rect*, i32) { CallsOf(dialog)->drawRow++; }
+i32 CountHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
+  ListCalls* calls = CallsOf(dialog);
+  calls->hit++;
+  if (item == kListTemplateList && calls->nestedData == nullptr) {
+    ListCalls inner = {};
+    inner.nestedData = &inner;  // the inner hit opens nothing further
+    ListDialogState saved;
+    SaveListDialogState(&saved);
+    ListDialogWithData(kListTemplate, kListTemplateList, (i32)kNames.size(), CountInit, CountRowText, CountHook,
+                       CountDraw, CountHit, 0, nullptr, &inner);
+    RestoreListDialogState(&saved);
+    calls->nestedData = CallsOf(dialog) == calls && inner.init == 1 && inner.hit > 0 ? (void*)&inner : (void*)1;
+  }
+  return item == 1 ? 1 : 0;
+}
+
+TEST(ListDialog, EveryCallbackReachesItsOwnDialogsData) {
+  AlertScript script;
+  script.Dialog(kListTemplate)
+      .Call([](HWND) { Sleep(GetDoubleClickTime() + 100); })  // a fresh type-ahead
+      .Char('m')
+      .Select(kListTemplateList, 2)
+      .Click(kListTemplateOK);
+  script.Dialog(kListTemplate).Select(kListTemplateList, 1).Click(kListTemplateOK);
+  ListCalls calls = {};
+  i16 out = 0;
+  i32 row = ListDialogWithData(kListTemplate, kListTemplateList, (i32)kNames.size(), CountInit, CountRowText, CountHook,
+                               CountDraw, CountHit, 0, &out, &calls);
+  EXPECT_EQ(calls.init, 1);
+  EXPECT_GT(calls.rowText, 0) << "type-ahead reads the rows";
+  EXPECT_GT(calls.hook, 0);
+  EXPECT_GT(calls.drawRow, 0);
+  EXPECT_GE(calls.hit, 2);
+  EXPECT_NE(calls.nestedData, nullptr) << "the inner list dialog ran";
+  EXPECT_NE(calls.nestedData, (void*)1) << "the inner dialog saw its own data, and the outer kept its own";
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(row, 2);
+}
+
+TEST(ListDialog, DialogsWithoutDataAndOtherWindowsCarryNone) {
+  AlertScript script;
+  static void* seen = (void*)1;
+  script.Dialog(kListTemplate).Call([](HWND dialog) { seen = GetListDialogData(dialog); }).Click(kListTemplateOK);
+  gEndOnItem = 1;
+  i16 out = 0;
+  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 1,
+             &out);
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_EQ(GetListDialogData(GetDesktopWindow()), nullptr);
+  EXPECT_EQ(GetListDialogData(nullptr), nullptr);
+}
+
 std::vector<std::string> gHelp;
 i32 HelpViewerStub(HWND, const char*, UINT command, ULONG_PTR data) {
   gHelp.push_back(command == HELP_KEY ? (const char*)data : std::to_string(data));

@@ -17,6 +17,9 @@ ListDialogState gState;
 char gTyped[kTypeAheadSize + 1];
 DWORD gLastKeyTime = 0;
 const char kOldProcProperty[] = "VeldranListButtonProc";
+// Kept on the window rather than in the state, so a nested list dialog
+// leaves the data of the one below it alone.
+const char kDataProperty[] = "VeldranListDialogData";
 
 void EndList(HWND dialog, i16 item) {
   if (gState.ended) return;
@@ -148,6 +151,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG: {
       gState.dialog = dialog;
+      SetPropA(dialog, kDataProperty, (HANDLE)gState.data);
       BeginEscapeWatch(dialog);
       QDSetPort(dialog);
       CenterWindowOnScreen(dialog);
@@ -211,6 +215,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
       EndEscapeWatch(dialog);
       VLDispose(&gState.list);
+      RemovePropA(dialog, kDataProperty);
       QDSetPort(nullptr);
       return FALSE;
     default: return FALSE;
@@ -221,6 +226,13 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
                ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem) {
+  return ListDialogWithData(templateNumber, listItem, rowCount, init, rowText, hook, drawRow, hit, keepOK, outItem,
+                            nullptr);
+}
+
+i32 ListDialogWithData(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
+                       ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem,
+                       void* data) {
   RegisterToolboxClasses();
   GrafPtr savedPort = nullptr;
   QDGetPort(&savedPort);
@@ -240,6 +252,7 @@ i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init
   gState.lastItem = -1;
   gState.templateNumber = templateNumber;
   gState.dialog = nullptr;
+  gState.data = data;
   gState.ended = false;
   if (outItem) *outItem = -1;
   PushDialogID(templateNumber);
@@ -266,5 +279,7 @@ void RestoreListDialogState(const ListDialogState* state) {
     SetWRefCon(GetParent(gState.list.list), (LONG_PTR)&gState.list);
   }
 }
+
+void* GetListDialogData(HWND dialog) { return dialog ? (void*)GetPropA(dialog, kDataProperty) : nullptr; }
 
 const char* GetTypeAheadText() { return gTyped; }

@@ -36,6 +36,7 @@ struct ListDialogState {
   i32 resultRow;
   i16 templateNumber;
   HWND dialog;
+  void* data;
   bool ended;
   VListRec list;
 };
@@ -45,6 +46,13 @@ struct ListDialogState {
 // 1 is enabled exactly while a row is selected.
 i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
                ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem);
+// The same, carrying the caller's data, which every callback reaches
+// through its dialog window with GetListDialogData.
+i32 ListDialogWithData(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
+                       ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem,
+                       void* data);
+// The data the list dialog window was given; null for any other window.
+void* GetListDialogData(HWND dialog);
 void SaveListDialogState(ListDialogState* state);
 void RestoreListDialogState(const ListDialogState* state);
 // The typed text of the type-ahead (for tests and the hook).
