@@ -1151,6 +1151,12 @@
 #define kTemporaryObjectsCancel 1
 #define kTemporaryObjectsExit 3
 
+// Two dialog numbers of the program family that this program has no
+// template for; a dialog stack handed over with either still asks the
+// help file for their shared topic.
+#define kFamilyTopicDialog 7600
+#define kFamilyTopicTwinDialog 7700
+
 // ---- Bitmaps, cursors and icons ----
 // The bars' pop-up marker
 #define kBitmapPopupMark 150

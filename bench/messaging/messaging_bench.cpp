@@ -129,6 +129,39 @@ std::string MachineLoad() {
   return load.empty() ? "unknown" : load;
 }
 
+// What a long message's file costs by itself: the library writes one file
+// per long message and the receiver reads and removes it, so a long round
+// trip (a message each way) cannot be faster than a bare one plus two of
+// these. Timed in this process alone, in the message-files folder, with the
+// same calls the library makes.
+double FileMedian(int length, int rounds) {
+  char folder[MAX_PATH + 1] = "";
+  GetWindowsDirectoryA(folder, sizeof folder);
+  std::string path = std::string(folder) + "\\OSKE_32_MessageFiles\\OSKEbench.MSG";
+  std::string text(length, 'x');
+  std::vector<char> buffer(length);
+  std::vector<double> times;
+  for (int round = -kWarmUpRounds; round < rounds; ++round) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD done = 0;
+    WriteFile(file, text.data(), (DWORD)length, &done, nullptr);
+    CloseHandle(file);
+    file = CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    LARGE_INTEGER size;
+    GetFileSizeEx(file, &size);
+    ReadFile(file, buffer.data(), (DWORD)length, &done, nullptr);
+    CloseHandle(file);
+    QueryPerformanceCounter(&end);
+    if (round >= 0) times.push_back(Elapsed(start, end));
+  }
+  return Percentile(times, 0.5);
+}
+
 HANDLE StartEchoSide(HWND timingWindow) {
   std::string program = ProgramFolder() + "messaging_bench.exe";
   std::string commandLine = "\"" + program + "\" echo " + std::to_string((long long)(intptr_t)timingWindow);
@@ -195,6 +228,15 @@ int RunTimingSide(int shortRounds) {
     if (kind.length == 0) bareMedian = Percentile(figures.microseconds, 0.5);
     PrintRow(kind.kind, figures, kind.rounds, bareMedian);
     lostOrWrong += figures.lost + figures.wrong;
+  }
+
+  printf("\none long message's file written, then read and removed, in one process (the floor under a long round trip,\n"
+         "which carries a file each way):\n");
+  printf("%-30s %10s %22s %8s\n", "length", "file us", "bare + 2 files us", "x bare");
+  for (int length : {2000, 20000}) {
+    double file = FileMedian(length, longRounds);
+    double floor = bareMedian + 2 * file;
+    printf("%-30d %10.0f %22.0f %8.1f\n", length, file, floor, bareMedian > 0 ? floor / bareMedian : 0.0);
   }
 
   PostMessageA(echoWindow, kEchoStop, 0, 0);

@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/dialog_popups.h"
 #include "dialog_test_templates.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -37,33 +38,33 @@ void RunWithPopups(std::function<void(HWND)> checks) {
 
 TEST(PopupMenus, InitFillsEachComboBoxFromItsStringList) {
   RunWithPopups([](HWND dialog) {
-    EXPECT_EQ(Lines(dialog, 5), 7);
-    EXPECT_EQ(Line(dialog, 5, 0), "with any name");
-    EXPECT_EQ(Line(dialog, 5, 6), "that are outside of and not touched by...");
-    EXPECT_EQ(Lines(dialog, 8), 6);
-    EXPECT_EQ(Line(dialog, 8, 5), "nm");
-    EXPECT_EQ(Lines(dialog, 10), 4);
-    EXPECT_EQ(Lines(dialog, 11), 3);
-    EXPECT_EQ(Lines(dialog, 12), 3);
-    EXPECT_EQ(Lines(dialog, 19), 3);
-    EXPECT_EQ(Lines(dialog, 24), 0) << "an empty list: its dialog fills it";
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaCriterion), 7);
+    EXPECT_EQ(Line(dialog, kSearchCriteriaCriterion, 0), "with any name");
+    EXPECT_EQ(Line(dialog, kSearchCriteriaCriterion, 6), "that are outside of and not touched by...");
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaUnits), 6);
+    EXPECT_EQ(Line(dialog, kSearchCriteriaUnits, 5), "nm");
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaReference), 4);
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaLayersChoice), 3);
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaMapsChoice), 3);
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaMode), 3);
+    EXPECT_EQ(Lines(dialog, kSearchCriteriaLayerGroup), 0) << "an empty list: its dialog fills it";
   });
 }
 
 TEST(PopupMenus, ChoicesAreOneBasedAndKeptInTheTable) {
   RunWithPopups([](HWND dialog) {
-    SetPopupValue(dialog, 5, 3);
-    EXPECT_EQ(Selected(dialog, 5), 2);
-    EXPECT_EQ(GetPopupValue(dialog, 5), 3);
+    SetPopupValue(dialog, kSearchCriteriaCriterion, 3);
+    EXPECT_EQ(Selected(dialog, kSearchCriteriaCriterion), 2);
+    EXPECT_EQ(GetPopupValue(dialog, kSearchCriteriaCriterion), 3);
 
-    SendDlgItemMessageA(dialog, 8, CB_SETCURSEL, 4, 0);
+    SendDlgItemMessageA(dialog, kSearchCriteriaUnits, CB_SETCURSEL, 4, 0);
     i32 out = -7;
-    EXPECT_EQ(ReadPopup(dialog, 8, &out), 5);
+    EXPECT_EQ(ReadPopup(dialog, kSearchCriteriaUnits, &out), 5);
     EXPECT_EQ(out, 5);
 
-    SendDlgItemMessageA(dialog, 10, CB_SETCURSEL, (WPARAM)-1, 0);
-    EXPECT_EQ(ReadPopup(dialog, 10, &out), 0) << "no line selected";
-    EXPECT_EQ(GetPopupValue(dialog, 10), 0);
+    SendDlgItemMessageA(dialog, kSearchCriteriaReference, CB_SETCURSEL, (WPARAM)-1, 0);
+    EXPECT_EQ(ReadPopup(dialog, kSearchCriteriaReference, &out), 0) << "no line selected";
+    EXPECT_EQ(GetPopupValue(dialog, kSearchCriteriaReference), 0);
 
     EXPECT_EQ(GetPopupValue(dialog, 77), 0) << "no row";
     EXPECT_EQ(ReadPopup(dialog, 77, &out), 0);
@@ -75,15 +76,15 @@ TEST(PopupMenus, ChoicesAreOneBasedAndKeptInTheTable) {
 }
 
 TEST(PopupMenus, DisabledRowsAreGreyedAndNotRead) {
-  SearchCriteriaPopups[3].disabled = 1;  // item 11
+  SearchCriteriaPopups[3].disabled = 1;  // the layers choice
   RunWithPopups([](HWND dialog) {
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 11)));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 12)));
-    SendDlgItemMessageA(dialog, 11, CB_SETCURSEL, 2, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kSearchCriteriaLayersChoice)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kSearchCriteriaMapsChoice)));
+    SendDlgItemMessageA(dialog, kSearchCriteriaLayersChoice, CB_SETCURSEL, 2, 0);
     i32 out = -7;
-    EXPECT_EQ(ReadPopup(dialog, 11, &out), 0);
+    EXPECT_EQ(ReadPopup(dialog, kSearchCriteriaLayersChoice, &out), 0);
     EXPECT_EQ(out, 0);
-    EXPECT_EQ(GetPopupValue(dialog, 11), 1) << "the stored choice stays";
+    EXPECT_EQ(GetPopupValue(dialog, kSearchCriteriaLayersChoice), 1) << "the stored choice stays";
   });
   SearchCriteriaPopups[3].disabled = 0;
 }
@@ -92,12 +93,12 @@ TEST(PopupMenus, ItemOfAnotherDialogHasNoRow) {
   RunWithPopups([](HWND dialog) {
     HWND other = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HWND box =
-        CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50, other, (HMENU)5, nullptr, nullptr);
-    UpdatePopup(other, 5);  // beeps
-    SetPopupValue(other, 5, 2);
+        CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50, other, (HMENU)kSearchCriteriaCriterion, nullptr, nullptr);
+    UpdatePopup(other, kSearchCriteriaCriterion);  // beeps
+    SetPopupValue(other, kSearchCriteriaCriterion, 2);
     EXPECT_TRUE(IsWindowEnabled(box));
-    EXPECT_EQ(GetPopupValue(other, 5), 0);
-    EXPECT_EQ(GetPopupValue(dialog, 5), 1) << "the bound row is untouched";
+    EXPECT_EQ(GetPopupValue(other, kSearchCriteriaCriterion), 0);
+    EXPECT_EQ(GetPopupValue(dialog, kSearchCriteriaCriterion), 1) << "the bound row is untouched";
     DestroyWindow(other);
   });
 }

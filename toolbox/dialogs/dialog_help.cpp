@@ -45,8 +45,8 @@ const ContextRange kContexts[] = {
     {kExportDialog, kExportDialog, kExportSaveTemplate},
     {kEnvelopeDialog, kEnvelopeDialog, kEnvelopeDialog},
     {kCombinationDialog, kCombinationDialog, kEnvelopeDialog},
-    {7600, 7600, 7600},
-    {7700, 7700, 7600},
+    {kFamilyTopicDialog, kFamilyTopicDialog, kFamilyTopicDialog},
+    {kFamilyTopicTwinDialog, kFamilyTopicTwinDialog, kFamilyTopicDialog},
 };
 
 // The position dialogs name the topic of the object's type.
