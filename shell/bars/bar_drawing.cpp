@@ -185,7 +185,7 @@ void PaintInfoBar(HDC dc, RECT area) {
 }
 
 void PaintMessageBar(HDC dc, RECT area) {
-  DrawMessageLine(dc, area, LastMessage);
+  DrawMessageLine(dc, area, LastMessageText());
   HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
   MoveToEx(dc, area.left, area.top, nullptr);
   LineTo(dc, area.right, area.top);

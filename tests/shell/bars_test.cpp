@@ -64,7 +64,7 @@ class CopyTexts : public DrawingTest {
     NoteMainWindow(nullptr);
     DestroyWindow(window_);
     ForgetMessageObject();
-    LastMessageIsObject = 0;
+    ForgetLastMessage();
     DrawingTest::TearDown();
   }
   std::string Coordinates(i32 position) {
@@ -100,7 +100,7 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   FlushBufferedFiles();
   SetMessageText("NEXTMESSAGEOBJECT");
   SetMessageText("A point");
-  EXPECT_EQ(LastMessageIsObject, 1);
+  EXPECT_EQ(IsLastMessageObjectLine(), 1);
   SetMessageObject(map_, Layer("Things"), point);
   ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyObjectCoordinates), 0);
   EXPECT_EQ(ClipboardText(), Line(WX(10), WY(20)));
