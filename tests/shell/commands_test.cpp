@@ -71,7 +71,7 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
                  {kCmdScaleFormat, 12}}) {
     AlertScript script;
     script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
-    PreferencesPage = 0;
+    SetPreferencesPage(0);
     RunCommand(c.first);
     EXPECT_EQ(PreferencesPage, c.second) << c.first;
     EXPECT_TRUE(script.boxes.empty()) << c.first;
