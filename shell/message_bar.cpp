@@ -8,24 +8,30 @@
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/text/resource_strings.h"
 
-char LastMessage[256];
-i32 LastMessageIsObject = 0;
-i32 NextMessageTemp = 0;
-i32 NextMessageObject = 0;
-
 namespace {
 
-HWND gMessageBar = nullptr;
+// The bar's window, the line later repaints show, and the marks the two
+// announcing keys leave for the next text.
+struct MessageBarRec {
+  HWND bar;
+  char lastMessage[256];
+  i32 lastMessageIsObject;
+  i32 nextMessageTemp;
+  i32 nextMessageObject;
+};
+
+MessageBarRec gMessageBar = {nullptr, {}, 0, 0, 0};
 
 void PaintBar(const char* text) {
   HWND main = GetMainWindow();
-  if (!main || IsIconic(main) || !gMessageBar) return;
-  HDC dc = GetDC(gMessageBar);
+  HWND bar = gMessageBar.bar;
+  if (!main || IsIconic(main) || !bar) return;
+  HDC dc = GetDC(bar);
   if (!dc) return;
   RECT area;
-  GetClientRect(gMessageBar, &area);
+  GetClientRect(bar, &area);
   DrawMessageLine(dc, area, text);
-  ReleaseDC(gMessageBar, dc);
+  ReleaseDC(bar, dc);
 }
 
 // Progress texts of the drawing are shown but never remembered.
@@ -48,35 +54,42 @@ void DrawMessageBar(HDC dc, RECT area, const char* text) {
 }
 
 void SetMessageBarWindow(HWND bar) {
-  gMessageBar = bar;
+  gMessageBar.bar = bar;
   QDSetMessageBarWindow(bar);  // the drawing port caches the bar's port state
 }
 
-HWND GetMessageBarWindow() { return gMessageBar; }
+HWND GetMessageBarWindow() { return gMessageBar.bar; }
 
 i32 SetMessageText(const char* text) {
   HWND main = GetMainWindow();
   if (text && std::strcmp(text, "NEXTMESSAGETEMP") == 0) {
-    NextMessageTemp = 1;
+    gMessageBar.nextMessageTemp = 1;
     return 0;
   }
   if (text && std::strcmp(text, "NEXTMESSAGEOBJECT") == 0) {
-    NextMessageObject = 1;
+    gMessageBar.nextMessageObject = 1;
     return 0;
   }
   char shown[256];
-  std::snprintf(shown, sizeof shown, "%s", text ? text : LastMessage);
-  if (text && !NextMessageTemp && !IsDrawingProgress(text)) {
-    std::memcpy(LastMessage, shown, sizeof LastMessage);
-    LastMessageIsObject = NextMessageObject;
+  std::snprintf(shown, sizeof shown, "%s", text ? text : gMessageBar.lastMessage);
+  if (text && !gMessageBar.nextMessageTemp && !IsDrawingProgress(text)) {
+    std::memcpy(gMessageBar.lastMessage, shown, sizeof gMessageBar.lastMessage);
+    gMessageBar.lastMessageIsObject = gMessageBar.nextMessageObject;
   }
   if (main && !IsIconic(main)) PaintBar(shown);
   // The bar's window text is the line it shows, so screen readers and the
   // workflow tests read what the user reads.
-  if (gMessageBar) SetWindowTextA(gMessageBar, shown);
-  NextMessageTemp = 0;
-  NextMessageObject = 0;
+  if (gMessageBar.bar) SetWindowTextA(gMessageBar.bar, shown);
+  gMessageBar.nextMessageTemp = 0;
+  gMessageBar.nextMessageObject = 0;
   return 0;
 }
 
-const char* GetRememberedMessageText() { return LastMessage; }
+const char* LastMessageText() { return gMessageBar.lastMessage; }
+
+i32 IsLastMessageObjectLine() { return gMessageBar.lastMessageIsObject; }
+
+void ForgetLastMessage() {
+  gMessageBar.lastMessage[0] = 0;
+  gMessageBar.lastMessageIsObject = 0;
+}

@@ -6,12 +6,6 @@
 
 #include "toolbox/memory/status.h"
 
-// The remembered text and what it is.
-extern char LastMessage[256];
-extern i32 LastMessageIsObject;
-extern i32 NextMessageTemp;
-extern i32 NextMessageObject;
-
 // The bar window, once the shell has made it; the drawing port learns it too.
 void SetMessageBarWindow(HWND bar);
 HWND GetMessageBarWindow();
@@ -20,7 +14,13 @@ HWND GetMessageBarWindow();
 // "NEXTMESSAGEOBJECT" marks the next text as an object line. Null repaints
 // the remembered text. 0.
 i32 SetMessageText(const char* text);
-const char* GetRememberedMessageText();  // the text later repaints show
+// The remembered text, the one later repaints show.
+const char* LastMessageText();
+// 1 when the remembered text was announced as an object line.
+i32 IsLastMessageObjectLine();
+// Empties the remembered text and drops its object mark; nothing is drawn
+// (tests start each case from an empty line).
+void ForgetLastMessage();
 // The bar's text alone in any DC: the area filled, the text 5 pixels in
 // from the left, centred in height and cut at the area's edges.
 void DrawMessageBar(HDC dc, RECT area, const char* text);

@@ -15,10 +15,15 @@
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 MarkedFieldEnd = 0;
-i16 InfoBarSeparators[2] = {0, 0};
-
 namespace {
+
+// Where the last drawing put the fields' edges, for the pop-up menus.
+struct BarFieldsRec {
+  i16 markedFieldEnd;
+  i16 infoBarSeparators[2];
+};
+
+BarFieldsRec gFields = {0, {0, 0}};
 
 // Selects a numbered font at size 11 for the rest of the drawing; the
 // caller deletes the returned font after deselecting it.
@@ -54,6 +59,16 @@ void FillBackground(HDC dc, RECT r) {
 }
 
 }  // namespace
+
+const i16& MarkedFieldEnd = gFields.markedFieldEnd;
+i16 const (&InfoBarSeparators)[2] = gFields.infoBarSeparators;
+
+void NoteMarkedFieldEnd(i16 x) { gFields.markedFieldEnd = x; }
+
+void NoteInfoBarSeparators(i16 x1, i16 x2) {
+  gFields.infoBarSeparators[0] = x1;
+  gFields.infoBarSeparators[1] = x2;
+}
 
 COLORREF BarBackgroundColor() { return GetSysColor(COLOR_BTNFACE); }
 
@@ -91,7 +106,7 @@ void DrawMessageLine(HDC dc, RECT bar, const char* text) {
     DrawTextAt(dc, &x, y, field);
     SetBkColor(dc, RGB(255, 255, 255));
     x += 5;
-    MarkedFieldEnd = (i16)x;
+    NoteMarkedFieldEnd((i16)x);
     DrawVerticalLine(dc, x, y + 5, y - 22);
     x += 10;
     y += 1;
@@ -148,7 +163,7 @@ void DrawInfoBarFields(HDC dc, i16 gap, i16 bottom, i32 query, i16* x1, i16* x2)
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, BarBackgroundColor());
   x += gap;
-  InfoBarSeparators[0] = (i16)x;
+  i16 first = (i16)x;
   DrawVerticalLine(dc, x, 0, bottom);
   x += gap;
   char scale[128];
@@ -156,7 +171,7 @@ void DrawInfoBarFields(HDC dc, i16 gap, i16 bottom, i32 query, i16* x1, i16* x2)
   DrawPopupMark(dc, &x, y);
   DrawTextAt(dc, &x, y, scale);
   x += gap;
-  InfoBarSeparators[1] = (i16)x;
+  NoteInfoBarSeparators(first, (i16)x);
   DrawVerticalLine(dc, x, 0, bottom);
   x += gap;
   DrawPopupMark(dc, &x, y);
@@ -185,7 +200,7 @@ void PaintInfoBar(HDC dc, RECT area) {
 }
 
 void PaintMessageBar(HDC dc, RECT area) {
-  DrawMessageLine(dc, area, LastMessage);
+  DrawMessageLine(dc, area, LastMessageText());
   HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
   MoveToEx(dc, area.left, area.top, nullptr);
   LineTo(dc, area.right, area.top);

@@ -7,9 +7,12 @@
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
-// The fields' edges the pop-up menus need, as the last drawing left them.
-extern i16 MarkedFieldEnd;
-extern i16 InfoBarSeparators[2];
+// The fields' edges the pop-up menus need, as the last drawing left them;
+// the drawing notes them through the two functions below.
+extern const i16& MarkedFieldEnd;
+extern i16 const (&InfoBarSeparators)[2];
+void NoteMarkedFieldEnd(i16 x);
+void NoteInfoBarSeparators(i16 x1, i16 x2);
 
 // The bars' background: the 3-D face colour.
 COLORREF BarBackgroundColor();

@@ -55,12 +55,12 @@ void EnablePopInfoItems(i16 menuNumber, HMENU menu) {
     case kMenuMarkedPointPopup: Enable(menu, kCmdMarkedPointMoveVertexToMarkedPoint, segmented); break;
     case kMenuMessagePopup: {
       // A deleted object, or one whose map left, has nothing to copy.
-      bool object = LastMessageIsObject && IsMessageObjectLive();
+      bool object = IsLastMessageObjectLine() && IsMessageObjectLive();
       Enable(menu, kCmdMessageObjectSettings, object && CountSelectedObjects() == 1);
       Enable(menu, kCmdMessageSegmentSettings, object && segmented);
       Enable(menu, kCmdMessageCopyObjectRecord, object);
       Enable(menu, kCmdMessageCopyObjectCoordinates, object);
-      Enable(menu, kCmdMessageCopyText, LastMessage[0] != 0);
+      Enable(menu, kCmdMessageCopyText, LastMessageText()[0] != 0);
       break;
     }
     default: break;

@@ -83,7 +83,7 @@ Handle BuildPopInfoText(i32 command) {
       return TextHandle(name);
     }
     case kCmdMarkedPointCopyCoordinates: return PointText(gSettings.MarkedPoint);
-    case kCmdMessageCopyText: return TextHandle(LastMessage);
+    case kCmdMessageCopyText: return TextHandle(LastMessageText());
     case kCmdMessageCopyObjectCoordinates:
       if (!IsMessageObjectLive()) return nullptr;
       return PopInfoCopyCoordinates(MessageObject.mapID, MessageObject.layerID, MessageObject.position);

@@ -4,9 +4,9 @@
 #include "store/tables/map_table.h"
 #include "store/tables/summary_walks.h"
 
-ObjectRef MessageObject = {-1, -1, -1};
-
 namespace {
+
+ObjectRef gMessageObject = {-1, -1, -1};
 
 struct LiveSearch {
   i32 position;
@@ -22,9 +22,11 @@ i32 FindPosition(const SummaryRecord& rec, i32, void* data) {
 
 }  // namespace
 
-void SetMessageObject(i32 mapID, i32 layerID, i32 position) { MessageObject = ObjectRef{mapID, layerID, position}; }
+const ObjectRef& MessageObject = gMessageObject;
 
-void ForgetMessageObject() { MessageObject = ObjectRef{-1, -1, -1}; }
+void SetMessageObject(i32 mapID, i32 layerID, i32 position) { gMessageObject = ObjectRef{mapID, layerID, position}; }
+
+void ForgetMessageObject() { gMessageObject = ObjectRef{-1, -1, -1}; }
 
 void RenumberMessageObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                            i32 newPosition) {

@@ -4,7 +4,8 @@
 #include "store/records/object_id.h"
 #include "toolbox/memory/status.h"
 
-extern ObjectRef MessageObject;  // (-1, -1, -1) none
+// Read here, changed only by the three functions below; (-1, -1, -1) none.
+extern const ObjectRef& MessageObject;
 
 void SetMessageObject(i32 mapID, i32 layerID, i32 position);
 void ForgetMessageObject();

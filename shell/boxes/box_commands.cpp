@@ -43,7 +43,7 @@ const BoxSubmenu* FindSubmenu(i32 submenu) {
 }
 
 void OpenPreferencesAt(i16 page) {
-  PreferencesPage = page;
+  SetPreferencesPage(page);
   HandleMenuCommand(MainWindow, WM_COMMAND, kCmdPreferences, 0);
 }
 

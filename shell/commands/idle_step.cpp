@@ -29,11 +29,17 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/color_text.h"
 
-i32 GraphicsChecksShown = 0;
-i32 GraphicsRecheck = 0;
-ObjectRef CheckedObject = {-1, -1, -1};
-
 namespace {
+
+// The graphics submenus' marks and the object they were read from: what
+// spares a step from opening the object's file again.
+struct GraphicsMarksRec {
+  i32 checksShown;
+  i32 recheck;
+  ObjectRef checked;
+};
+
+GraphicsMarksRec gMarks = {0, 0, {-1, -1, -1}};
 
 ObjectRef FirstSelected() {
   ObjectRef ref = {-1, -1, -1};
@@ -80,7 +86,7 @@ bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
   if (FSGetObjectGraphics(f, ref.position, &g) != 0) return false;
   if (FSGetObjectRGB(f, ref.position, &rgb, &inUse) != 0) return false;
   ColorTable[kColorCount] = rgb;
-  CheckedObject = ref;  // only an object that was read is the cache's entry
+  gMarks.checked = ref;  // only an object that was read is the cache's entry
 
   bool picture = type == kObjectPicture;
   EnableSubmenu(bar, kColorMenuPosition, !picture);
@@ -103,15 +109,15 @@ bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
 
 }  // namespace
 
-void ResetGraphicsMenus() {
-  GraphicsChecksShown = 0;
-  GraphicsRecheck = 0;
-  CheckedObject = ObjectRef{-1, -1, -1};
-}
+const i32& GraphicsChecksShown = gMarks.checksShown;
+const i32& GraphicsRecheck = gMarks.recheck;
+const ObjectRef& CheckedObject = gMarks.checked;
 
-void MarkGraphicsRecheck() { GraphicsRecheck = 1; }
+void ResetGraphicsMenus() { gMarks = GraphicsMarksRec{0, 0, {-1, -1, -1}}; }
 
-void ForgetCheckedObject() { CheckedObject = ObjectRef{-1, -1, -1}; }
+void MarkGraphicsRecheck() { gMarks.recheck = 1; }
+
+void ForgetCheckedObject() { gMarks.checked = ObjectRef{-1, -1, -1}; }
 
 i32 IsOneSegmentedObjectSelected() {
   if (CountSelectedObjects() != 1) return 0;
@@ -162,27 +168,27 @@ void EnableMenuItems(HMENU bar) {
 void UpdateGraphicsMenus(HMENU bar) {
   if (!bar) return;
   i32 n = CountSelectedObjects();
-  if (!GraphicsChecksShown) {
+  if (!gMarks.checksShown) {
     for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
   }
-  if (GraphicsChecksShown && n != 1) {
+  if (gMarks.checksShown && n != 1) {
     UncheckGraphicsMenus(bar);
     ColorTable[kColorCount] = ColorTable[1];
-    GraphicsChecksShown = 0;
+    gMarks.checksShown = 0;
     for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
   }
   if (n != 1) return;
   ObjectRef selected = FirstSelected();
-  if (!GraphicsRecheck && GraphicsChecksShown && SameObject(selected, CheckedObject)) return;
-  GraphicsRecheck = 0;
-  if (GraphicsChecksShown) UncheckGraphicsMenus(bar);
-  GraphicsChecksShown = 0;
+  if (!gMarks.recheck && gMarks.checksShown && SameObject(selected, gMarks.checked)) return;
+  gMarks.recheck = 0;
+  if (gMarks.checksShown) UncheckGraphicsMenus(bar);
+  gMarks.checksShown = 0;
   // A failed read leaves the marks off and the cache empty: the next step reads again.
   if (!ShowObjectMarks(bar, selected)) {
-    CheckedObject = ObjectRef{-1, -1, -1};
+    gMarks.checked = ObjectRef{-1, -1, -1};
     return;
   }
-  GraphicsChecksShown = 1;
+  gMarks.checksShown = 1;
 }
 
 void RunIdleTasks() {

@@ -7,12 +7,14 @@
 #include "store/records/object_id.h"
 #include "toolbox/memory/status.h"
 
+// Read-only views of the marks' state; UpdateGraphicsMenus,
+// ResetGraphicsMenus, MarkGraphicsRecheck and ForgetCheckedObject change it.
 // The graphics submenus carry the marks of the one selected object.
-extern i32 GraphicsChecksShown;
+extern const i32& GraphicsChecksShown;
 // The selected objects' graphics changed: the marks are read again.
-extern i32 GraphicsRecheck;
+extern const i32& GraphicsRecheck;
 // The object whose graphics the marks show (read successfully).
-extern ObjectRef CheckedObject;
+extern const ObjectRef& CheckedObject;
 
 // Positions in the menu bar and in the Objects menu.
 constexpr int kObjectsMenuPosition = 4;

@@ -83,9 +83,14 @@ const MenuRemapRow MenuRemapTable[kMenuRemapRows] = {
     {kMenuMessagePopup, kCmdMessageSegmentSettings, 0, kCmdSegmentSettings, 0},
 };
 
-i16 PreferencesPage = 0;
-
 namespace {
+
+// What a command leaves for the dialog it opens.
+struct MenuCommandRec {
+  i16 preferencesPage;
+};
+
+MenuCommandRec gMenuCommand = {0};
 
 // Help of the program's help file for the main window; a viewer that fails
 // shows the one help alert.
@@ -211,6 +216,10 @@ void RunRangeActions(i32 command) {
 
 }  // namespace
 
+const i16& PreferencesPage = gMenuCommand.preferencesPage;
+
+void SetPreferencesPage(i16 page) { gMenuCommand.preferencesPage = page; }
+
 i16 RemapMenuCommand(i32 command, i16* page) {
   for (const MenuRemapRow& row : MenuRemapTable) {
     if (row.item != command) continue;
@@ -227,7 +236,7 @@ i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
   i32 mapped = RemapMenuCommand(command, &page);
   if (mapped != command) {
     command = mapped;
-    if (command == kCmdPreferences) PreferencesPage = page;
+    if (command == kCmdPreferences) SetPreferencesPage(page);
   }
   if (command == kCmdImport || command == kCmdCompactMapFiles ||
       (command >= kCmdUndo && command <= kCmdMakeNewPolyline && command != kCmdCopy))

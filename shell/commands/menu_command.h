@@ -14,8 +14,9 @@ constexpr i32 kMenuRemapRows = 21;
 extern const MenuRemapRow MenuRemapTable[kMenuRemapRows];
 
 // The Preferences page to open next: 11 grid and coordinates, 12 scale,
-// 13 legend, 14 time stamp; 0 the first.
-extern i16 PreferencesPage;
+// 13 legend, 14 time stamp; 0 the first. SetPreferencesPage changes it.
+extern const i16& PreferencesPage;
+void SetPreferencesPage(i16 page);
 
 // Runs the command in the low word of wParam; message and lParam are not used. 0.
 i32 HandleMenuCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

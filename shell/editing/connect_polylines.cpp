@@ -19,9 +19,14 @@
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/alerts.h"
 
-i32 OneTimeWarningGiven = 0;
-
 namespace {
+
+// The command's state for the run.
+struct ConnectPolylinesRec {
+  i32 oneTimeWarningGiven;
+};
+
+ConnectPolylinesRec gConnect = {0};
 
 const char kErrorText[] = "An error occured";
 const char kSelectTwoText[] = "You need to select the 2 polyline objects you wish to connect.";
@@ -105,6 +110,12 @@ void PutUndoBack(KeptUndo* k) {
 
 }  // namespace
 
+const i32& OneTimeWarningGiven = gConnect.oneTimeWarningGiven;
+
+void NoteOneTimeWarningGiven() { gConnect.oneTimeWarningGiven = 1; }
+
+void ForgetOneTimeWarning() { gConnect.oneTimeWarningGiven = 0; }
+
 std::vector<WPoint> JoinPolylinePoints(const std::vector<WPoint>& a, const std::vector<WPoint>& b) {
   const WPoint &a0 = a.front(), &aN = a.back(), &b0 = b.front(), &bN = b.back();
   double d1 = Gap(a0, b0), d2 = Gap(a0, bN), d3 = Gap(aN, bN), d4 = Gap(aN, b0);
@@ -135,7 +146,7 @@ static void JoinSelectedPolylines() {
   }
   if (!OneTimeWarningGiven) {
     CautionAlert(kWarningText);
-    OneTimeWarningGiven = 1;
+    NoteOneTimeWarningGiven();
     return;
   }
   // Every check comes before any change: both originals must be deletable.

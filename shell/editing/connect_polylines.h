@@ -7,8 +7,11 @@
 #include "geometry/world_coords.h"
 #include "toolbox/memory/status.h"
 
-// 1 once the warning was shown in this run.
-extern i32 OneTimeWarningGiven;
+// 1 once the warning was shown in this run; changed only by the two below.
+extern const i32& OneTimeWarningGiven;
+void NoteOneTimeWarningGiven();
+// The next use warns again, as in a new run.
+void ForgetOneTimeWarning();
 
 void ConnectTwoPolylines();
 // The two vertex lists (x with the part-start bit) joined at their nearest

@@ -11,9 +11,14 @@
 #include "toolbox/memory/memory.h"
 #include "toolbox/text/resource_strings.h"
 
-char ColorNames[16][kColorNameSize];
-
 namespace {
+
+// The names colors.txt gave, read once at start-up.
+struct ColorNamesRec {
+  char names[16][kColorNameSize];
+};
+
+ColorNamesRec gColorNames = {};
 
 // One line: a name (at most 31 characters) and three numbers. The numbers'
 // low bytes are the colour, as the file has always been read.
@@ -31,8 +36,12 @@ bool ParseColorLine(const char* line, char* name, u32* rgb) {
 
 }  // namespace
 
+char const (&ColorNames)[16][kColorNameSize] = gColorNames.names;
+
+void ForgetColorNames() { std::memset(gColorNames.names, 0, sizeof gColorNames.names); }
+
 void ApplyColorsText(const char* text) {
-  std::memset(ColorNames, 0, sizeof ColorNames);
+  ForgetColorNames();
   if (!text) return;
   const char* p = text;
   for (int k = 0; k < 16 && *p; ++k) {
@@ -46,7 +55,7 @@ void ApplyColorsText(const char* text) {
     u32 rgb;
     if (ParseColorLine(line, name, &rgb)) {
       ColorTable[k + 1] = rgb;
-      std::memcpy(ColorNames[k], name, kColorNameSize);
+      std::memcpy(gColorNames.names[k], name, kColorNameSize);
     }
     p = end;
     if (*p == '\r' && p[1] == '\n') ++p;
@@ -55,7 +64,7 @@ void ApplyColorsText(const char* text) {
 }
 
 void ReadColorsFile() {
-  std::memset(ColorNames, 0, sizeof ColorNames);
+  ForgetColorNames();
   Handle text = nullptr;
   if (ReadTextFileContents(ProgramVolume(), ProgramFolder(), "colors.txt", nullptr, 0, &text) != 0 || !text) {
     DisposeHandle(text);

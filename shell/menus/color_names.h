@@ -6,8 +6,12 @@
 #include "toolbox/memory/status.h"
 
 constexpr i32 kColorNameSize = 32;  // at most 31 characters
-// Names of colours 1-16 at indexes 0-15; an empty name means the resource name.
-extern char ColorNames[16][kColorNameSize];
+// Names of colours 1-16 at indexes 0-15; an empty name means the resource
+// name. Only the functions below change them.
+extern char const (&ColorNames)[16][kColorNameSize];
+
+// Every colour back to its resource name; the colours stay.
+void ForgetColorNames();
 
 // Empties the names and reads colors.txt from the program folder; a file
 // that cannot be read leaves the built-in colours. Reports nothing.

@@ -394,7 +394,7 @@ i16 PDClick(HWND dialog, i32 itemWord, i32, void* data) {
   }
   if (item >= kFirstPreferencesPage && item <= kLastPreferencesPage) {
     ClickPreferencesTab(dialog, item);
-    PreferencesPage = item;
+    SetPreferencesPage(item);
     PageStep(dialog, run);
     return 0;
   }
@@ -414,7 +414,7 @@ i16 PreferencesDialog() {
   if (!run.copy) return 3;
   run.count = GetHandleSize(run.copy) / (i32)sizeof(LayerRecord);
   if (PreferencesPage < kFirstPreferencesPage || PreferencesPage > kLastPreferencesPage)
-    PreferencesPage = kFirstPreferencesPage;
+    SetPreferencesPage(kFirstPreferencesPage);
   ResetPreferencesTabs(PreferencesPage);
   RegisterPreferencesControls();
   SetPopupTable(PreferencesPopups, 2);

@@ -20,17 +20,21 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/text/program_time.h"
 
-ViewRecord ChosenReferenceView = {};
-
 namespace {
 
 constexpr i16 kBoxInset = 3;
 constexpr u32 kFrameTicks = 3;
 constexpr i64 kWorldSizeBound = 360000000LL + 180000000LL;
 
-i16 gPhase = 0;
-u32 gLastFrameTime = 0;
-bool gFrameClockSet = false;
+// The view the user chose and the moving frame's dash clock.
+struct ReferenceViewRec {
+  ViewRecord chosen;
+  i16 phase;
+  u32 lastFrameTime;
+  bool frameClockSet;
+};
+
+ReferenceViewRec gRef = {{}, 0, 0, false};
 
 bool HasArea(const WRect& r) { return r.xMax > r.xMin && r.yMax > r.yMin; }
 
@@ -66,6 +70,8 @@ bool HoldsCurrentView(WRect r, i32 slack) {
 
 }  // namespace
 
+const ViewRecord& ChosenReferenceView = gRef.chosen;
+
 Rect GetRefViewInnerRect(Rect mapRect, i32 offscreen) {
   Rect r = GetRefViewRect(mapRect);
   if (!offscreen) QDOffsetRect(&r, (i16)-r.left, (i16)-r.top);
@@ -86,9 +92,9 @@ void DrawRefViewFrame(Rect mapRect, i32 offscreen) {
   if (!gSettings.RefViewShown || !HasReferenceView()) return;
   if (!offscreen) {
     u32 now = TickCount();
-    if (gFrameClockSet && now - gLastFrameTime < kFrameTicks) return;
-    gLastFrameTime = now;
-    gFrameClockSet = true;
+    if (gRef.frameClockSet && now - gRef.lastFrameTime < kFrameTicks) return;
+    gRef.lastFrameTime = now;
+    gRef.frameClockSet = true;
   }
   Rect inner = GetRefViewInnerRect(mapRect, offscreen);
   Rect f = WorldToScreenRectInRect(gSettings.ReferenceView.rect, CurrentView, inner);
@@ -98,8 +104,8 @@ void DrawRefViewFrame(Rect mapRect, i32 offscreen) {
   if (f.bottom == inner.bottom) f.bottom--;
   i16 before = 0, after = 0;
   GetRefViewFrameThickness(offscreen, IsPrinting, GetOutputDPI(), &before, &after);
-  DrawFrameMarker(f, gPhase + 1, inner, before, after);
-  if (!offscreen) gPhase = (i16)((gPhase + 1) % 8);
+  DrawFrameMarker(f, gRef.phase + 1, inner, before, after);
+  if (!offscreen) gRef.phase = (i16)((gRef.phase + 1) % 8);
 }
 
 void AutoSelectReferenceView() {
@@ -120,13 +126,26 @@ void AutoSelectReferenceView() {
 
 void ChooseReferenceView(const ViewRecord& view) {
   ViewToSettings(view, &EditSettings().ReferenceView);
-  ChosenReferenceView = view;
+  gRef.chosen = view;
+}
+
+void ForgetChosenReferenceView() { gRef.chosen = ViewRecord{}; }
+
+void ForgetChosenReferenceViewFile(const ViewRecord& deleted) {
+  if (EqualViews(gRef.chosen, deleted, 0)) gRef.chosen.bitmapMarker = kNoViewScale;
+}
+
+void RenameChosenReferenceView(const ViewRecord& disk, const ViewRecord& renamed) {
+  if (!EqualViews(gRef.chosen, disk, 0)) return;
+  memcpy(gRef.chosen.viewName, renamed.viewName, sizeof renamed.viewName);
+  memcpy(gRef.chosen.mapName, renamed.mapName, sizeof renamed.mapName);
 }
 
 void RenameChosenReferenceViewMap(const char* oldName, const char* newName) {
-  if (CompareCollated(ChosenReferenceView.mapName, oldName, -1, 0) != 0) return;
-  memset(ChosenReferenceView.mapName, 0, sizeof ChosenReferenceView.mapName);
-  snprintf(ChosenReferenceView.mapName, sizeof ChosenReferenceView.mapName, "%s", newName);
+  ViewRecord& chosen = gRef.chosen;
+  if (CompareCollated(chosen.mapName, oldName, -1, 0) != 0) return;
+  memset(chosen.mapName, 0, sizeof chosen.mapName);
+  snprintf(chosen.mapName, sizeof chosen.mapName, "%s", newName);
 }
 
 void GetRefViewFrameThickness(i32 offscreen, i32 printing, i32 dpi, i16* before, i16* after) {
@@ -136,8 +155,8 @@ void GetRefViewFrameThickness(i32 offscreen, i32 printing, i32 dpi, i16* before,
   if (printing) *before = *after = (i16)(dpi * 15 / 1000);
 }
 
-i16 GetRefViewFramePhase() { return gPhase; }
+i16 GetRefViewFramePhase() { return gRef.phase; }
 void ResetRefViewFrameClock() {
-  gFrameClockSet = false;
-  gPhase = 0;
+  gRef.frameClockSet = false;
+  gRef.phase = 0;
 }

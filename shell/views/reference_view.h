@@ -6,8 +6,9 @@
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
-// The view last chosen in Set Reference View (all zero until then).
-extern ViewRecord ChosenReferenceView;
+// The view last chosen in Set Reference View (all zero until then);
+// ChooseReferenceView and the Forget and Rename functions below change it.
+extern const ViewRecord& ChosenReferenceView;
 
 // The box rect (in the box window's own coordinates unless offscreen)
 // inset by 3 pixels: where the thumbnail goes.
@@ -25,6 +26,13 @@ void DrawRefViewFrame(Rect mapRect, i32 offscreen);
 void AutoSelectReferenceView();
 // Makes the view the reference view and the chosen one.
 void ChooseReferenceView(const ViewRecord& view);
+// Back to no chosen view (all zero).
+void ForgetChosenReferenceView();
+// The view's file was deleted: a chosen view of that file keeps no file.
+void ForgetChosenReferenceViewFile(const ViewRecord& deleted);
+// The view's file was rewritten as renamed: a chosen view of that file
+// takes its view and map names.
+void RenameChosenReferenceView(const ViewRecord& disk, const ViewRecord& renamed);
 // The chosen reference view's map name follows a map rename.
 void RenameChosenReferenceViewMap(const char* oldName, const char* newName);
 // How far the frame's bars reach before and after each edge: on screen 0

@@ -12,11 +12,15 @@
 #include "toolbox/files/folder_items.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle ViewList = nullptr;
-
 namespace {
 
-std::vector<ViewRecord> gDeleted;
+// The list a views dialog edits and the rows the user deleted from it.
+struct ViewListRec {
+  Handle list;
+  std::vector<ViewRecord> deleted;
+};
+
+ViewListRec gViews;
 
 constexpr i32 kRecordSize = (i32)sizeof(ViewRecord);
 
@@ -29,7 +33,7 @@ const ViewRecord* ListedRowOf(const ViewRecord& disk) {
 }
 
 bool DeletedByUser(const ViewRecord& disk) {
-  for (const ViewRecord& v : gDeleted) {
+  for (const ViewRecord& v : gViews.deleted) {
     if (EqualViews(v, disk, 0)) return true;
   }
   return false;
@@ -57,7 +61,7 @@ i32 DeleteIfMissingFromList(const ViewRecord* disk, void*) {
     }
     EditSettings().ReferenceView.bitmapMarker = kNoViewScale;
   }
-  if (EqualViews(ChosenReferenceView, *disk, 0)) ChosenReferenceView.bitmapMarker = kNoViewScale;
+  ForgetChosenReferenceViewFile(*disk);
   return 0;
 }
 
@@ -78,25 +82,24 @@ i32 OverwriteFromList(const ViewRecord* disk, void*) {
   }
   RenameSettingsView(&EditSettings().EntryView, *disk, kept);
   RenameSettingsView(&EditSettings().ReferenceView, *disk, kept);
-  if (EqualViews(ChosenReferenceView, *disk, 0)) {
-    memcpy(ChosenReferenceView.viewName, kept.viewName, sizeof kept.viewName);
-    memcpy(ChosenReferenceView.mapName, kept.mapName, sizeof kept.mapName);
-  }
+  RenameChosenReferenceView(*disk, kept);
   return 0;
 }
 
 }  // namespace
 
+const Handle& ViewList = gViews.list;
+
 i32 NewViewList() {
   DisposeViewList();
-  gDeleted.clear();
-  ViewList = MyNewHandle(0);
-  return ViewList ? 0 : -1;
+  gViews.deleted.clear();
+  gViews.list = MyNewHandle(0);
+  return gViews.list ? 0 : -1;
 }
 
 void DisposeViewList() {
-  if (ViewList) DisposeHandle(ViewList);
-  ViewList = nullptr;
+  if (gViews.list) DisposeHandle(gViews.list);
+  gViews.list = nullptr;
 }
 
 i32 CountViewsInList() { return ViewList ? GetHandleSize(ViewList) / kRecordSize : 0; }
@@ -121,7 +124,7 @@ i32 AddViewToList(const ViewRecord* view, void*) {
 i32 DeleteViewFromList(i32 row) {
   i32 count = CountViewsInList();
   if (row < 0 || row >= count) return -1;
-  gDeleted.push_back(*ViewInList(row));
+  gViews.deleted.push_back(*ViewInList(row));
   ViewRecord* rows = ViewInList(0);
   memmove(rows + row, rows + row + 1, (size_t)(count - row - 1) * kRecordSize);
   MySetHandleSize(ViewList, (count - 1) * kRecordSize);

@@ -6,8 +6,9 @@
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
-// A handle of ViewRecords back to back; exists only while a views dialog runs.
-extern Handle ViewList;
+// A handle of ViewRecords back to back; exists only while a views dialog
+// runs. Made, grown and let go only by the functions below.
+extern const Handle& ViewList;
 
 // Makes an empty list (and forgets the deleted rows); 0, or -1 after a report by caller.
 i32 NewViewList();

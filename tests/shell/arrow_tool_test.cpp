@@ -50,10 +50,10 @@ TEST_F(ArrowTool, ClicksReplaceShiftClicksToggleAndEmptyMapClears) {
 
 TEST_F(ArrowTool, AHitNamesTheObjectAndAMissClearsTheLine) {
   ClickAt(75, 75);
-  EXPECT_EQ(std::string(LastMessage).rfind("Lake (Things, Alpha)", 0), 0u) << LastMessage;
+  EXPECT_EQ(std::string(LastMessageText()).rfind("Lake (Things, Alpha)", 0), 0u) << LastMessageText();
   EXPECT_EQ(MessageObject.position, a_);
   ClickAt(200, 250, 2000);
-  EXPECT_STREQ(LastMessage, "");
+  EXPECT_STREQ(LastMessageText(), "");
 }
 
 TEST_F(ArrowTool, ADoubleClickOpensTheSettingsOfTheOneObject) {
@@ -132,7 +132,7 @@ TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
     SCOPED_TRACE(c.what);
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 0;
     RemoveAllSelectedObjects();
-    LastMessage[0] = 0;
+    ForgetLastMessage();
     AlertScript script;
     auto& dialog = script.Dialog(kSelectLayersDialog);
     for (const auto& click : c.clicks) {
@@ -147,7 +147,7 @@ TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
     EXPECT_EQ(Selected(), want);
     // The line reaches the bar through the shell's hook when start-up
     // installed it, else through the toolbox's sink that the script records.
-    std::string shown = script.barTexts.empty() ? std::string(LastMessage) : script.barTexts.back();
+    std::string shown = script.barTexts.empty() ? std::string(LastMessageText()) : script.barTexts.back();
     EXPECT_EQ(shown, c.message);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].endCode, 1);
@@ -198,7 +198,7 @@ TEST_F(ArrowTool, ClickingAVectorShowsTheLengthOfTheVectorUnderTheClick) {
   ASSERT_EQ(Selected(), std::vector<i32>{v});
   char expected[64];
   std::snprintf(expected, sizeof expected, "%f mi", std::sqrt((double)u * u + (double)w * w));
-  EXPECT_STREQ(LastMessage, expected);
+  EXPECT_STREQ(LastMessageText(), expected);
   ClickAt(75, 75, 3000);  // another object: the vector's components are forgotten
   EXPECT_NE(VectorHit.ref.position, v);
 }

@@ -69,12 +69,12 @@ TEST_F(BandFeedback, ACircleBandIsRoundOnTheGroundWithItsRadius) {
   EXPECT_NEAR(across, down, down * 0.05);
   char expected[256];
   FormatNamedDistance(expected, "radius", down / 2);
-  EXPECT_STREQ(LastMessage, expected);
+  EXPECT_STREQ(LastMessageText(), expected);
   Rect centred = {100, 100, 120, 160};
   CircleBandFeedback(&centred, 1);
   WPoint c = ScreenToWorldPoint(Point{centred.bottom, centred.right});
   FormatNamedDistance(expected, "radius", WorldDYToDistance(std::llabs((i64)c.y - a.y)));
-  EXPECT_STREQ(LastMessage, expected);
+  EXPECT_STREQ(LastMessageText(), expected);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class CopyTexts : public DrawingTest {
     NoteMainWindow(nullptr);
     DestroyWindow(window_);
     ForgetMessageObject();
-    LastMessageIsObject = 0;
+    ForgetLastMessage();
     DrawingTest::TearDown();
   }
   std::string Coordinates(i32 position) {
@@ -100,7 +100,7 @@ TEST_F(CopyTexts, CopyObjectCoordinatesGoesToTheClipboardAndFollowsTheObject) {
   FlushBufferedFiles();
   SetMessageText("NEXTMESSAGEOBJECT");
   SetMessageText("A point");
-  EXPECT_EQ(LastMessageIsObject, 1);
+  EXPECT_EQ(IsLastMessageObjectLine(), 1);
   SetMessageObject(map_, Layer("Things"), point);
   ASSERT_EQ(PopInfoCopyText(kMenuMessagePopup, kCmdMessageCopyObjectCoordinates), 0);
   EXPECT_EQ(ClipboardText(), Line(WX(10), WY(20)));
@@ -176,8 +176,7 @@ TEST(PopInfoMenus, ReferenceMenuChecksTheShownBoxes) {
 }
 
 TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
-  InfoBarSeparators[0] = 100;
-  InfoBarSeparators[1] = 200;
+  NoteInfoBarSeparators(100, 200);
   POINT where;
   EXPECT_EQ(ChoosePopInfoMenu(0, POINT{99, 5}, 20, &where), kMenuPointPopup);
   EXPECT_EQ(where.x, 0);
@@ -186,7 +185,7 @@ TEST(PopInfoMenus, ClicksOpenTheMenuOfTheirField) {
   EXPECT_EQ(where.x, 100);
   EXPECT_EQ(ChoosePopInfoMenu(0, POINT{250, 5}, 20, &where), kMenuReferencePopup);
   EXPECT_EQ(where.x, 200);
-  MarkedFieldEnd = 150;
+  NoteMarkedFieldEnd(150);
   EditSettings().MarkedPointShown = 1;
   EXPECT_EQ(ChoosePopInfoMenu(1, POINT{149, 15}, 20, &where), kMenuMarkedPointPopup);
   EXPECT_EQ(where.y, 4) << "11 pixels above the click";
@@ -264,6 +263,8 @@ TEST(InfoBar, FieldsAreSeparatedByFullHeightLines) {
   DrawInfoBarFields(canvas.dc(), 10, kH, 1, &x1, &x2);
   ASSERT_GT(x1, 15);
   ASSERT_GT(x2, x1 + 15);
+  EXPECT_EQ(InfoBarSeparators[0], x1) << "the pop-up menus read what the drawing noted";
+  EXPECT_EQ(InfoBarSeparators[1], x2);
   for (int y = 0; y < kH; ++y) {
     EXPECT_EQ(canvas.At(x1, y), RGB(0, 0, 0)) << y;
     EXPECT_EQ(canvas.At(x2, y), RGB(0, 0, 0)) << y;

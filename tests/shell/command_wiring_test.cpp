@@ -160,7 +160,7 @@ TEST_F(WiredCommands, CopyPutsTheMapOnTheClipboardAndKeepsTheMessage) {
   AlertScript script;
   SetMessageText("Elm Street");
   RunCommand(kCmdCopy);
-  EXPECT_STREQ(LastMessage, "Elm Street");
+  EXPECT_STREQ(LastMessageText(), "Elm Street");
   if (!script.boxes.empty()) GTEST_SKIP() << "no clipboard here: " << script.boxes[0].text;
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE data = GetClipboardData(CF_DIB);
@@ -182,7 +182,7 @@ TEST_F(WiredCommands, CompactMapFilesAsksFirstAndACancelKeepsTheSelection) {
     RunCommand(kCmdCompactMapFiles);
     ASSERT_EQ(script.dialogs.size(), 1u);
     EXPECT_EQ(script.dialogs[0].templateNumber, kCompactConfirmDialog);
-    EXPECT_STREQ(LastMessage, "") << "the command clears the message bar first";
+    EXPECT_STREQ(LastMessageText(), "") << "the command clears the message bar first";
     EXPECT_EQ(CountSelectedObjects(), 1);
   }
   AlertScript script;

@@ -71,7 +71,7 @@ TEST(MenuCommands, CoordinateAndScaleFormatOpenPreferencesOnTheirPage) {
                  {kCmdScaleFormat, 12}}) {
     AlertScript script;
     script.Dialog(kPreferencesDialog).Click(kPrefsCancel);
-    PreferencesPage = 0;
+    SetPreferencesPage(0);
     RunCommand(c.first);
     EXPECT_EQ(PreferencesPage, c.second) << c.first;
     EXPECT_TRUE(script.boxes.empty()) << c.first;
@@ -87,13 +87,13 @@ TEST(MenuCommands, AnyCommandEndsADrawingSuspensionAndEditCommandsClearTheBar) {
     SetMessageText("Elm Street");
     RunCommand(command);
     EXPECT_EQ(GetDrawSuspendCount(), 0) << command;
-    EXPECT_STREQ(LastMessage, "") << command;
+    EXPECT_STREQ(LastMessageText(), "") << command;
   }
   SetMessageText("Elm Street");
   for (i32 i = 0; i < 7; ++i) SuspendDrawing();
   RunCommand(kCmdRedraw);
   EXPECT_EQ(GetDrawSuspendCount(), 0);
-  EXPECT_STREQ(LastMessage, "Elm Street") << "Redraw keeps the message";
+  EXPECT_STREQ(LastMessageText(), "Elm Street") << "Redraw keeps the message";
   EXPECT_TRUE(script.boxes.empty());
 }
 

@@ -62,7 +62,7 @@ class ConnectPolylines : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    OneTimeWarningGiven = 0;
+    ForgetOneTimeWarning();
   }
   ObjectRef Line(i32 layer, std::vector<Pt> pts) { return Make(alpha_, layer, kObjectPolyline, pts, "line"); }
 };
@@ -110,7 +110,7 @@ TEST_F(ConnectPolylines, AnythingButTwoPolylinesIsRefusedEvenOnFirstUse) {
 }
 
 TEST_F(ConnectPolylines, ALockedLayerChangesNothing) {
-  OneTimeWarningGiven = 1;
+  NoteOneTimeWarningGiven();
   ObjectRef a = Line(roads_, {{kX, kY, true}, {kX + 10, kY}});
   ObjectRef b = Line(locked_, {{kX + 12, kY, true}, {kX + 20, kY}});
   Select({a, b});
@@ -151,7 +151,7 @@ TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
   EXPECT_STREQ(text, "Connect Two Polylines");
   DestroyMenu(menu);
   InstallEditingHooks();
-  OneTimeWarningGiven = 1;
+  NoteOneTimeWarningGiven();
   ObjectRef a = Line(roads_, {{kX, kY, true}, {kX + 10, kY}});
   ObjectRef b = Line(roads_, {{kX + 12, kY, true}, {kX + 20, kY}});
   Select({a, b});

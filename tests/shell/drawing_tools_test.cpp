@@ -75,7 +75,7 @@ TEST_F(DrawingTools, ACreatedObjectIsNamedAndTheArrowBecomesCurrent) {
   ToolTrack none({{120, 80}});
   Press(120, 80);
   EXPECT_EQ(gSettings.CurrentTool, ToolArrow);
-  EXPECT_EQ(std::string(LastMessage).rfind("Well (Things, Alpha)", 0), 0u) << LastMessage;
+  EXPECT_EQ(std::string(LastMessageText()).rfind("Well (Things, Alpha)", 0), 0u) << LastMessageText();
 }
 
 TEST_F(DrawingTools, RectanglesAndCirclesHandTheirBand) {

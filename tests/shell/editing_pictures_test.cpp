@@ -22,10 +22,10 @@ class EditingPictures : public EditingTest {
     DrawingTestState::InstallCanvasView();
     ResetDrawHold();
     ResetNewPolygonChoices();
-    OneTimeWarningGiven = 1;
+    NoteOneTimeWarningGiven();
   }
   void TearDown() override {
-    OneTimeWarningGiven = 0;
+    ForgetOneTimeWarning();
     DrawingTestState::RemoveCanvasView();
     QDSetPort(nullptr);
     EditingTest::TearDown();

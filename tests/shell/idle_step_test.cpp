@@ -122,7 +122,7 @@ TEST_F(IdleMenus, OnePointChecksItsSymbolAndColourAndFollowsAColourChange) {
   FlushBufferedFiles();
   Step();
   EXPECT_TRUE(Checked(bar_, kCmdColorFirst - 1 + kRed)) << "the cache holds until told";
-  GraphicsRecheck = 1;
+  MarkGraphicsRecheck();
   Step();
   EXPECT_TRUE(Checked(bar_, kCmdColorFirst - 1 + kBlue));
   EXPECT_FALSE(Checked(bar_, kCmdColorFirst - 1 + kRed));

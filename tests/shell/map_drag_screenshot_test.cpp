@@ -85,13 +85,13 @@ TEST(MapDragScreenshot, RealDragsAreTrackedToTheirRelease) {
   // The measure: its line stays in the message bar after the release.
   EditSettings().CurrentTool = ToolMeasure;
   RedrawToolPalette();
-  LastMessage[0] = 0;
+  ForgetLastMessage();
   AskForDrag(std::string(ready) + ".2", centre, 120, 0);
-  ASSERT_TRUE(PumpUntil([&] { return LastMessage[0] != 0 && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 60000))
+  ASSERT_TRUE(PumpUntil([&] { return LastMessageText()[0] != 0 && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 60000))
       << "the measure never ended";
   PumpMessagesFor(1500);
-  EXPECT_NE(std::string(LastMessage).find("radius = "), std::string::npos) << LastMessage;
-  EXPECT_NE(std::string(LastMessage).find(",    90\xB0"), std::string::npos) << LastMessage;
+  EXPECT_NE(std::string(LastMessageText()).find("radius = "), std::string::npos) << LastMessageText();
+  EXPECT_NE(std::string(LastMessageText()).find(",    90\xB0"), std::string::npos) << LastMessageText();
   EXPECT_TRUE(SaveBitmapFile(TakeWindowPicture(nullptr), picture)) << picture;
 }
 

@@ -112,7 +112,7 @@ TEST_F(MeasureTool, APointToItselfIsARadiusOfNothingWithNoBearing) {
   SetDistanceUnit(kUnitMiles);
   EditSettings().CurrentTool = ToolMeasure;
   Drag({{200, 150}, {200, 150}});
-  EXPECT_STREQ(LastMessage, "radius = 0.00 mi");
+  EXPECT_STREQ(LastMessageText(), "radius = 0.00 mi");
 }
 
 TEST_F(MeasureTool, TheLastFigureStaysInTheMessageBar) {
@@ -121,9 +121,9 @@ TEST_F(MeasureTool, TheLastFigureStaysInTheMessageBar) {
   Drag({{200, 150}, {220, 150}, {200, 100}});
   char expected[512];
   FormatMeasureText(Point{150, 200}, Point{100, 200}, expected);
-  EXPECT_STREQ(LastMessage, expected);
-  EXPECT_NE(std::string(LastMessage).find("radius = "), std::string::npos);
-  EXPECT_NE(std::string(LastMessage).find(",    0\xB0"), std::string::npos);
+  EXPECT_STREQ(LastMessageText(), expected);
+  EXPECT_NE(std::string(LastMessageText()).find("radius = "), std::string::npos);
+  EXPECT_NE(std::string(LastMessageText()).find(",    0\xB0"), std::string::npos);
 }
 
 TEST_F(MeasureTool, ACircleLeavingTheWorldIsALengthAndIsNotDrawn) {

@@ -135,7 +135,7 @@ class MapToolsTest : public HitTestFixture {
     calls_ = &dialogs_;
     ToolDialogs d = {&SettingsDialog, &LayersDialog};
     InstallToolDialogs(&d);
-    LastMessage[0] = 0;
+    ForgetLastMessage();
   }
   void TearDown() override {
     InstallToolDialogs(nullptr);

@@ -9,15 +9,47 @@ namespace {
 
 TEST(MessageBar, RemembersTextsExceptTemporaryOnes) {
   SetMessageText("Layer loaded");
-  EXPECT_EQ(std::string(GetRememberedMessageText()), "Layer loaded");
+  EXPECT_EQ(std::string(LastMessageText()), "Layer loaded");
   SetMessageText("NEXTMESSAGETEMP");
   SetMessageText("Searching...");
-  EXPECT_EQ(std::string(GetRememberedMessageText()), "Layer loaded");
+  EXPECT_EQ(std::string(LastMessageText()), "Layer loaded");
   SetMessageText("NEXTMESSAGEOBJECT");
   SetMessageText("Elm Street");
-  EXPECT_EQ(std::string(GetRememberedMessageText()), "Elm Street");
+  EXPECT_EQ(std::string(LastMessageText()), "Elm Street");
   SetMessageText(nullptr);
-  EXPECT_EQ(std::string(GetRememberedMessageText()), "Elm Street") << "null repaints the remembered text";
+  EXPECT_EQ(std::string(LastMessageText()), "Elm Street") << "null repaints the remembered text";
+}
+
+// Each step's text, then the remembered text and its object mark.
+TEST(MessageBar, AnObjectMarkLastsUntilTheNextRememberedText) {
+  ForgetLastMessage();
+  const struct {
+    const char* text;
+    const char* remembered;
+    i32 object;
+  } steps[] = {
+      {"NEXTMESSAGEOBJECT", "", 0},
+      {"Elm Street (Roads, Alpha)", "Elm Street (Roads, Alpha)", 1},
+      {nullptr, "Elm Street (Roads, Alpha)", 1},
+      {"NEXTMESSAGETEMP", "Elm Street (Roads, Alpha)", 1},
+      {"Searching...", "Elm Street (Roads, Alpha)", 1},
+      {"Layer loaded", "Layer loaded", 0},
+      {"NEXTMESSAGEOBJECT", "Layer loaded", 0},
+      {"NEXTMESSAGETEMP", "Layer loaded", 0},
+      {"Lake (Water, Alpha)", "Layer loaded", 0},
+      {"Radius", "Radius", 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.text ? step.text : "(null)");
+    EXPECT_EQ(SetMessageText(step.text), 0);
+    EXPECT_STREQ(LastMessageText(), step.remembered);
+    EXPECT_EQ(IsLastMessageObjectLine(), step.object);
+  }
+  SetMessageText("NEXTMESSAGEOBJECT");
+  SetMessageText("Elm Street (Roads, Alpha)");
+  ForgetLastMessage();
+  EXPECT_STREQ(LastMessageText(), "");
+  EXPECT_EQ(IsLastMessageObjectLine(), 0);
 }
 
 // The drawn columns and rows of the canvas between left and right.

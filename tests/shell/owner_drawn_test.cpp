@@ -20,7 +20,7 @@ class OwnerDrawn : public ::testing::Test {
   void SetUp() override { std::memcpy(saved_, ColorTable, sizeof saved_); }
   void TearDown() override {
     std::memcpy(ColorTable, saved_, sizeof saved_);
-    std::memset(ColorNames, 0, sizeof ColorNames);
+    ForgetColorNames();
   }
   // Draws menu item command into the canvas at the rectangle.
   static void DrawItem(DrawingCanvas& canvas, UINT command, RECT r, UINT state = 0, UINT type = ODT_MENU,

@@ -49,7 +49,7 @@ class PreferencesTest : public MapTreeTest {
     RegisterWindowClasses(GetModuleHandleA(nullptr));  // the legend preview control
     SetMainWindow(nullptr);                            // no window of an earlier test owns the dialog
     EmptyTheClipboard();
-    PreferencesPage = 9;
+    SetPreferencesPage(9);
     EditSettings().LegendShown = 1;  // Set... follows it
   }
   void TearDown() override {
@@ -234,7 +234,7 @@ TEST_F(PreferencesTest, OpensOnTheChosenPageAndShowsOnlyItsItems) {
     i16 page, opened;
   } cases[] = {{13, 13}, {11, 11}, {0, 9}, {15, 9}, {14, 14}};
   for (const auto& c : cases) {
-    PreferencesPage = c.page;
+    SetPreferencesPage(c.page);
     std::vector<bool> shown;
     AlertScript script;
     script.Dialog(kPreferencesDialog)
@@ -283,7 +283,7 @@ TEST_F(PreferencesTest, EnablingFollowsTheirCheckBoxesAndRadios) {
 // A partner's legend mode hides the picture and layer controls and survives OK.
 TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
   EditSettings().LegendMode = kLegendFromList;
-  PreferencesPage = 13;
+  SetPreferencesPage(13);
   std::vector<bool> shown;
   AlertScript script;
   script.Dialog(kPreferencesDialog)
@@ -299,7 +299,7 @@ TEST_F(PreferencesTest, PartnerLegendModeHidesTheLegendChoiceAndStays) {
 TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayers) {
   EditSettings().LegendShown = 1;
   EditSettings().LegendMode = kLegendFromPicture;
-  PreferencesPage = 13;
+  SetPreferencesPage(13);
   std::vector<bool> hint;
   AlertScript script;
   // Rows by name: Parks, Roads, Water. Parks goes out and back; Roads goes out.
@@ -321,7 +321,7 @@ TEST_F(PreferencesTest, DoubleClickedRowLeavesTheLegendAndChoosesLegendFromLayer
 TEST_F(PreferencesTest, SingleClickOnARowChangesNothing) {
   EditSettings().LegendShown = 1;
   EditSettings().LegendMode = kLegendFromPicture;
-  PreferencesPage = 13;
+  SetPreferencesPage(13);
   AlertScript script;
   script.Dialog(kPreferencesDialog).Select(kPrefsLegendList, 1).Click(kPrefsOK);
   PreferencesDialog();

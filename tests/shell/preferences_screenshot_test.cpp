@@ -113,7 +113,7 @@ TEST_F(PreferencesScreenshot, EveryPageOnScreen) {
   EditSettings().TimeStampShown = 1;
   EditSettings().DateLineKind = 1;
   EditSettings().TimeLineKind = 2;
-  PreferencesPage = kPrefsBackgroundTab;
+  SetPreferencesPage(kPrefsBackgroundTab);
   AlertScript script;
   DialogAnswers& steps = script.Dialog(kPreferencesDialog);
   for (i16 page = kPrefsBackgroundTab; page <= kPrefsStampTab; ++page) {

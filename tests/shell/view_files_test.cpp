@@ -101,7 +101,7 @@ TEST_F(ViewFiles, MapRenameReachesFilesAndTheSettingsViews) {
   ViewRecord a = SharedView("A.VEW");
   ViewToSettings(a, &EditSettings().EntryView);
   ViewToSettings(a, &EditSettings().ReferenceView);
-  ChosenReferenceView = a;
+  ChooseReferenceView(a);
   ASSERT_EQ(RenameMapInViews("ALPHA", "Gamma"), 0);  // map names match as MapNameExists does
   EXPECT_STREQ(SharedView("A.VEW").mapName, "Gamma");
   EXPECT_STREQ(SharedView("B.VEW").mapName, "Beta");

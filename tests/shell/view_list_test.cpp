@@ -58,6 +58,38 @@ TEST_F(ViewListChanges, OkDeletesOnlyWhatTheUserDeletedAndRewritesTheRest) {
   EXPECT_EQ(gSettings.ReferenceView.bitmapMarker, -1);
 }
 
+TEST_F(ViewListChanges, TheChosenReferenceViewFollowsARenameAndLosesADeletedFile) {
+  const struct {
+    const char* chosen;
+    const char* deleted;  // the row the user deletes, or none
+    const char* viewName;
+    const char* mapName;
+    bool keepsFile;
+  } cases[] = {
+      {"KEEP.VEW", "Gone", "Kept", "Beta", true},
+      {"GONE.VEW", "Gone", "Gone", "Alpha", false},
+      {"GONE.VEW", nullptr, "Gone", "Alpha", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen) + (c.deleted ? " with Gone deleted" : ""));
+    WriteView("VIEWS\\", "KEEP.VEW", "Keep", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
+    WriteView("VIEWS\\", "GONE.VEW", "Gone", "Alpha", MakeWRect(4000, 4000, 5000, 5000));
+    ChooseReferenceView(SharedView(c.chosen));
+    AlertScript script;
+    ASSERT_EQ(FillList(), 0);
+    if (c.deleted) ASSERT_EQ(DeleteViewFromList(RowNamed(c.deleted)), 0);
+    ViewRecord* keep = ViewInList(RowNamed("Keep"));
+    ASSERT_TRUE(keep);
+    strcpy(keep->viewName, "Kept");
+    strcpy(keep->mapName, "Beta");
+    ASSERT_EQ(SaveViewListChanges(1), 0);
+    EXPECT_STREQ(ChosenReferenceView.viewName, c.viewName);
+    EXPECT_STREQ(ChosenReferenceView.mapName, c.mapName);
+    EXPECT_EQ(ChosenReferenceView.bitmapMarker != kNoViewScale, c.keepsFile);
+    EXPECT_TRUE(script.boxes.empty());
+  }
+}
+
 TEST_F(ViewListChanges, FailedDeleteReportsItsCodeAndStops) {
   WriteView("VIEWS\\", "LOCKED.VEW", "Locked", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
   SetFileAttributesA(PathOf("VIEWS\\LOCKED.VEW").c_str(), FILE_ATTRIBUTE_READONLY);

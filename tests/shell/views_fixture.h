@@ -85,13 +85,13 @@ class ViewsTest : public MapTreeTest {
     savedEntireMaps_ = gConfig.useEntireMapViews;
     gConfig.useEntireMapViews = 1;
     ForgetViewFileReports();
-    ChosenReferenceView = ViewRecord{};
+    ForgetChosenReferenceView();
     ResetRefViewFrameClock();
   }
   void TearDown() override {
     DisposeViewList();
     gConfig.useEntireMapViews = savedEntireMaps_;
-    ChosenReferenceView = ViewRecord{};
+    ForgetChosenReferenceView();
     CurrentUser.viewsFolder = 0;
     MapTreeTest::TearDown();
   }
