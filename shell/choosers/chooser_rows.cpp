@@ -46,17 +46,30 @@ static_assert(kPickLayerSelect == kMoveToLayerMove && kPickLayerCancel == kMoveT
                   kPickLayerList == kMoveToLayerList,
               "the one-layer choosers share their items");
 
-// The one-layer chooser running now.
-Handle gCopy = nullptr;
-i32 gRows = 0;
+// One opening of a one-layer chooser; it travels on the dialog window.
+struct LayerChooserState {
+  Handle copy;  // the sorted copy of the layer table whose first rows are listed
+  i32 rows;
+};
 constexpr i16 kNameLeft = 4;
 
-const char* LayerRowName(i32 row) { return row >= 0 && row < gRows ? ((const LayerRecord*)*gCopy)[row].name : ""; }
+const LayerChooserState* StateOf(HWND dialog) {
+  return static_cast<const LayerChooserState*>(GetListDialogData(dialog));
+}
 
-void LayerRowText(HWND, i32 row, char* text) { std::snprintf(text, 256, "%s", LayerRowName(row)); }
+bool IsListedRow(const LayerChooserState* state, i32 row) { return state && row >= 0 && row < state->rows; }
 
-void DrawLayerRow(HWND, const Rect* row, i32 rowNumber) {
-  if (rowNumber >= 0 && rowNumber < gRows) DrawChooserRow(row, -1, kNameLeft, LayerRowName(rowNumber));
+const char* LayerRowName(const LayerChooserState* state, i32 row) {
+  return IsListedRow(state, row) ? ((const LayerRecord*)*state->copy)[row].name : "";
+}
+
+void LayerRowText(HWND dialog, i32 row, char* text) {
+  std::snprintf(text, 256, "%s", LayerRowName(StateOf(dialog), row));
+}
+
+void DrawLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  const LayerChooserState* state = StateOf(dialog);
+  if (IsListedRow(state, rowNumber)) DrawChooserRow(row, -1, kNameLeft, LayerRowName(state, rowNumber));
 }
 
 i32 LayerRowHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
@@ -66,16 +79,13 @@ i32 LayerRowHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
 }  // namespace
 
 i32 ChooseLayerFromCopy(i16 templateNumber, Handle copy, i32 count) {
-  gCopy = copy;
-  gRows = count;
+  LayerChooserState state = {copy, count};
   i16 out = -1;
-  i32 row = ListDialog(templateNumber, kPickLayerList, count, nullptr, LayerRowText, nullptr, DrawLayerRow, LayerRowHit,
-                       0, &out);
+  i32 row = ListDialogWithData(templateNumber, kPickLayerList, count, nullptr, LayerRowText, nullptr, DrawLayerRow,
+                               LayerRowHit, 0, &out, &state);
   // Only a chosen row counts: an ending item alone chooses nothing.
   i32 chosen =
       out > 0 && out != kPickLayerCancel && row >= 0 && row < count ? ((const LayerRecord*)*copy)[row].layerID : -1;
-  gCopy = nullptr;
-  gRows = 0;
   DisposeHandle(copy);
   return chosen;
 }

@@ -28,20 +28,31 @@ struct MapRow {
   i32 eligible;
 };
 
-MapRow* gRows = nullptr;
-i32 gEligible = 0;
-const char* gCaption = nullptr;
+// One opening of the map chooser; it travels on the dialog window.
+struct MoveToMapState {
+  const MapRow* rows;  // the offered maps first; only those are listed
+  i32 eligible;
+  const char* caption;  // null: the template's own
+};
 
-const char* RowName(i32 row) { return row >= 0 && row < gEligible ? MapAt(gRows[row].index)->name : ""; }
+const MoveToMapState* StateOf(HWND dialog) { return static_cast<const MoveToMapState*>(GetListDialogData(dialog)); }
 
-void MapRowText(HWND, i32 row, char* text) { std::snprintf(text, 256, "%s", RowName(row)); }
+bool IsListedRow(const MoveToMapState* state, i32 row) { return state && row >= 0 && row < state->eligible; }
 
-void DrawMapRow(HWND, const Rect* row, i32 rowNumber) {
-  if (rowNumber >= 0 && rowNumber < gEligible) DrawChooserRow(row, -1, kNameLeft, RowName(rowNumber));
+const char* RowName(const MoveToMapState* state, i32 row) {
+  return IsListedRow(state, row) ? MapAt(state->rows[row].index)->name : "";
+}
+
+void MapRowText(HWND dialog, i32 row, char* text) { std::snprintf(text, 256, "%s", RowName(StateOf(dialog), row)); }
+
+void DrawMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  const MoveToMapState* state = StateOf(dialog);
+  if (IsListedRow(state, rowNumber)) DrawChooserRow(row, -1, kNameLeft, RowName(state, rowNumber));
 }
 
 void InitMapList(HWND dialog, VListRec*) {
-  if (gCaption) SetWindowTextA(dialog, gCaption);
+  const char* caption = StateOf(dialog)->caption;
+  if (caption) SetWindowTextA(dialog, caption);
 }
 
 i32 MapHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
@@ -87,18 +98,15 @@ i32 MoveToMapDialog(i32 mapID, bool excludeLocked, bool requireInUse, bool apply
                     const char* caption) {
   if (mapID == -1 && CountSelectedObjects() == 0) return -1;
   MapMoveOffer offer = {mapID != -1 ? mapID : SelectionCommonMap(), excludeLocked, requireInUse, bounds};
-  Handle rows = SortMapsForMove(offer, &gEligible);
+  MoveToMapState state = {nullptr, 0, caption};
+  Handle rows = SortMapsForMove(offer, &state.eligible);
   if (!rows) return -1;
-  gRows = (MapRow*)*rows;
-  gCaption = caption;
+  state.rows = (const MapRow*)*rows;
   i16 out = -1;
-  i32 row = ListDialog(kMoveToMapDialog, kMoveToMapList, gEligible, InitMapList, MapRowText, nullptr, DrawMapRow,
-                       MapHit, 0, &out);
+  i32 row = ListDialogWithData(kMoveToMapDialog, kMoveToMapList, state.eligible, InitMapList, MapRowText, nullptr,
+                               DrawMapRow, MapHit, 0, &out, &state);
   i32 chosen = -1;
-  if (out > 0 && out != kMoveToMapCancel && row >= 0 && row < gEligible) chosen = MapAt(gRows[row].index)->mapID;
-  gRows = nullptr;
-  gEligible = 0;
-  gCaption = nullptr;
+  if (out > 0 && out != kMoveToMapCancel && IsListedRow(&state, row)) chosen = MapAt(state.rows[row].index)->mapID;
   DisposeHandle(rows);
   if (chosen != -1 && apply) {
     SetMessageText("");

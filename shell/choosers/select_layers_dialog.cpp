@@ -13,35 +13,41 @@ namespace {
 constexpr const char* kSelectLayersCaller = "SelectLayersDialog()";
 constexpr i32 kOneClickRaise = 10;
 
-// The dialog's sorted copy of the layer table; its first gShown rows are listed.
-Handle gCopy = nullptr;
-i32 gShown = 0;
+// One opening of the chooser; it travels on the dialog window.
+struct SelectLayersState {
+  Handle copy;  // the sorted copy of the layer table; its first shown rows are listed
+  i32 shown;
+};
 
-LayerRecord* CopyRow(i32 row) { return (LayerRecord*)*gCopy + row; }
+SelectLayersState* StateOf(HWND dialog) { return static_cast<SelectLayersState*>(GetListDialogData(dialog)); }
+
+LayerRecord* CopyRow(const SelectLayersState& state, i32 row) { return (LayerRecord*)*state.copy + row; }
 
 void DrawLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (rowNumber < 0 || rowNumber >= gShown) return;
-  const LayerRecord* layer = CopyRow(rowNumber);
+  const SelectLayersState* state = StateOf(dialog);
+  if (!state || rowNumber < 0 || rowNumber >= state->shown) return;
+  const LayerRecord* layer = CopyRow(*state, rowNumber);
   i16 checkLeft = layer->workingFlag ? ItemLeftInList(dialog, kSelectLayersCheckColumn, kSelectLayersList) : (i16)-1;
   DrawChooserRow(row, checkLeft, ItemLeftInList(dialog, kSelectLayersNameColumn, kSelectLayersList), layer->name);
 }
 
-i32 CountTicked() {
+i32 CountTicked(const SelectLayersState& state) {
   i32 n = 0;
-  for (i32 i = 0; i < gShown; ++i) n += CopyRow(i)->workingFlag != 0;
+  for (i32 i = 0; i < state.shown; ++i) n += CopyRow(state, i)->workingFlag != 0;
   return n;
 }
 
-void SetAllTicks(i32 flag) {
-  for (i32 i = 0; i < gShown; ++i) CopyRow(i)->workingFlag = flag;
+void SetAllTicks(const SelectLayersState& state, i32 flag) {
+  for (i32 i = 0; i < state.shown; ++i) CopyRow(state, i)->workingFlag = flag;
 }
 
 // No row stays selected; "all layers" shows whether every row is ticked,
 // and Select needs at least one.
 void SyncItems(HWND dialog, VListRec* list) {
+  const SelectLayersState& state = *StateOf(dialog);
   VLSetSelect(-1, list);
-  i32 ticked = CountTicked();
-  SetItemValue(dialog, kSelectLayersAll, gShown > 0 && ticked == gShown ? 1 : 0);
+  i32 ticked = CountTicked(state);
+  SetItemValue(dialog, kSelectLayersAll, state.shown > 0 && ticked == state.shown ? 1 : 0);
   EnableDialogItem(dialog, kSelectLayersSelect, ticked > 0);
 }
 
@@ -49,13 +55,14 @@ void InitLayerList(HWND dialog, VListRec* list) { SyncItems(dialog, list); }
 
 i32 LayerHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
   if (item == kSelectLayersSelect || item == kSelectLayersCancel) return 1;
-  if (item == kSelectLayersList && *resultRow >= 0 && *resultRow < gShown) {
-    LayerRecord* layer = CopyRow(*resultRow);
+  const SelectLayersState& state = *StateOf(dialog);
+  if (item == kSelectLayersList && *resultRow >= 0 && *resultRow < state.shown) {
+    LayerRecord* layer = CopyRow(state, *resultRow);
     layer->workingFlag = layer->workingFlag ? 0 : 1;
     *resultRow = -1;
   } else if (item == kSelectLayersAll) {
     // The box has already flipped: it was ticked when it is clear now.
-    SetAllTicks(GetItemValue(dialog, kSelectLayersAll) ? 1 : 0);
+    SetAllTicks(state, GetItemValue(dialog, kSelectLayersAll) ? 1 : 0);
   }
   SyncItems(dialog, list);
   VLUpdate(list);
@@ -63,14 +70,14 @@ i32 LayerHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
 }
 
 // The ticks go back to the table whatever ended the dialog.
-i16 CopyTicksBack(i16 ended) {
-  for (i32 i = 0; i < gShown; ++i) {
-    i32 index = LayerIDToIndex(CopyRow(i)->layerID);
+i16 CopyTicksBack(const SelectLayersState& state, i16 ended) {
+  for (i32 i = 0; i < state.shown; ++i) {
+    i32 index = LayerIDToIndex(CopyRow(state, i)->layerID);
     if (index < 0) {
       ReportTechError(kSelectLayersCaller, "LayerIDToIndex()", -1);
       return kSelectLayersCancel;
     }
-    LayerAt(index)->workingFlag = CopyRow(i)->workingFlag;
+    LayerAt(index)->workingFlag = CopyRow(state, i)->workingFlag;
   }
   return ended;
 }
@@ -82,14 +89,13 @@ i16 SelectLayersDialog() {
     LayerRecord* layer = LayerAt(i);
     if (layer->workingFlag >= kOneClickRaise) layer->workingFlag -= kOneClickRaise;
   }
-  gCopy = SortLayersByShownPlusName(&gShown);
-  if (!gCopy) return kSelectLayersCancel;
+  SelectLayersState state = {nullptr, 0};
+  state.copy = SortLayersByShownPlusName(&state.shown);
+  if (!state.copy) return kSelectLayersCancel;
   i16 out = -1;
-  ListDialog(kSelectLayersDialog, kSelectLayersList, gShown, InitLayerList, nullptr, nullptr, DrawLayerRow, LayerHit, 1,
-             &out);
-  i16 ended = CopyTicksBack(out == kSelectLayersSelect ? kSelectLayersSelect : kSelectLayersCancel);
-  DisposeHandle(gCopy);
-  gCopy = nullptr;
-  gShown = 0;
+  ListDialogWithData(kSelectLayersDialog, kSelectLayersList, state.shown, InitLayerList, nullptr, nullptr, DrawLayerRow,
+                     LayerHit, 1, &out, &state);
+  i16 ended = CopyTicksBack(state, out == kSelectLayersSelect ? kSelectLayersSelect : kSelectLayersCancel);
+  DisposeHandle(state.copy);
   return ended;
 }

@@ -25,9 +25,14 @@ namespace {
 
 constexpr i16 kMsgNameTaken = 1;
 
-MapRecord gInfo;  // the row's copy the dialog edits
-i32 gInfoRow = -1;
-i32 gInfoChanged = 0;
+// One opening of Map Info; it travels on the dialog window.
+struct MapInfoState {
+  MapRecord info;  // the row's copy the dialog edits
+  i32 row;
+  i32 changed;
+};
+
+MapInfoState* DataOf(HWND dialog) { return static_cast<MapInfoState*>(GetListDialogData(dialog)); }
 
 void CleanMapName(char* name) {
   for (char* p = name; *p; ++p) {
@@ -56,20 +61,22 @@ bool IsPartnerCode(const char* code) {
 }
 
 void MIInit(HWND dialog, VListRec*) {
-  SetDialogItemCString(dialog, kMapInfoName, gInfo.name);
+  const MapInfoState& state = *DataOf(dialog);
+  SetDialogItemCString(dialog, kMapInfoName, state.info.name);
   char folder[600] = "";
-  GetFolderName(gInfo.volume, gInfo.folder, 1, folder);
+  GetFolderName(state.info.volume, state.info.folder, 1, folder);
   SetDialogItemCString(dialog, kMapInfoFolder, folder);
-  SetItemValue(dialog, kMapInfoInUse, gInfo.inUse ? 1 : 0);
-  EnableDialogItem(dialog, kMapInfoInUse, gInfo.mapID >= 0);
-  SetDialogItemCString(dialog, kMapInfoCode, gInfo.code);
+  SetItemValue(dialog, kMapInfoInUse, state.info.inUse ? 1 : 0);
+  EnableDialogItem(dialog, kMapInfoInUse, state.info.mapID >= 0);
+  SetDialogItemCString(dialog, kMapInfoCode, state.info.code);
   // The name is changed only where Rename may change it.
-  if (!MapMayBeRenamed(gInfoRow)) EnableWindow(GetItemWindow(dialog, kMapInfoName), FALSE);
+  if (!MapMayBeRenamed(state.row)) EnableWindow(GetItemWindow(dialog, kMapInfoName), FALSE);
 }
 
 void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gInfo.layerFiles || rowNumber >= gInfo.layerFileCount) return;
-  const LayerFileRecord file = reinterpret_cast<const LayerFileRecord*>(*gInfo.layerFiles)[rowNumber];
+  const MapInfoState* state = DataOf(dialog);
+  if (!state || !state->info.layerFiles || rowNumber >= state->info.layerFileCount) return;
+  const LayerFileRecord file = reinterpret_cast<const LayerFileRecord*>(*state->info.layerFiles)[rowNumber];
   QDTextFont(3);
   QDTextSize(9);
   char text[64];
@@ -85,7 +92,8 @@ void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
 }
 
 i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
-  if (item == kMapInfoInUse && gInfo.mapID >= 0) {
+  MapInfoState& state = *DataOf(dialog);
+  if (item == kMapInfoInUse && state.info.mapID >= 0) {
     ToggleItemValue(dialog, kMapInfoInUse);
     return 0;
   }
@@ -95,20 +103,21 @@ i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
   GetWindowTextA(GetItemWindow(dialog, kMapInfoName), typed, sizeof typed);
   CopyNCharsTrimmed(name, typed, 41);
   CleanMapName(name);
-  if (MapMayBeRenamed(gInfoRow)) {
+  if (MapMayBeRenamed(state.row)) {
     if (!name[0]) {
       SysBeep(1);
       return 0;
     }
-    if (NameTakenByOther(name, gInfoRow)) return 0;
-    snprintf(gInfo.name, sizeof gInfo.name, "%s", name);
+    if (NameTakenByOther(name, state.row)) return 0;
+    snprintf(state.info.name, sizeof state.info.name, "%s", name);
   }
   char code[16] = "";
   GetWindowTextA(GetItemWindow(dialog, kMapInfoCode), typed, sizeof typed);
   CopyNCharsTrimmed(code, typed, 5);
-  if (IsPartnerCode(code) == IsPartnerCode(gInfo.code)) snprintf(gInfo.code, sizeof gInfo.code, "%s", code);
-  if (gInfo.mapID >= 0) gInfo.inUse = GetItemValue(dialog, kMapInfoInUse) ? 1 : 0;
-  gInfoChanged = 1;
+  if (IsPartnerCode(code) == IsPartnerCode(state.info.code))
+    snprintf(state.info.code, sizeof state.info.code, "%s", code);
+  if (state.info.mapID >= 0) state.info.inUse = GetItemValue(dialog, kMapInfoInUse) ? 1 : 0;
+  state.changed = 1;
   return 1;
 }
 
@@ -146,21 +155,19 @@ i16 RenameHit(HWND dialog, i32 itemWord, i32, void* data) {
 
 i32 MapInfoDialog(i32 row) {
   if (row < 0 || row >= MapCount) return 0;
-  gInfo = *MapAt(row);
-  gInfoRow = row;
-  gInfoChanged = 0;
+  MapInfoState state = {*MapAt(row), row, 0};
   i16 templateNumber = (!gSettings.EditPermission || IsMapLocked(row)) ? kMapInfoViewOnly : kMapInfoDialog;
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialog(templateNumber, kMapInfoList, gInfo.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow, MIClick, 1,
-             &out);
+  ListDialogWithData(templateNumber, kMapInfoList, state.info.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow,
+                     MIClick, 1, &out, &state);
   RestoreListDialogState(&saved);
-  if (out != kMapInfoOK || !gInfoChanged) return 0;
+  if (out != kMapInfoOK || !state.changed) return 0;
   MapRecord* map = MapAt(row);
-  snprintf(map->name, sizeof map->name, "%s", gInfo.name);
-  snprintf(map->code, sizeof map->code, "%s", gInfo.code);
-  map->inUse = gInfo.inUse;
+  snprintf(map->name, sizeof map->name, "%s", state.info.name);
+  snprintf(map->code, sizeof map->code, "%s", state.info.code);
+  map->inUse = state.info.inUse;
   return 1;
 }
 

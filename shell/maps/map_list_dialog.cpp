@@ -44,8 +44,9 @@ constexpr i16 kMsgGoneNotInUse = 573;
 constexpr i16 kMsgGoneNoLayerShown = 574;
 constexpr i16 kMsgTrainingMode = 635;
 
+// One opening of the Map List; it travels on the dialog window.
 struct MapListState {
-  Handle saved;
+  Handle saved;  // MapList as the dialog found it, put back on Cancel
   i32 savedCount;
   i32 changed;
   i32 removed;
@@ -55,15 +56,25 @@ struct MapListState {
   i32 testedMapID;
   i32 testedInProgram;
   i32 selectMapID;  // a map to select after the item, or 0
+  VListRec* list;   // null until the list is made
 };
-MapListState gMaps;
-i32 (*gRenameInViews)(const char*, const char*) = nullptr;
 
-const MapRecord* SavedAt(i32 i) { return reinterpret_cast<const MapRecord*>(*gMaps.saved) + i; }
+MapListState* DataOf(HWND dialog) { return static_cast<MapListState*>(GetListDialogData(dialog)); }
 
-i32 IndexInSaved(i32 mapID) {
-  for (i32 i = 0; i < gMaps.savedCount; ++i)
-    if (SavedAt(i)->mapID == mapID) return i;
+// What the Map List keeps for the whole run, set only through
+// InstallMapRenameInViews.
+struct MapListLinks {
+  i32 (*renameInViews)(const char*, const char*);
+};
+MapListLinks gLinks = {nullptr};
+
+const MapRecord* SavedAt(const MapListState& maps, i32 i) {
+  return reinterpret_cast<const MapRecord*>(*maps.saved) + i;
+}
+
+i32 IndexInSaved(const MapListState& maps, i32 mapID) {
+  for (i32 i = 0; i < maps.savedCount; ++i)
+    if (SavedAt(maps, i)->mapID == mapID) return i;
   return -1;
 }
 
@@ -111,18 +122,16 @@ void SortRows() {
   RebuildMapIDCache();
 }
 
-VListRec* gList = nullptr;
+i32 SelectedRow(const VListRec* list) { return VLSelectedRowBelow(list, MapCount); }
 
-i32 SelectedRow() { return VLSelectedRowBelow(gList, MapCount); }
-
-void SelectMapID(i32 mapID) {
+void SelectMapID(VListRec* list, i32 mapID) {
   SortRows();
-  if (!gList) return;
-  VLSetRowCount(gList, MapCount);
+  if (!list) return;
+  VLSetRowCount(list, MapCount);
   i32 row = IndexInList(mapID);
-  VLSetSelect(row >= 0 ? row : 0, gList);
-  VLAutoScroll(gList);
-  VLUpdate(gList);
+  VLSetSelect(row >= 0 ? row : 0, list);
+  VLAutoScroll(list);
+  VLUpdate(list);
 }
 
 // Rename Map? and Remove Map? ask alike: Cancel is the default, the other
@@ -178,32 +187,33 @@ void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
 }
 
 void MLInit(HWND dialog, VListRec* list) {
-  gList = list;
+  DataOf(dialog)->list = list;
   SetItemValue(dialog, kMapListSortByName, gSettings.SortMapListByName ? 1 : 0);
   SetItemValue(dialog, kMapListSortByPath, gSettings.SortMapListByName ? 0 : 1);
 }
 
 void MLUpdateItems(HWND dialog) {
-  i32 row = SelectedRow();
+  MapListState& maps = *DataOf(dialog);
+  i32 row = SelectedRow(maps.list);
   const MapRecord* map = row >= 0 ? MapAt(row) : nullptr;
-  if (map && map->mapID != 0 && map->inUse && map->mapID != gMaps.countedMapID) {
+  if (map && map->mapID != 0 && map->inUse && map->mapID != maps.countedMapID) {
     i32 objects = 0;
     CountLayerObjects(0, map->mapID, &objects, nullptr);
-    gMaps.countedMapID = map->mapID;
-    gMaps.countedObjects = objects;
+    maps.countedMapID = map->mapID;
+    maps.countedObjects = objects;
   }
-  EnableDialogItem(dialog, kMapListGoToMap, map && map->mapID != 0 && gMaps.countedObjects >= 1);
+  EnableDialogItem(dialog, kMapListGoToMap, map && map->mapID != 0 && maps.countedObjects >= 1);
   EnableDialogItem(dialog, kMapListRename, MapMayBeRenamed(row));
   bool remove = false;
   if (map && map->mapID >= 0) {
-    if (map->mapID != gMaps.testedMapID) {
-      gMaps.testedMapID = map->mapID;
-      gMaps.testedInProgram = map->mapID != 0 && IsProgramSubfolder(map->volume, map->folder);
+    if (map->mapID != maps.testedMapID) {
+      maps.testedMapID = map->mapID;
+      maps.testedInProgram = map->mapID != 0 && IsProgramSubfolder(map->volume, map->folder);
     }
     char code[8];
     snprintf(code, sizeof code, "%s", map->code);
     bool runningPartner = map->mapID != 0 && IsPartnerMap(row) && FriendIsRunningByPSIG(code);
-    remove = !runningPartner && !(map->mapID != 0 && IsMapThematic(row, nullptr)) && !gMaps.testedInProgram;
+    remove = !runningPartner && !(map->mapID != 0 && IsMapThematic(row, nullptr)) && !maps.testedInProgram;
   }
   EnableDialogItem(dialog, kMapListRemove, remove);
   EnableDialogItem(dialog, kMapListMapInfo, map && map->mapID != 0);
@@ -236,79 +246,81 @@ void FindNext(HWND dialog) {
   char find[64];
   GetItemText(dialog, kMapListFindText, find, 41);
   if (!find[0] || MapCount == 0) return;
-  i32 start = SelectedRow();
+  VListRec* list = DataOf(dialog)->list;
+  i32 start = SelectedRow(list);
   for (i32 k = 1; k <= MapCount; ++k) {
     i32 row = (start + k + MapCount) % MapCount;
     if (row == start) break;
     if (ContainsIgnoringCase(MapAt(row)->name, find)) {
-      VLSetSelect(row, gList);
-      VLAutoScroll(gList);
-      VLUpdate(gList);
+      VLSetSelect(row, list);
+      VLAutoScroll(list);
+      VLUpdate(list);
       return;
     }
   }
   SysBeep(1);
 }
 
-void RemoveRow(i32 row) {
+void RemoveRow(MapListState& maps, i32 row) {
   if (!ConfirmAction(kRemoveMapAlert, MapAt(row)->name)) return;
   DeleteMapFromMapList(MapList, row);
   MapCount -= 1;
   RebuildMapIDCache();
-  if (gList) {
-    VLDelRow(row, gList);
-    VLAutoScroll(gList);
-    VLUpdate(gList);
+  if (maps.list) {
+    VLDelRow(row, maps.list);
+    VLAutoScroll(maps.list);
+    VLUpdate(maps.list);
   }
-  gMaps.removed = 1;
+  maps.removed = 1;
 }
 
 i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
-  i32 row = SelectedRow();
+  MapListState& maps = *DataOf(dialog);
+  i32 row = SelectedRow(maps.list);
   if (item == kMapListList && doubleClick && row >= 0 && MapAt(row)->mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
     item = kMapListMapInfo;
-  gMaps.selectMapID = 0;
+  maps.selectMapID = 0;
   switch (item) {
     case kMapListOK:
     case kMapListCancel: return 1;
     case kMapListFindNewMap: {
-      gMaps.changed = 1;
+      maps.changed = 1;
       ShowWindow(dialog, SW_HIDE);
       i32 index = -1;
-      if (ChooseAndAddMap(gMaps.saved, gMaps.savedCount, &index) && index >= 0 && index < MapCount) {
-        gMaps.goToMapID = MapAt(index)->mapID;
-        gMaps.selectMapID = gMaps.goToMapID;
+      if (ChooseAndAddMap(maps.saved, maps.savedCount, &index) && index >= 0 && index < MapCount) {
+        maps.goToMapID = MapAt(index)->mapID;
+        maps.selectMapID = maps.goToMapID;
       }
       ShowWindow(dialog, SW_SHOW);
       break;
     }
     case kMapListMapInfo:
       if (row >= 0 && MapAt(row)->mapID != 0) {
-        gMaps.changed = 1;
-        if (MapInfoDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
-        if (gList) VLUpdate(gList);
+        maps.changed = 1;
+        if (MapInfoDialog(row)) maps.selectMapID = MapAt(row)->mapID;
+        if (maps.list) VLUpdate(maps.list);
       }
       break;
     case kMapListRename:
       if (row >= 0 && MapMayBeRenamed(row) && ConfirmAction(kRenameMapAlert, MapAt(row)->name)) {
-        gMaps.changed = 1;
-        if (RenameMapDialog(row)) gMaps.selectMapID = MapAt(row)->mapID;
+        maps.changed = 1;
+        if (RenameMapDialog(row)) maps.selectMapID = MapAt(row)->mapID;
       }
       break;
     case kMapListGoToMap:
       if (row >= 0 && IsDialogItemEnabled(dialog, kMapListGoToMap)) {
-        gMaps.goToMapID = MapAt(row)->mapID;
+        maps.goToMapID = MapAt(row)->mapID;
         return 1;
       }
       break;
     case kMapListList:
       if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && MapAt(row)->mapID > 0) {
         MapAt(row)->inUse = MapAt(row)->inUse ? 0 : 1;
-        VLUpdate(gList);
+        VLUpdate(maps.list);
       }
       break;
     case kMapListRemove:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kMapListRemove)) RemoveRow(row);
+      if (row >= 0 && IsDialogItemEnabled(dialog, kMapListRemove)) RemoveRow(maps, row);
       break;
     case kMapListSortByName:
     case kMapListSortByPath: {
@@ -318,22 +330,22 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
         i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
         SetItemValue(dialog, kMapListSortByName, byName);
         SetItemValue(dialog, kMapListSortByPath, !byName);
-        SelectMapID(keep);
+        SelectMapID(maps.list, keep);
       }
       break;
     }
     case kMapListFindNext: FindNext(dialog); break;
     default: break;
   }
-  if (gMaps.selectMapID) SelectMapID(gMaps.selectMapID);
+  if (maps.selectMapID) SelectMapID(maps.list, maps.selectMapID);
   return 0;
 }
 
 // Maps in MapList that the saved copy does not hold: added in this dialog.
-void ForgetAddedMaps() {
+void ForgetAddedMaps(const MapListState& maps) {
   for (i32 i = 0; i < MapCount; ++i) {
     const MapRecord& map = *MapAt(i);
-    if (map.mapID == 0 || IndexInSaved(map.mapID) >= 0) continue;
+    if (map.mapID == 0 || IndexInSaved(maps, map.mapID) >= 0) continue;
     RemoveExtraMapRecords(map.name);
     if (map.layerFiles) DisposeHandle(map.layerFiles);
   }
@@ -347,12 +359,12 @@ void RemovePlaceholders() {
   MapCount = kept;
 }
 
-void CommitRenames() {
-  for (i32 i = 0; i < gMaps.savedCount; ++i) {
-    const MapRecord before = *SavedAt(i);
+void CommitRenames(const MapListState& maps) {
+  for (i32 i = 0; i < maps.savedCount; ++i) {
+    const MapRecord before = *SavedAt(maps, i);
     i32 now = IndexInList(before.mapID);
     if (now < 0) {
-      ReleaseMap(gMaps.saved, i);
+      ReleaseMap(maps.saved, i);
       continue;
     }
     char newName[42];
@@ -367,7 +379,7 @@ void CommitRenames() {
     if (RenameFolder(before.volume, before.folder, newName) != 0) continue;
     GetFolderName(before.volume, before.folder, 1, newPath);
     if (extra) RenameExtraMapRecords(oldPath, newPath, before.name, newName);
-    if (gRenameInViews) gRenameInViews(before.name, newName);
+    if (gLinks.renameInViews) gLinks.renameInViews(before.name, newName);
   }
 }
 
@@ -379,7 +391,7 @@ i32 MapMayBeRenamed(i32 row) {
   return map->mapID > 0 && !IsMapLocked(row) && !IsPartnerMap(row) && gSettings.EditPermission ? 1 : 0;
 }
 
-void InstallMapRenameInViews(i32 (*rename)(const char*, const char*)) { gRenameInViews = rename; }
+void InstallMapRenameInViews(i32 (*rename)(const char*, const char*)) { gLinks.renameInViews = rename; }
 
 i32 AddIfMissing(const uint8_t* record, void*) {
   char path[257], name[42];
@@ -420,49 +432,48 @@ i32 MapListDialog() {
     return 0;
   }
   UpdateCDMaps();
-  memset(&gMaps, 0, sizeof gMaps);
-  gMaps.saved = MapList;
-  gMaps.savedCount = MapCount;
-  if (HandToHand(&gMaps.saved) != 0) {
+  MapListState maps = {};
+  maps.saved = MapList;
+  maps.savedCount = MapCount;
+  if (HandToHand(&maps.saved) != 0) {
     ReportTechError("MapListDialog()", "MyNewHandle()", -108);
     return -1;
   }
   i32 status = ForEachExtraMapEverywhere(AddIfMissing, nullptr);
   if (status != 0) {
     RemovePlaceholders();
-    DisposeHandle(gMaps.saved);
+    DisposeHandle(maps.saved);
     return status;
   }
   SortRows();
-  gMaps.countedMapID = gMaps.testedMapID = -1;
+  maps.countedMapID = maps.testedMapID = -1;
   i16 out = -1;
-  ListDialog(kMapListDialog, kMapListList, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1, &out);
-  gList = nullptr;
+  ListDialogWithData(kMapListDialog, kMapListList, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1,
+                     &out, &maps);
   bool commit = out == kMapListOK || out == kMapListGoToMap;
-  if (commit && gMaps.removed) PruneXtraMapsFile();
+  if (commit && maps.removed) PruneXtraMapsFile();
   RemovePlaceholders();
   SortMapList();
   RebuildMapIDCache();
   if (commit) {
-    CommitRenames();
-    DisposeHandle(gMaps.saved);
-    if (gMaps.changed) SaveMaps();
+    CommitRenames(maps);
+    DisposeHandle(maps.saved);
+    if (maps.changed) SaveMaps();
     NoteMapListChange();
     InvalMapAndBoxes(22);
     SetUndoNothing();
   } else {
-    ForgetAddedMaps();
+    ForgetAddedMaps(maps);
     DisposeHandle(MapList);
-    MapList = gMaps.saved;
-    MapCount = gMaps.savedCount;
+    MapList = maps.saved;
+    MapCount = maps.savedCount;
     RebuildMapIDCache();
   }
-  gMaps.saved = nullptr;
   if (out == kMapListGoToMap) {
-    i32 index = IndexInList(gMaps.goToMapID);
+    i32 index = IndexInList(maps.goToMapID);
     if (index >= 0) {
-      SetViewWRect(GetMapWRectByID(gMaps.goToMapID), 1, 1, 0);
-      if (!MapHasShownLayer(gMaps.goToMapID)) {
+      SetViewWRect(GetMapWRectByID(maps.goToMapID), 1, 1, 0);
+      if (!MapHasShownLayer(maps.goToMapID)) {
         SetUseAlertBox(1);
         NoteAlert(GetMessageString(MapAt(index)->inUse ? kMsgGoneNoLayerShown : kMsgGoneNotInUse, nullptr));
       }

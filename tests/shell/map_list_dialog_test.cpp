@@ -175,6 +175,45 @@ TEST_F(MapListDialogTest, MapInfoRefusesBlankNamesAndKeepsPartnerCodesApart) {
   EXPECT_STREQ(MapAt(MapNameToIndex("Alpha 2"))->code, "00000") << "a code never turns a map into a partner's";
 }
 
+TEST_F(MapListDialogTest, MapInfoShowsTheChosenRowAndOnlyOKKeepsItsInUseBox) {
+  struct Case {
+    const char* map;
+    i16 ending;
+    i32 layerRows;
+    i32 inUseAfter;
+  };
+  const Case cases[] = {
+      {"Alpha", kMapInfoCancel, 1, 1},
+      {"Alpha", kMapInfoOK, 1, 0},
+      {"Beta", kMapInfoOK, 1, 0},
+      {"Faraway", kMapInfoCancel, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.map) + (c.ending == kMapInfoOK ? " OK" : " Cancel"));
+    MapAt(MapNameToIndex(c.map))->inUse = 1;
+    std::string code = MapAt(MapNameToIndex(c.map))->code;
+    AlertScript script;
+    script.Dialog(kMapListDialog).Call(SelectMap(c.map)).Click(kMapListMapInfo).Click(kMapListOK);
+    script.Dialog(kMapInfoDialog)
+        .Call([&](HWND dialog) {
+          char text[64] = "";
+          GetDlgItemTextA(dialog, kMapInfoName, text, sizeof text);
+          EXPECT_STREQ(text, c.map);
+          GetDlgItemTextA(dialog, kMapInfoCode, text, sizeof text);
+          EXPECT_EQ(std::string(text), code);
+          EXPECT_EQ(IsDlgButtonChecked(dialog, kMapInfoInUse), BST_CHECKED);
+          VListRec* list = VLFromWindow(GetDlgItem(dialog, kMapInfoList));
+          ASSERT_NE(list, nullptr);
+          EXPECT_EQ(list->rowCount, c.layerRows) << "one row for each of the map's layer files";
+        })
+        .Click(kMapInfoInUse)
+        .Call([](HWND dialog) { EXPECT_EQ(IsDlgButtonChecked(dialog, kMapInfoInUse), BST_UNCHECKED); })
+        .Click(c.ending);
+    EXPECT_EQ(MapListDialog(), 0);
+    EXPECT_EQ(MapAt(MapNameToIndex(c.map))->inUse, c.inUseAfter);
+  }
+}
+
 TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
   MapAt(MapNameToIndex("Alpha"))->inUse = 0;
   AlertScript script;

@@ -1,0 +1,75 @@
+"""The Map List and Map Info as a user works them on the sample map: the
+list opens with its buttons, Map Info shows the chosen map with its "use
+this map" box ticked, a click on the box clears it, and after OK in both
+dialogs the map is no longer drawn; the same steps put it back in use and
+it is drawn again."""
+
+import time
+
+import veldran_session
+from veldran_session import GREY
+
+TEXAS = (480, 560)
+SAMPLE_MAP = "United States"
+
+# Items of the Map List and of Map Info.
+MAP_LIST_OK, MAP_LIST_ROWS, MAP_LIST_INFO = 1, 9, 6
+MAP_INFO_OK, MAP_INFO_IN_USE, MAP_INFO_NAME = 1, 6, 8
+
+
+class Maps(veldran_session.WorkflowTest):
+    name = "maps"
+
+    def screen_when(self, label, ready, timeout=10):
+        """A screenshot once ready(shot) holds, or after timeout seconds."""
+        deadline = time.time() + timeout
+        while not ready(self.s.screen()) and time.time() < deadline:
+            time.sleep(0.5)
+        return self.s.screen(label)
+
+    def open_map_info(self, label):
+        """Opens the Map List with Ctrl+M, picks the sample map's row and
+        opens Map Info on it; both windows."""
+        self.s.key("ctrl+m")
+        maps = self.s.wait_window(title="^Map List$")
+        rows = self.s.control(maps, MAP_LIST_ROWS).rect
+        # The sample map sorts first by name, above the user's own map.
+        self.s.click(rows[0] + 40, rows[1] + 10)
+        self.s.wait(lambda: self.s.control(maps, MAP_LIST_INFO).enabled, 10, "Map Info stays disabled")
+        self.s.screen(label + "-map-list")
+        self.s.click_control(maps, MAP_LIST_INFO)
+        info = self.s.wait_window(title="^Map Info$")
+        self.assertEqual(self.s.control(info, MAP_INFO_NAME).text, SAMPLE_MAP)
+        return maps, info
+
+    def turn_in_use_box(self, expect_before, label):
+        maps, info = self.open_map_info(label)
+        self.assertEqual(self.s.control(info, MAP_INFO_IN_USE).checked, expect_before)
+        self.s.click_control(info, MAP_INFO_IN_USE)
+        self.s.wait(lambda: self.s.control(info, MAP_INFO_IN_USE).checked == (not expect_before), 5,
+                    "one click left \"use this map\" at %d" % self.s.control(info, MAP_INFO_IN_USE).checked)
+        self.s.screen(label + "-map-info")
+        self.s.click_control(info, MAP_INFO_OK)
+        self.s.wait_no_window(title="^Map Info$")
+        self.assertTrue(self.s.find_window(title="^Map List$"), "the Map List closed with Map Info")
+        self.s.click_control(maps, MAP_LIST_OK)
+        self.s.wait_no_window(title="^Map List$")
+        self.s.wait_idle(1.5)
+
+    def test_01_map_drawn(self):
+        self.s.dismiss_greeting()
+        self.assertColourAt(self.s.screen("map"), *TEXAS, GREY)
+
+    def test_02_map_info_takes_the_map_out_of_use(self):
+        self.turn_in_use_box(1, "out-of-use")
+        shot = self.screen_when("map-not-in-use", lambda sh: sh.pixel(*TEXAS) != GREY)
+        self.assertNotEqual(shot.pixel(*TEXAS), GREY, "the map out of use is still drawn (%s)" % shot.path)
+
+    def test_03_map_info_puts_it_back(self):
+        self.turn_in_use_box(0, "in-use")
+        shot = self.screen_when("map-in-use-again", lambda sh: sh.pixel(*TEXAS) == GREY)
+        self.assertColourAt(shot, *TEXAS, GREY, msg="the map back in use is not drawn (%s)" % shot.path)
+
+
+if __name__ == "__main__":
+    veldran_session.main()
