@@ -30,8 +30,13 @@
 
 namespace {
 
-ObjectRef gDialogObject = {-1, -1, -1};
-std::vector<AddressRange> gRanges;
+// One opening of the address list; it travels on the dialog window.
+struct AddressDialogData {
+  ObjectRef object;                  // the street whose ranges are listed
+  std::vector<AddressRange> ranges;  // one per row
+};
+
+AddressDialogData* AddressDataOf(HWND dialog) { return static_cast<AddressDialogData*>(GetListDialogData(dialog)); }
 
 const CollectionEntry* IntersectionRow(i32 row) {
   if (row < 0 || row >= CountIntersectedObjects()) return nullptr;
@@ -153,8 +158,9 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
 }
 
 void DrawAddressRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (rowNumber < 0 || rowNumber >= (i32)gRanges.size()) return;
-  const AddressRange& r = gRanges[(size_t)rowNumber];
+  const std::vector<AddressRange>& ranges = AddressDataOf(dialog)->ranges;
+  if (rowNumber < 0 || rowNumber >= (i32)ranges.size()) return;
+  const AddressRange& r = ranges[(size_t)rowNumber];
   char text[64], lead[32];
   AddressRowText(r.low, r.high, text, sizeof text);
   AddressRowLead(r.low, lead, sizeof lead);
@@ -167,14 +173,15 @@ void DrawAddressRow(HWND dialog, const Rect* row, i32 rowNumber) {
 }
 
 void ADInit(HWND dialog, VListRec*) {
-  PutObjectNames(dialog, gDialogObject, kAddressName, kAddressLayer, kAddressMap, "ADInit()");
+  PutObjectNames(dialog, AddressDataOf(dialog)->object, kAddressName, kAddressLayer, kAddressMap, "ADInit()");
 }
 
-i32 ADHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+i32 ADHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   if (item == kAddressShow || item == kAddressShowZoom || (item == kAddressList && doubleClick)) {
-    if (*resultRow < 0 || *resultRow >= (i32)gRanges.size()) return 0;
-    const AddressRange& r = gRanges[(size_t)*resultRow];
-    const ObjectRef& o = gDialogObject;
+    const AddressDialogData* data = AddressDataOf(dialog);
+    if (*resultRow < 0 || *resultRow >= (i32)data->ranges.size()) return 0;
+    const AddressRange& r = data->ranges[(size_t)*resultRow];
+    const ObjectRef& o = data->object;
     ShowAddressOnMap(o.mapID, o.layerID, o.position, r.low, r.high, r.vertex, item == kAddressShowZoom);
     return 1;
   }
@@ -216,15 +223,15 @@ i32 IntersectionsDialog(i32 mapID, i32 layerID, i32 position) {
 }
 
 i32 AddressDialog(i32 mapID, i32 layerID, i32 position) {
-  MakeObjectRef(&gDialogObject, mapID, layerID, position);
+  AddressDialogData data;
+  MakeObjectRef(&data.object, mapID, layerID, position);
   SetWatchCursor();
-  i32 status = ReadAddressRanges(mapID, layerID, position, &gRanges);
+  i32 status = ReadAddressRanges(mapID, layerID, position, &data.ranges);
   InitCursor();
   if (status != 0) return 3;
   SetUseAlertBox(1);
   i16 out = -1;
-  ListDialog(kAddressDialog, kAddressList, (i32)gRanges.size(), &ADInit, nullptr, &ADHook, &DrawAddressRow, &ADHit, 0,
-             &out);
-  gRanges.clear();
+  ListDialogWithData(kAddressDialog, kAddressList, (i32)data.ranges.size(), &ADInit, nullptr, &ADHook, &DrawAddressRow,
+                     &ADHit, 0, &out, &data);
   return out;
 }

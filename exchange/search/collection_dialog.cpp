@@ -32,10 +32,20 @@
 
 namespace {
 
-const i32* gUseVisibleSubset = nullptr;
-CollectionObjectDialog gIntersectionsDialog = nullptr;
-CollectionObjectDialog gAddressDialog = nullptr;
-VListRec* gList = nullptr;
+// What the program installs once; written only by the Install functions below.
+struct CollectionInstalls {
+  const i32* useVisibleSubset;
+  CollectionObjectDialog intersections;
+  CollectionObjectDialog addresses;
+};
+CollectionInstalls gInstalled = {nullptr, nullptr, nullptr};
+
+// One opening of the dialog; it travels on the dialog window.
+struct CollectionDialogData {
+  VListRec* list;  // set by the init, before any other callback runs
+};
+
+CollectionDialogData* DataOf(HWND dialog) { return static_cast<CollectionDialogData*>(GetListDialogData(dialog)); }
 
 const CollectionEntry* RowAt(i32 row) {
   if (row < 0 || row >= CountCollectedObjects()) return nullptr;
@@ -49,9 +59,10 @@ ObjectRef RefOfRow(i32 row) {
   return ref;
 }
 
-i32 SelectedRow() {
+i32 SelectedRow(HWND dialog) {
+  VListRec* list = DataOf(dialog)->list;
   i32 row = -1;
-  return gList && VLGetSelect(&row, gList) ? row : -1;
+  return list && VLGetSelect(&row, list) ? row : -1;
 }
 
 void ShowCount(HWND dialog) {
@@ -63,7 +74,7 @@ void ShowCount(HWND dialog) {
 // Fits the list above the check box (when it shows) and to whole rows.
 void FitList(HWND dialog, VListRec* list) {
   Rect box = GetItemRect(dialog, kSearchCollectionList);
-  if (gUseVisibleSubset == nullptr || *gUseVisibleSubset) {
+  if (gInstalled.useVisibleSubset == nullptr || *gInstalled.useVisibleSubset) {
     Rect check = GetItemRect(dialog, kSearchCollectionHideOthers);
     if (box.bottom > check.top - 1) box.bottom = (i16)(check.top - 1);
   } else {
@@ -77,7 +88,7 @@ void FitList(HWND dialog, VListRec* list) {
 }
 
 void InitCollectionList(HWND dialog, VListRec* list) {
-  gList = list;
+  DataOf(dialog)->list = list;
   ShowCount(dialog);
   ShowHideItem(dialog, kSearchCollectionStoppedNote, SearchStopped ? 1 : 0);
   SetItemValue(dialog, kSearchCollectionHideOthers, HideUncollectedObjects ? 1 : 0);
@@ -92,7 +103,7 @@ void InitCollectionList(HWND dialog, VListRec* list) {
 
 // After every event: the buttons that need a row, a collection or a street.
 i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
-  i32 row = SelectedRow();
+  i32 row = SelectedRow(dialog);
   EnableDialogItem(dialog, kSearchCollectionShow, row >= 0);
   EnableDialogItem(dialog, kSearchCollectionShowZoom, row >= 0);
   i32 any = CountCollectedObjects() > 0;
@@ -167,10 +178,10 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
 }
 
 i32 RunListDialog() {
+  CollectionDialogData data = {nullptr};
   i16 out = -1;
-  ListDialog(kSearchCollectionDialog, kSearchCollectionList, CountCollectedObjects(), InitCollectionList, SNRowText,
-             EnableCollectionItems, DrawSNItem, CollectionHit, 1, &out);
-  gList = nullptr;
+  ListDialogWithData(kSearchCollectionDialog, kSearchCollectionList, CountCollectedObjects(), InitCollectionList,
+                     SNRowText, EnableCollectionItems, DrawSNItem, CollectionHit, 1, &out, &data);
   if (out == kSearchCollectionList) out = kSearchCollectionShow;  // a double click on a row
   return out;
 }
@@ -275,8 +286,8 @@ i32 SearchCollectionDialog(i32 fresh) {
     i32 ended = RunListDialog();
     EndReadOnlyFiles(CloseBufferedFilesAtEnd);
     ClearPlaceTextCache();
-    CollectionObjectDialog next = ended == kSearchCollectionIntersections ? gIntersectionsDialog
-                                  : ended == kSearchCollectionAddresses   ? gAddressDialog
+    CollectionObjectDialog next = ended == kSearchCollectionIntersections ? gInstalled.intersections
+                                  : ended == kSearchCollectionAddresses   ? gInstalled.addresses
                                                                           : nullptr;
     if (next && next(&LastCollectionChoice) == kSearchCollectionClose) {
       fresh = 0;  // Cancel there brings the collection back
@@ -288,8 +299,8 @@ i32 SearchCollectionDialog(i32 fresh) {
 }
 
 void InstallCollectionObjectDialogs(CollectionObjectDialog intersections, CollectionObjectDialog addresses) {
-  gIntersectionsDialog = intersections;
-  gAddressDialog = addresses;
+  gInstalled.intersections = intersections;
+  gInstalled.addresses = addresses;
 }
 
-void InstallUseVisibleSubsetFlag(const i32* flag) { gUseVisibleSubset = flag; }
+void InstallUseVisibleSubsetFlag(const i32* flag) { gInstalled.useVisibleSubset = flag; }

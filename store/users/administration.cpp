@@ -39,8 +39,6 @@ constexpr i16 kSingleUserMapMessage = 531;  // "User's Map"
 constexpr i16 kNameTakenMessage = 533;      // "A user with that name already exists."
 constexpr i16 kGuestMapMessage = 638;       // "Guest's Map"
 
-Handle gAdminUsers = nullptr;
-
 char* Message(i16 n, char* buffer) { return GetMessageString(n, buffer); }
 
 void FillUserRecord(UserRecord* user, const char* name, i16 access) {
@@ -175,9 +173,21 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
 
 // --- the administrator dialog ---
 
+// One opening of the administrator dialog; it travels on the dialog window.
+struct AdminData {
+  Handle users;  // the list the rows show, freed when the dialog closes
+};
+
+// The opening's user list; null for a window that is not the administrator dialog.
+Handle UsersOf(HWND dialog) {
+  const AdminData* data = static_cast<const AdminData*>(GetListDialogData(dialog));
+  return data ? data->users : nullptr;
+}
+
 void DrawAdminRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (!gAdminUsers || rowNumber < 0 || rowNumber >= UserListCount(gAdminUsers)) return;
-  const UserRecord* user = UserListAt(gAdminUsers, rowNumber);
+  Handle users = UsersOf(dialog);
+  if (!users || rowNumber < 0 || rowNumber >= UserListCount(users)) return;
+  const UserRecord* user = UserListAt(users, rowNumber);
   Rect nameColumn = GetItemRect(dialog, kAdministratorNameColumn);
   Rect accessColumn = GetItemRect(dialog, kAdministratorAccessColumn);
   Rect list = GetItemRect(dialog, kAdministratorList);
@@ -198,49 +208,51 @@ void DrawAdminRow(HWND dialog, const Rect* row, i32 rowNumber) {
   QDTextSize(12);
 }
 
-void AdminRowText(HWND, i32 row, char* text) {
-  snprintf(
-      text, 256, "%s",
-      gAdminUsers && row >= 0 && row < UserListCount(gAdminUsers) ? UserListAt(gAdminUsers, row)->header.name : "");
+void AdminRowText(HWND dialog, i32 row, char* text) {
+  Handle users = UsersOf(dialog);
+  snprintf(text, 256, "%s", users && row >= 0 && row < UserListCount(users) ? UserListAt(users, row)->header.name : "");
 }
 
 void AdminInit(HWND dialog, VListRec*) { EnableDialogItem(dialog, kAdministratorSettings, 0); }
 
 // The row of the record after the list was sorted again.
-i32 FindUserRow(const UserRecord& user) {
-  for (i32 i = 0; i < UserListCount(gAdminUsers); ++i) {
-    const UserRecord* u = UserListAt(gAdminUsers, i);
+i32 FindUserRow(Handle users, const UserRecord& user) {
+  for (i32 i = 0; i < UserListCount(users); ++i) {
+    const UserRecord* u = UserListAt(users, i);
     if (u->volume == user.volume && u->folder == user.folder) return i;
   }
   return 0;
 }
 
-void ResortAdminList(VListRec* list, const UserRecord& user) {
-  SortUserList(gAdminUsers);
-  VLSetSelect(FindUserRow(user), list);
+void ResortAdminList(Handle users, VListRec* list, const UserRecord& user) {
+  SortUserList(users);
+  VLSetSelect(FindUserRow(users, user), list);
   VLAutoScroll(list);
   VLUpdate(list);
 }
 
 i32 AdminSettings(HWND dialog, VListRec* list, i32 row) {
-  if (row < 0 || row >= UserListCount(gAdminUsers)) return 0;
-  UserRecord user = *UserListAt(gAdminUsers, row);
-  if (!UserSettingsDialog(&user, dialog, gAdminUsers)) return 0;
-  *UserListAt(gAdminUsers, row) = user;
+  Handle users = UsersOf(dialog);
+  if (!users || row < 0 || row >= UserListCount(users)) return 0;
+  UserRecord user = *UserListAt(users, row);
+  if (!UserSettingsDialog(&user, dialog, users)) return 0;
+  *UserListAt(users, row) = user;
   if (UpdateUserHeader(user) != 0) return 0;
   if (IsProgramFolderUser(user)) {
     CurrentUser.header = user.header;
     CurrentUser.hash = user.hash;
     CurrentUser.header.access = 3;
   }
-  ResortAdminList(list, user);
+  ResortAdminList(users, list, user);
   return 0;
 }
 
 i32 AdminNewUser(HWND dialog, VListRec* list) {
+  Handle listed = UsersOf(dialog);
+  if (!listed) return 0;
   UserRecord user;
   FillUserRecord(&user, "", 1);
-  if (!UserSettingsDialog(&user, dialog, gAdminUsers)) return 0;
+  if (!UserSettingsDialog(&user, dialog, listed)) return 0;
   VolumeIndex volume = kNoVolume;
   DirRef users = kNoDirRef;
   if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
@@ -254,9 +266,9 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
   user.volume = volume;
   user.folder = made;
   if (UpdateUserHeader(user) != 0) return 0;
-  if (AddToUserList(gAdminUsers, user) != 0) return 0;
+  if (AddToUserList(listed, user) != 0) return 0;
   VLAddRow(0, list);
-  ResortAdminList(list, user);
+  ResortAdminList(listed, list, user);
   return 0;
 }
 
@@ -364,13 +376,12 @@ i32 Administrate() {
     StopAlert("Only the administrator can change the users.");
     return -1;
   }
-  gAdminUsers = MakeUserList("Administrate()");
-  if (!gAdminUsers) return -1;
+  AdminData data = {MakeUserList("Administrate()")};
+  if (!data.users) return -1;
   i16 out = -1;
-  ListDialog(kAdministratorDialog, kAdministratorList, UserListCount(gAdminUsers), AdminInit, AdminRowText, nullptr,
-             DrawAdminRow, AdminClick, 1, &out);
-  DisposeHandle(gAdminUsers);
-  gAdminUsers = nullptr;
+  ListDialogWithData(kAdministratorDialog, kAdministratorList, UserListCount(data.users), AdminInit, AdminRowText,
+                     nullptr, DrawAdminRow, AdminClick, 1, &out, &data);
+  DisposeHandle(data.users);
   return 0;
 }
 

@@ -21,8 +21,19 @@ constexpr u32 kLongestWait = 30000;
 
 void SleepWait(u32 milliseconds) { Sleep(milliseconds); }
 
-LoginWaitProc gWait = SleepWait;
-i32 gFailures = 0;  // wrong entries in a row, over the whole run
+// What the login keeps over the whole run, across its openings; written
+// only by the functions of this file.
+struct LoginKept {
+  LoginWaitProc wait;
+  i32 failures;  // wrong entries in a row
+};
+LoginKept gKept = {SleepWait, 0};
+
+// A wrong entry waits longer than the one before it.
+void WaitAfterWrongEntry() {
+  ++gKept.failures;
+  gKept.wait(LoginWaitAfter(gKept.failures));
+}
 
 struct PasswordState {
   UserRecord* user;
@@ -54,12 +65,11 @@ i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
   }
   SecureZeroMemory(typed, sizeof typed);
   if (match) {
-    gFailures = 0;
+    ResetLoginFailures();
     state->given = 1;
     return kPasswordOK;
   }
-  ++gFailures;
-  gWait(LoginWaitAfter(gFailures));
+  WaitAfterWrongEntry();
   char text[256];
   SetUseAlertBox(1);
   StopAlert(GetMessageString(kIncorrectPasswordMessage, text));
@@ -69,23 +79,26 @@ i16 PasswordHit(HWND dialog, i32 itemWord, i32, void* data) {
   return 0;
 }
 
+// One opening of the login; it travels on the dialog window.
 struct LoginState {
   Handle users;
   i32 loggedIn;
 };
-LoginState* gLogin = nullptr;
 
-void UserRowText(HWND, i32 row, char* text) {
-  snprintf(text, 256, "%s",
-           row >= 0 && row < UserListCount(gLogin->users) ? UserListAt(gLogin->users, row)->header.name : "");
+LoginState* LoginOf(HWND dialog) { return static_cast<LoginState*>(GetListDialogData(dialog)); }
+
+void UserRowText(HWND dialog, i32 row, char* text) {
+  Handle users = LoginOf(dialog)->users;
+  snprintf(text, 256, "%s", row >= 0 && row < UserListCount(users) ? UserListAt(users, row)->header.name : "");
 }
 
-void DrawUserRow(HWND, const Rect* row, i32 rowNumber) {
-  if (rowNumber < 0 || rowNumber >= UserListCount(gLogin->users)) return;
+void DrawUserRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  Handle users = LoginOf(dialog)->users;
+  if (rowNumber < 0 || rowNumber >= UserListCount(users)) return;
   QDTextFont(3);
   QDTextSize(9);
   QDMoveTo((i16)(row->left + 4), (i16)(row->bottom - 5));
-  QDDrawString(UserListAt(gLogin->users, rowNumber)->header.name);
+  QDDrawString(UserListAt(users, rowNumber)->header.name);
   QDTextFont(0);
   QDTextSize(12);
 }
@@ -93,19 +106,20 @@ void DrawUserRow(HWND, const Rect* row, i32 rowNumber) {
 i32 LoginHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   if (item == kLoginCancel) return 1;
   if (item != kLoginLogin && !(item == kLoginList && doubleClick)) return 0;
-  if (*resultRow < 0 || *resultRow >= UserListCount(gLogin->users)) return 0;
-  UserRecord* user = UserListAt(gLogin->users, *resultRow);
+  LoginState* state = LoginOf(dialog);
+  if (*resultRow < 0 || *resultRow >= UserListCount(state->users)) return 0;
+  UserRecord* user = UserListAt(state->users, *resultRow);
   if (!PasswordDialog(user, dialog)) return 0;
   CurrentUser = *user;
-  gLogin->loggedIn = 1;
+  state->loggedIn = 1;
   return 1;
 }
 
 }  // namespace
 
 LoginWaitProc InstallLoginWait(LoginWaitProc wait) {
-  LoginWaitProc old = gWait;
-  gWait = wait ? wait : SleepWait;
+  LoginWaitProc old = gKept.wait;
+  gKept.wait = wait ? wait : SleepWait;
   return old;
 }
 
@@ -115,7 +129,7 @@ u32 LoginWaitAfter(i32 failures) {
   return wait < kLongestWait ? wait : kLongestWait;
 }
 
-void ResetLoginFailures() { gFailures = 0; }
+void ResetLoginFailures() { gKept.failures = 0; }
 
 i32 PasswordDialog(UserRecord* user, HWND parent) {
   if (!UserHasPassword(*user)) return 1;
@@ -127,12 +141,9 @@ i32 PasswordDialog(UserRecord* user, HWND parent) {
 i32 PickUser() {
   LoginState state = {MakeUserList("PickUser()"), 0};
   if (!state.users) return -1;
-  LoginState* outer = gLogin;
-  gLogin = &state;
   i16 out = -1;
-  ListDialog(kLoginDialog, kLoginList, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow, LoginHit,
-             0, &out);
-  gLogin = outer;
+  ListDialogWithData(kLoginDialog, kLoginList, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow,
+                     LoginHit, 0, &out, &state);
   DisposeHandle(state.users);
   return state.loggedIn ? 0 : -1;
 }

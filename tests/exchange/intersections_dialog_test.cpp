@@ -3,11 +3,16 @@
 
 #include "exchange/intersections/intersection_search.h"
 #include "exchange/intersections/intersections_dialog.h"
+#include "exchange/search/collection_dialog.h"
+#include "exchange/search/collection_rows.h"
+#include "exchange/search/search_state.h"
 #include "exchange/search/show_on_map.h"
 #include "intersections_fixture.h"
+#include "render/object_refs.h"
 #include "resources/resource.h"
 #include "store/edits/object_create.h"
 #include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/dialogs/vlist.h"
 
 namespace {
 
@@ -57,6 +62,76 @@ TEST_F(IntersectionsDialogs, StreetWithoutAddressesOpensAnEmptyList) {
   EXPECT_EQ(script.dialogs[0].shownTexts[7], "Roads");
   EXPECT_EQ(script.dialogs[0].shownTexts[8], "Alpha");
   EXPECT_EQ(CountPendingObjects(), 0);
+}
+
+i32 OpenIntersections(const ObjectRef* o) { return IntersectionsDialog(o->mapID, o->layerID, o->position); }
+i32 OpenAddresses(const ObjectRef* o) { return AddressDialog(o->mapID, o->layerID, o->position); }
+
+i32 SelectedCollectionRow(HWND dialog) {
+  HWND list = GetItemWindow(dialog, kSearchCollectionList);
+  VListRec* rec = list ? VLFromWindow(list) : nullptr;
+  i32 row = -1;
+  return rec && VLGetSelect(&row, rec) ? row : -1;
+}
+
+// Cancel in a street's list brings the collection back, not fresh: the
+// street's row selected again, its buttons enabled, the hiding box kept.
+TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
+  ObjectRef park = Make(alpha_, places_, "", "Park");
+  ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}});
+  Line(alpha_, roads_, "Oak Ave", {{X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
+  std::vector<CollectionEntry> rows;
+  for (const ObjectRef& o : {park, main}) {
+    CollectionEntry e = {o.mapID, (i16)o.layerID, 0, o.position, {0, 0, 0, 0}};
+    rows.push_back(e);
+  }
+  MakeNameKey("Park", (uint8_t*)rows[0].nameKey);
+  MakeNameKey("Main St", (uint8_t*)rows[1].nameKey);
+  ASSERT_EQ(AppendCollectedRows(rows.data(), (i32)rows.size(), "test"), 0);
+  ForgetSegmentedObjectAnswer();  // the kept answer may be an earlier test's object at main's place
+  InstallCollectionObjectDialogs(OpenIntersections, OpenAddresses);
+  const struct {
+    i16 button;
+    i16 listDialog;
+    i16 listCancel;
+  } cases[] = {{kSearchCollectionIntersections, kIntersectionsDialog, kIntersectionsCancel},
+               {kSearchCollectionAddresses, kAddressDialog, kAddressCancel}};
+  for (const auto& c : cases) {
+    LastCollectionRow = -1;
+    HideUncollectedObjects = 1;  // the fresh opening clears it
+    i32 reopenedRow = -2, hideBox = -1, streetButton = -1;
+    std::string listed;
+    AlertScript script;
+    script.Dialog(kSearchCollectionDialog)
+        .Call([](HWND d) { EXPECT_EQ(GetItemValue(d, kSearchCollectionHideOthers), 0) << "fresh"; })
+        .Select(kSearchCollectionList, 1)
+        .Click(kSearchCollectionHideOthers)
+        .Click(c.button);
+    script.Dialog(c.listDialog)
+        .Call([&](HWND d) {
+          char t[300];
+          listed = GetItemText(d, c.listDialog == kIntersectionsDialog ? kIntersectionsName : kAddressName, t, 255);
+        })
+        .Click(c.listCancel);
+    script.Dialog(kSearchCollectionDialog)
+        .Call([&](HWND d) {
+          reopenedRow = SelectedCollectionRow(d);
+          hideBox = GetItemValue(d, kSearchCollectionHideOthers);
+          streetButton = IsDialogItemEnabled(d, c.button) ? 1 : 0;
+        })
+        .Click(kSearchCollectionClose);
+    EXPECT_EQ(SearchCollectionDialog(1), kSearchCollectionClose) << c.button;
+    EXPECT_EQ(listed, "Main St") << c.button;
+    EXPECT_EQ(reopenedRow, 1) << c.button;
+    EXPECT_EQ(hideBox, 1) << c.button;
+    EXPECT_EQ(streetButton, 1) << c.button;
+    EXPECT_EQ(HideUncollectedObjects, 1) << c.button;
+    EXPECT_EQ(LastCollectionRow, 1) << c.button;
+    EXPECT_TRUE(EqualObjectRefs(LastCollectionChoice, main)) << c.button;
+  }
+  InstallCollectionObjectDialogs(nullptr, nullptr);
+  HideUncollectedObjects = 0;
+  LastCollectionRow = -1;
 }
 
 }  // namespace

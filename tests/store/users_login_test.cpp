@@ -13,6 +13,7 @@
 #include "store/users/password_hash.h"
 #include "store/users/user_list.h"
 #include "support/alert_script.h"
+#include "support/list_probes.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
@@ -329,6 +330,83 @@ TEST_F(UsersTest, UsersNamedLikeDevicesGetFoldersTheVolumeCanMake) {
     EXPECT_NE(created, kNoDirRef) << name;
     EXPECT_NE(std::string(made), name) << "the folder is not named as the device";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The typed-text timer of the list dialogs runs out between openings.
+void LetTypedTextRunOut(HWND) { Sleep(GetDoubleClickTime() + 100); }
+
+// Typing in the login selects the first user whose name sorts at or after
+// the typed text; Login then takes that user (none of them has a password).
+TEST_F(UsersTest, TypingInTheLoginSelectsTheUserByName) {
+  ASSERT_EQ(BeginAdministration(), 0);  // Administrator (with a password) and Guest
+  MakeUser("USERS\\AL", LegacyUserFile("Al", "", 1));
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  MakeUser("USERS\\ZOE", LegacyUserFile("Zoe", "", 2));
+  // Rows: Administrator, Al, Guest, Jo, Zoe.
+  const struct {
+    const char* typed;
+    const char* user;
+  } cases[] = {{"al", "Al"}, {"g", "Guest"}, {"b", "Guest"}, {"JO", "Jo"}, {"k", "Zoe"}, {"zz", "Zoe"}};
+  for (const auto& c : cases) {
+    SetSingleUser();
+    AlertScript script;
+    DialogAnswers& login = script.Dialog(kLoginDialog);
+    login.Call(LetTypedTextRunOut);
+    for (const char* p = c.typed; *p; ++p) login.Char(*p);
+    login.Click(kLoginLogin);
+    ASSERT_EQ(PickUser(), 0) << c.typed;
+    EXPECT_STREQ(CurrentUser.header.name, c.user) << c.typed;
+    EXPECT_EQ(script.dialogs.size(), 1u) << c.typed << ": no password asked";
+  }
+}
+
+// Each row of the login and of the administrator dialog shows its user's
+// name; the administrator's rows show the permission in their own column,
+// "Browse" wider than "Edit" whatever the font.
+TEST_F(UsersTest, LoginAndAdministratorRowsShowTheirUsers) {
+  ASSERT_EQ(BeginAdministration(), 0);
+  MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
+  // Rows: Administrator (3), Guest (1), Jo (2).
+  ListShot login;
+  {
+    AlertScript script;
+    script.Dialog(kLoginDialog)
+        .Call([&](HWND d) { login = ShootList(d, kLoginList, {}); })
+        .Click(kLoginCancel);
+    EXPECT_EQ(PickUser(), -1);
+  }
+  ASSERT_TRUE(login.taken);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_FALSE(login.Runs(row, 0, login.picture.width).empty()) << "login row " << row;
+  EXPECT_TRUE(login.Runs(3, 0, login.picture.width).empty()) << "three users, three rows";
+
+  CurrentUser.header.access = 3;
+  ListShot admin;
+  {
+    AlertScript script;
+    script.Dialog(kAdministratorDialog)
+        .Call([&](HWND d) {
+          admin = ShootList(d, kAdministratorList, {kAdministratorNameColumn, kAdministratorAccessColumn});
+        })
+        .Click(kAdministratorDone);
+    ASSERT_EQ(Administrate(), 0);
+  }
+  ASSERT_TRUE(admin.taken);
+  ASSERT_EQ(admin.columns.size(), 2u);
+  int width[3] = {0, 0, 0};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_FALSE(admin.Runs(row, admin.columns[0], admin.columns[1]).empty()) << "name, row " << row;
+    std::vector<InkRun> access = admin.Runs(row, admin.columns[1], admin.picture.width);
+    ASSERT_FALSE(access.empty()) << "permission, row " << row;
+    width[row] = access.back().right - access.front().left;
+  }
+  EXPECT_TRUE(admin.Runs(3, 0, admin.picture.width).empty()) << "three users, three rows";
+  EXPECT_EQ(width[0], width[2]) << "Administrator and Jo both read Edit";
+  EXPECT_GT(width[1], width[0]) << "Guest reads Browse";
 }
 
 }  // namespace
