@@ -173,6 +173,12 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   EXPECT_EQ(CellDifferences(palette, 36, button), 0);
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
+  // The next pass draws every button as it stands again.
+  EXPECT_EQ(PaletteDrawOnly, -1);
+  EXPECT_EQ(PaletteButtonPressed, 0);
+  ForEachPaletteTool(DrawToolButton);
+  DrawBitmap(button.dc(), kBitmapToolNormal + ToolSlide);
+  EXPECT_EQ(CellDifferences(palette, 36, button), 0) << "no longer pressed";
   SetSettingsDefaults(&EditSettings());
 }
 
