@@ -204,7 +204,7 @@ void DeleteRow(HWND dialog, i32 row) {
     LayerCount -= 1;
     RebuildLayerIDCache();
   }
-  NoteLayerListChanged();
+  LayerListChanged = 1;
   LayerGraphicsChanged = 1;
   RebuildRows(0);
   if (gList) VLSetSelect(LayerIndexCount > 0 ? 0 : -1, gList);
@@ -234,7 +234,7 @@ void RenameRow(i32 row) {
     RenameLayerInGroups(name, newName);
   }
   RememberLayerListName(e.isGroup, newName);
-  NoteLayerListChanged();
+  LayerListChanged = 1;
   LayerGraphicsChanged = 1;
   RebuildRows(1);
 }
@@ -275,7 +275,7 @@ void NewRow() {
   char name[32];
   if (!NewLayerOrGroupDialog(&isGroup, name)) return;
   RememberLayerListName(isGroup, name);
-  NoteLayerListChanged();
+  LayerListChanged = 1;
   LayerGraphicsChanged = 1;
   RebuildRows(1);
 }
@@ -308,7 +308,7 @@ void ClickInRow(HWND dialog, i32 row) {
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
     if (layer->lockState == 1 || layer->lockState == 3) LayerLockTightened = 1;
-    NoteLayerListChanged();
+    LayerListChanged = 1;
     VLUpdate(gList);
     if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
     return;
@@ -493,7 +493,7 @@ i32 LayerListDialog() {
   RegisterLayerGraphicsClass();
   LayerGraphicsChanged = 0;
   LayerLockTightened = 0;
-  ClearLayerListChanged();
+  LayerListChanged = 0;
   LayerFilesChanged = 0;
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
