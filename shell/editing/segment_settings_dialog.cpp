@@ -133,9 +133,9 @@ void MoveFocusTo(WPoint p) {
 void StepSegment(HWND dialog, i32 step, SegmentDialogState* state) {
   if (CommitSegmentAttributes(&state->fresh) != noErr) return;
   SegmentEditTarget kept = SegmentTarget;
-  SegmentTarget.requestedSegment = kept.foundSegment + step;
+  RequestSegment(kept.foundSegment + step);
   if (FindFocusSegment(0, 1) != noErr) {
-    SegmentTarget = kept;
+    RestoreSegmentTarget(kept);
     return;
   }
   FillItems(dialog);
@@ -150,7 +150,7 @@ i16 SegmentHit(HWND dialog, i32 itemWord, i32, void* data) {
     if (!SegmentTarget.editable || code != EN_CHANGE) return 0;
     i32 value = 0;
     if (ReadWholeNumber(dialog, item, &value))
-      SegmentTarget.attrs.values[ItemAttribute(item)] = value;
+      SetSegmentAttribute(ItemAttribute(item), value);
     else
       SysBeep(1);
     return 0;
@@ -162,7 +162,7 @@ i16 SegmentHit(HWND dialog, i32 itemWord, i32, void* data) {
       ClassCode(code);
       if (SetClassDialog(code) != kSetClassCancelled) {
         u8 b[3] = {(u8)code[0], (u8)code[1], (u8)code[2]};
-        SegmentTarget.attrs.values[kAttrCFCC] = (i32)(((u32)b[0] << 24) | ((u32)b[1] << 16) | ((u32)b[2] << 8));
+        SetSegmentAttribute(kAttrCFCC, (i32)(((u32)b[0] << 24) | ((u32)b[1] << 16) | ((u32)b[2] << 8)));
       }
       ShowClass(dialog);
       return 0;
@@ -213,7 +213,7 @@ void FormatSegmentVersion(i32 version, char* text) {
 }
 
 i32 CommitSegmentAttributes(i32* fresh) {
-  SegmentEditTarget& t = SegmentTarget;
+  const SegmentEditTarget& t = SegmentTarget;
   if (!t.editable) return noErr;
   if (std::memcmp(t.attrs.values, t.loaded.values, 15 * sizeof(i32)) == 0) return noErr;
   EditSettings().Undo.ref = t.ref;
@@ -228,35 +228,33 @@ i32 CommitSegmentAttributes(i32* fresh) {
   // A copy into full form moves the object: everything that names it follows.
   if (!EqualObjectRefs(r, t.ref)) {
     RenumberSelectedObject(t.ref.mapID, t.ref.layerID, t.ref.position, r.mapID, r.layerID, r.position);
-    t.ref = r;
+    MoveSegmentTarget(r);
     SegmentEditTarget kept = t;
     kept.requestedSegment = t.foundSegment;
-    if (FindSegmentAt(t.midpoint, 0, 1) == noErr) {
-      t.attrs = kept.attrs;
-      t.editable = kept.editable;
-    } else {
-      t = kept;
-    }
+    if (FindSegmentAt(t.midpoint, 0, 1) == noErr)
+      KeepSegmentEdits(kept);
+    else
+      RestoreSegmentTarget(kept);
   }
   EditSettings().Undo.ref = t.ref;
   EditSettings().UndoKind = kUndoSegmentAttributes;
-  t.loaded = t.attrs;
+  NoteSegmentAttributesSaved();
   return noErr;
 }
 
 i32 SegmentSettingsDialog(i32 mapID, i32 layerID, i32 position) {
   i32 err = SetSegmentTarget(mapID, layerID, position);
   if (err) return err;
-  SegmentEditTarget& t = SegmentTarget;
-  t.editable = CanEditLayer(t.ref.mapID, t.ref.layerID, 0);
-  t.requestedSegment = 0;
+  const SegmentEditTarget& t = SegmentTarget;
+  SetSegmentEditable(CanEditLayer(t.ref.mapID, t.ref.layerID, 0));
+  RequestSegment(0);
   SegmentDialogState state = {1};
   err = FindFocusSegment(0, 1);
   if (err) return err;
-  t.startFocus = FocusPoint;
+  NoteSegmentStartFocus(FocusPoint);
   i16 ended = RunModalDialog(t.dialogNumber, MainWindow, &state, InitSegmentDialog, SegmentHit);
   if (ended == kSegmentSettingsCancel) TakeBackDialog(state);
-  t.requestedSegment = 0;
+  RequestSegment(0);
   if (ended < 0) return kFailed;
   if (!IsObjectSelected(t.ref.mapID, t.ref.layerID, t.ref.position) &&
       !AddSelectedObject(t.ref.mapID, t.ref.layerID, t.ref.position))

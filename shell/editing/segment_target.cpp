@@ -15,7 +15,13 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-SegmentEditTarget SegmentTarget = {};
+namespace {
+
+SegmentEditTarget gTarget = {};
+
+}  // namespace
+
+const SegmentEditTarget& SegmentTarget = gTarget;
 
 namespace {
 
@@ -34,15 +40,33 @@ i32 SetSegmentTarget(i32 mapID, i32 layerID, i32 position) {
   MakeObjectRef(&r, mapID, layerID, position);
   i32 err = ResolveAlias(&r, 1);
   if (err) return err;
-  SegmentTarget.ref = r;
-  SegmentTarget.requestedSegment = 0;
+  gTarget.ref = r;
+  gTarget.requestedSegment = 0;
   return noErr;
 }
+
+void MoveSegmentTarget(ObjectRef r) { gTarget.ref = r; }
+void RequestSegment(i32 segment) { gTarget.requestedSegment = segment; }
+void SetSegmentEditable(i32 editable) { gTarget.editable = editable; }
+void NoteSegmentStartFocus(WPoint focus) { gTarget.startFocus = focus; }
+
+void SetSegmentAttribute(i32 attribute, i32 value) {
+  if (attribute >= 0 && attribute < kAttributeCount) gTarget.attrs.values[attribute] = value;
+}
+
+void NoteSegmentAttributesSaved() { gTarget.loaded = gTarget.attrs; }
+
+void KeepSegmentEdits(const SegmentEditTarget& kept) {
+  gTarget.attrs = kept.attrs;
+  gTarget.editable = kept.editable;
+}
+
+void RestoreSegmentTarget(const SegmentEditTarget& kept) { gTarget = kept; }
 
 i32 FindFocusSegment(i32 takeStart, i32 takeEnd) { return FindSegmentAt(FocusPoint, takeStart, takeEnd); }
 
 i32 FindSegmentAt(WPoint focus, i32 takeStart, i32 takeEnd) {
-  SegmentEditTarget& t = SegmentTarget;
+  SegmentEditTarget& t = gTarget;
   i32 mi, fi;
   i32 err = AllocateSpaceForFile(t.ref.mapID, t.ref.layerID, kObjFileType, 1024, &mi, &fi);
   BufferedFile* f = CurrentObjFile();

@@ -33,12 +33,30 @@ struct SegmentEditTarget {
   AttributeRecord loaded;  // as loaded, for telling changes
 };
 
-extern SegmentEditTarget SegmentTarget;
+// The one target of the run, owned by segment_target.cpp: the finders
+// below fill it and the named setters change single fields.
+extern const SegmentEditTarget& SegmentTarget;
 
 // Makes the target the live object of (map, layer, position): an alias
 // stands for its original. The segment is found by the focus point again.
 // 0, or the status.
 i32 SetSegmentTarget(i32 mapID, i32 layerID, i32 position);
+// An edit moved the target's object (a copy into full form): it now lives at r.
+void MoveSegmentTarget(ObjectRef r);
+// The segment the next find takes (1-based), 0 for the one by the focus point.
+void RequestSegment(i32 segment);
+// Whether the dialog may change the segment's attributes.
+void SetSegmentEditable(i32 editable);
+// The focus point the dialog started from, to go back to on Cancel.
+void NoteSegmentStartFocus(WPoint focus);
+// One attribute of the segment as the user set it.
+void SetSegmentAttribute(i32 attribute, i32 value);
+// The attributes shown are the ones stored: no change left to commit.
+void NoteSegmentAttributesSaved();
+// After the target was found again: the edits and the editable flag kept.
+void KeepSegmentEdits(const SegmentEditTarget& kept);
+// The whole target back as kept before a find that failed.
+void RestoreSegmentTarget(const SegmentEditTarget& kept);
 // Finds the segment (the requested one, else the one near the focus point)
 // and which end is the end node: the start vertex when not takeEnd and
 // (takeStart or the focus point is nearer the start), else the end vertex.

@@ -166,7 +166,7 @@ i32 InsertVertexAtFocus() {
   ObjectRef r = SegmentTarget.ref;
   err = InsertObjectSeg(&r, SegmentTarget.foundIndex, FocusPoint.x, FocusPoint.y, nullptr);
   if (err) return err;
-  SegmentTarget.ref = r;
+  MoveSegmentTarget(r);
   RecordUndoTarget(kUndoVertexInserted);
   UndoVertexIndex = SegmentTarget.foundIndex;
   UndoCornerRing = 0;
@@ -191,7 +191,7 @@ i32 DeleteRingCorner(const VertexAt* v, i32 count, i32 index) {
   i32 err = DeleteObjectSeg(&r, first + 1, &removed);
   if (!err) err = SetObjectSegPoint(r, first, removed.x, removed.y);
   if (!err) err = SetObjectSegPoint(r, last - 1, removed.x, removed.y);
-  SegmentTarget.ref = r;
+  MoveSegmentTarget(r);
   if (err) return err;
   RecordUndoTarget(kUndoVertexDeleted);
   UndoVertexIndex = first + 1;
@@ -226,7 +226,7 @@ i32 DeleteVertexAtFocus() {
   AttributeRecord removed;
   err = DeleteObjectSeg(&r, index, &removed);
   if (err) return err;
-  SegmentTarget.ref = r;
+  MoveSegmentTarget(r);
   RecordUndoTarget(kUndoVertexDeleted);
   UndoVertexIndex = index;
   UndoVertexAttributes = removed;

@@ -19,12 +19,22 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/text/color_text.h"
 
-i32 LayerGraphicsPopupOpen = 0;
-
 namespace {
 
 constexpr char kLayerGraphicsClass[] = "LayerGraphics";
-void (*gTick)(HWND) = nullptr;
+
+struct LayerGraphicsBoxRec {
+  i32 popupOpen;
+  void (*tick)(HWND dialog);
+};
+
+LayerGraphicsBoxRec gBox = {0, nullptr};
+
+}  // namespace
+
+const i32& LayerGraphicsPopupOpen = gBox.popupOpen;
+
+namespace {
 
 // The layer list's selected row, through the box's dialog.
 i32 DialogSelectedRow(HWND box) {
@@ -103,7 +113,7 @@ LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: SetTimer(box, 1, 250, nullptr); return 0;
     case WM_DESTROY: KillTimer(box, 1); return 0;
     case WM_TIMER:
-      if (gTick) gTick(GetParent(box));
+      if (gBox.tick) gBox.tick(GetParent(box));
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(box, nullptr, TRUE); return 0;
@@ -136,7 +146,7 @@ i32 RegisterLayerGraphicsClass() {
   return 1;
 }
 
-void InstallLayerGraphicsTick(void (*tick)(HWND dialog)) { gTick = tick; }
+void InstallLayerGraphicsTick(void (*tick)(HWND dialog)) { gBox.tick = tick; }
 
 i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
   if (first < 0 || last < first) return 0;
@@ -187,9 +197,9 @@ void ClickLayerGraphicsBox(HWND box) {
   if (!e.isGroup) CheckCurrentEntries(sub, *LayerAt(e.index));
   RECT r;
   GetWindowRect(box, &r);
-  LayerGraphicsPopupOpen = 1;
+  gBox.popupOpen = 1;
   i32 chosen = TrackMenuChoice(sub, POINT{r.left, r.top}, box);
-  LayerGraphicsPopupOpen = 0;
+  gBox.popupOpen = 0;
   DestroyMenu(menu);
   if (!chosen) return;
   if (e.isGroup) {

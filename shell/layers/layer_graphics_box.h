@@ -6,7 +6,8 @@
 
 #include "toolbox/memory/status.h"
 
-extern i32 LayerGraphicsPopupOpen;  // 1 while GRAPHICS is up
+// 1 while GRAPHICS is up; layer_graphics_box.cpp's, set only by the click.
+extern const i32& LayerGraphicsPopupOpen;
 
 // The window procedure of the class (registered at start-up, or by the dialog in tests).
 LRESULT CALLBACK LayerGraphicsProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);

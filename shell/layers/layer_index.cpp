@@ -10,20 +10,26 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
-Handle LayerIndex = nullptr;
-i32 LayerIndexCount = 0;
-i32 LayerListChanged = 0;
-
 namespace {
 
 struct RememberedRow {
   i32 isGroup;
   char name[32];
 };
-RememberedRow gRemembered = {0, ""};
+
+struct LayerIndexRec {
+  Handle rows;  // LayerIndexEntry[count]
+  i32 count;
+  i32 listChanged;
+  RememberedRow remembered;
+};
+
+LayerIndexRec gIndex = {nullptr, 0, 0, {0, ""}};
+
+LayerIndexEntry* RowAt(i32 row) { return reinterpret_cast<LayerIndexEntry*>(*gIndex.rows) + row; }
 
 void AddRow(i32* count, i32 isGroup, i32 inGroup, i32 groupIndex, i32 index) {
-  LayerIndexAt((*count)++)[0] = {isGroup, inGroup, groupIndex, index};
+  RowAt((*count)++)[0] = {isGroup, inGroup, groupIndex, index};
 }
 
 // The name a row sorts by: its group's for group rows and members, its own
@@ -65,19 +71,25 @@ void SetGroupNamesFromRun(i32 group, i32 first, i32 last) {
 
 }  // namespace
 
-LayerIndexEntry* LayerIndexAt(i32 row) { return reinterpret_cast<LayerIndexEntry*>(*LayerIndex) + row; }
+const i32& LayerIndexCount = gIndex.count;
+i32& LayerListChanged = gIndex.listChanged;
+
+void NoteLayerListChanged() { gIndex.listChanged = 1; }
+void ClearLayerListChanged() { gIndex.listChanged = 0; }
+
+const LayerIndexEntry* LayerIndexAt(i32 row) { return RowAt(row); }
 
 void DisposeLayerIndex() {
-  if (LayerIndex) DisposeHandle(LayerIndex);
-  LayerIndex = nullptr;
-  LayerIndexCount = 0;
+  if (gIndex.rows) DisposeHandle(gIndex.rows);
+  gIndex.rows = nullptr;
+  gIndex.count = 0;
 }
 
 i32 CreateLayerIndex() {
   DisposeLayerIndex();
   i32 capacity = GroupCount + LayerCount;
-  LayerIndex = MyNewHandle((capacity > 0 ? capacity : 1) * (i32)sizeof(LayerIndexEntry));
-  if (!LayerIndex) {
+  gIndex.rows = MyNewHandle((capacity > 0 ? capacity : 1) * (i32)sizeof(LayerIndexEntry));
+  if (!gIndex.rows) {
     ReportTechError("CreateLayerIndex()", "MyNewHandle()", 0);
     return -1;
   }
@@ -114,15 +126,15 @@ i32 CreateLayerIndex() {
   for (i32 j = 0; j < GroupCount; ++j) {
     if (GroupLayerRange(j, nullptr, nullptr, -1, nullptr) == 0) AddRow(&count, 1, 0, -1, j);
   }
-  LayerIndexCount = count;
-  MySetHandleSize(LayerIndex, (count > 0 ? count : 1) * (i32)sizeof(LayerIndexEntry));
+  gIndex.count = count;
+  MySetHandleSize(gIndex.rows, (count > 0 ? count : 1) * (i32)sizeof(LayerIndexEntry));
   if (MemError() != 0) {
     ReportTechError("CreateLayerIndex()", "MySetHandleSize()", 0);
     DisposeLayerIndex();
     return -1;
   }
   if (gSettings.layerListAlphabetical && count > 1)
-    qsort(*LayerIndex, (size_t)count, sizeof(LayerIndexEntry), CompareLayerIndexRows);
+    qsort(*gIndex.rows, (size_t)count, sizeof(LayerIndexEntry), CompareLayerIndexRows);
   return 0;
 }
 
@@ -138,15 +150,15 @@ void RememberLayerListRow(i32 row) {
 }
 
 void RememberLayerListName(i32 isGroup, const char* name) {
-  gRemembered.isGroup = isGroup ? 1 : 0;
-  strncpy(gRemembered.name, name, 31);
-  gRemembered.name[31] = 0;
+  gIndex.remembered.isGroup = isGroup ? 1 : 0;
+  strncpy(gIndex.remembered.name, name, 31);
+  gIndex.remembered.name[31] = 0;
 }
 
 i32 RememberedLayerListRow() {
   for (i32 row = 0; row < LayerIndexCount; ++row) {
-    if (LayerIndexAt(row)->isGroup == gRemembered.isGroup &&
-        CompareCollated(LayerIndexRowName(row), gRemembered.name, -1, 0) == 0)
+    if (LayerIndexAt(row)->isGroup == gIndex.remembered.isGroup &&
+        CompareCollated(LayerIndexRowName(row), gIndex.remembered.name, -1, 0) == 0)
       return row;
   }
   return -1;
@@ -223,7 +235,7 @@ i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount) {
   i32 first = -1, last = -1, position = -1;
   GroupLayerRange(group, &first, &last, layer, &position);
   bool member = !e.isGroup && group >= 0;
-  LayerListChanged = 1;
+  NoteLayerListChanged();
   switch (mode) {
     case kMoveToTop:
     case kMoveUp:

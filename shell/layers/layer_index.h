@@ -14,10 +14,11 @@ struct LayerIndexEntry {
   i32 index;       // GroupList index of a group row, LayerList index of a layer row
 };
 
-extern Handle LayerIndex;
-extern i32 LayerIndexCount;
+// The rows, the remembered row and the changed flag are one record owned
+// by layer_index.cpp; the functions below are the only ones that change it.
+extern const i32& LayerIndexCount;
 
-LayerIndexEntry* LayerIndexAt(i32 row);  // no check
+const LayerIndexEntry* LayerIndexAt(i32 row);  // no check
 // Rebuilds the rows; 0, or -1 after a report (the old rows are gone then).
 i32 CreateLayerIndex();
 void DisposeLayerIndex();
@@ -40,5 +41,10 @@ i32 CanMoveLayerListRow(i32 mode, i32 row);
 // setRowCount: the list's row count follows the rebuild. The row it ends on.
 i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount);
 
-// Set by every edit of the layer list dialog's tables (for OK).
-extern i32 LayerListChanged;
+// Set by every edit of the layer list dialog's tables (for OK). The layer
+// list dialog still writes the field through this name until its own
+// writes go through the two functions below.
+extern i32& LayerListChanged;
+void NoteLayerListChanged();
+// A new opening of the dialog: no edit yet.
+void ClearLayerListChanged();

@@ -254,7 +254,7 @@ void EditScaleRanges(i32 row) {
     for (i32 i = first + 1; i <= last; ++i) same = same && SameThresholds(*LayerAt(i), *LayerAt(first));
     if (!same && !Confirm(kGroupScaleAlert, GroupAt(e.index)->name, "", "")) return;
   }
-  ScaleRangesLayer = *LayerAt(first);
+  SetScaleRangesLayer(*LayerAt(first));
   if (ScaleRangesDialog(e.isGroup) != 1) return;
   for (i32 i = first; i <= last; ++i) {
     LayerRecord* layer = LayerAt(i);

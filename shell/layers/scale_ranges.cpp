@@ -23,7 +23,19 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-LayerRecord ScaleRangesLayer;
+namespace {
+
+struct ScaleRangesRec {
+  LayerRecord layer;
+};
+
+ScaleRangesRec gRanges;
+
+}  // namespace
+
+const LayerRecord& ScaleRangesLayer = gRanges.layer;
+
+void SetScaleRangesLayer(const LayerRecord& layer) { gRanges.layer = layer; }
 
 namespace {
 
@@ -52,10 +64,10 @@ ScaleRangesRun* RunOf(HWND dialog) { return static_cast<ScaleRangesRun*>(GetDial
 
 i32* BarValue(i16 bar) {
   switch (bar) {
-    case kScaleRangesShowBar: return &ScaleRangesLayer.highScale;
-    case kScaleRangesHideBar: return &ScaleRangesLayer.lowScale;
-    case kScaleRangesNamesBar: return &ScaleRangesLayer.nameScale;
-    case kScaleRangesDotsBar: return &ScaleRangesLayer.dotScale;
+    case kScaleRangesShowBar: return &gRanges.layer.highScale;
+    case kScaleRangesHideBar: return &gRanges.layer.lowScale;
+    case kScaleRangesNamesBar: return &gRanges.layer.nameScale;
+    case kScaleRangesDotsBar: return &gRanges.layer.dotScale;
     default: return nullptr;
   }
 }

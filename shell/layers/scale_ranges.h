@@ -11,8 +11,10 @@ constexpr i32 kSmallestRangeScale = 500;
 constexpr i32 kLargestRangeScale = 262144000;
 constexpr double kRangeAxisSteps = 19.0;
 
-// The record the dialog edits (the caller fills it and reads it back on OK).
-extern LayerRecord ScaleRangesLayer;
+// The record the dialog edits, owned by scale_ranges.cpp: the caller fills
+// it through SetScaleRangesLayer and reads it back on OK.
+extern const LayerRecord& ScaleRangesLayer;
+void SetScaleRangesLayer(const LayerRecord& layer);
 
 // Scales are clamped before every logarithm (any scale above
 // 262,143,999 counts as the top end, none below 1:500).

@@ -24,9 +24,21 @@
 #include "toolbox/glue/mouse_tracking.h"
 #include "toolbox/text/program_time.h"
 
-LastClickRec LastClick = {0, {-1, -1, -1}};
+namespace {
 
-void ResetLastClick() { LastClick = LastClickRec{0, {-1, -1, -1}}; }
+struct ArrowToolRec {
+  LastClickRec lastClick;
+};
+
+ArrowToolRec gArrow = {{0, {-1, -1, -1}}};
+
+void NoteLastClick(u32 time, ObjectRef ref) { gArrow.lastClick = LastClickRec{time, ref}; }
+
+}  // namespace
+
+const LastClickRec& LastClick = gArrow.lastClick;
+
+void ClearLastClick() { gArrow.lastClick = LastClickRec{0, {-1, -1, -1}}; }
 
 ClickSlops ClickSlopsAt(i32 worldY) {
   ClickSlops s;
@@ -135,7 +147,7 @@ i32 ClickObjects(WPoint w, const ClickSlops& s, u32 time, i32 shift, i32 ctrl, O
       }
     }
   }
-  LastClick = LastClickRec{time, r};
+  NoteLastClick(time, r);
   *hitRef = r;
   return doubleClick;
 }

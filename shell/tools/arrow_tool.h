@@ -6,13 +6,15 @@
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
-// The last click that hit an object: its tick time and the object.
+// The last click that hit an object: its tick time and the object. The
+// record is arrow_tool.cpp's; the tool writes it as it tracks a click.
 struct LastClickRec {
   u32 time;
   ObjectRef ref;
 };
-extern LastClickRec LastClick;
-void ResetLastClick();
+extern const LastClickRec& LastClick;
+// No click remembered: the next click cannot make a double click.
+void ClearLastClick();
 
 // The hit allowances of a click at a world latitude: 4 pixels north-south,
 // widened east-west by the latitude, and their ground length.

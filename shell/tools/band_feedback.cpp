@@ -14,8 +14,22 @@
 #include "toolbox/glue/mouse_tracking.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 ReshapingBand = 0;
-Rect KeepAspectRect = {0, 0, 0, 0};
+namespace {
+
+struct BandTrackingRec {
+  i32 reshaping;
+  Rect keepAspect;
+};
+
+BandTrackingRec gBand = {0, {0, 0, 0, 0}};
+
+}  // namespace
+
+const i32& ReshapingBand = gBand.reshaping;
+const Rect& KeepAspectRect = gBand.keepAspect;
+
+void SetReshapingBand(i32 on) { gBand.reshaping = on; }
+void KeepAspectOf(Rect r) { gBand.keepAspect = r; }
 
 namespace {
 

@@ -5,10 +5,15 @@
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
+// The bands' tracking record is band_feedback.cpp's; these read it.
 // Set while a rectangle, text or picture handle is dragged: no radius then.
-extern i32 ReshapingBand;
+extern const i32& ReshapingBand;
 // The object's screen rect at the start of a keep-aspect drag.
-extern Rect KeepAspectRect;
+extern const Rect& KeepAspectRect;
+// A handle drag begins (1) or ends (0).
+void SetReshapingBand(i32 on);
+// The rect whose aspect KeepAspectFeedback keeps.
+void KeepAspectOf(Rect r);
 
 void ArrowBandFeedback(Rect* band, i32 centred);
 // Shift keeps the band square.

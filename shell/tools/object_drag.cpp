@@ -25,8 +25,6 @@
 #include "toolbox/glue/mouse_tracking.h"
 #include "toolbox/memory/tech_error.h"
 
-VertexDragRec VertexDrag = {};
-
 namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
@@ -37,7 +35,15 @@ struct MoveState {
   i32 filled;    // entries written into the pre-sized undo list
   i32 capacity;  // entries it holds
 };
-MoveState gMove = {};
+
+// What a drag in progress carries between its tracking and the callbacks
+// that draw and move each selected object.
+struct ObjectDragRec {
+  VertexDragRec vertex;
+  MoveState move;
+};
+
+ObjectDragRec gDrag = {};
 
 i32 SelectObjFile(i32 mapID, i32 layerID) {
   i32 mi, fi;
@@ -47,16 +53,16 @@ i32 SelectObjFile(i32 mapID, i32 layerID) {
 // The world point the grabbed vertex takes for the mouse: its own point
 // until the mouse leaves the press point.
 WPoint DraggedVertexPoint() {
-  if (QDEqualPt(VertexDrag.mouse, VertexDrag.press)) return ReshapeState.vertexPoint;
-  return ScreenToWorldPoint(VertexDrag.mouse);
+  if (QDEqualPt(gDrag.vertex.mouse, gDrag.vertex.press)) return ReshapeState.vertexPoint;
+  return ScreenToWorldPoint(gDrag.vertex.mouse);
 }
 
 i32 WriteDraggedVertex(BufferedFile* f, i32 position) {
   const ReshapeStateRec& st = ReshapeState;
   if (IsVectorReshape()) {
-    i32 magnitude = QDEqualPt(VertexDrag.mouse, VertexDrag.press)
+    i32 magnitude = QDEqualPt(gDrag.vertex.mouse, gDrag.vertex.press)
                         ? st.magnitude
-                        : DraggedMagnitude(st.magnitude, VertexDrag.base, VertexDrag.vertex, VertexDrag.mouse);
+                        : DraggedMagnitude(st.magnitude, gDrag.vertex.base, gDrag.vertex.vertex, gDrag.vertex.mouse);
     return FSSetObjectNoLongerStateCounty(f, position, magnitude);
   }
   WPoint p = DraggedVertexPoint();
@@ -72,7 +78,7 @@ i32 DrawDraggedObject(i32 mapID, i32 layerID, i32 position, void*) {
   if (err) return err;
   BufferedFile* f = CurrentObjFile();
   ObjectRef r = {mapID, layerID, position};
-  if (VertexDrag.active && EqualObjectRefs(r, ReshapeState.ref)) {
+  if (gDrag.vertex.active && EqualObjectRefs(r, ReshapeState.ref)) {
     err = WriteDraggedVertex(f, position);
     if (err) return err;
   }
@@ -120,32 +126,32 @@ Point AnchorOpposite(const ReshapeStateRec& st) {
 }
 
 void TrackVertexDrag(Point pt) {
-  VertexDrag.active = 1;
-  VertexDrag.press = VertexDrag.mouse = pt;
-  VertexDrag.vertex = WorldPointOnScreen(ReshapeState.vertexPoint);
-  VertexDrag.base = WorldPointOnScreen(ReshapeState.base);
+  gDrag.vertex.active = 1;
+  gDrag.vertex.press = gDrag.vertex.mouse = pt;
+  gDrag.vertex.vertex = WorldPointOnScreen(ReshapeState.vertexPoint);
+  gDrag.vertex.base = WorldPointOnScreen(ReshapeState.base);
   DrawSelectionDragImage(0, 0);
   while (TrackInputButton()) {
     Point m;
     TrackInputGetMouse(&m);
-    if (QDEqualPt(m, VertexDrag.mouse)) continue;
+    if (QDEqualPt(m, gDrag.vertex.mouse)) continue;
     DrawSelectionDragImage(0, 0);  // the image last drawn, erased
-    VertexDrag.mouse = m;
+    gDrag.vertex.mouse = m;
     DrawSelectionDragImage(0, 0);
     DrawInfoPoint(&m);
   }
   DrawSelectionDragImage(0, 0);
-  VertexDrag.active = 0;
+  gDrag.vertex.active = 0;
 }
 
 Rect TrackCornerDrag(const ReshapeStateRec& st) {
   Point anchor = AnchorOpposite(st);
   Rect band;
   if (st.type == kObjectCircle) return TrackRubberBand(anchor, CircleBandFeedback, 1, 0, 0, 1, 0, 0);
-  if (st.type == kObjectText || st.type == kObjectPicture) KeepAspectRect = WorldToScreenRect(st.oldRect);
-  ReshapingBand = 1;
+  if (st.type == kObjectText || st.type == kObjectPicture) KeepAspectOf(WorldToScreenRect(st.oldRect));
+  SetReshapingBand(1);
   band = TrackRubberBand(anchor, st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback, 1, 0, 0, 0, 0, 0);
-  ReshapingBand = 0;
+  SetReshapingBand(0);
   return band;
 }
 
@@ -165,7 +171,7 @@ void RecordReshapeUndo(const ReshapeStateRec& st) {
 
 // The reshape of the one selected object by its handle.
 void Reshape(Point pt) {
-  ReshapeStateRec& st = ReshapeState;
+  const ReshapeStateRec& st = ReshapeState;
   const ObjectRef r = st.ref;
   i32 editable = CanEditLayer(r.mapID, r.layerID, 0);
   Point release = pt;
@@ -173,7 +179,7 @@ void Reshape(Point pt) {
   bool vertexDrag = st.type == kObjectPolyline || st.type == kObjectPolygon;
   if (vertexDrag) {
     TrackVertexDrag(pt);
-    release = VertexDrag.mouse;
+    release = gDrag.vertex.mouse;
   } else {
     band = TrackCornerDrag(st);
     TrackInputGetMouse(&release);
@@ -240,13 +246,15 @@ void MoveSelection(Point pt, i32 x, i32 y) {
     MySetHandleSize(UndoList, 0);
     return;
   }
-  gMove = MoveState{dx, dy, 0, editable};
+  gDrag.move = MoveState{dx, dy, 0, editable};
   ForEachSelectedObject(MoveOneSelected, nullptr, 1);
-  MySetHandleSize(UndoList, gMove.filled * kUndoEntrySize);
+  MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
   EditSettings().UndoKind = kUndoDragMove;
 }
 
 }  // namespace
+
+const VertexDragRec& VertexDrag = gDrag.vertex;
 
 i32 DraggedMagnitude(i32 magnitude, Point base, Point tip, Point mouse) {
   i32 dh = tip.h - base.h, dv = tip.v - base.v;
@@ -276,15 +284,15 @@ void ClampMoveToWorld(i32* dx, i32* dy) {
 
 i32 MoveSelectedObject(i32 mapID, i32 layerID, i32 position) {
   if (!CanEditLayer(mapID, layerID, 0)) return 0;
-  if (gMove.filled >= gMove.capacity) {
+  if (gDrag.move.filled >= gDrag.move.capacity) {
     ReportTechError("MoveSelectedObject()", "MySetHandleSize()", 0);
     return -1;
   }
-  if (ChangeObjectWRect(mapID, layerID, position, nullptr, gMove.dx, gMove.dy)) return 0;
-  UndoEntry* e = UndoEntryAt(gMove.filled++);
+  if (ChangeObjectWRect(mapID, layerID, position, nullptr, gDrag.move.dx, gDrag.move.dy)) return 0;
+  UndoEntry* e = UndoEntryAt(gDrag.move.filled++);
   e->ref = ObjectRef{mapID, layerID, position};
-  e->before1 = gMove.dx;
-  e->before2 = gMove.dy;
+  e->before1 = gDrag.move.dx;
+  e->before2 = gDrag.move.dy;
   return 0;
 }
 
@@ -293,7 +301,7 @@ void DragStretch(Point pt, i32 x, i32 y) {
   SelectedRef one = {{-1, -1, -1}};
   if (CountSelectedObjects() == 1) {
     ForEachSelectedObject(TakeRef, &one, 0);
-    if (FindStretchHandle(x, y, one.ref, &ReshapeState)) {
+    if (FindStretchHandle(x, y, one.ref)) {
       Reshape(pt);
       return;
     }

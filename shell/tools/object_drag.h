@@ -5,7 +5,7 @@
 #include "toolbox/memory/status.h"
 
 // The drag of a vertex or vector tip in progress: the mouse drawn last and
-// the press point.
+// the press point. The record is object_drag.cpp's; the drag writes it.
 struct VertexDragRec {
   i32 active;
   Point press;
@@ -13,7 +13,7 @@ struct VertexDragRec {
   Point vertex;  // the grabbed vertex or tip on the screen
   Point base;    // a vector's base on the screen
 };
-extern VertexDragRec VertexDrag;
+extern const VertexDragRec& VertexDrag;
 
 // A drag that began at P on a selected object, (x, y) = P in the world.
 void DragStretch(Point pt, i32 x, i32 y);

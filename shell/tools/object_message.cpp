@@ -15,15 +15,21 @@
 #include "store/tables/map_table.h"
 #include "toolbox/glue/window_glue.h"
 
-VectorHitRec VectorHit = {{-1, -1, -1}, 0, 0};
+namespace {
+
+VectorHitRec gVectorHit = {{-1, -1, -1}, 0, 0};
+
+}  // namespace
+
+const VectorHitRec& VectorHit = gVectorHit;
 
 void RememberVectorHit(i32 mapID, i32 layerID, i32 position, float u, float v) {
-  VectorHit.ref = ObjectRef{mapID, layerID, position};
-  VectorHit.u = u;
-  VectorHit.v = v;
+  gVectorHit.ref = ObjectRef{mapID, layerID, position};
+  gVectorHit.u = u;
+  gVectorHit.v = v;
 }
 
-void ForgetVectorHit() { VectorHit.ref = ObjectRef{-1, -1, -1}; }
+void ForgetVectorHit() { gVectorHit.ref = ObjectRef{-1, -1, -1}; }
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "toolbox/memory/status.h"
 
 // The vector components the last hit on a vector object ("V00") found;
-// they count only for that object.
+// they count only for that object. object_message.cpp owns the record.
 struct VectorHitRec {
   ObjectRef ref;  // (-1, -1, -1) none
   float u, v;
 };
-extern VectorHitRec VectorHit;
+extern const VectorHitRec& VectorHit;
 void RememberVectorHit(i32 mapID, i32 layerID, i32 position, float u, float v);
 void ForgetVectorHit();
 

@@ -12,10 +12,16 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
 
-ReshapeStateRec ReshapeState;
+namespace {
+
+ReshapeStateRec gReshape;
+
+}  // namespace
+
+const ReshapeStateRec& ReshapeState = gReshape;
 
 void ResetReshapeState() {
-  ReshapeStateRec& s = ReshapeState;
+  ReshapeStateRec& s = gReshape;
   std::memset(&s, 0, sizeof s);
   s.ref = ObjectRef{-1, -1, -1};
   s.first = s.second = StretchVertex{-1, -1, 255};
@@ -90,7 +96,8 @@ i32 FindVertex(BufferedFile* f, i32 pos, i32 x, i32 y, const ClickSlops& s, Resh
 
 }  // namespace
 
-i32 FindStretchHandle(i32 x, i32 y, ObjectRef object, ReshapeStateRec* st) {
+i32 FindStretchHandle(i32 x, i32 y, ObjectRef object) {
+  ReshapeStateRec* st = &gReshape;
   ClickSlops s = ClickSlopsAt(y);
   i32 mi, fi;
   if (AllocateSpaceForFile(object.mapID, object.layerID, kObjFileType, 1024, &mi, &fi)) return 0;

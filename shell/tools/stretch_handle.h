@@ -25,7 +25,8 @@ struct ReshapeStateRec {
   float paperValue;
   i32 digitizationScale;
 };
-extern ReshapeStateRec ReshapeState;
+// The reshape under way; stretch_handle.cpp owns it and these fill it.
+extern const ReshapeStateRec& ReshapeState;
 // No object, no vertices.
 void ResetReshapeState();
 // 1 for a vector object's reshape.
@@ -33,7 +34,7 @@ i32 IsVectorReshape();
 
 // 1 when the click (world point) lies on a handle of the object, with
 // ReshapeState filled for it.
-i32 FindStretchHandle(i32 x, i32 y, ObjectRef object, ReshapeStateRec* state);
+i32 FindStretchHandle(i32 x, i32 y, ObjectRef object);
 
 // After a click hit a vector object: remembers the components of the
 // vector drawn under the click (VectorHit); 1 when there is one.

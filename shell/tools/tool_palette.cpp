@@ -18,16 +18,31 @@
 
 const i16 PaletteOrder[kPaletteOrderSize] = {0, 1, 3, 4, 5, kPaletteSeparator, 6, 7, 8, 9, 10, 11, kPaletteEnd};
 
-i32 EditToolsShown = 0;
-i16 PaletteDrawOnly = -1;
-i32 PaletteButtonPressed = 0;
-i16 HelpShownTool = -1;
-i16 LastClickedTool = -1;
+namespace {
+
+struct ToolPaletteRec {
+  i32 editToolsShown;
+  i16 drawOnly;
+  i32 buttonPressed;
+  i16 helpShownTool;
+  i16 lastClickedTool;
+  i16 onlyTool;  // the tool HitThisTool looks for
+  ToolOptionProc toolOptions;
+};
+
+ToolPaletteRec gPalette = {0, -1, 0, -1, -1, -1, nullptr};
+
+}  // namespace
+
+const i32& EditToolsShown = gPalette.editToolsShown;
+const i16& PaletteDrawOnly = gPalette.drawOnly;
+const i32& PaletteButtonPressed = gPalette.buttonPressed;
+const i16& HelpShownTool = gPalette.helpShownTool;
+const i16& LastClickedTool = gPalette.lastClickedTool;
 
 namespace {
 
 constexpr i16 kToolHelpMessage = 168;  // message 25168 + tool
-ToolOptionProc gToolOptions = nullptr;
 
 // The mouse in the palette's coordinates.
 Point PaletteMouse() {
@@ -45,11 +60,10 @@ bool InToolCell(Point p, i16 x, i16 y) {
   return p.h > x && p.h < x + kToolCellWidth && p.v > y && p.v < y + kToolCellHeight;
 }
 
-i16 gOnlyTool = -1;  // the tool HitThisTool looks for
-i16 HitThisTool(i16 tool, i16 x, i16 y) { return tool == gOnlyTool ? HitToolButton(tool, x, y) : -1; }
+i16 HitThisTool(i16 tool, i16 x, i16 y) { return tool == gPalette.onlyTool ? HitToolButton(tool, x, y) : -1; }
 
 bool MouseOnTool(i16 tool) {
-  gOnlyTool = tool;
+  gPalette.onlyTool = tool;
   return ForEachPaletteTool(HitThisTool) == tool;
 }
 
@@ -60,19 +74,21 @@ bool HasOptionsDialog(i16 tool) {
 }  // namespace
 
 void ResetToolPalette() {
-  EditToolsShown = 0;
-  PaletteDrawOnly = -1;
-  PaletteButtonPressed = 0;
-  HelpShownTool = -1;
-  LastClickedTool = -1;
+  gPalette.editToolsShown = 0;
+  gPalette.drawOnly = -1;
+  gPalette.buttonPressed = 0;
+  gPalette.helpShownTool = -1;
+  gPalette.lastClickedTool = -1;
 }
+
+void SetEditToolsShown(i32 shown) { gPalette.editToolsShown = shown ? 1 : 0; }
 
 i16 ForEachPaletteTool(PaletteToolProc proc) {
   i16 y = kToolCellTop;
   for (i16 entry : PaletteOrder) {
     if (entry == kPaletteEnd) break;
     if (entry == kPaletteSeparator) {
-      if (!EditToolsShown) break;
+      if (!gPalette.editToolsShown) break;
       y = (i16)(y + kToolSeparatorHeight);
       continue;
     }
@@ -84,9 +100,9 @@ i16 ForEachPaletteTool(PaletteToolProc proc) {
 }
 
 i16 DrawToolButton(i16 tool, i16 x, i16 y) {
-  if (PaletteDrawOnly != -1 && PaletteDrawOnly != tool) return -1;
-  i16 id = PaletteButtonPressed ? kBitmapToolPressed
-                                : (tool == gSettings.CurrentTool ? kBitmapToolCurrent : kBitmapToolNormal);
+  if (gPalette.drawOnly != -1 && gPalette.drawOnly != tool) return -1;
+  i16 id = gPalette.buttonPressed ? kBitmapToolPressed
+                                  : (tool == gSettings.CurrentTool ? kBitmapToolCurrent : kBitmapToolNormal);
   HDC dc = QDCurrentDC();
   HBITMAP bitmap = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(id + tool));
   if (!dc || !bitmap) {
@@ -108,7 +124,17 @@ i16 DrawToolButton(i16 tool, i16 x, i16 y) {
 
 i16 HitToolButton(i16 tool, i16 x, i16 y) { return InToolCell(PaletteMouse(), x, y) ? tool : -1; }
 
-void DrawToolPalette(i16 tool) {
+void DrawPaletteButtons(i16 only, i32 pressed) {
+  gPalette.drawOnly = only;
+  gPalette.buttonPressed = pressed;
+  ForEachPaletteTool(DrawToolButton);
+  gPalette.drawOnly = -1;
+  gPalette.buttonPressed = 0;
+}
+
+namespace {
+
+void DrawPalette(i16 tool, i32 pressed) {
   HWND palette = GetToolWindow();
   if (!palette) return;
   GrafPtr saved = nullptr;
@@ -120,18 +146,20 @@ void DrawToolPalette(i16 tool) {
     QDMoveTo((i16)(r.right - 1), r.top);
     QDLineTo((i16)(r.right - 1), r.bottom);
   }
-  PaletteDrawOnly = tool;
-  ForEachPaletteTool(DrawToolButton);
-  PaletteDrawOnly = -1;
+  DrawPaletteButtons(tool, pressed);
   QDSetPort(saved);
 }
+
+}  // namespace
+
+void DrawToolPalette(i16 tool) { DrawPalette(tool, 0); }
 
 void RedrawToolPalette() { DrawToolPalette(-1); }
 
 void UpdateEditToolsShown() {
-  EditToolsShown = 0;
+  gPalette.editToolsShown = 0;
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->lockState == 0) EditToolsShown = 1;
+    if (LayerAt(i)->lockState == 0) gPalette.editToolsShown = 1;
 }
 
 void RefreshToolPalette() {
@@ -147,17 +175,17 @@ void ShowToolHelp(Point where) {
   bool inPalette = where.h >= r.left && where.h < r.right && where.v >= r.top && where.v < r.bottom;
   if (inPalette && !IsAppInactive()) {
     i16 tool = ForEachPaletteTool(HitToolButton);
-    if (tool != -1 && tool != HelpShownTool) {
+    if (tool != -1 && tool != gPalette.helpShownTool) {
       char help[kResourceStringSize + 1];
       SetMessageText("NEXTMESSAGETEMP");
       SetMessageText(GetMessageString((i16)(kToolHelpMessage + tool), help));
-      HelpShownTool = tool;
+      gPalette.helpShownTool = tool;
     }
     return;
   }
-  if (HelpShownTool != -1) {
+  if (gPalette.helpShownTool != -1) {
     SetMessageText(nullptr);
-    HelpShownTool = -1;
+    gPalette.helpShownTool = -1;
   }
 }
 
@@ -166,17 +194,13 @@ i32 ClickToolPalette(Point where, i32 doubleClick) {
   if (tool == -1) return 0;
   CancelPendingMenuHits();
   ShowToolHelp(where);
-  PaletteButtonPressed = 1;
-  DrawToolPalette(tool);
-  PaletteButtonPressed = 0;
+  DrawPalette(tool, 1);
   bool inside = true;
   while (TrackInputButton()) {
     bool now = MouseOnTool(tool);
     if (now == inside) continue;
     inside = now;
-    PaletteButtonPressed = inside ? 1 : 0;
-    DrawToolPalette(tool);
-    PaletteButtonPressed = 0;
+    DrawPalette(tool, inside ? 1 : 0);
   }
   if (!MouseOnTool(tool)) {
     if (inside) DrawToolPalette(tool);  // the pressed button comes back up
@@ -188,12 +212,13 @@ i32 ClickToolPalette(Point where, i32 doubleClick) {
     DrawToolPalette(previous);
   }
   DrawToolPalette(tool);
-  if (doubleClick && tool == LastClickedTool && HasOptionsDialog(tool) && gToolOptions) gToolOptions(tool);
-  LastClickedTool = tool;
+  if (doubleClick && tool == gPalette.lastClickedTool && HasOptionsDialog(tool) && gPalette.toolOptions)
+    gPalette.toolOptions(tool);
+  gPalette.lastClickedTool = tool;
   return 1;
 }
 
-void InstallToolOptionDialog(ToolOptionProc proc) { gToolOptions = proc; }
+void InstallToolOptionDialog(ToolOptionProc proc) { gPalette.toolOptions = proc; }
 
 Rect GetToolPaletteRect() {
   Rect r = {0, 0, 0, 0};

@@ -31,14 +31,17 @@ extern const i16 PaletteOrder[kPaletteOrderSize];
 constexpr i16 kToolCellLeft = 4, kToolCellTop = 5, kToolCellHeight = 31, kToolCellWidth = 31;
 constexpr i16 kToolSeparatorHeight = 10;
 
-// Palette state for the run.
-extern i32 EditToolsShown;   // an own unlocked layer exists: the editing tools show
-extern i16 PaletteDrawOnly;  // the one tool the next drawing pass draws, -1 all
-extern i32 PaletteButtonPressed;
-extern i16 HelpShownTool;    // the tool whose help the message bar shows, -1 none
-extern i16 LastClickedTool;  // the tool of the previous palette click, -1 none
+// Palette state for the run: one record owned by tool_palette.cpp, read
+// through these names and changed only by the functions below.
+extern const i32& EditToolsShown;        // an own unlocked layer exists: the editing tools show
+extern const i16& PaletteDrawOnly;       // the one tool the drawing pass draws, -1 all
+extern const i32& PaletteButtonPressed;  // the drawing pass draws pressed buttons
+extern const i16& HelpShownTool;         // the tool whose help the message bar shows, -1 none
+extern const i16& LastClickedTool;       // the tool of the previous palette click, -1 none
 // Puts the state back as at start-up.
 void ResetToolPalette();
+// Shows (1) or hides (0) the editing tools without looking at the layers.
+void SetEditToolsShown(i32 shown);
 
 typedef i16 (*PaletteToolProc)(i16 tool, i16 x, i16 y);
 // Walks the palette's buttons top to bottom with each cell's top-left
@@ -48,6 +51,9 @@ i16 ForEachPaletteTool(PaletteToolProc proc);
 i16 DrawToolButton(i16 tool, i16 x, i16 y);
 // The tool when the mouse lies strictly inside its cell, else -1.
 i16 HitToolButton(i16 tool, i16 x, i16 y);
+// Walks the buttons drawing them into the current port: only the tool
+// (-1 every one), pressed or not.
+void DrawPaletteButtons(i16 only, i32 pressed);
 // Draws the palette (tool -1, with its right edge line) or one button.
 void DrawToolPalette(i16 tool);
 void RedrawToolPalette();

@@ -41,7 +41,7 @@ TEST_F(BandFeedback, ShiftSquaresARectangleBandAndCtrlFreesAKeptShape) {
     RectBandFeedback(&r, 0);
     EXPECT_EQ(r.bottom - r.top, 60);
   }
-  KeepAspectRect = Rect{0, 0, 10, 40};  // 4 to 1
+  KeepAspectOf(Rect{0, 0, 10, 40});  // 4 to 1
   Rect kept = {100, 100, 200, 140};
   KeepAspectFeedback(&kept, 0);
   EXPECT_EQ(kept.right - kept.left, 400);
@@ -52,7 +52,7 @@ TEST_F(BandFeedback, ShiftSquaresARectangleBandAndCtrlFreesAKeptShape) {
     KeepAspectFeedback(&free, 0);
     EXPECT_EQ(free.right - free.left, 40);
   }
-  KeepAspectRect = Rect{0, 0, 0, 40};  // no height: nothing to keep
+  KeepAspectOf(Rect{0, 0, 0, 40});  // no height: nothing to keep
   Rect flat = {100, 100, 200, 140};
   KeepAspectFeedback(&flat, 0);
   EXPECT_EQ(flat.right - flat.left, 40);

@@ -136,11 +136,12 @@ TEST_F(EditingOnScreen, Combination6400) {
 // screen point and how far down to drag it (towards the zoomed-in end);
 // the script presses there, drags, photographs the outline and releases.
 TEST_F(EditingOnScreen, ScaleRangesDrag900) {
-  ScaleRangesLayer = *LayerAt(LayerIDToIndex(roads_));
-  ScaleRangesLayer.lowScale = 2000;
-  ScaleRangesLayer.highScale = 4096000;
-  ScaleRangesLayer.nameScale = 128000;
-  ScaleRangesLayer.dotScale = 1024000;
+  LayerRecord roads = *LayerAt(LayerIDToIndex(roads_));
+  roads.lowScale = 2000;
+  roads.highScale = 4096000;
+  roads.nameScale = 128000;
+  roads.dotScale = 1024000;
+  SetScaleRangesLayer(roads);
   AlertScript script;
   script.Dialog(kScaleRangesDialog)
       .Call([](HWND d) {

@@ -182,8 +182,10 @@ TEST_F(LayerGroupsTest, RowMovesInDrawOrder) {
     i32 row = RowOf(c.row);
     ASSERT_GE(row, 0) << c.row;
     ASSERT_TRUE(CanMoveLayerListRow(c.mode, row)) << c.row << " mode " << c.mode;
+    ClearLayerListChanged();
     MoveLayerListRow(c.mode, row, nullptr, 0);
     EXPECT_EQ(Rows(), c.rows) << c.row << " mode " << c.mode;
+    EXPECT_EQ(LayerListChanged, 1) << "a move is an edit OK must keep: " << c.row << " mode " << c.mode;
     DisposeLayerTables();
   }
 }
@@ -201,6 +203,16 @@ TEST_F(LayerGroupsTest, MovesThatCannotHappenAreDisabled) {
       {"G1", kMoveIntoGroup, 0}, {"G1", kMoveToBottom, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CanMoveLayerListRow(c.mode, RowOf(c.row)), c.can) << c.row << " " << c.mode;
+  // A move that cannot happen changes nothing, so OK has nothing to keep.
+  const std::string before = Rows();
+  for (const Case& c : cases) {
+    if (c.can) continue;
+    ClearLayerListChanged();
+    i32 row = RowOf(c.row);
+    EXPECT_EQ(MoveLayerListRow(c.mode, row, nullptr, 0), row) << c.row << " " << c.mode;
+    EXPECT_EQ(LayerListChanged, 0) << c.row << " " << c.mode;
+  }
+  EXPECT_EQ(Rows(), before);
   EditSettings().layerListAlphabetical = 1;
   CreateLayerIndex();
   for (i32 mode : {kMoveToTop, kMoveUp, kMoveDown, kMoveToBottom}) EXPECT_EQ(CanMoveLayerListRow(mode, RowOf("D")), 0);

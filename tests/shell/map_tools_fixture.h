@@ -129,7 +129,7 @@ class MapToolsTest : public HitTestFixture {
     EditSettings().EditPermission = 1;
     EditSettings().CurrentTool = 0;
     ASSERT_EQ(CreateUndoList(), 0);
-    ResetLastClick();
+    ClearLastClick();
     ForgetVectorHit();
     InstallObjectMessage();
     calls_ = &dialogs_;

@@ -48,13 +48,13 @@ TEST_F(Palette, HitsFollowTheCellsStrictly) {
       {1, 20, 356, -1},
   };
   for (const auto& c : cases) {
-    EditToolsShown = c.editTools;
+    SetEditToolsShown(c.editTools);
     EXPECT_EQ(ToolAt(At(c.h, c.v)), c.tool) << c.editTools << " (" << c.h << ", " << c.v << ")";
   }
 }
 
 TEST_F(Palette, ClickSelectsTheToolAndDragOffKeepsThePrevious) {
-  EditToolsShown = 1;
+  SetEditToolsShown(1);
   Point slide = At(20, 50), off = At(20, 300), measure = At(20, 140);
   {
     ScriptedMouse mouse({slide, slide, slide});
@@ -75,7 +75,7 @@ TEST_F(Palette, ClickSelectsTheToolAndDragOffKeepsThePrevious) {
     ScriptedMouse mouse({At(20, 165)});
     EXPECT_EQ(ClickToolPalette(At(20, 165), 0), 0) << "the separator is no button";
   }
-  EditToolsShown = 0;
+  SetEditToolsShown(0);
   {
     ScriptedMouse mouse({At(20, 200)});
     EXPECT_EQ(ClickToolPalette(At(20, 200), 0), 0) << "editing buttons hidden";
@@ -87,7 +87,7 @@ std::vector<i16> gOpened;
 void NoteOptions(i16 tool) { gOpened.push_back(tool); }
 
 TEST_F(Palette, DoubleClickOpensOptionsOnlyForToolsThatHaveThem) {
-  EditToolsShown = 1;
+  SetEditToolsShown(1);
   gOpened.clear();
   InstallToolOptionDialog(NoteOptions);
   struct {
@@ -110,11 +110,11 @@ TEST_F(Palette, DoubleClickOpensOptionsOnlyForToolsThatHaveThem) {
 }
 
 TEST_F(Palette, LosingTheEditToolsFallsBackToTheArrow) {
-  EditToolsShown = 1;
+  SetEditToolsShown(1);
   EditSettings().CurrentTool = ToolPolygon;
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolPolygon);
-  EditToolsShown = 0;
+  SetEditToolsShown(0);
   RefreshToolPalette();
   EXPECT_EQ(gSettings.CurrentTool, ToolArrow);
   EditSettings().CurrentTool = ToolMeasure;
@@ -168,15 +168,17 @@ TEST(PaletteButtons, CurrentNormalAndPressedBitmapsLandInTheirCells) {
   // Only one tool, pressed.
   palette.Clear(RGB(255, 255, 255));
   QDSetPort(palette.dc());
-  PaletteDrawOnly = ToolSlide;
-  PaletteButtonPressed = 1;
-  ForEachPaletteTool(DrawToolButton);
-  PaletteButtonPressed = 0;
-  PaletteDrawOnly = -1;
+  DrawPaletteButtons(ToolSlide, 1);
   DrawBitmap(button.dc(), kBitmapToolPressed + ToolSlide);
   EXPECT_EQ(CellDifferences(palette, 36, button), 0);
   GdiFlush();
   EXPECT_EQ(GetPixel(palette.dc(), 20, 10), RGB(255, 255, 255)) << "the other buttons stay undrawn";
+  // The next pass draws every button as it stands again.
+  EXPECT_EQ(PaletteDrawOnly, -1);
+  EXPECT_EQ(PaletteButtonPressed, 0);
+  ForEachPaletteTool(DrawToolButton);
+  DrawBitmap(button.dc(), kBitmapToolNormal + ToolSlide);
+  EXPECT_EQ(CellDifferences(palette, 36, button), 0) << "no longer pressed";
   SetSettingsDefaults(&EditSettings());
 }
 
@@ -201,7 +203,7 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
   const char* seconds = getenv("VELDRAN_BOXES_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through boxes_screenshot.sh";
   SetMapDrawingEnabled(1);
-  EditToolsShown = 1;
+  SetEditToolsShown(1);
   EditSettings().CurrentTool = ToolRectangle;
   EditSettings().TimeStampComment[0] = 'V';
   EditSettings().TimeStampComment[1] = 0;
@@ -228,12 +230,12 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
     EXPECT_EQ(differences, 0) << "the button of tool " << c.tool << " shows bitmap " << bitmap;
     // A dark pixel of the icon and the button's middle, for the picture.
     POINT ink;
-    if (FindPixel(shot, c.x + 4, c.x + kToolCellWidth - 4, c.y + 4, c.y + kToolCellHeight - 4,
-                  [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60; }, &ink)) {
+    if (FindPixel(
+            shot, c.x + 4, c.x + kToolCellWidth - 4, c.y + 4, c.y + kToolCellHeight - 4,
+            [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60; }, &ink)) {
       ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-ink").c_str(), tools, shot, ink.x, ink.y);
     }
-    ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-corner").c_str(), tools, shot, c.x + 2,
-                      c.y + 2);
+    ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-corner").c_str(), tools, shot, c.x + 2, c.y + 2);
   }
   printf("screen probes done %s\n", "palette");
   fflush(stdout);

@@ -142,11 +142,12 @@ class ScaleRangesPictures : public ScaleRangesDialogTest {
  protected:
   void SetUp() override {
     ScaleRangesDialogTest::SetUp();
-    ScaleRangesLayer = *LayerAt(0);
-    ScaleRangesLayer.lowScale = 2000;
-    ScaleRangesLayer.highScale = 4096000;
-    ScaleRangesLayer.nameScale = 128000;
-    ScaleRangesLayer.dotScale = 1024000;
+    LayerRecord layer = *LayerAt(0);
+    layer.lowScale = 2000;
+    layer.highScale = 4096000;
+    layer.nameScale = 128000;
+    layer.dotScale = 1024000;
+    SetScaleRangesLayer(layer);
   }
   void TearDown() override {
     QDSetPort(nullptr);
@@ -290,7 +291,7 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
   LayerAt(0)->highScale = 4096000;
   LayerAt(0)->nameScale = 128000;
   LayerAt(0)->dotScale = 1024000;
-  ScaleRangesLayer = *LayerAt(0);
+  SetScaleRangesLayer(*LayerAt(0));
   AlertScript script;
   script.Dialog(kScaleRangesDialog)
       .Call([seconds](HWND dialog) {
