@@ -178,7 +178,7 @@ i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
       return 0;
     }
   }
-  LayerGraphicsChanged = 1;
+  MarkLayerGraphicsChanged(owner);
   return 1;
 }
 

@@ -17,5 +17,6 @@ i32 RegisterLayerGraphicsClass();
 void InstallLayerGraphicsTick(void (*tick)(HWND dialog));
 // A click on the box (also item 35 and F4): pops up GRAPHICS and applies the choice.
 void ClickLayerGraphicsBox(HWND box);
-// Applies a GRAPHICS command to the layers first..last (asks nothing). 1 when applied.
+// Applies a GRAPHICS command to the layers first..last (asks nothing) and
+// marks the owner, the layer list, changed. 1 when applied.
 i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner);

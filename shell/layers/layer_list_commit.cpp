@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "shell/layers/layer_groups.h"
-#include "shell/layers/layer_list_dialog.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_table.h"
 #include "toolbox/text/collation.h"
 
-i32 CommitLayerList(Handle copy, i32 count) {
+i32 CommitLayerList(Handle copy, i32 count, i32* filesChanged) {
   i32 result = 0;
   for (i32 i = 0; i < count; ++i) {
     const LayerRecord before = reinterpret_cast<LayerRecord*>(*copy)[i];
@@ -18,7 +17,7 @@ i32 CommitLayerList(Handle copy, i32 count) {
     i32 files = 0, objects = 0;
     CountLayerObjects(before.layerID, 0, &objects, &files);
     if (now < 0) {
-      if (files > 0) LayerFilesChanged = 1;
+      if (files > 0) *filesChanged = 1;
       i32 status = DeleteLayer(copy, i, -1, 1);
       if (status != 0 && result == 0) result = status;
       continue;
@@ -27,7 +26,7 @@ i32 CommitLayerList(Handle copy, i32 count) {
     snprintf(newName, sizeof newName, "%s", LayerAt(now)->name);
     if (CompareCollated(before.name, newName, -1, 0) == 0) continue;
     if (files == 0) continue;
-    LayerFilesChanged = 1;
+    *filesChanged = 1;
     i32 status = RenameLayerFilesOrUndo(before.layerID, before.name, newName);
     if (status != 0) {
       // The record follows its files: the layer keeps the name they kept.

@@ -33,10 +33,6 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 LayerGraphicsChanged = 0;
-i32 LayerLockTightened = 0;
-i32 LayerFilesChanged = 0;
-
 namespace {
 
 constexpr i16 kMsgRenameOnIndexedMap = 645;
@@ -46,18 +42,27 @@ constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdM
                                      {kCmdMoveDown, kMoveDown},           {kCmdMoveBottom, kMoveToBottom},
                                      {kCmdMoveIntoGroup, kMoveIntoGroup}, {kCmdMoveOutOfGroup, kMoveOutOfGroup}};
 
-VListRec* gList = nullptr;
+// One opening of the layer list; it travels on the dialog window.
+struct LayerListData {
+  VListRec* list;       // null until the list is made
+  i32 graphicsChanged;  // an edit changes how the map looks
+  i32 lockTightened;    // a layer was locked: OK saves at once
+};
 
-i32 SelectedRow() { return VLSelectedRowBelow(gList, LayerIndexCount); }
+LayerListData* DataOf(HWND dialog) { return static_cast<LayerListData*>(GetListDialogData(dialog)); }
+VListRec* ListOf(HWND dialog) { return DataOf(dialog)->list; }
 
-void RebuildRows(i32 keepRemembered) {
+i32 SelectedRow(HWND dialog) { return VLSelectedRowBelow(ListOf(dialog), LayerIndexCount); }
+
+void RebuildRows(HWND dialog, i32 keepRemembered) {
   CreateLayerIndex();
-  if (!gList) return;
-  VLSetRowCount(gList, LayerIndexCount);
+  VListRec* list = ListOf(dialog);
+  if (!list) return;
+  VLSetRowCount(list, LayerIndexCount);
   if (keepRemembered) {
-    ReselectLayerListRow(gList);
+    ReselectLayerListRow(list);
   } else {
-    VLUpdate(gList);
+    VLUpdate(list);
   }
 }
 
@@ -148,17 +153,16 @@ i32 Confirm(i16 templateNumber, const char* p0, const char* p1, const char* p2) 
 }
 
 void RunMove(HWND dialog, i32 mode) {
-  i32 row = SelectedRow();
+  i32 row = SelectedRow(dialog);
   if (row < 0 || !CanMoveLayerListRow(mode, row)) return;
-  MoveLayerListRow(mode, row, gList, 1);
-  (void)dialog;
+  MoveLayerListRow(mode, row, ListOf(dialog), 1);
 }
 
 void PopMoveMenu(HWND dialog) {
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "MOVES");
   if (!menu) return;
   HMENU sub = GetSubMenu(menu, 0);
-  i32 row = SelectedRow();
+  i32 row = SelectedRow(dialog);
   for (const auto& command : kMoveCommands)
     EnableMenuItem(sub, (UINT)command[0],
                    MF_BYCOMMAND | (CanMoveLayerListRow(command[1], row) ? MF_ENABLED : MF_GRAYED));
@@ -205,13 +209,12 @@ void DeleteRow(HWND dialog, i32 row) {
     RebuildLayerIDCache();
   }
   LayerListChanged = 1;
-  LayerGraphicsChanged = 1;
-  RebuildRows(0);
-  if (gList) VLSetSelect(LayerIndexCount > 0 ? 0 : -1, gList);
-  (void)dialog;
+  MarkLayerGraphicsChanged(dialog);
+  RebuildRows(dialog, 0);
+  if (ListOf(dialog)) VLSetSelect(LayerIndexCount > 0 ? 0 : -1, ListOf(dialog));
 }
 
-void RenameRow(i32 row) {
+void RenameRow(HWND dialog, i32 row) {
   const LayerIndexEntry e = *LayerIndexAt(row);
   char name[32];
   snprintf(name, sizeof name, "%s", LayerIndexRowName(row));
@@ -235,8 +238,8 @@ void RenameRow(i32 row) {
   }
   RememberLayerListName(e.isGroup, newName);
   LayerListChanged = 1;
-  LayerGraphicsChanged = 1;
-  RebuildRows(1);
+  MarkLayerGraphicsChanged(dialog);
+  RebuildRows(dialog, 1);
 }
 
 bool SameThresholds(const LayerRecord& a, const LayerRecord& b) {
@@ -244,7 +247,7 @@ bool SameThresholds(const LayerRecord& a, const LayerRecord& b) {
          a.dotScale == b.dotScale;
 }
 
-void EditScaleRanges(i32 row) {
+void EditScaleRanges(HWND dialog, i32 row) {
   const LayerIndexEntry e = *LayerIndexAt(row);
   i32 first = e.index, last = e.index;
   if (e.isGroup) {
@@ -267,17 +270,17 @@ void EditScaleRanges(i32 row) {
       *layer = ScaleRangesLayer;
     }
   }
-  LayerGraphicsChanged = 1;
+  MarkLayerGraphicsChanged(dialog);
 }
 
-void NewRow() {
+void NewRow(HWND dialog) {
   i32 isGroup = 0;
   char name[32];
   if (!NewLayerOrGroupDialog(&isGroup, name)) return;
   RememberLayerListName(isGroup, name);
   LayerListChanged = 1;
-  LayerGraphicsChanged = 1;
-  RebuildRows(1);
+  MarkLayerGraphicsChanged(dialog);
+  RebuildRows(dialog, 1);
 }
 
 // The member range a click on an expanded group's columns applies to.
@@ -293,7 +296,8 @@ void ClickInRow(HWND dialog, i32 row) {
   const EventRecord* event = GetCurrentEvent();
   POINT pt = {(short)LOWORD(event->lParam), (short)HIWORD(event->lParam)};
   if (event->message != WM_LBUTTONDOWN && event->message != WM_LBUTTONDBLCLK) return;
-  MapWindowPoints(dialog, gList->list, &pt, 1);
+  LayerListData* data = DataOf(dialog);
+  MapWindowPoints(dialog, data->list->list, &pt, 1);
   i16 x = (i16)pt.x;
   const LayerIndexEntry e = *LayerIndexAt(row);
   auto col = [&](i16 item) { return LayerListColumn(dialog, item); };
@@ -301,15 +305,15 @@ void ClickInRow(HWND dialog, i32 row) {
     if (e.isGroup) {
       GroupAt(e.index)->collapsed = GroupAt(e.index)->collapsed ? 0 : 1;
       RememberLayerListRow(row);
-      RebuildRows(1);
+      RebuildRows(dialog, 1);
       return;
     }
     LayerRecord* layer = LayerAt(e.index);
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
-    if (layer->lockState == 1 || layer->lockState == 3) LayerLockTightened = 1;
+    if (layer->lockState == 1 || layer->lockState == 3) data->lockTightened = 1;
     LayerListChanged = 1;
-    VLUpdate(gList);
+    VLUpdate(data->list);
     if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
     return;
   }
@@ -335,11 +339,11 @@ void ClickInRow(HWND dialog, i32 row) {
     }
   }
   if (!changed) return;
-  LayerGraphicsChanged = 1;
-  VLUpdate(gList);
+  data->graphicsChanged = 1;
+  VLUpdate(data->list);
 }
 
-void SetColumnForAll(i16 item) {
+void SetColumnForAll(HWND dialog, i16 item) {
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* layer = LayerAt(i);
     if (item <= kLayerListAllHide)
@@ -347,12 +351,12 @@ void SetColumnForAll(i16 item) {
     else if (layer->commonGraphics >= 0)
       layer->commonGraphics = item == kLayerListAllDefault ? 1 : 0;
   }
-  LayerGraphicsChanged = 1;
-  VLUpdate(gList);
+  MarkLayerGraphicsChanged(dialog);
+  VLUpdate(ListOf(dialog));
 }
 
 void LayerListInit(HWND dialog, VListRec* list) {
-  gList = list;
+  DataOf(dialog)->list = list;
   SetItemTextIfChanged(dialog, kLayerListInstructions, (char*)"");
   SetItemTextIfChanged(dialog, kLayerListTitle, (char*)"");
   SetItemTextIfChanged(dialog, kLayerListCount, (char*)"");
@@ -383,7 +387,7 @@ i32 ControlKeyMode(const EventRecord* event) {
 
 i32 LayerListEvent(HWND dialog, const EventRecord* event, i16*) {
   i32 mode = ControlKeyMode(event);
-  if (mode && SelectedRow() >= 0) {
+  if (mode && SelectedRow(dialog) >= 0) {
     RunMove(dialog, mode);
     LayerListUpdate(dialog);
     return 1;
@@ -393,17 +397,17 @@ i32 LayerListEvent(HWND dialog, const EventRecord* event, i16*) {
 }
 
 i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
-  i32 row = SelectedRow();
+  i32 row = SelectedRow(dialog);
   switch (item) {
     case kLayerListOK: return 1;
     case kLayerListCancel: return 1;
     case kLayerListKey: ShowAlert(kLayerListKeyDialog, nullptr); break;
-    case kLayerListNew: NewRow(); break;
+    case kLayerListNew: NewRow(dialog); break;
     case kLayerListDelete:
       if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListDelete)) DeleteRow(dialog, row);
       break;
     case kLayerListScaleRanges:
-      if (row >= 0) EditScaleRanges(row);
+      if (row >= 0) EditScaleRanges(dialog, row);
       break;
     case kLayerListMove:
       if (row >= 0) PopMoveMenu(dialog);
@@ -412,7 +416,7 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       if (row >= 0) ClickInRow(dialog, row);
       break;
     case kLayerListRename:
-      if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListRename)) RenameRow(row);
+      if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListRename)) RenameRow(dialog, row);
       break;
     case kLayerListMetadata:
       if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(LayerAt(LayerIndexAt(row)->index)->layerID);
@@ -426,16 +430,16 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical);
       SetItemValue(dialog, kLayerListDrawOrder, !gSettings.layerListAlphabetical);
       if (row >= 0) RememberLayerListRow(row);
-      RebuildRows(1);
+      RebuildRows(dialog, 1);
       break;
     case kLayerListDefaults:
       ApplyDefaultLayerSettings();
-      LayerGraphicsChanged = 1;
-      VLUpdate(gList);
+      MarkLayerGraphicsChanged(dialog);
+      VLUpdate(ListOf(dialog));
       InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
       break;
     default:
-      if (item >= kLayerListAllNames && item <= kLayerListAllIndividual) SetColumnForAll(item);
+      if (item >= kLayerListAllNames && item <= kLayerListAllIndividual) SetColumnForAll(dialog, item);
       break;
   }
   return 0;
@@ -444,8 +448,9 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
 }  // namespace
 
 void LayerListUpdate(HWND dialog) {
-  if (!gList) return;
-  i32 row = SelectedRow();
+  const LayerListData* data = DataOf(dialog);
+  if (!data || !data->list) return;
+  i32 row = SelectedRow(dialog);
   bool selected = row >= 0;
   EnableDialogItem(dialog, kLayerListScaleRanges, selected);
   EnableDialogItem(dialog, kLayerListMove, selected);
@@ -476,6 +481,11 @@ void LayerListUpdate(HWND dialog) {
   ShowHeaderHelp(dialog);
 }
 
+void MarkLayerGraphicsChanged(HWND dialog) {
+  LayerListData* data = DataOf(dialog);
+  if (data) data->graphicsChanged = 1;
+}
+
 i32 LayerListDialog() {
   CheckForCDChange();
   Handle layerCopy = LayerList, groupCopy = GroupList;
@@ -491,27 +501,25 @@ i32 LayerListDialog() {
   }
   if (!GroupList) groupCopy = nullptr;
   RegisterLayerGraphicsClass();
-  LayerGraphicsChanged = 0;
-  LayerLockTightened = 0;
+  LayerListData data = {nullptr, 0, 0};
   LayerListChanged = 0;
-  LayerFilesChanged = 0;
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
-  ListDialog(kLayerListDialog, kLayerListList, 0, LayerListInit, LayerListRowText, LayerListEvent, DrawLayerListRow,
-             LayerListItemHit, 1, &out);
-  gList = nullptr;
+  ListDialogWithData(kLayerListDialog, kLayerListList, 0, LayerListInit, LayerListRowText, LayerListEvent,
+                     DrawLayerListRow, LayerListItemHit, 1, &out, &data);
   InstallLayerGraphicsTick(nullptr);
   ForgetCheckedObject();
   DisposeLayerIndex();
   if (out == kLayerListOK) {
-    CommitLayerList(layerCopy, layerCount);
+    i32 filesChanged = 0;
+    CommitLayerList(layerCopy, layerCount, &filesChanged);
     DisposeHandle(layerCopy);
     if (groupCopy) DisposeHandle(groupCopy);
-    if (LayerLockTightened || LayerFilesChanged) SaveAllState();
+    if (data.lockTightened || filesChanged) SaveAllState();
     RebuildLayerIDCache();
     UpdateEditToolsShown();
     RefreshToolPalette();
-    if (LayerGraphicsChanged) {
+    if (data.graphicsChanged) {
       InvalMapAndBoxes(26);
       UpdateBoxMenus();
     }

@@ -14,10 +14,9 @@ i32 LayerListDialog();
 void LayerListUpdate(HWND dialog);
 void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber);
 
-// Flags of the running dialog.
-extern i32 LayerGraphicsChanged;  // an edit changes how the map looks
-extern i32 LayerLockTightened;    // a layer was locked: OK saves at once
-extern i32 LayerFilesChanged;     // OK changed files on disk (set by the commit)
+// Notes on the running layer list dialog that an edit changed how the map
+// looks, so OK redraws it; nothing for any other window.
+void MarkLayerGraphicsChanged(HWND dialog);
 
 // The x of a column boundary item (18-28, 38) in the list's own coordinates.
 i16 LayerListColumn(HWND dialog, i16 item);

@@ -27,73 +27,74 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-Handle PlaceList = 0;
-i32 PlaceListCount = 0;
-
 namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kPlaceRecordCaller = "SPOneSummaryRecord()";
 constexpr i16 kMsgPlacesLayer = 25;
 
-// What the list dialog's callbacks and the scan's share while a Set Place
-// dialog runs: the list dialog carries no data of its own.
+// One Set Place: what the scan found, shared by the summary walk, the list
+// dialog's callbacks and Set Place Code, which all reach it through their
+// data.
 struct PlaceScan {
   i32 mapID;         // the map scanned: the given one or CENSUS
   i32 layerID;       // the Places layer
   ObjectEdit* edit;  // the settings dialog's working copy
+  Handle placeList;  // the place objects found (CollectionEntry rows)
+  i32 placeListCount;
 };
 
-PlaceScan gPlaceScan = {-1, -1, nullptr};
+PlaceScan* ScanOf(HWND dialog) { return static_cast<PlaceScan*>(GetListDialogData(dialog)); }
 
-CollectionEntry* PlaceRow(i32 i) { return (CollectionEntry*)*PlaceList + i; }
+CollectionEntry* PlaceRow(const PlaceScan& scan, i32 i) { return (CollectionEntry*)*scan.placeList + i; }
 
-i32 AppendPlaceRow(const SummaryRecord& rec, bool inRect) {
+i32 AppendPlaceRow(PlaceScan& scan, const SummaryRecord& rec, bool inRect) {
   if (rec.position < 0 || EqualWRects(rec.rect, ZeroWRect)) return 0;
-  if (inRect && !WRectsOverlap(rec.rect, gPlaceScan.edit->rect)) return 0;
+  if (inRect && !WRectsOverlap(rec.rect, scan.edit->rect)) return 0;
   i32 place = 0, more = 0;
   i32 err = FSGetObjectPlace2(CurrentObjFile(), rec.position, &place, &more);
   if (err) return err;
   if (place == 0) return 0;
-  MySetHandleSize(PlaceList, (PlaceListCount + 1) * kCollectionEntrySize);
+  MySetHandleSize(scan.placeList, (scan.placeListCount + 1) * kCollectionEntrySize);
   if (MemError() != 0) {
     ReportTechError(kPlaceRecordCaller, "MySetHandleSize()", -108);
     return -1;
   }
-  CollectionEntry* row = PlaceRow(PlaceListCount++);
-  row->mapID = gPlaceScan.mapID;
-  row->layerID = (i16)gPlaceScan.layerID;
+  CollectionEntry* row = PlaceRow(scan, scan.placeListCount++);
+  row->mapID = scan.mapID;
+  row->layerID = (i16)scan.layerID;
   row->flags = 0;
   row->position = rec.position;
   memcpy(row->nameKey, rec.nameKey, sizeof row->nameKey);
   return 0;
 }
 
-i32 SelectPlaceFile() {
+i32 SelectPlaceFile(const PlaceScan& scan) {
   i32 mi, fi;
-  return AllocateSpaceForFile(gPlaceScan.mapID, gPlaceScan.layerID, kObjFileType, 1024, &mi, &fi);
+  return AllocateSpaceForFile(scan.mapID, scan.layerID, kObjFileType, 1024, &mi, &fi);
 }
 
-i32 RowPlaceCode(i32 row, i32* code) {
+i32 RowPlaceCode(const PlaceScan& scan, i32 row, i32* code) {
   i32 more = 0;
-  i32 err = SelectPlaceFile();
-  if (!err) err = FSGetObjectPlace2(CurrentObjFile(), PlaceRow(row)->position, code, &more);
+  i32 err = SelectPlaceFile(scan);
+  if (!err) err = FSGetObjectPlace2(CurrentObjFile(), PlaceRow(scan, row)->position, code, &more);
   return err;
 }
 
-void MapRowName(char* out) {
-  i32 mi = MapIDToIndex(gPlaceScan.edit->ref.mapID);
+void MapRowName(const PlaceScan& scan, char* out) {
+  i32 mi = MapIDToIndex(scan.edit->ref.mapID);
   snprintf(out, 256, "%s", mi >= 0 ? MapAt(mi)->name : "");
 }
 
 // Set Place's list: row 0 the map (no place), then the place objects.
 void PlaceInit(HWND dialog, VListRec* list) {
+  const PlaceScan& scan = *ScanOf(dialog);
   i32 selected = 0;
-  if (PlaceListCount > 0 && SelectPlaceFile() == 0) {
-    i32 want = gPlaceScan.edit->place & kPlaceCodeMask;
-    for (i32 i = 0; i < PlaceListCount; ++i) {
+  if (scan.placeListCount > 0 && SelectPlaceFile(scan) == 0) {
+    i32 want = scan.edit->place & kPlaceCodeMask;
+    for (i32 i = 0; i < scan.placeListCount; ++i) {
       i32 code = 0, more = 0;
-      if (FSGetObjectPlace2(CurrentObjFile(), PlaceRow(i)->position, &code, &more)) break;
+      if (FSGetObjectPlace2(CurrentObjFile(), PlaceRow(scan, i)->position, &code, &more)) break;
       if (code == want) {
         selected = i + 1;
         break;
@@ -102,23 +103,25 @@ void PlaceInit(HWND dialog, VListRec* list) {
   }
   VLSetSelect(selected, list);
   VLAutoScroll(list);
-  SetItemValue(dialog, kSetPlaceMorePlaces, (gPlaceScan.edit->place & kPlaceMoreFlag) ? 1 : 0);
+  SetItemValue(dialog, kSetPlaceMorePlaces, (scan.edit->place & kPlaceMoreFlag) ? 1 : 0);
 }
 
-void PlaceRowText(HWND, i32 row, char* text) {
+void PlaceRowText(HWND dialog, i32 row, char* text) {
+  const PlaceScan& scan = *ScanOf(dialog);
   text[0] = 0;
-  if (row >= 1 && row <= PlaceListCount) snprintf(text, 5, "%.4s", PlaceRow(row - 1)->nameKey);
+  if (row >= 1 && row <= scan.placeListCount) snprintf(text, 5, "%.4s", PlaceRow(scan, row - 1)->nameKey);
 }
 
-void DrawPlaceRow(HWND, const Rect* row, i32 rowNumber) {
+void DrawPlaceRow(HWND dialog, const Rect* row, i32 rowNumber) {
+  const PlaceScan& scan = *ScanOf(dialog);
   char text[kPlaceTextBufferSize + 2] = "";
   if (rowNumber == 0) {
     char name[256];
-    MapRowName(name);
+    MapRowName(scan, name);
     snprintf(text, sizeof text, "[%s]", name);
-  } else if (rowNumber <= PlaceListCount) {
-    const CollectionEntry* e = PlaceRow(rowNumber - 1);
-    if (SelectPlaceFile() != 0 ||
+  } else if (rowNumber <= scan.placeListCount) {
+    const CollectionEntry* e = PlaceRow(scan, rowNumber - 1);
+    if (SelectPlaceFile(scan) != 0 ||
         GetObjectPlaceText(e->mapID, e->layerID, CurrentObjFile(), e->position, text, rowNumber) != 0)
       return;
   }
@@ -131,7 +134,8 @@ void DrawPlaceRow(HWND, const Rect* row, i32 rowNumber) {
 }
 
 i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
-  ObjectEdit& e = *gPlaceScan.edit;
+  const PlaceScan& scan = *ScanOf(dialog);
+  ObjectEdit& e = *scan.edit;
   if (item == kSetPlaceCancel) return 1;
   if (item == kSetPlaceMorePlaces) {
     ToggleItemValue(dialog, kSetPlaceMorePlaces);
@@ -142,12 +146,12 @@ i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick
   if (row < 0) return 0;
   char text[kPlaceTextBufferSize] = "";
   i32 place = 0;
-  if (row >= 1 && row <= PlaceListCount) {
-    const CollectionEntry* entry = PlaceRow(row - 1);
-    if (RowPlaceCode(row - 1, &place) != 0) return 0;
+  if (row >= 1 && row <= scan.placeListCount) {
+    const CollectionEntry* entry = PlaceRow(scan, row - 1);
+    if (RowPlaceCode(scan, row - 1, &place) != 0) return 0;
     if (GetObjectPlaceText(entry->mapID, entry->layerID, CurrentObjFile(), entry->position, text, row) != 0) return 0;
   } else {
-    MapRowName(text);
+    MapRowName(scan, text);
   }
   e.place = place;
   snprintf(e.placeText, sizeof e.placeText, "%s", text);
@@ -161,13 +165,14 @@ i32 PlaceClick(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick
 }
 
 i16 PlaceCodeInit(HWND dialog, void* data) {
-  SetItemLong(dialog, kSetPlaceCodeCode, static_cast<ObjectEdit*>(data)->place & kPlaceCodeMask);
+  SetItemLong(dialog, kSetPlaceCodeCode, static_cast<PlaceScan*>(data)->edit->place & kPlaceCodeMask);
   SelIText(dialog, kSetPlaceCodeCode, 0, 32767);
   return 0;
 }
 
 i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void* data) {
-  ObjectEdit& e = *static_cast<ObjectEdit*>(data);
+  const PlaceScan& scan = *static_cast<PlaceScan*>(data);
+  ObjectEdit& e = *scan.edit;
   i16 item = (i16)LOWORD(itemWord);
   if (item == kSetPlaceCodeCode && HIWORD(itemWord) == EN_CHANGE) ValidateNumberItem(dialog, kSetPlaceCodeCode, 0);
   if (item == kSetPlaceCodeCancel) return kSetPlaceCodeCancel;
@@ -180,9 +185,9 @@ i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void* data) {
   if ((i32)n == current) return 3;
   if ((i32)n != (e.openingPlace & kPlaceCodeMask)) {
     if (current != 0 && ShowAlert(kChangePlaceCodeAlert, nullptr) == 1) return 0;
-    for (i32 i = 0; i < PlaceListCount; ++i) {
+    for (i32 i = 0; i < scan.placeListCount; ++i) {
       i32 code = 0;
-      if (RowPlaceCode(i, &code) != 0) return 3;
+      if (RowPlaceCode(scan, i, &code) != 0) return 3;
       if (code == (i32)n) {
         ShowAlert(kDuplicatePlaceCodeAlert, nullptr);
         return 0;
@@ -193,74 +198,81 @@ i16 PlaceCodeHit(HWND dialog, i32 itemWord, i32, void* data) {
   return 1;
 }
 
-void FreePlaceList() {
-  gPlaceScan.edit = nullptr;
-  if (PlaceList) DisposeHandle(PlaceList);
-  PlaceList = 0;
-  PlaceListCount = 0;
+void FreePlaceList(PlaceScan& scan) {
+  if (scan.placeList) DisposeHandle(scan.placeList);
+  scan.placeList = 0;
+  scan.placeListCount = 0;
 }
 
-// Scans the map's Places file into PlaceList; the CENSUS map's places that
-// meet the object when the map has none. 0 or the scan's status.
-i32 CollectPlaces(i32 layerID, i32 mapID, i32 placesLayer) {
+// Scans the map's Places file into the scan's list; the CENSUS map's places
+// that meet the object when the map has none. 0 or the scan's status.
+i32 CollectPlaces(PlaceScan& scan, i32 layerID, i32 mapID, i32 placesLayer) {
   i32 mi = MapIDToIndex(mapID);
   bool own = mi >= 0 && LayerIDToFileIndex(mi, placesLayer) >= 0;
   SummaryRecordProc proc = SPOneSummaryRecord;
   if (!own) {
     i32 census = MapNameToIndex("CENSUS");
     if (census < 0 || !CensusMapHasPlaces()) return 0;
-    gPlaceScan.mapID = MapAt(census)->mapID;
+    scan.mapID = MapAt(census)->mapID;
     proc = SPOneSummaryRecordInRect;
   }
-  gPlaceScan.layerID = placesLayer;
-  i32 err = SelectPlaceFile();
+  scan.layerID = placesLayer;
+  i32 err = SelectPlaceFile(scan);
   if (err) return err;
   (void)layerID;
-  return ForEachSummaryRecordAll(gPlaceScan.mapID, placesLayer, proc, nullptr, nullptr, nullptr);
+  return ForEachSummaryRecordAll(scan.mapID, placesLayer, proc, &scan, nullptr, nullptr);
+}
+
+i16 RunPlaceCodeDialog(PlaceScan* scan) {
+  return RunModalDialog(kSetPlaceCodeDialog, GetActiveWindow(), scan, PlaceCodeInit, PlaceCodeHit);
 }
 
 }  // namespace
 
-i32 SPOneSummaryRecord(const SummaryRecord& rec, i32, void*) { return AppendPlaceRow(rec, false); }
+i32 SPOneSummaryRecord(const SummaryRecord& rec, i32, void* data) {
+  return AppendPlaceRow(*static_cast<PlaceScan*>(data), rec, false);
+}
 
-i32 SPOneSummaryRecordInRect(const SummaryRecord& rec, i32, void*) { return AppendPlaceRow(rec, true); }
+i32 SPOneSummaryRecordInRect(const SummaryRecord& rec, i32, void* data) {
+  return AppendPlaceRow(*static_cast<PlaceScan*>(data), rec, true);
+}
 
 i16 SetPlaceCodeDialog(ObjectEdit* edit) {
-  return RunModalDialog(kSetPlaceCodeDialog, GetActiveWindow(), edit, PlaceCodeInit, PlaceCodeHit);
+  // No scan: no other place's code to compare with.
+  PlaceScan scan = {edit->ref.mapID, -1, edit, 0, 0};
+  return RunPlaceCodeDialog(&scan);
 }
 
 i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
-  FreePlaceList();
-  PlaceList = MyNewHandle(0);
-  if (!PlaceList) {
+  PlaceScan scan = {mapID, -1, edit, MyNewHandle(0), 0};
+  if (!scan.placeList) {
     ReportTechError("SetPlaceDialog()", "MyNewHandle()", -108);
     return 3;
   }
-  gPlaceScan = {mapID, -1, edit};
   i32 placesLayer = LayerNameToID(GetMessageString(kMsgPlacesLayer, nullptr));
   if (placesLayer != -1) {
-    i32 err = CollectPlaces(layerID, mapID, placesLayer);
+    i32 err = CollectPlaces(scan, layerID, mapID, placesLayer);
     if (err) {
-      FreePlaceList();
+      FreePlaceList(scan);
       return err;
     }
     if (layerID == placesLayer) {
-      i32 result = SetPlaceCodeDialog(edit);
-      FreePlaceList();
+      i32 result = RunPlaceCodeDialog(&scan);
+      FreePlaceList(scan);
       return result;
     }
   }
   SearchStopped = 0;
-  if (PlaceListCount > 1) {
-    CollectionEntry* first = PlaceRow(0);
-    std::stable_sort(first, first + PlaceListCount,
+  if (scan.placeListCount > 1) {
+    CollectionEntry* first = PlaceRow(scan, 0);
+    std::stable_sort(first, first + scan.placeListCount,
                      [](const CollectionEntry& a, const CollectionEntry& b) { return CompareNameKeys(&a, &b) < 0; });
   }
   ClearPlaceTextCache();
   i16 out = -1;
-  ListDialog(kSetPlaceDialog, kSetPlaceList, PlaceListCount + 1, PlaceInit, PlaceRowText, nullptr, DrawPlaceRow,
-             PlaceClick, 0, &out);
+  ListDialogWithData(kSetPlaceDialog, kSetPlaceList, scan.placeListCount + 1, PlaceInit, PlaceRowText, nullptr,
+                     DrawPlaceRow, PlaceClick, 0, &out, &scan);
   ClearPlaceTextCache();
-  FreePlaceList();
+  FreePlaceList(scan);
   return 0;
 }

@@ -11,6 +11,12 @@
 
 namespace {
 
+// One opening of the chooser; it travels on the dialog window, so the map
+// table's marks stay the caller's.
+struct MapChoice {
+  i32 chosen;  // the chosen map's index; -1 until Select or a double click
+};
+
 // The index of the row-th map whose mark is non-zero, or -1.
 i32 MarkedMap(i32 row) {
   for (i32 i = 0; row >= 0 && i < MapCount; ++i)
@@ -34,10 +40,9 @@ void DrawMapRow(HWND, const Rect* row, i32 rowNumber) {
   QDTextSize(12);
 }
 
-i32 MapRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
+i32 MapRowHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
   if (item == kEditWhichMapSelect || (item == kEditWhichMapList && doubleClick)) {
-    i32 index = MarkedMap(*resultRow);
-    if (index >= 0) MapAt(index)->mark = 2;
+    static_cast<MapChoice*>(GetListDialogData(dialog))->chosen = MarkedMap(*resultRow);
     return 1;
   }
   return item == kEditWhichMapCancel;
@@ -46,10 +51,9 @@ i32 MapRowHit(HWND, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
 }  // namespace
 
 i32 ChooseMapDialog(i32 rowCount) {
+  MapChoice choice = {-1};
   i16 out = -1;
-  ListDialog(kEditWhichMapDialog, kEditWhichMapList, rowCount, nullptr, MapRowText, nullptr, DrawMapRow, MapRowHit, 0,
-             &out);
-  for (i32 i = 0; MapList && i < MapCount; ++i)
-    if (MapAt(i)->mark == 2) return i;
-  return -1;
+  ListDialogWithData(kEditWhichMapDialog, kEditWhichMapList, rowCount, nullptr, MapRowText, nullptr, DrawMapRow,
+                     MapRowHit, 0, &out, &choice);
+  return choice.chosen;
 }

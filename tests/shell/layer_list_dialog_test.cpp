@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/map_images.h"
 #include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
@@ -339,6 +340,52 @@ TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {
   EXPECT_EQ(LayerAt(1)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
   EXPECT_EQ(LayerAt(2)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
   EXPECT_NE(LayerAt(0)->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+}
+
+// OK redraws the map exactly when an edit of that opening changed how it
+// looks, whether the edit came from the list, a header button or the
+// graphics box's pop-up; Cancel and an untouched OK leave the image alone.
+TEST_F(LayerListDialogTest, OKRedrawsTheMapOnlyAfterAnEditThatChangesHowItLooks) {
+  using Steps = std::function<void(DialogAnswers&)>;
+  const Steps none = [](DialogAnswers&) {};
+  const Steps hide = [](DialogAnswers& d) { d.Call(ClickColumn("Roads", kLayerListHideColumn, kLayerListHideEnd)); };
+  const Steps colour = [](DialogAnswers& d) { d.Call(SelectRow("Roads")).Click(kLayerListSetGraphics); };
+  const Steps lock = [](DialogAnswers& d) { d.Call(ClickColumn("Spare", kLayerListLockColumn, kLayerListNameColumn)); };
+  const Steps allNames = [](DialogAnswers& d) { d.Click(kLayerListAllNames); };
+  const struct {
+    const char* what;
+    Steps before;  // an earlier opening, ended with Cancel (none: no earlier opening)
+    Steps steps;
+    i16 end;
+    bool redrawn;
+  } cases[] = {
+      {"untouched OK", nullptr, none, kLayerListOK, false},
+      {"hide in the list", nullptr, hide, kLayerListOK, true},
+      {"colour from the pop-up", nullptr, colour, kLayerListOK, true},
+      {"names for all", nullptr, allNames, kLayerListOK, true},
+      {"lock only", nullptr, lock, kLayerListOK, false},
+      {"colour then Cancel", nullptr, colour, kLayerListCancel, false},
+      {"untouched OK after a cancelled edit", colour, none, kLayerListOK, false},
+  };
+  MenuAnswer::choose = 1015;  // red
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before) {
+      AlertScript earlier;
+      DialogAnswers& d = earlier.Dialog(kLayerListDialog);
+      c.before(d);
+      d.Click(kLayerListCancel);
+      LayerListDialog();
+    }
+    MapImages.mainCurrent = 1;
+    AlertScript script;
+    DialogAnswers& d = script.Dialog(kLayerListDialog);
+    c.steps(d);
+    d.Click(c.end);
+    LayerListDialog();
+    EXPECT_EQ(MapImages.mainCurrent == 0, c.redrawn);
+  }
+  MapImages.mainCurrent = 0;
 }
 
 // Rows drawn into a DIB: the padlock, the show-mode check mark and the

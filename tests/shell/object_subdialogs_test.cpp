@@ -82,6 +82,43 @@ TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
   EXPECT_STREQ(edit.placeText, "Springfield, ...");
 }
 
+// A map without a Places file borrows the CENSUS map's places, only those
+// meeting the object.
+TEST_F(ObjectSettingsTest, SetPlaceOnAMapWithoutPlacesListsTheCensusPlacesMeetingTheObject) {
+  Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
+  Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
+  snprintf(MapAt(MapIDToIndex(alpha_))->name, sizeof MapAt(0)->name, "%s", "CENSUS");
+  ASSERT_TRUE(CensusMapHasPlaces());
+  ObjectRef r = Make(kObjectRect, roads_, beta_);
+  const struct {
+    const char* what;
+    WRect rect;
+    i32 rows;  // the map, then the places found
+    i32 chosenRow;
+    i32 place;
+    const char* placeText;
+  } cases[] = {
+      {"meets both", MakeWRect(100000000, 50000000, 100001000, 50001000), 3, 1, 43, "Shelbyville"},
+      {"meets none", MakeWRect(90000000, 40000000, 90001000, 40001000), 1, 0, 0, "Beta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ObjectEdit edit;
+    ASSERT_EQ(ReadObjectEdit(&edit, r, 0), 0);
+    edit.rect = c.rect;
+    AlertScript script;
+    i32 rows = -1;
+    script.Dialog(kSetPlaceDialog)
+        .Call([&](HWND d) { rows = VLFromWindow(GetDlgItem(d, kSetPlaceList))->rowCount; })
+        .Select(kSetPlaceList, c.chosenRow)
+        .Click(kSetPlaceSelect);
+    EXPECT_EQ(SetPlaceDialog(&edit, roads_, beta_), 0);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(edit.place, c.place);
+    EXPECT_STREQ(edit.placeText, c.placeText);
+  }
+}
+
 TEST_F(ObjectSettingsTest, APlaceObjectsCodeMayNotRepeatAnotherPlaces) {
   Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
   ObjectRef self = Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);

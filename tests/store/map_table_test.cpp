@@ -139,6 +139,41 @@ TEST_F(MapTable, EditMapDialogIsAskedWhenSeveralMapsMeetTheView) {
   ASSERT_EQ(script.dialogs.size(), 3u);
 }
 
+// The chooser lists every map with a non-zero mark, answers with the row
+// the user took (never another marked map) and leaves the marks as the
+// caller set them.
+TEST_F(MapTable, ChooseMapAnswersTheChosenRowAndLeavesTheMarksAlone) {
+  AddMapRecord("A", 1000, {MakeWRect(0, 0, 10, 10)});
+  AddMapRecord("B", 1001, {MakeWRect(0, 0, 10, 10)});
+  AddMapRecord("C", 1002, {MakeWRect(0, 0, 10, 10)});
+  const struct {
+    const char* what;
+    std::vector<i16> marks;
+    i32 row;  // double-clicked; -1: Cancel
+    i32 chosen;
+  } cases[] = {
+      {"second marked map", {1, 0, 1}, 1, 2},
+      {"first marked map", {1, 0, 1}, 0, 0},
+      {"a mark of 2 is a listed map like any other", {2, 1, 0}, 1, 1},
+      {"Cancel over a mark of 2", {1, 2, 1}, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (i32 i = 0; i < 3; ++i) MapAt(i)->mark = c.marks[i];
+    AlertScript script;
+    if (c.row >= 0) {
+      i32 row = c.row;
+      script.Dialog(kEditWhichMapDialog).Call([row](HWND d) { DoubleClickMapRow(d, row); });
+    } else {
+      script.Dialog(kEditWhichMapDialog).Click(kEditWhichMapCancel);
+    }
+    i32 rows = 0;
+    for (i16 m : c.marks) rows += m != 0;
+    EXPECT_EQ(ChooseMapDialog(rows), c.chosen);
+    for (i32 i = 0; i < 3; ++i) EXPECT_EQ(MapAt(i)->mark, c.marks[i]) << i;
+  }
+}
+
 TEST_F(MapTable, NoEditableMapAlerts) {
   AlertScript alerts;
   AddMapRecord("Locked", 1000, {MakeWRect(0, 0, 10, 10)});
