@@ -2,9 +2,14 @@
 // its size in pixels, and the scale of the current view.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
+#include "bench_program_folder.h"
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "store/tables/store_hooks.h"
+#include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/drawing/qd_geometry.h"
 
 inline Rect gBenchMapWindow = {0, 0, 0, 0};
@@ -25,4 +30,20 @@ inline void InstallBenchMapWindow(i16 width, i16 height) {
 inline void RemoveBenchMapWindow() {
   InstallViewShellHooks(nullptr);
   gStoreHooks.getMapScale = nullptr;
+}
+
+// The start of a benchmark on the maps of the program folder named by its
+// one argument, seen in a map window of width by height pixels, with alerts
+// answered without a window: the folder, or "" after a message that names
+// the program.
+inline std::string StartMapFolderBench(const char* program, int argc, char** argv, i16 width, i16 height) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM_FOLDER\n", program);
+    return "";
+  }
+  std::string folder = BenchFolderPath(argv[1]);
+  InstallBatchAnswers();
+  if (!StartBenchTables()) return "";
+  InstallBenchMapWindow(width, height);
+  return OpenBenchMaps(program, folder) ? folder : "";
 }

@@ -17,6 +17,7 @@
 #include "store/tables/settings_block.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/text/char_sets.h"
 
@@ -25,6 +26,13 @@
 inline bool StartBenchTables() {
   InitCharacterTables();
   return InitWindowsHandles() == 0 && InitDirectoryTable() == 0;
+}
+
+// An alert sink for benchmarks that run without a window: the alert's text
+// goes to the error output and the alert is answered OK.
+inline i32 PrintBenchAlert(i32, const char* text, u32) {
+  std::fprintf(stderr, "alert: %s\n", text);
+  return IDOK;
 }
 
 // The path as a folder: ending with "\" (or "/") unless it is empty.
@@ -75,6 +83,12 @@ inline void CloseBenchFolder() {
   DisposeObjectLists();
   DisposeMapTables();
   DisposeLayerTables();
+}
+
+// The same, and the fresh folder removed with everything in it.
+inline void EndFreshBenchFolder(const std::string& folder) {
+  CloseBenchFolder();
+  RemoveBenchTree(folder);
 }
 
 // Loads the layers and maps of the program folder; false when it holds no map.

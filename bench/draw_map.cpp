@@ -19,7 +19,6 @@
 
 #include "bench_clock.h"
 #include "bench_map_window.h"
-#include "bench_program_folder.h"
 #include "render/draw_map.h"
 #include "render/object_draw.h"
 #include "render/view.h"
@@ -31,7 +30,6 @@
 #include "store/tables/map_list.h"
 #include "store/tables/summary_walks.h"
 #include "geometry/proximity.h"
-#include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/drawing/drawing_port.h"
 
 namespace {
@@ -191,15 +189,8 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: draw_map PROGRAM_FOLDER\n");
-    return 1;
-  }
-  std::string folder = BenchFolderPath(argv[1]);
-  InstallBatchAnswers();
-  if (!StartBenchTables()) return 1;
-  InstallBenchMapWindow(kWidth, kHeight);
-  if (!OpenBenchMaps("draw_map", folder)) return 1;
+  std::string folder = StartMapFolderBench("draw_map", argc, argv, kWidth, kHeight);
+  if (folder.empty()) return 1;
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -14,7 +14,6 @@
 
 #include "bench_clock.h"
 #include "bench_map_window.h"
-#include "bench_program_folder.h"
 #include "geometry/great_circle.h"
 #include "geometry/proximity.h"
 #include "render/hit_test/distance_selection.h"
@@ -28,7 +27,6 @@
 #include "store/tables/map_list.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/summary_walks.h"
-#include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/memory/memory.h"
 
 namespace {
@@ -38,7 +36,6 @@ const int kRuns = 5;
 const double kMiles = 10.0;
 
 double NowMs() { return BenchSeconds() * 1000.0; }
-
 
 struct Record {
   i32 mapID, layerID, position;
@@ -140,15 +137,8 @@ void BenchWithin(const std::vector<Record>& counties, size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: hit_test PROGRAM_FOLDER\n");
-    return 1;
-  }
-  std::string folder = BenchFolderPath(argv[1]);
-  InstallBatchAnswers();
-  if (!StartBenchTables()) return 1;
-  InstallBenchMapWindow(kWidth, kHeight);
-  if (!OpenBenchMaps("hit_test", folder)) return 1;
+  std::string folder = StartMapFolderBench("hit_test", argc, argv, kWidth, kHeight);
+  if (folder.empty()) return 1;
   std::vector<Record> state = LayerRecords("States", "Colo", WorldWRect);
   if (state.empty()) {
     std::fprintf(stderr, "hit_test: no state \"Colorado\" in %s\n", folder.c_str());
