@@ -1,5 +1,6 @@
 // Segment lists of the benchmarks from the us-atlas counties: the first n
-// counties' rings as one list, in handles of the program's own kind.
+// counties' rings as one list, in handles of the program's own kind, with
+// points spread at random over them.
 #pragma once
 
 #include <stdio.h>
@@ -51,4 +52,36 @@ std::vector<WPoint> RandomPointsIn(WRect box, int count, Rng& rng) {
   std::vector<WPoint> pts;
   for (int k = 0; k < count; k++) pts.push_back({x(rng), y(rng)});
   return pts;
+}
+
+// The list sizes the point benchmarks time: the first rings that hold at
+// least this many segments.
+inline constexpr size_t kBenchListSizes[] = {1000, 8000, 64000};
+
+// One list of a point benchmark: its segments, the same in a handle (the
+// caller disposes of it), their count and bounds, and the points to test.
+struct BenchList {
+  AtlasSegments segs;
+  Handle h;
+  i32 count;
+  WRect box;
+  std::vector<WPoint> pts;
+};
+
+// The first rings up to n segments, and that many points at random over their bounds.
+template <typename Rng>
+BenchList MakeBenchList(const std::vector<AtlasSegments>& lists, size_t n, int points, Rng& rng) {
+  BenchList l;
+  l.segs = FirstSegments(lists, n);
+  l.h = NewSegmentHandle(l.segs);
+  l.count = (i32)l.segs.size();
+  l.box = SegmentsBounds(l.segs);
+  l.pts = RandomPointsIn(l.box, points, rng);
+  return l;
+}
+
+// The handles started and the counties read; false (after a message when
+// the counties cannot be read) otherwise.
+inline bool StartCountyBench(std::vector<AtlasSegments>* lists) {
+  return InitWindowsHandles() == 0 && ReadBenchCounties(lists);
 }

@@ -35,6 +35,10 @@ inline bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data
   return ok && done == data.size();
 }
 
+inline bool WriteWholeText(const std::string& path, const std::string& text) {
+  return WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 inline std::vector<uint8_t> ReadWhole(const std::string& path) {
   std::vector<uint8_t> data;
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

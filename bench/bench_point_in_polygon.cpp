@@ -9,37 +9,33 @@
 #include "geometry/segment_intersect.h"
 
 int main() {
-  if (InitWindowsHandles() != 0) return 1;
   std::vector<AtlasSegments> lists;
-  if (!ReadBenchCounties(&lists)) return 1;
+  if (!StartCountyBench(&lists)) return 1;
   printf("Point in polygon, microseconds per point (even-odd over all rings)\n");
   printf("%10s %12s %12s %12s %10s\n", "segments", "plain", "index build", "indexed", "agree");
   std::mt19937 rng(5);
-  for (size_t n : {(size_t)1000, (size_t)8000, (size_t)64000}) {
-    AtlasSegments segs = FirstSegments(lists, n);
-    Handle h = NewSegmentHandle(segs);
-    i32 count = (i32)segs.size();
-    WRect box = SegmentsBounds(segs);
+  for (size_t n : kBenchListSizes) {
     const int points = 20000;
-    std::vector<WPoint> pts = RandomPointsIn(box, points, rng);
-    const int plainPoints = count > 20000 ? 2000 : points;
+    BenchList l = MakeBenchList(lists, n, points, rng);
+    const int plainPoints = l.count > 20000 ? 2000 : points;
     std::vector<int> plain(points);
     double t0 = BenchSeconds();
-    for (int k = 0; k < plainPoints; k++) plain[k] = PointInPolygon(pts[k].x, pts[k].y, h, count, 1);
+    for (int k = 0; k < plainPoints; k++) plain[k] = PointInPolygon(l.pts[k].x, l.pts[k].y, l.h, l.count, 1);
     double tPlain = (BenchSeconds() - t0) / plainPoints;
     t0 = BenchSeconds();
     PolygonIndex index;
-    BuildPolygonIndex(&index, h, count, 1);
+    BuildPolygonIndex(&index, l.h, l.count, 1);
     double tBuild = BenchSeconds() - t0;
     int agree = 1;
     t0 = BenchSeconds();
     for (int k = 0; k < points; k++) {
-      int in = PointInIndexedPolygon(&index, pts[k].x, pts[k].y);
+      int in = PointInIndexedPolygon(&index, l.pts[k].x, l.pts[k].y);
       if (k < plainPoints && in != plain[k]) agree = 0;
     }
     double tIndexed = (BenchSeconds() - t0) / points;
-    printf("%10d %12.2f %12.0f %12.2f %10s\n", count, tPlain * 1e6, tBuild * 1e6, tIndexed * 1e6, agree ? "yes" : "NO");
-    DisposeHandle(h);
+    printf("%10d %12.2f %12.0f %12.2f %10s\n", l.count, tPlain * 1e6, tBuild * 1e6, tIndexed * 1e6,
+           agree ? "yes" : "NO");
+    DisposeHandle(l.h);
   }
   return 0;
 }

@@ -9,40 +9,35 @@
 #include "geometry/proximity.h"
 
 int main() {
-  if (InitWindowsHandles() != 0) return 1;
   std::vector<AtlasSegments> lists;
-  if (!ReadBenchCounties(&lists)) return 1;
+  if (!StartCountyBench(&lists)) return 1;
   const float tolerance = 2.0f;  // miles
   printf("Point near polyline, tolerance %.0f miles, no slops: microseconds per point\n", tolerance);
   printf("%10s %14s %14s %8s %8s\n", "segments", "each segment", "PointNear...", "near", "agree");
   std::mt19937 rng(11);
-  for (size_t n : {(size_t)1000, (size_t)8000, (size_t)64000}) {
-    AtlasSegments segs = FirstSegments(lists, n);
-    Handle h = NewSegmentHandle(segs);
-    i32 count = (i32)segs.size();
-    WRect box = SegmentsBounds(segs);
+  for (size_t n : kBenchListSizes) {
     const int points = 1000;
-    std::vector<WPoint> pts = RandomPointsIn(box, points, rng);
+    BenchList l = MakeBenchList(lists, n, points, rng);
     // The same answer by testing every segment without any reject.
     std::vector<int> each(points);
     double t0 = BenchSeconds();
     for (int k = 0; k < points; k++) {
       int nearAny = 0;
-      for (i32 i = 0; i < count && !nearAny; i++)
-        nearAny = PointNearSegment(pts[k].x, pts[k].y, segs[i], 0, 0, tolerance);
+      for (i32 i = 0; i < l.count && !nearAny; i++)
+        nearAny = PointNearSegment(l.pts[k].x, l.pts[k].y, l.segs[i], 0, 0, tolerance);
       each[k] = nearAny;
     }
     double tEach = (BenchSeconds() - t0) / points;
     int nearCount = 0, agree = 1;
     t0 = BenchSeconds();
     for (int k = 0; k < points; k++) {
-      int r = PointNearPolyline(pts[k].x, pts[k].y, h, count, box, 0, 0, tolerance);
+      int r = PointNearPolyline(l.pts[k].x, l.pts[k].y, l.h, l.count, l.box, 0, 0, tolerance);
       nearCount += r;
       if (r != each[k]) agree = 0;
     }
     double tFast = (BenchSeconds() - t0) / points;
-    printf("%10d %14.2f %14.2f %8d %8s\n", count, tEach * 1e6, tFast * 1e6, nearCount, agree ? "yes" : "NO");
-    DisposeHandle(h);
+    printf("%10d %14.2f %14.2f %8d %8s\n", l.count, tEach * 1e6, tFast * 1e6, nearCount, agree ? "yes" : "NO");
+    DisposeHandle(l.h);
   }
   return 0;
 }

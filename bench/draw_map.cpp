@@ -17,27 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "bench_map_window.h"
 #include "render/draw_map.h"
 #include "render/object_draw.h"
 #include "render/view.h"
-#include "render/view_shell.h"
 #include "render/world_screen.h"
 #include "store/records/vertex_file.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
-#include "store/tables/settings_block.h"
-#include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "geometry/proximity.h"
-#include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/drawing/drawing_port.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
-#include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -55,9 +48,6 @@ double ThreadCpuMs() {
   auto ms = [](FILETIME t) { return (double)(((u64)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
   return ms(kernel) + ms(user);
 }
-
-void MapRect(Rect* r) { QDSetRect(r, 0, 0, kWidth, kHeight); }
-i32 Scale() { return GetMapScale(); }
 
 struct ViewCount {
   WRect view;
@@ -131,18 +121,14 @@ FrameTimes DrawFrames(HDC dc, WRect view) {
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   Rect screen;
-  MapRect(&screen);
-  LARGE_INTEGER freq;
-  QueryPerformanceFrequency(&freq);
+  BenchMapRect(&screen);
   DrawMap(dc, screen, view, flags);  // warms the file cache
   FrameTimes t = {0, 1e9, 0};
   double cpu0 = ThreadCpuMs();
   for (int i = 0; i < kFrames; ++i) {
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
+    double t0 = BenchSeconds();
     DrawMap(dc, screen, view, flags);
-    QueryPerformanceCounter(&t1);
-    double ms = (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / (double)freq.QuadPart;
+    double ms = (BenchSeconds() - t0) * 1000.0;
     t.mean += ms / kFrames;
     if (ms < t.best) t.best = ms;
   }
@@ -203,33 +189,8 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: draw_map PROGRAM_FOLDER\n");
-    return 1;
-  }
-  std::string folder = argv[1];
-  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  InstallBatchAnswers();
-  InitCharacterTables();
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
-  DirRef ref = kNoDirRef;
-  if (GetIDFromDirectory(&ref, folder.c_str(), 1) != 1) {
-    std::fprintf(stderr, "draw_map: no folder %s\n", folder.c_str());
-    return 1;
-  }
-  SetProgramFolder(GetPathVolume(folder.c_str()), ref);
-  SetSingleUser();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  InitBufferedFileCache();
-  ViewShellHooks hooks = {};
-  hooks.getMapRect = &MapRect;
-  InstallViewShellHooks(&hooks);
-  gStoreHooks.getMapScale = &Scale;
-  if (InitLayers() != 1 || InitMaps() != 1 || MapCount == 0) {
-    std::fprintf(stderr, "draw_map: no maps in %s\n", folder.c_str());
-    return 1;
-  }
+  std::string folder = StartMapFolderBench("draw_map", argc, argv, kWidth, kHeight);
+  if (folder.empty()) return 1;
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -12,57 +12,28 @@
 #include <string>
 
 #include "bench_clock.h"
-#include "bench_folders.h"
+#include "bench_map_objects.h"
+#include "bench_map_window.h"
+#include "bench_program_folder.h"
 #include "render/view.h"
-#include "render/view_shell.h"
 #include "shell/editing/polygon_geometry.h"
-#include "store/edits/object_create.h"
 #include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "store/records/object_file.h"
-#include "store/tables/bounds_change.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
-#include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
-#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
-#include "store/tables/settings_block.h"
-#include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/dialogs/answer_seam.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
 i32 gMoved = 10000;
-
-Rect gMapRect = {0, 0, 768, 1024};
-void MapRect(Rect* r) { *r = gMapRect; }
-i32 Scale() { return GetMapScale(); }
-
-bool OpenProgramFolder(std::string folder) {
-  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  DirRef ref = kNoDirRef;
-  if (GetIDFromDirectory(&ref, folder.c_str(), 1) != 1) return false;
-  SetProgramFolder(GetPathVolume(folder.c_str()), ref);
-  SetSingleUser();
-  InitBufferedFileCache();
-  DisposeMapTables();
-  DisposeLayerTables();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  EditSettings().EditPermission = 1;
-  ExtendMapWarned = 1;
-  return true;
-}
 
 struct StateFind {
   i32 mapID, layerID;
@@ -98,7 +69,7 @@ i32 SelectCounty(const SummaryRecord& rec, i32, void* data) {
 }
 
 bool TimeCountyUnion(const std::string& folder, const char* state) {
-  if (!OpenProgramFolder(folder) || InitLayers() != 1 || InitMaps() != 1 || MapCount == 0) {
+  if (!StartBenchFolder(BenchFolderPath(folder)) || !LoadBenchMaps()) {
     std::fprintf(stderr, "editing: no sample map in %s\n", folder.c_str());
     return false;
   }
@@ -135,37 +106,18 @@ bool TimeCountyUnion(const std::string& folder, const char* state) {
 
 bool TimeMoveToLayer(const std::string& root) {
   std::string folder = root + "vldbenchedit\\";
-  RemoveBenchTree(folder);
-  CreateDirectoryA(folder.c_str(), nullptr);
-  if (!OpenProgramFolder(folder)) return false;
-  char from[32] = "From", to[32] = "To", mapName[42] = "Bench";
-  i32 fromIndex = -1, toIndex = -1, mapIndex = -1;
-  if (AddLayer(from, 0, 0, 0, 0, &fromIndex) || AddLayer(to, 0, 0, 0, 0, &toIndex)) return false;
-  LayerAt(fromIndex)->lockState = 0;
-  LayerAt(toIndex)->lockState = 0;
-  RebuildLayerIDCache();
-  i32 fromID = LayerAt(fromIndex)->layerID, toID = LayerAt(toIndex)->layerID;
-  if (CreateMap(ProgramVolume(), ProgramFolder(), mapName, "BENCH", "00000", &mapIndex)) return false;
-  i32 mapID = MapAt(mapIndex)->mapID;
-  ObjectParams p = {};
-  p.mapID = mapID;
-  p.layerID = fromID;
-  p.type = kObjectPoint;
-  p.prefix = "";
-  p.name = "Point";
-  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
-  p.digitizationScale = 24000;
+  if (!StartFreshBenchFolder(folder)) return false;
+  i32 fromIndex = AddBenchLayer("From"), toIndex = AddBenchLayer("To"), mapIndex = CreateBenchMap("Bench", "BENCH");
+  if (fromIndex < 0 || toIndex < 0 || mapIndex < 0) return false;
+  i32 fromID = LayerAt(fromIndex)->layerID, toID = LayerAt(toIndex)->layerID, mapID = MapAt(mapIndex)->mapID;
   i32 position = -1;
-  p.outPosition = &position;
+  ObjectParams p = BenchObjectParams(mapID, fromID, kObjectPoint, "Point", &position);
   // The objects are made as one batch, so that making them does not take
   // longer than the command the benchmark times.
   BeginSelectingObjects();
   BeginLayerFileBatch();
   for (i32 k = 0; k < gMoved; ++k) {
-    NewObjectID(&p.id);
-    i32 x = 100000000 + (k % 100) * 1000, y = 40000000 + (k / 100) * 1000;
-    p.rect = WRect{x, y, x, y};
-    if (CreateObject(p)) return false;
+    if (CreateBenchPoint(&p, BenchGridPoint(k, 100, 1000))) return false;
     AddSelectedObject(mapID, fromID, position);
   }
   if (EndLayerFileBatch()) return false;
@@ -177,10 +129,7 @@ bool TimeMoveToLayer(const std::string& root) {
   Undo();
   double undone = BenchSeconds() - start;
   std::printf("move to layer of %ld objects: %8.3f s, its undo %8.3f s\n", (long)gMoved, moved, undone);
-  CloseBufferedFiles();
-  DisposeMapTables();
-  DisposeLayerTables();
-  RemoveBenchTree(folder);
+  EndFreshBenchFolder(folder);
   return true;
 }
 
@@ -191,19 +140,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: editing PROGRAM_FOLDER [STATE] [SCRATCH] [COUNT]\n");
     return 1;
   }
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = argc > 3 ? argv[3] : temp;
-  if (!root.empty() && root.back() != '\\') root += "\\";
+  std::string root = BenchScratchRoot(argc, argv, 3);
   if (argc > 4 && std::atoi(argv[4]) > 0) gMoved = std::atoi(argv[4]);
   InstallBatchAnswers();
-  InitCharacterTables();
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
-  ViewShellHooks hooks = {};
-  hooks.getMapRect = &MapRect;
-  InstallViewShellHooks(&hooks);
-  gStoreHooks.getMapScale = &Scale;
-  if (CreateObjectLists() || CreateUndoList()) return 1;
+  if (!StartBenchTables()) return 1;
+  InstallBenchMapWindow(1024, 768);
+  if (CreateUndoList()) return 1;
   bool ok = TimeCountyUnion(argv[1], argc > 2 ? argv[2] : "Colorado");
   ok = TimeMoveToLayer(root) && ok;
   return ok ? 0 : 1;

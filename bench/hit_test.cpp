@@ -12,28 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "bench_map_window.h"
 #include "geometry/great_circle.h"
 #include "geometry/proximity.h"
 #include "render/hit_test/distance_selection.h"
 #include "render/hit_test/hit_test_context.h"
 #include "render/hit_test/select_in_shape.h"
 #include "render/view.h"
-#include "render/view_shell.h"
 #include "render/world_screen.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/object_lists.h"
-#include "store/tables/settings_block.h"
-#include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
-#include "toolbox/dialogs/answer_seam.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -41,15 +35,7 @@ const int kWidth = 1024, kHeight = 768;
 const int kRuns = 5;
 const double kMiles = 10.0;
 
-void MapRect(Rect* r) { QDSetRect(r, 0, 0, kWidth, kHeight); }
-i32 Scale() { return GetMapScale(); }
-
-double NowMs() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart * 1000.0 / (double)f.QuadPart;
-}
+double NowMs() { return BenchSeconds() * 1000.0; }
 
 struct Record {
   i32 mapID, layerID, position;
@@ -151,34 +137,8 @@ void BenchWithin(const std::vector<Record>& counties, size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: hit_test PROGRAM_FOLDER\n");
-    return 1;
-  }
-  std::string folder = argv[1];
-  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  InstallBatchAnswers();
-  InitCharacterTables();
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
-  DirRef ref = kNoDirRef;
-  if (GetIDFromDirectory(&ref, folder.c_str(), 1) != 1) {
-    std::fprintf(stderr, "hit_test: no folder %s\n", folder.c_str());
-    return 1;
-  }
-  SetProgramFolder(GetPathVolume(folder.c_str()), ref);
-  SetSingleUser();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  InitBufferedFileCache();
-  CreateObjectLists();
-  ViewShellHooks hooks = {};
-  hooks.getMapRect = &MapRect;
-  InstallViewShellHooks(&hooks);
-  gStoreHooks.getMapScale = &Scale;
-  if (InitLayers() != 1 || InitMaps() != 1 || MapCount == 0) {
-    std::fprintf(stderr, "hit_test: no maps in %s\n", folder.c_str());
-    return 1;
-  }
+  std::string folder = StartMapFolderBench("hit_test", argc, argv, kWidth, kHeight);
+  if (folder.empty()) return 1;
   std::vector<Record> state = LayerRecords("States", "Colo", WorldWRect);
   if (state.empty()) {
     std::fprintf(stderr, "hit_test: no state \"Colorado\" in %s\n", folder.c_str());

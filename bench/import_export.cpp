@@ -10,51 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "bench_folders.h"
+#include "bench_clock.h"
+#include "bench_map_objects.h"
+#include "bench_program_folder.h"
 #include "exchange/export/export_driver.h"
 #include "exchange/export/export_object.h"
 #include "exchange/import/import_driver.h"
 #include "store/records/summary_record.h"
-#include "store/tables/current_user.h"
-#include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
-#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
-#include "store/tables/settings_block.h"
 #include "store/tables/summary_walks.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
 constexpr int kVertices = 5;
-
-double Seconds() {
-  static LARGE_INTEGER frequency = {};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return (double)now.QuadPart / (double)frequency.QuadPart;
-}
-
-i32 PrintAlert(i32, const char* text, u32) {
-  fprintf(stderr, "alert: %s\n", text);
-  return IDOK;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  bool ok = WriteFile(h, text.data(), (DWORD)text.size(), &done, nullptr) && done == text.size();
-  CloseHandle(h);
-  return ok;
-}
 
 std::string QIEText(i32 n) {
   std::string text;
@@ -92,29 +65,9 @@ std::string GenerateText(i32 n, std::string* dat) {
   return text + "END\r\n";
 }
 
-// A fresh program folder with one unlocked layer and the map "Bench".
+// A fresh program folder with the one unlocked layer Roads.
 bool Prepare(const std::string& folder, DirRef* dir) {
-  RemoveBenchTree(folder);
-  CreateDirectoryA(folder.c_str(), nullptr);
-  *dir = kNoDirRef;
-  if (GetIDFromDirectory(dir, folder.c_str(), 1) != 1) return false;
-  SetProgramFolder(GetPathVolume(folder.c_str()), *dir);
-  SetSingleUser();
-  CloseBufferedFiles();
-  InitBufferedFileCache();
-  DisposeMapTables();
-  DisposeLayerTables();
-  DisposeObjectLists();
-  CreateObjectLists();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  EditSettings().EditPermission = 1;
-  char layerName[32] = "Roads";
-  i32 layerIndex = -1;
-  if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;
-  LayerAt(layerIndex)->lockState = 0;
-  RebuildLayerIDCache();
-  return true;
+  return StartFreshBenchFolder(folder, dir) && AddBenchLayer("Roads") >= 0;
 }
 
 void Report(const char* what, i32 n, double seconds) {
@@ -134,10 +87,10 @@ bool Run(const std::string& root, i32 n) {
   DirRef dir;
   if (!Prepare(folder, &dir)) return false;
   VolumeIndex volume = GetPathVolume(folder.c_str());
-  if (!WriteText(folder + "bench.QIE", QIEText(n))) return false;
-  double start = Seconds();
+  if (!WriteWholeText(folder + "bench.QIE", QIEText(n))) return false;
+  double start = BenchSeconds();
   if (ImportFile(volume, dir, "bench.QIE", nullptr) != 0) return false;
-  Report("QIE import", n, Seconds() - start);
+  Report("QIE import", n, BenchSeconds() - start);
 
   // Export the layer file's objects as QIE, then as GENERATE.
   i32 mapID = MapAt(0)->mapID, layerID = LayerAt(LayerNameToIndex("Roads"))->layerID;
@@ -148,29 +101,26 @@ bool Run(const std::string& root, i32 n) {
   memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
   ExportWhat = kExportSelection;
   ExportFormat = kExportQIE;
-  start = Seconds();
+  start = BenchSeconds();
   if (ExportToFile(volume, dir, "out.QIE") != 0) return false;
-  Report("QIE export", (i32)refs.size(), Seconds() - start);
+  Report("QIE export", (i32)refs.size(), BenchSeconds() - start);
   ExportFormat = kExportGenerate;
   i16 set;
-  start = Seconds();
+  start = BenchSeconds();
   if (ExportGenerateSet(volume, dir, &set) != 0) return false;
-  Report("GENERATE export", (i32)refs.size(), Seconds() - start);
+  Report("GENERATE export", (i32)refs.size(), BenchSeconds() - start);
   ExportFormat = kExportQIE;
 
   if (!Prepare(folder, &dir)) return false;
   std::string dat;
   std::string txt = GenerateText(n, &dat);
-  if (!WriteText(folder + "ROADS.TXT", txt) || !WriteText(folder + "ROADS.DAT", dat) ||
-      !WriteText(folder + "ROADS.FLD", "INDEX NAME LAYER MAP"))
+  if (!WriteWholeText(folder + "ROADS.TXT", txt) || !WriteWholeText(folder + "ROADS.DAT", dat) ||
+      !WriteWholeText(folder + "ROADS.FLD", "INDEX NAME LAYER MAP"))
     return false;
-  start = Seconds();
+  start = BenchSeconds();
   if (ImportFile(volume, dir, "ROADS.TXT", nullptr) != 0) return false;
-  Report("GENERATE import", n, Seconds() - start);
-  CloseBufferedFiles();
-  DisposeMapTables();
-  DisposeLayerTables();
-  RemoveBenchTree(folder);
+  Report("GENERATE import", n, BenchSeconds() - start);
+  EndFreshBenchFolder(folder);
   return true;
 }
 
@@ -178,13 +128,9 @@ bool Run(const std::string& root, i32 n) {
 
 int main(int argc, char** argv) {
   i32 largest = argc > 1 ? atoi(argv[1]) : 100000;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
-  if (!root.empty() && root.back() != '\\') root += "\\";
-  InitCharacterTables();
-  InstallAlertSink(&PrintAlert);
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  std::string root = BenchScratchRoot(argc, argv, 2);
+  InstallAlertSink(&PrintBenchAlert);
+  if (!StartBenchTables()) return 1;
   for (i32 n = 10000; n <= largest; n *= 10)
     if (!Run(root, n)) {
       fprintf(stderr, "run of %ld objects failed\n", (long)n);

@@ -14,45 +14,28 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "bench_clock.h"
-#include "bench_folders.h"
+#include "bench_map_objects.h"
 #include "bench_peers.h"
+#include "bench_program_folder.h"
 #include "exchange/import/import_driver.h"
-#include "store/edits/object_create.h"
-#include "store/tables/bounds_change.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
-#include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
-#include "store/tables/map_table.h"
-#include "store/tables/object_lists.h"
-#include "store/tables/settings_block.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
 constexpr int kPolygonVertices = 20;  // the last one closes the ring
-
-i32 PrintAlert(i32, const char* text, u32) {
-  fprintf(stderr, "alert: %s\n", text);
-  return IDOK;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  return WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // Point k of a grid over part of the plains, in degrees.
 void PointAt(i32 k, double* lon, double* lat) {
@@ -68,104 +51,92 @@ void VertexAt(i32 k, int v, double* lon, double* lat) {
   *lat += 0.0004 * sin(a);
 }
 
-// The same points as Simple Point text, a GENERATE set, CSV and SQL.
-struct PointTexts {
-  std::string simple, genTxt, genDat, csv, sql;
+// The same objects as the program's texts (Simple Point for points only, a
+// GENERATE set), the peers' own text (CSV for points, GeoJSON for polygons)
+// and SQL.
+struct ImportTexts {
+  std::string simple, genTxt, genDat, peer, sql;
 };
 
-PointTexts MakePoints(i32 n) {
-  PointTexts t;
-  t.csv = "lon,lat,name\n";
-  t.sql = "CREATE TABLE points (id INTEGER PRIMARY KEY, name TEXT, lon REAL, lat REAL);\nBEGIN;\n";
+// Appends the text printf makes of the format and the values.
+void AddText(std::string* text, const char* format, ...) {
   char line[256];
-  for (i32 k = 0; k < n; ++k) {
-    double lon, lat;
-    PointAt(k, &lon, &lat);
-    snprintf(line, sizeof line, "%.6f\t%.6f\tPoint %ld\tPlaces\tBench\r\n", lon, lat, (long)k);
-    t.simple += line;
-    snprintf(line, sizeof line, "%ld %.6f %.6f\r\n", (long)(k + 1), lon, lat);
-    t.genTxt += line;
-    snprintf(line, sizeof line, "%ld Point_%ld Places Bench\r\n", (long)(k + 1), (long)k);
-    t.genDat += line;
-    snprintf(line, sizeof line, "%.6f,%.6f,Point %ld\n", lon, lat, (long)k);
-    t.csv += line;
-    snprintf(line, sizeof line, "INSERT INTO points (name, lon, lat) VALUES ('Point %ld', %.6f, %.6f);\n", (long)k,
-             lon, lat);
-    t.sql += line;
-  }
-  t.genTxt += "END\r\n";
-  t.sql += "COMMIT;\n";
+  va_list values;
+  va_start(values, format);
+  vsnprintf(line, sizeof line, format, values);
+  va_end(values);
+  *text += line;
+}
+
+// The texts begun: the SQL table of the columns in one transaction, and
+// the peers' text with its opening.
+ImportTexts StartTexts(const char* table, const char* peerOpening) {
+  ImportTexts t;
+  t.peer = peerOpening;
+  t.sql = std::string("CREATE TABLE ") + table + ";\nBEGIN;\n";
   return t;
 }
 
-// The same polygons as a GENERATE set, GeoJSON and SQL (the ring as text).
-struct PolygonTexts {
-  std::string genTxt, genDat, json, sql;
-};
+// Object k at (lon, lat) in the GENERATE set: its ID line and its line of
+// attributes, named name_k on the layer in the map Bench.
+void AddGenerateObject(ImportTexts* t, i32 k, double lon, double lat, const char* name, const char* layer) {
+  AddText(&t->genTxt, "%ld %.6f %.6f\r\n", (long)(k + 1), lon, lat);
+  AddText(&t->genDat, "%ld %s_%ld %s Bench\r\n", (long)(k + 1), name, (long)k, layer);
+}
 
-PolygonTexts MakePolygons(i32 n) {
-  PolygonTexts t;
-  t.json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-  t.sql = "CREATE TABLE polygons (id INTEGER PRIMARY KEY, name TEXT, ring TEXT);\nBEGIN;\n";
-  char line[256];
+// The texts ended: the GENERATE set's last END, the peers' text's closing
+// and the SQL commit.
+void EndTexts(ImportTexts* t, const char* peerClosing) {
+  t->genTxt += "END\r\n";
+  t->peer += peerClosing;
+  t->sql += "COMMIT;\n";
+}
+
+// The points of the grid.
+ImportTexts MakePoints(i32 n) {
+  ImportTexts t = StartTexts("points (id INTEGER PRIMARY KEY, name TEXT, lon REAL, lat REAL)", "lon,lat,name\n");
   for (i32 k = 0; k < n; ++k) {
     double lon, lat;
     PointAt(k, &lon, &lat);
-    snprintf(line, sizeof line, "%ld %.6f %.6f\r\n", (long)(k + 1), lon, lat);
-    t.genTxt += line;
-    snprintf(line, sizeof line, "%s{\"type\":\"Feature\",\"properties\":{\"name\":\"Lot %ld\"},"
-             "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
-             k ? ",\n" : "", (long)k);
-    t.json += line;
-    snprintf(line, sizeof line, "INSERT INTO polygons (name, ring) VALUES ('Lot %ld', '", (long)k);
-    t.sql += line;
+    AddText(&t.simple, "%.6f\t%.6f\tPoint %ld\tPlaces\tBench\r\n", lon, lat, (long)k);
+    AddGenerateObject(&t, k, lon, lat, "Point", "Places");
+    AddText(&t.peer, "%.6f,%.6f,Point %ld\n", lon, lat, (long)k);
+    AddText(&t.sql, "INSERT INTO points (name, lon, lat) VALUES ('Point %ld', %.6f, %.6f);\n", (long)k, lon, lat);
+  }
+  EndTexts(&t, "");
+  return t;
+}
+
+// Rings of kPolygonVertices vertices around the points; SQL holds each ring as text.
+ImportTexts MakePolygons(i32 n) {
+  ImportTexts t = StartTexts("polygons (id INTEGER PRIMARY KEY, name TEXT, ring TEXT)",
+                             "{\"type\":\"FeatureCollection\",\"features\":[\n");
+  for (i32 k = 0; k < n; ++k) {
+    double lon, lat;
+    PointAt(k, &lon, &lat);
+    AddGenerateObject(&t, k, lon, lat, "Lot", "Lots");
+    AddText(&t.peer,
+            "%s{\"type\":\"Feature\",\"properties\":{\"name\":\"Lot %ld\"},"
+            "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
+            k ? ",\n" : "", (long)k);
+    AddText(&t.sql, "INSERT INTO polygons (name, ring) VALUES ('Lot %ld', '", (long)k);
     for (int v = 0; v < kPolygonVertices; ++v) {
       VertexAt(k, v, &lon, &lat);
-      snprintf(line, sizeof line, "%.6f %.6f\r\n", lon, lat);
-      t.genTxt += line;
-      snprintf(line, sizeof line, "%s[%.6f,%.6f]", v ? "," : "", lon, lat);
-      t.json += line;
-      snprintf(line, sizeof line, "%s%.6f %.6f", v ? "," : "", lon, lat);
-      t.sql += line;
+      AddText(&t.genTxt, "%.6f %.6f\r\n", lon, lat);
+      AddText(&t.peer, "%s[%.6f,%.6f]", v ? "," : "", lon, lat);
+      AddText(&t.sql, "%s%.6f %.6f", v ? "," : "", lon, lat);
     }
     t.genTxt += "END\r\n";
-    t.json += "]]}}";
+    t.peer += "]]}}";
     t.sql += "');\n";
-    snprintf(line, sizeof line, "%ld Lot_%ld Lots Bench\r\n", (long)(k + 1), (long)k);
-    t.genDat += line;
   }
-  t.genTxt += "END\r\n";
-  t.json += "\n]}\n";
-  t.sql += "COMMIT;\n";
+  EndTexts(&t, "\n]}\n");
   return t;
 }
 
 // A fresh program folder with the unlocked layers Places and Lots.
 bool Prepare(const std::string& folder, DirRef* dir) {
-  CloseBufferedFiles();
-  RemoveBenchTree(folder);
-  CreateDirectoryA(folder.c_str(), nullptr);
-  *dir = kNoDirRef;
-  if (GetIDFromDirectory(dir, folder.c_str(), 1) != 1) return false;
-  SetProgramFolder(GetPathVolume(folder.c_str()), *dir);
-  SetSingleUser();
-  InitBufferedFileCache();
-  DisposeMapTables();
-  DisposeLayerTables();
-  DisposeObjectLists();
-  CreateObjectLists();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  EditSettings().EditPermission = 1;
-  for (const char* name : {"Lots", "Places"}) {
-    char layerName[32];
-    snprintf(layerName, sizeof layerName, "%s", name);
-    i32 layerIndex = -1;
-    if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;
-    LayerAt(layerIndex)->lockState = 0;
-  }
-  RebuildLayerIDCache();
-  return true;
+  return StartFreshBenchFolder(folder, dir) && AddBenchLayer("Lots") >= 0 && AddBenchLayer("Places") >= 0;
 }
 
 // The data files and the peers' outputs live in one folder; the program
@@ -216,10 +187,11 @@ double Peer(const Peers& peers, bool have, const std::string& command) {
 
 bool RunPoints(const Peers& peers, i32 n) {
   const std::string& folder = peers.data;
-  PointTexts t = MakePoints(n);
-  if (!WriteText(folder + "points.TXT", t.simple) || !WriteText(folder + "PLACES.TXT", t.genTxt) ||
-      !WriteText(folder + "PLACES.DAT", t.genDat) || !WriteText(folder + "PLACES.FLD", "INDEX NAME LAYER MAP") ||
-      !WriteText(folder + "points.csv", t.csv) || !WriteText(folder + "points.sql", t.sql))
+  ImportTexts t = MakePoints(n);
+  if (!WriteWholeText(folder + "points.TXT", t.simple) || !WriteWholeText(folder + "PLACES.TXT", t.genTxt) ||
+      !WriteWholeText(folder + "PLACES.DAT", t.genDat) ||
+      !WriteWholeText(folder + "PLACES.FLD", "INDEX NAME LAYER MAP") ||
+      !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql))
     return false;
   const std::string csvOptions = " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -a_srs EPSG:4326";
   double ours = ImportSeconds(peers, "points.TXT");
@@ -234,10 +206,10 @@ bool RunPoints(const Peers& peers, i32 n) {
 
 bool RunPolygons(const Peers& peers, i32 n) {
   const std::string& folder = peers.data;
-  PolygonTexts t = MakePolygons(n);
-  if (!WriteText(folder + "LOTS.TXT", t.genTxt) || !WriteText(folder + "LOTS.DAT", t.genDat) ||
-      !WriteText(folder + "LOTS.FLD", "INDEX NAME LAYER MAP") || !WriteText(folder + "lots.json", t.json) ||
-      !WriteText(folder + "lots.sql", t.sql))
+  ImportTexts t = MakePolygons(n);
+  if (!WriteWholeText(folder + "LOTS.TXT", t.genTxt) || !WriteWholeText(folder + "LOTS.DAT", t.genDat) ||
+      !WriteWholeText(folder + "LOTS.FLD", "INDEX NAME LAYER MAP") || !WriteWholeText(folder + "lots.json", t.peer) ||
+      !WriteWholeText(folder + "lots.sql", t.sql))
     return false;
   double ours = ImportSeconds(peers, "LOTS.TXT");
   double gpkg = Peer(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json");
@@ -253,29 +225,14 @@ bool RunPolygons(const Peers& peers, i32 n) {
 double CreatePoints(const std::string& folder, i32 n, bool batch) {
   DirRef dir;
   if (!Prepare(folder, &dir)) return -1;
-  char mapName[42] = "Bench";
-  i32 mapIndex = -1;
-  if (CreateMap(ProgramVolume(), ProgramFolder(), mapName, "BENCH", "00000", &mapIndex)) return -1;
-  ExtendMapWarned = 1;
-  ObjectParams p = {};
-  p.mapID = MapAt(mapIndex)->mapID;
-  p.layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
-  p.type = kObjectPoint;
-  p.prefix = "";
-  p.name = "Point";
-  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
-  p.digitizationScale = 24000;
-  i32 position = -1;
-  p.outPosition = &position;
+  i32 mapIndex = CreateBenchMap("Bench", "BENCH"), position = -1;
+  if (mapIndex < 0) return -1;
+  i32 layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
+  ObjectParams p = BenchObjectParams(MapAt(mapIndex)->mapID, layerID, kObjectPoint, "Point", &position);
   double start = BenchSeconds();
   if (batch) BeginLayerFileBatch();
   i32 err = 0;
-  for (i32 k = 0; k < n && !err; ++k) {
-    NewObjectID(&p.id);
-    i32 x = 100000000 + (k % 1000) * 1000, y = 40000000 + (k / 1000) * 1000;
-    p.rect = WRect{x, y, x, y};
-    err = CreateObject(p);
-  }
+  for (i32 k = 0; k < n && !err; ++k) err = CreateBenchPoint(&p, BenchGridPoint(k, 1000, 1000));
   if (batch && EndLayerFileBatch() != 0) err = kFailed;
   if (!err) err = FlushBufferedFiles();
   double seconds = BenchSeconds() - start;
@@ -284,7 +241,7 @@ double CreatePoints(const std::string& folder, i32 n, bool batch) {
 }
 
 bool RunCreate(const Peers& peers, i32 n, i32 oneByOneLargest) {
-  if (!WriteText(peers.data + "points.sql", MakePoints(n).sql)) return false;
+  if (!WriteWholeText(peers.data + "points.sql", MakePoints(n).sql)) return false;
   double sql = Peer(peers, peers.sqlite, "rm -f p.db && sqlite3 p.db < points.sql");
   double batched = CreatePoints(peers.program, n, true);
   PrintLine("CreateObject in a batch", n, batched, -1, -1, sql);
@@ -299,14 +256,9 @@ bool RunCreate(const Peers& peers, i32 n, i32 oneByOneLargest) {
 
 int main(int argc, char** argv) {
   i32 largest = argc > 1 ? atoi(argv[1]) : 100000;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
-  if (!root.empty() && root.back() != '\\') root += "\\";
-  root += "vldimport\\";
-  InitCharacterTables();
-  InstallAlertSink(&PrintAlert);
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  std::string root = BenchScratchRoot(argc, argv, 2) + "vldimport\\";
+  InstallAlertSink(&PrintBenchAlert);
+  if (!StartBenchTables()) return 1;
   Peers peers;
   peers.data = root + "data\\";
   peers.program = root + "prog\\";
@@ -336,9 +288,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  CloseBufferedFiles();
-  DisposeMapTables();
-  DisposeLayerTables();
+  CloseBenchFolder();
   RemoveBenchTree(root);
   return 0;
 }

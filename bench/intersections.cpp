@@ -19,28 +19,21 @@
 #include "bench_clock.h"
 #include "bench_folders.h"
 #include "bench_layer_file.h"
+#include "bench_map_objects.h"
+#include "bench_program_folder.h"
 #include "exchange/intersections/intersection_search.h"
-#include "store/edits/object_create.h"
 #include "store/records/object_file.h"
 #include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
 #include "store/records/wrect_disk.h"
-#include "store/tables/bounds_change.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
-#include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
-#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
-#include "store/tables/settings_block.h"
 #include "store/tables/summary_walks.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -96,26 +89,17 @@ bool WriteLayerFile(const std::string& base, const Template& t, i32 n, Segment (
   return file.Write(base);
 }
 
+// An unlocked layer shown at every scale; its ID, or -1.
 i32 MakeLayer(const char* name) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s", name);
-  i32 index = -1;
-  if (AddLayer(text, 0, 0, 0, 0, &index)) return -1;
-  LayerAt(index)->lockState = 0;
+  i32 index = AddBenchLayer(name);
+  if (index < 0) return -1;
   LayerAt(index)->showMode = 2;
-  RebuildLayerIDCache();
   return LayerAt(index)->layerID;
 }
 
 ObjectRef MakeStreet(i32 mapID, i32 layerID, const char* name, const std::vector<WPoint>& points) {
-  ObjectParams p = {};
-  p.mapID = mapID;
-  p.layerID = layerID;
-  p.type = kObjectPolyline;
-  p.prefix = "";
-  p.name = name;
-  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
-  p.digitizationScale = 24000;
+  i32 position = -1;
+  ObjectParams p = BenchObjectParams(mapID, layerID, kObjectPolyline, name, &position);
   NewObjectID(&p.id);
   WRect r = EmptyWRect;
   for (const WPoint& q : points) ExtendWRect(q.y, q.x, &r);
@@ -125,8 +109,6 @@ ObjectRef MakeStreet(i32 mapID, i32 layerID, const char* name, const std::vector
   Handle h = MyNewHandle((i32)(marked.size() * sizeof(WPoint)));
   if (h) std::memcpy(*h, marked.data(), marked.size() * sizeof(WPoint));
   p.points = h;
-  i32 position = -1;
-  p.outPosition = &position;
   i32 err = h ? CreateObject(p) : -108;
   if (h) DisposeHandle(h);
   ObjectRef ref = {-1, -1, -1};
@@ -146,36 +128,17 @@ void TimeSearch(const char* what, const ObjectRef& source, i16 allLayers) {
   std::fflush(stdout);
 }
 
-bool StartProgramFolder(const std::string& folder) {
-  CreateDirectoryA(folder.c_str(), nullptr);
-  DirRef dir = kNoDirRef;
-  if (GetIDFromDirectory(&dir, folder.c_str(), 1) != 1) return false;
-  SetProgramFolder(GetPathVolume(folder.c_str()), dir);
-  SetSingleUser();
-  InitBufferedFileCache();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  return CreateObjectLists() == 0;
-}
-
 void EndProgramFolder() {
   ForgetIntersections();
-  CloseBufferedFiles();
-  DisposeObjectLists();
-  DisposeMapTables();
-  DisposeLayerTables();
+  CloseBenchFolder();
 }
 
 // The grid of n segments and 10,000 rivers in the folder, then the searches.
 bool RunGrid(const std::string& folder, i32 n) {
-  if (!StartProgramFolder(folder)) return false;
-  i32 streets = MakeLayer("Streets"), rivers = MakeLayer("Rivers");
-  char mapName[42] = "Grid";
-  i32 mapIndex = -1;
-  if (streets < 0 || rivers < 0 || CreateMap(ProgramVolume(), ProgramFolder(), mapName, "GRID", "00000", &mapIndex))
-    return false;
+  if (!StartFreshBenchFolder(folder)) return false;
+  i32 streets = MakeLayer("Streets"), rivers = MakeLayer("Rivers"), mapIndex = CreateBenchMap("Grid", "GRID");
+  if (streets < 0 || rivers < 0 || mapIndex < 0) return false;
   i32 mapID = MapAt(mapIndex)->mapID;
-  ExtendMapWarned = 1;
   // One template street per layer; their files are then written whole.
   i32 layers[2] = {streets, rivers};
   for (i32 layerID : layers)
@@ -245,7 +208,7 @@ bool RunCounty(const std::string& sample, const std::string& folder) {
     return true;
   }
   CopyBenchTree(sample, folder);
-  if (!StartProgramFolder(folder) || InitLayers() != 1 || InitMaps() != 1 || MapCount < 1) return false;
+  if (!StartBenchFolder(folder) || !LoadBenchMaps()) return false;
   i32 mapID = MapAt(0)->mapID, counties = LayerNameToID("Counties");
   CountyName la = {"Los Angeles", -1};
   i32 mi, fi;
@@ -279,18 +242,12 @@ std::string DefaultSampleFolder() {
 
 int main(int argc, char** argv) {
   i32 n = argc > 1 ? atoi(argv[1]) : 1000000;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
-  if (!root.empty() && root.back() != '\\') root += "\\";
-  std::string sample = argc > 3 ? std::string(argv[3]) : DefaultSampleFolder();
-  if (!sample.empty() && sample.back() != '\\') sample += "\\";
-  InitCharacterTables();
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  std::string root = BenchScratchRoot(argc, argv, 2);
+  std::string sample = argc > 3 ? BenchFolderPath(argv[3]) : DefaultSampleFolder();
+  if (!StartBenchTables()) return 1;
   bool ok = true;
   for (i32 size : {n / 10, n}) {
     std::string folder = root + "vldinter\\";
-    RemoveBenchTree(folder);
     ok = ok && RunGrid(folder, size);
     RemoveBenchTree(folder);
   }

@@ -12,12 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "bench_folders.h"
-#include "bench_layer_file.h"
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_layer_file.h"
+#include "bench_map_objects.h"
+#include "bench_map_window.h"
+#include "bench_program_folder.h"
 #include "exchange/search/name_key_order.h"
 #include "exchange/search/name_search_cache.h"
 #include "exchange/search/run_sort.h"
@@ -27,27 +28,17 @@
 #include "exchange/search/show_pending.h"
 #include "render/hit_test/distance_selection.h"
 #include "render/view.h"
-#include "render/view_shell.h"
-#include "store/edits/object_create.h"
 #include "store/tables/map_record.h"
 #include "store/records/object_file.h"
 #include "store/records/summary_file.h"
 #include "store/records/wrect_disk.h"
-#include "store/tables/bounds_change.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
-#include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
-#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
-#include "store/tables/store_hooks.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/memory.h"
-#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -67,7 +58,7 @@ void NameOf(i32 k, char name[11]) {
   std::snprintf(name + 4, 7, "%06ld", (long)((k / kKeys) * 7919 % 1000000));
 }
 
-WPoint PointOf(i32 k) { return WPoint{kX0 + (k % 1000) * 1000, kY0 + (k / 1000) * 10}; }
+WPoint PointOf(i32 k) { return BenchGridPoint(k, 1000, 10); }
 
 // The layer file's .OBJ, .SUM, .SM2 and .LYR for n objects, from the template record.
 bool WriteLayerFile(const std::string& base, const std::vector<uint8_t>& record, size_t nameAt, i32 n, WRect* bounds) {
@@ -85,10 +76,6 @@ bool WriteLayerFile(const std::string& base, const std::vector<uint8_t>& record,
   *bounds = file.bounds;
   return file.Write(base);
 }
-
-Rect gMapRect = {0, 0, 600, 800};
-void MapRect(Rect* r) { *r = gMapRect; }
-i32 Scale() { return GetMapScale(); }
 
 struct Timer {
   double start = BenchSeconds();
@@ -160,40 +147,14 @@ void NameSearchFigures(i32 n) {
 }
 
 bool Run(const std::string& folder, i32 n) {
-  CreateDirectoryA(folder.c_str(), nullptr);
-  DirRef dir = kNoDirRef;
-  if (GetIDFromDirectory(&dir, folder.c_str(), 1) != 1) return false;
-  SetProgramFolder(GetPathVolume(folder.c_str()), dir);
-  SetSingleUser();
-  InitBufferedFileCache();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  if (CreateObjectLists() != 0) return false;
-
-  char layerName[32] = "Points", mapName[42] = "Bench";
-  i32 layerIndex = -1, mapIndex = -1;
-  if (AddLayer(layerName, 0, 0, 0, 0, &layerIndex)) return false;
-  LayerAt(layerIndex)->lockState = 0;
+  if (!StartFreshBenchFolder(folder)) return false;
+  i32 layerIndex = AddBenchLayer("Points"), mapIndex = CreateBenchMap("Bench", "SEARCH");
+  if (layerIndex < 0 || mapIndex < 0) return false;
   LayerAt(layerIndex)->showMode = 2;
-  RebuildLayerIDCache();
-  i32 layerID = LayerAt(layerIndex)->layerID;
-  if (CreateMap(ProgramVolume(), ProgramFolder(), mapName, "SEARCH", "00000", &mapIndex)) return false;
-  i32 mapID = MapAt(mapIndex)->mapID;
-  ExtendMapWarned = 1;
-
-  ObjectParams p = {};
-  p.mapID = mapID;
-  p.layerID = layerID;
-  p.type = kObjectPoint;
-  p.prefix = "";
-  p.name = "TEMPLATE10";
-  p.graphics = ObjectGraphics{{51, 1, 1, 1, 1, 0, 0, 0}};
-  p.digitizationScale = 24000;
-  NewObjectID(&p.id);
-  p.rect = WRect{kX0, kY0, kX0, kY0};
   i32 position = -1;
-  p.outPosition = &position;
-  if (CreateObject(p)) return false;
+  ObjectParams p =
+      BenchObjectParams(MapAt(mapIndex)->mapID, LayerAt(layerIndex)->layerID, kObjectPoint, "TEMPLATE10", &position);
+  if (CreateBenchPoint(&p, WPoint{kX0, kY0})) return false;
   FlushBufferedFiles();
   CloseBufferedFiles();
 
@@ -218,10 +179,7 @@ bool Run(const std::string& folder, i32 n) {
   if (std::getenv("VELDRAN_NAME_SEARCH_ONLY")) {
     NameSearchFigures(n);
     EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
-    CloseBufferedFiles();
-    DisposeObjectLists();
-    DisposeMapTables();
-    DisposeLayerTables();
+    CloseBenchFolder();
     return true;
   }
   NameSearchFigures(n);
@@ -257,10 +215,7 @@ bool Run(const std::string& folder, i32 n) {
   t.Print("full sort of one run", CountCollectedObjects());
 
   // Show All of 100,000 objects.
-  ViewShellHooks hooks = {};
-  hooks.getMapRect = &MapRect;
-  InstallViewShellHooks(&hooks);
-  gStoreHooks.getMapScale = &Scale;
+  InstallBenchMapWindow(800, 600);
   SetCurrentView(WRect{kX0, kY0, kX0 + 60000, kY0 + 80000});
   Search(kCriterionAnyName, "", kSearchReplace);
   if (CountCollectedObjects() > 100000) MySetHandleSize(SearchCollection, 100000 * kCollectionEntrySize);
@@ -289,12 +244,8 @@ bool Run(const std::string& folder, i32 n) {
   t.Print("Show All in front, selection left alone", count);
   if (refs) DisposeHandle(refs);
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
-  InstallViewShellHooks(nullptr);
-  gStoreHooks.getMapScale = nullptr;
-  CloseBufferedFiles();
-  DisposeObjectLists();
-  DisposeMapTables();
-  DisposeLayerTables();
+  RemoveBenchMapWindow();
+  CloseBenchFolder();
   return true;
 }
 
@@ -302,14 +253,9 @@ bool Run(const std::string& folder, i32 n) {
 
 int main(int argc, char** argv) {
   i32 n = argc > 1 ? atoi(argv[1]) : 1000000;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp);
-  if (!root.empty() && root.back() != '\\') root += "\\";
-  InitCharacterTables();
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  std::string root = BenchScratchRoot(argc, argv, 2);
+  if (!StartBenchTables()) return 1;
   std::string folder = root + "vldsearch\\";
-  RemoveBenchTree(folder);
   bool ok = Run(folder, n);
   RemoveBenchTree(folder);
   return ok ? 0 : 1;
