@@ -17,10 +17,15 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 DragOutlineMode = 0;
-i32 SymbolBacking = 1;
-
 namespace {
+
+struct ObjectDrawOptionsRec {
+  i32 dragOutlineMode;
+  i32 pieceCulling;
+  i32 symbolBacking;
+};
+
+ObjectDrawOptionsRec gOptions = {0, 1, 1};
 
 struct BackedRange {
   i16 first, last;
@@ -67,6 +72,14 @@ i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
 }
 
 }  // namespace
+
+const i32& DragOutlineMode = gOptions.dragOutlineMode;
+const i32& PieceCulling = gOptions.pieceCulling;
+const i32& SymbolBacking = gOptions.symbolBacking;
+
+void SetDragOutlineMode(i32 on) { gOptions.dragOutlineMode = on; }
+void SetPieceCulling(i32 on) { gOptions.pieceCulling = on; }
+void SetSymbolBacking(i32 on) { gOptions.symbolBacking = on; }
 
 // A repaint wanted in the background leaves the stop point; any other stop
 // makes the object the stop point.

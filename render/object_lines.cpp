@@ -21,8 +21,6 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
 
-i32 PieceCulling = 1;
-
 namespace {
 
 bool InWorld(i32 x, i32 y, WRect r) { return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax; }
