@@ -250,7 +250,7 @@ i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
       return result;
     }
   }
-  SearchStopped = 0;
+  ClearSearchStopped();
   if (PlaceListCount > 1) {
     CollectionEntry* first = PlaceRow(0);
     std::stable_sort(first, first + PlaceListCount,
