@@ -48,7 +48,7 @@ i32 ReportUnknownType(u8 type, i32 position) {
 // when they replace the object's own, else its own; custom says whether
 // colour 17 holds the object's RGB.
 i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   if (s.layerGraphicsReplace || s.codeReplaces) {
     d->g = s.codeReplaces ? s.codeGraphics : s.layerGraphics;
     ColorTable[kColorCount] = s.layerRGB;
@@ -84,7 +84,7 @@ void SetSymbolBacking(i32 on) { gOptions.symbolBacking = on; }
 // A repaint wanted in the background leaves the stop point; any other stop
 // makes the object the stop point.
 i32 StopDrawingAt(i32 poll, i32 position) {
-  DrawingState.userStopped = 1;
+  EditDrawingState().userStopped = 1;
   if (poll == kPollRepaint) {
     HWND main = GetMainWindow();
     Rect r = ShellMapRect();
@@ -136,7 +136,7 @@ void EndFillPaint(i32 penMode) {
 }
 
 i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 tags, i32 outline, i32 noAbort) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   ShowDrawingProgress(file->fileLength, position);
   if (!tags && !outline && !noAbort) {
     i32 poll = s.flags[kDrawDirect] ? CheckCancelKeys() : CheckUserCancel();
