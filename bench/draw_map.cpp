@@ -179,10 +179,10 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   std::printf("with every layer shown:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
   // The same without passing over the pieces that lie apart from the view.
-  PieceCulling = 0;
+  SetPieceCulling(0);
   std::printf("with every layer shown, every piece walked:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
-  PieceCulling = 1;
+  SetPieceCulling(1);
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = modes[(size_t)i];
 }
 

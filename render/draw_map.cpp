@@ -55,13 +55,13 @@ i32 DrawLayerFileProc(LayerFileRecord file, void*) { return DrawLayerFile(file);
 i32 DrawSummaryRecordProc(const SummaryRecord& rec, i32, void*) { return DrawSummaryRecord(rec); }
 
 void CountSkipped(i32 position) {
-  if (++DrawingState.skipped == 0) ShowDrawingProgress(CurrentObjFile()->fileLength, position);
+  if (++EditDrawingState().skipped == 0) ShowDrawingProgress(CurrentObjFile()->fileLength, position);
 }
 
-i32 OpenControlFile(i32 number) { return OpenLayerControlFile(number, &DrawingState.controlFile); }
+i32 OpenControlFile(i32 number) { return OpenLayerControlFile(number, &EditDrawingState().controlFile); }
 
 void CloseControl() {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   if (s.controlFile.ref) FSCloseBuf(&s.controlFile);
   std::memset(&s.controlFile, 0, sizeof s.controlFile);
   s.slotIndex = -1;
@@ -91,7 +91,7 @@ bool SameID(const ObjectID& a, const uint8_t* b) { return std::memcmp(&a, b, kOb
 // The draw code of a slot-controlled record: hidden unless the next ID of
 // the slot's list is this object's.
 void SlotCode(const SummaryRecord& rec) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   std::memcpy(s.drawCode, "00000", kDrawCodeSize);
   LayerControlSlotView slot = {nullptr, nullptr};
   if (FindLayerControlSlot(s.controlNumber, &slot) < 0 || !slot.ids) return;
@@ -117,7 +117,7 @@ LayerCollectedProc InstallLayerCollectedTest(LayerCollectedProc proc) {
 
 i32 PrepareLayerDrawGlobals(i32 mapID, i32 layerID, i32* outIndex, i32 noNames) {
   const char* me = "PrepareLayerDrawGlobals()";
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   i32 li = LayerIDToIndex(layerID);
   if (li < 0) {
     ReportTechError(me, "LayerIDToIndex()", -1);
@@ -148,7 +148,7 @@ i32 PrepareLayerDrawGlobals(i32 mapID, i32 layerID, i32* outIndex, i32 noNames) 
 }
 
 i32 DrawSummaryRecord(const SummaryRecord& rec) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   i32 position = rec.position;
   if (position < 0 || EqualWRects(rec.rect, ZeroWRect)) {
     CountSkipped(position < 0 ? ~position : position);
@@ -220,7 +220,7 @@ i32 DrawSummaryRecord(const SummaryRecord& rec) {
 }
 
 i32 DrawLayerFile(LayerFileRecord file) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   if (!WRectsOverlap(file.bounds, s.world)) return 0;
   if (gShiftAtDrawingStart >= 0 ? gShiftAtDrawingStart : ShiftKeyDown()) ReadLayerFileImage(&file);
   i32 li = -1;

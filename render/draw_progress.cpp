@@ -80,7 +80,7 @@ void FormatProgressPercent(const char* progress, i32 percent, char* out, i32 out
 }
 
 void ShowDrawingProgress(i32 total, i32 done) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   if (!s.progress[0] || s.flags[kDrawAllLayers] || s.flags[kDrawDirect]) return;
   u32 now = GetTickCount();
   if (total != 0 && now - s.lastProgress < 1000) return;

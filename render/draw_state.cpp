@@ -9,9 +9,9 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/files/folder_items.h"
 
-DrawingStateRec DrawingState;
-
 namespace {
+
+DrawingStateRec gDrawing;
 
 struct DrawHoldRec {
   i32 blocked;
@@ -37,6 +37,12 @@ void StretchSpan(i32 wlo, i32* whi, i32 plo, i32* phi) {
 }
 
 }  // namespace
+
+const DrawingStateRec& DrawingState = gDrawing;
+
+DrawingStateRec& EditDrawingState() { return gDrawing; }
+
+void ClearLabelTable() { std::memset(gDrawing.labels, 0, sizeof gDrawing.labels); }
 
 i32 IsDrawingHeld() { return gHold.blocked != 0 || gHold.suspendCount != 0; }
 
@@ -73,7 +79,7 @@ void ResetDrawSuspension() { gHold.suspendCount = 0; }
 void ResetDrawHold() { gHold = DrawHoldRec{0, 0}; }
 
 void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 offsetH, i16 offsetV) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = gDrawing;
   s.hlo = screen.left;
   s.hhi = screen.right;
   s.vlo = screen.top;
@@ -91,7 +97,7 @@ void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 o
   for (i32 f : {kDrawAllLayers, kDrawDirect, kDrawVector, kDrawHatchedOnly, kDrawNotHatched}) s.flags[f] = 0;
   s.names = 0;
   s.dots = 0;
-  std::memset(s.labels, 0, sizeof s.labels);
+  ClearLabelTable();
   s.progress[0] = 0;
   s.userStopped = 0;
   s.codeReplaces = 0;
@@ -103,7 +109,7 @@ void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 o
 }
 
 void SetDrawOptions(i32 bufferHint, const DrawFlags& flags) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = gDrawing;
   s.bufferHint = bufferHint;
   std::memcpy(s.flags, flags.f, sizeof s.flags);
   s.allLinesThick = 0;

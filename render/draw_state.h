@@ -93,7 +93,14 @@ struct DrawingStateRec {
   PolylineState line;
 };
 
-extern DrawingStateRec DrawingState;
+// draw_state.cpp owns the drawing state. Readers see it through this name;
+// the drawing engine's steps (the map walk, the object kinds, the labels,
+// the progress) change it through EditDrawingState, and everyone else
+// through the functions below.
+extern const DrawingStateRec& DrawingState;
+DrawingStateRec& EditDrawingState();
+// Empties the table of repeated labels.
+void ClearLabelTable();
 
 // What holds drawing off: a step that drawing must not interrupt (imports,
 // compaction, the Extend Map warning) blocks it; partners suspend it with a

@@ -9,12 +9,16 @@
 #include "store/tables/file_cache.h"
 #include "toolbox/glue/shell_hooks.h"
 
-MapImagesRec MapImages;
-i32 SaveTaglessImageFlag = 1;
-u32 SelectionTagColor = 0;
-i32 CommandLineRun = 0;
-
 namespace {
+
+struct MapImageStateRec {
+  MapImagesRec images;
+  i32 saveTagless;
+  u32 tagColour;
+  i32 commandLineRun;
+};
+
+MapImageStateRec gImages = {{}, 1, 0, 0};
 
 bool MainWindowMinimised() {
   HWND main = GetMainWindow();
@@ -44,9 +48,18 @@ void CopyImage(const OffscreenRec& from, GrafPtr to, const OffscreenRec& toImage
 
 }  // namespace
 
+const MapImagesRec& MapImages = gImages.images;
+const i32& SaveTaglessImageFlag = gImages.saveTagless;
+const u32& SelectionTagColor = gImages.tagColour;
+const i32& CommandLineRun = gImages.commandLineRun;
+
+void SetSaveTaglessImage(i32 on) { gImages.saveTagless = on; }
+void SetSelectionTagColor(u32 colour) { gImages.tagColour = colour; }
+void SetCommandLineRun(i32 on) { gImages.commandLineRun = on; }
+
 i32 UpdateMapImages() {
   Rect r = ShellMapRect();
-  MapImagesRec& m = MapImages;
+  MapImagesRec& m = gImages.images;
   if (m.mainExists && !SameRect(m.main, r)) {
     DisposeOffscreen(&m.main);
     m.mainExists = 0;
@@ -70,7 +83,7 @@ MapDrawingPort BeginMapDrawing(GrafPtr port, Rect r, i16 mode) {
   if (MainWindowMinimised()) return saved;
   QDGetPort(&saved.saved);
   if (mode == 0 && UpdateMapImages() == 0) {
-    BeginOffscreenDrawing(&MapImages.main);
+    BeginOffscreenDrawing(&gImages.images.main);
   } else {
     QDSetPort(port);
   }
@@ -80,53 +93,57 @@ MapDrawingPort BeginMapDrawing(GrafPtr port, Rect r, i16 mode) {
 void EndMapDrawing(MapDrawingPort saved) {
   if (MainWindowMinimised()) return;
   QDSetPort(saved.saved);
-  if (saved.second == 0 && MapImages.mainExists) EndOffscreenDrawing(&MapImages.main);
+  if (saved.second == 0 && gImages.images.mainExists) EndOffscreenDrawing(&gImages.images.main);
 }
 
 i32 BlitMapImage(i32 skip, i32 overlays, i32 throttle) {
   if (skip || MainWindowMinimised() || CommandLineRun) return 0;
   if (throttle) {
     u32 now = GetTickCount();
-    if (now - MapImages.lastCopyTime < 200) return 0;
-    MapImages.lastCopyTime = now;
+    if (now - gImages.images.lastCopyTime < 200) return 0;
+    gImages.images.lastCopyTime = now;
   }
-  if (!MapImages.mainExists) return -1;
+  if (!gImages.images.mainExists) return -1;
   HWND main = GetMainWindow();
   if (!main) return 0;
   Rect r = ShellMapRect();
   Point tl, br;
   QDSetPt(&tl, r.left, r.top);
   QDSetPt(&br, r.right, r.bottom);
-  CopyOffscreen(&MapImages.main, main, tl, br, tl, br);
+  CopyOffscreen(&gImages.images.main, main, tl, br, tl, br);
   if (overlays) RedrawOverlays(0);
   return 0;
 }
 
 void ValidateMapImage() {
-  if (!MapImages.mainExists || GetDrawSuspendCount()) return;
-  MapImages.mainCurrent = 1;
+  if (!gImages.images.mainExists || GetDrawSuspendCount()) return;
+  gImages.images.mainCurrent = 1;
   BlitMapImage(0, 1, 0);
 }
 
 void InvalidateMapImage() {
-  MapImages.mainCurrent = 0;
+  gImages.images.mainCurrent = 0;
   ClearDrawStopPoint();
 }
 
+void SetMapImageCurrent(i32 current) { gImages.images.mainCurrent = current; }
+
+void InvalidateTaglessImage() { gImages.images.taglessValid = 0; }
+
 void GetMapImage(OffscreenRec* image, i32* current) {
-  if (image) *image = MapImages.main;
-  if (current) *current = MapImages.mainExists && MapImages.mainCurrent;
+  if (image) *image = gImages.images.main;
+  if (current) *current = gImages.images.mainExists && gImages.images.mainCurrent;
 }
 
 void DisposeMapImages() {
-  MapImagesRec& m = MapImages;
+  MapImagesRec& m = gImages.images;
   if (m.mainExists) DisposeOffscreen(&m.main);
   if (m.taglessExists) DisposeOffscreen(&m.tagless);
   m.mainExists = m.mainCurrent = m.taglessExists = m.taglessValid = 0;
 }
 
 void CopyTaglessImage(i32 save) {
-  MapImagesRec& m = MapImages;
+  MapImagesRec& m = gImages.images;
   if (save) m.taglessValid = 0;
   if (!m.taglessExists || !m.mainExists) return;
   if (save) {
@@ -140,7 +157,7 @@ void CopyTaglessImage(i32 save) {
 void SaveTaglessImage() { CopyTaglessImage(1); }
 
 i32 RestoreTaglessImage() {
-  const MapImagesRec& m = MapImages;
+  const MapImagesRec& m = gImages.images;
   if (!m.taglessValid || !m.mainExists || !SaveTaglessImageFlag || !m.taglessExists) return 0;
   CopyTaglessImage(0);
   return 1;

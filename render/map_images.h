@@ -14,18 +14,22 @@ struct MapImagesRec {
   i32 taglessExists;
   i32 taglessValid;
   u32 lastCopyTime;  // ms of the last throttled copy
-  i32 focusShown;
-  u32 lastBlink;   // ticks
-  u32 lastMinute;  // calendar minutes of the last Time Stamp refresh
 };
-extern MapImagesRec MapImages;
+// The images and the options below are one record owned by map_images.cpp;
+// these names read it, and only the functions of this header change it.
+extern const MapImagesRec& MapImages;
 
 // Configuration of the shell (VARODAVA.TXT), set at start-up: keep a
-// tagless image (1 at start), the selection tag colour (0: red), and
-// whether the run is a command-line batch (nothing is copied to windows).
-extern i32 SaveTaglessImageFlag;
-extern u32 SelectionTagColor;
-extern i32 CommandLineRun;
+// tagless image (1 at start; SetSaveTaglessImage), the selection tag colour
+// (0: red; SetSelectionTagColor), and whether the run is a command-line
+// batch (nothing is copied to windows; SetCommandLineRun).
+extern const i32& SaveTaglessImageFlag;
+extern const u32& SelectionTagColor;
+extern const i32& CommandLineRun;
+
+void SetSaveTaglessImage(i32 on);
+void SetSelectionTagColor(u32 colour);
+void SetCommandLineRun(i32 on);
 
 // The port saved by BeginMapDrawing, given back to EndMapDrawing.
 struct MapDrawingPort {
@@ -48,6 +52,11 @@ i32 BlitMapImage(i32 skip, i32 overlays, i32 throttle);
 void ValidateMapImage();
 // The image is stale and the stop point none.
 void InvalidateMapImage();
+// Marks the main image current or stale, nothing copied and the stop point
+// kept (a caller that has put the image right by other means).
+void SetMapImageCurrent(i32 current);
+// The tagless copy no longer matches the main image (a drawing is due).
+void InvalidateTaglessImage();
 // The main image and whether it is current (current may be null).
 void GetMapImage(OffscreenRec* image, i32* current);
 void DisposeMapImages();

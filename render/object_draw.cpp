@@ -17,10 +17,15 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 DragOutlineMode = 0;
-i32 SymbolBacking = 1;
-
 namespace {
+
+struct ObjectDrawOptionsRec {
+  i32 dragOutlineMode;
+  i32 pieceCulling;
+  i32 symbolBacking;
+};
+
+ObjectDrawOptionsRec gOptions = {0, 1, 1};
 
 struct BackedRange {
   i16 first, last;
@@ -43,7 +48,7 @@ i32 ReportUnknownType(u8 type, i32 position) {
 // when they replace the object's own, else its own; custom says whether
 // colour 17 holds the object's RGB.
 i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   if (s.layerGraphicsReplace || s.codeReplaces) {
     d->g = s.codeReplaces ? s.codeGraphics : s.layerGraphics;
     ColorTable[kColorCount] = s.layerRGB;
@@ -68,10 +73,18 @@ i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
 
 }  // namespace
 
+const i32& DragOutlineMode = gOptions.dragOutlineMode;
+const i32& PieceCulling = gOptions.pieceCulling;
+const i32& SymbolBacking = gOptions.symbolBacking;
+
+void SetDragOutlineMode(i32 on) { gOptions.dragOutlineMode = on; }
+void SetPieceCulling(i32 on) { gOptions.pieceCulling = on; }
+void SetSymbolBacking(i32 on) { gOptions.symbolBacking = on; }
+
 // A repaint wanted in the background leaves the stop point; any other stop
 // makes the object the stop point.
 i32 StopDrawingAt(i32 poll, i32 position) {
-  DrawingState.userStopped = 1;
+  EditDrawingState().userStopped = 1;
   if (poll == kPollRepaint) {
     HWND main = GetMainWindow();
     Rect r = ShellMapRect();
@@ -123,7 +136,7 @@ void EndFillPaint(i32 penMode) {
 }
 
 i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 tags, i32 outline, i32 noAbort) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   ShowDrawingProgress(file->fileLength, position);
   if (!tags && !outline && !noAbort) {
     i32 poll = s.flags[kDrawDirect] ? CheckCancelKeys() : CheckUserCancel();

@@ -24,14 +24,20 @@ struct ObjectDrawing {
   i16 closedPieces;  // a polygon's outline still to be drawn as a closed polyline
 };
 
-// Set by the mouse tools while they draw dragged outlines.
-extern i32 DragOutlineMode;
-// 1: polyline and outline pieces whose bounds lie apart from the view are
-// passed over unwalked; 0 walks every vertex (to compare the drawings).
-extern i32 PieceCulling;
-// Symbols of the backed ranges get character 220 behind them in the
-// background colour; the shell clears this when the symbol font is missing.
-extern i32 SymbolBacking;
+// The object drawing's options are one record owned by object_draw.cpp;
+// each name reads a field and the setter beside it is the one way to change it.
+// SetDragOutlineMode: set by the mouse tools while they draw dragged outlines.
+extern const i32& DragOutlineMode;
+// SetPieceCulling: 1, polyline and outline pieces whose bounds lie apart from
+// the view are passed over unwalked; 0 walks every vertex (to compare the drawings).
+extern const i32& PieceCulling;
+// SetSymbolBacking: symbols of the backed ranges get character 220 behind them
+// in the background colour; the shell clears this when the symbol font is missing.
+extern const i32& SymbolBacking;
+
+void SetDragOutlineMode(i32 on);
+void SetPieceCulling(i32 on);
+void SetSymbolBacking(i32 on);
 
 // Draws the object at position of the .OBJ in the cache's front slot: 0
 // drawn or skipped, -1 stopped or failed, or an accessor's error; a

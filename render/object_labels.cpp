@@ -100,7 +100,7 @@ i32 AddRepeatedLabel(const char* name, i16 h, i16 v, i16 colour) {
   char key[kLabelNameSize];
   std::memcpy(key, name, keep);
   key[keep] = 0;
-  LabelEntry* table = DrawingState.labels;
+  LabelEntry* table = EditDrawingState().labels;
   for (i32 i = 0; i < kLabelTableSize; ++i) {
     if (!table[i].name[0]) {
       std::memcpy(table[i].name, key, sizeof key);
@@ -117,7 +117,7 @@ i32 AddRepeatedLabel(const char* name, i16 h, i16 v, i16 colour) {
 void DrawRepeatedLabels() {
   u32 saved;
   QDGetForeColor(&saved);
-  LabelEntry* table = DrawingState.labels;
+  LabelEntry* table = EditDrawingState().labels;
   for (i32 i = 0; i < kLabelTableSize && table[i].name[0]; ++i) {
     QDTextFont(kRepeatedLabelFont);
     QDTextSize(LabelSize());
@@ -128,7 +128,7 @@ void DrawRepeatedLabels() {
     QDDrawString(table[i].name);
   }
   QDRGBForeColor(&saved);
-  std::memset(table, 0, sizeof DrawingState.labels);
+  ClearLabelTable();
 }
 
 void DrawCornerHandles(Rect box) {

@@ -21,8 +21,6 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
 
-i32 PieceCulling = 1;
-
 namespace {
 
 bool InWorld(i32 x, i32 y, WRect r) { return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax; }
@@ -34,7 +32,7 @@ bool BeyondOneSide(Point a, Point b, Rect s) {
 }
 
 void ScoreSegment(Point a, Point b, bool aIn, bool bIn) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   i32 score = -5;
   if (aIn) score += 10;
   if (bIn) score += 10;
@@ -87,13 +85,13 @@ struct PieceExtent {
 // view: not for tags, dragged outlines, pixel offsets or vector objects
 // (whose arrows reach beyond their vertices).
 bool CanCullPieces(const ObjectDrawing* d, bool vector) {
-  const DrawingStateRec& s = DrawingState;
+  const DrawingStateRec& s = EditDrawingState();
   return PieceCulling && !d->tags && !d->outline && !vector && s.offsetH == 0 && s.offsetV == 0;
 }
 
 // The walk's state as a piece drawn wholly outside the view leaves it.
 void PassOverPiece(const WalkVertex& last, bool single) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   Point p = DrawScreenPoint(last.x, last.y);
   ls.prevX = last.x;
   ls.prevY = last.y;
@@ -116,7 +114,7 @@ bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 // run's last stretch of one screen point, or, when the whole run repeats
 // the point the walk comes from, the state as it was.
 void PassOverRun(const WalkVertex* run, i32 n) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   Point last = DrawScreenPoint(run[n - 1].x, run[n - 1].y);
   i32 k = n - 1;
   while (k > 0 && SamePoint(DrawScreenPoint(run[k - 1].x, run[k - 1].y), last)) --k;
@@ -164,7 +162,7 @@ void DrawRailroadLine(i16 h, i16 v, Segment world) {
 }
 
 i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visible, i16 vector) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   PolylineState& ls = s.line;
   if ((x == 0 && y == 0) || y < 0 || y > kWorldMaxY || x < 0 || x > kWorldMaxX) return 0;
   if (!InWorld(x, y, s.layerBounds) && GetROP2(QDCurrentDC()) != R2_NOTXORPEN) {
@@ -263,7 +261,7 @@ struct PolylineWalk {
 
 // The pen of the line's pen type; the pen mode to restore after it, or 0.
 i32 SetPolylinePen(const ObjectDrawing* d) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   s.line.railroad = 0;
   if (d->tags || d->outline) return 0;
   if (d->penType == 10) {
@@ -336,7 +334,7 @@ bool WalkPolylineVertex(PolylineWalk* w, i32 i, const WalkVertex& v) {
 
 // A piece that reaches the view, its runs apart from the view passed over.
 void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   if (!WalkPolylineVertex(w, first, piece[0])) return;
   for (i32 k = 1; k < piece.count;) {
     i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
@@ -431,7 +429,7 @@ void MarkIncompleteVectors(const PolylineWalk& w) {
 }  // namespace
 
 i32 DrawPolylineObject(ObjectDrawing* d) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   PolylineState& ls = s.line;
   bool normal = !d->tags && !d->outline;
   i32 restoreMode = SetPolylinePen(d);

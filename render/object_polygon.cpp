@@ -71,14 +71,14 @@ struct PolygonRings {
 };
 
 void AddToSums(Point p) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   ls.sumH += p.h;
   ls.sumV += p.v;
   ls.sumCount += 1;
 }
 
 void RemoveFromSums(const POINT* pts, i32 n) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   for (i32 i = 0; i < n; ++i) {
     ls.sumH -= pts[i].x;
     ls.sumV -= pts[i].y;
@@ -174,7 +174,7 @@ bool ScreenInPolygon(ObjectDrawing* d, Point p, Handle segs, i32 count, i16 allR
 }
 
 void PlaceLabel(ObjectDrawing* d, WRect bounds, bool allInside) {
-  PolylineState& ls = DrawingState.line;
+  PolylineState& ls = EditDrawingState().line;
   i32 count = 0;
   Handle segs = FSGetObjectSegments(d->file, d->position, &count, 1);
   if (!segs) return;
@@ -257,7 +257,7 @@ Handle WRectSegments(WRect r, i16 n) {
 Handle ViewClipRing() { return WRectSegments(DrawingState.world, 20); }
 
 i32 DrawPolygon(ObjectDrawing* d) {
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   PolylineState& ls = s.line;
   ls.sumH = ls.sumV = 0;
   ls.sumCount = 0;

@@ -178,7 +178,7 @@ i32 DrawPointObject(ObjectDrawing* d) {
   i32 err = FSGetObjectWorldRect(d->file, d->position, &r);
   if (err) return err;
   Point at = DrawScreenPoint(r.xMin, r.yMin);
-  DrawingStateRec& s = DrawingState;
+  DrawingStateRec& s = EditDrawingState();
   i16 size = d->g.v[kGraphicsSize];
   u8 code = (u8)d->g.v[kGraphicsSymbol];
   FontInfo info;

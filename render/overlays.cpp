@@ -17,9 +17,24 @@
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/text/program_time.h"
 
-TrackingShapeRec TrackingShape = {-1, {0, 0, 0, 0}, nullptr};
-
 namespace {
+
+struct TrackingShapeRec {
+  i16 kind;  // -1 none, 1 rect, 2 oval, 4 and 5 polyline, 3, 6 and 7 placement mark
+  Rect rect;
+  Handle points;  // packed Points for kinds 4 and 5
+};
+
+TrackingShapeRec gTracking = {-1, {0, 0, 0, 0}, nullptr};
+
+// The idle blink of the focus diamond and the Time Stamp box's minute.
+struct FocusBlinkRec {
+  i32 focusShown;
+  u32 lastBlink;   // ticks
+  u32 lastMinute;  // calendar minutes of the last Time Stamp refresh
+};
+
+FocusBlinkRec gBlink = {0, 0, 0};
 
 i32 WalkStoreSelection(i32 (*proc)(i32 mapID, i32 layerID, i32 position, void* data), void* data) {
   return ForEachSelectedObject(proc, data, 0);
@@ -70,26 +85,26 @@ void BeginViewTransform() {
 void InstallSelectionWalk(const SelectionWalk* walk) { gSelection = walk ? *walk : kStoreSelection; }
 
 void SetTrackingShape(i16 kind, Rect r, Handle points) {
-  TrackingShape.kind = kind;
-  TrackingShape.rect = r;
-  TrackingShape.points = points;
+  gTracking.kind = kind;
+  gTracking.rect = r;
+  gTracking.points = points;
 }
 
 i32 DrawTrackingShape() {
-  if (TrackingShape.kind == -1) return -1;
+  if (gTracking.kind == -1) return -1;
   HWND main = GetMainWindow();
   MapDrawingPort saved = BeginMapDrawing(main, ShellMapRect(), 1);
   QDPenNormal();
   QDSetPenMode(R2_NOTXORPEN);
-  const Rect& r = TrackingShape.rect;
-  switch (TrackingShape.kind) {
+  const Rect& r = gTracking.rect;
+  switch (gTracking.kind) {
     case 1: QDFrameRect(&r); break;
     case 2: QDFrameOval(&r); break;
     case 4:
     case 5:
-      if (TrackingShape.points) {
-        i32 n = GetHandleSize(TrackingShape.points) / 4;
-        const Point* p = reinterpret_cast<const Point*>(*TrackingShape.points);
+      if (gTracking.points) {
+        i32 n = GetHandleSize(gTracking.points) / 4;
+        const Point* p = reinterpret_cast<const Point*>(*gTracking.points);
         for (i32 i = 0; i < n; ++i) {
           if (i == 0)
             QDMoveTo(p[i].h, p[i].v);
@@ -251,7 +266,7 @@ i32 DrawOneObject(i32 mapID, i32 layerID, i32 position) {
 void BlinkFocusPoint(i32 show) {
   HWND main = GetMainWindow();
   if (main && IsIconic(main)) return;
-  MapImagesRec& m = MapImages;
+  FocusBlinkRec& m = gBlink;
   if (!show && !IsInBackground()) {
     u32 now = TickCount();
     if (now - m.lastBlink > 60) {

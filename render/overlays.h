@@ -7,13 +7,6 @@
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
-struct TrackingShapeRec {
-  i16 kind;  // -1 none, 1 rect, 2 oval, 4 and 5 polyline, 3, 6 and 7 placement mark
-  Rect rect;
-  Handle points;  // packed Points for kinds 4 and 5
-};
-extern TrackingShapeRec TrackingShape;
-
 // The selection as the tags need it: by default the store's selection list;
 // another walk may stand in for it, and null restores the store's.
 struct SelectionWalk {
@@ -22,6 +15,8 @@ struct SelectionWalk {
 };
 void InstallSelectionWalk(const SelectionWalk* walk);
 
+// The shape being dragged: kind -1 none, 1 rect, 2 oval, 4 and 5 polyline
+// through the packed Points, 3, 6 and 7 placement mark. overlays.cpp keeps it.
 void SetTrackingShape(i16 kind, Rect r, Handle points);
 // -1 for no shape; else XOR-draws it into the map window, 0.
 i32 DrawTrackingShape();

@@ -2,18 +2,31 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "render/graphics_values.h"
 #include "render/world_screen.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/glue/shell_hooks.h"
 
-char SymbolFontName[32] = "";
-
 namespace {
+
+struct SymbolFontRec {
+  char name[kSymbolFontNameSize];
+};
+
+SymbolFontRec gSymbolFont = {""};
+
 const intptr_t kOwnSymbolFont = -1;
 const i32 kSymbolSize = 18;
 }  // namespace
+
+const char (&SymbolFontName)[kSymbolFontNameSize] = gSymbolFont.name;
+
+void SetSymbolFontName(const char* face) {
+  std::snprintf(gSymbolFont.name, sizeof gSymbolFont.name, "%.31s", face ? face : "");
+}
 
 void SetSymbolFont(void) {
   if (SymbolFontName[0])

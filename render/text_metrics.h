@@ -9,9 +9,16 @@
 #include "toolbox/drawing/draw_text.h"
 #include "toolbox/drawing/qd_geometry.h"
 
+enum : i32 { kSymbolFontNameSize = 32 };
+
 // The face name of the symbol font the user chose; empty means the
-// program's own symbol font.
-extern char SymbolFontName[32];
+// program's own symbol font. text_metrics.cpp owns it; SetSymbolFontName
+// is the one way to change it.
+extern const char (&SymbolFontName)[kSymbolFontNameSize];
+
+// Stores the face (at most 31 characters; null or empty: the program's own
+// symbol font).
+void SetSymbolFontName(const char* face);
 
 // Selects SymbolFontName, or the program's own symbol font when it is empty.
 void SetSymbolFont(void);

@@ -200,13 +200,13 @@ void SortIntersections() {
   StoreSetMessageText(GetMessageString(kSortingIntersectionsMessage, nullptr));
   i32 n = CountIntersectedObjects();
   i32 savedStopped = SearchStopped;
-  SearchStopped = 0;
+  ClearSearchStopped();
   gSortCalls = 0;
   gSortAbandoned = false;
   if (n > 1 && !MergeSortRows(Rows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
     gSortAbandoned = true;
   if (gSortAbandoned || SearchStopped) IntersectionsIncomplete = 1;
-  SearchStopped = savedStopped;
+  SetSearchStopped(savedStopped);
   StoreSetMessageText("");
 }
 

@@ -21,7 +21,7 @@ constexpr const char* kSortCaller = "CompleteLocalSCSort()";
 u32 gCompareCalls = 0;
 
 void PollEveryHundred() {
-  if ((gCompareCalls++ % 100) == 0 && CheckCancelKeys()) SearchStopped = 1;
+  if ((gCompareCalls++ % 100) == 0 && CheckCancelKeys()) NoteSearchStopped();
 }
 
 i32 Sign(i32 c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
@@ -52,20 +52,20 @@ bool SortRun(CollectionEntry* rows, i32 count) {
   if (count <= kShortRunRows) {
     if (!MergeSortRows(run.data(), run.size(), sizeof(CollectionEntry), &CompareRowsByReading, nullptr)) {
       ReportTechError(kSortCaller, "MyNewHandleClear()", memFullErr);
-      SearchStopped = 1;
+      NoteSearchStopped();
     }
   } else {
     std::vector<RunSortKey> keys;
     keys.resize((size_t)count);
     MergeSortRows(run.data(), run.size(), sizeof(CollectionEntry), &CompareRowIDs, nullptr);
     for (i32 i = 0; i < count && !SearchStopped; ++i) {
-      if (i % 100 == 0 && CheckCancelKeys()) SearchStopped = 1;
+      if (i % 100 == 0 && CheckCancelKeys()) NoteSearchStopped();
       keys[(size_t)i].row = run[(size_t)i];
-      if (BuildRunSortKey(&keys[(size_t)i]) != 0) SearchStopped = 1;
+      if (BuildRunSortKey(&keys[(size_t)i]) != 0) NoteSearchStopped();
     }
     if (!SearchStopped && !MergeSortRows(keys.data(), keys.size(), sizeof(RunSortKey), &CompareKeys, nullptr)) {
       ReportTechError(kSortCaller, "MyNewHandleClear()", memFullErr);
-      SearchStopped = 1;
+      NoteSearchStopped();
     }
     for (i32 i = 0; i < count; ++i) run[(size_t)i] = keys[(size_t)i].row;
   }
@@ -113,7 +113,7 @@ i32 CompareCollectedNames(const CollectionEntry* a, const CollectionEntry* b) {
   ka.row = *a;
   kb.row = *b;
   if (BuildRunSortKey(&ka) != 0 || BuildRunSortKey(&kb) != 0) {
-    SearchStopped = 1;
+    NoteSearchStopped();
     return ComparePositions(a, b);
   }
   return CompareRunSortKeys(&ka, &kb);
@@ -134,9 +134,9 @@ void CompleteLocalSCSort(HWND dialog, i32 row) {
   StoreSetWatchCursor();
   // A search that was stopped keeps its note; this run is given up only on its own failure.
   i32 searchWasStopped = SearchStopped;
-  SearchStopped = 0;
+  ClearSearchStopped();
   SortRun(rows + first, last - first);
-  SearchStopped = SearchStopped || searchWasStopped;
+  if (searchWasStopped) NoteSearchStopped();
   StoreInitCursor();
   if (SearchStopped && dialog) ShowWindow(GetDlgItem(dialog, kSortStoppedNoteItem), SW_SHOW);
   rows = (CollectionEntry*)*SearchCollection;

@@ -137,7 +137,9 @@ i32 RunDistanceSearch() {
     }
   }
   i32 resorted = 0;
-  Handle result = usable ? SelectInsideOutside(kind, dx, dy, distance, ref, &SearchStopped, &resorted) : EmptyResult();
+  i32 stopped = SearchStopped;
+  Handle result = usable ? SelectInsideOutside(kind, dx, dy, distance, ref, &stopped, &resorted) : EmptyResult();
+  SetSearchStopped(stopped);
   // A stopped distance search hands back no rows: the collection the user
   // had stays, in its key order.
   if (!result || SearchStopped) {
@@ -360,7 +362,7 @@ i32 SearchLayerFile(LayerFileRecord file, void*) {
 }
 
 i32 RunSearch() {
-  SearchStopped = 0;
+  ClearSearchStopped();
   i16 c = SearchCriteria.criterion;
   if (c >= kCriterionAnyName && c <= kCriterionContains) {
     NameWalk walk;
@@ -373,7 +375,7 @@ i32 RunSearch() {
     BeginCollectingObjects();
     i32 status = ForEachLayerFile(&SearchLayerFile, nullptr, 2, 0, 0);
     walk.batch.Flush("SearchOneSummaryRecord()");
-    if (status != 0) SearchStopped = 1;
+    if (status != 0) NoteSearchStopped();
     EndCollectingObjects();
     gWalk = nullptr;
     MEMORYSTATUS ms = {};

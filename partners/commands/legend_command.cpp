@@ -127,7 +127,7 @@ i32 BuildLegendLayerList(const char* list, const char* xout, i32 withShownLayers
   LayerRecord* out = reinterpret_cast<LayerRecord*>(*legend);
   for (const std::string& row : rows) ParseLegendLine(row.c_str(), out++);
   for (const LayerRecord& layer : appended) *out++ = layer;
-  LegendLayerList = legend;
+  ReplaceLegendLayerList(legend);
   return 0;
 }
 
@@ -167,8 +167,7 @@ i32 HandleLGND(const char* message) {
     i32 userShown = 0;
     i16 userMode = 0;
     GetUserLegendSetting(&userShown, &userMode);
-    if (LegendLayerList) DisposeHandle(LegendLayerList);
-    LegendLayerList = nullptr;
+    ReplaceLegendLayerList(nullptr);
     i32 status = BuildLegendLayerList(list, xout, userShown && userMode == kLegendFromLayers);
     DisposePtrBlock(list);
     if (status != 0) return status;

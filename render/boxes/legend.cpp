@@ -19,9 +19,13 @@
 #include "toolbox/text/fit_text.h"
 #include "toolbox/text/resource_strings.h"
 
-Handle LegendLayerList = 0;
-
 namespace {
+
+struct LegendStateRec {
+  Handle layerList;  // LayerRecords; 0 none
+};
+
+LegendStateRec gLegend = {0};
 
 constexpr i16 kLegendPictureMessage = 628;         // "legend.bmp"
 constexpr i16 kLegendTitleMessage = 629;           // "Legend"
@@ -97,6 +101,13 @@ void DrawLegendRow(const LayerRecord& layer, i32 r, const Rect& box, i32 printin
 }
 
 }  // namespace
+
+const Handle& LegendLayerList = gLegend.layerList;
+
+void ReplaceLegendLayerList(Handle list) {
+  if (gLegend.layerList && gLegend.layerList != list) DisposeHandle(gLegend.layerList);
+  gLegend.layerList = list;
+}
 
 Handle CollectLegendRows(i32* count) {
   *count = 0;

@@ -12,8 +12,12 @@ enum : i16 { kLegendFromPicture = 0, kLegendFromLayers = 1, kLegendFromPartnerPi
 constexpr i32 kNotInLegendFlag = 2;  // layer flag bit 1
 
 // The layers a partner chose for the legend (a handle of LayerRecords, 0
-// none); the partner legend command sets it with legend mode 3.
-extern Handle LegendLayerList;
+// none); the partner legend command sets it with legend mode 3. legend.cpp
+// owns it; ReplaceLegendLayerList is the one way to change it.
+extern const Handle& LegendLayerList;
+// Disposes the list held and keeps the given one (0: none), which the
+// legend then owns.
+void ReplaceLegendLayerList(Handle list);
 
 // The layer rows a layer legend shows: in mode 3 the entries of
 // LegendLayerList, else the layers shown at the current scale, by name;

@@ -29,9 +29,13 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 SearchStopped = 0;
-
 namespace {
+
+struct SearchStopRec {
+  i32 stopped;
+};
+
+SearchStopRec gSearchStop = {0};
 
 const i16 kSearchProgressMessage = 515;
 const u32 kProgressInterval = 1000;
@@ -40,7 +44,7 @@ const i32 kReferenceBuffer = 1024;
 AddAlternateNamesProc gAddAlternateNames = nullptr;
 u32 gLastProgressTick = 0;
 
-HitTestContextRec& C() { return HitTestContext; }
+HitTestContextRec& C() { return EditHitTestContext(); }
 
 // Appends to a handle; 0, or -1 when it cannot grow.
 i32 AppendToHandle(Handle h, const void* data, i32 size) {
@@ -323,6 +327,12 @@ i32 CollectIfWithin(i32 mapID, i32 layerID, i32 position, i32 fileLength, bool w
 
 }  // namespace
 
+const i32& SearchStopped = gSearchStop.stopped;
+
+void NoteSearchStopped() { gSearchStop.stopped = 1; }
+void ClearSearchStopped() { gSearchStop.stopped = 0; }
+void SetSearchStopped(i32 stopped) { gSearchStop.stopped = stopped; }
+
 AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc) {
   AddAlternateNamesProc old = gAddAlternateNames;
   gAddAlternateNames = proc;
@@ -347,7 +357,7 @@ i32 ShowSearchProgress(i32 mapID, i32 layerID, i32 total, i32 done) {
     StoreSetMessageText(text);
   }
   if (CheckCancelKeys()) {
-    SearchStopped = 1;
+    NoteSearchStopped();
     return -1;
   }
   return 0;
@@ -399,7 +409,7 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   c.slopY = slopY;
   c.tolerance = (float)tolerance;
   WRect shape = ShapeRectFor(operation, reference);
-  SearchStopped = 0;
+  ClearSearchStopped();
   ResetSearchProgressThrottle();
   BeginCollectingObjects();
   // Within a distance of no reference object nothing is nearRows.

@@ -5,8 +5,14 @@
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
-// Set when the user stops a selection by shape or distance.
-extern i32 SearchStopped;
+// Set when the user stops a selection by shape or distance, or a search or
+// its sort; it lasts until the next one clears it. distance_selection.cpp
+// owns it and the three functions below change it.
+extern const i32& SearchStopped;
+void NoteSearchStopped();
+void ClearSearchStopped();
+// Puts back a value the caller kept aside.
+void SetSearchStopped(i32 stopped);
 
 // operation 4 within, any other not within; reference 1 focus point,
 // 2 marked point, 3 selected objects, 4 collected objects (alias rows never

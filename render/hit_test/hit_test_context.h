@@ -101,7 +101,11 @@ struct HitTestContextRec {
   u8 candidateType;
 };
 
-extern HitTestContextRec HitTestContext;
+// The context is owned by select_in_shape.cpp, which fills and clears it
+// around a run; readers see it through this name, and the steps of the
+// walk in the hit-test files change it through EditHitTestContext.
+extern const HitTestContextRec& HitTestContext;
+HitTestContextRec& EditHitTestContext();
 
 // The empty ranking slot.
 HitSlot EmptyHitSlot();

@@ -22,7 +22,7 @@ const i16 kPatternNone = 2;
 const i16 kPatternSolid = 1;
 const i16 kLineNone = 2;
 
-HitTestContextRec& C() { return HitTestContext; }
+HitTestContextRec& C() { return EditHitTestContext(); }
 
 i32 SX() { return C().fileSlopX; }
 i32 SY() { return C().fileSlopY; }
@@ -327,7 +327,7 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
   c.position = pos;
   if (c.mode == kHitSelectMode && !c.singleHit && CheckCancelKeys()) {
     c.userStopped = 1;
-    SearchStopped = 1;
+    NoteSearchStopped();
     return -1;
   }
   u8 type = 0;

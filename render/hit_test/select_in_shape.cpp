@@ -29,15 +29,15 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-HitTestContextRec HitTestContext;
-
 namespace {
+
+HitTestContextRec gContext;
 
 const i32 kClickBuffer = 1024;
 const i32 kDrawCodeLength = 5;
 const i32 kDotScaleSlopFactor = 3;
 
-HitTestContextRec& C() { return HitTestContext; }
+HitTestContextRec& C() { return gContext; }
 
 i32 ClickLayerFileProc(LayerFileRecord file, void*) { return ClickLayerFile(file); }
 i32 ClickSummaryRecordProc(const SummaryRecord& rec, i32, void*) { return ClickSummaryRecord(rec); }
@@ -272,6 +272,10 @@ void RunMainPass(i32* hitMapID, i32* hitLayerID, i32* hitPosition) {
 
 }  // namespace
 
+const HitTestContextRec& HitTestContext = gContext;
+
+HitTestContextRec& EditHitTestContext() { return gContext; }
+
 HitSlot EmptyHitSlot() { return HitSlot{-1, -1, -1, 0, 0, 0}; }
 
 void EmptyHitSlots() {
@@ -396,7 +400,7 @@ i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* 
   c.tolerance = tolerance;
   c.pointClick = (i16)(kind == kObjectPoint);
   c.userStopped = c.listFailed = c.readFailed = 0;
-  if (mode == kHitSelectMode && !c.singleHit) SearchStopped = 0;
+  if (mode == kHitSelectMode && !c.singleHit) ClearSearchStopped();
   c.pendingHits = nullptr;
   c.controlFile = BufferedFile{};
   ResetControlState();

@@ -19,14 +19,17 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 SelectedOnlyForPictures = 0;
-
 namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kSavePictureCaller = "SavePICTFile()";
 
-i32 gPendingSelectedOnly = 0;  // the check box while the dialog runs
+struct PictureSaveRec {
+  i32 selectedOnly;         // the confirmed check box
+  i32 pendingSelectedOnly;  // the check box while the dialog runs
+};
+
+PictureSaveRec gPicture = {0, 0};
 
 // The frame of an enhanced metafile in 0.01 mm, from the current DC.
 RECT EnhancedFrame(Rect r) {
@@ -82,6 +85,10 @@ void ShowPictureNotSaved() {
 }
 
 }  // namespace
+
+const i32& SelectedOnlyForPictures = gPicture.selectedOnly;
+
+void SetSelectedOnlyForPictures(i32 on) { gPicture.selectedOnly = on; }
 
 i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   *bytes = 0;
@@ -161,14 +168,14 @@ i32 WriteMapPicture(const char* path, i32 form, Rect mapRect) {
 
 UINT_PTR CALLBACK SavePictureHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    gPendingSelectedOnly = SelectedOnlyForPictures;
-    CheckDlgButton(dialog, kSaveSelectedOnlyItem, gPendingSelectedOnly ? BST_CHECKED : BST_UNCHECKED);
+    gPicture.pendingSelectedOnly = SelectedOnlyForPictures;
+    CheckDlgButton(dialog, kSaveSelectedOnlyItem, gPicture.pendingSelectedOnly ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
   }
   if (message == WM_COMMAND && HIWORD(wParam) == 0) {
     WORD item = LOWORD(wParam);
     if (item == IDOK || item == kSaveSelectedOnlyItem)
-      gPendingSelectedOnly = IsDlgButtonChecked(dialog, kSaveSelectedOnlyItem) == BST_CHECKED;
+      gPicture.pendingSelectedOnly = IsDlgButtonChecked(dialog, kSaveSelectedOnlyItem) == BST_CHECKED;
     if (item == kSavePrintModeItem || item == kSaveSelectedOnlyItem) return TRUE;
   }
   return FALSE;
@@ -178,11 +185,11 @@ i32 SavePICTFile() {
   Rect rect = ShellMapRect();
   SFReply reply = {};
   Point where = GetDialogWhere(kSavePictureTemplate);
-  gPendingSelectedOnly = SelectedOnlyForPictures;
+  gPicture.pendingSelectedOnly = SelectedOnlyForPictures;
   SFPPutFile(&where, "FMW.", "", SavePictureHook, &reply, kSavePictureTemplate, DefaultFileDialogFilter);
   if (!reply.good) return -1;
   // The check box counts only for a save the user confirmed.
-  SelectedOnlyForPictures = gPendingSelectedOnly;
+  gPicture.selectedOnly = gPicture.pendingSelectedOnly;
   char path[256];
   std::memcpy(path, reply.fName, sizeof path);
   PtoCstr(reinterpret_cast<StringPtr>(path));

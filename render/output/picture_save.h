@@ -18,8 +18,10 @@ enum : i16 {
   kPictureNotSavedMessage = 660  // the old file, if any, is unchanged
 };
 
-// The check box of the Save dialog, kept for the rest of the run.
-extern i32 SelectedOnlyForPictures;
+// The check box of the Save dialog, kept for the rest of the run;
+// picture_save.cpp owns it and SetSelectedOnlyForPictures changes it.
+extern const i32& SelectedOnlyForPictures;
+void SetSelectedOnlyForPictures(i32 on);
 
 // The menu command: SavePICTFile.
 i32 SaveMapPicture();

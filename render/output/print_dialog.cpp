@@ -26,7 +26,7 @@ i32 ItemPixels(HWND dialog, i16 item) {
 }
 
 void SetUnitRadio(HWND dialog, char unit) {
-  PrintState.paperUnit = unit;
+  SetPrintPaperUnit(unit);
   SetItemValue(dialog, kPrintInchesItem, unit == kPaperInches);
   SetItemValue(dialog, kPrintCentimetresItem, unit == kPaperCentimetres);
 }
@@ -40,7 +40,7 @@ void ShowScaleFromSize(HWND dialog) {
 }
 
 void CountPagesOfItems(HWND dialog) {
-  CountPrintPages(&PrintState, ItemPixels(dialog, kPrintWidthItem), ItemPixels(dialog, kPrintHeightItem));
+  CountJobPages(ItemPixels(dialog, kPrintWidthItem), ItemPixels(dialog, kPrintHeightItem));
   ShowPrintPageInfo(dialog, kPrintPageCountItem);
 }
 
@@ -59,7 +59,7 @@ void ShowPrintPageInfo(HWND dialog, i16 item) {
 }
 
 i16 PrintDialogInit(HWND dialog, void*) {
-  PrintState.mapRect = ShellMapRect();
+  NotePrintMapRect(ShellMapRect());
   SetUnitRadio(dialog, IsMetricUnit(gSettings.DistanceUnit) ? kPaperCentimetres : kPaperInches);
   SetItemFloat(dialog, kPrintWidthItem, (float)(MapWidth() / DotsPerUnit()), 2);
   SetItemFloat(dialog, kPrintHeightItem, (float)(MapHeight() / DotsPerUnit()), 2);
@@ -106,14 +106,14 @@ i16 PrintDialogHit(HWND dialog, i32 itemWord, i32, void*) {
     }
     case kPrintAllBlackItem:
       ToggleItemValue(dialog, item);
-      PrintState.allBlack = GetItemValue(dialog, item);
+      SetPrintAllBlack(GetItemValue(dialog, item));
       return 0;
     case kPrintSelectedOnlyItem:
       ToggleItemValue(dialog, item);
-      PrintState.selectedOnly = GetItemValue(dialog, item);
+      SetPrintSelectedOnly(GetItemValue(dialog, item));
       return 0;
     case kPrintOkItem:
-      SetRequestedPrintSize(&PrintState, ItemPixels(dialog, kPrintWidthItem), ItemPixels(dialog, kPrintHeightItem));
+      RequestPrintSize(ItemPixels(dialog, kPrintWidthItem), ItemPixels(dialog, kPrintHeightItem));
       return kPrintOkItem;
     case kPrintCancelItem: return kPrintCancelItem;
     default: return 0;

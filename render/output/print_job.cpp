@@ -50,10 +50,7 @@ void Take(T* slot, T given, T fallback) {
 
 // The device mode a print dialog returned becomes the kept one; its device names go.
 void KeepDeviceMode(PRINTDLGA* pd) {
-  if (pd->hDevMode && pd->hDevMode != PrintState.keptDevMode) {
-    if (PrintState.keptDevMode) GlobalFree(PrintState.keptDevMode);
-    PrintState.keptDevMode = pd->hDevMode;
-  }
+  KeepPrintDevMode(pd->hDevMode);
   if (pd->hDevNames) GlobalFree(pd->hDevNames);
   pd->hDevNames = nullptr;
 }
@@ -180,7 +177,7 @@ void GetPrinterMetrics(HDC dc) {
   if (!dc) return;
   PrinterDevice device = {gProcs.deviceCaps(dc, LOGPIXELSX), gProcs.deviceCaps(dc, LOGPIXELSY),
                           gProcs.deviceCaps(dc, HORZRES), gProcs.deviceCaps(dc, VERTRES)};
-  SetPrinterMetrics(&PrintState, device, GetScreenDPI());
+  MeasurePrinter(device, GetScreenDPI());
 }
 
 i32 PrintMap() {
@@ -189,7 +186,7 @@ i32 PrintMap() {
     InitPrintDialogRecord(&pd, GetMainWindow(), PD_RETURNDEFAULT | PD_RETURNDC);
     pd.hDevMode = nullptr;
     gProcs.printDlg(&pd);
-    if (pd.hDevMode) PrintState.keptDevMode = pd.hDevMode;
+    KeepPrintDevMode(pd.hDevMode);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
     if (!PrintState.keptDevMode && !pd.hDC) {
       ShowMessageAlert(kNoDefaultPrinterMessage);
@@ -223,13 +220,13 @@ i32 PrintMapToPrinter() {
     return 0;
   }
   HDC dc = pd.hDC;
-  PrintState.printerDC = dc;
+  NotePrinterDC(dc);
   GetPrinterMetrics(dc);
   SetPrintFontMode(1);
   SetWatchCursor();
   HWND main = GetMainWindow();
-  PrintState.aborted = 0;
-  PrintState.abortDialog = CreateDialogParamA(GetModuleHandleA(nullptr), "PrintCancel", main, PrintAbortDialogProc, 0);
+  SetPrintAborted(0);
+  NotePrintAbortDialog(CreateDialogParamA(GetModuleHandleA(nullptr), "PrintCancel", main, PrintAbortDialogProc, 0));
   gProcs.setAbortProc(dc, PrintAbortProc);
   if (main) EnableWindow(main, FALSE);
   GrafPtr saved = nullptr;
@@ -251,10 +248,10 @@ i32 PrintMapToPrinter() {
 
   if (main) EnableWindow(main, TRUE);
   if (PrintState.abortDialog) DestroyWindow(PrintState.abortDialog);
-  PrintState.abortDialog = nullptr;
+  NotePrintAbortDialog(nullptr);
   QDSetPort(saved);
   gProcs.deleteDC(dc);
-  PrintState.printerDC = nullptr;
+  NotePrinterDC(nullptr);
   SetPrintFontMode(0);
   SetArrowCursor();
   return 1;
@@ -263,7 +260,7 @@ i32 PrintMapToPrinter() {
 i32 RenderPrintPage(Rect slice, i32 pageNumber) {
   Rect keptPrintable = PrintState.printable;
   PrintPagePlacement place = PlacePrintPage(PrintState, slice);
-  PrintState.printable = place.printable;
+  SetPrintableRect(place.printable);
   HDC dc = QDCurrentDC();
 
   Rect savedClip = QDClipRect(&place.target);
@@ -280,7 +277,7 @@ i32 RenderPrintPage(Rect slice, i32 pageNumber) {
   (void)savedClip;
 
   if (drawn == kMapDrawn) DrawPageHeader(pageNumber);
-  PrintState.printable = keptPrintable;
+  SetPrintableRect(keptPrintable);
   return drawn;
 }
 
@@ -303,13 +300,13 @@ INT_PTR CALLBACK PrintAbortDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
   switch (message) {
     case WM_INITDIALOG:
       CenterWindowOnScreen(dialog);
-      PrintState.aborted = 0;
+      SetPrintAborted(0);
       return TRUE;
     case WM_SETCURSOR: return TRUE;
     case WM_COMMAND: {
       char text[kResourceStringSize + 1];
       SetDlgItemTextA(dialog, kPrintAbortStatusItem, GetMessageString(kPrintingAbortedMessage, text));
-      PrintState.aborted = 1;
+      SetPrintAborted(1);
       return TRUE;
     }
     default: return FALSE;
@@ -330,8 +327,7 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
 i32 PrintSetup(i16 mode) {
   if (mode == -1) return 0;
   if (mode == 1) {
-    if (PrintState.keptDevMode) GlobalFree(PrintState.keptDevMode);
-    PrintState.keptDevMode = nullptr;
+    ForgetPrintDevMode();
     return 0;
   }
   PRINTDLGA pd;

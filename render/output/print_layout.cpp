@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-PrintStateRec PrintState = {
-    0, 0, {0, 0, 0, 0}, 1.0f, 1.0f, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, 1, 1, kPaperInches, 0, 0, 0, 0};
-
 namespace {
+
+PrintStateRec gPrint = {
+    0, 0, {0, 0, 0, 0}, 1.0f, 1.0f, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, 1, 1, kPaperInches, 0, 0, 0, 0};
 
 i32 CeilDiv(i32 a, i32 b) { return b <= 0 ? 1 : (a + b - 1) / b; }
 
@@ -110,3 +110,29 @@ void FormatPrintPageSize(const PrintStateRec& s, i32 dpi, char* out) {
   double h = PixelsToPaperSize(s.printable.bottom - s.printable.top, s.paperUnit, dpi);
   std::sprintf(out, "%.2f x %.2f%s", w, h, s.paperUnit == kPaperCentimetres ? " cm" : " in");
 }
+
+const PrintStateRec& PrintState = gPrint;
+
+void KeepPrintDevMode(HGLOBAL devMode) {
+  if (!devMode || devMode == gPrint.keptDevMode) return;
+  if (gPrint.keptDevMode) GlobalFree(gPrint.keptDevMode);
+  gPrint.keptDevMode = devMode;
+}
+
+void ForgetPrintDevMode() {
+  if (gPrint.keptDevMode) GlobalFree(gPrint.keptDevMode);
+  gPrint.keptDevMode = nullptr;
+}
+
+void NotePrinterDC(HDC dc) { gPrint.printerDC = dc; }
+void SetPrintableRect(Rect printable) { gPrint.printable = printable; }
+void NotePrintMapRect(Rect mapRect) { gPrint.mapRect = mapRect; }
+void SetPrintPaperUnit(char paperUnit) { gPrint.paperUnit = paperUnit; }
+void SetPrintAllBlack(i32 on) { gPrint.allBlack = on; }
+void SetPrintSelectedOnly(i32 on) { gPrint.selectedOnly = on; }
+void SetPrintAborted(i32 aborted) { gPrint.aborted = aborted; }
+void NotePrintAbortDialog(HWND dialog) { gPrint.abortDialog = dialog; }
+
+void MeasurePrinter(const PrinterDevice& device, i32 screenDPI) { SetPrinterMetrics(&gPrint, device, screenDPI); }
+void CountJobPages(i32 widthPixels, i32 heightPixels) { CountPrintPages(&gPrint, widthPixels, heightPixels); }
+void RequestPrintSize(i32 widthPixels, i32 heightPixels) { SetRequestedPrintSize(&gPrint, widthPixels, heightPixels); }

@@ -26,7 +26,10 @@ struct PrintStateRec {
   i32 aborted;
   HWND abortDialog;
 };
-extern PrintStateRec PrintState;
+// The run's print state is one record owned by print_layout.cpp: readers
+// see it through this name, and the functions below (after the layout ones
+// that work on any record) are the one way to change it.
+extern const PrintStateRec& PrintState;
 
 // The printer's resolution and page as the job needs them.
 struct PrinterDevice {
@@ -75,3 +78,24 @@ PrintPagePlacement PlacePrintPage(const PrintStateRec& state, Rect slice);
 
 // "8.00 x 10.00 in": the printable rect's size in paper units.
 void FormatPrintPageSize(const PrintStateRec& state, i32 dpi, char* out);
+
+// The print state's writers.
+// A device mode from a print dialog becomes the kept one (the old one is
+// freed); null keeps the old one.
+void KeepPrintDevMode(HGLOBAL devMode);
+// Frees the kept device mode: the next job asks for the default printer.
+void ForgetPrintDevMode();
+void NotePrinterDC(HDC dc);
+// The printable rect: screen units between jobs, printer pixels while a
+// page is drawn (the caller puts the screen one back).
+void SetPrintableRect(Rect printable);
+void NotePrintMapRect(Rect mapRect);
+void SetPrintPaperUnit(char paperUnit);
+void SetPrintAllBlack(i32 on);
+void SetPrintSelectedOnly(i32 on);
+void SetPrintAborted(i32 aborted);
+void NotePrintAbortDialog(HWND dialog);
+// SetPrinterMetrics, CountPrintPages and SetRequestedPrintSize on the run's state.
+void MeasurePrinter(const PrinterDevice& device, i32 screenDPI);
+void CountJobPages(i32 widthPixels, i32 heightPixels);
+void RequestPrintSize(i32 widthPixels, i32 heightPixels);

@@ -69,9 +69,10 @@ void ShowClassText(HWND dialog) {
 void ShowLayerSymbolFace(const ObjectEdit& e) {
   i32 li = LayerIDToIndex(e.ref.layerID);
   u8 alternate = li >= 0 ? LayerAt(li)->alternateFont : kNoAlternateFont;
-  SymbolFontName[0] = 0;
   if (alternate != kNoAlternateFont && alternate < AlternateFontCount && AlternateFontList)
-    snprintf(SymbolFontName, sizeof SymbolFontName, "%.31s", *AlternateFontList + (size_t)alternate * 32);
+    SetSymbolFontName(*AlternateFontList + (size_t)alternate * 32);
+  else
+    SetSymbolFontName("");
 }
 
 void SelectNameItem(HWND dialog) {
@@ -250,7 +251,7 @@ i16 ObjectSettingsDialog(ObjectRef* ref, bool isNew, i16 newType, Rect screenRec
   char symbolFace[sizeof SymbolFontName];
   memcpy(symbolFace, SymbolFontName, sizeof symbolFace);
   i16 result = RunModalDialog(e.dialogNumber, MainWindow, &e, ObjectSettingsInit, ObjectSettingsClick);
-  memcpy(SymbolFontName, symbolFace, sizeof symbolFace);
+  SetSymbolFontName(symbolFace);
   ClearObjectGraphicsChecks(e);
   EditSettings().LatLongFormat = latLongFormat;
   if (result == 1 && e.editable) return CommitObjectSettings(&e, ref, isNew, screenPoints);

@@ -262,7 +262,7 @@ i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
       return result;
     }
   }
-  SearchStopped = 0;
+  ClearSearchStopped();
   if (scan.placeListCount > 1) {
     CollectionEntry* first = PlaceRow(scan, 0);
     std::stable_sort(first, first + scan.placeListCount,

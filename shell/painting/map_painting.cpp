@@ -39,7 +39,7 @@ void DrawMapAgain(HWND window, Rect mapRect) {
   MapDrawingPort port = BeginMapDrawing((GrafPtr)window, mapRect, 1);
   CheckForCDChange();
   EndMapDrawing(port);
-  if (SaveTaglessImageFlag) MapImages.taglessValid = 0;
+  if (SaveTaglessImageFlag) InvalidateTaglessImage();
   DrawFlags flags = {};
   i32 result = DrawMap((GrafPtr)window, mapRect, CurrentView, flags);
   // Suspended, blocked or stopped before the first object: nothing was

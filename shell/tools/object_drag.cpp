@@ -269,9 +269,9 @@ i32 DrawSelectionDragImage(i16 dh, i16 dv) {
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   SetDrawOptions(0, flags);
-  DragOutlineMode = 1;
+  SetDragOutlineMode(1);
   i32 status = ForEachSelectedObject(DrawDraggedObject, nullptr, 0);
-  DragOutlineMode = 0;
+  SetDragOutlineMode(0);
   return status;
 }
 

@@ -34,7 +34,7 @@ class SearchTest : public TwoMapTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ExtendMapWarned = 1;
     ResetSearchCriteria(&SearchCriteria);
-    SearchStopped = 0;
+    ClearSearchStopped();
     DrainKeys();
   }
   void TearDown() override {

@@ -92,10 +92,7 @@ class PartnerLegend : public PartnerMapTest {
     DropLegendList();
     PartnerMapTest::TearDown();
   }
-  static void DropLegendList() {
-    if (LegendLayerList) DisposeHandle(LegendLayerList);
-    LegendLayerList = nullptr;
-  }
+  static void DropLegendList() { ReplaceLegendLayerList(nullptr); }
   // Shown flag and mode, as "1/3".
   static std::string Legend() {
     return std::to_string(gSettings.LegendShown) + "/" + std::to_string(gSettings.LegendMode);

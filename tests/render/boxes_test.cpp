@@ -195,7 +195,7 @@ TEST_F(Boxes, LegendRowsLeaveOutLayersKeptOutOfTheLegend) {
 
   // Mode 3: the partner's list, whatever is shown.
   EditSettings().LegendMode = kLegendFromList;
-  LegendLayerList = MyNewHandle(3 * (i32)sizeof(LayerRecord));
+  ReplaceLegendLayerList(MyNewHandle(3 * (i32)sizeof(LayerRecord)));
   LayerRecord* list = reinterpret_cast<LayerRecord*>(*LegendLayerList);
   list[0] = *LayerAt(LayerNameToIndex("C"));
   list[1] = *LayerAt(LayerNameToIndex("B"));
@@ -205,8 +205,7 @@ TEST_F(Boxes, LegendRowsLeaveOutLayersKeptOutOfTheLegend) {
   EXPECT_STREQ(reinterpret_cast<const LayerRecord*>(*rows)[0].name, "C");
   EXPECT_STREQ(reinterpret_cast<const LayerRecord*>(*rows)[1].name, "A");
   DisposeHandle(rows);
-  DisposeHandle(LegendLayerList);
-  LegendLayerList = 0;
+  ReplaceLegendLayerList(0);
 }
 
 TEST_F(Boxes, TimeStampLinesFollowTheSettings) {

@@ -179,11 +179,11 @@ TEST(RepeatedLabels, NamesEndingInANumberInParenthesesAreStoredOnce) {
       {"Main St", 0, ""},         {"Exit (A)", 0, ""},       {"Lane (1) (2)", 1, "Lane (1)"},
   };
   for (const RepeatedLabelCase& c : cases) {
-    std::memset(DrawingState.labels, 0, sizeof DrawingState.labels);
+    ClearLabelTable();
     EXPECT_EQ(AddRepeatedLabel(c.name, 10, 20, 3), c.result) << c.name;
     EXPECT_STREQ(DrawingState.labels[0].name, c.stored) << c.name;
   }
-  std::memset(DrawingState.labels, 0, sizeof DrawingState.labels);
+  ClearLabelTable();
   EXPECT_EQ(AddRepeatedLabel("Pond (1)", 1, 1, 3), 1);
   EXPECT_EQ(AddRepeatedLabel("Pond (2)", 2, 2, 3), 1);
   EXPECT_EQ(DrawingState.labels[0].h, 1);  // the first position stays

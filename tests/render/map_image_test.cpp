@@ -241,14 +241,14 @@ TEST_F(MapImage, TagsAreDrawnOnTheCornersAndRemovedFromTheTaglessCopy) {
   EXPECT_TRUE(IsColour(canvas.At(150, 100), kBlue));
 
   // Without a tagless image the tags are drawn again in XOR, which removes them.
-  SaveTaglessImageFlag = 0;
+  SetSaveTaglessImage(0);
   DrawSelectionTags(0, map_, Layer("Shapes"), pos, 1);
   Snapshot(canvas);
   EXPECT_TRUE(IsColour(canvas.At(99, 99), kRed));
   DrawSelectionTags(0, map_, Layer("Shapes"), pos, 1);
   Snapshot(canvas);
   EXPECT_TRUE(canvas.IsWhite(99, 99));
-  SaveTaglessImageFlag = 1;
+  SetSaveTaglessImage(1);
 }
 
 TEST_F(MapImage, OneObjectIsDrawnIntoTheImageWhileDrawingIsNotHeld) {

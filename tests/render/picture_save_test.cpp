@@ -29,7 +29,7 @@ class PictureSave : public DrawingTest {
     DrawingTest::SetUp();
     saved_ = gSettings;
     EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
-    SelectedOnlyForPictures = 0;
+    SetSelectedOnlyForPictures(0);
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     SetMainWindow(window_);
@@ -52,7 +52,7 @@ class PictureSave : public DrawingTest {
     ResetAbortPollThrottle();
     DrawFlags flags = {};
     ASSERT_EQ(DrawMap(window_, DrawingTestState::mapRect, CurrentView, flags), kMapDrawn);
-    MapImages.mainCurrent = 1;
+    SetMapImageCurrent(1);
   }
   COLORREF ImagePixel(int x, int y) { return GetPixel(MapImages.main.dc, x, y); }
   std::string PathOf(const char* name) { return root_ + name; }
@@ -165,7 +165,7 @@ TEST_F(PictureSave, EnhancedMetafilePlaysLikeTheImage) {
 
 TEST_F(PictureSave, OnlySelectedObjectsLeavesTheOthersOut) {
   Paint();
-  SelectedOnlyForPictures = 1;
+  SetSelectedOnlyForPictures(1);
   std::string path = PathOf("sel.emf");
   ASSERT_EQ(WriteMapPicture(path.c_str(), kPictureEnhancedMetafile, DrawingTestState::mapRect), 0);
   HENHMETAFILE emf = GetEnhMetaFileA(path.c_str());
@@ -192,7 +192,7 @@ TEST_F(PictureSave, AStoppedOrFailedSaveLeavesTheOldFileAsItWas) {
   // A bitmap of an image that is not current: the old file stays, the user is told.
   std::string bmp = PathOf("old.bmp");
   WriteText(bmp, "OLD");
-  MapImages.mainCurrent = 0;
+  SetMapImageCurrent(0);
   EXPECT_EQ(WriteMapPicture(bmp.c_str(), kPictureBitmap, DrawingTestState::mapRect), -1);
   EXPECT_EQ(Bytes(bmp), std::vector<uint8_t>({'O', 'L', 'D'}));
   ASSERT_EQ(script.boxes.size(), 1u);

@@ -134,7 +134,8 @@ class PrintJob : public DrawingTest {
     savedSettings_ = gSettings;
     EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     EditSettings().DistanceUnit = kUnitMiles;
-    PrintState.allBlack = PrintState.selectedOnly = 0;
+    SetPrintAllBlack(0);
+    SetPrintSelectedOnly(0);
     MakeMap({{"Shapes"}});
     AddBox("Shapes", kObjectRect, PixelWRect(100, 100, 200, 150), Graphics(kRed, 1, 1, 1));
     FlushBufferedFiles();
@@ -171,7 +172,7 @@ TEST_F(PrintJob, TheDialogProposesTheWindowSizeOnEightByTenInches) {
 TEST_F(PrintJob, TheAbortDialogsCancelStopsTheJob) {
   HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "PrintCancel", nullptr, PrintAbortDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
-  PrintState.abortDialog = dialog;
+  NotePrintAbortDialog(dialog);
   EXPECT_EQ(PrintState.aborted, 0);
   EXPECT_TRUE(PrintAbortProc(FakePrinter::dc, 0));
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -181,8 +182,8 @@ TEST_F(PrintJob, TheAbortDialogsCancelStopsTheJob) {
   EXPECT_STREQ(text, "Printing aborted.");
   EXPECT_FALSE(PrintAbortProc(FakePrinter::dc, 0));
   DestroyWindow(dialog);
-  PrintState.abortDialog = nullptr;
-  PrintState.aborted = 0;
+  NotePrintAbortDialog(nullptr);
+  SetPrintAborted(0);
 }
 
 TEST_F(PrintJob, TheDialogScalesWithTheWidth) {

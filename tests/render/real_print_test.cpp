@@ -105,7 +105,8 @@ class RealPrint : public DrawingTest {
     DrawingTest::SetUp();
     savedSettings_ = gSettings;
     EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
-    PrintState.allBlack = PrintState.selectedOnly = 0;
+    SetPrintAllBlack(0);
+    SetPrintSelectedOnly(0);
   }
   void TearDown() override {
     EditSettings() = savedSettings_;

@@ -26,12 +26,12 @@ std::vector<PixelVertex> Join(std::initializer_list<std::vector<PixelVertex>> pi
 class CullingComparison : public DrawingTest {
  protected:
   void TearDown() override {
-    PieceCulling = 1;
+    SetPieceCulling(1);
     DrawingTest::TearDown();
   }
   // The whole canvas as drawn with culling on or off.
   std::vector<COLORREF> DrawView(i32 culling, DrawFlags flags) {
-    PieceCulling = culling;
+    SetPieceCulling(culling);
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     EXPECT_EQ(Draw(canvas, flags), kMapDrawn);
     std::vector<COLORREF> pixels;

@@ -35,7 +35,7 @@ TEST_F(StoreListsDrawing, AllSelectedTagsTheObjectsOfTheSelectionList) {
   EXPECT_FALSE(IsColour(canvas.At(324, 233), kRed));
 
   // Emptying the selection and erasing every tag brings the tagless image back.
-  SaveTaglessImageFlag = 1;
+  SetSaveTaglessImage(1);
   ASSERT_EQ(Paint(), kMapDrawn);
   SaveTaglessImage();
   DrawSelectionTags(1, 0, 0, 0, 0);

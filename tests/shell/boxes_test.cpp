@@ -36,8 +36,7 @@ class BoxRects : public ::testing::Test {
     ASSERT_EQ(GetScreenDPI(), 96) << "the sizes below are those of a 96 dpi screen";
   }
   void TearDown() override {
-    if (LegendLayerList) DisposeHandle(LegendLayerList);
-    LegendLayerList = 0;
+    ReplaceLegendLayerList(0);
     SetSettingsDefaults(&EditSettings());
   }
   const Rect map_ = MakeRect(40, 20, 1040, 720);
@@ -71,7 +70,7 @@ TEST_F(BoxRects, FreshPositionsOfEveryBox) {
 
 TEST_F(BoxRects, ThreeRowListLegendIs198By106) {
   EditSettings().LegendMode = kLegendFromList;
-  LegendLayerList = MyNewHandle(3 * (i32)sizeof(LayerRecord));
+  ReplaceLegendLayerList(MyNewHandle(3 * (i32)sizeof(LayerRecord)));
   ASSERT_TRUE(LegendLayerList);
   std::memset(*LegendLayerList, 0, 3 * sizeof(LayerRecord));
   ASSERT_EQ(CountLegendRows(), 3);
@@ -327,15 +326,14 @@ Handle LegendRecords(i32 count) {
 TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
   SetMapDrawingEnabled(1);
   EditSettings().LegendMode = kLegendFromList;
-  LegendLayerList = LegendRecords(2);
+  ReplaceLegendLayerList(LegendRecords(2));
   HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow);  // Show
   ASSERT_TRUE(IsWindowVisible(ChildWindows[kLegendBoxId]));
   RECT before = ChildRect(kLegendBoxId);
   EXPECT_EQ(before.bottom - before.top, 82);
   for (i32 rows : {4, 1}) {
     // A layer added (or taken away) since the layout; the next paint shows it.
-    DisposeHandle(LegendLayerList);
-    LegendLayerList = LegendRecords(rows);
+    ReplaceLegendLayerList(LegendRecords(rows));
     InvalidateRect(ChildWindows[kLegendBoxId], nullptr, TRUE);
     UpdateWindow(ChildWindows[kLegendBoxId]);
     RECT now = ChildRect(kLegendBoxId);
@@ -344,8 +342,7 @@ TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
     EXPECT_EQ(now.bottom - now.top, BoxInches((rows + 1) * 0.25 + 0.05) + 6) << rows;
     EXPECT_EQ(now.top, wanted.top) << rows;
   }
-  DisposeHandle(LegendLayerList);
-  LegendLayerList = 0;
+  ReplaceLegendLayerList(0);
   SetMapDrawingEnabled(0);
 }
 

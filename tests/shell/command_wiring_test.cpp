@@ -40,7 +40,7 @@ class WiredCommands : public DrawingTest {
     saved_ = gSettings;
     EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
     EditSettings().MarkedPointShown = 0;
-    SelectedOnlyForPictures = 0;
+    SetSelectedOnlyForPictures(0);
     window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kCanvasW, kCanvasH, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     NoteMainWindow(window_);
@@ -76,7 +76,7 @@ class WiredCommands : public DrawingTest {
     ResetAbortPollThrottle();
     DrawFlags flags = {};
     ASSERT_EQ(DrawMap(window_, DrawingTestState::mapRect, CurrentView, flags), kMapDrawn);
-    MapImages.mainCurrent = 1;
+    SetMapImageCurrent(1);
   }
   ObjectGraphics StoredGraphics(i32 position) {
     FlushBufferedFiles();

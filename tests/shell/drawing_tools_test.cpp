@@ -175,7 +175,7 @@ TEST_F(DrawingTools, ToolsRefuseWhereTheUserMayNotEdit) {
 
 TEST_F(DrawingTools, RunningOutOfMemoryWhileCollectingPointsEndsTheClick) {
   ShowWindow(window_, SW_SHOWNA);
-  MapImages.mainCurrent = 1;
+  SetMapImageCurrent(1);
   AlertScript alerts;
   SetBlockSizeLimit(8);  // two points
   DrawShape(ToolPolyline, 50, 50, {{100, 50}, {100, 100}, {150, 100}, {-20, 40}});

@@ -194,7 +194,7 @@ class SavingViews : public ViewsDialogs {
     HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
     FillRect(MapImages.main.dc, &all, green);
     DeleteObject(green);
-    MapImages.mainCurrent = 1;
+    SetMapImageCurrent(1);
   }
 };
 
@@ -260,7 +260,7 @@ TEST_F(SavingViews, ThumbnailThatCannotBeWrittenTakesTheViewFileWithIt) {
 
 TEST_F(SavingViews, RefusedWithoutMapsOrWithAnUndrawnImage) {
   {
-    MapImages.mainCurrent = 0;
+    SetMapImageCurrent(0);
     AlertScript script;
     EXPECT_EQ(SaveViewDialog(), -1);
     ASSERT_EQ(script.boxes.size(), 1u);
