@@ -377,7 +377,7 @@ TEST_F(LayerListDialogTest, OKRedrawsTheMapOnlyAfterAnEditThatChangesHowItLooks)
       d.Click(kLayerListCancel);
       LayerListDialog();
     }
-    MapImages.mainCurrent = 1;
+    SetMapImageCurrent(1);
     AlertScript script;
     DialogAnswers& d = script.Dialog(kLayerListDialog);
     c.steps(d);
@@ -385,7 +385,7 @@ TEST_F(LayerListDialogTest, OKRedrawsTheMapOnlyAfterAnEditThatChangesHowItLooks)
     LayerListDialog();
     EXPECT_EQ(MapImages.mainCurrent == 0, c.redrawn);
   }
-  MapImages.mainCurrent = 0;
+  SetMapImageCurrent(0);
 }
 
 // Rows drawn into a DIB: the padlock, the show-mode check mark and the
