@@ -8,6 +8,7 @@
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
 #include "toolbox/files/buffered_file.h"
+#include "toolbox/files/file_changes.h"
 
 namespace {
 
@@ -16,11 +17,16 @@ const i32 kAreaBuffer = 10000;
 
 ResolveAliasProc gResolveAlias = 0;
 
+// The last answer, kept while no file has changed: an object deleted and
+// created again, an undo or a compaction can put another object at the
+// same reference, and the menus and the collection's buttons would follow
+// the old one.
 struct SegmentedAnswer {
   bool valid;
   ObjectRef ref;
+  u32 clock;  // FileChangeClock when the answer was read
   i16 answer;
-} gAnswer = {false, {-1, -1, -1}, 0};
+} gAnswer = {false, {-1, -1, -1}, 0, 0};
 
 i32 BringObjectFile(i32 mapID, i32 layerID, i32 bufferSize) {
   i32 mapIndex = -1, fileIndex = -1;
@@ -40,7 +46,8 @@ u8 LookupObjectType(i32 mapID, i32 layerID, i32 position) {
 
 i16 IsSegmentedObject(i32 mapID, i32 layerID, i32 position) {
   ObjectRef query = {mapID, layerID, position};
-  if (gAnswer.valid && EqualObjectRefs(gAnswer.ref, query)) return gAnswer.answer;
+  if (gAnswer.valid && EqualObjectRefs(gAnswer.ref, query) && gAnswer.clock == FileChangeClock()) return gAnswer.answer;
+  u32 clock = FileChangeClock();
   BeginReadOnlyFiles();
   u8 type = LookupObjectType(mapID, layerID, position);
   if (type == kObjectAlias) {
@@ -51,6 +58,7 @@ i16 IsSegmentedObject(i32 mapID, i32 layerID, i32 position) {
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   gAnswer.valid = true;
   gAnswer.ref = query;
+  gAnswer.clock = clock;
   gAnswer.answer = (type == kObjectPolyline || type == kObjectPolygon) ? 1 : 0;
   return gAnswer.answer;
 }

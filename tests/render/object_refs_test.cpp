@@ -4,6 +4,7 @@
 
 #include "geometry/great_circle.h"
 #include "render/object_refs.h"
+#include "toolbox/files/file_changes.h"
 #include "render/unique_file_name.h"
 #include "store/tables/map_table.h"
 #include "support/map_tree.h"
@@ -88,6 +89,21 @@ TEST_F(ObjectRefs, TheLastAnswerIsKeptWithoutReadingAgain) {
   EXPECT_EQ(IsSegmentedObject(map_, layer_, 0), 1) << "the same object is not read again";
   ForgetSegmentedObjectAnswer();
   EXPECT_EQ(IsSegmentedObject(map_, layer_, 0), 0);
+}
+
+// Another object can come to sit at the same reference (deleted and made
+// again, an undo, a compaction): any change the program makes to a file
+// drops the kept answer.
+TEST_F(ObjectRefs, TheLastAnswerIsReadAgainAfterTheProgramChangesAFile) {
+  EXPECT_EQ(IsSegmentedObject(map_, layer_, 0), 1);
+  CloseBufferedFiles();
+  WriteFile("MAPA\\SHAPES.OBJ", ShapesObjectFile(kObjectPoint));
+  NoteFileChanged((root_ + "MAPA\\SHAPES.OBJ").c_str());
+  EXPECT_EQ(IsSegmentedObject(map_, layer_, 0), 0) << "the object now at the reference is a point";
+  CloseBufferedFiles();
+  WriteFile("MAPA\\SHAPES.OBJ", ShapesObjectFile(kObjectPolyline));
+  NoteFilesChanged();
+  EXPECT_EQ(IsSegmentedObject(map_, layer_, 0), 1);
 }
 
 TEST_F(ObjectRefs, PolygonAreaAndPerimeterThroughTheCache) {
