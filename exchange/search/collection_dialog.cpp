@@ -42,7 +42,7 @@ CollectionInstalls gInstalled = {nullptr, nullptr, nullptr};
 
 // One opening of the dialog; it travels on the dialog window.
 struct CollectionDialogData {
-  VListRec* list;  // set by the init, before any other callback runs
+  VListRec* list;  // from the init on
 };
 
 CollectionDialogData* DataOf(HWND dialog) { return static_cast<CollectionDialogData*>(GetListDialogData(dialog)); }
