@@ -25,8 +25,6 @@ struct TrackingShapeRec {
   Handle points;  // packed Points for kinds 4 and 5
 };
 
-TrackingShapeRec gTracking = {-1, {0, 0, 0, 0}, nullptr};
-
 // The idle blink of the focus diamond and the Time Stamp box's minute.
 struct FocusBlinkRec {
   i32 focusShown;
@@ -34,15 +32,20 @@ struct FocusBlinkRec {
   u32 lastMinute;  // calendar minutes of the last Time Stamp refresh
 };
 
-FocusBlinkRec gBlink = {0, 0, 0};
-
 i32 WalkStoreSelection(i32 (*proc)(i32 mapID, i32 layerID, i32 position, void* data), void* data) {
   return ForEachSelectedObject(proc, data, 0);
 }
 
 // The store's selection list, unless a caller installs another walk.
 const SelectionWalk kStoreSelection = {&CountSelectedObjects, &WalkStoreSelection};
-SelectionWalk gSelection = kStoreSelection;
+
+struct OverlayStateRec {
+  SelectionWalk selection;
+  TrackingShapeRec tracking;
+  FocusBlinkRec blink;
+};
+
+OverlayStateRec gOverlays = {kStoreSelection, {-1, {0, 0, 0, 0}, nullptr}, {0, 0, 0}};
 const i16 kFocusColour = 13;
 const i16 kMarkedColour = 14;
 const i16 kTagColour = 15;
@@ -66,7 +69,7 @@ u32 TagColour() {
   return ColorTable[kTagColour];
 }
 
-i32 CountSelected() { return gSelection.count ? gSelection.count() : 0; }
+i32 CountSelected() { return gOverlays.selection.count ? gOverlays.selection.count() : 0; }
 
 i32 TagOne(i32 mapID, i32 layerID, i32 position, void*) {
   DrawObjectTags(mapID, layerID, position);
@@ -82,29 +85,29 @@ void BeginViewTransform() {
 
 }  // namespace
 
-void InstallSelectionWalk(const SelectionWalk* walk) { gSelection = walk ? *walk : kStoreSelection; }
+void InstallSelectionWalk(const SelectionWalk* walk) { gOverlays.selection = walk ? *walk : kStoreSelection; }
 
 void SetTrackingShape(i16 kind, Rect r, Handle points) {
-  gTracking.kind = kind;
-  gTracking.rect = r;
-  gTracking.points = points;
+  gOverlays.tracking.kind = kind;
+  gOverlays.tracking.rect = r;
+  gOverlays.tracking.points = points;
 }
 
 i32 DrawTrackingShape() {
-  if (gTracking.kind == -1) return -1;
+  if (gOverlays.tracking.kind == -1) return -1;
   HWND main = GetMainWindow();
   MapDrawingPort saved = BeginMapDrawing(main, ShellMapRect(), 1);
   QDPenNormal();
   QDSetPenMode(R2_NOTXORPEN);
-  const Rect& r = gTracking.rect;
-  switch (gTracking.kind) {
+  const Rect& r = gOverlays.tracking.rect;
+  switch (gOverlays.tracking.kind) {
     case 1: QDFrameRect(&r); break;
     case 2: QDFrameOval(&r); break;
     case 4:
     case 5:
-      if (gTracking.points) {
-        i32 n = GetHandleSize(gTracking.points) / 4;
-        const Point* p = reinterpret_cast<const Point*>(*gTracking.points);
+      if (gOverlays.tracking.points) {
+        i32 n = GetHandleSize(gOverlays.tracking.points) / 4;
+        const Point* p = reinterpret_cast<const Point*>(*gOverlays.tracking.points);
         for (i32 i = 0; i < n; ++i) {
           if (i == 0)
             QDMoveTo(p[i].h, p[i].v);
@@ -221,7 +224,7 @@ i32 DrawSelectionTags(i32 all, i32 mapID, i32 layerID, i32 position, i32 erase) 
   } else if (!all) {
     result = DrawObjectTags(mapID, layerID, position);
   } else {
-    if (gSelection.forEach) gSelection.forEach(&TagOne, nullptr);
+    if (gOverlays.selection.forEach) gOverlays.selection.forEach(&TagOne, nullptr);
     BlitMapImage(0, 1, 0);
   }
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
@@ -266,7 +269,7 @@ i32 DrawOneObject(i32 mapID, i32 layerID, i32 position) {
 void BlinkFocusPoint(i32 show) {
   HWND main = GetMainWindow();
   if (main && IsIconic(main)) return;
-  FocusBlinkRec& m = gBlink;
+  FocusBlinkRec& m = gOverlays.blink;
   if (!show && !IsInBackground()) {
     u32 now = TickCount();
     if (now - m.lastBlink > 60) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "render/object_draw.h"
 #include "render/shell_drawing_calls.h"
 #include "render/view.h"
 #include "partners/incoming_queue.h"
@@ -46,6 +47,9 @@ void CheckSymbolFont() {
   ReleaseDC(GetDesktopWindow(), dc);
   if (found) return;
   SetSymbolFontInstalled(0);
+  // A stand-in face has no backing square at 220: its glyph there would
+  // blot the map behind every backed symbol.
+  SetSymbolBacking(0);
   char text[256];
   CautionAlert(GetMessageString(135, text));
 }

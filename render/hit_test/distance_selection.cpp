@@ -31,18 +31,17 @@
 
 namespace {
 
-struct SearchStopRec {
-  i32 stopped;
-};
-
-SearchStopRec gSearchStop = {0};
-
 const i16 kSearchProgressMessage = 515;
 const u32 kProgressInterval = 1000;
 const i32 kReferenceBuffer = 1024;
 
-AddAlternateNamesProc gAddAlternateNames = nullptr;
-u32 gLastProgressTick = 0;
+struct DistanceSelectionRec {
+  i32 searchStopped;
+  u32 lastProgressTick;
+  AddAlternateNamesProc addAlternateNames;  // none until the search installs its step
+};
+
+DistanceSelectionRec gDistance = {0, 0, nullptr};
 
 HitTestContextRec& C() { return EditHitTestContext(); }
 
@@ -327,24 +326,24 @@ i32 CollectIfWithin(i32 mapID, i32 layerID, i32 position, i32 fileLength, bool w
 
 }  // namespace
 
-const i32& SearchStopped = gSearchStop.stopped;
+const i32& SearchStopped = gDistance.searchStopped;
 
-void NoteSearchStopped() { gSearchStop.stopped = 1; }
-void ClearSearchStopped() { gSearchStop.stopped = 0; }
-void SetSearchStopped(i32 stopped) { gSearchStop.stopped = stopped; }
+void NoteSearchStopped() { gDistance.searchStopped = 1; }
+void ClearSearchStopped() { gDistance.searchStopped = 0; }
+void SetSearchStopped(i32 stopped) { gDistance.searchStopped = stopped; }
 
 AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc) {
-  AddAlternateNamesProc old = gAddAlternateNames;
-  gAddAlternateNames = proc;
+  AddAlternateNamesProc old = gDistance.addAlternateNames;
+  gDistance.addAlternateNames = proc;
   return old;
 }
 
-void ResetSearchProgressThrottle() { gLastProgressTick = GetTickCount() - kProgressInterval; }
+void ResetSearchProgressThrottle() { gDistance.lastProgressTick = GetTickCount() - kProgressInterval; }
 
 i32 ShowSearchProgress(i32 mapID, i32 layerID, i32 total, i32 done) {
   u32 now = GetTickCount();
-  if (total == 0 || now - gLastProgressTick >= kProgressInterval) {
-    gLastProgressTick = now;
+  if (total == 0 || now - gDistance.lastProgressTick >= kProgressInterval) {
+    gDistance.lastProgressTick = now;
     i16 percent = 0;
     if (total > 0) {
       i64 d = done < 0 ? 0 : done > total ? total : done;
@@ -423,7 +422,7 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   EndCollectingObjects();
   FreeReferenceRects();
   FreeKeptReferences();
-  if (!wasStopped && gAddAlternateNames) gAddAlternateNames(&wasStopped);
+  if (!wasStopped && gDistance.addAlternateNames) gDistance.addAlternateNames(&wasStopped);
   if (wasStopped) {
     // A stopped search leaves the collection as it was: what it found so far is dropped.
     MySetHandleSize(SearchCollection, 0);

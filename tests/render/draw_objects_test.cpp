@@ -6,6 +6,7 @@
 
 #include "drawing_fixture.h"
 #include "picture_fixtures.h"
+#include "render/object_draw.h"
 
 namespace {
 
@@ -258,5 +259,51 @@ TEST_P(ObjectDrawing, DrawsTypeWithGraphics) {
 
 INSTANTIATE_TEST_SUITE_P(Types, ObjectDrawing, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ObjectCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A backed symbol over a red area: the backing square clears the area
+// behind the glyph to the background, and without backing (the shell's
+// answer to a missing symbol font) the area stays whole around the glyph.
+class SymbolBackingDrawing : public ObjectDrawing {
+ protected:
+  void TearDown() override {
+    SetSymbolBacking(1);
+    ObjectDrawing::TearDown();
+  }
+};
+
+TEST_F(SymbolBackingDrawing, BackingClearsTheAreaBehindABackedSymbolOnlyWhileOn) {
+  // Each case probes its own red square; the squares sit side by side.
+  const struct {
+    i32 backing;
+    i16 symbol;
+    int left;
+    bool cleared;
+  } cases[] = {{1, 42, 20, true}, {0, 42, 140, false}, {1, 'A', 260, false}};
+  for (const auto& c : cases) {
+    Box(kObjectRect, c.left, 100, c.left + 100, 200, Graphics(kRed, 1, 1, 1));
+    Box(kObjectPoint, c.left + 50, 150, c.left + 50, 150, Graphics(kBlue, 1, 1, 2, c.symbol));
+  }
+  for (const auto& c : cases) {
+    SetSymbolBacking(c.backing);
+    DrawingCanvas canvas(kCanvasW, kCanvasH);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_EQ(Draw(canvas, Flags({})), kMapDrawn);
+    int white = 0, blue = 0;
+    for (int y = 101; y < 199; ++y)
+      for (int x = c.left + 1; x < c.left + 99; ++x) {
+        white += canvas.IsWhite(x, y);
+        blue += Blue(canvas, x, y);
+      }
+    EXPECT_GT(blue, 0) << "the symbol is drawn (" << c.symbol << ", backing " << c.backing << ")";
+    if (c.cleared)
+      EXPECT_GT(white, 20) << c.symbol;
+    else
+      EXPECT_EQ(white, 0) << c.symbol << ", backing " << c.backing;
+  }
+}
 
 }  // namespace
