@@ -224,6 +224,16 @@ bool TakesPart(const Combination& c, int x, const Segment& s, const WRect& reach
 // The box of polygon x's segments that polygon x must reach to take part.
 WRect ReachOf(const Combination& c, int x) { return Grown(c.in[1 - x].box, 1); }
 
+// Whether segment i begins a ring: the segment before it closed its own
+// ring or ends elsewhere. Then ring counts it and (fx, fy) is its first point.
+inline bool BeginsRing(const Segment* segs, i32 i, bool ended, i32* ring, i32* fx, i32* fy) {
+  const Segment& s = segs[i];
+  if (!ended && s.x1 == segs[i - 1].x2 && s.y1 == segs[i - 1].y2) return false;
+  ++*ring;
+  *fx = s.x1, *fy = s.y1;
+  return true;
+}
+
 // Boxes polygon x a block at a time (its live segments and box come out as
 // the measure would give them), numbers its rings (a ring runs while each
 // segment starts where the previous one ended, and ends after returning to
@@ -276,9 +286,7 @@ bool GatherPieces(Combination* c, int x) {
       }
       for (i32 i = first; i < last; i++) {
         const Segment& s = segs[i];
-        if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
-          ring++;
-          fx = s.x1, fy = s.y1;
+        if (BeginsRing(segs, i, ended, &ring, &fx, &fy)) {
           if (open) {
             run.last = i - 1;
             if (!runs.Add(run)) return false;
@@ -293,9 +301,7 @@ bool GatherPieces(Combination* c, int x) {
     }
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
-      if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
-        ring++;
-        fx = s.x1, fy = s.y1;
+      if (BeginsRing(segs, i, ended, &ring, &fx, &fy)) {
         if (open && !runs.Add(run)) return false;
         open = false;
       }
