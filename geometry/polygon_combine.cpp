@@ -224,16 +224,6 @@ bool TakesPart(const Combination& c, int x, const Segment& s, const WRect& reach
 // The box of polygon x's segments that polygon x must reach to take part.
 WRect ReachOf(const Combination& c, int x) { return Grown(c.in[1 - x].box, 1); }
 
-// Whether segment i begins a ring: the segment before it closed its own
-// ring or ends elsewhere. Then ring counts it and (fx, fy) is its first point.
-inline bool BeginsRing(const Segment* segs, i32 i, bool ended, i32* ring, i32* fx, i32* fy) {
-  const Segment& s = segs[i];
-  if (!ended && s.x1 == segs[i - 1].x2 && s.y1 == segs[i - 1].y2) return false;
-  ++*ring;
-  *fx = s.x1, *fy = s.y1;
-  return true;
-}
-
 // Boxes polygon x a block at a time (its live segments and box come out as
 // the measure would give them), numbers its rings (a ring runs while each
 // segment starts where the previous one ended, and ends after returning to
@@ -254,6 +244,14 @@ bool GatherPieces(Combination* c, int x) {
   i32 fx = 0, fy = 0;
   PassingRun run = {0, 0, 0};
   WRect all = EmptyWRect;
+  // Segment i begins a ring when the one before it closed its own ring or
+  // ends elsewhere; the ring's first point is then where i begins.
+  auto beginsRing = [&](const Segment& s, i32 i) {
+    if (!(ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2)) return false;
+    ring++;
+    fx = s.x1, fy = s.y1;
+    return true;
+  };
   for (i32 first = 0; first < count; first += kBlockLength) {
     const i32 last = MinOf(count, first + kBlockLength);
     const Segment& s0 = segs[first];
@@ -286,7 +284,7 @@ bool GatherPieces(Combination* c, int x) {
       }
       for (i32 i = first; i < last; i++) {
         const Segment& s = segs[i];
-        if (BeginsRing(segs, i, ended, &ring, &fx, &fy)) {
+        if (beginsRing(s, i)) {
           if (open) {
             run.last = i - 1;
             if (!runs.Add(run)) return false;
@@ -301,7 +299,7 @@ bool GatherPieces(Combination* c, int x) {
     }
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
-      if (BeginsRing(segs, i, ended, &ring, &fx, &fy)) {
+      if (beginsRing(s, i)) {
         if (open && !runs.Add(run)) return false;
         open = false;
       }
