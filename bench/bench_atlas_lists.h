@@ -68,7 +68,8 @@ struct BenchList {
   std::vector<WPoint> pts;
 };
 
-// The first rings up to n segments, and that many points at random over their bounds.
+// The first rings that hold n segments or more, with the given number of
+// points at random over their bounds.
 template <typename Rng>
 BenchList MakeBenchList(const std::vector<AtlasSegments>& lists, size_t n, int points, Rng& rng) {
   BenchList l;

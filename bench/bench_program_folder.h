@@ -41,11 +41,16 @@ inline std::string BenchFolderPath(std::string path) {
   return path;
 }
 
-// The scratch folder given as argument at, or else the temp folder.
-inline std::string BenchScratchRoot(int argc, char** argv, int at) {
+// The temp folder.
+inline std::string BenchTempFolder() {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  return BenchFolderPath(argc > at ? std::string(argv[at]) : std::string(temp));
+  return BenchFolderPath(temp);
+}
+
+// The scratch folder given as argument at, or else the temp folder.
+inline std::string BenchScratchRoot(int argc, char** argv, int at) {
+  return argc > at ? BenchFolderPath(argv[at]) : BenchTempFolder();
 }
 
 // Makes the folder that exists (ending with "\") the program folder of a

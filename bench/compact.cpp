@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_program_folder.h"
 #include "store/compaction/compact_files.h"
 #include "tests/support/layer_file_fixture.h"
 #include "toolbox/files/directory_table.h"
@@ -55,13 +56,11 @@ bool WriteFixture(const std::string& folder, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  if (!StartBenchTables()) return 1;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {100000, 1000000};
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string folder = std::string(temp) + "vbench_compact\\";
+  std::string folder = BenchTempFolder() + "vbench_compact\\";
   CreateDirectoryA(folder.c_str(), nullptr);
   DirRef dir = kNoDirRef;
   if (!GetIDFromDirectory(&dir, folder.c_str(), 1)) return 1;

@@ -11,20 +11,17 @@
 
 #include "bench_clock.h"
 #include "bench_folders.h"
+#include "bench_program_folder.h"
 #include "exchange/import/import_driver.h"
 #include "exchange/search/show_on_map.h"
 #include "partners/commands/layer_control.h"
 #include "partners/commands/show_command.h"
 #include "partners/message_text.h"
-#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
-#include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
-#include "toolbox/files/directory_table.h"
-#include "toolbox/files/volumes.h"
 #include "toolbox/memory/alerts.h"
 
 namespace {
@@ -44,15 +41,6 @@ std::string Record(i32 k, const std::string& layer, const std::string& map) {
                 (long)k, layer.c_str(), map.c_str(), IDOf(k).c_str(), -100.0 + (k % 100) * 0.01,
                 40.0 + (k / 100) * 0.01);
   return text;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  BOOL ok = WriteFile(h, text.data(), (DWORD)text.size(), &done, nullptr);
-  CloseHandle(h);
-  return ok && done == text.size();
 }
 
 std::string Message(const std::string& list, const char* options) {
@@ -77,28 +65,17 @@ void Time(const char* what, const std::string& list, const char* options, i32 li
 
 int main(int argc, char** argv) {
   i32 count = argc > 1 ? std::atoi(argv[1]) : 10000;
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string root = argc > 2 ? std::string(argv[2]) : std::string(temp) + "vbench_show\\";
-  if (root.back() != '\\') root += '\\';
+  std::string root = BenchScratchRoot(argc, argv, 2);
+  if (argc <= 2) root += "vbench_show\\";
   RemoveBenchTree(root);
   CreateDirectoryA(root.c_str(), nullptr);
   CreateDirectoryA((root + "FRIENDS").c_str(), nullptr);
-  InitWindowsHandles();
-  InitDirectoryTable();
   DirRef folder = kNoDirRef;
-  GetIDFromDirectory(&folder, root.c_str(), 1);
-  SetProgramFolder(GetPathVolume(root.c_str()), folder);
-  SetSingleUser();
+  if (!StartBenchTables() || !StartBenchFolder(root, &folder)) return 1;
   SetUseAlertBox(0);
-  InitBufferedFileCache();
-  SetSettingsDefaults(&EditSettings());
-  ResetSettingsRunState(&EditSettings(), 2, 0);
-  WriteText(root + "LAYERS2.VDN", "");
+  WriteWholeText(root + "LAYERS2.VDN", "");
   InitLayers();
   InitMaps();
-  CreateObjectLists();
-  EditSettings().EditPermission = 1;
   InteractiveImport = 0;
   BatchImportRun = 0;
   StartLayerControl();
@@ -112,8 +89,8 @@ int main(int argc, char** argv) {
     many += Record(count + k, layer, map);
     manyList += IDOf(count + k) + "\t" + layer + "\t" + map + "\r";
   }
-  WriteText(root + "one.QIE", one);
-  WriteText(root + "many.QIE", many);
+  WriteWholeText(root + "one.QIE", one);
+  WriteWholeText(root + "many.QIE", many);
   double start = BenchSeconds();
   ImportFile(GetPathVolume(root.c_str()), folder, "one.QIE", nullptr);
   ImportFile(GetPathVolume(root.c_str()), folder, "many.QIE", nullptr);
@@ -123,7 +100,6 @@ int main(int argc, char** argv) {
   Time("one layer file, single walk, CTRL (slot)", oneList, "NONOTFOUNDALERT CTRL", count);
   Time("20 layer files on two maps, run walk", manyList, "NONOTFOUNDALERT", count);
   Time("20 layer files on two maps, line by line", manyList, "NONOTFOUNDALERT ANYLAYER", count);
-  CloseBufferedFiles();
-  RemoveBenchTree(root);
+  EndFreshBenchFolder(root);
   return 0;
 }

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_clock.h"
 #include "bench_folders.h"
+#include "bench_program_folder.h"
 #include "render/set_view.h"
 #include "render/view.h"
 #include "shell/views/reference_view.h"
@@ -21,25 +23,18 @@
 namespace {
 
 bool WriteViewFile(const std::string& path, const ViewRecord& v) {
-  uint8_t bytes[kViewRecordSize];
-  ViewRecordToDisk(v, bytes);
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  bool ok = WriteFile(h, bytes, sizeof bytes, &done, nullptr) && done == sizeof bytes;
-  CloseHandle(h);
-  return ok;
+  std::vector<uint8_t> bytes(kViewRecordSize);
+  ViewRecordToDisk(v, bytes.data());
+  return WriteWhole(path, bytes);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (InitWindowsHandles() != 0 || InitDirectoryTable() != 0) return 1;
+  if (!StartBenchTables()) return 1;
   int viewCount = argc > 1 ? std::atoi(argv[1]) : 1000;
   int pans = argc > 2 ? std::atoi(argv[2]) : 100;
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string root = std::string(temp) + "vbench_views\\";
+  std::string root = BenchTempFolder() + "vbench_views\\";
   RemoveBenchTree(root);
   CreateDirectoryA(root.c_str(), nullptr);
   std::string views = root + "VIEWS\\";

@@ -244,6 +244,14 @@ bool GatherPieces(Combination* c, int x) {
   i32 fx = 0, fy = 0;
   PassingRun run = {0, 0, 0};
   WRect all = EmptyWRect;
+  // Segment i begins a ring when the one before it closed its own ring or
+  // ends elsewhere; the ring's first point is then where i begins.
+  auto beginsRing = [&](const Segment& s, i32 i) {
+    if (!(ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2)) return false;
+    ring++;
+    fx = s.x1, fy = s.y1;
+    return true;
+  };
   for (i32 first = 0; first < count; first += kBlockLength) {
     const i32 last = MinOf(count, first + kBlockLength);
     const Segment& s0 = segs[first];
@@ -276,9 +284,7 @@ bool GatherPieces(Combination* c, int x) {
       }
       for (i32 i = first; i < last; i++) {
         const Segment& s = segs[i];
-        if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
-          ring++;
-          fx = s.x1, fy = s.y1;
+        if (beginsRing(s, i)) {
           if (open) {
             run.last = i - 1;
             if (!runs.Add(run)) return false;
@@ -293,9 +299,7 @@ bool GatherPieces(Combination* c, int x) {
     }
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
-      if (ended || s.x1 != segs[i - 1].x2 || s.y1 != segs[i - 1].y2) {
-        ring++;
-        fx = s.x1, fy = s.y1;
+      if (beginsRing(s, i)) {
         if (open && !runs.Add(run)) return false;
         open = false;
       }
