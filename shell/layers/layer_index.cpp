@@ -72,7 +72,7 @@ void SetGroupNamesFromRun(i32 group, i32 first, i32 last) {
 }  // namespace
 
 const i32& LayerIndexCount = gIndex.count;
-i32& LayerListChanged = gIndex.listChanged;
+const i32& LayerListChanged = gIndex.listChanged;
 
 void NoteLayerListChanged() { gIndex.listChanged = 1; }
 void ClearLayerListChanged() { gIndex.listChanged = 0; }

@@ -41,10 +41,8 @@ i32 CanMoveLayerListRow(i32 mode, i32 row);
 // setRowCount: the list's row count follows the rebuild. The row it ends on.
 i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount);
 
-// Set by every edit of the layer list dialog's tables (for OK). The layer
-// list dialog still writes the field through this name until its own
-// writes go through the two functions below.
-extern i32& LayerListChanged;
+// Set by every edit of the layer list dialog's tables (for OK).
+extern const i32& LayerListChanged;
 void NoteLayerListChanged();
 // A new opening of the dialog: no edit yet.
 void ClearLayerListChanged();

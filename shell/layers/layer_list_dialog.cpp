@@ -208,7 +208,7 @@ void DeleteRow(HWND dialog, i32 row) {
     LayerCount -= 1;
     RebuildLayerIDCache();
   }
-  LayerListChanged = 1;
+  NoteLayerListChanged();
   MarkLayerGraphicsChanged(dialog);
   RebuildRows(dialog, 0);
   if (ListOf(dialog)) VLSetSelect(LayerIndexCount > 0 ? 0 : -1, ListOf(dialog));
@@ -237,7 +237,7 @@ void RenameRow(HWND dialog, i32 row) {
     RenameLayerInGroups(name, newName);
   }
   RememberLayerListName(e.isGroup, newName);
-  LayerListChanged = 1;
+  NoteLayerListChanged();
   MarkLayerGraphicsChanged(dialog);
   RebuildRows(dialog, 1);
 }
@@ -278,7 +278,7 @@ void NewRow(HWND dialog) {
   char name[32];
   if (!NewLayerOrGroupDialog(&isGroup, name)) return;
   RememberLayerListName(isGroup, name);
-  LayerListChanged = 1;
+  NoteLayerListChanged();
   MarkLayerGraphicsChanged(dialog);
   RebuildRows(dialog, 1);
 }
@@ -312,7 +312,7 @@ void ClickInRow(HWND dialog, i32 row) {
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
     if (layer->lockState == 1 || layer->lockState == 3) data->lockTightened = 1;
-    LayerListChanged = 1;
+    NoteLayerListChanged();
     VLUpdate(data->list);
     if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
     return;
@@ -502,7 +502,7 @@ i32 LayerListDialog() {
   if (!GroupList) groupCopy = nullptr;
   RegisterLayerGraphicsClass();
   LayerListData data = {nullptr, 0, 0};
-  LayerListChanged = 0;
+  ClearLayerListChanged();
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
   ListDialogWithData(kLayerListDialog, kLayerListList, 0, LayerListInit, LayerListRowText, LayerListEvent,
