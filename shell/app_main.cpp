@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "render/map_images.h"
 #include "render/object_draw.h"
 #include "render/shell_drawing_calls.h"
 #include "render/view.h"
@@ -108,6 +109,8 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
     return 0;
   }
   SetBatchMode(run.kind != kInteractiveStart);
+  // A batch run shows nothing, so the map image is never copied to a window.
+  SetCommandLineRun(BatchMode);
   if (BatchMode) InstallBatchAnswers();
   RegisterWindowClasses(instance);
   if (!CreateMainWindows(instance, showCommand)) return 0;

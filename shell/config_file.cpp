@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/polygon_clip.h"
+#include "render/map_images.h"
 #include "store/tables/current_user.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/text/char_sets.h"
 #include "toolbox/text/color_text.h"
 
 ConfigFlags gConfig;
@@ -108,4 +111,11 @@ void ReadConfigFile() {
     ParseConfigLine(words[0], words[1], words[2]);
   }
   FSCloseBuf(&file);
+}
+
+void ApplyConfigFlags() {
+  SetSaveTaglessImage(gConfig.saveTaglessImage);
+  SetSelectionTagColor(gConfig.selectionTagColor);
+  ClipPolyBeforeIntersect = gConfig.clipPolyBeforeIntersect;
+  USEAUTOMATICCHARACTERSETRECOGNITION = gConfig.useAutomaticCharacterSet;
 }

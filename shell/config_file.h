@@ -38,3 +38,7 @@ i32 ConfigBoolValue(const char* value);
 void ParseConfigLine(const char* key, const char* value, const char* third);
 // Reads the program folder's VARODAVA.TXT and applies it; silent.
 void ReadConfigFile();
+// Hands the switches that lower layers act on to their owners: the map
+// image's tagless copy and tag colour, the polygon clipping's fast path,
+// the character-set recognition. Start-up calls it after ReadConfigFile.
+void ApplyConfigFlags();

@@ -315,6 +315,7 @@ i32 CommonInit() {
   }
   ResetConfigFlags();
   ReadConfigFile();
+  ApplyConfigFlags();
   if (gConfig.dodoDarMenu) InstallDodoDarMenu();
   return 0;
 }

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "geometry/polygon_clip.h"
+#include "render/map_images.h"
 #include "shell/config_file.h"
 #include "store/tables/current_user.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/text/char_sets.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ class ConfigFile : public TempFolderTest {
   }
   void TearDown() override {
     ResetConfigFlags();
+    ApplyConfigFlags();
     TempFolderTest::TearDown();
   }
   void Read(const std::string& text) {
@@ -87,6 +91,32 @@ TEST_F(ConfigFile, SelectionTagColourReadsRGB) {
   ResetConfigFlags();
   Read("SELECTIONTAGCOLOR R0G0B0\r");
   EXPECT_EQ(gConfig.selectionTagColor, 0u) << "black keeps the default tags";
+}
+
+// The switches that the map image, the polygon clipping and the text
+// conversion act on take effect there, not only in the parsed flags.
+TEST_F(ConfigFile, AppliedSwitchesReachWhatTheyGovern) {
+  struct Case {
+    const char* text;
+    i32 tagless, clip, charsets;
+    u32 tagColour;
+  } cases[] = {
+      {"", 1, 1, 1, 0},
+      {"SAVETAGLESSIMAGE NO\r", 0, 1, 1, 0},
+      {"CLIPPOLYBEFOREINTERSECT OFF\r", 1, 0, 1, 0},
+      {"USEAUTOMATICCHARACTERSETRECOGNITION NO\r", 1, 1, 0, 0},
+      {"SELECTIONTAGCOLOR R0G0B255\r", 1, 1, 1, 0xFF0000u},
+      {"SAVETAGLESSIMAGE\rCLIPPOLYBEFOREINTERSECT\rSELECTIONTAGCOLOR R1G2B3\r", 0, 0, 1, 0x030201u},
+  };
+  for (const Case& c : cases) {
+    ResetConfigFlags();
+    Read(c.text);
+    ApplyConfigFlags();
+    EXPECT_EQ(SaveTaglessImageFlag, c.tagless) << c.text;
+    EXPECT_EQ(ClipPolyBeforeIntersect, c.clip) << c.text;
+    EXPECT_EQ(USEAUTOMATICCHARACTERSETRECOGNITION, c.charsets) << c.text;
+    EXPECT_EQ(SelectionTagColor, c.tagColour) << c.text;
+  }
 }
 
 }  // namespace
