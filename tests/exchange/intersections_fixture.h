@@ -26,8 +26,7 @@ class IntersectionsTest : public SearchTest {
   void TearDown() override {
     ForgetIntersections();
     IntersectAllLayers = 0;
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
+    DisposePendingShowList();
     SearchTest::TearDown();
   }
 
