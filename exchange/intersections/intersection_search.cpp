@@ -303,6 +303,6 @@ i32 ISearch() {
   gLast.maps = CurrentMapSet();
   gLast.valid = !IntersectionsIncomplete;
   // The store forgets the remembered object when it recomputes bounds.
-  ISearchObject = IntersectionSource;
+  NoteISearchObject(IntersectionSource);
   return status;
 }
