@@ -117,8 +117,8 @@ ObjectRef MakeStreet(i32 mapID, i32 layerID, const char* name, const std::vector
 }
 
 void TimeSearch(const char* what, const ObjectRef& source, i16 allLayers) {
-  IntersectionSource = source;
-  IntersectAllLayers = allLayers;
+  SetIntersectionSource(source);
+  SetIntersectAllLayers(allLayers);
   ForgetIntersections();
   double start = BenchSeconds();
   ISearch();

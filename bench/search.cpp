@@ -87,9 +87,11 @@ struct Timer {
 };
 
 void Search(i16 criterion, const char* text, i16 mode) {
-  SearchCriteria.criterion = criterion;
-  std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
-  SearchCriteria.mode = mode;
+  SearchCriteriaRecord criteria = SearchCriteria;
+  criteria.criterion = criterion;
+  std::snprintf(criteria.nameText, sizeof criteria.nameText, "%s", text);
+  criteria.mode = mode;
+  SetSearchCriteria(criteria);
   RunSearch();
 }
 

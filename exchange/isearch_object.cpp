@@ -2,8 +2,20 @@
 
 #include "store/records/object_bounds.h"
 
-ObjectRef ISearchObject = {-1, -1, -1};
+namespace {
 
-void ResetISearchObject() { ISearchObject = NoObjectRef(); }
+struct ISearchStateRec {
+  ObjectRef object;
+};
+
+ISearchStateRec gISearch = {{-1, -1, -1}};
+
+}  // namespace
+
+const ObjectRef& ISearchObject = gISearch.object;
+
+void NoteISearchObject(const ObjectRef& object) { gISearch.object = object; }
+
+void ResetISearchObject() { gISearch.object = NoObjectRef(); }
 
 void InstallISearchObjectReset() { InstallObjectGeometryReadProc(&ResetISearchObject); }

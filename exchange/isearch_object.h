@@ -3,8 +3,11 @@
 #pragma once
 #include "store/records/object_id.h"
 
-extern ObjectRef ISearchObject;
+// Owned by isearch_object.cpp; NoteISearchObject and ResetISearchObject change it.
+extern const ObjectRef& ISearchObject;
 
+// The search has just listed the intersections of this object.
+void NoteISearchObject(const ObjectRef& object);
 // Forgets the remembered object, so the next search starts afresh.
 void ResetISearchObject();
 

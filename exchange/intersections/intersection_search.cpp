@@ -32,11 +32,15 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-ObjectRef IntersectionSource = {-1, -1, -1};
-i16 IntersectAllLayers = 0;
-i32 IntersectionsIncomplete = 0;
-
 namespace {
+
+struct IntersectionStateRec {
+  ObjectRef source;
+  i16 allLayers;
+  i32 incomplete;
+};
+
+IntersectionStateRec gIntersections = {{-1, -1, -1}, 0, 0};
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAddIntersectionCaller = "AddIntersection()";
@@ -163,7 +167,7 @@ i32 SearchOneLayerFile(LayerFileRecord file, void*) {
   // An unreadable layer file has been reported by the cache: the rest of
   // the maps are still searched, and the list says it may be incomplete.
   if (AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, 5000, &ami, &afi) != 0) {
-    IntersectionsIncomplete = 1;
+    gIntersections.incomplete = 1;
     return 0;
   }
   char format[kResourceStringSize], line[kResourceStringSize + 100];
@@ -177,7 +181,7 @@ i32 SearchOneLayerFile(LayerFileRecord file, void*) {
   if (status == 0) return 0;
   if (w.aborted || w.failed) return status;
   ReportTechError("SearchOneLayerFile()", "ForEachSummaryRecordSafeNear()", status);
-  IntersectionsIncomplete = 1;
+  gIntersections.incomplete = 1;
   return 0;
 }
 
@@ -205,7 +209,7 @@ void SortIntersections() {
   gSortAbandoned = false;
   if (n > 1 && !MergeSortRows(Rows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
     gSortAbandoned = true;
-  if (gSortAbandoned || SearchStopped) IntersectionsIncomplete = 1;
+  if (gSortAbandoned || SearchStopped) gIntersections.incomplete = 1;
   SetSearchStopped(savedStopped);
   StoreSetMessageText("");
 }
@@ -240,6 +244,14 @@ bool KeptListFits() {
 
 }  // namespace
 
+const ObjectRef& IntersectionSource = gIntersections.source;
+const i16& IntersectAllLayers = gIntersections.allLayers;
+const i32& IntersectionsIncomplete = gIntersections.incomplete;
+
+void SetIntersectionSource(const ObjectRef& source) { gIntersections.source = source; }
+void SetIntersectAllLayers(i16 on) { gIntersections.allLayers = on; }
+void MarkIntersectionsIncomplete() { gIntersections.incomplete = 1; }
+
 void ForgetIntersections() { gLast.valid = false; }
 
 void CountIntersectionRows(i32* objects, i32* aliases) {
@@ -260,7 +272,7 @@ i32 AddIntersection(const SummaryRecord& rec) {
 i32 ISearch() {
   if (KeptListFits()) return 0;
   gLast.valid = false;
-  IntersectionsIncomplete = 0;
+  gIntersections.incomplete = 0;
   if (IntersectionList)
     MySetHandleSize(IntersectionList, 0);
   else
@@ -274,9 +286,9 @@ i32 ISearch() {
   i32 status = ReadSource(&walk);
   if (status == 0) {
     status = ForEachLayerFile(&SearchOneLayerFile, nullptr, 2, 0, 0);
-    if (status != 0) IntersectionsIncomplete = 1;
+    if (status != 0) gIntersections.incomplete = 1;
   } else {
-    IntersectionsIncomplete = 1;
+    gIntersections.incomplete = 1;
   }
   MySetHandleSize(IntersectionList, walk.rows * kCollectionEntrySize);
   gWalk = nullptr;
@@ -291,6 +303,6 @@ i32 ISearch() {
   gLast.maps = CurrentMapSet();
   gLast.valid = !IntersectionsIncomplete;
   // The store forgets the remembered object when it recomputes bounds.
-  ISearchObject = IntersectionSource;
+  NoteISearchObject(IntersectionSource);
   return status;
 }

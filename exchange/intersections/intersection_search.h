@@ -12,10 +12,18 @@ enum : i32 {
   kSortingIntersectionsMessage = 13,  // message 25013
 };
 
-extern ObjectRef IntersectionSource;
-extern i16 IntersectAllLayers;
-// The list's own stopped state: Esc, a skipped layer file or a given-up sort.
-extern i32 IntersectionsIncomplete;
+// The search's inputs and its list's state are one record owned by
+// intersection_search.cpp; the names read it, the setters beside them change it.
+extern const ObjectRef& IntersectionSource;  // SetIntersectionSource: the object whose intersections are listed
+extern const i16& IntersectAllLayers;        // SetIntersectAllLayers: every layer, not only the source's name
+// MarkIntersectionsIncomplete: the list's own stopped state (Esc, a skipped
+// layer file or a given-up sort); ISearch clears it when it searches afresh.
+extern const i32& IntersectionsIncomplete;
+
+void SetIntersectionSource(const ObjectRef& source);
+void SetIntersectAllLayers(i16 on);
+// The kept list counts as stopped, so the next opening searches again.
+void MarkIntersectionsIncomplete();
 
 // Fills IntersectionList for IntersectionSource, or keeps the last list when
 // it is complete and was made for the same source, flag and map set with no

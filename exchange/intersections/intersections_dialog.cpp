@@ -145,7 +145,7 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
     return 1;
   }
   if (item == kIntersectionsAllLayers) {
-    IntersectAllLayers = IntersectAllLayers ? 0 : 1;
+    SetIntersectAllLayers(IntersectAllLayers ? 0 : 1);
     SetItemValue(dialog, kIntersectionsAllLayers, IntersectAllLayers);
     SetWatchCursor();
     ISearch();
@@ -209,7 +209,9 @@ void AddressRowText(i32 low, i32 high, char* out, i32 size) {
 void AddressRowLead(i32 low, char* out, i32 size) { std::snprintf(out, (size_t)size, "%ld  -", (long)low); }
 
 i32 IntersectionsDialog(i32 mapID, i32 layerID, i32 position) {
-  MakeObjectRef(&IntersectionSource, mapID, layerID, position);
+  ObjectRef source;
+  MakeObjectRef(&source, mapID, layerID, position);
+  SetIntersectionSource(source);
   SetWatchCursor();
   ISearch();
   InitCursor();

@@ -49,7 +49,7 @@ i32 ShowIntersectionOnMap(i32 mapID, i32 layerID, i32 position, i32 otherMapID, 
     status = ShowOnMap(otherMapID, otherLayerID, otherPosition, kSelectReplace, zoomMode, kShowAdd, nullptr);
   if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowEndBatch, nullptr);
   if (status != 0) return status;
-  PendingShowList.focus = focus;
+  SetPendingShowFocus(focus);
   return 0;
 }
 
@@ -74,6 +74,6 @@ i32 ShowAddressOnMap(i32 mapID, i32 layerID, i32 position, i32, i32, i32 vertex,
   WPoint focus = startsPiece ? at : WPoint{(before.x + at.x) / 2, (before.y + at.y) / 2};
   status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoom ? kZoom4500 : kZoomShow, kShowReplace, nullptr);
   if (status != 0) return status;
-  PendingShowList.focus = focus;
+  SetPendingShowFocus(focus);
   return 0;
 }

@@ -131,7 +131,7 @@ i32 ShowRow(i32 row, i16 zoomMode) {
   }
   ShowOnMap(object.mapID, object.layerID, object.position, kSelectReplace, zoomMode, kShowReplace, nullptr);
   StoreInitCursor();
-  LastCollectionRow = row;
+  NoteLastCollectionRow(row);
   return 1;
 }
 
@@ -140,7 +140,7 @@ i32 ChooseStreet(i32 row) {
   ObjectRef object = RefOfRow(row);
   if (ResolveAlias(&object, 1) != 0) return 0;
   LastCollectionChoice = object;
-  LastCollectionRow = row;
+  NoteLastCollectionRow(row);
   return 1;
 }
 
@@ -152,7 +152,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
     case kSearchCollectionShowZoom: return ShowRow(row, kZoomFit);
     case kSearchCollectionShowAll:
       LastCollectionChoice = RefOfRow(row);
-      LastCollectionRow = row >= 0 ? row : -1;
+      NoteLastCollectionRow(row >= 0 ? row : -1);
       StoreSetWatchCursor();
       ShowAllCollected();
       return 1;

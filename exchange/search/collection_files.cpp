@@ -311,13 +311,13 @@ std::string ReplyPath(SFReply& reply) {
   return PtoCstr(copy);
 }
 
-i32 gLoadMode = kQSCReplace;
-
-UINT_PTR CALLBACK LoadModeHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) CheckRadioButton(dialog, kQSCReplace, kQSCIntersect, gLoadMode);
+// The load mode lives with the load that asked (data is its i32).
+UINT_PTR CALLBACK LoadModeHook(HWND dialog, UINT message, WPARAM wParam, LPARAM, void* data) {
+  i32* mode = (i32*)data;
+  if (message == WM_INITDIALOG) CheckRadioButton(dialog, kQSCReplace, kQSCIntersect, *mode);
   if (message == WM_COMMAND && LOWORD(wParam) >= kQSCReplace && LOWORD(wParam) <= kQSCIntersect) {
-    gLoadMode = LOWORD(wParam);
-    CheckRadioButton(dialog, kQSCReplace, kQSCIntersect, gLoadMode);
+    *mode = LOWORD(wParam);
+    CheckRadioButton(dialog, kQSCReplace, kQSCIntersect, *mode);
   }
   return 0;
 }
@@ -419,12 +419,12 @@ i32 ExportSearchCollection(HWND dialog) {
 }
 
 i32 ImportSearchCollection(HWND dialog) {
-  gLoadMode = kQSCReplace;
+  i32 mode = kQSCReplace;
   SFReply reply = {};
-  OSType types[1] = {(OSType)kTextType};
+  OSType types[4] = {(OSType)kTextType, (OSType)kTextType, (OSType)kTextType, kQSCType};
   Point where = GetDialogWhere(kQSCLoadTemplate);
-  SFPGetFile(&where, "", &DefaultFileDialogFilter, 1, types, &LoadModeHook, &reply, kQSCLoadTemplate,
-             &DefaultFileDialogFilter);
+  SFPGetFileWithData(&where, "", &DefaultFileDialogFilter, 1, types, &LoadModeHook, &mode, &reply, kQSCLoadTemplate,
+                     &DefaultFileDialogFilter);
   if (!reply.good) return -1;
-  return ReadSearchCollectionFile(ReplyPath(reply).c_str(), gLoadMode, dialog);
+  return ReadSearchCollectionFile(ReplyPath(reply).c_str(), mode, dialog);
 }

@@ -185,19 +185,21 @@ i16 CommitCriteria(HWND dialog) {
     SetUseAlertBox(1);
     return 0;
   }
-  SearchCriteria.criterion = criterion;
-  SearchCriteria.units = GetPopupValue(dialog, kSearchCriteriaUnits);
-  SearchCriteria.reference = reference;
-  SearchCriteria.mode = GetPopupValue(dialog, kSearchCriteriaMode);
+  SearchCriteriaRecord chosen = SearchCriteria;
+  chosen.criterion = criterion;
+  chosen.units = GetPopupValue(dialog, kSearchCriteriaUnits);
+  chosen.reference = reference;
+  chosen.mode = GetPopupValue(dialog, kSearchCriteriaMode);
   char text[256];
   GetItemText(dialog, kSearchCriteriaName, text, kSearchNameTextMax);
-  std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
+  std::snprintf(chosen.nameText, sizeof chosen.nameText, "%s", text);
   GetItemText(dialog, kSearchCriteriaDistance, text, kSearchDistanceTextMax);
-  std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", text);
-  SearchCriteria.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
+  std::snprintf(chosen.distanceText, sizeof chosen.distanceText, "%s", text);
+  chosen.mapsChoice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
+  chosen.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
+  SetSearchCriteria(chosen);
   for (i32 i = 0; i < MapCount; ++i)
     MapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
-  SearchCriteria.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
   i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < s->layerRows; ++r) {
     i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
@@ -277,7 +279,7 @@ i16 SCInit(HWND dialog, void* data) {
   SetPopupValue(dialog, kSearchCriteriaMapsChoice, SearchCriteria.mapsChoice);
   SetPopupValue(dialog, kSearchCriteriaUnits, SearchCriteria.units);
   SetPopupValue(dialog, kSearchCriteriaReference, SearchCriteria.reference);
-  SearchCriteria.mode = kSearchReplace;
+  SetSearchMode(kSearchReplace);
   SetPopupValue(dialog, kSearchCriteriaMode, kSearchReplace);
   if (s->layerRows > 0)
     SetPopupValue(dialog, kSearchCriteriaLayerGroup,
@@ -347,7 +349,7 @@ i16 SCClick(HWND dialog, i32 itemWord, i32, void* data) {
 i32 SearchCriteriaDialog() {
   for (;;) {
     CheckForCDChange();
-    if (SearchCriteria.units == -1) SearchCriteria.units = CurrentDistanceUnit();
+    if (SearchCriteria.units == -1) SetSearchUnits(CurrentDistanceUnit());
     CriteriaDialogState state = {};
     state.layerCopy = LayerList;
     i32 status = LayerList ? HandToHand(&state.layerCopy) : 0;

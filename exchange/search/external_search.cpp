@@ -126,22 +126,24 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
   for (i32 li = 0; li < LayerCount; ++li) layerFlags.push_back(LayerAt(li)->searchFlag);
 
   SearchCollection = work;
-  CopyText(SearchCriteria.nameText, sizeof SearchCriteria.nameText, nameText);
-  CopyText(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, distanceText);
-  SearchCriteria.criterion = criterion;
-  SearchCriteria.units = units;
-  SearchCriteria.reference = reference;
-  SearchCriteria.mode = kSearchReplace;
+  SearchCriteriaRecord request = savedCriteria;
+  CopyText(request.nameText, sizeof request.nameText, nameText);
+  CopyText(request.distanceText, sizeof request.distanceText, distanceText);
+  request.criterion = criterion;
+  request.units = units;
+  request.reference = reference;
+  request.mode = kSearchReplace;
+  SetSearchCriteria(request);
   SetSearchedMaps(mapList ? mapList : "");
   SetSearchedLayers(layerList ? layerList : "", cutLayerSuffix);
 
   StoreSetWatchCursor();
-  TreatAreasAsFilled = areasFilled;
+  SetTreatAreasAsFilled(areasFilled);
   if (criterion >= kCriterionAnyName && criterion <= kCriterionOutside) RunSearch();
-  TreatAreasAsFilled = 0;
+  SetTreatAreasAsFilled(0);
   StoreInitCursor();
 
-  SearchCriteria = savedCriteria;
+  SetSearchCriteria(savedCriteria);
   for (i32 mi = 0; mi < MapCount && mi < (i32)mapFlags.size(); ++mi) MapAt(mi)->searchFlag = mapFlags[(size_t)mi];
   for (i32 li = 0; li < LayerCount && li < (i32)layerFlags.size(); ++li)
     LayerAt(li)->searchFlag = layerFlags[(size_t)li];

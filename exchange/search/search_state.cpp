@@ -2,10 +2,30 @@
 
 #include <cstring>
 
-SearchCriteriaRecord SearchCriteria = {
-    "", "1.0", kCriterionStartsWith, -1, kReferenceSelection, kLayersIndividual, kMapsInView, kSearchReplace};
-i32 TreatAreasAsFilled = 0;
-i32 LastCollectionRow = -1;
+namespace {
+
+struct SearchStateRec {
+  SearchCriteriaRecord criteria;
+  i32 treatAreasAsFilled;
+  i32 lastCollectionRow;
+};
+
+SearchStateRec gSearch = {
+    {"", "1.0", kCriterionStartsWith, -1, kReferenceSelection, kLayersIndividual, kMapsInView, kSearchReplace},
+    0,
+    -1};
+
+}  // namespace
+
+const SearchCriteriaRecord& SearchCriteria = gSearch.criteria;
+const i32& TreatAreasAsFilled = gSearch.treatAreasAsFilled;
+const i32& LastCollectionRow = gSearch.lastCollectionRow;
+
+void SetSearchCriteria(const SearchCriteriaRecord& criteria) { gSearch.criteria = criteria; }
+void SetSearchMode(i16 mode) { gSearch.criteria.mode = mode; }
+void SetSearchUnits(i16 units) { gSearch.criteria.units = units; }
+void SetTreatAreasAsFilled(i32 on) { gSearch.treatAreasAsFilled = on; }
+void NoteLastCollectionRow(i32 row) { gSearch.lastCollectionRow = row; }
 
 void ResetSearchCriteria(SearchCriteriaRecord* c) {
   std::memset(c, 0, sizeof *c);

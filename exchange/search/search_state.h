@@ -46,13 +46,22 @@ struct SearchCriteriaRecord {
   i16 mode;
 };
 
-extern SearchCriteriaRecord SearchCriteria;
-// Set by ExternalSearch for its one search: hit-testing treats unfilled
-// rectangles, circles and polygons as filled.
-extern i32 TreatAreasAsFilled;
+// What the search keeps is one record owned by search_state.cpp. Each name
+// below reads one of its fields and cannot write it: the setter named beside
+// it is the one way to change it.
+extern const SearchCriteriaRecord& SearchCriteria;  // SetSearchCriteria, SetSearchMode, SetSearchUnits
+// SetTreatAreasAsFilled: set by ExternalSearch for its one search; while set,
+// hit-testing treats unfilled rectangles, circles and polygons as filled.
+extern const i32& TreatAreasAsFilled;
 // The collection dialog's row last acted on (the store keeps the object).
 inline ObjectRef& LastCollectionChoice = ChosenCollectedObject;
-extern i32 LastCollectionRow;
+extern const i32& LastCollectionRow;  // NoteLastCollectionRow: -1 for none
+
+void SetSearchCriteria(const SearchCriteriaRecord& criteria);
+void SetSearchMode(i16 mode);
+void SetSearchUnits(i16 units);
+void SetTreatAreasAsFilled(i32 on);
+void NoteLastCollectionRow(i32 row);
 
 // The criteria the program starts with.
 void ResetSearchCriteria(SearchCriteriaRecord* c);

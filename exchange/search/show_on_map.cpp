@@ -20,11 +20,15 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-PendingShowListRec PendingShowList = {nullptr, {0, -1}, kZoomShow, kSelectReplace};
-i32 ResolveAliasesOnShow = 0;
-i32 SuppressSelectionHighlight = 0;
-
 namespace {
+
+struct ShowStateRec {
+  PendingShowListRec pending;
+  i32 resolveAliasesOnShow;
+  i32 suppressSelectionHighlight;
+};
+
+ShowStateRec gShow = {{nullptr, {0, -1}, kZoomShow, kSelectReplace}, 0, 0};
 
 ShowObjectMessageProc gShowObjectMessage = nullptr;
 
@@ -41,12 +45,12 @@ ObjectRef* QueuedRefs() { return PendingShowList.objects ? (ObjectRef*)*PendingS
 int CompareRefTriples(const void* a, const void* b) { return CompareIDTriples((const i32*)a, (const i32*)b); }
 
 void EmptyQueue() {
-  if (!PendingShowList.objects) PendingShowList.objects = MyNewHandle(0);
+  if (!PendingShowList.objects) gShow.pending.objects = MyNewHandle(0);
   if (PendingShowList.objects) MySetHandleSize(PendingShowList.objects, 0);
 }
 
 bool AppendRefs(const ObjectRef* refs, i32 n) {
-  if (!PendingShowList.objects) PendingShowList.objects = MyNewHandle(0);
+  if (!PendingShowList.objects) gShow.pending.objects = MyNewHandle(0);
   i32 old = CountPendingObjects();
   if (PendingShowList.objects) MySetHandleSize(PendingShowList.objects, (old + n) * kObjectRefSize);
   if (!PendingShowList.objects || MemError() != 0) return false;
@@ -58,6 +62,19 @@ bool RectInRect(WRect inner, WRect outer) {
   return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
 }
 }  // namespace
+
+const PendingShowListRec& PendingShowList = gShow.pending;
+const i32& ResolveAliasesOnShow = gShow.resolveAliasesOnShow;
+const i32& SuppressSelectionHighlight = gShow.suppressSelectionHighlight;
+
+void SetPendingShowFocus(WPoint focus) { gShow.pending.focus = focus; }
+void SetResolveAliasesOnShow(i32 on) { gShow.resolveAliasesOnShow = on; }
+void SetSuppressSelectionHighlight(i32 on) { gShow.suppressSelectionHighlight = on; }
+
+void DisposePendingShowList() {
+  if (gShow.pending.objects) DisposeHandle(gShow.pending.objects);
+  gShow.pending.objects = nullptr;
+}
 
 void InstallShowObjectMessage(ShowObjectMessageProc proc) { gShowObjectMessage = proc; }
 
@@ -134,7 +151,7 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
     layerID = first->layerID;
     position = first->position;
   }
-  if (operation != kShowEndBatch) PendingShowList.focus = WPoint{0, -1};
+  if (operation != kShowEndBatch) gShow.pending.focus = WPoint{0, -1};
   if (operation == kShowClear) {
     StoreSetWatchCursor();
     EmptyQueue();
@@ -142,7 +159,7 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
   }
   if (operation == kShowEndBatch) {
     StoreInitCursor();
-    if (CountPendingObjects() > 1) PendingShowList.focus = WPoint{0, -1};
+    if (CountPendingObjects() > 1) gShow.pending.focus = WPoint{0, -1};
     return 0;
   }
   if (operation == kShowReplace || CountPendingObjects() == 0) {
@@ -152,10 +169,10 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
     i32 status = GetShowPoint(mapID, layerID, position, &p, &r, 0);
     if (status == 0 && RectInRect(r, CurrentView)) status = GetShowPoint(mapID, layerID, position, &p, &r, 1);
     if (status != 0) return status;
-    PendingShowList.focus = p;
+    gShow.pending.focus = p;
   }
-  PendingShowList.zoomMode = zoomMode;
-  PendingShowList.selectMode = selectMode;
+  gShow.pending.zoomMode = zoomMode;
+  gShow.pending.selectMode = selectMode;
   ObjectRef one;
   MakeObjectRef(&one, mapID, layerID, position);
   bool ok = list ? AppendRefs((const ObjectRef*)*list, listCount) : AppendRefs(&one, 1);
@@ -163,7 +180,7 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
     ReportTechError("ShowOnMap()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  if (CountPendingObjects() > 1) PendingShowList.focus = WPoint{0, -1};
+  if (CountPendingObjects() > 1) gShow.pending.focus = WPoint{0, -1};
   static u32 polls = 0;
   if (operation == kShowAdd && EscPolled(&polls)) return -1;
   return 0;
@@ -185,7 +202,7 @@ i32 ShowAllCollected() {
   ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowClear, nullptr);
   bool missing = false;
   if (list) {
-    ResolveAliasesOnShow = 1;
+    gShow.resolveAliasesOnShow = 1;
     ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowAdd, list);
   } else {
     for (i32 i = 0; i < n; ++i) {
@@ -210,5 +227,5 @@ i32 ShowAllCollected() {
 
 void ForgetPendingObjects() {
   EmptyQueue();
-  PendingShowList.focus = WPoint{0, -1};
+  gShow.pending.focus = WPoint{0, -1};
 }

@@ -32,9 +32,21 @@ struct PendingShowListRec {
   i16 zoomMode;
   i16 selectMode;
 };
-extern PendingShowListRec PendingShowList;
-extern i32 ResolveAliasesOnShow;
-extern i32 SuppressSelectionHighlight;
+// The show queue and its flags are one record owned by show_on_map.cpp; the
+// names below read it, the setters beside them change it.
+extern const PendingShowListRec& PendingShowList;  // ShowOnMap, SetPendingShowFocus, DisposePendingShowList
+// SetResolveAliasesOnShow: queued aliases are measured by their targets
+// (ShowAllCollected sets it, and it stays set).
+extern const i32& ResolveAliasesOnShow;
+// SetSuppressSelectionHighlight: selecting does not draw while it is set.
+extern const i32& SuppressSelectionHighlight;
+
+// The focus point the queue moves to (y = -1: none), after the objects are queued.
+void SetPendingShowFocus(WPoint focus);
+void SetResolveAliasesOnShow(i32 on);
+void SetSuppressSelectionHighlight(i32 on);
+// Frees the queue's list; the next queueing makes a new one.
+void DisposePendingShowList();
 
 // Queues (see the operations above); list only with kShowAdd. 0, -1 or a status.
 i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode, i32 operation, Handle list);

@@ -178,7 +178,7 @@ void MoveViewTo(WRect target, i16 zoom) {
 
 // While the view's new drawing is to come, the selection changes unseen.
 void SelectShownObjects(const std::vector<ObjectRef>& refs, i16 select, bool imageCurrent) {
-  SuppressSelectionHighlight = !imageCurrent;
+  SetSuppressSelectionHighlight(!imageCurrent);
   SelectionTagsOff = SuppressSelectionHighlight;
   if (select == kSelectReplace) {
     RemoveAllSelectedObjects();
@@ -192,7 +192,7 @@ void SelectShownObjects(const std::vector<ObjectRef>& refs, i16 select, bool ima
     DrawOneObject(refs[0].mapID, refs[0].layerID, refs[0].position);
     DrawSelectionTags(1, 0, 0, 0, 0);
   }
-  SuppressSelectionHighlight = 0;
+  SetSuppressSelectionHighlight(0);
   SelectionTagsOff = 0;
 }
 

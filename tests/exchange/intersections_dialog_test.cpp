@@ -97,7 +97,7 @@ TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
   } cases[] = {{kSearchCollectionIntersections, kIntersectionsDialog, kIntersectionsCancel},
                {kSearchCollectionAddresses, kAddressDialog, kAddressCancel}};
   for (const auto& c : cases) {
-    LastCollectionRow = -1;
+    NoteLastCollectionRow(-1);
     HideUncollectedObjects = 1;  // the fresh opening clears it
     i32 reopenedRow = -2, hideBox = -1, streetButton = -1;
     std::string listed;
@@ -131,7 +131,7 @@ TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
   }
   InstallCollectionObjectDialogs(nullptr, nullptr);
   HideUncollectedObjects = 0;
-  LastCollectionRow = -1;
+  NoteLastCollectionRow(-1);
 }
 
 }  // namespace

@@ -175,12 +175,12 @@ class AtlasIntersections : public MapTreeTest {
     map_ = MapAt(0)->mapID;
     counties_ = LayerNameToID("Counties");
     ASSERT_GT(counties_, 0);
-    IntersectAllLayers = 0;
+    SetIntersectAllLayers(0);
     ForgetIntersections();
   }
   void TearDown() override {
     ForgetIntersections();
-    IntersectAllLayers = 0;
+    SetIntersectAllLayers(0);
     if (listsMade_) DisposeObjectLists();
     MapTreeTest::TearDown();
   }
@@ -256,7 +256,9 @@ class AtlasIntersections : public MapTreeTest {
     return out;
   }
   std::set<Triple> Found(i32 source) {
-    MakeObjectRef(&IntersectionSource, map_, counties_, source);
+    ObjectRef ref;
+    MakeObjectRef(&ref, map_, counties_, source);
+    SetIntersectionSource(ref);
     EXPECT_EQ(ISearch(), 0);
     EXPECT_EQ(IntersectionsIncomplete, 0);
     std::set<Triple> out;
@@ -281,7 +283,7 @@ TEST_F(AtlasIntersections, LosAngelesCountyListsExactlyTheCountiesSharingAVertex
   EXPECT_EQ(names, (std::set<std::string>{"Kern", "Orange", "San Bernardino", "Ventura"}));
 
   // All layers add the state and the nation it borders, and only those.
-  IntersectAllLayers = 1;
+  SetIntersectAllLayers(1);
   std::set<Triple> all = Found(la);
   EXPECT_EQ(all, BruteForce(la, true));
   std::set<std::string> others;

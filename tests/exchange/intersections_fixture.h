@@ -20,14 +20,13 @@ class IntersectionsTest : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    IntersectAllLayers = 0;
+    SetIntersectAllLayers(0);
     ForgetIntersections();
   }
   void TearDown() override {
     ForgetIntersections();
-    IntersectAllLayers = 0;
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
+    SetIntersectAllLayers(0);
+    DisposePendingShowList();
     SearchTest::TearDown();
   }
 
@@ -37,7 +36,7 @@ class IntersectionsTest : public SearchTest {
 
   // The rows ISearch lists for the source.
   std::set<Triple> Found(const ObjectRef& source) {
-    IntersectionSource = source;
+    SetIntersectionSource(source);
     EXPECT_EQ(ISearch(), 0);
     std::set<Triple> out;
     i32 n = CountIntersectedObjects();

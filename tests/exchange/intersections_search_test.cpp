@@ -42,7 +42,7 @@ TEST_F(Intersections, SharedVerticesOnlyAndLayersOfTheSourcesName) {
       {1, {T(endNode), T(tee), T(corner)}},  // the polygon touching at a corner, on Places
   };
   for (const Case& c : cases) {
-    IntersectAllLayers = c.allLayers;
+    SetIntersectAllLayers(c.allLayers);
     EXPECT_EQ(Found(main), c.rows) << "all layers " << c.allLayers;
     EXPECT_EQ(IntersectionsIncomplete, 0);
   }
@@ -81,7 +81,7 @@ TEST_F(Intersections, CompleteListIsReusedUntilSomethingCouldHaveChangedIt) {
   EXPECT_EQ(SearchMessages(script), searched) << "a second opening reads no layer file";
 
   // The other flag searches again.
-  IntersectAllLayers = 1;
+  SetIntersectAllLayers(1);
   Found(main);
   EXPECT_GT(SearchMessages(script), searched);
   searched = SearchMessages(script);
@@ -89,7 +89,7 @@ TEST_F(Intersections, CompleteListIsReusedUntilSomethingCouldHaveChangedIt) {
   EXPECT_EQ(SearchMessages(script), searched);
 
   // A stopped list is searched again.
-  IntersectionsIncomplete = 1;
+  MarkIntersectionsIncomplete();
   Found(main);
   EXPECT_GT(SearchMessages(script), searched);
   searched = SearchMessages(script);

@@ -12,7 +12,10 @@ TEST(ISearchObject, ForgottenWhenTheStoreReadsAnObjectsGeometry) {
   gInstalled = InstallObjectGeometryReadProc(nullptr);
   ASSERT_NE(gInstalled, nullptr);
   InstallObjectGeometryReadProc(gInstalled);
-  MakeObjectRef(&ISearchObject, 1001, 1002, 344);
+  ObjectRef asked;
+  MakeObjectRef(&asked, 1001, 1002, 344);
+  NoteISearchObject(asked);
+  ASSERT_TRUE(EqualObjectRefs(ISearchObject, asked));
   gInstalled();
   EXPECT_TRUE(EqualObjectRefs(ISearchObject, NoObjectRef()));
 }

@@ -49,8 +49,7 @@ class OldImportShow : public ImportTest {
     options_ = {'R', 1, 0, 0, 0, 0, 'M', MapAt(index)->mapID, 0};
   }
   void TearDown() override {
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
+    DisposePendingShowList();
     DisposeObjectLists();
     gStoreHooks.getMapScale = nullptr;
     InstallViewShellHooks(nullptr);

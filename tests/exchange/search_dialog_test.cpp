@@ -28,7 +28,7 @@ class SearchDialogTest : public SearchTest {
     savedView_ = CurrentView;
     SetCurrentView(MakeWRect(0, 0, 360000000, 180000000));
     EditSettings().MarkedPointShown = 0;
-    LastCollectionRow = -1;
+    NoteLastCollectionRow(-1);
   }
   void TearDown() override {
     SetCurrentView(savedView_);

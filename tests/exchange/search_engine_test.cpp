@@ -159,11 +159,13 @@ TEST_F(SearchEngine, AStoppedDistanceSearchKeepsTheCollection) {
   ASSERT_EQ(RunSearch(), 0);
   i32 before = CountCollectedObjects();
   ASSERT_GT(before, 0);
-  SearchCriteria.criterion = kCriterionNotWithin;
-  SearchCriteria.units = 3;
-  SearchCriteria.reference = 1;
-  std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", "1.0");
-  SearchCriteria.mode = kSearchReplace;
+  SearchCriteriaRecord criteria = SearchCriteria;
+  criteria.criterion = kCriterionNotWithin;
+  criteria.units = 3;
+  criteria.reference = 1;
+  std::snprintf(criteria.distanceText, sizeof criteria.distanceText, "%s", "1.0");
+  criteria.mode = kSearchReplace;
+  SetSearchCriteria(criteria);
   HWND w = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
   PostMessageA(w, WM_KEYUP, VK_ESCAPE, 0xC0000001);
@@ -184,11 +186,13 @@ TEST_F(SearchEngine, BadDistanceParametersFindNothing) {
     const char* distance;
   } cases[] = {{0, 1, "1.0"}, {7, 1, "1.0"}, {3, 0, "1.0"}, {3, 5, "1.0"}, {3, 1, "-2"}, {3, 1, "abc"}, {3, 1, "inf"}};
   for (const Case& c : cases) {
-    SearchCriteria.criterion = kCriterionWithin;
-    SearchCriteria.units = c.units;
-    SearchCriteria.reference = c.reference;
-    std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%s", c.distance);
-    SearchCriteria.mode = kSearchReplace;
+    SearchCriteriaRecord criteria = SearchCriteria;
+    criteria.criterion = kCriterionWithin;
+    criteria.units = c.units;
+    criteria.reference = c.reference;
+    std::snprintf(criteria.distanceText, sizeof criteria.distanceText, "%s", c.distance);
+    criteria.mode = kSearchReplace;
+    SetSearchCriteria(criteria);
     ASSERT_EQ(RunSearch(), 0);
     EXPECT_EQ(CountCollectedObjects(), 0) << c.distance;
   }
@@ -227,11 +231,13 @@ TEST_F(SearchEngine, WithinADistanceOfTheFocusPointFindsPolewardPoints) {
     ObjectRef beyond = Make(alpha_, places_, "", "Far", kObjectPoint, east.x + (east.x - fx) / 5, east.y, 0);
     ASSERT_GT(GreatCircleDistance(fx, fy, east.x + (east.x - fx) / 5, east.y), c.miles);
     SetFocusPoint(WPoint{fx, fy});
-    SearchCriteria.criterion = kCriterionWithin;
-    SearchCriteria.units = 5;
-    SearchCriteria.reference = kReferenceFocusPoint;
-    std::snprintf(SearchCriteria.distanceText, sizeof SearchCriteria.distanceText, "%g", c.miles);
-    SearchCriteria.mode = kSearchReplace;
+    SearchCriteriaRecord criteria = SearchCriteria;
+    criteria.criterion = kCriterionWithin;
+    criteria.units = 5;
+    criteria.reference = kReferenceFocusPoint;
+    std::snprintf(criteria.distanceText, sizeof criteria.distanceText, "%g", c.miles);
+    criteria.mode = kSearchReplace;
+    SetSearchCriteria(criteria);
     ASSERT_EQ(RunSearch(), 0);
     EXPECT_TRUE(Holds(a)) << c.latitude;
     EXPECT_TRUE(Holds(b)) << c.latitude;

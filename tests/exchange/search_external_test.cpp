@@ -52,9 +52,11 @@ class ExternalSearchTest : public SearchTest {
     MapAt(1)->inUse = 0;
     LayerAt(0)->searchFlag = 1;
     LayerAt(2)->savedSearchFlag = 5;
-    std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", "user text");
-    SearchCriteria.criterion = kCriterionContains;
-    SearchCriteria.mode = kSearchAdd;
+    SearchCriteriaRecord criteria = SearchCriteria;
+    std::snprintf(criteria.nameText, sizeof criteria.nameText, "%s", "user text");
+    criteria.criterion = kCriterionContains;
+    criteria.mode = kSearchAdd;
+    SetSearchCriteria(criteria);
     AddCollectedObject(placeElm_.mapID, placeElm_.layerID, placeElm_.position, "Elmw", 0);
   }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "exchange/search/collection_files.h"
+#include "resources/resource.h"
+#include "toolbox/dialogs/standard_file.h"
 #include "search_fixture.h"
 
 namespace {
@@ -159,6 +161,32 @@ TEST_F(CollectionFile, SavedFileLoadsBackTheSameRows) {
   ASSERT_EQ(ReadSearchCollectionFile(folder_.File("round.qsc").c_str(), kQSCReplace, nullptr), 0);
   EXPECT_EQ(CountCollectedObjects(), 2);
   EXPECT_TRUE(Holds(elm_) && Holds(park_));
+}
+
+// The Load button's Open dialog: collection files first, and the chosen file
+// loaded in the mode the dialog starts with (replace).
+TEST_F(CollectionFile, LoadDialogListsCollectionFilesAndReplacesWithTheChosenOne) {
+  AlertScript script;
+  i16 shown = (i16)(UsesExplorerForm(kQSCLoadTemplate) ? kQSCLoadTemplate + kExplorerTemplateOffset : kQSCLoadTemplate);
+  Collect(park_, "Park", 0);
+  WriteText("in.qsc", Line("Alpha", "Roads", IDText(elm_), 0, elm_.position));
+
+  script.CancelFile(shown);
+  EXPECT_EQ(ImportSearchCollection(nullptr), -1);
+  EXPECT_TRUE(Holds(park_)) << "a cancelled load keeps the collection";
+
+  script.ChooseFile(shown, folder_.File("in.qsc"));
+  ASSERT_EQ(ImportSearchCollection(nullptr), 0);
+  EXPECT_EQ(CountCollectedObjects(), 1);
+  EXPECT_TRUE(Holds(elm_));
+  ASSERT_EQ(script.files.size(), 2u);
+  for (const auto& f : script.files) {
+    EXPECT_FALSE(f.isSave);
+    ASSERT_GE(f.filters.size(), 6u) << "three description and pattern pairs";
+    EXPECT_EQ(f.filters[5], "*.qsc") << "collection files are the third filter";
+  }
+  EXPECT_EQ(script.files[0].filterIndex, 3) << "collection files preselected";
+  EXPECT_TRUE(script.boxes.empty());
 }
 
 }  // namespace

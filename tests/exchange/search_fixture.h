@@ -33,7 +33,9 @@ class SearchTest : public TwoMapTest {
     places_ = LayerNameToID("Places");
     ASSERT_EQ(CreateObjectLists(), 0);
     ExtendMapWarned = 1;
-    ResetSearchCriteria(&SearchCriteria);
+    SearchCriteriaRecord start;
+    ResetSearchCriteria(&start);
+    SetSearchCriteria(start);
     ClearSearchStopped();
     DrainKeys();
   }
@@ -78,9 +80,11 @@ class SearchTest : public TwoMapTest {
   }
 
   void Criteria(i16 criterion, const char* text, i16 mode = kSearchReplace) {
-    SearchCriteria.criterion = criterion;
-    std::snprintf(SearchCriteria.nameText, sizeof SearchCriteria.nameText, "%s", text);
-    SearchCriteria.mode = mode;
+    SearchCriteriaRecord criteria = SearchCriteria;
+    criteria.criterion = criterion;
+    std::snprintf(criteria.nameText, sizeof criteria.nameText, "%s", text);
+    criteria.mode = mode;
+    SetSearchCriteria(criteria);
   }
 
   static std::vector<CollectionEntry> Rows() {

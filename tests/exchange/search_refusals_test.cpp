@@ -23,7 +23,7 @@ class SearchRefusals : public SearchTest {
     savedView_ = CurrentView;
     SetCurrentView(MakeWRect(0, 0, 360000000, 180000000));
     EditSettings().MarkedPointShown = 0;
-    LastCollectionRow = -1;
+    NoteLastCollectionRow(-1);
     Make(alpha_, roads_, "", "Main St");
   }
   void TearDown() override {

@@ -36,12 +36,11 @@ class ShowObjects : public SearchTest {
     other_ = Make(beta_, places_, "", "Park", kObjectRect, kX0 + 200000, kY0 + 50000, 20000);
   }
   void TearDown() override {
-    ResolveAliasesOnShow = 0;
+    SetResolveAliasesOnShow(0);
     EditSettings().InBackground = 0;
     gStoreHooks.getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
-    if (PendingShowList.objects) DisposeHandle(PendingShowList.objects);
-    PendingShowList.objects = nullptr;
+    DisposePendingShowList();
     SearchTest::TearDown();
   }
   void Queue(std::initializer_list<ObjectRef> refs, i16 select, i16 zoom) {

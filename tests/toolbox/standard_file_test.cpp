@@ -240,3 +240,70 @@ TEST(StandardFile, MissingFileIsAskedForWithItsNameAndPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a real Open dialog's hook saw: the data of every message it got, and
+// whether it got a later message as well as the first.
+struct HookSighting {
+  i32 initialized = 0;
+  i32 later = 0;
+  void* data = nullptr;
+  i32 otherData = 0;
+};
+constexpr UINT kLaterMessage = WM_APP + 7;
+HookSighting* gPlainSighting = nullptr;
+
+void SeeAndCancel(HWND dialog, UINT message, HookSighting* seen, void* data) {
+  if (message == WM_INITDIALOG) {
+    ++seen->initialized;
+    seen->data = data;
+    PostMessageA(dialog, kLaterMessage, 0, 0);
+  } else if (message == kLaterMessage) {
+    ++seen->later;
+    if (data != seen->data) ++seen->otherData;
+    PostMessageA(GetParent(dialog), WM_COMMAND, IDCANCEL, 0);
+  }
+}
+
+UINT_PTR CALLBACK DataHook(HWND dialog, UINT message, WPARAM, LPARAM, void* data) {
+  SeeAndCancel(dialog, message, (HookSighting*)data, data);
+  return 0;
+}
+
+UINT_PTR CALLBACK PlainHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+  SeeAndCancel(dialog, message, gPlainSighting, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+TEST(StandardFile, TheCallersHookGetsItsDataInTheRealOpenDialog) {
+  AnswerSeam saved = InstallAnswerSeam(nullptr);
+  ForgetRememberedFilter();
+  const OSType types[4] = {0, 0, 0, kMAPType};
+  struct Case {
+    const char* name;
+    bool withData;
+  } cases[] = {{"with data", true}, {"plain hook", false}};
+  for (const Case& c : cases) {
+    HookSighting seen;
+    gPlainSighting = &seen;
+    Point where = {0, 0};
+    SFReply reply = {};
+    if (c.withData)
+      SFPGetFileWithData(&where, "", DefaultFileDialogFilter, 1, types, &DataHook, &seen, &reply, kWithExplorer,
+                         nullptr);
+    else
+      SFPGetFile(&where, "", DefaultFileDialogFilter, 1, types, &PlainHook, &reply, kWithExplorer, nullptr);
+    EXPECT_EQ(seen.initialized, 1) << c.name;
+    EXPECT_EQ(seen.later, 1) << c.name << ": the hook sees messages after the first";
+    EXPECT_EQ(seen.data, c.withData ? (void*)&seen : nullptr) << c.name;
+    EXPECT_EQ(seen.otherData, 0) << c.name << ": the same data with every message";
+    EXPECT_EQ(reply.good, 0) << c.name << ": cancelled";
+    EXPECT_EQ(where.h, -1) << c.name;
+  }
+  gPlainSighting = nullptr;
+  InstallAnswerSeam(&saved);
+  ForgetRememberedFilter();
+}

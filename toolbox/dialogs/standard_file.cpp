@@ -13,21 +13,49 @@
 
 namespace {
 
-SFHookProc gCallerHook = nullptr;
+// The caller's hook for one dialog run, found again from the dialog through
+// a window property (set when the dialog starts from the request's custom data).
+struct CallerHook {
+  SFHookProc hook;
+  SFDataHookProc dataHook;
+  void* data;
+};
+constexpr const char* kCallerHookProperty = "VeldranFileDialogHook";
+
 i32 gChosenTypeIndex = -1;
 COLORREF gCustomColors[16];
 bool gCustomColorsSet = false;
 
+void NoteCallerHook(HWND dialog, LPARAM initParam) {
+  const OPENFILENAMEA* ofn = (const OPENFILENAMEA*)initParam;
+  if (ofn) SetPropA(dialog, kCallerHookProperty, (HANDLE)ofn->lCustData);
+}
+
+const CallerHook* CallerHookOf(HWND dialog) { return (const CallerHook*)GetPropA(dialog, kCallerHookProperty); }
+
 UINT_PTR CallCallerHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return gCallerHook ? gCallerHook(dialog, message, wParam, lParam) : 0;
+  const CallerHook* caller = CallerHookOf(dialog);
+  UINT_PTR result = 0;
+  if (caller && caller->dataHook)
+    result = caller->dataHook(dialog, message, wParam, lParam, caller->data);
+  else if (caller && caller->hook)
+    result = caller->hook(dialog, message, wParam, lParam);
+  if (message == WM_NCDESTROY) RemovePropA(dialog, kCallerHookProperty);
+  return result;
+}
+
+bool HasCallerHook(HWND dialog) {
+  const CallerHook* caller = CallerHookOf(dialog);
+  return caller && (caller->hook || caller->dataHook);
 }
 
 // The old form: the hook sees the whole dialog's messages.
 UINT_PTR CALLBACK OldFormHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
+    NoteCallerHook(dialog, lParam);
     CenterWindowOnScreen(dialog);
     ApplyParamText(dialog);
-    if (!gCallerHook) return TRUE;
+    if (!HasCallerHook(dialog)) return TRUE;
   } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
     if (LOWORD(wParam) == IDOK) {
       gChosenTypeIndex = (i32)SendDlgItemMessageA(dialog, kFileTypeListItem, CB_GETCURSEL, 0, 0);
@@ -55,6 +83,7 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
     }
   }
   if (message == WM_INITDIALOG) {
+    NoteCallerHook(child, lParam);
     ApplyParamText(child);
     char title[256];
     GetWindowTextA(child, title, sizeof title);
@@ -65,13 +94,12 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
 
 // Runs one file dialog; the reply and the chosen type line are filled.
 void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const char* defaultExtension,
-                       const char* initialName, SFHookProc hook, SFReply* reply, i16 templateNumber) {
+                       const char* initialName, CallerHook caller, SFReply* reply, i16 templateNumber) {
   bool explorer = UsesExplorerForm(templateNumber) != 0;
 
   char path[256] = "";
   char title[256] = "";
   if (initialName && initialName[0]) snprintf(path, sizeof path, "%s", initialName);
-  gCallerHook = hook;
   gChosenTypeIndex = -1;
 
   FileDialogRequest request = {(i16)(explorer ? templateNumber + kExplorerTemplateOffset : templateNumber),
@@ -106,6 +134,7 @@ void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const ch
                 OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON | (explorer ? OFN_EXPLORER : 0);
     ofn.lpTemplateName = MAKEINTRESOURCEA((u16)request.templateNumber);
     ofn.lpfnHook = explorer ? ExplorerHook : OldFormHook;
+    ofn.lCustData = (LPARAM)&caller;
     EnterModalStep();
     good = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     LeaveModalStep();
@@ -125,11 +154,11 @@ void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const ch
   if (!reply->good) gChosenTypeIndex = -1;
 }
 
-void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, SFHookProc hook,
+void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, CallerHook caller,
                    SFReply* reply, i16 templateNumber) {
   char filters[kFilterListSize];
   BuildFileFilters(type, IsNotWin32s(), filters, sizeof filters);
-  RunFileDialogWith(save, filters, ChooseFilterIndex(templateNumber, type), defaultExtension, initialName, hook, reply,
+  RunFileDialogWith(save, filters, ChooseFilterIndex(templateNumber, type), defaultExtension, initialName, caller, reply,
                     templateNumber);
 }
 
@@ -154,7 +183,7 @@ i32 UsesExplorerForm(i16 templateNumber) {
 void SFGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes, const OSType* typeList,
                SFHookProc hook, SFReply* reply, i16 templateNumber, SFFileFilterProc filterProc) {
   OSType type = (numTypes == -1 || !typeList) ? 0 : typeList[3];
-  RunFileDialog(false, type, nullptr, initialName, hook, reply, templateNumber);
+  RunFileDialog(false, type, nullptr, initialName, CallerHook{hook, nullptr, nullptr}, reply, templateNumber);
   if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
 }
 
@@ -162,7 +191,8 @@ void SFPutFile(Point* where, const char* typeText, const char* initialName, SFHo
                i16 templateNumber, SFFileFilterProc filterProc) {
   char extension[4];
   DefaultSaveExtension(typeText, extension);
-  RunFileDialog(true, FileTypeFromText(typeText), extension, initialName, hook, reply, templateNumber);
+  RunFileDialog(true, FileTypeFromText(typeText), extension, initialName, CallerHook{hook, nullptr, nullptr}, reply,
+                templateNumber);
   if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
 }
 
@@ -171,6 +201,16 @@ void SFPGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilt
                 SFFileFilterProc filterProc) {
   PushDialogID(templateNumber);
   SFGetFile(where, initialName, fileFilter, numTypes, typeList, hook, reply, templateNumber, filterProc);
+  PopDialogID();
+}
+
+void SFPGetFileWithData(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
+                        const OSType* typeList, SFDataHookProc hook, void* data, SFReply* reply, i16 templateNumber,
+                        SFFileFilterProc filterProc) {
+  PushDialogID(templateNumber);
+  OSType type = (numTypes == -1 || !typeList) ? 0 : typeList[3];
+  RunFileDialog(false, type, nullptr, initialName, CallerHook{nullptr, hook, data}, reply, templateNumber);
+  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
   PopDialogID();
 }
 
@@ -193,7 +233,7 @@ i32 LocateFileWithOpenDialog(const char* name, const char* description, const ch
   }
   SFReply reply;
   PushDialogID(dialogTemplate);
-  RunFileDialogWith(false, filters, 1, nullptr, name, nullptr, &reply, dialogTemplate);
+  RunFileDialogWith(false, filters, 1, nullptr, name, CallerHook{nullptr, nullptr, nullptr}, &reply, dialogTemplate);
   PopDialogID();
   if (!reply.good) return -1;
   PtoCstr(reply.fName);

@@ -27,6 +27,9 @@ enum : i32 {
 // The caller's hook: sees the dialog's messages after the program's own handling.
 typedef UINT_PTR(CALLBACK* SFHookProc)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 typedef i32 (*SFFileFilterProc)(void* fileInfo);
+// The same with the data pointer its caller gave the dialog, so a dialog's
+// state lives with its caller and not in a file global.
+typedef UINT_PTR(CALLBACK* SFDataHookProc)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, void* data);
 
 // Open: the dialog for the fourth type of the list (none when the count is
 // -1). Pushes the template on DialogIDStack while it runs; where.h gets the
@@ -34,6 +37,10 @@ typedef i32 (*SFFileFilterProc)(void* fileInfo);
 void SFPGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
                 const OSType* typeList, SFHookProc hook, SFReply* reply, i16 templateNumber,
                 SFFileFilterProc filterProc);
+// As SFPGetFile, with a hook that receives data with every message.
+void SFPGetFileWithData(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
+                        const OSType* typeList, SFDataHookProc hook, void* data, SFReply* reply, i16 templateNumber,
+                        SFFileFilterProc filterProc);
 // Save: the type comes as a four-byte text read as an i32 ("CSQ." is .QSC).
 void SFPPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
                 i16 templateNumber, SFFileFilterProc filterProc);
