@@ -22,7 +22,9 @@ struct ConfigFlags {
   u32 selectionTagColor;         // SELECTIONTAGCOLOR, 0 (the default red tags)
 };
 
-extern ConfigFlags gConfig;
+// Owned by config_file.cpp: read everywhere, changed only by its loader
+// and the functions below.
+extern const ConfigFlags& gConfig;
 
 constexpr char kConfigFileName[] = "VARODAVA.TXT";
 constexpr i32 kConfigFileLimit = 10000;  // files of this size or more are ignored
@@ -38,3 +40,5 @@ i32 ConfigBoolValue(const char* value);
 void ParseConfigLine(const char* key, const char* value, const char* third);
 // Reads the program folder's VARODAVA.TXT and applies it; silent.
 void ReadConfigFile();
+// USEENTIREMAPVIEWS set outright (tests of the view lists switch it).
+void SetUseEntireMapViews(i32 on);
