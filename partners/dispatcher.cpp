@@ -65,8 +65,7 @@ i32 DispatchIACMessage(const char* message) {
   SetWatchCursor();
   char code[kIACKeyLength + 1] = "";
   if (GetIACParam(message, "MSSG", code, kIACKeyLength, 1) != 0) return kFailed;
-  if (GetIACParam(message, "SIGN", ReplySignature, kReplySignatureSize - 1, 1) != 0) return kFailed;
-  GetIACParam(message, "XTRA", ReplyXTRA, kReplyXTRASize - 1, 0);
+  if (TakeReplyAddress(message) != 0) return kFailed;
   IACHandler handler = FindIACHandler(code);
   if (handler) handler(message);
   return 0;

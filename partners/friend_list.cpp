@@ -5,7 +5,17 @@
 #include "partners/library_binding.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle FriendList = nullptr;
+namespace {
+
+struct FriendListRec {
+  Handle friends;  // FriendRecords
+};
+
+FriendListRec gFriends = {nullptr};
+
+}  // namespace
+
+const Handle& FriendList = gFriends.friends;
 
 namespace {
 
@@ -22,14 +32,14 @@ i32 FindFriend(Match match) {
 }  // namespace
 
 i32 CreateFriendList() {
-  if (FriendList) DisposeHandle(FriendList);
-  FriendList = MyNewHandle(0);
-  return FriendList ? 0 : memFullErr;
+  if (gFriends.friends) DisposeHandle(gFriends.friends);
+  gFriends.friends = MyNewHandle(0);
+  return gFriends.friends ? 0 : memFullErr;
 }
 
 void DisposeFriendList() {
-  if (FriendList) DisposeHandle(FriendList);
-  FriendList = nullptr;
+  if (gFriends.friends) DisposeHandle(gFriends.friends);
+  gFriends.friends = nullptr;
 }
 
 i32 CountFriends() { return FriendList ? GetHandleSize(FriendList) / (i32)sizeof(FriendRecord) : 0; }

@@ -22,8 +22,9 @@ struct FriendRecord {
   char confirmedPATH[kFriendPathSize];
 };
 
-// The list; null before InitIAC and after EndIAC.
-extern Handle FriendList;
+// The list; null before InitIAC and after EndIAC. Owned by friend_list.cpp:
+// only the functions below make, grow or free it.
+extern const Handle& FriendList;
 
 i32 CreateFriendList();    // an empty list; 0, or -108
 void DisposeFriendList();  // frees it; FriendList becomes null

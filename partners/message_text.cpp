@@ -12,8 +12,25 @@
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/text/resource_strings.h"
 
-char ReplyXTRA[kReplyXTRASize] = "";
-char ReplySignature[kReplySignatureSize] = "";
+namespace {
+
+struct ReplyAddressRec {
+  char xtra[kReplyXTRASize];
+  char signature[kReplySignatureSize];
+};
+
+ReplyAddressRec gReplyTo = {"", ""};
+
+}  // namespace
+
+const char (&ReplyXTRA)[kReplyXTRASize] = gReplyTo.xtra;
+const char (&ReplySignature)[kReplySignatureSize] = gReplyTo.signature;
+
+void SetReplySignature(const char* signature) {
+  snprintf(gReplyTo.signature, sizeof gReplyTo.signature, "%s", signature ? signature : "");
+}
+
+void SetReplyXTRA(const char* xtra) { snprintf(gReplyTo.xtra, sizeof gReplyTo.xtra, "%s", xtra ? xtra : ""); }
 
 namespace {
 
@@ -208,3 +225,9 @@ i32 myAEGetParamInNewPtr(const char* message, const char* key, Ptr* out, i32 rep
 }
 
 void ShowIACErrorBox(const char* text) { RunAlertBox(kStopAlert, text, MB_OK); }
+
+i32 TakeReplyAddress(const char* message) {
+  if (GetIACParam(message, "SIGN", gReplyTo.signature, kReplySignatureSize - 1, 1) != 0) return kFailed;
+  GetIACParam(message, "XTRA", gReplyTo.xtra, kReplyXTRASize - 1, 0);
+  return 0;
+}

@@ -23,10 +23,20 @@ struct IACParam {
   const char* value;  // owned by the caller
 };
 
+// Whom replies go to is one record owned by message_text.cpp; these names
+// read it, the functions below change it.
 // The XTRA every outgoing message carries: the last one a request brought.
-extern char ReplyXTRA[kReplyXTRASize];
+extern const char (&ReplyXTRA)[kReplyXTRASize];
 // The SIGN of the message being handled; replies go there.
-extern char ReplySignature[kReplySignatureSize];
+extern const char (&ReplySignature)[kReplySignatureSize];
+
+// The SIGN and XTRA of an arriving message. 0; -1 without a SIGN, which is
+// reported and leaves the signature empty. A message without an XTRA keeps
+// the one before.
+i32 TakeReplyAddress(const char* message);
+// Either one set outright, cut to its size.
+void SetReplySignature(const char* signature);
+void SetReplyXTRA(const char* xtra);
 
 // Sends code with the parameters (null: none) to the target signature as
 // sender SIGN/PSIG. 0 sent; -1, or the library's code. With report set a

@@ -202,7 +202,7 @@ i32 DoFriendMenuItem(i32 commandID) {
   }
   FriendRecord partner = *GetFriend(index);
   if (IACAppIsRunning(partner.SIGN)) {
-    ReplyXTRA[0] = 0;
+    SetReplyXTRA("");
     IACParam params[] = {{"YRPS", kIACTextKind, partner.PSIG},
                          {"ITEM", kIACTextKind, item},
                          {"TEXT", kIACTextKind, text},

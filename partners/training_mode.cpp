@@ -2,15 +2,23 @@
 
 #include "store/tables/store_hooks.h"
 
-i32 TrainingMode = 0;
-
 namespace {
 
-i32 PartnerMapMode() { return TrainingMode; }
+struct TrainingModeRec {
+  i32 on;
+};
+
+TrainingModeRec gTraining = {0};
+
+i32 PartnerMapMode() { return gTraining.on; }
 
 }  // namespace
 
+const i32& TrainingMode = gTraining.on;
+
 void SwitchTrainingModeOn() {
-  TrainingMode = 1;
+  gTraining.on = 1;
   gStoreHooks.partnerMapMode = PartnerMapMode;
 }
+
+void ResetTrainingMode() { gTraining.on = 0; }

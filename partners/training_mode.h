@@ -5,7 +5,11 @@
 #pragma once
 #include "toolbox/memory/status.h"
 
-extern i32 TrainingMode;
+// Owned by training_mode.cpp; read here, changed by the functions below.
+extern const i32& TrainingMode;
 
 // Turns training mode on and tells the store, which adds maps by it.
 void SwitchTrainingModeOn();
+// Off again, for tests that run many sessions in one process; the program
+// itself never leaves training mode.
+void ResetTrainingMode();

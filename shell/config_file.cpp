@@ -11,7 +11,15 @@
 #include "toolbox/text/char_sets.h"
 #include "toolbox/text/color_text.h"
 
-ConfigFlags gConfig;
+namespace {
+
+ConfigFlags gFlags;
+
+}  // namespace
+
+const ConfigFlags& gConfig = gFlags;
+
+void SetUseEntireMapViews(i32 on) { gFlags.useEntireMapViews = on; }
 
 namespace {
 
@@ -64,14 +72,14 @@ void UppercaseASCII(char* text) {
 }  // namespace
 
 void ResetConfigFlags() {
-  gConfig = ConfigFlags{};
-  gConfig.useVisibleSCSubset = 1;
-  gConfig.saveTaglessImage = 1;
-  gConfig.clipPolyBeforeIntersect = 1;
-  gConfig.tdoCutoff = 4000;
-  gConfig.drawTDOFromMemory = 1;
-  gConfig.useEntireMapViews = 1;
-  gConfig.useAutomaticCharacterSet = 1;
+  gFlags = ConfigFlags{};
+  gFlags.useVisibleSCSubset = 1;
+  gFlags.saveTaglessImage = 1;
+  gFlags.clipPolyBeforeIntersect = 1;
+  gFlags.tdoCutoff = 4000;
+  gFlags.drawTDOFromMemory = 1;
+  gFlags.useEntireMapViews = 1;
+  gFlags.useAutomaticCharacterSet = 1;
 }
 
 i32 ConfigBoolValue(const char* value) {
@@ -83,14 +91,14 @@ void ParseConfigLine(const char* key, const char* value, const char* /*third*/) 
   if (!key || std::strcmp(key, "REM") == 0) return;
   for (const ConfigSwitch& s : kSwitches) {
     if (std::strcmp(key, s.key) == 0) {
-      gConfig.*s.field = ConfigBoolValue(value);
+      gFlags.*s.field = ConfigBoolValue(value);
       return;
     }
   }
   if (std::strcmp(key, "TDOCUTOFF") == 0) {
-    gConfig.tdoCutoff = value ? std::atoi(value) : 0;
+    gFlags.tdoCutoff = value ? std::atoi(value) : 0;
   } else if (std::strcmp(key, "SELECTIONTAGCOLOR") == 0) {
-    gConfig.selectionTagColor = value ? TextToColor(value) : TextToColor("");
+    gFlags.selectionTagColor = value ? TextToColor(value) : TextToColor("");
   }
 }
 

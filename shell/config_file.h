@@ -22,7 +22,9 @@ struct ConfigFlags {
   u32 selectionTagColor;         // SELECTIONTAGCOLOR, 0 (the default red tags)
 };
 
-extern ConfigFlags gConfig;
+// Owned by config_file.cpp: read everywhere, changed only by its loader
+// and the functions below.
+extern const ConfigFlags& gConfig;
 
 constexpr char kConfigFileName[] = "VARODAVA.TXT";
 constexpr i32 kConfigFileLimit = 10000;  // files of this size or more are ignored
@@ -42,3 +44,5 @@ void ReadConfigFile();
 // image's tagless copy and tag colour, the polygon clipping's fast path,
 // the character-set recognition. Start-up calls it after ReadConfigFile.
 void ApplyConfigFlags();
+// USEENTIREMAPVIEWS set outright (tests of the view lists switch it).
+void SetUseEntireMapViews(i32 on);

@@ -24,8 +24,42 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
-i32 NextControlNumber = 1;
-LayerControlSlot LayerControlSlots[kLayerControlSlotCount] = {};
+namespace {
+
+struct LayerControlRec {
+  i32 nextControlNumber;
+  LayerControlSlot slots[kLayerControlSlotCount];
+};
+
+LayerControlRec gControl = {1, {}};
+
+}  // namespace
+
+const i32& NextControlNumber = gControl.nextControlNumber;
+LayerControlSlot const (&LayerControlSlots)[kLayerControlSlotCount] = gControl.slots;
+
+i32 TakeControlNumber() { return gControl.nextControlNumber++; }
+
+void ResetControlNumbers() { gControl.nextControlNumber = 1; }
+
+void FillControlSlot(i32 index, Handle ids, Handle entries) {
+  if (index < 0 || index >= kLayerControlSlotCount) return;
+  gControl.slots[index].ids = ids;
+  gControl.slots[index].entries = entries;
+}
+
+void ClaimControlSlot(i32 index, i32 controlNumber) {
+  if (index < 0 || index >= kLayerControlSlotCount) return;
+  gControl.slots[index].controlNumber = controlNumber;
+}
+
+void FreeControlSlot(i32 index) {
+  if (index < 0 || index >= kLayerControlSlotCount) return;
+  LayerControlSlot& slot = gControl.slots[index];
+  if (slot.ids) DisposeHandle(slot.ids);
+  if (slot.entries) DisposeHandle(slot.entries);
+  slot = {};
+}
 
 namespace {
 
@@ -156,11 +190,8 @@ i32 ClearLayerFileControl(LayerFileRecord* file) {
   i32 n = file->controlNumber;
   if (n > 0) DeleteControlFiles(n);
   if (n < 0) {
-    for (LayerControlSlot& slot : LayerControlSlots) {
-      if (slot.controlNumber != n) continue;
-      if (slot.ids) DisposeHandle(slot.ids);
-      if (slot.entries) DisposeHandle(slot.entries);
-      slot = {};
+    for (i32 i = 0; i < kLayerControlSlotCount; i++) {
+      if (LayerControlSlots[i].controlNumber == n) FreeControlSlot(i);
     }
   }
   if (n != 0) file->controllingPartner = -1;
@@ -200,7 +231,7 @@ i32 HandleCTRL(const char* message) {
   i32 mapID = MapNameToID(mapName), layerID = LayerNameToID(layerName);
   i32 mapIndex = 0, fileIndex = 0;
   if (mapID == -1 || layerID == -1) return ReplyCTL("");
-  i32 n = NextControlNumber++;
+  i32 n = TakeControlNumber();
   if (AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mapIndex, &fileIndex) != 0) return ReplyCTL("");
   LayerFileRecord* layerFile = LayerFileAt(mapIndex, fileIndex);
   ClearLayerFileControl(layerFile);

@@ -15,8 +15,21 @@ struct LayerControlSlot {
   i32 controlNumber;  // 0 free, else the negative number of the layer file using it
 };
 
-extern i32 NextControlNumber;  // 1 at start; never reset
-extern LayerControlSlot LayerControlSlots[kLayerControlSlotCount];
+// The numbering and the memory slots are one record owned by
+// layer_control.cpp; these names read it, the functions below change it.
+extern const i32& NextControlNumber;  // 1 at start; TakeControlNumber
+extern LayerControlSlot const (&LayerControlSlots)[kLayerControlSlotCount];
+
+// The next number for a control (CTRL and SHOW take one each, OFF too).
+i32 TakeControlNumber();
+// Numbering from 1 again (tests run many controls in one process).
+void ResetControlNumbers();
+// The slot's handles while SHOW fills it; it stays free (number 0) until
+// ClaimControlSlot gives it the control's number. Out of range does nothing.
+void FillControlSlot(i32 index, Handle ids, Handle entries);
+void ClaimControlSlot(i32 index, i32 controlNumber);
+// Frees the slot's handles and the slot.
+void FreeControlSlot(i32 index);
 
 // The drawing's slot lookup and the store's map-removal hook; and the
 // control files a previous run left in FRIENDS are removed.

@@ -13,11 +13,25 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 
-CHARH ReplyListText = nullptr;
-i32 ReplyListUsed = 0;
-i32 ReplyListWithType = 0;
-i32 ReplyListWithName = 0;
-i32 ReplyListWithLatLong = 0;
+namespace {
+
+struct ReplyListRec {
+  CHARH text;
+  i32 used;
+  i32 withType;
+  i32 withName;
+  i32 withLatLong;
+};
+
+ReplyListRec gList = {nullptr, 0, 0, 0, 0};
+
+}  // namespace
+
+const CHARH& ReplyListText = gList.text;
+const i32& ReplyListUsed = gList.used;
+const i32& ReplyListWithType = gList.withType;
+const i32& ReplyListWithName = gList.withName;
+const i32& ReplyListWithLatLong = gList.withLatLong;
 
 namespace {
 
@@ -39,22 +53,22 @@ i32 CreateReplyList(i32 expectedCount) {
   DisposeReplyList();
   i64 size = (i64)expectedCount * kBytesPerObject + 1;
   if (expectedCount < 0 || size > 0x7FFFFFFF) return memFullErr;
-  ReplyListText = MyNewHandle((i32)size);
+  gList.text = MyNewHandle((i32)size);
   return ReplyListText ? 0 : memFullErr;
 }
 
 void DisposeReplyList() {
-  if (ReplyListText) DisposeHandle(ReplyListText);
-  ReplyListText = nullptr;
-  ReplyListUsed = 0;
+  if (gList.text) DisposeHandle(gList.text);
+  gList.text = nullptr;
+  gList.used = 0;
 }
 
 const char* ReplyListContents() { return ReplyListText && ReplyListUsed ? *ReplyListText : ""; }
 
 void SetReplyListOptions(const char* options) {
-  ReplyListWithType = HasOptionKeyword(options, "TYPE");
-  ReplyListWithName = HasOptionKeyword(options, "NAME");
-  ReplyListWithLatLong = HasOptionKeyword(options, "LATLONG");
+  gList.withType = HasOptionKeyword(options, "TYPE");
+  gList.withName = HasOptionKeyword(options, "NAME");
+  gList.withLatLong = HasOptionKeyword(options, "LATLONG");
 }
 
 i32 HasOptionKeyword(const char* options, const char* keyword) { return options && strstr(options, keyword) ? 1 : 0; }
@@ -98,14 +112,14 @@ i32 AppendObjectListLine(i32 mapID, i32 layerID, i32 position) {
     size_t used = strlen(line);
     snprintf(line + used, sizeof line - used, "\t%f\t%f", latitude, longitude);
   }
-  return AddLineToCHARH(&ReplyListText, &ReplyListUsed, line);
+  return AddLineToCHARH(&gList.text, &gList.used, line);
 }
 
 i32 AppendObjectQIEText(i32 mapID, i32 layerID, i32 position) {
   i32 status = 0;
   Handle text = ExportObjectToHandle(mapID, layerID, position, kExportQIE, &status);
   if (!text) return status ? status : kFailed;
-  status = AddToCHARH(&ReplyListText, &ReplyListUsed, *text);
+  status = AddToCHARH(&gList.text, &gList.used, *text);
   DisposeHandle(text);
   return status;
 }

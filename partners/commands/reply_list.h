@@ -6,13 +6,16 @@
 #include "store/records/object_id.h"
 #include "toolbox/text/charh.h"
 
+// The list and its options are one record owned by reply_list.cpp; these
+// names read it, and only the functions below change it.
 // Created, filled, sent and freed within one handler.
-extern CHARH ReplyListText;
-extern i32 ReplyListUsed;
-// The list-line options, set from a request's OPTN before filling.
-extern i32 ReplyListWithType;
-extern i32 ReplyListWithName;
-extern i32 ReplyListWithLatLong;
+extern const CHARH& ReplyListText;
+extern const i32& ReplyListUsed;
+// The list-line options, set from a request's OPTN before filling
+// (SetReplyListOptions).
+extern const i32& ReplyListWithType;
+extern const i32& ReplyListWithName;
+extern const i32& ReplyListWithLatLong;
 
 // Room for 200 bytes an object plus one; 0, or -108 (nothing reported).
 i32 CreateReplyList(i32 expectedCount);

@@ -17,7 +17,15 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
-PendingExternalSearchRec PendingExternalSearch = {};
+namespace {
+
+PendingExternalSearchRec gPending = {};
+
+}  // namespace
+
+const PendingExternalSearchRec& PendingExternalSearch = gPending;
+
+void ClearPendingExternalSearch() { gPending = {}; }
 
 namespace {
 
@@ -101,7 +109,7 @@ i32 HandleSRCH(const char* message) {
   i32 similar = HasOptionKeyword(options, "SEARCHSIMILARLAYERS");
   i32 filled = HasOptionKeyword(options, "NONFILLEDASFILLED");
   if (HasOptionKeyword(options, "SHOWINCOLLECTION")) {
-    PendingExternalSearchRec& p = PendingExternalSearch;
+    PendingExternalSearchRec& p = gPending;
     p = {};
     p.pending = 1;
     p.similarLayers = similar;
@@ -134,7 +142,7 @@ void RunPendingExternalSearch() {
   PendingExternalSearchRec p = PendingExternalSearch;
   Handle rows = ExternalSearch(p.nameText, p.distanceText, p.function, p.units, p.reference, p.layerList, p.mapList,
                                p.similarLayers, p.areasFilled);
-  PendingExternalSearch = {};
+  gPending = {};
   if (rows) {
     if (SearchCollection) DisposeHandle(SearchCollection);
     SearchCollection = rows;

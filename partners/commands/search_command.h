@@ -17,8 +17,9 @@ struct PendingExternalSearchRec {
   char layerList[256];
   char mapList[320];
 };
-// All zero while nothing waits.
-extern PendingExternalSearchRec PendingExternalSearch;
+// All zero while nothing waits. Owned by search_command.cpp: HandleSRCH
+// fills it, RunPendingExternalSearch and ClearPendingExternalSearch empty it.
+extern const PendingExternalSearchRec& PendingExternalSearch;
 
 // The codes of the words (compared whole, case and accents ignored).
 i16 SearchFunctionCode(const char* word);   // 1-7, 0 for none of them
@@ -28,3 +29,5 @@ i16 SearchReferenceCode(const char* word);  // 1-4; empty: the focus point (1); 
 i32 HandleSRCH(const char* message);
 // Runs the waiting search when the program is the active application.
 void RunPendingExternalSearch();
+// Forgets the waiting search without running it.
+void ClearPendingExternalSearch();

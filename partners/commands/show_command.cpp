@@ -156,7 +156,7 @@ void CodeOfLine(const ShowRun& run, const std::string* line, char code[5]) {
   }
 }
 
-i32 AppendToSlot(LayerControlSlot& slot, const SummaryRecord& rec, const char code[5]) {
+i32 AppendToSlot(const LayerControlSlot& slot, const SummaryRecord& rec, const char code[5]) {
   i32 n = GetHandleSize(slot.ids);
   MySetHandleSize(slot.ids, n + 8);
   if (MemError() != 0) {
@@ -244,16 +244,17 @@ void ChooseControlWay(ShowRun* run) {
   Handle reserve = MyNewHandle(8 * count + kSlotReserve);
   if (!reserve) return;
   DisposeHandle(reserve);
-  LayerControlSlot& slot = LayerControlSlots[run->slot];
-  slot.ids = MyNewHandle(0);
-  if (!slot.ids) return;
+  Handle ids = MyNewHandle(0);
+  if (!ids) return;
+  Handle entries = nullptr;
   if (Setting(gSettingsSeen.drawFromMemory, kDefaultFromMemory)) {
     Handle test = MyNewHandle(kLayerControlEntrySize * count);
     if (test) {
       DisposeHandle(test);
-      slot.entries = MyNewHandle(0);
+      entries = MyNewHandle(0);
     }
   }
+  FillControlSlot(run->slot, ids, entries);
   run->toFile = 0;
 }
 
@@ -282,7 +283,7 @@ i32 SingleWalk(ShowRun* run) {
   i32 mapIndex = 0, fileIndex = 0;
   if (run->control) {
     ChooseControlWay(run);
-    n = NextControlNumber++;
+    n = TakeControlNumber();
     failed = AllocateSpaceForFile(run->mapID, run->layerID, kSumFileType, 1024, &mapIndex, &fileIndex);
     if (failed == 0) ClearLayerFileControl(LayerFileAt(mapIndex, fileIndex));
     if (failed == 0 && run->toFile) {
@@ -314,7 +315,7 @@ i32 SingleWalk(ShowRun* run) {
     mapIndex = MapIDToIndex(run->mapID);
     LayerFileRecord* file = LayerFileAt(mapIndex, LayerIDToFileIndex(mapIndex, run->layerID));
     if (status == 0) {
-      if (!run->toFile) LayerControlSlots[run->slot].controlNumber = -n;
+      if (!run->toFile) ClaimControlSlot(run->slot, -n);
       file->controlNumber = run->toFile ? n : -n;
       file->controllingPartner = FindFriendBySign(ReplySignature);
       file->controlBounds = WorldWRect;
@@ -322,12 +323,7 @@ i32 SingleWalk(ShowRun* run) {
       if (layer->showMode != 3) layer->showMode = 2;
       StoreInvalMapAndBoxes(0);
     } else {
-      if (!run->toFile && run->slot >= 0) {
-        LayerControlSlot& slot = LayerControlSlots[run->slot];
-        if (slot.ids) DisposeHandle(slot.ids);
-        if (slot.entries) DisposeHandle(slot.entries);
-        slot = {};
-      }
+      if (!run->toFile && run->slot >= 0) FreeControlSlot(run->slot);
       if (run->toFile) {
         char path[MAX_PATH];
         if (ControlFilePath(n, "TDO", path) == 0) DeleteFileA(path);

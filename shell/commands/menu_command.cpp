@@ -251,13 +251,12 @@ i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
 }
 
 void CancelPendingMenuHits() {
-  if (!FriendList) return;
   i32 n = CountFriends();
-  FriendRecord* friends = (FriendRecord*)*FriendList;
   bool any = false;
   for (i32 i = 0; i < n; ++i) {
-    if (friends[i].pendingChoice == 0) continue;
-    friends[i].pendingChoice = 0;
+    FriendRecord* partner = GetFriend(i);
+    if (partner->pendingChoice == 0) continue;
+    partner->pendingChoice = 0;
     any = true;
   }
   if (any) SetMessageText("");

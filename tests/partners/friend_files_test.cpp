@@ -23,7 +23,7 @@ class PartnerFiles : public TempFolderTest {
     ASSERT_EQ(GetIDFromDirectory(&friends_, In("FRIENDS\\").c_str(), 1), 1);
     ASSERT_EQ(CreateFriendList(), 0);
     ClearCommandKeys();
-    strcpy(ReplySignature, "PART");
+    SetReplySignature("PART");
   }
   void TearDown() override {
     DisposeFriendList();
@@ -120,7 +120,7 @@ TEST_F(PartnerFiles, AGreetingWritesTheSendersViewerFileWithoutForeignLines) {
 TEST_F(PartnerFiles, AnotherPairOnTheSameFileNameGetsItsOwnFile) {
   std::string first = Request("HOLA", "PART", "", {{"NAME", "Map Viewer"}, {"PATH", "C:\\A.EXE"}});
   ASSERT_EQ(SaveRunningFriendViewer(first.c_str()), 0);
-  strcpy(ReplySignature, "OTHR");
+  SetReplySignature("OTHR");
   std::string second = Fields({{"MSSG", "HOLA"},
                                {"SIGN", "OTHR"},
                                {"PSIG", "OTHC"},
@@ -133,7 +133,7 @@ TEST_F(PartnerFiles, AnotherPairOnTheSameFileNameGetsItsOwnFile) {
   EXPECT_EQ(CountFriends(), 2);
 
   // A device name never becomes a file of its own.
-  strcpy(ReplySignature, "DEVC");
+  SetReplySignature("DEVC");
   std::string device = Fields(
       {{"MSSG", "HOLA"}, {"SIGN", "DEVC"}, {"PSIG", "DEVC"}, {"XTRA", ""}, {"NAME", "CON"}, {"PATH", "C:\\C.EXE"}});
   ASSERT_EQ(SaveRunningFriendViewer(device.c_str()), 0);

@@ -54,7 +54,7 @@ class Greetings : public TempFolderTest {
     WriteRaw("Partner Programs\\route planner.exe", "MZ");
     ASSERT_EQ(CreateFriendList(), 0);
     ClearCommandKeys();
-    ReplyXTRA[0] = 0;
+    SetReplyXTRA("");
     gStarts.clear();
     gStartFailures = 0;
     gAsked.clear();
@@ -187,7 +187,7 @@ TEST_F(Greetings, OnlyAMessageWithItsCodeAndSignatureIsHandled) {
     SCOPED_TRACE(c.what);
     AlertScript script;
     library_.sent.clear();
-    strcpy(ReplySignature, "OLD");
+    SetReplySignature("OLD");
     EXPECT_EQ(DispatchIACMessage(c.message.c_str()), c.status);
     ASSERT_EQ(library_.sent.size(), c.replies);
     if (c.replies) {

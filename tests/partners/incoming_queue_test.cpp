@@ -19,7 +19,7 @@ class IncomingQueue : public ::testing::Test {
     ClearIACQueue();
     ASSERT_EQ(CreateFriendList(), 0);
     library_.running.insert("PART");
-    ReplyXTRA[0] = 0;
+    SetReplyXTRA("");
   }
   void TearDown() override {
     while (ModalStepDepth()) LeaveModalStep();

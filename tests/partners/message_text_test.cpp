@@ -20,7 +20,7 @@ std::string Built(const char* code, const IACParam* params, const char* sign = "
 }
 
 TEST(MessageText, GreetingIsWrittenFieldByField) {
-  ReplyXTRA[0] = 0;
+  SetReplyXTRA("");
   IACParam params[] = {{"NAME", kIACTextKind, "VELDRAN"},
                        {"PATH", kIACTextKind, "C:\\V\\VELDRAN.EXE"},
                        {"DOC ", kIACTextKind, ""},
@@ -31,9 +31,9 @@ TEST(MessageText, GreetingIsWrittenFieldByField) {
 }
 
 TEST(MessageText, HeaderFieldsAreAlwaysFourCharactersAndValuesCannotAddFields) {
-  snprintf(ReplyXTRA, sizeof ReplyXTRA, "7");
+  SetReplyXTRA("7");
   EXPECT_EQ(Shown(Built("BYE", nullptr)), "MSSG|BYE |SIGN|VLD1|PSIG|DRAN|XTRA|7") << "padded; no parameters";
-  ReplyXTRA[0] = 0;
+  SetReplyXTRA("");
   EXPECT_EQ(Shown(Built("BYE ", nullptr)), "MSSG|BYE |SIGN|VLD1|PSIG|DRAN|XTRA|") << "ends with XTRA, 0x0B, NUL";
   EXPECT_EQ(Shown(Built("TOOLONG", nullptr, "SIGNATURE", "P")), "MSSG|TOOL|SIGN|SIGN|PSIG|P   |XTRA|");
   std::string sneaky = std::string("A") + (char)kIACFieldSeparator + "SIGN" + (char)kIACFieldSeparator + "EVIL";
@@ -109,6 +109,38 @@ TEST(MessageText, AMissingKeyIsReportedOnlyWhenAsked) {
   EXPECT_EQ(script.boxes[0].kind, kStopAlert);
 }
 
+TEST(MessageText, RepliesGoToTheLastSenderWithTheLastXTRA) {
+  AlertScript script;
+  std::string longXTRA(150, 'x');
+  std::string noXTRA = Fields({{"MSSG", "VER "}, {"SIGN", "NEXT"}});
+  std::string noSign = Fields({{"MSSG", "VER "}, {"XTRA", "lost"}});
+  struct Case {
+    std::string message;
+    i32 status;
+    const char* signature;
+    std::string xtra;
+    size_t boxes;
+  } cases[] = {
+      {Request("VER ", "PART", "first"), 0, "PART", "first", 0},
+      {noXTRA, 0, "NEXT", "first", 0},  // a message without one keeps the last XTRA
+      {Request("VER ", "LONGSIGN", longXTRA), 0, "LONG", std::string(99, 'x'), 0},
+      {noSign, -1, "", std::string(99, 'x'), 1},  // reported; nobody to answer, XTRA untouched
+  };
+  SetReplySignature("OLD");
+  SetReplyXTRA("");
+  for (const Case& c : cases) {
+    EXPECT_EQ(TakeReplyAddress(c.message.c_str()), c.status) << Shown(c.message);
+    EXPECT_STREQ(ReplySignature, c.signature) << Shown(c.message);
+    EXPECT_EQ(ReplyXTRA, c.xtra) << Shown(c.message);
+    EXPECT_EQ(script.boxes.size(), c.boxes) << Shown(c.message);
+  }
+  SetReplySignature("TOOLONG");
+  SetReplyXTRA(longXTRA.c_str());
+  EXPECT_STREQ(ReplySignature, "TOOL") << "set outright, cut to its size";
+  EXPECT_EQ(std::string(ReplyXTRA), std::string(99, 'x'));
+  SetReplyXTRA("");
+}
+
 TEST(MessageText, WholeValuesComeInBlocksOfTheirOwn) {
   std::string message = Request("IMPT", "PART", "", {{"TEXT", "line 1\r\nline 2"}, {"LAST", "z"}});
   EXPECT_EQ(FindIACParamEnd(message.c_str(), "LAST"), (i32)message.size());
@@ -126,7 +158,7 @@ class SendingMessages : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CreateFriendList(), 0);
-    ReplyXTRA[0] = 0;
+    SetReplyXTRA("");
   }
   void TearDown() override { DisposeFriendList(); }
   void AddPartner(const char* sign, const char* name) {

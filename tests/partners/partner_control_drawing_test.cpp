@@ -56,7 +56,7 @@ class PartnerControlDrawing : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     StartLayerControl();
-    NextControlNumber = 1;
+    ResetControlNumbers();
     AddPartner("PART", "PRTC");
     sCutoff = 4000;
     ShowSettings settings = {&sCutoff, &sFromMemory, &sWriteList};

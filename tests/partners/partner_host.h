@@ -92,7 +92,7 @@ class PartnerHostTest : public TempFolderTest {
     ASSERT_NE(window_, nullptr);
     SetMainWindow(window_);
     ClearCommandKeys();
-    ReplyXTRA[0] = 0;
+    SetReplyXTRA("");
   }
   void TearDown() override {
     EndIAC();

@@ -19,7 +19,7 @@ class PartnerControl : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     StartLayerControl();
-    NextControlNumber = 1;
+    ResetControlNumbers();
     AddPartner("PART", "PRTC");
     SetViewWRect(WRect{180000000 - 123000000, 90000000 + 37000000, 180000000 - 122000000, 90000000 + 38000000}, 1, 1,
                  0);  // around the harbour
@@ -91,7 +91,8 @@ TEST_F(PartnerControl, GoodbyeAndRemovedMapsEndTheirControlsAndSlotsAreFound) {
   EXPECT_EQ(Controlled("Harbor", "Roads")->controlNumber, 0) << "the controlling partner said goodbye";
   EXPECT_FALSE(Exists(Friends("1.IDS")));
 
-  LayerControlSlots[3] = {MyNewHandle(8), nullptr, -7};
+  FillControlSlot(3, MyNewHandle(8), nullptr);
+  ClaimControlSlot(3, -7);
   LayerControlSlotView view = {};
   EXPECT_EQ(FindLayerControlSlot(-7, &view), 3);
   EXPECT_EQ(view.ids, LayerControlSlots[3].ids);

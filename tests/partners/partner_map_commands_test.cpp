@@ -23,7 +23,7 @@ class PartnerMaps : public PartnerMapTest {
     CreateDirectoryA(In("outside").c_str(), nullptr);
   }
   void TearDown() override {
-    TrainingMode = 0;
+    ResetTrainingMode();
     gStoreHooks.partnerMapMode = nullptr;
     InstallMapMessageTiming(nullptr);
     PartnerMapTest::TearDown();

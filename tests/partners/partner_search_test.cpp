@@ -22,11 +22,11 @@ class PartnerSearch : public PartnerMapTest {
       sDialogs++;
       return 0;
     });
-    PendingExternalSearch = {};
+    ClearPendingExternalSearch();
   }
   void TearDown() override {
     InstallCollectionDialogProc(nullptr);
-    PendingExternalSearch = {};
+    ClearPendingExternalSearch();
     EditSettings().InBackground = 0;
     PartnerMapTest::TearDown();
   }

@@ -23,7 +23,7 @@ class PartnerShow : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     StartLayerControl();
-    NextControlNumber = 1;
+    ResetControlNumbers();
     sCutoff = 4000;
     sFromMemory = 1;
     sWriteList = 0;

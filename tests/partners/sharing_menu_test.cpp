@@ -178,7 +178,7 @@ TEST_F(SharingMenu, AChoiceSendsTheEntryToItsRunningPartner) {
   AddPartner("ALFA", "ALFC", "Alfa", "x");
   i32 beta = AddPartner("BETA", "BETC", "Beta", "One\rTwo\rThree\rFour");
   ASSERT_EQ(GetFriend(beta)->firstCommandID, 10100);
-  strcpy(ReplyXTRA, "left over");
+  SetReplyXTRA("left over");
   EXPECT_EQ(DoFriendMenuItem(10102), 0);
   ASSERT_EQ(library.sent.size(), 1u);
   EXPECT_EQ(library.sent[0].target, "BETA");

@@ -43,7 +43,7 @@ class MapListDialogTest : public MapTreeTest {
     EditSettings().SortMapListByName = 1;
   }
   void TearDown() override {
-    TrainingMode = 0;
+    ResetTrainingMode();
     RemoveTree(PathOf("OUT\\"));
     MapTreeTest::TearDown();
   }
@@ -226,7 +226,7 @@ TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
 }
 
 TEST_F(MapListDialogTest, TrainingModeOnlyShowsItsMessage) {
-  TrainingMode = 1;
+  SwitchTrainingModeOn();
   AlertScript script;
   EXPECT_EQ(MapListDialog(), 0);
   ASSERT_EQ(script.boxes.size(), 1u);

@@ -35,7 +35,7 @@ TEST_F(ViewFiles, WalkGivesUserViewsThenSharedThenEntireMaps) {
   EXPECT_EQ(views[2].fileName[0], 0);
   EXPECT_STREQ(views[3].mapName, "Beta");
   EXPECT_EQ(AllViews(0, 0).size(), 1u) << "without shared and entire-map views only the user's own";
-  gConfig.useEntireMapViews = 0;
+  SetUseEntireMapViews(0);
   EXPECT_EQ(AllViews().size(), 2u);
 }
 

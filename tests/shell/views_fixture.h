@@ -83,14 +83,14 @@ class ViewsTest : public MapTreeTest {
     CurrentUser.viewsFolder = FolderRef("VIEWS\\");
     EditSettings().EditPermission = 1;
     savedEntireMaps_ = gConfig.useEntireMapViews;
-    gConfig.useEntireMapViews = 1;
+    SetUseEntireMapViews(1);
     ForgetViewFileReports();
     ForgetChosenReferenceView();
     ResetRefViewFrameClock();
   }
   void TearDown() override {
     DisposeViewList();
-    gConfig.useEntireMapViews = savedEntireMaps_;
+    SetUseEntireMapViews(savedEntireMaps_);
     ForgetChosenReferenceView();
     CurrentUser.viewsFolder = 0;
     MapTreeTest::TearDown();

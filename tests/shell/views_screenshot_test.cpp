@@ -79,7 +79,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "Contiguous_States.VEW", 0, &saved), 0);
   ChooseReferenceView(saved);
   ViewToSettings(saved, &EditSettings().EntryView);  // its row carries the entry-view marker
-  gConfig.useEntireMapViews = 1;
+  SetUseEntireMapViews(1);
   EditSettings().RefViewShown = 1;
   UpdateBoxMenus();
   // Kansas and its neighbours: the frame marks them in the thumbnail.
@@ -116,7 +116,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
       .Click(kViewsCancel);
   EXPECT_EQ(EditViewsDialog(), 0);
   SetMapDrawingEnabled(0);
-  gConfig.useEntireMapViews = 0;
+  SetUseEntireMapViews(0);
   DestroyWindow(MainWindow);
   ResetShellState();
 }
