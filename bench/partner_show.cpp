@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
   InitMaps();
   CreateObjectLists();
   EditSettings().EditPermission = 1;
-  InteractiveImport = 0;
-  BatchImportRun = 0;
+  SetInteractiveImport(0);
+  SetBatchImportRun(0);
   StartLayerControl();
 
   std::string one, many;

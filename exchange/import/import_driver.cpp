@@ -322,7 +322,7 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   GetMessageString(kMsgImportingFile, format);
   snprintf(line, sizeof line, format, name);
   SetProgressText(line, 1);
-  ImportMapToView = 0;
+  ClearImportMapToView();
   i32 status = RunRecordLoop(volume, folder, name, &file, passWanted ? &pass : nullptr);
   CloseProgressDialog(GetMainWindow());
   FSCloseBuf(&file);

@@ -19,14 +19,14 @@ TEST(ImportExportFileDialogs, OpenAndSaveHaveTheirTemplates) {
 
 TEST(ImportOptions, OKStoresTheRuleClickedAndCancelKeepsIt) {
   AlertScript script;
-  SameIDRule = kSameIDReplace;
+  SetSameIDRule(kSameIDReplace);
   script.Dialog(kImportOptionsDialog).Click(kImportOptionsSkip).Click(kImportOptionsOK);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
   script.Dialog(kImportOptionsDialog).Click(kImportOptionsKeepBoth).Click(kImportOptionsCancel);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
-  SameIDRule = kSameIDReplace;
+  SetSameIDRule(kSameIDReplace);
 }
 
 TEST(ExportDialogs, NothingSelectedChoosesTheCollectionAndFieldsSwitchToSimplePoint) {

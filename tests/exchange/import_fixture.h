@@ -22,9 +22,9 @@ class ImportTest : public MapTreeTest {
     WriteLayerList({{"Roads", 0}});
     LoadTree();
     UnlockLayers();
-    InteractiveImport = 0;
-    SameIDRule = kSameIDReplace;
-    BatchImportRun = 0;
+    SetInteractiveImport(0);
+    SetSameIDRule(kSameIDReplace);
+    SetBatchImportRun(0);
   }
   void TearDown() override {
     SetExportFile(nullptr);
