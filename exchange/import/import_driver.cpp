@@ -110,7 +110,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   if (ImportFileKind == kImportFileQIE) {
     SetQIEFieldNames();
   } else {
-    memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+    ClearImportFieldNames();
     ReadGenFieldNames(volume, folder, name, &datFile);
     if (datFile.ref) {
       BeginImportReader(&dat, &datFile, 0);
@@ -236,7 +236,7 @@ i32 DetermineFileType(BufferedFile* file) {
 }
 
 void ParseGenFieldNames(const char* line) {
-  memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+  ClearImportFieldNames();
   const char* s = line;
   for (i32 k = 0; k < kMaxImportFields; ++k) {
     const char* end = s;
@@ -244,7 +244,7 @@ void ParseGenFieldNames(const char* line) {
     if (end == s) break;  // a second blank in a row ends the list
     i32 n = (i32)(end - s);
     if (n > kImportFieldNameSize - 1) n = kImportFieldNameSize - 1;
-    memcpy(ImportFieldNames[k], s, n);
+    SetImportFieldName(k, s, n);
     if (*end != ' ') break;
     s = end + 1;
   }
@@ -252,7 +252,7 @@ void ParseGenFieldNames(const char* line) {
 
 i32 ReadGenFieldNames(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* dat) {
   memset(dat, 0, sizeof *dat);
-  memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+  ClearImportFieldNames();
   const char* dot = strchr(name, '.');
   if (!dot) return noErr;
   char companion[MAX_PATH];
