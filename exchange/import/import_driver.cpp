@@ -27,7 +27,17 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 ImportFileKind = kImportFileQIE;
+namespace {
+
+struct ImportDriverRec {
+  i32 fileKind;
+};
+
+ImportDriverRec gDriver = {kImportFileQIE};
+
+}  // namespace
+
+const i32& ImportFileKind = gDriver.fileKind;
 
 namespace {
 
@@ -231,7 +241,7 @@ i32 DetermineFileType(BufferedFile* file) {
     ReportTechError("DetermineFileType()", "FSReadBuf()", err);
     return err;
   }
-  ImportFileKind = ImportKindOfTail(tail, count);
+  gDriver.fileKind = ImportKindOfTail(tail, count);
   return SetFPosBuf(file, 0);
 }
 
