@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/export/export_object.h"
 #include "exchange/isearch_object.h"
 #include "exchange/search/search_install.h"
 #include "geometry/world_coords.h"
@@ -315,6 +316,8 @@ i32 CommonInit() {
   }
   ResetConfigFlags();
   ReadConfigFile();
+  // The export writer sits below the shell and cannot read the switches itself.
+  SetExportUseRGB(gConfig.exportRGB);
   if (gConfig.dodoDarMenu) InstallDodoDarMenu();
   return 0;
 }

@@ -256,6 +256,33 @@ TEST(BNAOrder, NumberedNamesFirstThenEnclosingThenLarger) {
   EXPECT_GT(CompareBNAOrder(isle, lake), 0);
 }
 
+// An object's own RGB colour goes into a QIE export only with the EXPORTRGB
+// switch; the other formats always write it.
+TEST_F(ExchangeFormats, OwnRGBColourIsWrittenToQIEOnlyWithTheSwitch) {
+  AlertScript script;
+  ASSERT_EQ(Import("\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Buoy\" 0 \"Marks\" \"Harbor\" POINT "
+                   "\"00000000000000B1\" 0 \"X00\" 0 ONLY 0 R200G10B10 1 LANDMARK -122.400000 37.800000\r\n"),
+            0)
+      << Shown(script);
+  struct Case {
+    i32 useRGB;
+    i16 format;
+    bool rgbWritten;
+  } cases[] = {
+      {0, kExportQIE, false},
+      {1, kExportQIE, true},
+      {0, kExportSimplePoint, true},
+      {1, kExportSimplePoint, true},
+  };
+  for (const Case& c : cases) {
+    SetExportUseRGB(c.useRGB);
+    std::string text = ExportAll(c.format);
+    EXPECT_EQ(text.find("R200G10B10") != std::string::npos, c.rgbWritten)
+        << "switch " << c.useRGB << " format " << c.format << ": " << text;
+  }
+  SetExportUseRGB(0);
+}
+
 TEST_F(ExchangeFormats, ExportToFileReplacesOnlyAFinishedFile) {
   AlertScript script;
   ASSERT_EQ(Import(kPointsAndLine), 0);
