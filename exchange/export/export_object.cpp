@@ -33,9 +33,12 @@ struct ExportStateRec {
   i32 useRGB;
   BufferedFile* file;
   BufferedFile* generateFiles[kGenerateFileCount];
+  // The text ExportObjectToHandle is building and its length.
+  CHARH handleText;
+  i32 handleUsed;
 };
 
-ExportStateRec gExport = {kExportSelection, kExportQIE, {1, 1, 1, 1, 1, 1}, 0, 0, 0, 0, nullptr, {}};
+ExportStateRec gExport = {kExportSelection, kExportQIE, {1, 1, 1, 1, 1, 1}, 0, 0, 0, 0, nullptr, {}, nullptr, 0};
 
 }  // namespace
 
@@ -68,9 +71,6 @@ enum : i16 { kMsgUnknownExportType = 166 };
 constexpr i32 kWriteFailed = 1;
 enum : i32 { kGenPoints = 0, kGenLines = 3, kGenPolys = 6, kGenTXT = 0, kGenDAT = 1, kGenFLD = 2 };
 
-CHARH gHandleText = nullptr;
-i32 gHandleUsed = 0;
-
 // In pieces of at most the file's buffer: one write may not exceed it, and
 // the vertex block of a large object does.
 i32 WriteText(BufferedFile* file, const char* text) {
@@ -86,7 +86,7 @@ i32 WriteText(BufferedFile* file, const char* text) {
 
 // Text to the handle or the export file.
 i32 Emit(const char* text) {
-  if (ExportToHandle) return AddToCHARH(&gHandleText, &gHandleUsed, text) == noErr ? (i32)noErr : kWriteFailed;
+  if (ExportToHandle) return AddToCHARH(&gExport.handleText, &gExport.handleUsed, text) == noErr ? (i32)noErr : kWriteFailed;
   if (!ExportFile) return kWriteFailed;
   return WriteText(ExportFile, text);
 }
@@ -513,18 +513,18 @@ Handle ExportObjectToHandle(i32 mapID, i32 layerID, i32 position, i16 format, i3
   i16 savedFormat = gExport.format;
   gExport.format = format;
   gExport.toHandle = 1;
-  gHandleText = nullptr;
-  gHandleUsed = 0;
+  gExport.handleText = nullptr;
+  gExport.handleUsed = 0;
   i32 err = ExportObject(mapID, layerID, position);
-  if (!err && !gHandleText) err = AddToCHARH(&gHandleText, &gHandleUsed, "");
+  if (!err && !gExport.handleText) err = AddToCHARH(&gExport.handleText, &gExport.handleUsed, "");
   gExport.toHandle = 0;
   gExport.format = savedFormat;
-  Handle text = gHandleText;
-  gHandleText = nullptr;
+  Handle text = gExport.handleText;
+  gExport.handleText = nullptr;
   // The growth reserve holds whatever the heap had there, and a partner
   // reads the handle by its size: it ends at the text's NUL.
   if (!err) {
-    MySetHandleSize(text, gHandleUsed + 1);
+    MySetHandleSize(text, gExport.handleUsed + 1);
     if (MemError() != noErr) {
       ReportTechError("ExportObjectToHandle()", "MySetHandleSize()", MemError());
       err = memFullErr;
