@@ -99,17 +99,17 @@ bool Run(const std::string& root, i32 n) {
   for (ObjectRef& r : refs) r.mapID = mapID, r.layerID = layerID;
   MySetHandleSize(SelectionList, (i32)(refs.size() * sizeof(ObjectRef)));
   memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
-  ExportWhat = kExportSelection;
-  ExportFormat = kExportQIE;
+  SetExportWhat(kExportSelection);
+  SetExportFormat(kExportQIE);
   start = BenchSeconds();
   if (ExportToFile(volume, dir, "out.QIE") != 0) return false;
   Report("QIE export", (i32)refs.size(), BenchSeconds() - start);
-  ExportFormat = kExportGenerate;
+  SetExportFormat(kExportGenerate);
   i16 set;
   start = BenchSeconds();
   if (ExportGenerateSet(volume, dir, &set) != 0) return false;
   Report("GENERATE export", (i32)refs.size(), BenchSeconds() - start);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
 
   if (!Prepare(folder, &dir)) return false;
   std::string dat;

@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   WriteWholeText(root + "LAYERS2.VDN", "");
   InitLayers();
   InitMaps();
-  InteractiveImport = 0;
-  BatchImportRun = 0;
+  EditSettings().EditPermission = 1;
+  SetInteractiveImport(0);
+  SetBatchImportRun(0);
   StartLayerControl();
 
   std::string one, many;

@@ -65,7 +65,7 @@ void RunCommandLine(const CommandLineRequest& run) {
   SplitFolderAndName(folderPath, name);
   DirRef folder = kNoDirRef;
   if (folderPath[0]) GetIDFromDirectory(&folder, folderPath, 1);
-  BatchImportRun = 1;
+  SetBatchImportRun(1);
   i32 status = folderPath[0] ? ImportFile(GetPathVolume(folderPath), folder, name, nullptr)
                              : ImportFile(ProgramVolume(), ProgramFolder(), name, nullptr);
   const char* failed = status != 0 ? "ImportFile()" : nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exchange/export/export_object.h"
 #include "geometry/polygon_clip.h"
 #include "render/map_images.h"
 #include "store/tables/current_user.h"
@@ -126,4 +127,5 @@ void ApplyConfigFlags() {
   SetSelectionTagColor(gConfig.selectionTagColor);
   ClipPolyBeforeIntersect = gConfig.clipPolyBeforeIntersect;
   USEAUTOMATICCHARACTERSETRECOGNITION = gConfig.useAutomaticCharacterSet;
+  SetExportUseRGB(gConfig.exportRGB);
 }

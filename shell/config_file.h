@@ -40,9 +40,10 @@ i32 ConfigBoolValue(const char* value);
 void ParseConfigLine(const char* key, const char* value, const char* third);
 // Reads the program folder's VARODAVA.TXT and applies it; silent.
 void ReadConfigFile();
-// Hands the switches that lower layers act on to their owners: the map
-// image's tagless copy and tag colour, the polygon clipping's fast path,
-// the character-set recognition. Start-up calls it after ReadConfigFile.
+// Hands the switches that lower layers act on to their owners, which sit
+// below the shell and cannot read them: the map image's tagless copy and
+// tag colour, the polygon clipping's fast path, the character-set
+// recognition, the export's RGB colours. Start-up calls it after ReadConfigFile.
 void ApplyConfigFlags();
 // USEENTIREMAPVIEWS set outright (tests of the view lists switch it).
 void SetUseEntireMapViews(i32 on);

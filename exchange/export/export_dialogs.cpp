@@ -17,11 +17,11 @@ void CheckOne(HWND dialog, i32 first, i32 last, i32 on) {
 i16 ExportInit(HWND dialog, void*) {
   if (CountSelectedObjects() == 0) {
     EnableWindow(GetDlgItem(dialog, kExportSelection), FALSE);
-    ExportWhat = kExportCollection;
+    SetExportWhat(kExportCollection);
   }
   if (CountCollectedObjects() == 0) {
     EnableWindow(GetDlgItem(dialog, kExportCollection), FALSE);
-    ExportWhat = kExportSelection;
+    SetExportWhat(kExportSelection);
   }
   CheckOne(dialog, kExportSelection, kExportCollection, ExportWhat);
   CheckOne(dialog, kExportQIE, kExportGenerate,
@@ -41,9 +41,9 @@ i16 ExportHit(HWND dialog, i32 itemWord, i32, void*) {
     ExportFieldsDialog(dialog);
   }
   if (item == kExportExport) {
-    ExportWhat = IsDlgButtonChecked(dialog, kExportSelection) == BST_CHECKED ? kExportSelection : kExportCollection;
+    SetExportWhat(IsDlgButtonChecked(dialog, kExportSelection) == BST_CHECKED ? kExportSelection : kExportCollection);
     for (i16 f = kExportQIE; f <= kExportGenerate; ++f)
-      if (IsDlgButtonChecked(dialog, f) == BST_CHECKED) ExportFormat = f;
+      if (IsDlgButtonChecked(dialog, f) == BST_CHECKED) SetExportFormat(f);
     return kExportExport;
   }
   if (item == kExportCancel) return kExportCancel;
@@ -60,7 +60,7 @@ i16 FieldsHit(HWND dialog, i32 itemWord, i32, void*) {
   i32 item = itemWord & 0xFFFF;
   if (item == kExportFieldsOK) {
     for (i32 k = 0; k < kExportFieldCount; ++k)
-      ExportFieldFlags[k] = IsDlgButtonChecked(dialog, kExportFieldsObjectName + k) == BST_CHECKED ? 1 : 0;
+      SetExportFieldFlag(k, IsDlgButtonChecked(dialog, kExportFieldsObjectName + k) == BST_CHECKED ? 1 : 0);
     return kExportFieldsOK;
   }
   if (item == kExportFieldsCancel) return kExportFieldsCancel;

@@ -52,15 +52,15 @@ i32 ExportOne(i32 mapID, i32 layerID, i32 position, void*) {
 
 // The walk over the chosen list; the first non-zero status ends it.
 i32 WalkExportList() {
-  ExportCounter = 0;
+  ResetExportCounter();
   OpenProgressDialog(GetMessageString(kMsgExporting, nullptr), GetMainWindow());
   SetProgressText("", 1);
   i32 status;
   if (ExportWhat == kExportSelection) {
-    ExportTotal = CountSelectedObjects();
+    SetExportTotal(CountSelectedObjects());
     status = ForEachSelectedObject(&ExportOne, nullptr, 0);
   } else {
-    ExportTotal = CountCollectedObjects();
+    SetExportTotal(CountCollectedObjects());
     status = ForEachObjectInList(SearchCollection, &ExportOne, nullptr);
   }
   CloseProgressDialog(GetMainWindow());
@@ -98,10 +98,10 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
     DeleteFileA(temp);
     return err;
   }
-  ExportFile = &file;
+  SetExportFile(&file);
   i32 status = WalkExportList();
   u32 why = TakeLastFileError();
-  ExportFile = nullptr;
+  SetExportFile(nullptr);
   err = FSCloseBuf(&file);
   if (err) {
     ReportFileNotWritten(kExportCaller, "FSCloseBuf()", err, target, TakeLastFileError());
@@ -153,7 +153,7 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
       hdelete(volume, folder, name);
       break;
     }
-    GenerateFiles[opened] = &files[opened];
+    SetGenerateFile(opened, &files[opened]);
   }
   if (!err)
     for (i32 i = 2; i < kGenerateFileCount && !err; i += 3) err = WriteGenFields(&files[i]);
@@ -168,7 +168,7 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
     if (status == 1) ReportTechError(kExportCaller, "FSWriteBuf()", status);
   }
   for (i32 i = 0; i < opened; ++i) {
-    GenerateFiles[i] = nullptr;
+    SetGenerateFile(i, nullptr);
     i32 closed = FSCloseBuf(&files[i]);
     if (closed && !status) {
       ReportTechError(kExportCaller, "FSCloseBuf()", closed);
@@ -255,11 +255,11 @@ i32 ExportBNA() {
       sorted = true;
     }
   }
-  ExportFormat = kExportBNA;
-  ExportWhat = kExportSelection;
+  SetExportFormat(kExportBNA);
+  SetExportWhat(kExportSelection);
   i32 status = Export("ANB.", "export.BNA", GetMessageString(624, nullptr));
-  ExportFormat = savedFormat;
-  ExportWhat = savedWhat;
+  SetExportFormat(savedFormat);
+  SetExportWhat(savedWhat);
   if (sorted) {
     ObjectRef* refs = (ObjectRef*)*SelectionList;
     for (const BNASortRecord& r : records) refs[r.index] = r.ref;

@@ -21,24 +21,55 @@
 #include "toolbox/text/date_text.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 ExportWhat = kExportSelection;
-i16 ExportFormat = kExportQIE;
-i16 ExportFieldFlags[kExportFieldCount] = {1, 1, 1, 1, 1, 1};
-i32 ExportCounter = 0;
-i32 ExportTotal = 0;
-i32 ExportToHandle = 0;
-i32 ExportUseRGB = 0;
-BufferedFile* ExportFile = nullptr;
-BufferedFile* GenerateFiles[kGenerateFileCount] = {};
+namespace {
+
+struct ExportStateRec {
+  i16 what;
+  i16 format;
+  i16 fieldFlags[kExportFieldCount];
+  i32 counter;
+  i32 total;
+  i32 toHandle;
+  i32 useRGB;
+  BufferedFile* file;
+  BufferedFile* generateFiles[kGenerateFileCount];
+  // The text ExportObjectToHandle is building and its length.
+  CHARH handleText;
+  i32 handleUsed;
+};
+
+ExportStateRec gExport = {kExportSelection, kExportQIE, {1, 1, 1, 1, 1, 1}, 0, 0, 0, 0, nullptr, {}, nullptr, 0};
+
+}  // namespace
+
+const i16& ExportWhat = gExport.what;
+const i16& ExportFormat = gExport.format;
+const i16 (&ExportFieldFlags)[kExportFieldCount] = gExport.fieldFlags;
+const i32& ExportCounter = gExport.counter;
+const i32& ExportTotal = gExport.total;
+const i32& ExportToHandle = gExport.toHandle;
+const i32& ExportUseRGB = gExport.useRGB;
+BufferedFile* const& ExportFile = gExport.file;
+BufferedFile* const (&GenerateFiles)[kGenerateFileCount] = gExport.generateFiles;
+
+void SetExportWhat(i16 what) { gExport.what = what; }
+void SetExportFormat(i16 format) { gExport.format = format; }
+void SetExportFieldFlag(i32 field, i16 on) {
+  if (field >= 0 && field < kExportFieldCount) gExport.fieldFlags[field] = on;
+}
+void ResetExportCounter() { gExport.counter = 0; }
+void SetExportTotal(i32 total) { gExport.total = total; }
+void SetExportUseRGB(i32 on) { gExport.useRGB = on; }
+void SetExportFile(BufferedFile* file) { gExport.file = file; }
+void SetGenerateFile(i32 index, BufferedFile* file) {
+  if (index >= 0 && index < kGenerateFileCount) gExport.generateFiles[index] = file;
+}
 
 namespace {
 
 enum : i16 { kMsgUnknownExportType = 166 };
 constexpr i32 kWriteFailed = 1;
 enum : i32 { kGenPoints = 0, kGenLines = 3, kGenPolys = 6, kGenTXT = 0, kGenDAT = 1, kGenFLD = 2 };
-
-CHARH gHandleText = nullptr;
-i32 gHandleUsed = 0;
 
 // In pieces of at most the file's buffer: one write may not exceed it, and
 // the vertex block of a large object does.
@@ -55,7 +86,7 @@ i32 WriteText(BufferedFile* file, const char* text) {
 
 // Text to the handle or the export file.
 i32 Emit(const char* text) {
-  if (ExportToHandle) return AddToCHARH(&gHandleText, &gHandleUsed, text) == noErr ? (i32)noErr : kWriteFailed;
+  if (ExportToHandle) return AddToCHARH(&gExport.handleText, &gExport.handleUsed, text) == noErr ? (i32)noErr : kWriteFailed;
   if (!ExportFile) return kWriteFailed;
   return WriteText(ExportFile, text);
 }
@@ -346,7 +377,7 @@ i32 WriteGenerate(const ExportedObject& o) {
   if (o.type == kObjectAlias) return noErr;
   char x[32], y[32], line[128];
   if (o.type == kObjectPoint) {
-    ++ExportCounter;
+    ++gExport.counter;
     FormatWorldX(o.rect.xMin, x);
     FormatWorldY(o.rect.yMin, y);
     snprintf(line, sizeof line, "%ld %s %s\r\n", (long)ExportCounter, x, y);
@@ -355,7 +386,7 @@ i32 WriteGenerate(const ExportedObject& o) {
     return err;
   }
   if (o.type != kObjectPolyline && o.type != kObjectPolygon) return noErr;
-  ++ExportCounter;
+  ++gExport.counter;
   i32 base = o.type == kObjectPolygon ? kGenPolys : kGenLines;
   BufferedFile* txt = GenerateFiles[base + kGenTXT];
   BufferedFile* dat = GenerateFiles[base + kGenDAT];
@@ -367,8 +398,8 @@ i32 WriteGenerate(const ExportedObject& o) {
     if ((v.partStart == 1 || i == 0) && i > 0) {
       err = WriteText(txt, "END\r\n");
       if (!err) err = WriteGenDataOf(dat, o, ExportCounter);
-      ++ExportCounter;
-      ++ExportTotal;
+      ++gExport.counter;
+      ++gExport.total;
     }
     if (!err && (v.partStart == 1 || i == 0)) {
       if (o.type == kObjectPolygon)
@@ -479,21 +510,21 @@ i32 ExportObject(i32 mapID, i32 layerID, i32 position) {
 }
 
 Handle ExportObjectToHandle(i32 mapID, i32 layerID, i32 position, i16 format, i32* status) {
-  i16 savedFormat = ExportFormat;
-  ExportFormat = format;
-  ExportToHandle = 1;
-  gHandleText = nullptr;
-  gHandleUsed = 0;
+  i16 savedFormat = gExport.format;
+  gExport.format = format;
+  gExport.toHandle = 1;
+  gExport.handleText = nullptr;
+  gExport.handleUsed = 0;
   i32 err = ExportObject(mapID, layerID, position);
-  if (!err && !gHandleText) err = AddToCHARH(&gHandleText, &gHandleUsed, "");
-  ExportToHandle = 0;
-  ExportFormat = savedFormat;
-  Handle text = gHandleText;
-  gHandleText = nullptr;
+  if (!err && !gExport.handleText) err = AddToCHARH(&gExport.handleText, &gExport.handleUsed, "");
+  gExport.toHandle = 0;
+  gExport.format = savedFormat;
+  Handle text = gExport.handleText;
+  gExport.handleText = nullptr;
   // The growth reserve holds whatever the heap had there, and a partner
   // reads the handle by its size: it ends at the text's NUL.
   if (!err) {
-    MySetHandleSize(text, gHandleUsed + 1);
+    MySetHandleSize(text, gExport.handleUsed + 1);
     if (MemError() != noErr) {
       ReportTechError("ExportObjectToHandle()", "MySetHandleSize()", MemError());
       err = memFullErr;

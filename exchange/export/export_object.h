@@ -25,18 +25,32 @@ enum : i32 {
   kGenerateFileCount = 9  // POINTS, LINES, POLYS x .TXT, .DAT, .FLD
 };
 
-extern i16 ExportWhat;    // 5 the selection, 6 the search collection
-extern i16 ExportFormat;  // 7, 8, 9 or 5000
-extern i16 ExportFieldFlags[kExportFieldCount];
-extern i32 ExportCounter;  // GENERATE feature numbers given so far
-extern i32 ExportTotal;
-extern i32 ExportToHandle;  // set while ExportObjectToHandle runs
-extern i32 ExportUseRGB;    // EXPORTRGB: QIE writes RGB colour texts too
+// The export settings and the running export are one record owned by
+// export_object.cpp. Each name below reads one of its fields and cannot
+// write it: the setter named beside it is the one way to change it.
+extern const i16& ExportWhat;    // SetExportWhat: 5 the selection, 6 the search collection
+extern const i16& ExportFormat;  // SetExportFormat: 7, 8, 9 or 5000
+extern const i16 (&ExportFieldFlags)[kExportFieldCount];  // SetExportFieldFlag
+extern const i32& ExportCounter;   // ResetExportCounter: GENERATE feature numbers given so far
+extern const i32& ExportTotal;     // SetExportTotal: the objects the walk expects
+extern const i32& ExportToHandle;  // set only while ExportObjectToHandle runs
+extern const i32& ExportUseRGB;    // SetExportUseRGB: EXPORTRGB, QIE writes RGB colour texts too
 
 // Where ExportObject writes: the one export file, or the nine GENERATE
 // files in the order POINTS.TXT, .DAT, .FLD, LINES..., POLYS....
-extern BufferedFile* ExportFile;
-extern BufferedFile* GenerateFiles[kGenerateFileCount];
+extern BufferedFile* const& ExportFile;                             // SetExportFile
+extern BufferedFile* const (&GenerateFiles)[kGenerateFileCount];  // SetGenerateFile
+
+void SetExportWhat(i16 what);
+void SetExportFormat(i16 format);
+// An index outside the fields is ignored.
+void SetExportFieldFlag(i32 field, i16 on);
+void ResetExportCounter();
+void SetExportTotal(i32 total);
+void SetExportUseRGB(i32 on);
+// The file stays the caller's: it must be set back to null before it closes.
+void SetExportFile(BufferedFile* file);
+void SetGenerateFile(i32 index, BufferedFile* file);
 
 // Writes the object in ExportFormat; 0, 1 for a failed write, or the
 // failing accessor's status.

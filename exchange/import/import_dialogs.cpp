@@ -54,7 +54,7 @@ i16 OptionsHit(HWND dialog, i32 itemWord, i32, void*) {
       CheckDlgButton(dialog, k, k == item ? BST_CHECKED : BST_UNCHECKED);
   if (item == kImportOptionsOK) {
     for (i16 k = kSameIDReplace; k <= kSameIDKeepBoth; ++k)
-      if (IsDlgButtonChecked(dialog, k) == BST_CHECKED) SameIDRule = k;
+      if (IsDlgButtonChecked(dialog, k) == BST_CHECKED) SetSameIDRule(k);
     return kImportOptionsOK;
   }
   return item == kImportOptionsCancel ? kImportOptionsCancel : 0;
@@ -135,9 +135,9 @@ i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
   if (head[0] == '1' && head[1] == '\r' &&
       RunModalDialog(kVersionOneQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == kVersionOneQuestionYes)
     return ImportVersionOne(volume, folder, name);
-  InteractiveImport = 1;
+  SetInteractiveImport(1);
   i32 status = ImportFile(volume, folder, name, nullptr);
-  InteractiveImport = 0;
+  SetInteractiveImport(0);
   return status;
 }
 

@@ -27,7 +27,17 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 ImportFileKind = kImportFileQIE;
+namespace {
+
+struct ImportDriverRec {
+  i32 fileKind;
+};
+
+ImportDriverRec gDriver = {kImportFileQIE};
+
+}  // namespace
+
+const i32& ImportFileKind = gDriver.fileKind;
 
 namespace {
 
@@ -110,7 +120,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   if (ImportFileKind == kImportFileQIE) {
     SetQIEFieldNames();
   } else {
-    memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+    ClearImportFieldNames();
     ReadGenFieldNames(volume, folder, name, &datFile);
     if (datFile.ref) {
       BeginImportReader(&dat, &datFile, 0);
@@ -231,12 +241,12 @@ i32 DetermineFileType(BufferedFile* file) {
     ReportTechError("DetermineFileType()", "FSReadBuf()", err);
     return err;
   }
-  ImportFileKind = ImportKindOfTail(tail, count);
+  gDriver.fileKind = ImportKindOfTail(tail, count);
   return SetFPosBuf(file, 0);
 }
 
 void ParseGenFieldNames(const char* line) {
-  memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+  ClearImportFieldNames();
   const char* s = line;
   for (i32 k = 0; k < kMaxImportFields; ++k) {
     const char* end = s;
@@ -244,7 +254,7 @@ void ParseGenFieldNames(const char* line) {
     if (end == s) break;  // a second blank in a row ends the list
     i32 n = (i32)(end - s);
     if (n > kImportFieldNameSize - 1) n = kImportFieldNameSize - 1;
-    memcpy(ImportFieldNames[k], s, n);
+    SetImportFieldName(k, s, n);
     if (*end != ' ') break;
     s = end + 1;
   }
@@ -252,7 +262,7 @@ void ParseGenFieldNames(const char* line) {
 
 i32 ReadGenFieldNames(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* dat) {
   memset(dat, 0, sizeof *dat);
-  memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+  ClearImportFieldNames();
   const char* dot = strchr(name, '.');
   if (!dot) return noErr;
   char companion[MAX_PATH];
@@ -322,7 +332,7 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   GetMessageString(kMsgImportingFile, format);
   snprintf(line, sizeof line, format, name);
   SetProgressText(line, 1);
-  ImportMapToView = 0;
+  ClearImportMapToView();
   i32 status = RunRecordLoop(volume, folder, name, &file, passWanted ? &pass : nullptr);
   CloseProgressDialog(GetMainWindow());
   FSCloseBuf(&file);

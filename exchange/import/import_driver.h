@@ -6,7 +6,9 @@
 #include "exchange/import/import_store.h"
 #include "toolbox/files/file_types.h"
 
-extern i32 ImportFileKind;  // 0 QIE, 1 GENERATE points, 2 GENERATE lines or polygons
+// The running import's file kind, owned by import_driver.cpp and set only
+// by DetermineFileType: 0 QIE, 1 GENERATE points, 2 GENERATE lines or polygons.
+extern const i32& ImportFileKind;
 
 // Blocks map drawing while Import2 runs; its status. A non-null passFile
 // asks for the pass file (its text is not used).

@@ -14,7 +14,27 @@
 #include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
 
-char ImportFieldNames[kMaxImportFields][kImportFieldNameSize];
+namespace {
+
+struct ImportFieldsRec {
+  char names[kMaxImportFields][kImportFieldNameSize];
+};
+
+ImportFieldsRec gImportFields = {};
+
+}  // namespace
+
+const char (&ImportFieldNames)[kMaxImportFields][kImportFieldNameSize] = gImportFields.names;
+
+void ClearImportFieldNames() { memset(gImportFields.names, 0, sizeof gImportFields.names); }
+
+void SetImportFieldName(i32 index, const char* name, i32 length) {
+  if (index < 0 || index >= kMaxImportFields || length < 0) return;
+  if (length > kImportFieldNameSize - 1) length = kImportFieldNameSize - 1;
+  char* field = gImportFields.names[index];
+  memcpy(field, name, (size_t)length);
+  field[length] = 0;
+}
 
 namespace {
 
@@ -271,9 +291,9 @@ i32 MicroToWorldY(i64 micro) {
 }
 
 void SetQIEFieldNames() {
-  memset(ImportFieldNames, 0, sizeof ImportFieldNames);
+  ClearImportFieldNames();
   const char* names[] = {"NAME", "LAYER", "MAP", "SYMBOL", "COLOR", "ID"};
-  for (i32 i = 0; i < 6; ++i) strcpy(ImportFieldNames[i], names[i]);
+  for (i32 i = 0; i < 6; ++i) SetImportFieldName(i, names[i], (i32)strlen(names[i]));
 }
 
 void ClearImportRecord(ImportRecord* rec) {

@@ -44,8 +44,14 @@ struct ImportRecord {
 
 // The field names of the running import (a GENERATE .FLD, or the bare
 // point columns of a QIE file).
-extern char ImportFieldNames[kMaxImportFields][kImportFieldNameSize];
+// They are one record owned by import_record.cpp, changed only through the
+// three functions below.
+extern const char (&ImportFieldNames)[kMaxImportFields][kImportFieldNameSize];
 void SetQIEFieldNames();
+void ClearImportFieldNames();
+// The first length characters of name (cut to the field size) as field
+// index; an index outside the fields is ignored.
+void SetImportFieldName(i32 index, const char* name, i32 length);
 
 // Empties the record (keeping its vertex handle) and sets the values a
 // bare point and a GENERATE record start from.

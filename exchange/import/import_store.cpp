@@ -30,11 +30,30 @@
 #include "toolbox/text/color_text.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 SameIDRule = kSameIDReplace;
-i32 InteractiveImport = 0;
-i32 BatchImportRun = 0;
-i32 ImportMapToView = 0;
-i32 ImportSkippedLocked = 0;
+namespace {
+
+struct ImportRunRec {
+  i16 sameIDRule;
+  i32 interactiveImport;
+  i32 batchImportRun;
+  i32 mapToView;
+  i32 skippedLocked;
+};
+
+ImportRunRec gImportRun = {kSameIDReplace, 0, 0, 0, 0};
+
+}  // namespace
+
+const i16& SameIDRule = gImportRun.sameIDRule;
+const i32& InteractiveImport = gImportRun.interactiveImport;
+const i32& BatchImportRun = gImportRun.batchImportRun;
+const i32& ImportMapToView = gImportRun.mapToView;
+const i32& ImportSkippedLocked = gImportRun.skippedLocked;
+
+void SetSameIDRule(i16 rule) { gImportRun.sameIDRule = rule; }
+void SetInteractiveImport(i32 on) { gImportRun.interactiveImport = on; }
+void SetBatchImportRun(i32 on) { gImportRun.batchImportRun = on; }
+void ClearImportMapToView() { gImportRun.mapToView = 0; }
 
 namespace {
 
@@ -139,7 +158,7 @@ i32 FindOrCreateMap(ImportRecord* rec, i32* mapIndex) {
   char name[42];
   snprintf(name, sizeof name, "%s", rec->mapName);
   i32 err = CreateMap(ProgramVolume(), ProgramFolder(), name, folder, rec->key3, mapIndex);
-  if (!err) ImportMapToView = MapAt(*mapIndex)->mapID;
+  if (!err) gImportRun.mapToView = MapAt(*mapIndex)->mapID;
   return err;
 }
 
@@ -248,8 +267,8 @@ i32 ImportMayChange(i32 mapID, i32 layerID) { return gRights(mapID, layerID); }
 
 void BeginImportStore() {
   EndImportStore();
-  ImportMapToView = 0;
-  ImportSkippedLocked = 0;
+  gImportRun.mapToView = 0;
+  gImportRun.skippedLocked = 0;
   ClearImportMarks();
 }
 
@@ -288,7 +307,7 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
 
   if (!gRights(mapID, layerID)) {
     out->skipped = 1;
-    ImportSkippedLocked = 1;
+    gImportRun.skippedLocked = 1;
     return noErr;
   }
   i32 fileIndex = LayerIDToFileIndex(mapIndex, layerID);

@@ -12,11 +12,20 @@ enum : i16 {
   kSameIDKeepBoth = 6  // add the new object and keep the old one
 };
 
-extern i16 SameIDRule;           // honoured only while InteractiveImport is set
-extern i32 InteractiveImport;    // set by File > Import around its import
-extern i32 BatchImportRun;       // set for a command-line import
-extern i32 ImportMapToView;      // the last map the running import created, 0 none
-extern i32 ImportSkippedLocked;  // a record was skipped because its layer file may not be changed
+// The import's rule and run flags are one record owned by import_store.cpp.
+// Each name below reads one of its fields and cannot write it: the setter
+// named beside it is the one way to change it.
+extern const i16& SameIDRule;           // SetSameIDRule: honoured only while InteractiveImport is set
+extern const i32& InteractiveImport;    // SetInteractiveImport: set by File > Import around its import
+extern const i32& BatchImportRun;       // SetBatchImportRun: set for a command-line import
+extern const i32& ImportMapToView;      // ClearImportMapToView: the last map the running import created, 0 none
+// A record was skipped because its layer file may not be changed; BeginImportStore clears it.
+extern const i32& ImportSkippedLocked;
+
+void SetSameIDRule(i16 rule);
+void SetInteractiveImport(i32 on);
+void SetBatchImportRun(i32 on);
+void ClearImportMapToView();
 
 // Whether the running import may change objects of the layer file; the
 // default asks CanEditLayer. A partner import installs its own check.

@@ -19,14 +19,14 @@ TEST(ImportExportFileDialogs, OpenAndSaveHaveTheirTemplates) {
 
 TEST(ImportOptions, OKStoresTheRuleClickedAndCancelKeepsIt) {
   AlertScript script;
-  SameIDRule = kSameIDReplace;
+  SetSameIDRule(kSameIDReplace);
   script.Dialog(kImportOptionsDialog).Click(kImportOptionsSkip).Click(kImportOptionsOK);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
   script.Dialog(kImportOptionsDialog).Click(kImportOptionsKeepBoth).Click(kImportOptionsCancel);
   EXPECT_EQ(ImportOptionsDialog(nullptr), 0);
   EXPECT_EQ(SameIDRule, kSameIDSkip);
-  SameIDRule = kSameIDReplace;
+  SetSameIDRule(kSameIDReplace);
 }
 
 TEST(ExportDialogs, NothingSelectedChoosesTheCollectionAndFieldsSwitchToSimplePoint) {
@@ -34,8 +34,8 @@ TEST(ExportDialogs, NothingSelectedChoosesTheCollectionAndFieldsSwitchToSimplePo
   CreateObjectLists();
   // One collected object and no selection.
   AddCollectedObject(1000, 1000, 0, "Road", 0);
-  ExportFormat = kExportQIE;
-  ExportWhat = kExportSelection;
+  SetExportFormat(kExportQIE);
+  SetExportWhat(kExportSelection);
   bool simplePointBeforeFields = false, selectionDisabled = false;
   script.Dialog(kExportDialog)
       .Call([&](HWND d) { selectionDisabled = !IsWindowEnabled(GetDlgItem(d, kExportSelection)); })
@@ -48,7 +48,7 @@ TEST(ExportDialogs, NothingSelectedChoosesTheCollectionAndFieldsSwitchToSimplePo
   EXPECT_EQ(ExportWhat, kExportCollection);
   EXPECT_TRUE(simplePointBeforeFields);
   EXPECT_EQ(ExportFieldFlags[kExportFieldName], 0);
-  ExportFieldFlags[kExportFieldName] = 1;
+  SetExportFieldFlag(kExportFieldName, 1);
   DisposeObjectLists();
 }
 

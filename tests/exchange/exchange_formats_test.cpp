@@ -29,11 +29,11 @@ class ExchangeFormats : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     CreateObjectLists();
-    for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+    for (i32 k = 0; k < kExportFieldCount; ++k) SetExportFieldFlag(k, 1);
   }
   void TearDown() override {
     DisposeObjectLists();
-    for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+    for (i32 k = 0; k < kExportFieldCount; ++k) SetExportFieldFlag(k, 1);
     ImportTest::TearDown();
   }
   // Every live object becomes the selection, in file order.
@@ -41,7 +41,7 @@ class ExchangeFormats : public ImportTest {
     std::vector<ObjectRef> refs = LiveObjects();
     MySetHandleSize(SelectionList, (i32)(refs.size() * sizeof(ObjectRef)));
     memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
-    ExportWhat = kExportSelection;
+    SetExportWhat(kExportSelection);
   }
   std::string Text(const std::string& rel) {
     std::vector<uint8_t> b = ReadFile(rel);
@@ -62,10 +62,10 @@ TEST_F(ExchangeFormats, GenerateNumbersFeaturesAcrossTheSetAndEndsEachFileOnce) 
   AlertScript script;
   ASSERT_EQ(Import(kPointsAndLine), 0) << Shown(script);
   SelectAll();
-  ExportFormat = kExportGenerate;
+  SetExportFormat(kExportGenerate);
   i16 n = 0;
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0) << Shown(script);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(Text("POINTS1.TXT"), "1 -122.400000 37.800000\r\n2 -122.300000 37.700000\r\nEND\r\n");
   EXPECT_EQ(Text("LINES1.TXT"),
@@ -82,9 +82,9 @@ TEST_F(ExchangeFormats, GenerateNumbersFeaturesAcrossTheSetAndEndsEachFileOnce) 
             "3 Ferry;_Route Routes Harbor 0 BLACK 00000000000000A3\r\n"
             "4 Ferry;_Route Routes Harbor 0 BLACK 00000000000000A3\r\n");
   // A second export makes the next set beside the first.
-  ExportFormat = kExportGenerate;
+  SetExportFormat(kExportGenerate);
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   EXPECT_EQ(n, 2);
   EXPECT_TRUE(Exists("POLYS2.FLD"));
 }
@@ -93,7 +93,7 @@ TEST_F(ExchangeFormats, GenerateSetImportsIntoAnEmptyFolderAsTheSameFeatures) {
   AlertScript script;
   ASSERT_EQ(Import(kPointsAndLine), 0);
   SelectAll();
-  ExportFormat = kExportGenerate;
+  SetExportFormat(kExportGenerate);
   i16 n = 0;
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
   auto first = GenerateSet(1);
@@ -106,7 +106,7 @@ TEST_F(ExchangeFormats, GenerateSetImportsIntoAnEmptyFolderAsTheSameFeatures) {
   for (auto& f : first) DeleteFileA(PathOf(f.first).c_str());
   SelectAll();
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(GenerateSet(1), first);
 }
@@ -149,12 +149,12 @@ TEST_F(ExchangeFormats, SimplePointColumnsAndItsBarePointRoundTrip) {
   std::string line = *h;
   DisposeHandle(h);
   EXPECT_EQ(line, "-122.400000\t37.800000\tDock 1\tPiers\tHarbor\tLANDMARK\tRED\t00000000000000A1\r\n");
-  for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = k == kExportFieldMap || k == kExportFieldID;
+  for (i32 k = 0; k < kExportFieldCount; ++k) SetExportFieldFlag(k, k == kExportFieldMap || k == kExportFieldID);
   h = ExportObjectToHandle(dock.mapID, dock.layerID, dock.position, kExportSimplePoint, &status);
   ASSERT_NE(h, nullptr);
   EXPECT_STREQ(*h, "-122.400000\t37.800000\t0\t0\tHarbor\t0\t0\t00000000000000A1\r\n");
   DisposeHandle(h);
-  for (i32 k = 0; k < kExportFieldCount; ++k) ExportFieldFlags[k] = 1;
+  for (i32 k = 0; k < kExportFieldCount; ++k) SetExportFieldFlag(k, 1);
   // The line reads back as the same point.
   std::string before = ExportAll(kExportQIE);
   StartEmpty();
@@ -256,12 +256,39 @@ TEST(BNAOrder, NumberedNamesFirstThenEnclosingThenLarger) {
   EXPECT_GT(CompareBNAOrder(isle, lake), 0);
 }
 
+// An object's own RGB colour goes into a QIE export only with the EXPORTRGB
+// switch; the other formats always write it.
+TEST_F(ExchangeFormats, OwnRGBColourIsWrittenToQIEOnlyWithTheSwitch) {
+  AlertScript script;
+  ASSERT_EQ(Import("\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Buoy\" 0 \"Marks\" \"Harbor\" POINT "
+                   "\"00000000000000B1\" 0 \"X00\" 0 ONLY 0 R200G10B10 1 LANDMARK -122.400000 37.800000\r\n"),
+            0)
+      << Shown(script);
+  struct Case {
+    i32 useRGB;
+    i16 format;
+    bool rgbWritten;
+  } cases[] = {
+      {0, kExportQIE, false},
+      {1, kExportQIE, true},
+      {0, kExportSimplePoint, true},
+      {1, kExportSimplePoint, true},
+  };
+  for (const Case& c : cases) {
+    SetExportUseRGB(c.useRGB);
+    std::string text = ExportAll(c.format);
+    EXPECT_EQ(text.find("R200G10B10") != std::string::npos, c.rgbWritten)
+        << "switch " << c.useRGB << " format " << c.format << ": " << text;
+  }
+  SetExportUseRGB(0);
+}
+
 TEST_F(ExchangeFormats, ExportToFileReplacesOnlyAFinishedFile) {
   AlertScript script;
   ASSERT_EQ(Import(kPointsAndLine), 0);
   SelectAll();
   WriteFile("export.QIE", {'o', 'l', 'd'});
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   ASSERT_EQ(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
   EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
   EXPECT_FALSE(Exists("export.QIE.tmp"));
@@ -280,7 +307,7 @@ TEST_F(ExchangeFormats, ExportToAFileHeldOpenSaysWhichFileAndWhy) {
   WriteFile("export.QIE", {'o', 'l', 'd'});
   HANDLE held = CreateFileA(PathOf("export.QIE").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   const size_t shownBefore = script.boxes.size();
   EXPECT_NE(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
   CloseHandle(held);
@@ -301,7 +328,7 @@ TEST_F(ExchangeFormats, EveryFailedChangeOfAnExportIsReportedAndKeepsTheOldFile)
   }
   SelectAll();
   WriteFile("export.QIE", {'o', 'l', 'd'});
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   const FolderImage before = TakeFolderImage(PathOf(""));
   std::vector<ShownAlert> boxes;
   int runs = RunWithEachFileChangeFailing(

@@ -22,12 +22,12 @@ class ImportTest : public MapTreeTest {
     WriteLayerList({{"Roads", 0}});
     LoadTree();
     UnlockLayers();
-    InteractiveImport = 0;
-    SameIDRule = kSameIDReplace;
-    BatchImportRun = 0;
+    SetInteractiveImport(0);
+    SetSameIDRule(kSameIDReplace);
+    SetBatchImportRun(0);
   }
   void TearDown() override {
-    ExportFile = nullptr;
+    SetExportFile(nullptr);
     MapTreeTest::TearDown();
   }
 
@@ -64,12 +64,12 @@ class ImportTest : public MapTreeTest {
     WriteFile(name, {});
     BufferedFile file = {};
     EXPECT_EQ(FSOpenBuf(programVolume_, programFolder_, name.c_str(), &file, 10000, 0), 0);
-    ExportFile = &file;
+    SetExportFile(&file);
     i16 saved = ExportFormat;
-    ExportFormat = format;
+    SetExportFormat(format);
     for (const ObjectRef& r : LiveObjects()) EXPECT_EQ(ExportObject(r.mapID, r.layerID, r.position), 0);
-    ExportFormat = saved;
-    ExportFile = nullptr;
+    SetExportFormat(saved);
+    SetExportFile(nullptr);
     FSCloseBuf(&file);
     std::vector<uint8_t> bytes = ReadFile(name);
     return std::string(bytes.begin(), bytes.end());

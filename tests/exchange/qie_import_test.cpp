@@ -199,10 +199,10 @@ TEST_F(ImportTest, SameIDRulesDecideWhatASecondImportLeaves) {
     StartEmpty();
     AlertScript script;
     ASSERT_EQ(Import(Expand(kEveryType)), 0);
-    InteractiveImport = c.interactive;
-    SameIDRule = c.rule;
+    SetInteractiveImport(c.interactive);
+    SetSameIDRule(c.rule);
     ASSERT_EQ(Import(Expand(kEveryType)), 0);
-    InteractiveImport = 0;
+    SetInteractiveImport(0);
     EXPECT_EQ(LiveObjects().size(), c.objects) << c.interactive << " " << c.rule;
   }
 }

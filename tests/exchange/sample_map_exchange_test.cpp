@@ -123,7 +123,7 @@ class SampleMapExchange : public ImportTest {
   void Select(const std::vector<ObjectRef>& refs) {
     MySetHandleSize(SelectionList, (i32)(refs.size() * sizeof(ObjectRef)));
     memcpy(*SelectionList, refs.data(), refs.size() * sizeof(ObjectRef));
-    ExportWhat = kExportSelection;
+    SetExportWhat(kExportSelection);
   }
 };
 
@@ -153,10 +153,10 @@ TEST_F(SampleMapExchange, StatesRoundTripThroughGenerateAsTheirRingsNamesAndIDs)
   ASSERT_GT(states.size(), 50u);
   std::vector<PieceOf> pieces = Pieces(states);
   Select(states);
-  ExportFormat = kExportGenerate;
+  SetExportFormat(kExportGenerate);
   i16 set = 0;
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &set), 0) << Shown(script);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   std::string base = "POLYS" + std::to_string(set);
   std::vector<uint8_t> txt = ReadFile(base + ".TXT"), dat = ReadFile(base + ".DAT"), fld = ReadFile(base + ".FLD");
   ASSERT_FALSE(txt.empty());

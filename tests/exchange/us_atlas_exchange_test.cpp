@@ -102,8 +102,8 @@ TEST_F(AtlasExchange, GenerateCountiesImportAsTheirRingsAndRoundTripThroughQIEAn
   std::vector<ObjectRef> all = LiveObjects();
   MySetHandleSize(SelectionList, (i32)(all.size() * sizeof(ObjectRef)));
   memcpy(*SelectionList, all.data(), all.size() * sizeof(ObjectRef));
-  ExportWhat = kExportSelection;
-  ExportFormat = kExportGenerate;
+  SetExportWhat(kExportSelection);
+  SetExportFormat(kExportGenerate);
   i16 n;
   ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0);
   std::vector<uint8_t> polys = ReadFile("POLYS1.TXT"), polysDat = ReadFile("POLYS1.DAT"),
@@ -114,7 +114,7 @@ TEST_F(AtlasExchange, GenerateCountiesImportAsTheirRingsAndRoundTripThroughQIEAn
   WriteFile("POLYS1.DAT", polysDat);
   WriteFile("POLYS1.FLD", polysFld);
   ASSERT_EQ(ImportFile(programVolume_, programFolder_, "POLYS1.TXT", nullptr), 0) << Shown(script);
-  ExportFormat = kExportQIE;
+  SetExportFormat(kExportQIE);
   EXPECT_EQ(ExportAll(kExportQIE), qie);
 }
 

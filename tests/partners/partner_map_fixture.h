@@ -53,8 +53,8 @@ class PartnerMapTest : public PartnerHostTest {
     ASSERT_EQ(InitMaps(), 1);
     UnlockLayers();
     ASSERT_EQ(CreateObjectLists(), 0);
-    InteractiveImport = 0;
-    BatchImportRun = 0;
+    SetInteractiveImport(0);
+    SetBatchImportRun(0);
     Write("maps.QIE", std::vector<uint8_t>(kPartnerMapsQIE, kPartnerMapsQIE + sizeof kPartnerMapsQIE - 1));
     ASSERT_EQ(ImportFile(GetPathVolume(Folder().c_str()), Dir(), "maps.QIE", nullptr), 0);
     UnlockLayers();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/export/export_object.h"
 #include "render/view.h"
 #include "resources/resource.h"
 #include "shell/app_main.h"
@@ -130,6 +131,33 @@ TEST_F(StartUp, TreeAndRefusedRunsStillUnbind) {
     InitWindowsHandles();
     InitDirectoryTable();
   }
+}
+
+TEST_F(StartUp, ExportRGBSwitchReachesTheExportWriter) {
+  // The switch decides whether a QIE export writes an object's own RGB
+  // colour: read at start-up, it must reach the writer, and a later run
+  // without it must turn it off again.
+  struct Case {
+    const char* config;
+    i32 useRGB;
+  } cases[] = {
+      {"SKIPSPLASHSCREEN YES\rEXPORTRGB YES\r", 1},
+      {"SKIPSPLASHSCREEN YES\r", 0},
+      {"EXPORTRGB ON\r", 1},
+      {"EXPORTRGB NO\r", 0},
+  };
+  for (const Case& c : cases) {
+    partners_ = PartnerRecord();
+    ClearStartupSteps();
+    ResetShellState();
+    WriteFile("VARODAVA.TXT", c.config);
+    AlertScript script;
+    EXPECT_EQ(Run(("-t " + folder_).c_str()), 0) << c.config;
+    EXPECT_EQ(ExportUseRGB, c.useRGB) << c.config;
+    InitWindowsHandles();
+    InitDirectoryTable();
+  }
+  SetExportUseRGB(0);
 }
 
 TEST_F(StartUp, SecondStartBringsTheFirstForwardAndRefusesItsImport) {
