@@ -69,7 +69,7 @@ i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
 }
 
 i32 DeleteSelectedObjects2() {
-  EditRefused = 0;
+  ClearRefusals();
   if (EmptyUndoList("DeleteSelectedObjects2()")) return kFailed;
   EditSettings().UndoKind = kUndoDeletion;
   Handle copy = SelectionList;
@@ -96,7 +96,7 @@ i32 DeleteObjectsOnLayer(i32 mapID, i32 layerID, const char* idList) {
     StopAlert("Programmer error in DeleteObjectsOnLayer.");
     return kFailed;
   }
-  EditRefused = 0;
+  ClearRefusals();
   ListedDeletion d = {mapID, layerID, idList};
   ForEachLayerFile(&DeleteListedInFile, &d, 2, 0, 0);
   return noErr;
@@ -107,7 +107,7 @@ i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
   i32 layerIndex = LayerIDToIndex(layerID);
   i32 mapIndex = mapID == -1 ? -1 : MapIDToIndex(mapID);
   if (layerIndex < 0 || (mapID != -1 && mapIndex < 0)) return kFailed;
-  EditRefused = 0;
+  ClearRefusals();
   for (i32 m = 0; m < MapCount; ++m) {
     if ((mapIndex != -1 && m != mapIndex) || LayerIDToFileIndex(m, layerID) < 0) continue;
     i16 refusal = DeleteRefusal(MapAt(m)->mapID, layerID);

@@ -337,7 +337,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   if (gEditHooks.refreshGraphicsMenus) gEditHooks.refreshGraphicsMenus();
   EditCommand = command;
   EditValue = value;
-  EditRefused = 0;
+  ClearRefusals();
   MoveIDClash = 0;
   GraphicsOverrideHit = 0;
   if (command == kEditColour && value == 17) {
