@@ -14,9 +14,13 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
 
-i32 DeleteCount = 0;
-
 namespace {
+
+struct ObjectRemoveRec {
+  i32 deleteCount;
+};
+
+ObjectRemoveRec gRemove = {0};
 
 constexpr i32 kQuietDeletions = 10;  // above this, one repaint at the end
 
@@ -56,6 +60,8 @@ i32 DeleteListedInFile(LayerFileRecord file, void* data) {
 
 }  // namespace
 
+const i32& DeleteCount = gRemove.deleteCount;
+
 i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
   i16 refusal = DeleteRefusal(mapID, layerID);
   if (refusal) {
@@ -77,7 +83,7 @@ i32 DeleteSelectedObjects2() {
     ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
     return kFailed;
   }
-  DeleteCount = CountSelectedObjects();
+  gRemove.deleteCount = CountSelectedObjects();
   StoreSetWatchCursor();
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &DeleteOneRef, nullptr) : noErr;
