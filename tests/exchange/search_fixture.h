@@ -32,13 +32,13 @@ class SearchTest : public TwoMapTest {
     county_ = LayerNameToID("Roads (County)");
     places_ = LayerNameToID("Places");
     ASSERT_EQ(CreateObjectLists(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     ResetSearchCriteria(&SearchCriteria);
     ClearSearchStopped();
     DrainKeys();
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     DisposeObjectLists();
     MapTreeTest::TearDown();
   }

@@ -83,7 +83,7 @@ class BoundsChange : public MapTreeTest {
 TEST_F(BoundsChange, NewRectReachesSummaryBlockLayerFileAndWarnsOnce) {
   AlertScript alerts;
   BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
   WRect moved = MakeWRect(5000, 5000, 9500, 5100);
   ASSERT_EQ(ChangeObjectWRect(mapID_, layerID_, kObjectAt, &moved, 0, 0), 0);
   ASSERT_EQ(CloseBufferedFiles(), 0);
@@ -108,7 +108,7 @@ TEST_F(BoundsChange, NewRectReachesSummaryBlockLayerFileAndWarnsOnce) {
   ASSERT_EQ(ChangeObjectWRect(mapID_, layerID_, kObjectAt, &again, 0, 0), 0);
   EXPECT_EQ(alerts.boxes.size(), 1u);
   for (const std::string& t : alerts.barTexts) EXPECT_EQ(t.find("Alpha"), std::string::npos) << t;
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
 }
 
 TEST_F(BoundsChange, PartialBlockWithoutEntryLeavesTheBlockFileAlone) {

@@ -43,11 +43,11 @@ class LayerFileBatch : public MapTreeTest {
     for (i32 i = 0; i < 3; ++i) LayerAt(i)->lockState = 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     SetUndoNothing();
     DisposeObjectLists();
     DisposeUndoList();

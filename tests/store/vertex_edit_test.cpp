@@ -80,10 +80,10 @@ class VertexEdit : public TwoMapTest {
     MakeTwoMaps({{"Roads"}, {"Streets"}});
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
-    ExtendMapWarned = 1;  // new maps have no border yet
+    SetExtendMapWarned(1);  // new maps have no border yet
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     MapTreeTest::TearDown();
   }
 
