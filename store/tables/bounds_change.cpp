@@ -28,7 +28,7 @@ struct BoundsChangeRec {
   // Progress of FindSummaryRecord across quick series of calls.
   u32 lastFindTick;
   i16 findCalls;
-  i16 findProcessed;
+  i32 findProcessed;  // a deletion of tens of thousands of objects counts past 16 bits
 };
 
 BoundsChangeRec gBounds = {0, {}, 0, 0, 0};
