@@ -451,44 +451,44 @@ i32 Undo() {
 }
 
 i32 UpdateUndoAttributeList(i32 vertexIndex, i32 newSeries) {
-  if (!gUndo.attributeList) gUndo.attributeList = MyNewHandle(0);
-  if (!UndoAttributeList) {
+  Handle& list = gUndo.attributeList;
+  if (!list) list = MyNewHandle(0);
+  if (!list) {
     ReportTechError("UpdateUndoAttributeList()", "MyNewHandle()", memFullErr);
     return kFailed;
   }
-  if (newSeries) MySetHandleSize(UndoAttributeList, 0);
-  AttributeRecord a;
-  i32 err = ReadVertex(gSettings.Undo.ref, vertexIndex, &a);
+  if (newSeries) MySetHandleSize(list, 0);
+  UndoAttributeEntry e;
+  i32 err = ReadVertex(gSettings.Undo.ref, vertexIndex, &e.attributes);
   if (err) return err;
-  a.partStart = (i16)vertexIndex;
-  i32 n = GetHandleSize(UndoAttributeList) / (i32)sizeof(AttributeRecord);
-  AttributeRecord* list = (AttributeRecord*)*UndoAttributeList;
+  e.vertexIndex = vertexIndex;
+  i32 n = GetHandleSize(list) / (i32)sizeof(UndoAttributeEntry);
+  const UndoAttributeEntry* kept = (const UndoAttributeEntry*)*list;
   // The vertex's first record of the series stays: taking back the whole
   // series must bring back the values from before it, not the ones between.
   for (i32 i = 0; i < n; ++i)
-    if (list[i].partStart == vertexIndex) return noErr;
+    if (kept[i].vertexIndex == vertexIndex) return noErr;
   if (n >= kMaxUndoAttributes) return noErr;
-  MySetHandleSize(UndoAttributeList, (n + 1) * (i32)sizeof(AttributeRecord));
+  MySetHandleSize(list, (n + 1) * (i32)sizeof(UndoAttributeEntry));
   if (MemError() != 0) {
     ReportTechError("UpdateUndoAttributeList()", "MySetHandleSize()", 0);
     return kFailed;
   }
-  ((AttributeRecord*)*UndoAttributeList)[n] = a;
+  ((UndoAttributeEntry*)*list)[n] = e;
   return noErr;
 }
 
 i32 RestoreUndoAttributeList() {
-  i32 n = UndoAttributeList ? GetHandleSize(UndoAttributeList) / (i32)sizeof(AttributeRecord) : 0;
+  Handle list = gUndo.attributeList;
+  i32 n = list ? GetHandleSize(list) / (i32)sizeof(UndoAttributeEntry) : 0;
   for (i32 i = 0; i < n; ++i) {
-    AttributeRecord kept = ((AttributeRecord*)*UndoAttributeList)[i];
-    i32 index = kept.partStart;
+    UndoAttributeEntry& e = ((UndoAttributeEntry*)*list)[i];
     AttributeRecord previous;
     ObjectRef r = gSettings.Undo.ref;
-    i32 err = SetObjectSegAttributes(&r, index, kept, &previous);
+    i32 err = SetObjectSegAttributes(&r, e.vertexIndex, e.attributes, &previous);
     if (err) return err;
     EditSettings().Undo.ref = r;
-    previous.partStart = (i16)index;
-    ((AttributeRecord*)*UndoAttributeList)[i] = previous;
+    e.attributes = previous;
   }
   return noErr;
 }

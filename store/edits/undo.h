@@ -22,7 +22,13 @@ extern const AttributeRecord& UndoVertexAttributes;
 extern const i32& UndoCornerRing;
 extern const i32& UndoCornerLast;
 extern const WPoint& UndoCornerPoint;
-// Attribute records of segment attribute edits, the vertex index in partStart.
+// The vertices' attributes from before a series of segment attribute
+// edits, one UndoAttributeEntry each. The index is kept beside the record,
+// not in its 16-bit partStart, so a long line's far vertices come back too.
+struct UndoAttributeEntry {
+  i32 vertexIndex;
+  AttributeRecord attributes;
+};
 extern const Handle& UndoAttributeList;
 
 // The whole prefix and name of a settings undo (kind 14), which the undo
