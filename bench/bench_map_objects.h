@@ -34,7 +34,7 @@ inline i32 CreateBenchMap(const char* name, const char* folderName) {
   std::snprintf(text, sizeof text, "%s", name);
   i32 index = -1;
   if (CreateMap(ProgramVolume(), ProgramFolder(), text, folderName, "00000", &index)) return -1;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   return index;
 }
 

@@ -236,7 +236,7 @@ double CreatePoints(const std::string& folder, i32 n, bool batch) {
   if (batch && EndLayerFileBatch() != 0) err = kFailed;
   if (!err) err = FlushBufferedFiles();
   double seconds = BenchSeconds() - start;
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
   return err ? -1 : seconds;
 }
 

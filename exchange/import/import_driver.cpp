@@ -131,7 +131,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   BeginImportRollback();
   // New objects may lie outside their map's border; no dialog interrupts the import for it.
   i32 warned = ExtendMapWarned;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   DeferLayerFileImages = 1;
   BeginLayerFileBatch();
   ImportRecord rec = {};
@@ -167,7 +167,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   }
   DisposeImportRecord(&rec);
   EndImportStore();
-  ExtendMapWarned = warned;
+  SetExtendMapWarned(warned);
   DeferLayerFileImages = 0;
   EndLayerFileBatch();  // the images were deferred: the recount below writes them
   if (datFile.ref) FSCloseBuf(&datFile);

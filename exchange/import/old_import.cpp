@@ -458,7 +458,7 @@ void ImportOldRecords(OldImportRun* run) {
     BeginSelectingObjects();
   }
   i32 warned = ExtendMapWarned;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   BeginLayerFileBatch();
   run->formatError = run->lines.empty();
   while (run->next < run->lines.size() && !run->formatError && !run->storeError) {
@@ -469,7 +469,7 @@ void ImportOldRecords(OldImportRun* run) {
     }
     if (!ImportOldRecord(run)) break;
   }
-  ExtendMapWarned = warned;
+  SetExtendMapWarned(warned);
   i32 closed = EndLayerFileBatch();
   if (!run->storeError) run->storeError = closed;
   if (o.select) EndSelectingObjects();

@@ -200,7 +200,7 @@ i32 BuildZone(const char* message, const ObjectLine& source, Zone* zone, char* s
   ReadSenderPSIG(message, psig);
   if (zone->mapID == -1 || !PartnerMayEdit(zone->mapID, zone->layerID, kPartnerAddRight, psig)) return kFailed;
   if ((status = ShapeZone(ref, type, radius, zone)) != 0) return status;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   i32 reuse = 0;
   ObjectRef stored;
   i32 held = 0;

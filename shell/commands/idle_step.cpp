@@ -198,7 +198,7 @@ void RunIdleTasks() {
   if (!IsAppInactive() && EndShownSuspension()) InvalMapAndBoxes(0);
   if (GetDrawSuspendCount() != 0) SetWatchCursor();
   SetUseAlertBox(1);
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
   EndReadOnlyFiles(nullptr);
   if (gSettings.RefViewShown && !IsAppInactive() && ChildWindows[kRefViewBoxId]) {
     Rect box = GetRefViewRect(mapRect);

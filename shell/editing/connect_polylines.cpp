@@ -168,7 +168,7 @@ static void JoinSelectedPolylines() {
   p.points = points;
   i32 position = -1;
   p.outPosition = &position;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   KeptUndo kept;
   KeepUndo(&kept);
   err = UndoList ? CreateObject(p) : memFullErr;

@@ -116,7 +116,7 @@ i32 CreateScratchObject(i32 mapID, i32 layerID, u8 type, i16 nameMessage, const 
   p.points = points;
   i32 position = -1;
   p.outPosition = &position;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   *err = CreateObject(p);
   DisposeHandle(points);
   return *err ? -1 : position;

@@ -168,8 +168,7 @@ i32 InsertVertexAtFocus() {
   if (err) return err;
   MoveSegmentTarget(r);
   RecordUndoTarget(kUndoVertexInserted);
-  UndoVertexIndex = SegmentTarget.foundIndex;
-  UndoCornerRing = 0;
+  NoteUndoVertexInserted(SegmentTarget.foundIndex);
   SelectTargetAgain();
   return noErr;
 }
@@ -194,11 +193,7 @@ i32 DeleteRingCorner(const VertexAt* v, i32 count, i32 index) {
   MoveSegmentTarget(r);
   if (err) return err;
   RecordUndoTarget(kUndoVertexDeleted);
-  UndoVertexIndex = first + 1;
-  UndoVertexAttributes = removed;
-  UndoCornerRing = 1;
-  UndoCornerLast = last;
-  UndoCornerPoint = {v[first].rec.x, v[first].rec.y};
+  NoteUndoRingCornerDeleted(first + 1, removed, last, WPoint{v[first].rec.x, v[first].rec.y});
   SelectTargetAgain();
   return noErr;
 }
@@ -228,9 +223,7 @@ i32 DeleteVertexAtFocus() {
   if (err) return err;
   MoveSegmentTarget(r);
   RecordUndoTarget(kUndoVertexDeleted);
-  UndoVertexIndex = index;
-  UndoVertexAttributes = removed;
-  UndoCornerRing = 0;
+  NoteUndoVertexDeleted(index, removed);
   SelectTargetAgain();
   return noErr;
 }

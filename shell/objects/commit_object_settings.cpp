@@ -91,8 +91,7 @@ void FillUndoRecord(const ObjectEdit& e, const ObjectRef& now, i32 dx, i32 dy, b
   if (e.type == kObjectText) snprintf(rec.text, sizeof rec.text, "%s", o.text);
   rec.secondCursor = -1;
   EditSettings().Undo = rec;
-  snprintf(UndoSettingsFullNames.prefix, sizeof UndoSettingsFullNames.prefix, "%s", o.prefix);
-  snprintf(UndoSettingsFullNames.name, sizeof UndoSettingsFullNames.name, "%s", o.name);
+  NoteUndoSettingsFullNames(o.prefix, o.name);
   EditSettings().UndoKind = isNew ? kUndoNewObject : kUndoObjectSettings;
 }
 

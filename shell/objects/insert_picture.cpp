@@ -188,7 +188,7 @@ i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
   p.graphics = LayerAt(LayerIDToIndex(ins->layerID))->defaultGraphics;
   p.rect = rect;
   p.outPosition = &ins->position;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   i32 err = CreateObject(p);
   if (err) ins->position = -1;
   return err;

@@ -6,10 +6,14 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 EditRefused = 0;
-i16 EditRefusal = 0;
-
 namespace {
+
+struct EditRefusalsRec {
+  i32 refused;
+  i16 refusal;
+};
+
+EditRefusalsRec gRefusals = {0, 0};
 
 struct RefusalTexts {
   i16 code, changeOne, changeMore, deleteOne, deleteMore;
@@ -30,6 +34,9 @@ i16 MapRefusal(i32 mapIndex) {
 }
 
 }  // namespace
+
+const i32& EditRefused = gRefusals.refused;
+const i16& EditRefusal = gRefusals.refusal;
 
 i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
@@ -56,9 +63,11 @@ i16 DeleteRefusal(i32 mapID, i32 layerID) {
 }
 
 void NoteRefusal(i16 code) {
-  EditRefused = 1;
-  EditRefusal = code;
+  gRefusals.refused = 1;
+  gRefusals.refusal = code;
 }
+
+void ClearRefusals() { gRefusals.refused = 0; }
 
 void AlertRefusal(i32 deletion, i32 oneObject) {
   for (const RefusalTexts& t : kTexts) {

@@ -13,9 +13,11 @@ enum : i16 {
   kRefusedIndexedMap = 31,
 };
 
-// Set by each refused object; cleared at the start of each selection edit.
-extern i32 EditRefused;
-extern i16 EditRefusal;
+// The refusals of the edit under way, owned by edit_refusals.cpp: set by
+// each refused object (NoteRefusal), cleared at the start of each selection
+// edit (ClearRefusals). EditRefusal is the last refusal's code.
+extern const i32& EditRefused;
+extern const i16& EditRefusal;
 
 // The refusal of a change (command 231 and 232 are moves) before the
 // object itself is read: layer lock, permission, indexed or locked map,
@@ -25,6 +27,9 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command);
 i16 DeleteRefusal(i32 mapID, i32 layerID);
 // Records a refusal (EditRefused, EditRefusal).
 void NoteRefusal(i16 code);
+// Forgets the refusals, before an edit's walk begins (EditRefused 0; the
+// last code stays, as only EditRefused says whether there was one).
+void ClearRefusals();
 // The stop alert for EditRefusal, the "one object" text when oneObject;
 // deletion picks the delete texts (nothing for a code without one).
 void AlertRefusal(i32 deletion, i32 oneObject);

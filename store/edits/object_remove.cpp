@@ -14,9 +14,13 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
 
-i32 DeleteCount = 0;
-
 namespace {
+
+struct ObjectRemoveRec {
+  i32 deleteCount;
+};
+
+ObjectRemoveRec gRemove = {0};
 
 constexpr i32 kQuietDeletions = 10;  // above this, one repaint at the end
 
@@ -56,6 +60,8 @@ i32 DeleteListedInFile(LayerFileRecord file, void* data) {
 
 }  // namespace
 
+const i32& DeleteCount = gRemove.deleteCount;
+
 i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
   i16 refusal = DeleteRefusal(mapID, layerID);
   if (refusal) {
@@ -69,7 +75,7 @@ i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
 }
 
 i32 DeleteSelectedObjects2() {
-  EditRefused = 0;
+  ClearRefusals();
   if (EmptyUndoList("DeleteSelectedObjects2()")) return kFailed;
   EditSettings().UndoKind = kUndoDeletion;
   Handle copy = SelectionList;
@@ -77,7 +83,7 @@ i32 DeleteSelectedObjects2() {
     ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
     return kFailed;
   }
-  DeleteCount = CountSelectedObjects();
+  gRemove.deleteCount = CountSelectedObjects();
   StoreSetWatchCursor();
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &DeleteOneRef, nullptr) : noErr;
@@ -96,7 +102,7 @@ i32 DeleteObjectsOnLayer(i32 mapID, i32 layerID, const char* idList) {
     StopAlert("Programmer error in DeleteObjectsOnLayer.");
     return kFailed;
   }
-  EditRefused = 0;
+  ClearRefusals();
   ListedDeletion d = {mapID, layerID, idList};
   ForEachLayerFile(&DeleteListedInFile, &d, 2, 0, 0);
   return noErr;
@@ -107,7 +113,7 @@ i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
   i32 layerIndex = LayerIDToIndex(layerID);
   i32 mapIndex = mapID == -1 ? -1 : MapIDToIndex(mapID);
   if (layerIndex < 0 || (mapID != -1 && mapIndex < 0)) return kFailed;
-  EditRefused = 0;
+  ClearRefusals();
   for (i32 m = 0; m < MapCount; ++m) {
     if ((mapIndex != -1 && m != mapIndex) || LayerIDToFileIndex(m, layerID) < 0) continue;
     i16 refusal = DeleteRefusal(MapAt(m)->mapID, layerID);

@@ -5,8 +5,9 @@
 #pragma once
 #include "toolbox/memory/status.h"
 
-// The number of selected objects when DeleteSelectedObjects2 began.
-extern i32 DeleteCount;
+// The number of selected objects when DeleteSelectedObjects2 began; owned
+// by object_remove.cpp, which alone sets it as that walk begins.
+extern const i32& DeleteCount;
 
 // Deletes every selected object it may; UndoKind 1; one alert sums up the
 // refusals; the message bar is cleared. The walk's status.

@@ -31,17 +31,33 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-i16 EditCommand = 0;
-i16 EditValue = 0;
-COLORREF CustomColour = 0;
-i32 MoveIDClash = 0;
-i32 GraphicsOverrideHit = 0;
-
 namespace {
+
+// The live IDs of the layer files a move command copies into, read once per
+// command: during the command such a file only grows by the copies, so each
+// check reads just the records added since the last one instead of the whole
+// file again. A hit is confirmed by the full search, which alone decides.
+// Outside a command's walk every check takes the full search.
+struct TargetIDs {
+  i32 scanned = 0;
+  std::unordered_set<u64> ids;
+};
+
+struct SelectionEditsRec {
+  i16 command = 0;
+  i16 value = 0;
+  COLORREF customColour = 0;
+  i32 moveIDClash = 0;
+  i32 graphicsOverrideHit = 0;
+  i16 editPollCounter = 0;  // runs across edits
+  bool targetWalk = false;
+  std::map<u64, TargetIDs> targetIDs;
+};
+
+SelectionEditsRec gEdits;
 
 constexpr i16 kMsgIDClash = 526;
 constexpr i16 kMsgGraphicsOverride = 566;
-i16 gEditPollCounter = 0;
 
 i16 UndoKindOf(i16 command) {
   switch (command) {
@@ -103,23 +119,11 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   return noErr;
 }
 
-// The live IDs of the layer files a move command copies into, read once per
-// command: during the command such a file only grows by the copies, so each
-// check reads just the records added since the last one instead of the whole
-// file again. A hit is confirmed by the full search, which alone decides.
-// Outside a command's walk every check takes the full search.
-struct TargetIDs {
-  i32 scanned = 0;
-  std::unordered_set<u64> ids;
-};
-bool gTargetWalk = false;
-std::map<u64, TargetIDs> gTargetIDs;
-
 u64 IDKey(const ObjectID& id) { return ((u64)id.word0 << 32) | id.word1; }
 
 void StartTargetWalk(bool on) {
-  gTargetWalk = on;
-  gTargetIDs.clear();
+  gEdits.targetWalk = on;
+  gEdits.targetIDs.clear();
 }
 
 i32 ReadNewTargetIDs(i32 mapID, i32 layerID, TargetIDs* t) {
@@ -144,11 +148,11 @@ i32 ReadNewTargetIDs(i32 mapID, i32 layerID, TargetIDs* t) {
 i32 FindTargetID(const ObjectID& id, i32 toMapID, i32 toLayerID, i32* found) {
   char idText[kObjectIDTextSize];
   *found = 0;
-  if (gTargetWalk && toMapID != 0 && toMapID != 1) {
+  if (gEdits.targetWalk && toMapID != 0 && toMapID != 1) {
     u64 key = ((u64)(u32)toMapID << 32) | (u32)toLayerID;
-    TargetIDs& t = gTargetIDs[key];
+    TargetIDs& t = gEdits.targetIDs[key];
     if (ReadNewTargetIDs(toMapID, toLayerID, &t))
-      gTargetIDs.erase(key);
+      gEdits.targetIDs.erase(key);
     else if (!t.ids.count(IDKey(id)))
       return noErr;
   }
@@ -159,8 +163,8 @@ i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOne
 
 // Every tenth object looks for Esc, so that a long edit can be stopped.
 bool EditCancelPolled() {
-  if (++gEditPollCounter < 10) return false;
-  gEditPollCounter = 0;
+  if (++gEdits.editPollCounter < 10) return false;
+  gEdits.editPollCounter = 0;
   return CheckCancelKeys() != 0;
 }
 
@@ -213,7 +217,7 @@ struct ObjectChange {
 i32 ChangeColour(BufferedFile* f, i32 position, i16 value, const ObjectGraphics& g, ObjectChange* c) {
   c->before1 = g.v[kGraphicsColor];
   i32 err = FSGetObjectNoLongerStateCounty(f, position, &c->before2);
-  if (!err && value == 17) err = FSSetObjectRGB(f, position, CustomColour);
+  if (!err && value == 17) err = FSSetObjectRGB(f, position, gEdits.customColour);
   if (!err && value != 17) {
     err = FSClearObjectRGBInUse(f, position);
     c->now.v[kGraphicsColor] = value;
@@ -290,6 +294,17 @@ i32 ApplyEdit(i32 mapID, i32 layerID, i32 position, const EditedObject& o, i16 c
 
 }  // namespace
 
+const i16& EditCommand = gEdits.command;
+const i16& EditValue = gEdits.value;
+const COLORREF& CustomColour = gEdits.customColour;
+const i32& MoveIDClash = gEdits.moveIDClash;
+const i32& GraphicsOverrideHit = gEdits.graphicsOverrideHit;
+
+void SetEditCommand(i16 command, i16 value) {
+  gEdits.command = command;
+  gEdits.value = value;
+}
+
 i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   const char* me = "ModifyOneObject()";
   if (EditCancelPolled()) return kFailed;
@@ -314,7 +329,7 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
     err = FindIDClash(o.file, position, toMapID, toLayerID, &clash);
     if (err) return err;
     if (clash) {
-      MoveIDClash = 1;
+      gEdits.moveIDClash = 1;
       return noErr;
     }
   }
@@ -327,7 +342,7 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
     err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &c.now, nullptr,
                                 nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
     if (err) return err;
-    if (IsLayerGraphicsOverride(layerID)) GraphicsOverrideHit = 1;
+    if (IsLayerGraphicsOverride(layerID)) gEdits.graphicsOverrideHit = 1;
   }
   InvalidateObjectArea(c.changed.mapID, c.changed.layerID, c.changed.position);
   return AppendUndoEntry(c.changed.mapID, c.changed.layerID, c.changed.position, c.before1, c.before2, me);
@@ -335,17 +350,16 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
 
 i32 ModifySelectedObjects(i16 command, i16 value) {
   if (gEditHooks.refreshGraphicsMenus) gEditHooks.refreshGraphicsMenus();
-  EditCommand = command;
-  EditValue = value;
-  EditRefused = 0;
-  MoveIDClash = 0;
-  GraphicsOverrideHit = 0;
+  SetEditCommand(command, value);
+  ClearRefusals();
+  gEdits.moveIDClash = 0;
+  gEdits.graphicsOverrideHit = 0;
   if (command == kEditColour && value == 17) {
     COLORREF initial = gEditHooks.firstSelectedColour ? gEditHooks.firstSelectedColour() : 0, chosen = 0;
     i32 picked = gEditHooks.pickCustomColour ? gEditHooks.pickCustomColour(initial, &chosen)
                                              : PickColor(initial, nullptr, &chosen);
     if (!picked) return noErr;
-    CustomColour = chosen;
+    gEdits.customColour = chosen;
   }
   StoreSetWatchCursor();
   if (EmptyUndoList("ModifySelectedObjects()")) return kFailed;

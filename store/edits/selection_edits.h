@@ -19,11 +19,19 @@ enum : i16 {
   kLineToPolygonValue = 212,
 };
 
-extern i16 EditCommand;
-extern i16 EditValue;
-extern COLORREF CustomColour;
-extern i32 MoveIDClash;
-extern i32 GraphicsOverrideHit;
+// The state of the selection edit under way, owned by selection_edits.cpp
+// and set by ModifySelectedObjects: the command and value each object gets
+// (SetEditCommand), the colour "Other..." picked, and the flags of the
+// moves that found the ID taken and of the changes on a layer in graphics
+// override, each alerted once after the walk.
+extern const i16& EditCommand;
+extern const i16& EditValue;
+extern const COLORREF& CustomColour;
+extern const i32& MoveIDClash;
+extern const i32& GraphicsOverrideHit;
+
+// The command and value that ModifyOneObject applies.
+void SetEditCommand(i16 command, i16 value);
 
 // Applies the command to every selected object; the walk's status (0 also
 // when "Other..." was cancelled, with nothing changed).

@@ -22,15 +22,19 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
-UndoSettingsNames UndoSettingsFullNames;
-i32 UndoVertexIndex = 0;
-AttributeRecord UndoVertexAttributes = {};
-i32 UndoCornerRing = 0;
-i32 UndoCornerLast = 0;
-WPoint UndoCornerPoint = {0, 0};
-Handle UndoAttributeList = nullptr;
-
 namespace {
+
+struct UndoStateRec {
+  UndoSettingsNames settingsFullNames;
+  i32 vertexIndex;
+  AttributeRecord vertexAttributes;
+  i32 cornerRing;
+  i32 cornerLast;
+  WPoint cornerPoint;
+  Handle attributeList;
+};
+
+UndoStateRec gUndo = {{}, 0, {}, 0, 0, {0, 0}, nullptr};
 
 constexpr i16 kMsgUndoLocked = 144;
 constexpr i32 kMaxUndoAttributes = 32000;
@@ -216,7 +220,7 @@ i32 UndoSettingsInPlace() {
   bool ownRect = rec.type == kObjectRect || rec.type == kObjectCircle || rec.type == kObjectText ||
                  rec.type == kObjectPicture;
   // The record holds the names cut; the whole ones are kept beside it.
-  UndoSettingsNames& full = UndoSettingsFullNames;
+  UndoSettingsNames& full = gUndo.settingsFullNames;
   bool whole = IsCutFrom(rec.prefix, full.prefix, sizeof rec.prefix) && IsCutFrom(rec.name, full.name, sizeof rec.name);
   const UndoSettingsNames old = full;
   snprintf(full.prefix, sizeof full.prefix, "%s", prefix);
@@ -275,6 +279,39 @@ i32 SetCornerEnds(const ObjectRef& r, i32 withVertex) {
 }
 
 }  // namespace
+
+const UndoSettingsNames& UndoSettingsFullNames = gUndo.settingsFullNames;
+const i32& UndoVertexIndex = gUndo.vertexIndex;
+const AttributeRecord& UndoVertexAttributes = gUndo.vertexAttributes;
+const i32& UndoCornerRing = gUndo.cornerRing;
+const i32& UndoCornerLast = gUndo.cornerLast;
+const WPoint& UndoCornerPoint = gUndo.cornerPoint;
+const Handle& UndoAttributeList = gUndo.attributeList;
+
+void NoteUndoVertexInserted(i32 index) {
+  gUndo.vertexIndex = index;
+  gUndo.cornerRing = 0;
+}
+
+void NoteUndoVertexDeleted(i32 index, const AttributeRecord& removed) {
+  gUndo.vertexIndex = index;
+  gUndo.vertexAttributes = removed;
+  gUndo.cornerRing = 0;
+}
+
+void NoteUndoRingCornerDeleted(i32 index, const AttributeRecord& removed, i32 last, WPoint corner) {
+  gUndo.vertexIndex = index;
+  gUndo.vertexAttributes = removed;
+  gUndo.cornerRing = 1;
+  gUndo.cornerLast = last;
+  gUndo.cornerPoint = corner;
+}
+
+void NoteUndoSettingsFullNames(const char* prefix, const char* name) {
+  UndoSettingsNames& full = gUndo.settingsFullNames;
+  snprintf(full.prefix, sizeof full.prefix, "%s", prefix);
+  snprintf(full.name, sizeof full.name, "%s", name);
+}
 
 i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
   i32 offset, mi, fi;
@@ -370,7 +407,7 @@ i32 Undo() {
     case kUndoVertexMoved: err = UndoReshape(); break;
     case kUndoVertexInserted: {
       ObjectRef r = rec.ref;
-      err = DeleteObjectSeg(&r, UndoVertexIndex, &UndoVertexAttributes);
+      err = DeleteObjectSeg(&r, UndoVertexIndex, &gUndo.vertexAttributes);
       if (!err) err = SetCornerEnds(r, 0);
       if (!err) {
         rec.ref = r;
@@ -414,44 +451,44 @@ i32 Undo() {
 }
 
 i32 UpdateUndoAttributeList(i32 vertexIndex, i32 newSeries) {
-  if (!UndoAttributeList) UndoAttributeList = MyNewHandle(0);
-  if (!UndoAttributeList) {
+  Handle& list = gUndo.attributeList;
+  if (!list) list = MyNewHandle(0);
+  if (!list) {
     ReportTechError("UpdateUndoAttributeList()", "MyNewHandle()", memFullErr);
     return kFailed;
   }
-  if (newSeries) MySetHandleSize(UndoAttributeList, 0);
-  AttributeRecord a;
-  i32 err = ReadVertex(gSettings.Undo.ref, vertexIndex, &a);
+  if (newSeries) MySetHandleSize(list, 0);
+  UndoAttributeEntry e;
+  i32 err = ReadVertex(gSettings.Undo.ref, vertexIndex, &e.attributes);
   if (err) return err;
-  a.partStart = (i16)vertexIndex;
-  i32 n = GetHandleSize(UndoAttributeList) / (i32)sizeof(AttributeRecord);
-  AttributeRecord* list = (AttributeRecord*)*UndoAttributeList;
+  e.vertexIndex = vertexIndex;
+  i32 n = GetHandleSize(list) / (i32)sizeof(UndoAttributeEntry);
+  const UndoAttributeEntry* kept = (const UndoAttributeEntry*)*list;
   // The vertex's first record of the series stays: taking back the whole
   // series must bring back the values from before it, not the ones between.
   for (i32 i = 0; i < n; ++i)
-    if (list[i].partStart == vertexIndex) return noErr;
+    if (kept[i].vertexIndex == vertexIndex) return noErr;
   if (n >= kMaxUndoAttributes) return noErr;
-  MySetHandleSize(UndoAttributeList, (n + 1) * (i32)sizeof(AttributeRecord));
+  MySetHandleSize(list, (n + 1) * (i32)sizeof(UndoAttributeEntry));
   if (MemError() != 0) {
     ReportTechError("UpdateUndoAttributeList()", "MySetHandleSize()", 0);
     return kFailed;
   }
-  ((AttributeRecord*)*UndoAttributeList)[n] = a;
+  ((UndoAttributeEntry*)*list)[n] = e;
   return noErr;
 }
 
 i32 RestoreUndoAttributeList() {
-  i32 n = UndoAttributeList ? GetHandleSize(UndoAttributeList) / (i32)sizeof(AttributeRecord) : 0;
+  Handle list = gUndo.attributeList;
+  i32 n = list ? GetHandleSize(list) / (i32)sizeof(UndoAttributeEntry) : 0;
   for (i32 i = 0; i < n; ++i) {
-    AttributeRecord kept = ((AttributeRecord*)*UndoAttributeList)[i];
-    i32 index = kept.partStart;
+    UndoAttributeEntry& e = ((UndoAttributeEntry*)*list)[i];
     AttributeRecord previous;
     ObjectRef r = gSettings.Undo.ref;
-    i32 err = SetObjectSegAttributes(&r, index, kept, &previous);
+    i32 err = SetObjectSegAttributes(&r, e.vertexIndex, e.attributes, &previous);
     if (err) return err;
     EditSettings().Undo.ref = r;
-    previous.partStart = (i16)index;
-    ((AttributeRecord*)*UndoAttributeList)[i] = previous;
+    e.attributes = previous;
   }
   return noErr;
 }

@@ -7,19 +7,29 @@
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
+// The undo data kept beside the settings block's undo record, owned by
+// undo.cpp: the vertex commands record theirs through the Note functions
+// below, Undo swaps it, and readers see these const views.
+//
 // The vertex of kinds 12 (inserted) and 13 (deleted).
-extern i32 UndoVertexIndex;
-extern AttributeRecord UndoVertexAttributes;
+extern const i32& UndoVertexIndex;
+extern const AttributeRecord& UndoVertexAttributes;
 // Set when the vertex of kinds 12 and 13 is the one after a polygon ring's
 // corner that went with the corner: the ring's first and closing vertex
 // (index UndoVertexIndex - 1 and UndoCornerLast, counted with the vertex
 // present) hold UndoCornerPoint while the vertex is there, and the
 // vertex's own point while it is not.
-extern i32 UndoCornerRing;
-extern i32 UndoCornerLast;
-extern WPoint UndoCornerPoint;
-// Attribute records of segment attribute edits, the vertex index in partStart.
-extern Handle UndoAttributeList;
+extern const i32& UndoCornerRing;
+extern const i32& UndoCornerLast;
+extern const WPoint& UndoCornerPoint;
+// The vertices' attributes from before a series of segment attribute
+// edits, one UndoAttributeEntry each. The index is kept beside the record,
+// not in its 16-bit partStart, so a long line's far vertices come back too.
+struct UndoAttributeEntry {
+  i32 vertexIndex;
+  AttributeRecord attributes;
+};
+extern const Handle& UndoAttributeList;
 
 // The whole prefix and name of a settings undo (kind 14), which the undo
 // record keeps only in 10 and 100 bytes; used while they begin with the
@@ -28,7 +38,18 @@ struct UndoSettingsNames {
   char prefix[128];
   char name[128];
 };
-extern UndoSettingsNames UndoSettingsFullNames;
+extern const UndoSettingsNames& UndoSettingsFullNames;
+
+// Kind 12: the vertex inserted at index.
+void NoteUndoVertexInserted(i32 index);
+// Kind 13: the vertex that was at index, with its attributes.
+void NoteUndoVertexDeleted(i32 index, const AttributeRecord& removed);
+// Kind 13 for a ring's corner: the vertex after the corner went from index,
+// and the ring's ends (index - 1 and last) moved from corner to its point.
+void NoteUndoRingCornerDeleted(i32 index, const AttributeRecord& removed, i32 last, WPoint corner);
+// Kind 14: the whole prefix and name of the object before the change.
+void NoteUndoSettingsFullNames(const char* prefix, const char* name);
+
 // Takes back the last change; 0, -1 when refused or failed, or an error status.
 i32 Undo();
 // Restores a deleted object (counted, bounds widened, selected, aliases

@@ -427,9 +427,9 @@ i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i
     if (warn && !WRectInWRect(s.rect, GetMapWRectByID(dstMapID))) WarnExtendMap(MapIDToIndex(dstMapID));
     // The bounds change warns on its own; without warn it must stay quiet.
     i32 warned = ExtendMapWarned;
-    if (!warn) ExtendMapWarned = 1;
+    if (!warn) SetExtendMapWarned(1);
     err = ChangeObjectWRect(dstMapID, dstLayerID, newPos, &s.rect, 0, 0);
-    if (!warn) ExtendMapWarned = warned;
+    if (!warn) SetExtendMapWarned(warned);
     if (err) return err;
   }
 

@@ -20,31 +20,33 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
-i32 ExtendMapWarned = 0;
-
 namespace {
 
-BoundsChangeHooks gHooks = {};
+struct BoundsChangeRec {
+  i32 extendMapWarned;
+  BoundsChangeHooks hooks;
+  // Progress of FindSummaryRecord across quick series of calls.
+  u32 lastFindTick;
+  i16 findCalls;
+  i32 findProcessed;  // a deletion of tens of thousands of objects counts past 16 bits
+};
 
-// Progress of FindSummaryRecord across quick series of calls.
-u32 gLastFindTick = 0;
-i16 gFindCalls = 0;
-i16 gFindProcessed = 0;
+BoundsChangeRec gBounds = {0, {}, 0, 0, 0};
 
 // 1 to go on, 0 when the user cancelled.
 i32 NoteFindProgress() {
   u32 now = GetTickCount();
-  if (now - gLastFindTick > 1000) {
-    gFindCalls = 0;
-    gFindProcessed = 0;
+  if (now - gBounds.lastFindTick > 1000) {
+    gBounds.findCalls = 0;
+    gBounds.findProcessed = 0;
   }
-  gLastFindTick = now;
-  if (++gFindCalls < 10) return 1;
-  gFindCalls = 0;
-  if (gHooks.checkCancelKeys && gHooks.checkCancelKeys()) return 0;
-  gFindProcessed += 10;
+  gBounds.lastFindTick = now;
+  if (++gBounds.findCalls < 10) return 1;
+  gBounds.findCalls = 0;
+  if (gBounds.hooks.checkCancelKeys && gBounds.hooks.checkCancelKeys()) return 0;
+  gBounds.findProcessed += 10;
   char text[300];
-  snprintf(text, sizeof text, "%ld %s", (long)gFindProcessed, GetMessageString(kMsgObjectsProcessed, nullptr));
+  snprintf(text, sizeof text, "%ld %s", (long)gBounds.findProcessed, GetMessageString(kMsgObjectsProcessed, nullptr));
   StoreSetMessageText("NEXTMESSAGETEMP");
   StoreSetMessageText(text);
   return 1;
@@ -62,15 +64,19 @@ void DefaultExtendMapWarning(const char* mapName) {
 
 }  // namespace
 
+const i32& ExtendMapWarned = gBounds.extendMapWarned;
+
+void SetExtendMapWarned(i32 warned) { gBounds.extendMapWarned = warned; }
+
 void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks) {
   if (hooks)
-    gHooks = *hooks;
+    gBounds.hooks = *hooks;
   else
-    gHooks = BoundsChangeHooks{};
+    gBounds.hooks = BoundsChangeHooks{};
 }
 
 void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
-  if (gHooks.invalidateObject) gHooks.invalidateObject(mapID, layerID, position);
+  if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 }
 
 i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
@@ -102,7 +108,7 @@ i32 RecomputeObjectWRect(i32 mapID, i32 layerID, i32 position) {
   err = ComputeObjectWRect(mapID, layerID, position, &computed);
   if (err) return err;
   if (EqualWRects(stored, computed)) {
-    if (gHooks.invalidateObject) gHooks.invalidateObject(mapID, layerID, position);
+    if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
     return noErr;
   }
   return ChangeObjectWRect(mapID, layerID, position, &computed, 0, 0);
@@ -120,7 +126,7 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
   if (err) return err;
   // A picture placed without a rect yet has no screen area to clear.
   bool invalidate = !(type == kObjectPicture && EqualWRects(before, ZeroWRect));
-  if (invalidate && gHooks.invalidateObject) gHooks.invalidateObject(mapID, layerID, position);
+  if (invalidate && gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 
   // The object and summary files must both be current: select the summary
   // file, then the object file again (slot 0 of each kind).
@@ -133,7 +139,7 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
   err = ChangeObjectWRectInFiles(CurrentObjFile(), CurrentSumFile(), position, rect, dx, dy, CurrentUser.header.code,
                                  &oldRect, &newRect, &offset);
   if (err) return err;
-  if (invalidate && gHooks.invalidateObject) gHooks.invalidateObject(mapID, layerID, position);
+  if (invalidate && gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   i32 changed = 0;
@@ -169,12 +175,12 @@ void WarnExtendMap(i32 mapIndex) {
   if (ExtendMapWarned || IsUniversalMap(mapIndex)) return;
   MessageBeep(1);
   const char* name = (mapIndex >= 0 && mapIndex < MapCount) ? MapAt(mapIndex)->name : "";
-  if (gHooks.showExtendMapWarning)
-    gHooks.showExtendMapWarning(name);
+  if (gBounds.hooks.showExtendMapWarning)
+    gBounds.hooks.showExtendMapWarning(name);
   else
     DefaultExtendMapWarning(name);
   StoreInvalMapAndBoxes(0);
-  ExtendMapWarned = 1;
+  gBounds.extendMapWarned = 1;
 }
 
 namespace {

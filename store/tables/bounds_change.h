@@ -9,8 +9,11 @@
 #include "store/records/summary_record.h"
 
 // While set, the Extend Map warning is not shown. The warning sets it; the
-// idle step clears it; commands that place many objects set it first.
-extern i32 ExtendMapWarned;
+// idle step clears it; commands that place many objects set it first (and
+// may put back what they found). Owned by bounds_change.cpp; changed only
+// through SetExtendMapWarned.
+extern const i32& ExtendMapWarned;
+void SetExtendMapWarned(i32 warned);
 
 // What bounds changes need of the layers above the store; the view and the
 // shell install them. Null members do nothing (a window-less run), except

@@ -32,7 +32,7 @@ class SearchTest : public TwoMapTest {
     county_ = LayerNameToID("Roads (County)");
     places_ = LayerNameToID("Places");
     ASSERT_EQ(CreateObjectLists(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     SearchCriteriaRecord start;
     ResetSearchCriteria(&start);
     SetSearchCriteria(start);
@@ -40,7 +40,7 @@ class SearchTest : public TwoMapTest {
     DrainKeys();
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     DisposeObjectLists();
     MapTreeTest::TearDown();
   }

@@ -92,13 +92,13 @@ class DrawingTest : public MapTreeTest {
     MapTreeTest::SetUp();
     DrawingTestState::InstallCanvasView();
     SetFixedScale(kNoFixedScale);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     ResetDrawHold();
     ResetAbortPollThrottle();
     DrainKeys();
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     DrawingTestState::RemoveCanvasView();
     MapTreeTest::TearDown();
   }

@@ -59,13 +59,13 @@ class EditingTest : public MapTreeTest {
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = LayerAt(i)->layerID == locked_ ? 1 : 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
     SetFixedScale(24000);  // the focus slop is 4 pixels at this scale, about 230 world units
   }
   void TearDown() override {
     SetFixedScale(kNoFixedScale);
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     DisposeUndoList();
     DisposeObjectLists();
     CurrentUser.mapFolder = 0;

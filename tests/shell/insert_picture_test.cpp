@@ -79,7 +79,7 @@ class InsertPictureTest : public MapTreeTest {
     ForgetPendingObjects();
     DisposeObjectLists();
     DisposeUndoList();
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     EditSettings().UndoKind = 0;
     SetCurrentView(savedView_);
     gStoreHooks.getMapScale = nullptr;

@@ -35,14 +35,14 @@ class ObjectSettingsTest : public TwoMapTest {
     places_ = LayerNameToID("Places");
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
     savedView_ = CurrentView;
     SetCurrentView(WRect{99000000, 49000000, 101000000, 51000000});
   }
   void TearDown() override {
     SetCurrentView(savedView_);
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     EditSettings().UndoKind = 0;
     DisposeObjectLists();
     DisposeUndoList();

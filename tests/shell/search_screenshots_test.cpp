@@ -104,7 +104,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   i32 li = LayerIDToIndex(counties);
   ASSERT_GE(li, 0);
   LayerAt(li)->lockState = 0;
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
   auto vertex = [](i32 i, i32 sal, i32 eal) {
     AttributeRecord r = {};
     r.partStart = i == 0;

@@ -83,7 +83,7 @@ class BoundsChange : public MapTreeTest {
 TEST_F(BoundsChange, NewRectReachesSummaryBlockLayerFileAndWarnsOnce) {
   AlertScript alerts;
   BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
   WRect moved = MakeWRect(5000, 5000, 9500, 5100);
   ASSERT_EQ(ChangeObjectWRect(mapID_, layerID_, kObjectAt, &moved, 0, 0), 0);
   ASSERT_EQ(CloseBufferedFiles(), 0);
@@ -108,7 +108,7 @@ TEST_F(BoundsChange, NewRectReachesSummaryBlockLayerFileAndWarnsOnce) {
   ASSERT_EQ(ChangeObjectWRect(mapID_, layerID_, kObjectAt, &again, 0, 0), 0);
   EXPECT_EQ(alerts.boxes.size(), 1u);
   for (const std::string& t : alerts.barTexts) EXPECT_EQ(t.find("Alpha"), std::string::npos) << t;
-  ExtendMapWarned = 0;
+  SetExtendMapWarned(0);
 }
 
 TEST_F(BoundsChange, PartialBlockWithoutEntryLeavesTheBlockFileAlone) {
@@ -167,6 +167,35 @@ TEST_F(BoundsChange, QuickSeriesOfLookupsShowsProgressAndCanBeCancelled) {
     if (FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 1) == -1) ++cancelled;
   InstallBoundsChangeHooks(nullptr);
   EXPECT_EQ(cancelled, 1);
+}
+
+// A long series (a deletion of tens of thousands of objects) counts on past
+// what a 16-bit count holds instead of showing a negative number.
+TEST_F(BoundsChange, ProgressOfALongSeriesCountsPastSixteenBits) {
+  AlertScript alerts;
+  BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
+  i32 offset, mi, fi;
+  SummaryRecord rec;
+  const i32 firstObject = 100000;  // summary record 0: found without a scan
+  alerts.barTexts.clear();
+  const int calls = 32780;
+  for (int i = 0; i < calls; ++i)
+    ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, firstObject, &offset, &rec, &mi, &fi, 1), 0);
+  ASSERT_GE(alerts.barTexts.size(), (size_t)(calls / 10 - 1) * 2);
+  // A series may go on from the test before when it ran within the second,
+  // so the counts are checked against each other: every tenth call shows
+  // ten more than the last, and the last is past 32,767.
+  const std::string suffix = " objects processed [ESC to stop]";
+  long previous = -1;
+  for (size_t i = 1; i < alerts.barTexts.size(); i += 2) {
+    const std::string& t = alerts.barTexts[i];
+    ASSERT_GT(t.size(), suffix.size()) << t;
+    ASSERT_EQ(t.substr(t.size() - suffix.size()), suffix) << t;
+    long count = std::stol(t.substr(0, t.size() - suffix.size()));
+    if (previous >= 0) ASSERT_EQ(count, previous + 10) << t;
+    previous = count;
+  }
+  EXPECT_GE(previous, (long)calls);
 }
 
 TEST_F(BoundsChange, RecomputeGivesAnObjectTheBoundsOfItsVertices) {

@@ -63,11 +63,11 @@ class BulkCreation : public MapTreeTest {
     trees_ = LayerNameToID("Trees");
     water_ = LayerNameToID("Water");
     for (i32 i = 0; i < 2; ++i) LayerAt(i)->lockState = 0;
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     MapTreeTest::TearDown();
   }
 

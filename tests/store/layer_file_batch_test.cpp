@@ -43,11 +43,11 @@ class LayerFileBatch : public MapTreeTest {
     for (i32 i = 0; i < 3; ++i) LayerAt(i)->lockState = 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    ExtendMapWarned = 1;
+    SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     SetUndoNothing();
     DisposeObjectLists();
     DisposeUndoList();
@@ -116,8 +116,7 @@ class LayerFileBatch : public MapTreeTest {
 TEST_F(LayerFileBatch, MoveToLayerAndItsUndoEndAsMovesOneByOne) {
   MakeGrid(6);
   // Alpha object by object, as the command did before it wrote in batches.
-  EditCommand = kEditMoveToLayer;
-  EditValue = (i16)streets_;
+  SetEditCommand(kEditMoveToLayer, (i16)streets_);
   ASSERT_EQ(EmptyUndoList("test"), 0);
   for (i32 pos : positions_[0]) ASSERT_EQ(ModifyOneObject(alpha_, roads_, pos), 0);
   std::vector<UndoEntry> moves;

@@ -50,11 +50,11 @@ class ObjectEdit : public TwoMapTest {
     partner_ = LayerNameToID("Partner");
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
-    ExtendMapWarned = 1;  // new maps have no border yet
+    SetExtendMapWarned(1);  // new maps have no border yet
     EditSettings().EditPermission = 1;
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     SetUndoNothing();
     DisposeObjectLists();
     DisposeUndoList();

@@ -3,15 +3,20 @@
 // through the store's own calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/two_maps.h"
+#include "store/edits/undo.h"
 #include "store/records/aliases.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/undo_list.h"
 #include "store/records/object_copy.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_field_io.h"
@@ -80,10 +85,10 @@ class VertexEdit : public TwoMapTest {
     MakeTwoMaps({{"Roads"}, {"Streets"}});
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
-    ExtendMapWarned = 1;  // new maps have no border yet
+    SetExtendMapWarned(1);  // new maps have no border yet
   }
   void TearDown() override {
-    ExtendMapWarned = 0;
+    SetExtendMapWarned(0);
     MapTreeTest::TearDown();
   }
 
@@ -102,7 +107,11 @@ class VertexEdit : public TwoMapTest {
     EXPECT_EQ(FSSetObjectName(f, pos, "", name, 0), 0);
     i32 count, first;
     EXPECT_EQ(FSGetObjectNumSegs(f, pos, &count, &first), 0);
-    EXPECT_EQ(WriteFieldBytes(f, first + 6, (i32)bytes.size(), bytes.data(), "test"), 0);
+    // In pieces no longer than the file's buffer, which a long line exceeds.
+    for (size_t at = 0; at < bytes.size(); at += 1000) {
+      i32 n = (i32)std::min<size_t>(1000, bytes.size() - at);
+      EXPECT_EQ(WriteFieldBytes(f, first + 6 + (i32)at, n, bytes.data() + at, "test"), 0);
+    }
     EXPECT_EQ(RecomputeObjectWRect(alpha_, layer, pos), 0);
     ObjectRef ref;
     return *MakeObjectRef(&ref, alpha_, layer, pos);
@@ -350,6 +359,60 @@ TEST_F(VertexEdit, SetAttributesReturnsThePreviousOnes) {
   EXPECT_EQ(v[2].values[kAttrTLID], 7);  // its neighbour is untouched
   EXPECT_EQ(SetObjectSegAttributes(&ref, 4, second, &previous), -1);
   EXPECT_TRUE(alerts.boxes.empty());
+}
+
+// Undo of a series of segment attribute changes gives every changed vertex
+// its values from before the series back, on a long line too, where a
+// vertex's index does not fit 16 bits; a second Undo redoes the series.
+TEST_F(VertexEdit, UndoOfSegmentAttributesRestoresVerticesPastSixteenBits) {
+  AlertScript alerts;
+  std::vector<StoredVertex> vs;
+  for (i32 i = 0; i < 40001; ++i) vs.push_back({100000001 + i, 50000001 + (i % 2), i == 0, 0x0001, {7}});
+  ObjectRef ref = MakeLine(kObjectPolyline, vs);
+  const int8_t lock = LayerAt(LayerIDToIndex(roads_))->lockState;
+  LayerAt(LayerIDToIndex(roads_))->lockState = 0;  // Undo refuses a locked layer
+  EditSettings().Undo.ref = ref;
+  EditSettings().UndoKind = kUndoSegmentAttributes;
+  struct Change {
+    i32 index;
+    u32 tlid;
+  };
+  // 32768 twice: the first value before the series is the one kept.
+  const Change changes[] = {{5, 105}, {32767, 132767}, {32768, 132768}, {32768, 232768}, {40000, 140000}};
+  bool fresh = true;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.index);
+    ASSERT_EQ(UpdateUndoAttributeList(c.index, fresh), 0);
+    fresh = false;
+    AttributeRecord attrs = {};
+    attrs.values[kAttrTLID] = (i32)c.tlid;
+    ObjectRef r = gSettings.Undo.ref;
+    AttributeRecord previous;
+    ASSERT_EQ(SetObjectSegAttributes(&r, c.index, attrs, &previous), 0);
+    EditSettings().Undo.ref = r;
+  }
+  struct Expect {
+    i32 index;
+    i32 undone, redone;
+  };
+  const Expect expects[] = {{4, 7, 7}, {5, 7, 105}, {32767, 7, 132767}, {32768, 7, 232768}, {32769, 7, 7},
+                            {40000, 7, 140000}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "undone" : "redone");
+    ASSERT_EQ(Undo(), 0);
+    std::vector<AttributeRecord> v = Vertices(gSettings.Undo.ref);
+    ASSERT_EQ(v.size(), vs.size());
+    for (const Expect& e : expects) {
+      SCOPED_TRACE(e.index);
+      EXPECT_EQ(v[(size_t)e.index].values[kAttrTLID], round == 0 ? e.undone : e.redone);
+      EXPECT_EQ(v[(size_t)e.index].x, 100000001 + e.index);
+    }
+  }
+  EXPECT_TRUE(alerts.boxes.empty());
+  // Undo selected the line; the tests after this one start from no selection.
+  RemoveAllSelectedObjects();
+  EditSettings().UndoKind = kUndoNothing;
+  LayerAt(LayerIDToIndex(roads_))->lockState = lock;
 }
 
 namespace {

@@ -126,7 +126,7 @@ i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const 
   if (err) return err;
   i32 mapID = MapAt(mapIndex)->mapID;
   // The new map's border grows with every object; nobody is there to be told.
-  ExtendMapWarned = 1;
+  SetExtendMapWarned(1);
 
   for (size_t l = 0; l < layers.size(); ++l) {
     std::vector<SampleObject> objects;
