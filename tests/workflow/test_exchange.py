@@ -14,6 +14,7 @@ import time
 
 
 import veldran_session
+from veldran_session import IDS
 
 MAP_AREA = (41, 58, 1024, 748)
 RED = (255, 0, 0)
@@ -228,14 +229,15 @@ class Exchange(veldran_session.WorkflowTest):
             self.skipTest("no PDF queue (cupsd, cups-pdf, pdftoppm and root needed)")
         self.s.key("ctrl+p")
         box = self.s.wait_window(title="^Print$", cls="#32770", timeout=30)
-        self.s.wait(lambda: any(c.id == 5 for c in self.s.controls(box)), 10, "the Print dialog never showed")
-        x, y = self.s.control(box, 5).centre()
+        self.s.wait(lambda: any(c.id == IDS.kPrintWidthItem for c in self.s.controls(box)), 10,
+                    "the Print dialog never showed")
+        x, y = self.s.control(box, IDS.kPrintWidthItem).centre()
         self.s.click(x, y)
         self.s.key("End", "shift+Home", "BackSpace")
         self.s.type("7.50")
         self.s.screen("print-dialog")
-        self.assertEqual(self.s.control(box, 12).text, "1 pgs")
-        self.s.click_control(box, 1)
+        self.assertEqual(self.s.control(box, IDS.kPrintPageCountItem).text, "1 pgs")
+        self.s.click_control(box, IDS.kPrintOkItem)
         # The system's print dialog, on the PDF queue: its Print button.
         system = self.s.wait(lambda: [w for w in self.s.dialogs() if w.hwnd != box.hwnd], 30,
                              "no system print dialog")[0]
@@ -263,28 +265,28 @@ class Exchange(veldran_session.WorkflowTest):
         text; in the collection, the one row found and then the button."""
         self.s.key("ctrl+f")
         criteria = self.s.wait_window(title="^Search Criteria$", cls="#32770")
-        self.s.wait(lambda: any(c.id == 11 for c in self.s.controls(criteria)), 10, "the criteria never showed")
-        if not self.s.control(criteria, 11).text.startswith("All"):
-            x, y = self.s.control(criteria, 11).centre()
+        self.s.wait(lambda: any(c.id == IDS.kSearchCriteriaLayersChoice for c in self.s.controls(criteria)), 10, "the criteria never showed")
+        if not self.s.control(criteria, IDS.kSearchCriteriaLayersChoice).text.startswith("All"):
+            x, y = self.s.control(criteria, IDS.kSearchCriteriaLayersChoice).centre()
             self.s.click(x, y)
             self.s.key("a", "Return")
-        self.assertRegex(self.s.control(criteria, 11).text, "^All", "the layers: every one")
-        x, y = self.s.control(criteria, 6).centre()
+        self.assertRegex(self.s.control(criteria, IDS.kSearchCriteriaLayersChoice).text, "^All", "the layers: every one")
+        x, y = self.s.control(criteria, IDS.kSearchCriteriaName).centre()
         self.s.click(x, y)
         self.s.key("End", "shift+Home", "BackSpace")
         self.s.type(name_start)
         self.s.screen("search-" + name_start.lower())
-        self.s.click_control(criteria, 1)
+        self.s.click_control(criteria, IDS.kSearchCriteriaSearch)
         collection = self.s.wait_window(title="^Search Collection$", cls="#32770", timeout=30)
         try:
-            self.assertEqual(self.s.control(collection, 7).text.strip(), "1", "one object found")
-            rows = self.s.control(collection, 8)
+            self.assertEqual(self.s.control(collection, IDS.kSearchCollectionCount).text.strip(), "1", "one object found")
+            rows = self.s.control(collection, IDS.kSearchCollectionList)
             self.s.click(rows.rect[0] + 40, rows.rect[1] + 6)
             self.s.click_control(collection, button)
             self.s.wait_no_window(title="^Search Collection$", cls="#32770", timeout=10)
         finally:
             if self.s.find_window(title="^Search Collection$", cls="#32770"):
-                self.s.click_control(collection, 3)
+                self.s.click_control(collection, IDS.kSearchCollectionClose)
             # Closing the collection brings the criteria back.
             again = None
             for _ in range(12):
@@ -293,12 +295,12 @@ class Exchange(veldran_session.WorkflowTest):
                     break
                 self.s.wait_idle(0.25)
             if again:
-                self.s.click_control(again, 3)
+                self.s.click_control(again, IDS.kSearchCriteriaCancel)
                 self.s.wait_no_window(title="^Search Criteria$", cls="#32770", timeout=10)
         self.s.wait_idle(2.0)
 
     def test_08_show_on_map_and_zoom_to_the_field(self):
-        self.search("Zephyr", 16)
+        self.search("Zephyr", IDS.kSearchCollectionShowZoom)
         shot = self.s.screen("field-zoomed")
         self.assertIn("Zephyr Field", self.s.message())
         # The field fills the view; the dock is far outside it.
@@ -306,7 +308,7 @@ class Exchange(veldran_session.WorkflowTest):
         self.assertGreater(red_near(shot, middle, 30), 300, shot.path)
 
     def test_09_show_the_dock_on_the_map(self):
-        self.search("Dock", 1)
+        self.search("Dock", IDS.kSearchCollectionShow)
         shot = self.s.screen("dock-shown")
         self.assertIn("Dock 5", self.s.message())
         middle = ((MAP_AREA[0] + MAP_AREA[2]) // 2, (MAP_AREA[1] + MAP_AREA[3]) // 2)
@@ -325,10 +327,10 @@ class Exchange(veldran_session.WorkflowTest):
     def test_10_export_the_collection_as_generate(self):
         self.s.choose("File", "e")
         box = self.s.wait_window(title="^Export$", cls="#32770")
-        self.assertFalse(self.s.control(box, 5).enabled is None)
-        self.s.click_control(box, 6)
-        self.s.click_control(box, 9)
-        self.s.click_control(box, 1)
+        self.assertFalse(self.s.control(box, IDS.kExportSelection).enabled is None)
+        self.s.click_control(box, IDS.kExportCollection)
+        self.s.click_control(box, IDS.kExportGenerate)
+        self.s.click_control(box, IDS.kExportExport)
         self.s.wait_no_window(title="^Export", cls="#32770", timeout=20)
         folder = self.s.path("GENFILES")
         self.assertTrue(os.path.isdir(folder))

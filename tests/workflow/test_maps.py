@@ -7,14 +7,14 @@ it is drawn again."""
 import time
 
 import veldran_session
-from veldran_session import GREY
+from veldran_session import GREY, IDS
 
 TEXAS = (480, 560)
 SAMPLE_MAP = "United States"
 
 # Items of the Map List and of Map Info.
-MAP_LIST_OK, MAP_LIST_ROWS, MAP_LIST_INFO = 1, 9, 6
-MAP_INFO_OK, MAP_INFO_IN_USE, MAP_INFO_NAME = 1, 6, 8
+MAP_LIST_OK, MAP_LIST_ROWS, MAP_LIST_INFO = IDS.kMapListOK, IDS.kMapListList, IDS.kMapListMapInfo
+MAP_INFO_OK, MAP_INFO_IN_USE, MAP_INFO_NAME = IDS.kMapInfoOK, IDS.kMapInfoInUse, IDS.kMapInfoName
 
 
 class Maps(veldran_session.WorkflowTest):

@@ -10,7 +10,7 @@ import re
 import time
 
 import veldran_session
-from veldran_session import GREY, WHITE, BLACK
+from veldran_session import BLACK, GREY, IDS, WHITE
 
 TEXAS = (480, 560)
 KANSAS = (490, 370)
@@ -112,8 +112,8 @@ class SelectionEditing(veldran_session.WorkflowTest):
     def test_04_band_selects_the_states_it_touches(self):
         self.s.drag(KANSAS[0] - 40, KANSAS[1] - 30, KANSAS[0] + 40, KANSAS[1] + 30)
         box = self.s.wait_window(title="Select on Layers")
-        self.s.click_control(box, 8)   # all layers
-        self.s.click_control(box, 1)   # Select
+        self.s.click_control(box, IDS.kSelectLayersAll)
+        self.s.click_control(box, IDS.kSelectLayersSelect)
         self.s.wait_no_window(title="Select on Layers")
         count = int(self.s.wait_message(r"^(\d+) objects? selected").group(1))
         self.assertGreaterEqual(count, 2, self.s.message())
@@ -128,17 +128,17 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.assertEqual(self.s.screen().count(polygon_tool, BLACK), 0, "editing tools before any layer is unlocked")
         self.s.key("ctrl+l")
         box = self.s.wait_window(title="Layer List")
-        self.s.click_control(box, 37)  # draw order: States first
+        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
         self.s.wait_idle(0.5)
-        lock_left = self.s.control(box, 18).rect[0]
-        lock_right = self.s.control(box, 20).rect[0]
-        rows = self.s.control(box, 10).rect
+        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
+        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
         self.s.screen("layer-list")
         self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
         self.s.wait_idle(0.5)
         self.dismiss_alerts("Layer List")
         self.s.screen("layer-unlocked")
-        self.s.click_control(box, 1)
+        self.s.click_control(box, IDS.kLayerListOK)
         self.s.wait_no_window(title="Layer List")
         self.s.wait_idle(1.5)
         shot = self.screen_when("after-layer-list", lambda sh: sh.count(polygon_tool, BLACK) > 10)
@@ -191,10 +191,10 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.select_polygon()
         self.s.key("ctrl+b")
         box = self.s.wait_window(title="Object Settings")
-        self.s.click_control(box, 23)
+        self.s.click_control(box, IDS.kObjectSettingsColor)
         self.s.key("Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.s.screen("colour-chosen")
-        self.s.click_control(box, 1)
+        self.s.click_control(box, IDS.kObjectSettingsOK)
         self.s.wait_no_window(title="Object Settings")
         self.s.wait_idle(1.5)
         shot = self.screen_when("colour-changed", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)

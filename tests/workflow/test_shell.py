@@ -8,7 +8,7 @@ import os
 import time
 
 import veldran_session
-from veldran_session import BLACK, GREY, WHITE
+from veldran_session import BLACK, GREY, IDS, WHITE
 
 MAP_AREA = (41, 58, 1024, 748)
 # The tool palette's buttons (client y 20 + 5 + 31 per cell, x 4..35).
@@ -157,11 +157,11 @@ class Shell(veldran_session.WorkflowTest):
         saved = outline_crossings(self.s.screen())
         self.s.key("ctrl+u")
         box = self.s.wait_window(title="Save Current View")
-        share = self.s.control(box, 8)
+        share = self.s.control(box, IDS.kSaveViewShare)
         self.assertEqual(share.text, "share view with other users")
         self.s.screen("save-view")
         self.s.type("Middle West")
-        self.s.click_control(box, 1)
+        self.s.click_control(box, IDS.kSaveViewOK)
         self.s.wait_no_window(title="Save Current View")
         views = [f for f in os.listdir(self.s.path("VIEWS")) if f.upper().endswith(".VEW")]
         self.assertTrue(views, "no view file")
@@ -170,10 +170,10 @@ class Shell(veldran_session.WorkflowTest):
         self.assertNotEqual(outline_crossings(self.s.screen()), saved)
         self.s.key("ctrl+r")
         box = self.s.wait_window(title="Go to View")
-        self.s.click_control(box, 11)
+        self.s.click_control(box, IDS.kViewsFindText)
         self.s.type("Middle")
-        self.s.click_control(box, 12)  # Find Next
-        self.s.click_control(box, 1)   # Go to View
+        self.s.click_control(box, IDS.kViewsFindNext)
+        self.s.click_control(box, IDS.kViewsOK)
         self.s.wait_no_window(title="Go to View")
         self.s.wait_idle(2.0)
         back = outline_crossings(self.s.screen("view-again"))
@@ -183,10 +183,10 @@ class Shell(veldran_session.WorkflowTest):
         self.assertFalse(self.child("ViewClass").visible)
         self.s.choose("View", *["Down"] * 9, "Right", "s")  # Reference View > Set...
         box = self.s.wait_window(title="Set Reference View")
-        self.s.click_control(box, 11)
+        self.s.click_control(box, IDS.kViewsFindText)
         self.s.type("Middle")
-        self.s.click_control(box, 12)
-        self.s.click_control(box, 1)
+        self.s.click_control(box, IDS.kViewsFindNext)
+        self.s.click_control(box, IDS.kViewsOK)
         self.s.wait_no_window(title="Set Reference View")
         self.s.wait_idle(2.0)
         ref = self.child("ViewClass")

@@ -2,7 +2,7 @@
 window, then the sample map drawn, and the menus of the bar."""
 
 import veldran_session
-from veldran_session import GREY, WHITE, BLACK
+from veldran_session import BLACK, GREY, IDS, WHITE
 
 # Screen places on the sample map's first view.
 TEXAS = (480, 560)          # inside Texas, clear of any outline
@@ -21,7 +21,7 @@ class Start(veldran_session.WorkflowTest):
         main = self.s.main_window()
         self.assertIsNotNone(main)
         self.assertEqual(main.title, "VELDRAN")
-        ok = self.s.control(box, 1)
+        ok = self.s.control(box, IDS.kGreetOK)
         self.assertEqual(ok.text, "OK")
         self.assertTrue(ok.visible and ok.enabled)
         # The map is not drawn behind the greeting yet.

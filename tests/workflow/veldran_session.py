@@ -58,6 +58,28 @@ SKIP = 77
 MENU_BAR_Y = 29
 MENU_BAR_X = {"File": 13, "Edit": 42, "View": 76, "List": 107, "Objects": 146, "Sharing": 196, "Help": 237}
 
+
+
+def _resource_numbers():
+    """Every name of resources/resource.h with its number, so the tests
+    click kMapListMapInfo as the program's code and .rc files name it."""
+    numbers = {}
+    with open(os.path.join(TOP, "resources", "resource.h")) as header:
+        for line in header:
+            m = re.match(r"#define (k\w+) (\d+)\s*$", line)
+            if m:
+                numbers[m.group(1)] = int(m.group(2))
+    return numbers
+
+
+class _Names:
+    def __init__(self, numbers):
+        self.__dict__.update(numbers)
+
+
+# IDS.kMapListOK and the like: the numbers of commands, dialogs and controls.
+IDS = _Names(_resource_numbers())
+
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 GREY = (192, 192, 192)
