@@ -57,7 +57,7 @@ i32 ChainDirectedEdges(const ChainEdge* edges, i32 n, i32* order) {
   i32* next = nextFrom.Items();
   u8* flag = flags.Items();
   // Edges leaving one point are tried in this order, so it must not change.
-  std::sort(bs, bs + n, KeyLess);
+  std::sort(bs, bs + n, [](const KeyedEdge& a, const KeyedEdge& b) { return a.key < b.key; });
   // An edge that ends where it starts (a whole ring passed on as one edge,
   // most of them) leads into its own group of start points, found in one
   // walk over the groups; the others are searched for.

@@ -133,57 +133,88 @@ struct Combination {
   HandleArray<Kept> kept{"ClassifyPieces()"};
 };
 
-// Four lanes of i32; the compiler uses vector instructions where the
-// target has them and plain ones elsewhere.
+// Four lanes of i32, or two points as lanes of i64; the compiler uses
+// vector instructions where the target has them and plain ones elsewhere.
 typedef i32 Lanes __attribute__((vector_size(16)));
+typedef i64 PointPair __attribute__((vector_size(16)));
 
-Lanes SegmentLanes(const Segment* s) {
+inline __attribute__((always_inline)) Lanes SegmentLanes(const Segment* s) {
   Lanes v;
   memcpy(&v, s, sizeof v);
   return v;
 }
 
-// Lanes 0 and 2 (and 1 and 3) set where both lanes of their pair hold.
-Lanes BothOfPair(Lanes m) { return m & __builtin_shuffle(m, Lanes{1, 0, 3, 2}); }
+inline __attribute__((always_inline)) PointPair SegmentPoints(const Segment* s) {
+  PointPair v;
+  memcpy(&v, s, sizeof v);
+  return v;
+}
 
 // The box of the live segments of positions [first, last), how many of them
 // have no length, and whether it is plain: every segment after first starts
 // where the one before ended, and none returns to (fx, fy), the first point
 // of the ring running at first (so no ring ends within; a block whose last
 // segment closes its ring is merely not plain).
-// Two segments a step and no branch to mispredict on vertical segments; a
-// segment of no length widens nothing, so the few blocks that hold one are
-// counted and boxed again without it.
-BlockBox ScanBlock(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain) {
-  const Lanes start = {fx, fy, fx, fy};
-  Lanes lo = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, hi = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-  Lanes point = {0, 0, 0, 0}, ends = {0, 0, 0, 0};
-  // Lanes 2 and 3 stand for the end before first, which counts as joined.
-  Lanes previous = {0, 0, segs[first].x1, segs[first].y1};
-  auto step = [&](Lanes starts, Lanes finishes, Lanes before) {
-    lo = starts < lo ? starts : lo;
-    lo = finishes < lo ? finishes : lo;
-    hi = starts > hi ? starts : hi;
-    hi = finishes > hi ? finishes : hi;
-    point |= BothOfPair(starts == finishes);
-    ends |= ~BothOfPair(before == starts) | BothOfPair(finishes == start);
-  };
+// The joins are checked first, two segments a step with each point compared
+// whole and no branch to mispredict on vertical segments. In a block whose
+// segments all join, every end but the last is the next one's start, so the
+// starts and that one end give the box at half the comparisons; a block
+// with a gap takes every end. A segment of no length widens nothing, so the
+// few blocks that hold one are counted and boxed again without it.
+inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs, i32 first, i32 last, i32 fx,
+                                                             i32 fy, i32* points, bool* plain) {
+  const Lanes startLanes = {fx, fy, fx, fy};
+  const PointPair start = (PointPair)startLanes;
+  PointPair point = {0, 0}, gap = {0, 0}, closes = {0, 0};
+  // Lane 1 stands for the end before first, which counts as joined.
+  PointPair previous = SegmentPoints(segs + first);
+  previous = __builtin_shuffle(previous, PointPair{0, 0});
   i32 k = first;
   for (; k + 1 < last; k += 2) {
-    Lanes a = SegmentLanes(segs + k), b = SegmentLanes(segs + k + 1);
-    step(__builtin_shuffle(a, b, Lanes{0, 1, 4, 5}), __builtin_shuffle(a, b, Lanes{2, 3, 6, 7}),
-         __builtin_shuffle(previous, a, Lanes{2, 3, 6, 7}));
+    PointPair a = SegmentPoints(segs + k), b = SegmentPoints(segs + k + 1);
+    PointPair starts = __builtin_shuffle(a, b, PointPair{0, 2}), finishes = __builtin_shuffle(a, b, PointPair{1, 3});
+    PointPair before = __builtin_shuffle(previous, a, PointPair{1, 3});
+    point |= starts == finishes;
+    gap |= before != starts;
+    closes |= finishes == start;
     previous = b;
   }
   if (k < last) {
-    Lanes a = SegmentLanes(segs + k);
-    step(__builtin_shuffle(a, Lanes{0, 1, 0, 1}), __builtin_shuffle(a, Lanes{2, 3, 2, 3}),
-         __builtin_shuffle(previous, Lanes{2, 3, 2, 3}));
+    PointPair a = SegmentPoints(segs + k);
+    PointPair starts = __builtin_shuffle(a, PointPair{0, 0}), finishes = __builtin_shuffle(a, PointPair{1, 1});
+    PointPair before = __builtin_shuffle(previous, PointPair{1, 1});
+    point |= starts == finishes;
+    gap |= before != starts;
+    closes |= finishes == start;
   }
-  *plain = !(ends[0] | ends[2]);
+  const bool joined = !(gap[0] | gap[1]);
+  *plain = joined && !(closes[0] | closes[1]);
+  Lanes lo = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, hi = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  if (joined) {
+    const Segment& e = segs[last - 1];
+    Lanes v = {e.x2, e.y2, e.x2, e.y2};
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+    for (k = first; k + 1 < last; k += 2) {
+      v = __builtin_shuffle(SegmentLanes(segs + k), SegmentLanes(segs + k + 1), Lanes{0, 1, 4, 5});
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+    if (k < last) {
+      v = SegmentLanes(segs + k);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+  } else {
+    for (k = first; k < last; k++) {
+      Lanes v = SegmentLanes(segs + k);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+  }
   i32 xMin = MinOf(lo[0], lo[2]), yMin = MinOf(lo[1], lo[3]), xMax = MaxOf(hi[0], hi[2]), yMax = MaxOf(hi[1], hi[3]),
       n = 0;
-  if (point[0] | point[2]) {
+  if (point[0] | point[1]) {
     xMin = yMin = INT32_MAX, xMax = yMax = INT32_MIN;
     for (i32 i = first; i < last; i++) {
       const Segment& s = segs[i];
@@ -201,6 +232,27 @@ BlockBox ScanBlock(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32
   BlockBox b = {{xMin, yMin, xMax, yMax}};
   return b;
 }
+
+// The same scan for the targets' baseline, and for processors that compare
+// whole points and take minima of four lanes in one instruction each.
+BlockBox ScanBlockBaseline(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain) {
+  return ScanBlockWith(segs, first, last, fx, fy, points, plain);
+}
+
+__attribute__((target("sse4.1"))) BlockBox ScanBlockSse41(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy,
+                                                          i32* points, bool* plain) {
+  return ScanBlockWith(segs, first, last, fx, fy, points, plain);
+}
+
+typedef BlockBox (*BlockScan)(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain);
+
+// The scan this processor runs best, chosen once.
+BlockScan ChooseBlockScan() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1") ? ScanBlockSse41 : ScanBlockBaseline;
+}
+
+const BlockScan ScanBlock = ChooseBlockScan();
 
 // Live segments of an input and their box.
 void MeasureInput(Input* in) {
@@ -238,7 +290,10 @@ bool GatherPieces(Combination* c, int x) {
   const WRect reach = ReachOf(*c, x);
   HandleArray<PassingRun>& runs = c->runs[x];
   HandleArray<BlockBox>& blocks = c->blocks[x];
-  if (!blocks.Reserve((count + kBlockLength - 1) / kBlockLength)) return false;
+  // Most blocks of a large list hold a ring end or two (islands and holes):
+  // room for a run per block spares the growing of the list.
+  const i32 blockCount = (count + kBlockLength - 1) / kBlockLength;
+  if (!blocks.Reserve(blockCount) || !runs.Reserve(blockCount)) return false;
   i32 ring = c->rings - 1, points = 0;
   bool ended = true, open = false;  // open: segment i - 1 passes and its run goes on
   i32 fx = 0, fy = 0;
@@ -282,17 +337,25 @@ bool GatherPieces(Combination* c, int x) {
         ended = (segs[last - 1].x2 == fx) & (segs[last - 1].y2 == fy);
         continue;
       }
-      for (i32 i = first; i < last; i++) {
-        const Segment& s = segs[i];
-        if (beginsRing(s, i)) {
+      // Ring by ring: a ring goes on while each segment starts where the
+      // one before ended and has not come back to the ring's first point.
+      for (i32 i = first; i < last;) {
+        if (beginsRing(segs[i], i)) {
           if (open) {
             run.last = i - 1;
             if (!runs.Add(run)) return false;
           }
-          open = false;
+          run = {i, i, ring};
+        } else if (!open) {
+          run = {i, i, ring};
         }
-        if (!open) run = {i, i, ring}, open = true;
-        ended = (s.x2 == fx) & (s.y2 == fy);
+        open = true;
+        i32 j = i;
+        while ((segs[j].x2 != fx || segs[j].y2 != fy) && j + 1 < last && segs[j + 1].x1 == segs[j].x2 &&
+               segs[j + 1].y1 == segs[j].y2)
+          j++;
+        ended = (segs[j].x2 == fx) & (segs[j].y2 == fy);
+        i = j + 1;
       }
       run.last = last - 1;
       continue;
@@ -579,7 +642,15 @@ Handle WriteKeptEdges(const Combination& c, const HandleArray<i32>& runOrder, i3
     }
     const Segment* segs = c.in[e.source].segs;
     if (!e.reversed) {
-      i32 n = e.last - e.first + 1;  // room was reserved for every segment
+      // Runs that follow each other in their list as in the result (rings
+      // left whole, most of them) are copied in one move.
+      i32 last = e.last;
+      for (; r + 1 < runOrder.count; r++) {
+        const Kept& f = c.kept[runOrder[r + 1]];
+        if (f.kind != 1 || f.reversed || f.source != e.source || f.first != last + 1) break;
+        last = f.last;
+      }
+      i32 n = last - e.first + 1;  // room was reserved for every segment
       BlockMove(segs + e.first, result.Items() + result.count, n * (i32)sizeof(Segment));
       result.count += n;
     } else
