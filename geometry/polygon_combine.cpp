@@ -632,7 +632,10 @@ bool ChainKeptEdges(Combination* c, HandleArray<i32>* runOrder, i32* total) {
 // The kept edges in run order as a new list.
 Handle WriteKeptEdges(const Combination& c, const HandleArray<i32>& runOrder, i32 total) {
   HandleArray<Segment> result("WriteKeptEdges()");
-  if (!result.Reserve(total)) return 0;
+  // The room is grown from a small block: a resize leaves the new room as it
+  // is, where a new block of the full size would be cleared first, only to
+  // be written over (a copy of the whole large polygon, each time).
+  if (!result.Reserve(0) || !result.Reserve(total)) return 0;
   for (i32 r = 0; r < runOrder.count; r++) {
     const Kept& e = c.kept[runOrder[r]];
     if (e.kind == 0) {
