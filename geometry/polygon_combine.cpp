@@ -473,7 +473,17 @@ bool RaiseWalls(Combination* c) {
   WRect window = EmptyWRect;
   for (i32 i = 0; i < np; i++) Enclose(&window, BoxOf(c->pieces[i].s));
   window = Grown(window, 1);
-  if (!c->wallOf.Reserve(np)) return false;
+  // Room for every wall there can be (the pieces, and the segments of the
+  // blocks that reach the window) is made at once, not grown wall by wall.
+  i32 room[2] = {0, 0};
+  for (i32 i = 0; i < np; i++) room[c->pieces[i].source]++;
+  for (int x = 0; x < 2; x++) {
+    if (c->in[x].whole) continue;
+    const BlockBox* b = c->blocks[x].Items();
+    for (i32 k = 0; k < c->blocks[x].count; k++)
+      if (Overlap(b[k].box, window)) room[x] += kBlockLength;
+  }
+  if (!c->wallOf.Reserve(np) || !c->walls[0].Reserve(room[0]) || !c->walls[1].Reserve(room[1])) return false;
   for (i32 i = 0; i < np; i++) {
     c->wallOf.Add(-1);
     if (!c->alive[i]) continue;

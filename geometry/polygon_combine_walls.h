@@ -20,6 +20,8 @@ struct Walls {
     Segment d = {2 * s.x1, 2 * s.y1, 2 * s.x2, 2 * s.y2};
     return segs.Add(d) && byX.Add(d.x1, d.x2, segs.count - 1) && byY.Add(d.y1, d.y2, segs.count - 1);
   }
+  // Room for n walls in all; false after a report.
+  bool Reserve(i32 n) { return n == 0 || (segs.Reserve(n) && byX.items.Reserve(n) && byY.items.Reserve(n)); }
   // Makes the indexes ready once every wall is added.
   void Build() {
     byX.Build();
