@@ -434,6 +434,28 @@ class Partners(veldran_session.WorkflowTest):
             self.assertEqual(dict(reply[:4])["XTRA"], str(xtra), reply)
             self.assertEqual(dict(reply[4:]), {"VNUM": "3.3.2"})
 
+    def test_17_user_alerts_and_list_files(self):
+        self.assertEqual(self.partner.send("USR?"), 0)
+        user = self.header(self.partner.reply(), "USR!")
+        self.assertEqual(list(user), ["NAME", "CODE", "PERM", "PATH"])
+        self.assertEqual(user["PERM"], "EDIT", user)
+        self.assertTrue(user["PATH"].endswith("\\"), user)
+        self.assertEqual(self.partner.send("ALRT", ("TEXT", "Truck 12 has arrived."), ("ICON", "1")), 0)
+        self.assertEqual(self.answer_box(), "Truck 12 has arrived.")
+        self.assertNoReply("ALRT")
+        self.assertEqual(self.partner.send("FRWD", ("WHO ", PARTNER), ("NAME", "No Such Window")), 0)
+        self.assertEqual(self.answer_box(), "Unable to bring application forward.")
+        self.assertEqual(self.partner.send("MYOD", ("OPTN", "COLLECTED SELECTED FILE NAME")), 0)
+        found = self.header(self.partner.reply(), "YROD")
+        self.assertEqual(found["TYPE"], "MYOD")
+        # The list file lies in the sender's own folder under FRIENDS.
+        written = self.s.path("FRIENDS", PARTNER, "YRODLST2.TXT")
+        self.assertEqual(found["LST2"], self.s.windows_path(written))
+        with open(written, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        self.assertEqual(lines[-1], b"")
+        self.assertEqual(len(lines) - 1, int(found["NUM "]), lines)
+
 
 if __name__ == "__main__":
     veldran_session.main()
