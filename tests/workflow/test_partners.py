@@ -456,6 +456,20 @@ class Partners(veldran_session.WorkflowTest):
         self.assertEqual(lines[-1], b"")
         self.assertEqual(len(lines) - 1, int(found["NUM "]), lines)
 
+    def test_18_greetings(self):
+        partner_path = self.s.windows_path(os.path.join(self.partner.folder, "oske_partner.exe"))
+        self.assertEqual(self.partner.send("HOLA", ("NAME", "Dispatch Board"), ("PATH", partner_path), ("DOC ", ""),
+                                           ("VERS", "2")), 0)
+        hello = self.header(self.partner.reply(), "OKHI")
+        self.assertEqual(hello, {"NAME": "VELDRAN", "PATH": self.s.windows_path(self.s.path("VELDRAN.exe")),
+                                 "DOC ": "", "VERS": "2"})
+        # A partner too old for this program is told so, and not answered.
+        self.assertEqual(self.partner.send("HOLA", ("NAME", "Dispatch Board"), ("PATH", partner_path), ("VERS", "1")),
+                         0)
+        self.assertEqual(self.answer_box(), "You must update your version of Dispatch Board before using it with "
+                                            "this version of VELDRAN.")
+        self.assertNoReply("HOLA of an old version")
+
 
 if __name__ == "__main__":
     veldran_session.main()
