@@ -470,6 +470,34 @@ class Partners(veldran_session.WorkflowTest):
                                             "this version of VELDRAN.")
         self.assertNoReply("HOLA of an old version")
 
+    def test_19_long_requests_and_replies_go_through_files(self):
+        # 42 red points in Nevada: the request and both answers are longer
+        # than a message slot holds, so the library carries them in files.
+        points = [(-118.0 + 0.3 * i, 39.5 + 0.2 * j) for i in range(7) for j in range(6)]
+        records = "".join("-1 3 3 %.1f, %.1f, %.1f, %.1f, 14 0 0 0 -1 -1 -1 51 Well %d^r a^r b^r c^r d^r e^r f^r g^r" %
+                          (lat, -lon, lat, -lon, n) for n, (lon, lat) in enumerate(points))
+        text = "1^r*3 Fields^r" + records
+        self.assertGreater(len(text), 1504)
+        self.assertEqual(self.partner.send("IMPT", ("SHOW", "Y"), ("TEXT", text)), 0)
+        found = self.header(self.partner.reply(), "OBID")
+        ids = found["IDS "].split("^r")
+        self.assertEqual(ids[-1], "")
+        self.assertEqual(len(ids) - 1, len(points))
+        lines = found["LST2"].split("^r^n")[:-1]
+        self.assertEqual(len(lines), len(points))
+        self.assertEqual(self.partner.send("MYOD", ("OPTN", "IDS NAME LATLONG"), ("LST2", "^r^n".join(lines))), 0)
+        listed = self.header(self.partner.reply(), "YROD")
+        self.assertEqual(listed["NUM "], str(len(points)))
+        rows = [row.split("\t") for row in listed["LST2"].split("^r^n")[:-1]]
+        # The degrees are worked out in single precision (39.700001).
+        self.assertEqual([(row[3], round(float(row[5]), 4), round(float(row[4]), 4)) for row in rows],
+                         [("Well %d" % n, round(lon, 1), round(lat, 1)) for n, (lon, lat) in enumerate(points)])
+        Partners.view = self.ask_view()
+        self.s.wait_idle(2.0)
+        shot = self.s.screen("wells-imported")
+        dotted = [p for p in points if shot.count(near(self.screen_point(*p), 2), test=reddish) > 0]
+        self.assertEqual(len(dotted), len(points), shot.path)
+
 
 if __name__ == "__main__":
     veldran_session.main()
