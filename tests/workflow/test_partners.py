@@ -497,6 +497,11 @@ class Partners(veldran_session.WorkflowTest):
         shot = self.s.screen("wells-imported")
         dotted = [p for p in points if shot.count(near(self.screen_point(*p), 2), test=reddish) > 0]
         self.assertEqual(len(dotted), len(points), shot.path)
+        # The import selected them, and them alone.
+        self.assertEqual(self.partner.send("MYOD", ("OPTN", "SELECTED")), 0)
+        selected = self.header(self.partner.reply(), "YROD")
+        self.assertEqual(selected["NUM "], str(len(points)))
+        self.assertEqual(sorted(selected["LST2"].split("^r^n")[:-1]), sorted(lines))
 
 
 if __name__ == "__main__":
