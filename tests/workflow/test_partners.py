@@ -10,7 +10,6 @@ and for bad requests that the map's files stay as they were, byte for byte.
 import glob
 import hashlib
 import os
-import re
 import shutil
 import subprocess
 import time
