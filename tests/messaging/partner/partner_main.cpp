@@ -1,4 +1,5 @@
-// A partner program for the messaging tests: loads OSKE_32.dll beside it,
+// A partner program for the messaging tests and the partner workflow: loads
+// OSKE_32.dll (the copy beside it, else by name),
 // owns one window, and runs the commands that arrive one per line on its
 // standard input, answering each with one line on its standard output.
 // It keeps its message loop running meanwhile, as a real partner does.
@@ -282,6 +283,11 @@ std::string Run(const std::string& line) {
     sWakes = 0;
     return Number(wakes);
   }
+  if (command == "library") {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(sOske.module, path, MAX_PATH);
+    return path;
+  }
   if (command == "window") return Number((long)(intptr_t)sWindow);
   if (command == "pid") return Number((long)GetCurrentProcessId());
   if (command == "destroy") {
@@ -304,7 +310,13 @@ int main() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string folder(path);
   folder.resize(folder.rfind('\\') + 1);
-  if (!sOske.Load((folder + "OSKE_32.dll").c_str())) {
+  // A copy beside the program is the one the messaging tests share; without
+  // one the partner finds the library by name as the family's programs do,
+  // which reaches the copy VELDRAN keeps in the Windows folder.
+  std::string beside = folder + "OSKE_32.dll";
+  bool loaded = GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES ? sOske.Load(beside.c_str())
+                                                                               : sOske.Load("OSKE_32.DLL");
+  if (!loaded) {
     Reply("no library");
     return 1;
   }
