@@ -279,7 +279,10 @@ i32 DrawLayerFile(LayerFileRecord file) {
   std::memset(s.labels, 0, sizeof s.labels);
   // A damaged layer file ends only itself (its object is the stop point);
   // a stop of the user ends the drawing.
-  if (result != 0 && !s.userStopped) return 0;
+  if (result != 0 && !s.userStopped) {
+    if (!s.stopProgress[0]) std::memcpy(s.stopProgress, s.progress, sizeof s.stopProgress);
+    return 0;
+  }
   return result;
 }
 
@@ -343,7 +346,11 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
     }
   } else if (IsDrawIncomplete() && DrawingState.progress[0]) {
     char text[512];
-    FormatProgressPercent(DrawingState.progress, 0, text, sizeof text);
+    // A stop of the user ends the drawing in the layer it names; a damaged
+    // layer file ended only itself, and later layers were drawn after it.
+    const char* where =
+        DrawingState.stopProgress[0] && !DrawingState.userStopped ? DrawingState.stopProgress : DrawingState.progress;
+    FormatProgressPercent(where, 0, text, sizeof text);
     ShowMapMessage(text);
   }
   return kMapDrawn;

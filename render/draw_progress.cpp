@@ -49,13 +49,9 @@ const char* DrawIncompleteMarker() {
 }
 
 void ShowMapMessage(const char* text) {
-  if (!text) {
-    ShowInMessageBar(nullptr);
-    return;
-  }
-  char line[512];
-  std::snprintf(line, sizeof line, "%s%s", DrawIncompleteMarker(), text);
-  ShowInMessageBar(line);
+  // The bar puts the marker in front of every line itself; adding it here
+  // too showed it twice.
+  ShowInMessageBar(text);
 }
 
 void MakeLayerProgressText(char* out, i32 outSize, const char* layerName, const char* mapName) {

@@ -15,7 +15,8 @@ i32 IsDrawIncomplete();
 i32 IsDrawStopObject(i32 mapID, i32 layerID, i32 position);
 // "[DRAW INCOMPLETE] " (message 25199) while a drawing is incomplete, else "".
 const char* DrawIncompleteMarker();
-// Shows the text in the message bar behind the marker (null repaints).
+// Shows the text in the message bar, which draws the marker in front of
+// it (null repaints).
 void ShowMapMessage(const char* text);
 
 // The progress text of a layer file: message 25037 with the layer and map

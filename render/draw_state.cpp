@@ -99,6 +99,7 @@ void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 o
   s.dots = 0;
   ClearLabelTable();
   s.progress[0] = 0;
+  s.stopProgress[0] = 0;
   s.userStopped = 0;
   s.codeReplaces = 0;
   s.codeIsRGB = 0;

@@ -87,6 +87,9 @@ struct DrawingStateRec {
   i16 codeFill;     // -1 keep
   i16 userStopped;  // a poll or the stop point ended the drawing (not a damaged file)
   char progress[256];
+  // The progress text of the layer file where the drawing stopped, so the
+  // line shown at its end names that layer, not the last one drawn.
+  char stopProgress[256];
   u32 lastProgress;
   u8 skipped;
   LabelEntry labels[kLabelTableSize];

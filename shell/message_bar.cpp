@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/draw_progress.h"
 #include "shell/bars/bar_drawing.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -77,9 +78,14 @@ i32 SetMessageText(const char* text) {
     gMessageBar.lastMessageIsObject = gMessageBar.nextMessageObject;
   }
   if (main && !IsIconic(main)) PaintBar(shown);
-  // The bar's window text is the line it shows, so screen readers and the
-  // workflow tests read what the user reads.
-  if (gMessageBar.bar) SetWindowTextA(gMessageBar.bar, shown);
+  // The bar's window text is the line it shows, the marker it paints in
+  // front included, so screen readers and the workflow tests read what the
+  // user reads.
+  if (gMessageBar.bar) {
+    char line[sizeof shown + 64];
+    std::snprintf(line, sizeof line, "%s%s", DrawIncompleteMarker(), shown);
+    SetWindowTextA(gMessageBar.bar, line);
+  }
   gMessageBar.nextMessageTemp = 0;
   gMessageBar.nextMessageObject = 0;
   return 0;

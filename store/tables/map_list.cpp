@@ -90,6 +90,14 @@ i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder) {
   return 1;
 }
 
+// A layer file of a map being loaded that cannot be used is told in a box
+// of its own: after a first box, a second report would go to the message
+// bar, where the start-up's next lines overwrite it before it can be read.
+static i32 AddMapLayerFile(FolderItem* item) {
+  SetUseAlertBox(1);
+  return AddLayerFile(item);
+}
+
 i32 AddMap(VolumeIndex volume, DirRef folder) {
   uint8_t disk[kNameDotMapSize];
   i32 status = ReadFileContents(volume, folder, kNameDotMapFile, disk, kNameDotMapSize, nullptr);
@@ -136,7 +144,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   *MapAt(index) = rec;
   ++MapCount;
   gMapBeingFilled = index;
-  status = ForEachItemInFolder(volume, folder, nullptr, AddLayerFile, IsLayerFileItem);
+  status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
     MapRecord* map = MapAt(index);

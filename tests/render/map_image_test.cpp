@@ -60,8 +60,11 @@ TEST_F(ThreeLayers, EscStopsTheDrawingAndRepaintsStopThereUntilTheImageIsInvalid
   EXPECT_FALSE(MiddleDrawn(canvas));
   EXPECT_FALSE(TopDrawn(canvas));
   ASSERT_FALSE(EscAtLayer::shown.empty());
-  EXPECT_EQ(EscAtLayer::shown.back().rfind("[DRAW INCOMPLETE] Drawing layer: Middle", 0), 0u)
-      << EscAtLayer::shown.back();
+  // The bar draws the marker in front of the line it is handed, so the
+  // line itself must not carry it too: the user reads it once.
+  EXPECT_EQ(std::string(DrawIncompleteMarker()) + EscAtLayer::shown.back(),
+            "[DRAW INCOMPLETE] " + EscAtLayer::shown.back());
+  EXPECT_EQ(EscAtLayer::shown.back().rfind("Drawing layer: Middle", 0), 0u) << EscAtLayer::shown.back();
 
   // The next drawing stops at the same object.
   EscAtLayer::layer = nullptr;
@@ -108,8 +111,16 @@ TEST_F(ThreeLayers, DamagedLayerFileLeavesTheOtherLayersDrawn) {
   ASSERT_EQ(CloseBufferedFiles(), 0);
   WriteFile("MAPA\\" + base + ".OBJ", std::vector<uint8_t>(8, 0xEE));
   AlertScript alerts;
+  EscAtLayer::layer = nullptr;
+  EscAtLayer::shown.clear();
+  MessageBarSink previous = InstallMessageBarSink(&EscAtLayer::Sink);
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   EXPECT_EQ(Paint(), kMapDrawn);
+  InstallMessageBarSink(previous);
+  // The line left when the drawing ends names the layer where it stopped,
+  // not the one drawn last.
+  ASSERT_FALSE(EscAtLayer::shown.empty());
+  EXPECT_EQ(EscAtLayer::shown.back().rfind("Drawing layer: Middle", 0), 0u) << EscAtLayer::shown.back();
   Snapshot(canvas);
   EXPECT_TRUE(BottomDrawn(canvas));
   EXPECT_FALSE(MiddleDrawn(canvas));

@@ -234,6 +234,48 @@ TEST(MessageLine, MarksAnIncompleteDrawingBeforeTheText) {
   ClearDrawStopPoint();
 }
 
+std::string gHandedToBar;
+i32 KeepBarText(const char* text) {
+  gHandedToBar = text ? text : "";
+  return 0;
+}
+
+TEST(MessageLine, AnIncompleteDrawingsProgressLineShowsTheMarkerOnce) {
+  const int kW = 600, kH = 20;
+  const char kProgress[] = "Drawing layer: Elm, Alpha";
+  DrawingCanvas canvas(kW, kH);
+  RECT area = {0, 0, kW, kH};
+  EditSettings().MarkedPointShown = 0;
+  SetDrawStopPoint(1, 2, 300);
+  // What the drawing hands the bar, painted as the bar paints it, is as
+  // wide as the marker and the progress line once.
+  MessageBarSink previousSink = InstallMessageBarSink(&KeepBarText);
+  ShowMapMessage(kProgress);
+  InstallMessageBarSink(previousSink);
+  DrawMessageLine(canvas.dc(), area, gHandedToBar.c_str());
+  int handed = RightmostInk(canvas, kW, 1, kH);
+  canvas.Clear(RGB(255, 255, 255));
+  DrawMessageLine(canvas.dc(), area, kProgress);
+  EXPECT_EQ(handed, RightmostInk(canvas, kW, 1, kH)) << gHandedToBar;
+
+  // The bar's window text, which screen readers read, is that line too.
+  HWND bar = CreateWindowExA(0, "STATIC", "", 0, 0, 0, kW, kH, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(bar);
+  HWND previousBar = GetMessageBarWindow();
+  SetMessageBarWindow(bar);
+  SetMessageText(kProgress);
+  char line[256] = "";
+  GetWindowTextA(bar, line, sizeof line);
+  EXPECT_STREQ(line, "[DRAW INCOMPLETE] Drawing layer: Elm, Alpha");
+  ClearDrawStopPoint();
+  SetMessageText("Elm");
+  GetWindowTextA(bar, line, sizeof line);
+  EXPECT_STREQ(line, "Elm");
+  ForgetLastMessage();
+  SetMessageBarWindow(previousBar);
+  DestroyWindow(bar);
+}
+
 TEST(MessageLine, MarkedPointFieldEndsInASeparator) {
   const int kW = 600, kH = 20;
   DrawingCanvas canvas(kW, kH);

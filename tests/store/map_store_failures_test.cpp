@@ -80,6 +80,27 @@ TEST_F(MapStoreFailures, ALayerFileImageCutShortDropsOnlyThatLayerFile) {
   EXPECT_FALSE(alerts.boxes.empty());
 }
 
+TEST_F(MapStoreFailures, EveryLayerFileThatCannotBeUsedIsToldInABoxOfItsOwn) {
+  AlertScript alerts;
+  BuildStandardTree();
+  WriteLayerFile("MAPA\\", "SHORT", "Places", MakeWRect(1, 1, 2, 2),
+                 SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
+  std::vector<uint8_t> lyr = ReadFile("MAPA\\SHORT.LYR");
+  lyr.resize(40);
+  WriteFile("MAPA\\SHORT.LYR", lyr);
+  DeleteFileA(PathOf("MAPA\\ROADS.SUM").c_str());
+  LoadTree();
+  ASSERT_GE(Alpha(), 0);
+  EXPECT_EQ(MapAt(Alpha())->layerFileCount, 0);
+  // Both damaged files are named in a box; neither is left to the message
+  // bar, where the next line of the start-up would overwrite it.
+  ASSERT_EQ(alerts.boxes.size(), 2u);
+  std::string both = alerts.boxes[0].text + "\n" + alerts.boxes[1].text;
+  EXPECT_NE(both.find("SHORT.LYR"), std::string::npos) << both;
+  EXPECT_NE(both.find("ROADS.SUM"), std::string::npos) << both;
+  EXPECT_NE(both.find("Could not find/open layer file"), std::string::npos) << both;
+}
+
 TEST_F(MapStoreFailures, SavingMapsGoesOnPastAMapThatFails) {
   AlertScript alerts;
   BuildStandardTree();
