@@ -97,6 +97,9 @@ struct QSCLine {
   long flags, position;
 };
 
+// A malformed line ends the load, so its report is always a box: an earlier
+// alert of the same dialog session would otherwise send it to the message
+// bar, which the load's closing sort then clears.
 void ShowImportError(bool wantString, i32 line) {
   char expected[kResourceStringSize], kind[kResourceStringSize], frame[kResourceStringSize];
   char inner[2 * kResourceStringSize], text[3 * kResourceStringSize];
@@ -105,21 +108,23 @@ void ShowImportError(bool wantString, i32 line) {
   GetMessageString(74, frame);
   std::snprintf(inner, sizeof inner, "%s%s", expected, kind);
   std::snprintf(text, sizeof text, frame, inner, (long)line);
+  SetUseAlertBox(1);
   StopAlert(text);
 }
 
 // One line; 1 read, 0 end of file, -1 malformed (alert shown) or stopped.
 i32 ReadLine(QSCReader* r, QSCLine* out) {
   if (r->AtEnd()) return 0;
-  i32 line = r->line;
+  // The line named is the one the reader stands on at the bad token, as the
+  // text import counts it: a line cut short is reported where the next begins.
   bool ok = r->String(out->map, kQSCMapNameMax) && r->String(out->layer, kQSCLayerNameMax) &&
             r->String(out->id, kQSCIDTextMax);
   if (!ok) {
-    ShowImportError(true, line);
+    ShowImportError(true, r->line);
     return -1;
   }
   if (!r->Number(&out->flags) || !r->Number(&out->position)) {
-    ShowImportError(false, line);
+    ShowImportError(false, r->line);
     return -1;
   }
   // Names from another system's character set, and the typographic

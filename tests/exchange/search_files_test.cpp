@@ -144,6 +144,29 @@ TEST_F(CollectionFile, MalformedLineStopsTheLoadNamingItsLine) {
   EXPECT_EQ(numbers.boxes[0].text, "Import error: expected type: number\n\nWhile importing line 1.");
 }
 
+// Loads one after another in one dialog session, as the Load button gives
+// them: the alert flag is armed once, yet each malformed file is reported in
+// a box naming the line the reader stands on at the bad token.
+TEST_F(CollectionFile, EachMalformedLoadOfOneSessionIsAnAlertBox) {
+  AlertScript script;
+  const std::string good = Line("Alpha", "Roads", IDText(elm_), 0, 0);
+  std::string cut = good.substr(0, good.rfind(' ')) + "\r\n";
+  struct Case {
+    std::string text;
+    const char* alert;
+  } cases[] = {
+      {good + "Alpha \"Roads\" \"1\" 0 0\r\n", "Import error: expected type: string\n\nWhile importing line 2."},
+      {good + cut + good, "Import error: expected type: number\n\nWhile importing line 3."},
+      {"\"Alpha\" \"Roads\" \"1\" zero 0\r\n", "Import error: expected type: number\n\nWhile importing line 1."},
+  };
+  size_t n = 0;
+  for (const Case& c : cases) {
+    ASSERT_NE(Load(c.text, kQSCReplace), 0) << c.alert;
+    ASSERT_EQ(script.boxes.size(), ++n) << c.alert;
+    EXPECT_EQ(script.boxes.back().text, c.alert);
+  }
+}
+
 TEST_F(CollectionFile, AFileThatCannotBeOpenedLeavesTheCollection) {
   AlertScript script;
   Collect(oak_, "Oak ");
