@@ -22,24 +22,11 @@ import os
 import struct
 
 import veldran_session
-from veldran_session import GREY, WHITE
+from veldran_session import GREY, WHITE, screen_point
 
 TEXAS = (480, 560)
 REPAIR_MENU_X = 285
 DAMAGED_MAP = "Damaged Sites"
-
-# The first view of the sample map: its focus point (the map's middle) and
-# the pixels a degree of longitude and of latitude take there.
-FIRST_FOCUS = ((532, 403), (-95.858, 36.95))
-PIXELS_PER_LONGITUDE = 16.4
-PIXELS_PER_LATITUDE = 20.7
-
-
-def screen_point(longitude, latitude):
-    (x0, y0), (lon0, lat0) = FIRST_FOCUS
-    return (int(round(x0 + (longitude - lon0) * PIXELS_PER_LONGITUDE)),
-            int(round(y0 - (latitude - lat0) * PIXELS_PER_LATITUDE)))
-
 
 def middle(box):
     west, south, east, north = box
@@ -251,15 +238,7 @@ class Damaged(veldran_session.WorkflowTest):
     def import_file(self, name):
         """File > Import, the file's name typed into the Open dialog; the
         texts of the alerts that follow."""
-        self.s.choose("File", "i")
-        box = self.s.wait_window(title="^Import$", cls="#32770")
-        edits = [c for c in self.s.controls(box) if c.cls == "Edit" and c.visible]
-        self.assertTrue(edits, "no file name field in %r" % self.s.controls(box))
-        x, y = edits[0].centre()
-        self.s.click(x, y)
-        self.s.key("End", "shift+Home", "BackSpace")
-        self.s.type(self.s.windows_path(self.s.path(name)))
-        self.s.key("Return")
+        self.type_import_path(self.s.path(name))
         texts = self.answer_alerts(lambda: not self.s.find_window(title="^Import$", cls="#32770")
                                    and not self.s.find_window(title="^VELDRAN Import$"), timeout=30)
         self.s.wait_idle(2.0)

@@ -14,23 +14,10 @@ import time
 
 
 import veldran_session
-from veldran_session import IDS
+from veldran_session import IDS, screen_point
 
 MAP_AREA = (41, 58, 1024, 748)
 RED = (255, 0, 0)
-
-# The first view of the sample map: its focus point (the map's middle) and
-# the pixels a degree of longitude and of latitude take there.
-FIRST_FOCUS = ((532, 403), (-95.858, 36.95))
-PIXELS_PER_LONGITUDE = 16.4
-PIXELS_PER_LATITUDE = 20.7
-
-
-def screen_point(longitude, latitude):
-    (x0, y0), (lon0, lat0) = FIRST_FOCUS
-    return (int(round(x0 + (longitude - lon0) * PIXELS_PER_LONGITUDE)),
-            int(round(y0 - (latitude - lat0) * PIXELS_PER_LATITUDE)))
-
 
 def near(point, reach):
     x, y = point
@@ -172,15 +159,7 @@ class Exchange(veldran_session.WorkflowTest):
 
     def import_file(self, name):
         """File > Import, the file's name typed into the Open dialog."""
-        self.s.choose("File", "i")
-        box = self.s.wait_window(title="^Import$", cls="#32770")
-        edits = [c for c in self.s.controls(box) if c.cls == "Edit" and c.visible]
-        self.assertTrue(edits, "no file name field in %r" % self.s.controls(box))
-        x, y = edits[0].centre()
-        self.s.click(x, y)
-        self.s.key("End", "shift+Home", "BackSpace")
-        self.s.type(self.s.windows_path(self.s.path(name)))
-        self.s.key("Return")
+        self.type_import_path(self.s.path(name))
         self.s.wait_no_window(title="^Import$", cls="#32770", timeout=30)
         self.s.wait_idle(2.0)
 

@@ -16,26 +16,9 @@ import re
 import time
 
 import veldran_session
-from veldran_session import BLACK, GREY, IDS, WHITE
+from veldran_session import BLACK, FIRST_FOCUS, GREY, IDS, WHITE, marked, screen_point
 
 MAP_AREA = (41, 58, 1024, 748)
-PLAIN = (GREY, WHITE, BLACK)
-# The focus point's mark, drawn in XOR over the grey, white and black.
-FOCUS = ((191, 63, 191), (128, 0, 128), (127, 255, 127))
-
-# The first view of the sample map: its focus point (the map's middle, in
-# Oklahoma a few miles south of Kansas) and the pixels a degree of
-# longitude and of latitude take there.
-FIRST_FOCUS = ((532, 403), (-95.858, 36.95))
-PIXELS_PER_LONGITUDE = 16.4
-PIXELS_PER_LATITUDE = 20.7
-
-
-def screen_point(longitude, latitude):
-    (x0, y0), (lon0, lat0) = FIRST_FOCUS
-    return (int(round(x0 + (longitude - lon0) * PIXELS_PER_LONGITUDE)),
-            int(round(y0 - (latitude - lat0) * PIXELS_PER_LATITUDE)))
-
 
 # A point well inside Kansas, where a click selects it.
 KANSAS = (-98.5, 38.5)
@@ -63,22 +46,6 @@ GULF_OF_MEXICO = (-90.0, 27.0)
 ROW_HEIGHT = 18
 
 QSC_LINE = re.compile(r'^"United States" "States" "([0-9A-F]{16})" (-?\d+) (\d+)$')
-
-
-def marked(shot, rect, away_from=()):
-    """Pixels of rect in none of the map's plain colours (selection tags),
-    leaving out the focus point's mark round the given places."""
-    def plain_or_focus(x, y, rgb):
-        if rgb in PLAIN or rgb in FOCUS:
-            return True
-        return any(abs(x - fx) <= 12 and abs(y - fy) <= 12 for fx, fy in away_from)
-    left, top, right, bottom = rect
-    n = 0
-    for y in range(top, bottom):
-        for x in range(left, right):
-            if not plain_or_focus(x, y, shot.pixel(x, y)):
-                n += 1
-    return n
 
 
 class Search(veldran_session.WorkflowTest):

@@ -10,15 +10,12 @@ import re
 import time
 
 import veldran_session
-from veldran_session import BLACK, GREY, IDS, WHITE
+from veldran_session import BLACK, GREY, IDS, PLAIN, WHITE, marked
 
 TEXAS = (480, 560)
 KANSAS = (490, 370)
 GULF_OF_MEXICO = (600, 620)
 MAP_AREA = (41, 58, 1024, 748)
-PLAIN = (GREY, WHITE, BLACK)
-# The focus point's mark, drawn in XOR over the grey, white and black.
-FOCUS = ((191, 63, 191), (128, 0, 128), (127, 255, 127))
 
 # Tool cells of the palette, top to bottom, from the palette's top-left
 # corner (31-pixel cells from y 5; the editing tools after a 10-pixel gap).
@@ -35,22 +32,6 @@ POINT = (860, 680)
 def near(box_centre, half=6):
     x, y = box_centre
     return (x - half, y - half, x + half + 1, y + half + 1)
-
-
-def marked(shot, rect, away_from=()):
-    """Pixels of rect in none of the map's plain colours (selection tags),
-    leaving out the focus point's mark round the given places."""
-    def plain_or_focus(x, y, rgb):
-        if rgb in PLAIN or rgb in FOCUS:
-            return True
-        return any(abs(x - fx) <= 12 and abs(y - fy) <= 12 for fx, fy in away_from)
-    left, top, right, bottom = rect
-    n = 0
-    for y in range(top, bottom):
-        for x in range(left, right):
-            if not plain_or_focus(x, y, shot.pixel(x, y)):
-                n += 1
-    return n
 
 
 class SelectionEditing(veldran_session.WorkflowTest):

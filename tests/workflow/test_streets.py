@@ -183,15 +183,7 @@ class Streets(veldran_session.WorkflowTest):
 
     def test_01_import_the_street_map(self):
         self.s.dismiss_greeting()
-        self.s.choose("File", "i")
-        box = self.s.wait_window(title="^Import$", cls="#32770")
-        edits = [c for c in self.s.controls(box) if c.cls == "Edit" and c.visible]
-        self.assertTrue(edits, "no file name field in %r" % self.s.controls(box))
-        x, y = edits[0].centre()
-        self.s.click(x, y)
-        self.s.key("End", "shift+Home", "BackSpace")
-        self.s.type(self.s.windows_path(self.s.path("elmgrove.qie")))
-        self.s.key("Return")
+        self.type_import_path(self.s.path("elmgrove.qie"))
         self.s.wait_no_window(title="^Import$", cls="#32770", timeout=30)
         self.s.wait_idle(2.0)
         self.assertEqual(self.s.dialogs(), [], "no alert after a clean import")

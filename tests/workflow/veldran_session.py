@@ -83,6 +83,39 @@ IDS = _Names(_resource_numbers())
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 GREY = (192, 192, 192)
+PLAIN = (GREY, WHITE, BLACK)
+# The focus point's mark, drawn in XOR over the grey, white and black.
+FOCUS = ((191, 63, 191), (128, 0, 128), (127, 255, 127))
+
+# The first view of the sample map: its focus point (the map's middle, in
+# Oklahoma a few miles south of Kansas) and the pixels a degree of
+# longitude and of latitude take there.
+FIRST_FOCUS = ((532, 403), (-95.858, 36.95))
+PIXELS_PER_LONGITUDE = 16.4
+PIXELS_PER_LATITUDE = 20.7
+
+
+def screen_point(longitude, latitude):
+    """Where a place is on the sample map's first view."""
+    (x0, y0), (lon0, lat0) = FIRST_FOCUS
+    return (int(round(x0 + (longitude - lon0) * PIXELS_PER_LONGITUDE)),
+            int(round(y0 - (latitude - lat0) * PIXELS_PER_LATITUDE)))
+
+
+def marked(shot, rect, away_from=()):
+    """Pixels of rect in none of the map's plain colours (selection tags),
+    leaving out the focus point's mark round the given places."""
+    def plain_or_focus(x, y, rgb):
+        if rgb in PLAIN or rgb in FOCUS:
+            return True
+        return any(abs(x - fx) <= 12 and abs(y - fy) <= 12 for fx, fy in away_from)
+    left, top, right, bottom = rect
+    n = 0
+    for y in range(top, bottom):
+        for x in range(left, right):
+            if not plain_or_focus(x, y, shot.pixel(x, y)):
+                n += 1
+    return n
 
 
 def tools_missing():
@@ -500,6 +533,20 @@ class WorkflowTest(unittest.TestCase):
     def tearDownClass(cls):
         if cls.s:
             cls.s.close()
+
+    def type_import_path(self, path):
+        """File > Import with the file's path typed into the Open dialog's
+        name field and Return pressed; waiting for the import is the
+        caller's, which knows what it should bring."""
+        self.s.choose("File", "i")
+        box = self.s.wait_window(title="^Import$", cls="#32770")
+        edits = [c for c in self.s.controls(box) if c.cls == "Edit" and c.visible]
+        self.assertTrue(edits, "no file name field in %r" % self.s.controls(box))
+        x, y = edits[0].centre()
+        self.s.click(x, y)
+        self.s.key("End", "shift+Home", "BackSpace")
+        self.s.type(self.s.windows_path(path))
+        self.s.key("Return")
 
     def assertColourAt(self, shot, x, y, colour, near=0, msg=None):
         got = shot.pixel(x, y)
