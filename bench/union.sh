@@ -2,17 +2,21 @@
 # The union of all US counties one by one (bench_union) beside GEOS's unary
 # union of the same county rings through python3-shapely, in one run, with
 # the machine's load. Timing never fails anything.
-# Usage: bench/union.sh [build folder]
+# Usage: bench/union.sh [build folder] [rounds (default 5)]
+# Both sides' times move by a third from one start of a process to the next,
+# even on an idle machine, so the two are started in turn, round by round,
+# and the medians of the rounds are compared.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/x86_64}
+rounds=${2:-5}
 py=/usr/bin/python3
 if ! "$py" -c "import shapely" 2>/dev/null; then
   if [ "$(id -u)" = 0 ]; then apt-get install -y python3-shapely; else sudo apt-get install -y python3-shapely; fi
 fi
-echo "machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-"$build/wine-run" "$build/bench/bench_union.exe" 2>/dev/null | grep -v '^wine' || true
-"$py" - "$here/resources/us-atlas/counties-10m.json" <<'PY'
+geos=$(mktemp)
+trap 'rm -f "$geos"' EXIT
+cat >"$geos" <<'PY'
 import json, sys, time
 from shapely.geometry import Polygon, MultiPolygon
 from shapely.ops import unary_union
@@ -56,4 +60,22 @@ for _ in range(3):
 runs.sort()
 print("GEOS unary union of %d counties (python3-shapely): %.1f ms (median of 3), %d polygons" %
       (len(polys), runs[1], len(u.geoms) if hasattr(u, "geoms") else 1))
+PY
+ours=() theirs=()
+for ((round = 1; round <= rounds; round++)); do
+  echo "round $round of $rounds, machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  out=$("$build/wine-run" "$build/bench/bench_union.exe" 2>/dev/null | grep -v '^wine' || true)
+  echo "$out"
+  ours+=("$(awk '$1 ~ /^[0-9]+$/ {ms = $3} END {print ms}' <<<"$out")")
+  out=$("$py" "$geos" "$here/resources/us-atlas/counties-10m.json")
+  echo "$out"
+  theirs+=("$(sed -n 's/.*: \([0-9.]*\) ms.*/\1/p' <<<"$out")")
+done
+"$py" - "${ours[*]}" "${theirs[*]}" <<'PY'
+import statistics, sys
+ours = [float(v) for v in sys.argv[1].split()]
+theirs = [float(v) for v in sys.argv[2].split()]
+print("all counties, ms per round:  VELDRAN %s  GEOS %s" % (" ".join("%.0f" % v for v in ours), " ".join("%.0f" % v for v in theirs)))
+print("medians of %d rounds: VELDRAN %.1f ms, GEOS %.1f ms, ratio %.2f" %
+      (len(ours), statistics.median(ours), statistics.median(theirs), statistics.median(ours) / statistics.median(theirs)))
 PY
