@@ -186,6 +186,5 @@ i32 InitialBackgroundState() { return 0; }
 void InstallPartnerPolls(void (*invalidateMap)()) {
   PartnerPollHooks hooks = {PollSeesMapChange, PollDrainsQueue, invalidateMap};
   InstallPartnerPollHooks(&hooks);
-  gStoreHooks.addFriends = AddFriends;
   gStoreHooks.initialBackgroundState = InitialBackgroundState;
 }

@@ -203,7 +203,6 @@ void InstallStoreHooks() {
   gStoreHooks.updateBoxMenus = UpdateBoxMenus;
   gStoreHooks.toggleBoxFlag = ToggleBoxFlag;
   gStoreHooks.setMessageText = StoreMessageText;
-  gStoreHooks.setWatchCursor = SetWatchCursor;
   gStoreHooks.addFriends = CallAddFriends;
   InstallGroupHooks();
   InstallISearchObjectReset();

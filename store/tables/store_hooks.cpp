@@ -1,6 +1,8 @@
 #include "store/tables/store_hooks.h"
 
 #include "store/tables/object_lists.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/glue/shell_hooks.h"
 
 StoreHooks gStoreHooks;
@@ -28,13 +30,11 @@ void StoreSetMessageText(const char* text) {
     ShowInMessageBar(text);
 }
 
-void StoreSetWatchCursor() {
-  if (gStoreHooks.setWatchCursor) gStoreHooks.setWatchCursor();
-}
+// The cursors are the toolbox's own, so the store sets them directly: a hook
+// left empty would keep the watch cursor up after a long step.
+void StoreSetWatchCursor() { SetWatchCursor(); }
 
-void StoreInitCursor() {
-  if (gStoreHooks.initCursor) gStoreHooks.initCursor();
-}
+void StoreInitCursor() { InitCursor(); }
 
 void StoreSortGroups() {
   if (gStoreHooks.sortGroups) gStoreHooks.sortGroups();

@@ -13,8 +13,6 @@ struct StoreHooks {
   void (*invalidateMapWindow)();        // the whole map needs drawing again
   void (*updateBoxMenus)();             // the View menu's Show items follow the settings
   void (*setMessageText)(const char* text);         // one line in the message bar
-  void (*setWatchCursor)();                         // a long step begins
-  void (*initCursor)();                             // and ends
   void (*sortGroups)();                             // the group list follows the layer order
   void (*noteMapRemoved)(i32 mapID);                // partners: the controls of the map's layer files go
   i32 (*addFriends)(i16 volume, i32 folder);        // partners: a map folder's partner files

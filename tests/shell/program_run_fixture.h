@@ -23,6 +23,7 @@ struct PartnerRecord {
   i32 initResult = 0;
   std::vector<std::string> calls;
   bool closeAfterHola = true;
+  i32 friendsFolders = 0;  // the map folders whose partner files were asked for
 };
 inline PartnerRecord* gPartners = nullptr;
 
@@ -36,7 +37,10 @@ inline void FakeSendGreeting(const char* code) {
   // The interactive runs end as a user would: the close box, once the loop runs.
   if (std::string(code) == "HOLA" && gPartners->closeAfterHola) PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
-inline i32 FakeAddFriends(i16, i32) { return 0; }
+inline i32 FakeAddFriends(i16, i32) {
+  gPartners->friendsFolders++;
+  return 0;
+}
 
 // A program folder of its own for each run, its INI file inside it.
 class StartUp : public ::testing::Test {

@@ -216,6 +216,9 @@ TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   EXPECT_EQ(gSampleSeen.maps, 1);
   EXPECT_EQ(gSampleSeen.mapName, "United States");
   EXPECT_GE(gSampleSeen.layers, 3) << "Nation, States, Counties";
+  // The map folder's partner files are read through the partner calls the
+  // program was started with, not around them.
+  EXPECT_GE(partners_.friendsFolders, 1);
   // The entry view: the contiguous states, not the world. Kansas is inside,
   // Alaska's Aleutians and Hawaii are not.
   const WRect& view = gSampleSeen.view;
