@@ -28,7 +28,7 @@ Writing a test: one file tests/workflow/test_TOPIC.py per workflow, a
     if __name__ == "__main__":
         veldran_session.main()
 
-CTest runs each file as its own entry (workflow_TOPIC); without Xvfb,
+CTest runs each file as its own entry (workflow_TOPIC); without Xvfb, openbox,
 xdotool or ImageMagick a file exits 77 and shows as skipped. The entries
 share one Wine prefix and so take turns.
 
