@@ -6,5 +6,8 @@
 
 // The view for the new map rectangle, its edges computed in 64 bits and
 // pinned to the world. 0, or -1 (view unchanged) when a side of either
-// rectangle is not positive.
+// rectangle is not positive, or when there is no view yet (the empty
+// rectangle of start-up, before the entry view is gone to): a window
+// manager that sizes the window then must not invent a view, or the entry
+// view is never applied.
 i32 ResizedView(WRect view, Rect oldMap, Rect newMap, WRect* out);

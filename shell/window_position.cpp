@@ -10,6 +10,22 @@ namespace {
 
 char gPositionFile[MAX_PATH] = "VELDRAN.INI";
 
+// The rectangle a maximised window takes: the work area of its monitor with
+// the sizing frame outside it.
+RECT MaximisedRect(HWND window) {
+  MONITORINFO monitor;
+  monitor.cbSize = sizeof monitor;
+  RECT r;
+  GetWindowRect(GetDesktopWindow(), &r);
+  if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) r = monitor.rcWork;
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, (DWORD)GetWindowLongA(window, GWL_STYLE), FALSE,
+                     (DWORD)GetWindowLongA(window, GWL_EXSTYLE));
+  // The frame's width on every side; the caption stays above the work area.
+  InflateRect(&r, -frame.left, -frame.left);
+  return r;
+}
+
 void ShowMaximisedLayout() {
   SizeWindowToMapRect(GetDefaultMapRect());
   RECT outer, desk;
@@ -18,6 +34,12 @@ void ShowMaximisedLayout() {
   int w = outer.right - outer.left, h = outer.bottom - outer.top;
   SetWindowPos(MainWindow, nullptr, desk.left + (desk.right - desk.left - w) / 2,
                desk.top + (desk.bottom - desk.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // Wine leaves maximising a managed window to the window manager; with none
+  // running the window keeps the size it had when it was first shown. It is
+  // given the maximised size first, so that it fills the screen either way.
+  RECT full = MaximisedRect(MainWindow);
+  SetWindowPos(MainWindow, nullptr, full.left, full.top, full.right - full.left, full.bottom - full.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(MainWindow, SW_SHOWMAXIMIZED);
 }
 

@@ -28,4 +28,15 @@ TEST(ResizedView, RefusesSidesThatAreNotPositiveAndPinsToTheWorld) {
   EXPECT_EQ(out.yMin, 0);
 }
 
+TEST(ResizedView, LeavesTheEmptyViewOfStartUpEmpty) {
+  // A window manager maximises the window while start-up still has no view;
+  // the entry view is gone to only while the view is the empty rectangle.
+  WRect out = {1, 2, 3, 4};
+  EXPECT_EQ(ResizedView(EmptyWRect, MakeRect(40, 20, 540, 320), MakeRect(40, 20, 1040, 620), &out), -1);
+  EXPECT_EQ(out.xMin, EmptyWRect.xMin);
+  EXPECT_EQ(out.yMin, EmptyWRect.yMin);
+  EXPECT_EQ(out.xMax, EmptyWRect.xMax);
+  EXPECT_EQ(out.yMax, EmptyWRect.yMax);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 //   message            the text of VELDRAN's message bar
 //   clipboard          the clipboard's formats, one number and name a line
 //   pid HWND           the process of a window
+//   client HWND        the window's client area in screen coordinates: left top right bottom
 //   quit
 // Fields are separated by tabs; rects are screen coordinates left top right bottom.
 #include <windows.h>
@@ -117,6 +118,13 @@ int main() {
       DWORD pid = 0;
       GetWindowThreadProcessId(ParseWindow(arg), &pid);
       std::printf("%lu\n", pid);
+    } else if (std::strncmp(line, "client", 6) == 0) {
+      HWND window = ParseWindow(arg);
+      RECT r{};
+      GetClientRect(window, &r);
+      POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+      MapWindowPoints(window, HWND_DESKTOP, corners, 2);
+      std::printf("%ld\t%ld\t%ld\t%ld\n", corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     } else if (std::strncmp(line, "quit", 4) == 0) {
       break;
     }

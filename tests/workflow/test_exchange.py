@@ -16,7 +16,6 @@ import time
 import veldran_session
 from veldran_session import IDS, screen_point
 
-MAP_AREA = (41, 58, 1024, 748)
 RED = (255, 0, 0)
 
 def near(point, reach):
@@ -166,7 +165,7 @@ class Exchange(veldran_session.WorkflowTest):
     def test_01_map_up(self):
         self.s.dismiss_greeting()
         shot = self.s.screen("map")
-        self.assertEqual(shot.count(MAP_AREA, test=reddish), 0, "no red on the sample map")
+        self.assertEqual(shot.count(veldran_session.MAP_AREA, test=reddish), 0, "no red on the sample map")
 
     def test_02_import_generate_polygons(self):
         before = self.map_files()
@@ -230,8 +229,8 @@ class Exchange(veldran_session.WorkflowTest):
         with open(page + ".ppm", "rb") as f:
             printed = veldran_session.Screen(f.read(), page + ".png")
         # The map, 7.5 inches wide, from a quarter inch in and an inch down.
-        scale = 750.0 / (MAP_AREA[2] - MAP_AREA[0])
-        on_page = lambda p: (int(25 + (p[0] - MAP_AREA[0]) * scale), int(100 + (p[1] - MAP_AREA[1]) * scale))
+        scale = 750.0 / (veldran_session.MAP_AREA[2] - veldran_session.MAP_AREA[0])
+        on_page = lambda p: (int(25 + (p[0] - veldran_session.MAP_AREA[0]) * scale), int(100 + (p[1] - veldran_session.MAP_AREA[1]) * scale))
         field = on_page(screen_point(*FIELD_MIDDLE))
         self.assertGreater(printed.count(near(field, 8), test=reddish), 20, "the hatched field on %s" % page)
         texas = on_page((480, 560))
@@ -283,17 +282,17 @@ class Exchange(veldran_session.WorkflowTest):
         shot = self.s.screen("field-zoomed")
         self.assertIn("Zephyr Field", self.s.message())
         # The field fills the view; the dock is far outside it.
-        middle = ((MAP_AREA[0] + MAP_AREA[2]) // 2, (MAP_AREA[1] + MAP_AREA[3]) // 2)
+        middle = ((veldran_session.MAP_AREA[0] + veldran_session.MAP_AREA[2]) // 2, (veldran_session.MAP_AREA[1] + veldran_session.MAP_AREA[3]) // 2)
         self.assertGreater(red_near(shot, middle, 30), 300, shot.path)
 
     def test_09_show_the_dock_on_the_map(self):
         self.search("Dock", IDS.kSearchCollectionShow)
         shot = self.s.screen("dock-shown")
         self.assertIn("Dock 5", self.s.message())
-        middle = ((MAP_AREA[0] + MAP_AREA[2]) // 2, (MAP_AREA[1] + MAP_AREA[3]) // 2)
+        middle = ((veldran_session.MAP_AREA[0] + veldran_session.MAP_AREA[2]) // 2, (veldran_session.MAP_AREA[1] + veldran_session.MAP_AREA[3]) // 2)
         # The view moved to the dock: its point at the middle, the field gone.
         self.assertGreater(red_near(shot, middle, 12), 0, shot.path)
-        self.assertLess(shot.count(MAP_AREA, test=reddish), 200, shot.path)
+        self.assertLess(shot.count(veldran_session.MAP_AREA, test=reddish), 200, shot.path)
         # It is the selected object: Object Settings opens on it.
         self.s.key("ctrl+b")
         settings = self.s.wait_window(cls="#32770", timeout=10)

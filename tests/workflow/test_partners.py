@@ -17,7 +17,6 @@ import time
 import veldran_session
 from veldran_session import GREY
 
-MAP_AREA = (41, 58, 1024, 748)
 PARTNER = "PRTN"
 PARTNER_CLASS = "PRTC"
 
@@ -150,7 +149,7 @@ class Partners(veldran_session.WorkflowTest):
         """Where a place is drawn in the current view (west, south, east,
         north as the partner reads them), linear over the map area."""
         west, south, east, north = self.view
-        left, top, right, bottom = MAP_AREA
+        left, top, right, bottom = veldran_session.MAP_AREA
         return (int(round(left + (longitude - west) / (east - west) * (right - left))),
                 int(round(bottom - (latitude - south) / (north - south) * (bottom - top))))
 
@@ -202,7 +201,7 @@ class Partners(veldran_session.WorkflowTest):
         self.assertLess(south, 30)
         self.assertGreater(north, 45)
         shot = self.s.screen("first-view")
-        self.assertEqual(shot.count(MAP_AREA, test=reddish), 0, "no red on the sample map")
+        self.assertEqual(shot.count(veldran_session.MAP_AREA, test=reddish), 0, "no red on the sample map")
 
     def test_03_import_draws_the_field_and_answers_its_id(self):
         before = set(self.map_files())
@@ -314,7 +313,7 @@ class Partners(veldran_session.WorkflowTest):
         shot = self.s.screen("after-bad-values")
         # The focus point blinks at the view's centre; the rest is as it was.
         focus = near(self.screen_point(*FIELD_MIDDLE), 15)
-        red = lambda picture: picture.count(MAP_AREA, test=reddish) - picture.count(focus, test=reddish)
+        red = lambda picture: picture.count(veldran_session.MAP_AREA, test=reddish) - picture.count(focus, test=reddish)
         self.assertEqual(red(shot), red(shot_before), shot.path)
         self.assertEqual(self.map_files(), files, "no file changed")
 
@@ -370,7 +369,7 @@ class Partners(veldran_session.WorkflowTest):
         self.assertEqual(self.header(self.partner.reply(), "YROD"), {"NUM ": "0", "LST2": "", "TYPE": "MYOD"})
         self.s.wait_idle(1.5)
         shot = self.s.screen("field-deleted")
-        self.assertEqual(shot.count(MAP_AREA, test=reddish), 0, shot.path)
+        self.assertEqual(shot.count(veldran_session.MAP_AREA, test=reddish), 0, shot.path)
 
     def test_14_drawing_waits_for_the_end_of_a_batch(self):
         before = self.s.screen("before-batch")
@@ -385,7 +384,7 @@ class Partners(veldran_session.WorkflowTest):
         self.assertLess(north - south, 4.5, self.view)
         self.s.wait_idle(1.5)
         held = self.s.screen("batch-held")
-        grey = lambda picture: picture.count(MAP_AREA, GREY)
+        grey = lambda picture: picture.count(veldran_session.MAP_AREA, GREY)
         # The moved view is erased and, while drawing waits, not drawn.
         self.assertGreater(grey(before), 100000, before.path)
         self.assertEqual(grey(held), 0, held.path)

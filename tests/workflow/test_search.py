@@ -16,9 +16,8 @@ import re
 import time
 
 import veldran_session
-from veldran_session import BLACK, FIRST_FOCUS, GREY, IDS, WHITE, marked, screen_point
+from veldran_session import BLACK, GREY, IDS, WHITE, marked, screen_point
 
-MAP_AREA = (41, 58, 1024, 748)
 
 # A point well inside Kansas, where a click selects it.
 KANSAS = (-98.5, 38.5)
@@ -161,7 +160,7 @@ class Search(veldran_session.WorkflowTest):
         left, top = screen_point(west, north)
         right, bottom = screen_point(east, south)
         box = (left - 8, top - 8, right + 9, bottom + 9)
-        outside = marked(shot, MAP_AREA) - marked(shot, box)
+        outside = marked(shot, veldran_session.MAP_AREA) - marked(shot, box)
         self.assertEqual(outside, 0, "tags outside the shown states' extent %r (%s)" % (box, shot.path))
         for name, (longitude, latitude) in borders.items():
             x, y = screen_point(longitude, latitude)
@@ -174,7 +173,7 @@ class Search(veldran_session.WorkflowTest):
         self.s.dismiss_greeting()
         self.__class__.digest = self.map_digest()
         shot = self.s.screen("map")
-        self.assertEqual(marked(shot, MAP_AREA, [FIRST_FOCUS[0]]), 0, "nothing selected at the start")
+        self.assertEqual(marked(shot, veldran_session.MAP_AREA, [veldran_session.FIRST_FOCUS[0]]), 0, "nothing selected at the start")
 
     def test_02_within_100_miles_of_the_focus_point(self):
         criteria = self.open_criteria()

@@ -15,7 +15,6 @@ from veldran_session import BLACK, GREY, IDS, PLAIN, WHITE, marked
 TEXAS = (480, 560)
 KANSAS = (490, 370)
 GULF_OF_MEXICO = (600, 620)
-MAP_AREA = (41, 58, 1024, 748)
 
 # Tool cells of the palette, top to bottom, from the palette's top-left
 # corner (31-pixel cells from y 5; the editing tools after a 10-pixel gap).
@@ -72,7 +71,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.dismiss_greeting()
         shot = self.s.screen("map")
         self.assertColourAt(shot, *TEXAS, GREY)
-        self.assertEqual(marked(shot, MAP_AREA), 0)
+        self.assertEqual(marked(shot, veldran_session.MAP_AREA), 0)
 
     def test_02_click_selects_texas_and_draws_its_highlight(self):
         self.s.click(*TEXAS)
@@ -88,7 +87,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
         self.s.wait(lambda: self.s.message() == "", 10, "the message bar kept %r" % self.s.message())
         self.s.wait_idle(1.0)
         shot = self.s.screen("nothing-selected")
-        self.assertEqual(marked(shot, MAP_AREA, [TEXAS, GULF_OF_MEXICO]), 0)
+        self.assertEqual(marked(shot, veldran_session.MAP_AREA, [TEXAS, GULF_OF_MEXICO]), 0)
 
     def test_04_band_selects_the_states_it_touches(self):
         self.s.drag(KANSAS[0] - 40, KANSAS[1] - 30, KANSAS[0] + 40, KANSAS[1] + 30)
@@ -99,8 +98,8 @@ class SelectionEditing(veldran_session.WorkflowTest):
         count = int(self.s.wait_message(r"^(\d+) objects? selected").group(1))
         self.assertGreaterEqual(count, 2, self.s.message())
         self.s.wait_idle(1.0)
-        shot = self.screen_when("band-selected", lambda sh: marked(sh, MAP_AREA, [KANSAS, GULF_OF_MEXICO]) > 10)
-        self.assertGreater(marked(shot, MAP_AREA, [KANSAS, GULF_OF_MEXICO]), 10)
+        shot = self.screen_when("band-selected", lambda sh: marked(sh, veldran_session.MAP_AREA, [KANSAS, GULF_OF_MEXICO]) > 10)
+        self.assertGreater(marked(shot, veldran_session.MAP_AREA, [KANSAS, GULF_OF_MEXICO]), 10)
         self.s.click(*GULF_OF_MEXICO)
         self.s.wait(lambda: self.s.message() == "", 10, "the message bar kept %r" % self.s.message())
 

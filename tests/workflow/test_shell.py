@@ -10,7 +10,6 @@ import time
 import veldran_session
 from veldran_session import BLACK, GREY, IDS, WHITE
 
-MAP_AREA = (41, 58, 1024, 748)
 # The tool palette's buttons (client y 20 + 5 + 31 per cell, x 4..35).
 PALETTE_X = 20
 SLIDE_Y = 58 + 5 + 31 + 15
@@ -23,7 +22,7 @@ def outline_crossings(shot, y=ROW_Y):
     """The x of each black run along a row of the map: where state
     outlines cross it."""
     xs, inside = [], False
-    for x in range(MAP_AREA[0], MAP_AREA[2]):
+    for x in range(veldran_session.MAP_AREA[0], veldran_session.MAP_AREA[2]):
         black = shot.pixel(x, y) == BLACK
         if black and not inside:
             xs.append(x)
@@ -71,13 +70,19 @@ class Shell(veldran_session.WorkflowTest):
         self.s.dismiss_greeting()
         self.s.wait(lambda: self.s.main_window().title.startswith("VELDRAN - "), 15, "the map never opened")
 
-    def quit_by(self, *keys, menu=None):
+    def quit_by(self, *keys, menu=None, asks=False):
+        """Quits by a menu command or keys; with `asks`, the "Exit?"
+        question must come first and its OK ends the program."""
         before = settings_time(self.s)
         time.sleep(1.1)  # a later modification time than the start's
         if menu:
             self.s.choose(menu, *keys)
         else:
             self.s.key(*keys, settle=0.3)
+        if asks:
+            question = self.s.wait_window(title="^Exit\\?$", cls="#32770")
+            self.assertIn("This will end your VELDRAN session.", self.s.alert_text(question))
+            self.s.click_control(question, 1)
         self.assertTrue(self.s.wait_exit(30), "the program still runs; windows %r" % self.s.windows())
         self.assertGreater(settings_time(self.s), before, "SETTING2.VDN was not written")
 
@@ -147,7 +152,7 @@ class Shell(veldran_session.WorkflowTest):
         rows = (300, ROW_Y, 450)
 
         def score(d):
-            return sum(1 for y in rows for x in range(MAP_AREA[0], MAP_AREA[2] - d)
+            return sum(1 for y in rows for x in range(veldran_session.MAP_AREA[0], veldran_session.MAP_AREA[2] - d)
                        if before.pixel(x, y) == BLACK and after.pixel(x + d, y) == BLACK)
 
         best = max(range(0, 201, 2), key=score)
@@ -217,7 +222,9 @@ class Shell(veldran_session.WorkflowTest):
         self.s.choose("View", *["Down"] * 10, "Right", "w")  # Legend > Show
         self.s.wait_idle(1.0)
         self.assertTrue(self.child("LegendClass").visible)
-        self.quit_by("alt+F4")
+        # Alt+F4 is the window manager's Close, as the title bar's close
+        # box is: the program asks before it ends.
+        self.quit_by("alt+F4", asks=True)
 
     def test_13_legend_still_shown_after_the_restart(self):
         self.restart()

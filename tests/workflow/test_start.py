@@ -9,7 +9,6 @@ TEXAS = (480, 560)          # inside Texas, clear of any outline
 KANSAS = (490, 370)
 NEVADA = (150, 400)         # left of the greeting box
 GULF_OF_MEXICO = (600, 620)  # open sea south of the coast
-MAP_AREA = (41, 58, 1024, 748)
 
 
 class Start(veldran_session.WorkflowTest):
@@ -37,7 +36,7 @@ class Start(veldran_session.WorkflowTest):
         self.assertColourAt(shot, *KANSAS, GREY)
         self.assertColourAt(shot, *GULF_OF_MEXICO, WHITE)
         # The state outlines: black runs across the whole map.
-        self.assertGreater(shot.count(MAP_AREA, BLACK), 5000)
+        self.assertGreater(shot.count(veldran_session.MAP_AREA, BLACK), 5000)
         self.assertEqual(self.s.dialogs(), [])
 
     def test_03_view_menu_opens_and_closes(self):

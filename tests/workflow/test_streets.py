@@ -16,9 +16,8 @@ import time
 import veldran_session
 from veldran_session import IDS
 
-MAP_AREA = (41, 58, 1024, 748)
 ROW = 18  # pixels of a list row
-MIDDLE = ((MAP_AREA[0] + MAP_AREA[2]) // 2, (MAP_AREA[1] + MAP_AREA[3]) // 2)
+MIDDLE = ((veldran_session.MAP_AREA[0] + veldran_session.MAP_AREA[2]) // 2, (veldran_session.MAP_AREA[1] + veldran_session.MAP_AREA[3]) // 2)
 
 MAP_NAME = "Elm Grove"
 ROADS = "Local Roads"
@@ -191,8 +190,8 @@ class Streets(veldran_session.WorkflowTest):
         self.assertEqual(len(roads), 1, "one layer file of the town's roads")
         with open(roads[0], "rb") as f:
             self.assertIn(b"Main St", f.read())
-        shot = self.screen_when("imported", lambda sh: sh.count(MAP_AREA, test=reddish) > 50)
-        self.assertGreater(shot.count(MAP_AREA, test=reddish), 50, "Main St drawn on %s" % shot.path)
+        shot = self.screen_when("imported", lambda sh: sh.count(veldran_session.MAP_AREA, test=reddish) > 50)
+        self.assertGreater(shot.count(veldran_session.MAP_AREA, test=reddish), 50, "Main St drawn on %s" % shot.path)
 
     def test_02_intersections_of_main_st(self):
         box = self.open_street_list("Main St", IDS.kSearchCollectionIntersections, "^Intersections$")
@@ -275,7 +274,7 @@ class Streets(veldran_session.WorkflowTest):
         self.assertLessEqual(abs(oak - MIDDLE[0] - self.half_block), 15, "about the scale as before: %s" % shot.path)
         # Main St's west end, where US 50 goes on, as far west of the
         # middle (its tag hides a few pixels of the red).
-        red = [x for x in range(MAP_AREA[0], MIDDLE[0]) if reddish(shot.pixel(x, MIDDLE[1]))]
+        red = [x for x in range(veldran_session.MAP_AREA[0], MIDDLE[0]) if reddish(shot.pixel(x, MIDDLE[1]))]
         self.assertTrue(red, shot.path)
         self.assertLessEqual(abs((MIDDLE[0] - red[0]) - (oak - MIDDLE[0])), 8, "Main St's west end: %s" % shot.path)
         self.assertRegex(self.s.message(), "^Main St")
@@ -335,13 +334,13 @@ class Streets(veldran_session.WorkflowTest):
         """The middle column of the vertical line of the colour in the band
         above the view's middle, or None."""
         top, bottom = MIDDLE[1] - 150, MIDDLE[1] - 40
-        columns = [x for x in range(MAP_AREA[0], MAP_AREA[2]) if shot.count((x, top, x + 1, bottom), test=test) > 90]
+        columns = [x for x in range(veldran_session.MAP_AREA[0], veldran_session.MAP_AREA[2]) if shot.count((x, top, x + 1, bottom), test=test) > 90]
         return (columns[0] + columns[-1]) // 2 if columns else None
 
     @staticmethod
     def row_of(shot, test):
-        left, right = MAP_AREA[0] + 20, MIDDLE[0] - 40
-        rows = [y for y in range(MAP_AREA[1], MAP_AREA[3]) if shot.count((left, y, right, y + 1), test=test) > 300]
+        left, right = veldran_session.MAP_AREA[0] + 20, MIDDLE[0] - 40
+        rows = [y for y in range(veldran_session.MAP_AREA[1], veldran_session.MAP_AREA[3]) if shot.count((left, y, right, y + 1), test=test) > 300]
         return (rows[0] + rows[-1]) // 2 if rows else None
 
     @staticmethod

@@ -28,15 +28,16 @@ Writing a test: one file tests/workflow/test_TOPIC.py per workflow, a
     if __name__ == "__main__":
         veldran_session.main()
 
-CTest runs each file as its own entry (workflow_TOPIC); without Xvfb,
+CTest runs each file as its own entry (workflow_TOPIC); without Xvfb, openbox,
 xdotool or ImageMagick a file exits 77 and shows as skipped. The entries
 share one Wine prefix and so take turns.
 
-Screen facts of the sample map's first view (1024x768 screen, the main
-window maximised by its saved position): the map fills the client area
-right of the tool palette (x >= 41) between the info bar (y <= 57) and the
-message bar (y >= 748); states are filled grey (192, 192, 192) with black
-outlines, and the background is white.
+The program runs as a desktop user runs it: Wine's managed windows, with
+openbox on the private screen (a WorkflowTest may leave it out). Screen
+facts of the sample map's first view (1024x768 screen, the main window
+maximised): MAP_AREA, FIRST_FOCUS and the pixels a degree follow the main
+window's client area (learn_layout); states are filled grey (192, 192,
+192) with black outlines, and the background is white.
 """
 
 import os
@@ -54,9 +55,9 @@ WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 SKIP = 77
 
-# Menu titles of the main window's bar, at their centres on the first view.
-MENU_BAR_Y = 29
-MENU_BAR_X = {"File": 13, "Edit": 42, "View": 76, "List": 107, "Objects": 146, "Sharing": 196, "Help": 237}
+# Menu titles of the main window's bar, their centres from the client
+# area's left edge; the bar's middle is 9 pixels above the client area.
+MENU_TITLE_X = {"File": 13, "Edit": 42, "View": 76, "List": 107, "Objects": 146, "Sharing": 196, "Help": 237}
 
 
 
@@ -87,12 +88,43 @@ PLAIN = (GREY, WHITE, BLACK)
 # The focus point's mark, drawn in XOR over the grey, white and black.
 FOCUS = ((191, 63, 191), (128, 0, 128), (127, 255, 127))
 
-# The first view of the sample map: its focus point (the map's middle, in
-# Oklahoma a few miles south of Kansas) and the pixels a degree of
-# longitude and of latitude take there.
-FIRST_FOCUS = ((532, 403), (-95.858, 36.95))
-PIXELS_PER_LONGITUDE = 16.4
-PIXELS_PER_LATITUDE = 20.7
+# The screen facts of the sample map's first view follow the main window's
+# client area, which the window manager gives it. learn_layout sets them
+# from the client area the probe reports (Session.dismiss_greeting calls
+# it); the values here are those of the maximised window on the 1024x768
+# screen under openbox: client area (0, 38)-(1024, 768), openbox's title bar
+# at y 0-18 and the menu bar at y 19-37.
+CLIENT_AREA = None
+MENU_BAR_Y = None
+MENU_BAR_X = None
+# The map: what the info bar (20 high), the message bar (20) and the tool
+# palette (40 wide, and its edge line) leave free.
+MAP_AREA = None
+# The first view: its focus point (the map's middle, in Oklahoma a few
+# miles south of Kansas) and the pixels a degree of longitude and of
+# latitude take there. The contiguous states fill the map's width.
+FIRST_FOCUS = None
+PIXELS_PER_LONGITUDE = None
+PIXELS_PER_LATITUDE = None
+FIRST_VIEW_MIDDLE = (-95.858, 36.95)
+
+
+def learn_layout(client):
+    """Sets the screen facts from the main window's client area."""
+    global CLIENT_AREA, MENU_BAR_Y, MENU_BAR_X, MAP_AREA, FIRST_FOCUS, PIXELS_PER_LONGITUDE, PIXELS_PER_LATITUDE
+    left, top, right, bottom = client
+    CLIENT_AREA = tuple(client)
+    MENU_BAR_Y = top - 9
+    MENU_BAR_X = {title: left + x for title, x in MENU_TITLE_X.items()}
+    MAP_AREA = (left + 41, top + 20, right, bottom - 20)
+    map_left, map_top, map_right, map_bottom = left + 40, top + 20, right, bottom - 20
+    FIRST_FOCUS = (((map_left + map_right) // 2, (map_top + map_bottom) // 2), FIRST_VIEW_MIDDLE)
+    # 16.4 and 20.7 pixels a degree on a map 984 pixels wide.
+    PIXELS_PER_LONGITUDE = 16.4 * (map_right - map_left) / 984.0
+    PIXELS_PER_LATITUDE = 20.7 * (map_right - map_left) / 984.0
+
+
+learn_layout((0, 38, 1024, 768))
 
 
 def screen_point(longitude, latitude):
@@ -120,7 +152,7 @@ def marked(shot, rect, away_from=()):
 
 def tools_missing():
     """The programs a workflow needs that this machine lacks."""
-    return [t for t in ("Xvfb", "xdotool", "import", "convert") if not shutil.which(t)]
+    return [t for t in ("Xvfb", "openbox", "xprop", "xdotool", "import", "convert") if not shutil.which(t)]
 
 
 class Screen:
@@ -195,17 +227,20 @@ class Session:
         self.name = name
         self.out = os.path.join(self.build, "workflow", name)
         self.run_dir = os.path.join(self.out, "run")
-        self.prefix = os.path.join(self.build, "wineprefix-workflow")
+        # One prefix serves the workflows in turn; VELDRAN_WORKFLOW_PREFIX
+        # names another, for a run beside them.
+        self.prefix = os.environ.get("VELDRAN_WORKFLOW_PREFIX") or os.path.join(self.build, "wineprefix-workflow")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINELOADER=WINE, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         self.xvfb = None
+        self.window_manager = None
         self.program = None
         self.probe_process = None
         self.shots = 0
 
     # -- the screen, the prefix and the program folder --------------------
 
-    def start_screen(self):
+    def start_screen(self, window_manager=True):
         fd_read, fd_write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd_write), "-screen", "0", "1024x768x24",
                                       "-nolisten", "tcp"], pass_fds=(fd_write,), stderr=subprocess.DEVNULL)
@@ -221,15 +256,32 @@ class Session:
         if not number.strip():
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number.decode().strip()
+        if window_manager:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        """Openbox on the private screen, as a desktop user has a window
+        manager: Wine then leaves the frames, the title bars and the
+        maximised size to it. Returns once openbox owns the screen."""
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def owns_screen():
+            got = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+            return "window id #" in got
+        self.wait(owns_screen, 20, "openbox did not take the screen")
 
     def prepare_prefix(self):
-        marker = os.path.join(self.prefix, ".veldran-workflow-ready")
+        # The marker's name changes whenever the set-up does, so older
+        # prefixes are made again (an earlier one kept Wine's windows
+        # unmanaged).
+        marker = os.path.join(self.prefix, ".veldran-workflow-managed")
         if not os.path.exists(marker):
             run = lambda *a: subprocess.run(list(a), env=self.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
+            shutil.rmtree(self.prefix, ignore_errors=True)
             run(WINE, "wineboot", "-i")
-            # No window manager runs: Wine draws the frames itself.
-            run(WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
             # A crash ends the program instead of waiting for a debugger.
             run(WINE, "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
                 "Debugger", "/d", "false", "/f")
@@ -305,6 +357,10 @@ class Session:
 
     def close(self):
         self.stop()
+        if self.window_manager:
+            self.window_manager.kill()
+            self.window_manager.wait()
+            self.window_manager = None
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
@@ -350,6 +406,14 @@ class Session:
             if w.cls == "VELDRAN":
                 return w
         return None
+
+    def client_area(self, window=None):
+        """A window's client area (the main window's by default) in screen
+        coordinates: left, top, right, bottom."""
+        window = window or self.main_window()
+        hwnd = window.hwnd if isinstance(window, Window) else window
+        lines = self.probe("client " + hwnd)
+        return tuple(int(v) for v in lines[0].split("\t")) if lines else None
 
     def find_window(self, title=None, cls=None):
         for w in self.windows():
@@ -503,21 +567,24 @@ class Session:
         self.click_control(box, 1)
         self.wait_no_window(cls="#32770", timeout=10)
         self.wait_idle(2.0)
+        learn_layout(self.client_area())
 
 
 class WorkflowTest(unittest.TestCase):
     """Steps of one workflow sharing one running program: the methods run
     in name order; the session starts before the first and ends after the
-    last. Subclasses may set `name` and override `start_session`."""
+    last. Subclasses may set `name`, override `start_session`, and set
+    `window_manager` False to run on a screen without one."""
 
     name = None
     s = None
+    window_manager = True
 
     @classmethod
     def setUpClass(cls):
         cls.s = Session(BUILD, cls.name or cls.__name__.lower())
         try:
-            cls.s.start_screen()
+            cls.s.start_screen(cls.window_manager)
             cls.s.prepare_prefix()
             cls.start_session()
         except Exception:
