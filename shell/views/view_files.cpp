@@ -20,8 +20,6 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
-constexpr u32 kViewFileType = FourChars('.', 'V', 'E', 'W');
-
 namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "geometry/world_coords.h"
+#include "store/tables/layer_lists.h"
 
 struct SettingsView;
 
@@ -20,6 +21,7 @@ struct ViewRecord {
 };
 
 constexpr int kViewRecordSize = 134;
+constexpr u32 kViewFileType = FourChars('.', 'V', 'E', 'W');
 constexpr int32_t kNoViewScale = -1;
 constexpr int32_t kLastViewScale = 0;
 constexpr int32_t kEntireMapViewScale = 100000;

@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/views/view_files.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
 #include "store/tables/layer_table.h"
@@ -188,7 +189,13 @@ struct SampleSeen {
   std::string mapName;
   i32 maps = 0, layers = 0;
   WRect view = EmptyWRect;
+  std::vector<std::string> savedViews;
 } gSampleSeen;
+
+i32 NoteSavedView(const ViewRecord* view, void*) {
+  gSampleSeen.savedViews.push_back(view->viewName);
+  return 0;
+}
 
 void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
@@ -198,6 +205,7 @@ void CALLBACK LookAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
   gSampleSeen.mapName = name;
   gSampleSeen.layers = LayerCount;
   gSampleSeen.view = CurrentView;
+  ForEachView(NoteSavedView, nullptr, 1, 0);
   PostMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
 
@@ -227,6 +235,8 @@ TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
       << view.xMin << " " << view.yMin << " " << view.xMax << " " << view.yMax;
   EXPECT_GT(view.xMin, 20000000) << "160 W, Hawaii, is left out";
   EXPECT_LT(view.xMax - view.xMin, 90000000) << "at most a quarter of the world's width";
+  // Go to View and Entry View offer the entry view by name.
+  EXPECT_EQ(gSampleSeen.savedViews, std::vector<std::string>{"Contiguous States"});
   EXPECT_TRUE(script.boxes.empty()) << Boxes(script);
 }
 

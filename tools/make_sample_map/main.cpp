@@ -11,6 +11,10 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
+#include "store/tables/view_record.h"
+#include "store/tables/views_folder.h"
+#include "store/tables/layer_lists.h"
+#include "toolbox/files/whole_file.h"
 #include "tools/make_sample_map/entry_view.h"
 #include "tools/make_sample_map/sample_map_writer.h"
 #include "toolbox/dialogs/answer_seam.h"
@@ -34,6 +38,21 @@ int Fail(const char* what, const std::string& why) {
 }
 
 }  // namespace
+
+// The entry view is also a saved view of the program's VIEWS folder, so Go
+// to View and Entry View list it beside the entire map.
+static i32 WriteSampleViewFile(const std::string& outFolder, const SettingsView& entry) {
+  if (!CreateDirectoryA((outFolder + "VIEWS").c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return -1;
+  ViewRecord view = ViewFromSettings(entry);
+  view.volume = ProgramVolume();
+  view.dirRef = ProgramViewsFolder();
+  if (view.dirRef == kNoDirRef) return -1;
+  snprintf(view.fileName, sizeof view.fileName, "%s", "Contiguous States.VEW");
+  u8 bytes[kViewRecordSize];
+  ViewRecordToDisk(view, bytes);
+  return WriteFileContents(view.volume, view.dirRef, view.fileName, kVeldranCreator, kViewFileType, bytes,
+                           kViewRecordSize, nullptr);
+}
 
 int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage", "make_sample_map ATLAS_FOLDER OUT_FOLDER");
@@ -71,6 +90,8 @@ int main(int argc, char** argv) {
   EditSettings().EntryView = MakeSampleEntryView("Contiguous States", "United States", contiguous);
   err = SaveSettings();
   if (err) return Fail("settings", "status " + std::to_string(err));
+  err = WriteSampleViewFile(outFolder, EditSettings().EntryView);
+  if (err) return Fail("view file", "status " + std::to_string(err));
   std::printf("make_sample_map: %d objects in %s\n", count, outFolder.c_str());
   return 0;
 }
