@@ -1,7 +1,10 @@
 #!/bin/bash
-# Name search beside sqlite3 on the same names, at 100,000 and 1,000,000
-# objects: a prefix search ("Ma", sqlite3 through an index with LIKE 'Ma%')
-# and a contains search ("4321", sqlite3 scanning with LIKE '%4321%').
+# Name search beside sqlite3 on the same names, at 10,000, 100,000 and
+# 1,000,000 objects: prefix searches ("Ma", one that finds nothing and one
+# that finds a tenth; sqlite3 through an index with LIKE 'Ma%') and a
+# contains search ("4321", sqlite3 scanning with LIKE '%4321%'); then the
+# prefix searches "Zq", "San", "Wash", "Ma" and "L" over every layer of the
+# sample map the build writes (build/x86_64/sample).
 # VELDRAN's figures are the first search after the layer file was written,
 # the median of five later ones and the plain walk that keeps nothing;
 # sqlite3 hands every row found to its shell, as the search collects them.
@@ -31,8 +34,8 @@ sqlite_ms() {
   printf "%s\n" "${runs[@]}" | sort -n | sed -n 3p | awk -v r="$reps" '{ printf "%.3f", ($1 < 0 ? 0 : $1) / r / 1000 }'
 }
 echo "machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf "%-10s %-9s %10s %10s %10s %10s %8s %8s\n" objects search first later plain sqlite3 ratio rows
-for n in 100000 1000000; do
+printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" objects search first later plain sqlite3 ratio rows
+for n in 10000 100000 1000000; do
   tmp=$(mktemp -d)
   VELDRAN_NAME_SEARCH_ONLY=1 VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
     "$build/wine-run" "$build/bench/bench_search.exe" "$n" 2>/dev/null | grep '^NAMESEARCH' > "$tmp/veldran.txt" || true
@@ -41,13 +44,35 @@ for n in 100000 1000000; do
   sqlite3 "$tmp/names.db" "CREATE INDEX byname ON t(name);"
   while read -r _ what text count first later plain rows; do
     if [ "$what" = prefix ]; then
-      peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" 1000)
+      # Many rows take sqlite3's shell long to print: fewer repetitions.
+      reps=1000
+      [ "$rows" -le 5000 ] || reps=50
+      peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" "$reps")
     else
       peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '%$text%';" 20)
     fi
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf "%-10s %-9s %10s %10s %10s %10s %8s %8s\n" "$count" "$what" "$first" "$later" "$plain" "$peer" "$ratio" "$rows"
+    printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" "$count" "$what $text" "$first" "$later" "$plain" "$peer" "$ratio" "$rows"
   done < "$tmp/veldran.txt"
   rm -rf "$tmp"
 done
+if [ -d "$build/sample" ]; then
+  tmp=$(mktemp -d)
+  VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
+    "$build/wine-run" "$build/bench/bench_search.exe" --sample "Z:${build//\//\\}\\sample" 2>/dev/null |
+    grep '^NAMESEARCH' > "$tmp/veldran.txt" || true
+  sqlite3 "$tmp/names.db" "CREATE TABLE t(name TEXT COLLATE NOCASE);"
+  sqlite3 "$tmp/names.db" ".import $tmp/names.txt t"
+  sqlite3 "$tmp/names.db" "CREATE INDEX byname ON t(name);"
+  objects=$(sqlite3 "$tmp/names.db" "SELECT count(*) FROM t;")
+  while read -r _ what text count first later plain rows; do
+    peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" 1000)
+    peerRows=$(sqlite3 "$tmp/names.db" "SELECT count(*) FROM t WHERE name LIKE '$text%';")
+    ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" "sample" "$what $text" "$first" "$later" "-" "$peer" "$ratio" "$rows/$peerRows"
+  done < "$tmp/veldran.txt"
+  echo "(the sample map: $objects objects in all its layers; rows VELDRAN/sqlite3, which also matches a prefix's text)"
+  rm -rf "$tmp"
+fi
+echo "machine load at end (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(milliseconds; ratio = later / sqlite3)"

@@ -120,13 +120,16 @@ void NameSearchFigures(i32 n) {
     const char* what;
     i16 criterion;
     const char* text;
-  } queries[] = {{"prefix", kCriterionStartsWith, "Ma"}, {"contains", kCriterionContains, "4321"}};
+  } queries[] = {{"prefix", kCriterionStartsWith, "Ma"},
+                 {"prefix", kCriterionStartsWith, "Zq"},
+                 {"prefix", kCriterionStartsWith, "M"},
+                 {"contains", kCriterionContains, "4321"}};
   for (const Query& q : queries) {
     DropNameSearchCache();
     UseNameSearchCache(true);
     double cold = Millis(q.criterion, q.text);
     std::vector<double> warm;
-    for (int i = 0; i < 5; ++i) warm.push_back(Millis(q.criterion, q.text));
+    for (int i = 0; i < 15; ++i) warm.push_back(Millis(q.criterion, q.text));
     std::sort(warm.begin(), warm.end());
     i32 rows = CountCollectedObjects();
     if (std::getenv("VELDRAN_SORT_TOO")) {
@@ -142,7 +145,7 @@ void NameSearchFigures(i32 n) {
     for (int i = 0; i < 3; ++i) plain.push_back(Millis(q.criterion, q.text));
     std::sort(plain.begin(), plain.end());
     UseNameSearchCache(true);
-    std::printf("NAMESEARCH %s %s %ld %.3f %.3f %.3f %ld\n", q.what, q.text, (long)n, cold, warm[2], plain[1],
+    std::printf("NAMESEARCH %s %s %ld %.3f %.3f %.3f %ld\n", q.what, q.text, (long)n, cold, warm[7], plain[1],
                 (long)rows);
     std::fflush(stdout);
   }
@@ -251,9 +254,53 @@ bool Run(const std::string& folder, i32 n) {
   return true;
 }
 
+// The prefix searches over every layer of the maps of a program folder
+// (the sample map the build writes), each the median of many runs after
+// one that reads the files; with a names file given, every searched
+// object's name is written there first, one a line.
+int SampleSearches(const std::string& folder) {
+  InstallBatchAnswers();
+  if (!OpenBenchMaps("bench_search", folder)) return 1;
+  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = 1;
+  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;
+  BeginReadOnlyFiles();
+  const char* out = std::getenv("VELDRAN_NAMES_OUT");
+  if (out && *out) {
+    Search(kCriterionAnyName, "", kSearchReplace);
+    FILE* f = std::fopen(out, "wb");
+    i32 count = CountCollectedObjects();
+    for (i32 i = 0; f && i < count; ++i) {
+      CollectionEntry e = ((const CollectionEntry*)*SearchCollection)[i];
+      i32 mi, fi;
+      char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+      if (AllocateSpaceForFile(e.mapID, e.layerID, kObjFileType, 5000, &mi, &fi) == 0 &&
+          FSGetObjectName(CurrentObjFile(), e.position, prefix, name, nullptr) == 0)
+        std::fprintf(f, "%s\n", name);
+    }
+    if (f) std::fclose(f);
+  }
+  for (const char* text : {"Zq", "San", "Wash", "Ma", "L"}) {
+    DropNameSearchCache();
+    double cold = Millis(kCriterionStartsWith, text);
+    std::vector<double> warm;
+    for (int i = 0; i < 201; ++i) warm.push_back(Millis(kCriterionStartsWith, text));
+    std::sort(warm.begin(), warm.end());
+    std::printf("NAMESEARCH prefix %s %ld %.4f %.4f - %ld\n", text, (long)CountCollectedObjects(), cold, warm[100],
+                (long)CountCollectedObjects());
+    std::fflush(stdout);
+  }
+  EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
+  CloseBenchFolder();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--sample") == 0) {
+    if (!StartBenchTables()) return 1;
+    return SampleSearches(BenchFolderPath(argv[2]));
+  }
   i32 n = argc > 1 ? atoi(argv[1]) : 1000000;
   std::string root = BenchScratchRoot(argc, argv, 2);
   if (!StartBenchTables()) return 1;

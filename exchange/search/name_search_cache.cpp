@@ -72,6 +72,7 @@ bool ReadSummaries(CachedLayerFile* e, i32* status) {
       r.fullAt = -1;
       e->records.push_back(r);
       if (r.position >= 0) e->unread++;
+      if (r.position >= 0) e->live++;
     }
     done += take;
   }
@@ -94,13 +95,22 @@ u32 KeyRanksOf(const char* text, i32 n, u32* mask) {
   return packed;
 }
 
-CachedLayerFile* NamesOfLayerFile(i32 mapID, i32 layerID, i32* status) {
+namespace {
+
+// The entry kept for the layer file when the given parts are unchanged
+// (both when objects is true), else the file read afresh.
+CachedLayerFile* EntryOfLayerFile(i32 mapID, i32 layerID, bool objects, i32* status) {
   *status = 0;
   auto& entries = Entries();
   auto key = std::make_pair(mapID, layerID);
   auto it = entries.find(key);
-  if (it != entries.end() && !LayerFileChangedSince(mapID, layerID, it->second->stamp)) return it->second.get();
-  if (it != entries.end()) entries.erase(it);
+  if (it != entries.end()) {
+    const LayerFileStamp& stamp = it->second->stamp;
+    bool changed = LayerFilePartChangedSince(mapID, layerID, stamp, kSumFileType) ||
+                   (objects && LayerFilePartChangedSince(mapID, layerID, stamp, kObjFileType));
+    if (!changed) return it->second.get();
+    entries.erase(it);
+  }
   std::unique_ptr<CachedLayerFile> e(new CachedLayerFile);
   e->mapID = mapID;
   e->layerID = layerID;
@@ -110,6 +120,22 @@ CachedLayerFile* NamesOfLayerFile(i32 mapID, i32 layerID, i32* status) {
   CachedLayerFile* kept = e.get();
   entries[key] = std::move(e);
   return kept;
+}
+
+}  // namespace
+
+CachedLayerFile* NamesOfLayerFile(i32 mapID, i32 layerID, i32* status) {
+  return EntryOfLayerFile(mapID, layerID, true, status);
+}
+
+CachedLayerFile* KeysOfLayerFile(i32 mapID, i32 layerID, i32* status) {
+  return EntryOfLayerFile(mapID, layerID, false, status);
+}
+
+CachedLayerFile* ObjectsOfLayerFile(CachedLayerFile* e, i32* status) {
+  *status = 0;
+  if (!LayerFilePartChangedSince(e->mapID, e->layerID, e->stamp, kObjFileType)) return e;
+  return EntryOfLayerFile(e->mapID, e->layerID, true, status);
 }
 
 const char* ContainsHayOf(CachedLayerFile* e, CachedNameRecord* r) {
@@ -164,6 +190,11 @@ const char* StartsWithTextsOf(CachedLayerFile* e, CachedNameRecord* r) {
     r->fullAt = (i32)e->pool.size();
     e->pool.append(full).push_back(0);
     e->pool.append(cut).push_back(0);
+    r->keyStartsName = 1;
+    for (int i = 0; i < 4 && r->keyStartsName; ++i) {
+      if (cut[i] != r->key[i]) r->keyStartsName = 0;
+      if (!cut[i]) break;
+    }
   }
   return e->pool.data() + r->fullAt;
 }

@@ -22,6 +22,10 @@ struct CachedNameRecord {
   i32 nameAt;
   i32 hayAt;   // the upper-cased full text that "contains" looks in, or -1
   i32 fullAt;  // the full text and the name that "starts with" compares, or -1
+  // Set with fullAt: the compared name starts with the 4 key characters
+  // (both ending together when the key is shorter), so a text of at most 4
+  // characters that passes the key test passes the name test too.
+  u8 keyStartsName;
 };
 
 struct CachedLayerFile {
@@ -30,6 +34,7 @@ struct CachedLayerFile {
   std::vector<CachedNameRecord> records;
   std::string pool;  // prefix NUL name NUL, per record read
   i32 unread = 0;    // live records whose name is not read yet
+  i32 live = 0;      // records that are not deleted
   // The live records by their key ranks, first character most significant
   // (ties in file order), made by the first prefix search that needs them.
   std::vector<u32> byKey, byKeyRanks;
@@ -51,6 +56,12 @@ const char* StartsWithTextsOf(CachedLayerFile* e, CachedNameRecord* r);
 // its .SUM cannot be read in one go (the caller walks it as before), with
 // *status the failure the store has already reported, or 0.
 CachedLayerFile* NamesOfLayerFile(i32 mapID, i32 layerID, i32* status);
+// The same with only the .SUM looked at: its records, keys and marks are
+// good, its alias counts and names only after ObjectsOfLayerFile.
+CachedLayerFile* KeysOfLayerFile(i32 mapID, i32 layerID, i32* status);
+// The entry from KeysOfLayerFile when its .OBJ has not changed either,
+// else the layer file read again (as NamesOfLayerFile answers).
+CachedLayerFile* ObjectsOfLayerFile(CachedLayerFile* e, i32* status);
 
 // Collation ranks of the first n characters of text packed as keyRanks is,
 // each character's rank 0 after the first with weight 0; and the mask of

@@ -42,6 +42,7 @@ struct NameWalk {
   std::vector<CollectionEntry> before;  // add mode: the rows already collected, by IDs
   RowBatch batch;
   u32 records = 0;
+  std::vector<u32> candidates;  // of the kept layer file being searched
 };
 
 NameWalk* gWalk = nullptr;
@@ -261,10 +262,30 @@ i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
   return w.batch.Add(e) ? 0 : -1;
 }
 
+// The records of a kept layer file that a name search has to look at: for
+// a prefix search only those whose key ranks can pass, else all. Sets
+// *readsObjects when one of them needs its object read.
+static void CandidateRecords(CachedLayerFile* e, std::vector<u32>* out, bool* readsObjects) {
+  const NameWalk& w = *gWalk;
+  const bool nameTest = (w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains) && w.text[0];
+  *readsObjects = false;
+  if (w.keyFilter && w.keyLength > 0) {
+    RecordsWithKeyRanks(e, w.keyRanks, w.keyMask, out);
+    for (u32 i : *out) {
+      const CachedNameRecord& r = e->records[i];
+      if (!r.aliasesRead || (nameTest && !r.nameRead)) *readsObjects = true;
+    }
+    return;
+  }
+  out->resize(e->records.size());
+  for (u32 i = 0; i < (u32)out->size(); ++i) (*out)[i] = i;
+  *readsObjects = e->unread > 0 || (e->live > 0 && !nameTest);
+}
+
 // SearchOneSummaryRecord over what an earlier search kept of the layer
-// file: the same tests in the same order, with the object read only for
-// what is not kept yet, and kept afterwards.
-static i32 SearchCachedLayerFile(CachedLayerFile* e) {
+// file: the same tests in the same order, for the candidate records only,
+// with the object read only for what is not kept yet, and kept afterwards.
+static i32 SearchCachedLayerFile(CachedLayerFile* e, const std::vector<u32>& candidates) {
   NameWalk& w = *gWalk;
   const bool nameTest = w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains;
   const bool rankFilter = w.keyFilter && w.keyLength > 0;
@@ -273,12 +294,9 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
   char needle[256];
   std::snprintf(needle, sizeof needle, "%s", w.text);
   UppercaseText(needle);
-  // A prefix search visits only the records whose key ranks can pass.
-  std::vector<u32> candidates;
-  if (rankFilter) RecordsWithKeyRanks(e, w.keyRanks, w.keyMask, &candidates);
-  const size_t count = rankFilter ? candidates.size() : e->records.size();
+  const size_t count = candidates.size();
   for (size_t k = 0; k < count; ++k) {
-    CachedNameRecord& r = e->records[rankFilter ? candidates[k] : k];
+    CachedNameRecord& r = e->records[candidates[k]];
     if (EscPolled(&w.records)) return -1;
     if (r.position < 0) continue;
     // The ranks agree wherever the collated comparison could say equal.
@@ -306,7 +324,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
       }
       if (w.criterion == kCriterionContains) {
         if (!std::strstr(ContainsHayOf(e, &r), needle)) continue;
-      } else {
+      } else if (!(w.keyFilter && textLength <= 4 && r.fullAt >= 0 && r.keyStartsName)) {
         // NamePassesTest's comparisons on texts made once.
         const char* full = StartsWithTextsOf(e, &r);
         const char* name = full + std::strlen(full) + 1;
@@ -318,6 +336,13 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e) {
     if (!w.batch.Add(row)) return -1;
   }
   return 0;
+}
+
+// The plain walk of the layer file's summary records.
+static i32 WalkLayerFileSummaries(const LayerFileRecord& file) {
+  i32 status = ForEachSummaryRecordAll(file.mapID, file.layerID, &SearchOneSummaryRecord, nullptr, nullptr, nullptr);
+  i32 flushed = gWalk->batch.Flush("SearchOneSummaryRecord()");
+  return status ? status : (flushed ? 0 : -1);
 }
 
 i32 SearchLayerFile(LayerFileRecord file, void*) {
@@ -344,21 +369,29 @@ i32 SearchLayerFile(LayerFileRecord file, void*) {
   StoreSetMessageText(line);
   if (fast) return TakeAllSummaryRecs();
   i32 status = 0;
-  CachedLayerFile* cached = NameSearchCacheInUse() ? NamesOfLayerFile(file.mapID, file.layerID, &status) : nullptr;
+  CachedLayerFile* cached = NameSearchCacheInUse() ? KeysOfLayerFile(file.mapID, file.layerID, &status) : nullptr;
   if (status != 0) return status;
   if (cached) {
+    // Only the candidates need the .OBJ as it is now; with none, what was
+    // kept of it waits unchecked for the next search that needs it.
+    bool readsObjects = false;
+    CandidateRecords(cached, &w.candidates, &readsObjects);
+    if (!w.candidates.empty()) {
+      CachedLayerFile* same = cached;
+      cached = ObjectsOfLayerFile(cached, &status);
+      if (status != 0) return status;
+      if (!cached) return WalkLayerFileSummaries(file);
+      if (cached != same) CandidateRecords(cached, &w.candidates, &readsObjects);
+    }
     // Objects still to be read are read in file order: one large window
     // serves many records.
-    if (cached->unread > 0 &&
-        AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, kMaxCacheBuffer, &ami, &afi) != 0)
+    if (readsObjects && AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, kMaxCacheBuffer, &ami, &afi) != 0)
       return -1;
-    status = SearchCachedLayerFile(cached);
+    status = SearchCachedLayerFile(cached, w.candidates);
     i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
     return status ? status : (flushed ? 0 : -1);
   }
-  status = ForEachSummaryRecordAll(file.mapID, file.layerID, &SearchOneSummaryRecord, nullptr, nullptr, nullptr);
-  i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
-  return status ? status : (flushed ? 0 : -1);
+  return WalkLayerFileSummaries(file);
 }
 
 i32 RunSearch() {

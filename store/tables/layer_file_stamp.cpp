@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/tables/file_cache.h"
 #include "store/tables/map_table.h"
 #include "toolbox/files/file_changes.h"
 #include "toolbox/files/paths.h"
@@ -50,10 +51,21 @@ i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
 }
 
 bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp) {
-  LayerFileStamp now;
-  if (TakeLayerFileStamp(mapID, layerID, &now) != 0) return true;
-  if (std::strcmp(now.objPath, stamp.objPath) != 0 || std::strcmp(now.sumPath, stamp.sumPath) != 0) return true;
-  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return true;
-  return now.objSize != stamp.objSize || now.sumSize != stamp.sumSize || now.objWritten != stamp.objWritten ||
-         now.sumWritten != stamp.sumWritten;
+  return LayerFilePartChangedSince(mapID, layerID, stamp, kSumFileType) ||
+         LayerFilePartChangedSince(mapID, layerID, stamp, kObjFileType);
+}
+
+bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp, u32 fileType) {
+  char objPath[300], sumPath[300];
+  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return true;
+  // A map or layer file that now names other files changed either way.
+  if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return true;
+  const bool sum = fileType == kSumFileType;
+  const char* path = sum ? stamp.sumPath : stamp.objPath;
+  if (FileLastChanged(path) > stamp.clock) return true;
+  i64 size;
+  u64 written;
+  FileSizeAndTime(path, &size, &written);
+  return sum ? size != stamp.sumSize || written != stamp.sumWritten
+             : size != stamp.objSize || written != stamp.objWritten;
 }

@@ -23,3 +23,9 @@ i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp);
 // True when the layer file may differ from what was read after the stamp
 // was taken (or is no longer known).
 bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);
+
+// The same for one of its two files: kSumFileType or kObjFileType. A reader
+// that needs nothing of the .OBJ this time looks at the .SUM alone: each
+// look asks the system for the file's size and time, and the .OBJ is
+// looked at again before anything read from it is used.
+bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp, u32 fileType);

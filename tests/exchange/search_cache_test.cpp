@@ -43,7 +43,12 @@ class SearchCache : public SearchTest {
     const char* text;
     i16 mode;
   };
-  static constexpr Query kQueries[] = {{kCriterionStartsWith, "Ma", kSearchReplace},
+  // A search that finds nothing leaves the object files unchecked, and one
+  // whose text fits in the key may take the key test for the name test:
+  // neither may hide a change from the searches after it.
+  static constexpr Query kQueries[] = {{kCriterionStartsWith, "Zq", kSearchReplace},
+                                       {kCriterionStartsWith, "Ma", kSearchReplace},
+                                       {kCriterionStartsWith, "MAP", kSearchReplace},
                                        {kCriterionStartsWith, "unt", kSearchReplace},
                                        {kCriterionContains, "e", kSearchReplace},
                                        {kCriterionStartsWith, "N Main", kSearchReplace},
