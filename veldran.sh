@@ -73,7 +73,7 @@ start_program() {
   export WINEPREFIX="$top/build/wineprefix-desktop" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$run" "$WINEPREFIX/drive_c/windows/Fonts"
-  cp "$top/build/x86_64/VELDRAN.exe" "$top/build/x86_64/messaging/OSKE_32.dll" "$run/"
+  cp "$top/build/x86_64/VELDRAN.exe" "$top/build/x86_64/messaging/OSKE_32.dll" "$top/build/x86_64/VELDRAN.HLP" "$run/"
   if [ ! -e "$run/USA" ] && [ -d "$sample" ]; then cp -rn "$sample/." "$run/"; fi
   cp "$top/build/x86_64/fonts/"*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   cd "$run"
