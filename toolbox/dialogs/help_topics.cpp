@@ -154,7 +154,6 @@ i32 FindHelpTopicByKeyword(const HelpFile& help, const char* key) {
 std::vector<HelpIndexEntry> BuildHelpIndex(const HelpFile& help) {
   std::vector<HelpIndexEntry> index;
   for (size_t t = 0; t < help.topics.size(); ++t) {
-    if (help.topics[t].level == 0) continue;  // a heading has no text of its own
     for (const std::string& k : help.topics[t].keywords) {
       bool seen = false;
       for (const HelpIndexEntry& e : index)

@@ -174,6 +174,7 @@ void OnCommand(WORD id, WORD code) {
     case kHelpWindowFind:
       if (code == EN_CHANGE) OnFindChanged();
       break;
+    case IDCANCEL: DestroyWindow(gHelp.window); break;  // Esc
     default: break;
   }
 }
@@ -247,6 +248,16 @@ i32 SystemHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
 }  // namespace
 
 HWND GetHelpWindow() { return gHelp.window; }
+
+i32 HandleHelpWindowMessage(MSG* message) {
+  HWND help = gHelp.window;
+  if (!help || !message->hwnd || (message->hwnd != help && !IsChild(help, message->hwnd))) return 0;
+  if (!IsDialogMessageA(help, message)) {
+    TranslateMessage(message);
+    DispatchMessageA(message);
+  }
+  return 1;
+}
 
 i32 ShowProgramHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
   if (command == HELP_QUIT) {

@@ -17,3 +17,9 @@ i32 ShowProgramHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR da
 
 // The help window while it is open, else null.
 HWND GetHelpWindow();
+
+// A message of the program's message loop for the help window: its keys
+// work as in a dialog (Tab, the underlined letters, Esc closes it) and the
+// main window's accelerators leave it alone. 1 when the message was the
+// help window's and has been handled, else 0.
+i32 HandleHelpWindowMessage(MSG* message);
