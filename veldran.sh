@@ -100,7 +100,7 @@ start_program() {
   local run="$top/build/x86_64/run" sample="$top/build/x86_64/sample"
   use_prefix
   mkdir -p "$run"
-  cp "$top/build/x86_64/VELDRAN.exe" "$top/build/x86_64/messaging/OSKE_32.dll" "$run/"
+  cp "$top/build/x86_64/VELDRAN.exe" "$top/build/x86_64/messaging/OSKE_32.dll" "$top/build/x86_64/VELDRAN.HLP" "$run/"
   if [ ! -e "$run/USA" ] && [ -d "$sample" ]; then cp -rn "$sample/." "$run/"; fi
   cd "$run"
   if [ -n "${DISPLAY:-}" ]; then

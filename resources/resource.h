@@ -1157,6 +1157,19 @@
 #define kFamilyTopicDialog 7600
 #define kFamilyTopicTwinDialog 7700
 
+// The help window: its controls and its texts (dialog texts 10000 + n)
+#define kHelpWindowContents 10
+#define kHelpWindowIndex 11
+#define kHelpWindowBack 12
+#define kHelpWindowFind 20
+#define kHelpWindowList 21
+#define kHelpWindowTopicTitle 30
+#define kHelpWindowTopicText 31
+#define kHelpWindowTitleText 10030
+#define kHelpWindowContentsText 10031
+#define kHelpWindowIndexText 10032
+#define kHelpWindowBackText 10033
+
 // ---- Bitmaps, cursors and icons ----
 // The bars' pop-up marker
 #define kBitmapPopupMark 150

@@ -24,6 +24,7 @@
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
 #include "toolbox/dialogs/answer_seam.h"
+#include "toolbox/dialogs/help_window.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/memory/alerts.h"
@@ -62,6 +63,7 @@ int RunMessageLoop(HACCEL accelerators) {
   while (!IsQuitting() && GetMessageA(&message, nullptr, 0, 0) > 0) {
     if (GetFocus() == MainWindow && message.message != WM_MOUSEMOVE && message.message != WM_NCMOUSEMOVE)
       RunIdleTasks();
+    if (HandleHelpWindowMessage(&message)) continue;
     if (!accelerators || !TranslateAcceleratorA(message.hwnd, accelerators, &message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);

@@ -24,6 +24,7 @@
 #include "store/tables/settings_block.h"
 #include "exchange/import/import_driver.h"
 #include "partners/commands/search_command.h"
+#include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/drawing/drawing_port.h"
@@ -177,7 +178,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_DESTROY:
       LoadSaveWindowPosition(0, 0);
-      WinHelpA(window, "VELDRAN.HLP", HELP_QUIT, 0);
+      CloseProgramHelp();
       if (MainTimer) {
         KillTimer(window, MainTimer);
         SetMainTimer(0);

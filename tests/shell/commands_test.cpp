@@ -170,7 +170,7 @@ TEST(MenuCommands, HelpCommandsOpenTheHelpFileByKey) {
 }
 
 TEST(MenuCommands, HelpWithoutTheHelpFileSaysSo) {
-  // The system's own viewer, beside a test program that ships no VELDRAN.HLP.
+  // The program's own help window, beside a test program that ships no VELDRAN.HLP.
   char file[MAX_PATH + 16];
   GetHelpFilePath(file, sizeof file);
   ASSERT_EQ(GetFileAttributesA(file), INVALID_FILE_ATTRIBUTES) << file;

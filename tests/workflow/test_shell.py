@@ -200,7 +200,8 @@ class Shell(veldran_session.WorkflowTest):
         self.assertGreater(shot.count(ref.rect, test=lambda rgb: rgb != WHITE), 50)
 
     def test_09_help_without_a_help_file(self):
-        self.assertFalse(os.path.exists(self.s.path("VELDRAN.HLP")))
+        if os.path.exists(self.s.path("VELDRAN.HLP")):
+            os.remove(self.s.path("VELDRAN.HLP"))
         self.s.key("F1")
         alert = self.s.wait(lambda: next((d for d in self.s.dialogs()
                                           if "Unable to activate help." in self.s.alert_text(d)), None),

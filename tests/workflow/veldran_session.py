@@ -295,11 +295,12 @@ class Session:
 
     def fresh_program_folder(self, sample=True):
         """The program folder as ./veldran.sh lays it out: the executable,
-        the library and (by default) a fresh copy of the sample map."""
+        the library, the help file and (by default) a fresh copy of the sample map."""
         shutil.rmtree(self.run_dir, ignore_errors=True)
         os.makedirs(self.run_dir)
         shutil.copy(os.path.join(self.build, "VELDRAN.exe"), self.run_dir)
         shutil.copy(os.path.join(self.build, "messaging", "OSKE_32.dll"), self.run_dir)
+        shutil.copy(os.path.join(self.build, "VELDRAN.HLP"), self.run_dir)
         if sample:
             sample_dir = os.path.join(self.build, "sample")
             for entry in os.listdir(sample_dir):

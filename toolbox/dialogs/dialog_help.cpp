@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/help_window.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/glue/shell_hooks.h"
 
@@ -13,17 +14,9 @@ namespace {
 
 const i16* gObjectDialogType = nullptr;
 
-i32 SystemHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
-  // The system's viewer takes a missing file without a word and shows
-  // nothing, so a file that is not there is the failure the caller reports.
-  // Help on help and quitting do not read the program's file.
-  if (command != HELP_QUIT && command != HELP_HELPONHELP &&
-      (!helpFile || GetFileAttributesA(helpFile) == INVALID_FILE_ATTRIBUTES))
-    return 0;
-  return WinHelpA(owner, helpFile, command, data) ? 1 : 0;
-}
-
-HelpViewer gViewer = SystemHelp;
+// The program's own help window reads the help file; a file that is not
+// there is the failure the caller reports.
+HelpViewer gViewer = ShowProgramHelp;
 
 struct ContextRange {
   i16 first;
@@ -58,6 +51,13 @@ i32 ContextForObjectType(i16 objectType) {
 
 }  // namespace
 
+i32 HelpContextTableRow(i32 row, i16* first, i16* last) {
+  if (row < 0 || row >= (i32)(sizeof kContexts / sizeof kContexts[0])) return kNoHelpContext;
+  *first = kContexts[row].first;
+  *last = kContexts[row].last;
+  return kContexts[row].context;
+}
+
 void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = objectType; }
 
 i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
@@ -87,12 +87,18 @@ void GetHelpFilePath(char* out, i32 outSize) {
 
 HelpViewer InstallHelpViewer(HelpViewer viewer) {
   HelpViewer previous = gViewer;
-  gViewer = viewer ? viewer : SystemHelp;
+  gViewer = viewer ? viewer : ShowProgramHelp;
   return previous;
 }
 
 i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data) {
   return gViewer(GetMainWindow(), helpFile, command, data);
+}
+
+void CloseProgramHelp() {
+  char helpFile[MAX_PATH + 16];
+  GetHelpFilePath(helpFile, sizeof helpFile);
+  gViewer(GetMainWindow(), helpFile, HELP_QUIT, 0);
 }
 
 i32 DialogHelpContext() {

@@ -124,6 +124,9 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return TRUE;
     }
     case kEscapeKeyMessage: PressEscape(dialog, frame); return TRUE;
+    case kHelpKeyMessage:
+      if (!frame->ended) OpenDialogHelp(dialog);
+      return TRUE;
     case WM_CLOSE:
       // The close box is Esc, never the command of whatever item 2 is.
       PressEscape(dialog, frame);

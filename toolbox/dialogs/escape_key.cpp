@@ -18,6 +18,14 @@ LRESULT CALLBACK EscapeFilter(int code, WPARAM wParam, LPARAM lParam) {
         return 1;  // taken: the system does not turn it into IDCANCEL
       }
     }
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && msg->hwnd) {
+      HWND dialog = GetAncestor(msg->hwnd, GA_ROOT);
+      if (dialog && GetPropA(dialog, kWatchedProperty)) {
+        // Posted: the help window opens after the key has left the dialog.
+        PostMessageA(dialog, kHelpKeyMessage, 0, 0);
+        return 1;
+      }
+    }
   }
   return CallNextHookEx(gFilterHook, code, wParam, lParam);
 }

@@ -3,15 +3,17 @@
 // told from a click on item 2: in a dialog whose item 2 is "Yes", Esc
 // would answer Yes. The program's dialogs therefore take the key itself,
 // before the system's dialog handling sees it, and get kEscapeKeyMessage.
+// F1 is taken the same way and gives kHelpKeyMessage: the dialog's own help.
 #pragma once
 #include <windows.h>
 
 #include "toolbox/memory/status.h"
 
 enum : UINT {
-  kEscapeKeyMessage = WM_APP + 0x7F02  // sent to a watched dialog when Esc is pressed in it
+  kEscapeKeyMessage = WM_APP + 0x7F02,  // sent to a watched dialog when Esc is pressed in it
+  kHelpKeyMessage = WM_APP + 0x7F03     // sent to a watched dialog when F1 is pressed in it
 };
 
-// Watches the dialog for Esc until EndEscapeWatch; nests.
+// Watches the dialog for Esc and F1 until EndEscapeWatch; nests.
 void BeginEscapeWatch(HWND dialog);
 void EndEscapeWatch(HWND dialog);

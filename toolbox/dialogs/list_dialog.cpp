@@ -177,6 +177,9 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
       if (!gState.ended) PressEscape(dialog);
       return TRUE;
+    case kHelpKeyMessage:
+      if (!gState.ended) OpenDialogHelp(dialog);
+      return TRUE;
     case WM_CHAR: HandleCurrentEvent(dialog, 0); return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
