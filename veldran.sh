@@ -38,10 +38,10 @@ build_all() {
   build_one x86_64
 }
 
-# Starting needs the 64-bit program, its library, the fonts and the sample
-# map, not the test programs: target veldran_start.
+# Starting needs the 64-bit program, its library, the fonts, the help file
+# and the sample map, not the test programs: target veldran_start.
 build_start() {
-  echo "Building VELDRAN.exe, OSKE_32.dll, the fonts and the sample map in build/x86_64"
+  echo "Building VELDRAN.exe, OSKE_32.dll, the fonts, the help file and the sample map in build/x86_64"
   cmake -S "$top" -B "$top/build/x86_64" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64.cmake" >/dev/null
   cmake --build "$top/build/x86_64" -j "$jobs" --target veldran_start
