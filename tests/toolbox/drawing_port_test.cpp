@@ -147,10 +147,10 @@ TEST(DrawingPort, PrintedPatternPaintsItsBackgroundOnlyInCopyMode) {
     QDPaintRect(&r);
     IsPrinting = 0;
     QDPenNormal();
-    // (1, 0) and (0, 1) are background dots of the pattern; row 3 is outside the fill.
+    // (1, 0) and (0, 1) are background dots of the pattern; row 5 is below the fill.
     for (POINT p : {POINT{1, 0}, POINT{0, 1}, POINT{5, 2}})
       EXPECT_EQ(canvas.At(p.x, p.y), c.backgroundPainted ? blue : green) << p.x << "," << p.y;
-    EXPECT_EQ(canvas.At(1, 3), green);
+    EXPECT_EQ(canvas.At(1, 5), green);
     u32 white = RGB(255, 255, 255);
     QDRGBBackColor(&white);
   }
