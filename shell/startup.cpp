@@ -15,6 +15,7 @@
 #include "render/store_redraw_hooks.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
+#include "render/text_metrics.h"
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "shell/bars/message_object.h"
@@ -209,8 +210,10 @@ void InstallStoreHooks() {
   InstallStoreRedrawHooks();
 }
 
-// What an object edit tells the menus and the message bar.
+// What an object edit asks of the view (a new text's box at its size on the
+// map) and tells the menus and the message bar.
 void InstallEditHooks() {
+  gEditHooks.computeTextWRect = ComputeTextWRect;
   gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
   gEditHooks.forgetMenuObject = ForgetCheckedObject;
   gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it

@@ -43,7 +43,7 @@ void InstallToolboxHooks();
 // The store's: view, redraws, box menus, message bar, friends; render's
 // redraws of changed objects and selection tags.
 void InstallStoreHooks();
-// Object edits': the graphics menus and the object's message line.
+// Object edits': a new text's box, the graphics menus and the object's message line.
 void InstallEditHooks();
 // The view's: map and box rectangles, child windows, reference view.
 void InstallRenderHooks();

@@ -205,6 +205,16 @@ void FileSlot(HitSlot* slot, i32 pos, u8 type, const WRect& r) {
   *slot = HitSlot{C().mapID, C().layerID, pos, type, RectArea(r), C().walkOrder};
 }
 
+// 1 when the click lies inside the polygon's rings; a failed read is noted.
+i16 ClickInsidePolygon(BufferedFile* f, i32 pos, i16 allRings) {
+  i32 count = 0;
+  Handle rings = FSGetObjectSegments(f, pos, &count, 1);
+  if (!rings) return NoteReadFailure();
+  i16 inside = PointInPolygon(ClickX(), ClickY(), rings, count, allRings);
+  DisposeHandle(rings);
+  return inside;
+}
+
 // An unfilled polygon the click lies inside without touching its outline:
 // the smallest of them is kept (on equal size the one drawn later).
 void NoteAroundClick(BufferedFile* f, i32 pos, const WRect& r, i16 allRings) {
@@ -212,11 +222,7 @@ void NoteAroundClick(BufferedFile* f, i32 pos, const WRect& r, i16 allRings) {
   double area = RectArea(r);
   const HitSlot& kept = c.aroundHit;
   if (kept.position >= 0 && (area > kept.area || (area == kept.area && kept.walkOrder != c.walkOrder))) return;
-  i32 count = 0;
-  Handle rings = FSGetObjectSegments(f, pos, &count, 1);
-  if (!rings) return;
-  if (PointInPolygon(ClickX(), ClickY(), rings, count, allRings)) FileSlot(&c.aroundHit, pos, kObjectPolygon, r);
-  DisposeHandle(rings);
+  if (ClickInsidePolygon(f, pos, allRings) == 1) FileSlot(&c.aroundHit, pos, kObjectPolygon, r);
 }
 
 // Remembers a hit of a multiple selection until the walk has ended well.
@@ -359,11 +365,14 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
     default: hit = 0;
   }
   if (c.readFailed) return -1;
-  if (!hit) {
-    if (type == kObjectPolygon && !filled && !lineNone && c.singleHit && c.pointClick && !c.prePass &&
-        c.mode == kHitSelectMode)
-      NoteAroundClick(f, pos, r, allRings);
-    return 0;
-  }
+  bool outlinedAround = type == kObjectPolygon && !filled && !lineNone && c.pointClick && !c.prePass &&
+                        c.mode == kHitSelectMode;
+  if (!hit && outlinedAround && c.singleHit) NoteAroundClick(f, pos, r, allRings);
+  // A click that selects everything under it takes the outlined areas it
+  // lies in too (a county and its state over the nation's fill), as the
+  // single click picks the one around it.
+  if (!hit && outlinedAround && !c.singleHit) hit = ClickInsidePolygon(f, pos, allRings);
+  if (c.readFailed) return -1;
+  if (!hit) return 0;
   return FileHit(f, pos, type, r, fillClass, allRings);
 }

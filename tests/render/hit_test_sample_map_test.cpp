@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "geometry/segment_intersect.h"
 #include "hit_test_fixture.h"
@@ -153,6 +154,48 @@ TEST_F(SampleMapClicks, AClickPicksTheStateOrCountyAroundItNotTheNationBeneath) 
     EXPECT_TRUE(ClickInside(hit, c.lon, c.lat));
     if (c.name) EXPECT_EQ(NameOf(hit), c.name);
   }
+}
+
+// Ctrl+click: every object under the click on the chosen layers is
+// selected, the outlined areas it lies in as well as the filled ones.
+TEST_F(SampleMapClicks, AClickSelectingAllUnderItTakesTheAreasItLiesIn) {
+  const struct {
+    const char* what;
+    double lon, lat;
+    std::vector<const char*> chosen;
+    std::string selected;  // names in layer order, "|" after each
+  } cases[] = {
+      {"inside Rush county, Counties chosen", -99.31, 38.52, {"Counties"}, "Rush|"},
+      {"inside Rush county, every layer", -99.31, 38.52, {"States", "Counties", "Nation"},
+       "Kansas|Rush|United States|"},
+      {"inside Rush county, States chosen", -99.31, 38.52, {"States"}, "Kansas|"},
+      {"the Gulf of Mexico, every layer", -90.0, 26.0, {"States", "Counties", "Nation"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewAround(c.lon, c.lat, 3);
+    FlushBufferedFiles();
+    RemoveAllSelectedObjects();
+    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 0;
+    for (const char* layer : c.chosen) LayerAt(LayerNameToIndex(layer))->workingFlag = 1;
+    i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
+    float tolerance = (float)GreatCircleDistance(Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat) + slop);
+    SelectObjectsInShape(Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat), kObjectPoint, nullptr, nullptr, nullptr, 0,
+                         0, kHitSelectMode, 4, slop, slop, tolerance, 1);
+    std::vector<Hit> hits;
+    ForEachSelectedObject(
+        [](i32 mapID, i32 layerID, i32 position, void* data) -> i32 {
+          static_cast<std::vector<Hit>*>(data)->push_back(Hit{1, mapID, layerID, position});
+          return 0;
+        },
+        &hits, 0);
+    std::string names;
+    for (const char* layer : {"States", "Counties", "Nation"})
+      for (const Hit& h : hits)
+        if (h.layerID == LayerNameToID(layer)) names += NameOf(h) + "|";
+    EXPECT_EQ(names, c.selected);
+  }
+  RemoveAllSelectedObjects();
 }
 
 TEST_F(SampleMapClicks, ASmallShapeOnItsOwnLayerAboveWinsInsideIt) {

@@ -268,6 +268,55 @@ TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
   EXPECT_EQ(LayerAt(2)->showMode, 2);
 }
 
+// One click of the user's on a row not yet selected, in the middle of a
+// column: the button-down reaches the list itself, as the mouse gives it.
+std::function<void(HWND)> FirstClickInColumn(const char* name, i16 item, i16 next) {
+  return [name, item, next](HWND dialog) {
+    HWND window = GetDlgItem(dialog, kLayerListList);
+    VListRec* list = VLFromWindow(window);
+    i32 row = -1;
+    for (i32 r = 0; r < LayerIndexCount; ++r)
+      if (std::string(LayerIndexRowName(r)) == name) row = r;
+    ASSERT_GE(row, 0) << name;
+    ASSERT_NE(list->selectedRow, row) << "the row is selected already";
+    i32 x = (LayerListColumn(dialog, item) + LayerListColumn(dialog, next)) / 2;
+    i32 y = (row - list->firstRow) * kVListRowHeight + kVListRowHeight / 2;
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+}
+
+TEST_F(LayerListDialogTest, OneClickOnAnUnselectedRowActsByTheColumnUnderTheMouse) {
+  const struct {
+    const char* what;
+    const char* row;
+    i16 item, next;
+    i32 lock, show;  // the layer's lock state and show mode after the click
+  } cases[] = {
+      {"lock column", "Spare", kLayerListLockColumn, kLayerListNameColumn, 1, -1},
+      {"hide column", "Roads", kLayerListHideColumn, kLayerListHideEnd, -1, 0},
+      {"names column", "Roads", kLayerListNamesColumn, kLayerListShowColumn, -1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (i32 i = 0; i < LayerCount; ++i) {
+      LayerAt(i)->lockState = 0;
+      LayerAt(i)->showMode = 2;
+    }
+    RememberLayerListName(0, "Temporary Layer");  // another row is selected when the list opens
+    AlertScript script;
+    script.Dialog(kLayerListDialog).Call(FirstClickInColumn(c.row, c.item, c.next)).Click(kLayerListOK);
+    LayerListDialog();
+    const LayerRecord* layer = LayerAt(LayerNameToIndex(c.row));
+    if (c.lock >= 0) {
+      EXPECT_EQ(layer->lockState, c.lock);
+    }
+    if (c.show >= 0) {
+      EXPECT_EQ(layer->showMode, c.show);
+    }
+  }
+}
+
 TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
   AlertScript script;
   script.Dialog(kLayerListDialog)

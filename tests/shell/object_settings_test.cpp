@@ -3,10 +3,16 @@
 // the undo record it leaves, and Undo and redo.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "render/view_shell.h"
+#include "render/world_screen.h"
+#include "shell/startup.h"
+#include "store/edits/edit_hooks.h"
+#include "toolbox/drawing/port_fonts.h"
 #include "resources/resource.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/object_graphics_controls.h"
@@ -379,6 +385,91 @@ TEST_F(ObjectSettingsTest, NewTextOpensEditTextFirstAndTakesItsText) {
   EXPECT_STREQ(CFCCToText(raw, cfcc), "X00");
 }
 
+// A map window of 400 x 300 pixels over the fixture's view.
+void FourHundredByThreeHundred(Rect* r) { QDSetRect(r, 0, 0, 400, 300); }
+
+// A text placed with a click starts as an empty box at the click; the map
+// must show it at the size of its letters there, as a partner's or an
+// import's new text is.
+TEST_F(ObjectSettingsTest, ANewTextTakesTheBoxOfItsLettersAroundTheClick) {
+  ViewShellHooks hooks = {};
+  hooks.getMapRect = &FourHundredByThreeHundred;
+  InstallViewShellHooks(&hooks);
+  InstallEditHooks();  // the program's own, as start-up installs them
+  HWND main = GetMainWindow();
+  SetMainWindow(nullptr);
+  GrafPtr saved = nullptr;
+  QDGetPort(&saved);
+  DrawingCanvas port(16, 16);
+  QDSetPort(port.dc());
+  EditSettings().EditMapID = alpha_;
+  struct {
+    const char* text;
+    Point click;
+  } cases[] = {{"Camp", {150, 200}}, {"Long Harbour Road", {40, 90}}};
+  i32 widthOfCamp = 0;
+  for (const auto& c : cases) {
+    ObjectRef r = {-1, -1, -1};
+    Rect screen = {c.click.v, c.click.h, c.click.v, c.click.h};
+    AlertScript script;
+    script.Dialog(kEditTextDialog).Type(kEditTextText, c.text).Click(kEditTextOK);
+    script.Dialog(kTextSettingsDialog).Click(kObjectSettingsOK);
+    ASSERT_EQ(ObjectSettingsDialog(&r, true, kObjectText, screen, 0, false), 1) << c.text;
+    const WRect rect = RectOf(r);
+    Point tl = WorldToScreenPoint(rect.xMin, rect.yMax), br = WorldToScreenPoint(rect.xMax, rect.yMin);
+    EXPECT_GE(br.v - tl.v, 10) << c.text << ": a line of letters high";
+    EXPECT_GE(br.h - tl.h, 20) << c.text << ": wider than a letter";
+    EXPECT_LE(std::abs((tl.h + br.h) / 2 - c.click.h), 1) << c.text << ": centred on the click";
+    EXPECT_LE(std::abs((tl.v + br.v) / 2 - c.click.v), 1) << c.text;
+    if (!widthOfCamp)
+      widthOfCamp = br.h - tl.h;
+    else
+      EXPECT_GT(br.h - tl.h, widthOfCamp) << "a longer text is wider";
+  }
+  QDSetPort(saved);
+  SetMainWindow(main);
+  InstallEditHooks(nullptr);
+  InstallViewShellHooks(nullptr);
+}
+
+// Text Settings offers every installed face the program has a font number
+// for, and OK writes the chosen face's number.
+TEST_F(ObjectSettingsTest, TheFontListOffersTheInstalledFacesTheProgramKnows) {
+  ObjectRef r = Make(kObjectText, roads_);
+  std::vector<std::string> faces;
+  AlertScript script;
+  script.Dialog(kTextSettingsDialog)
+      .Call([&faces](HWND dialog) {
+        HWND combo = GetDlgItem(dialog, kTextSettingsFont);
+        LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+          char face[LF_FACESIZE * 4] = "";
+          SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)face);
+          faces.push_back(face);
+        }
+        SendMessageA(combo, CB_SETCURSEL, (WPARAM)(n - 1), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kTextSettingsFont, CBN_SELCHANGE), (LPARAM)combo);
+      })
+      .Click(kObjectSettingsOK);
+  EXPECT_EQ(Open(&r), 1);
+  ASSERT_FALSE(faces.empty()) << "no face in the Font pop-up";
+  std::string all;
+  for (const std::string& f : faces) {
+    i16 number = 0;
+    QDGetFNum(f.c_str(), &number);
+    EXPECT_TRUE(number != 0 && number != -1) << f;
+    all += f + "|";
+  }
+  // The faces the build puts into every prefix of the program.
+  for (const char* face : {"Courier New", "Symbol", "Times New Roman"})
+    EXPECT_NE(all.find(std::string(face) + "|"), std::string::npos) << face << " missing from " << all;
+  ObjectGraphics g;
+  ASSERT_EQ(FSGetObjectGraphics(Obj(r), r.position, &g), 0);
+  i16 chosen = 0;
+  QDGetFNum(faces.back().c_str(), &chosen);
+  EXPECT_EQ(g.v[kGraphicsFont], chosen);
+}
+
 TEST_F(ObjectSettingsTest, EditTextRefusesMoreThan254CharactersAndKeepsTheLastText) {
   ObjectRef r = Make(kObjectText, roads_);
   const std::string tooLong(300, 'x');
@@ -392,9 +483,6 @@ TEST_F(ObjectSettingsTest, EditTextRefusesMoreThan254CharactersAndKeepsTheLastTe
   ASSERT_EQ(FSGetObjectText(Obj(r), r.position, text, nullptr), 0);
   EXPECT_STREQ(text, "Main Street");
 }
-
-// A map window of 400 x 300 pixels over the fixture's view.
-void FourHundredByThreeHundred(Rect* r) { QDSetRect(r, 0, 0, 400, 300); }
 
 TEST_F(ObjectSettingsTest, EditingATextKeepsItsHeightAndCentre) {
   ViewShellHooks hooks = {};

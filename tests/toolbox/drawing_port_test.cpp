@@ -118,6 +118,44 @@ TEST(DrawingPort, PrintTableReplacesPatternsSixToTen) {
   EXPECT_EQ(canvas.Rows(0, 0, 8, 3), "#.......|.#......|..#.....");
 }
 
+// A patterned fill on a printed page: the background dots are painted in
+// copy mode only; masked, merged and inverted fills leave what lies
+// beneath them, as on the screen.
+TEST(DrawingPort, PrintedPatternPaintsItsBackgroundOnlyInCopyMode) {
+  const COLORREF green = RGB(0, 160, 0), blue = RGB(0, 0, 255);
+  const struct {
+    const char* what;
+    i32 mode;
+    bool backgroundPainted;
+  } cases[] = {{"copy", R2_COPYPEN, true},
+               {"mask", R2_MASKPEN, false},
+               {"merge", R2_MERGEPEN, false},
+               {"not xor", R2_NOTXORPEN, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawingCanvas canvas(8, 8);
+    RECT all = {0, 0, 8, 8};
+    HBRUSH under = CreateSolidBrush(green);
+    FillRect(canvas.dc(), &all, under);
+    DeleteObject(under);
+    u32 back = blue;
+    QDRGBBackColor(&back);
+    IsPrinting = 1;
+    QDPenPat(8);  // 7F BF DF ...: one foreground dot per row on a diagonal, the rest background
+    QDSetPenMode(c.mode);
+    Rect r = R(0, 0, 8, 3);
+    QDPaintRect(&r);
+    IsPrinting = 0;
+    QDPenNormal();
+    // (1, 0) and (0, 1) are background dots of the pattern; row 5 is below the fill.
+    for (POINT p : {POINT{1, 0}, POINT{0, 1}, POINT{5, 2}})
+      EXPECT_EQ(canvas.At(p.x, p.y), c.backgroundPainted ? blue : green) << p.x << "," << p.y;
+    EXPECT_EQ(canvas.At(1, 5), green);
+    u32 white = RGB(255, 255, 255);
+    QDRGBBackColor(&white);
+  }
+}
+
 TEST(DrawingPort, LineStylesAndPensConvertBothWays) {
   struct {
     int16_t style, type, width;

@@ -225,6 +225,8 @@ void SetCurrentEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 const EventRecord* GetCurrentEvent() { return &gCurrentEvent; }
 
+void RestoreCurrentEvent(const EventRecord& event) { gCurrentEvent = event; }
+
 i32 CallbackStackDepth() { return gCallbackDepth; }
 
 void BracketNestedDialog(i32 flag) {}

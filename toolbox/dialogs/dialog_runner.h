@@ -64,6 +64,8 @@ i16 CurrentDialogID();  // the top
 // The message that the running dialog handles now, as an event.
 void SetCurrentEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 const EventRecord* GetCurrentEvent();
+// Puts back the event of a message whose handling an inner message interrupted.
+void RestoreCurrentEvent(const EventRecord& event);
 
 // How many dialogs run counted (at most 10; a deeper one beeps).
 i32 CallbackStackDepth();

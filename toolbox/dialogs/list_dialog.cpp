@@ -145,9 +145,7 @@ bool ClickInList(HWND dialog, LPARAM lParam) {
   return PtInRect(&client, pt) != 0;
 }
 
-INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_INITDIALOG && dialog != gState.dialog) return FALSE;
-  SetCurrentEvent(dialog, message, wParam, lParam);
+INT_PTR HandleListDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       gState.dialog = dialog;
@@ -223,6 +221,19 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return FALSE;
     default: return FALSE;
   }
+}
+
+// The message is the current event while it is handled; the messages sent
+// to the dialog meanwhile (the notifications of a row selected by a click)
+// give it back when they are done, so that the click's hooks still see the
+// click.
+INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG && dialog != gState.dialog) return FALSE;
+  const EventRecord outer = *GetCurrentEvent();
+  SetCurrentEvent(dialog, message, wParam, lParam);
+  INT_PTR result = HandleListDialogMessage(dialog, message, wParam, lParam);
+  RestoreCurrentEvent(outer);
+  return result;
 }
 
 }  // namespace

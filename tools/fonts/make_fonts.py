@@ -5,8 +5,14 @@
 
 ZAVIDAVU holds the map symbols, VELDRANP the palette marks. Each byte 32-255
 draws its glyph through a (3, 0) symbol cmap at U+F020-U+F0FF; glyph 220 is
-the solid backing square that symbols are drawn over. With prefixes given,
-the fonts are copied into each prefix's Fonts folder, where Wine finds them.
+the solid backing square that symbols are drawn over.
+
+Beside them go text faces under names the program has a font number for,
+so that the Font pop-up of Text Settings has faces to offer (Wine does not
+always find its own font folder): Times New Roman and Courier New made from
+Debian's fonts-liberation (the OFL asks a changed font to be renamed), and
+Symbol from fonts-wine. With prefixes given, all the fonts are copied into
+each prefix's Fonts folder, where Wine finds them.
 """
 import math
 import os
@@ -18,6 +24,10 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 EM = 1000
 FONTS = {"ZAVIDAVU": "zavidavu.ttf", "VELDRANP": "veldranp.ttf"}
+# (face the program knows, file made, source font)
+TEXT_FACES = [("Times New Roman", "times.ttf", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"),
+              ("Courier New", "cour.ttf", "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"),
+              ("Symbol", "symbol.ttf", "/usr/share/wine/fonts/symbol.ttf")]
 
 
 def polygon(pen, points):
@@ -117,11 +127,35 @@ def build(family, path):
     fb.save(path)
 
 
+def make_text_faces(out):
+    """The text faces written into OUT, each named as the program knows it;
+    the sources missing."""
+    from fontTools.ttLib import TTFont
+    missing = []
+    for face, name, source in TEXT_FACES:
+        if not os.path.exists(source):
+            missing.append(source)
+            continue
+        font = TTFont(source)
+        names = font["name"]
+        ps = face.replace(" ", "")
+        for record in list(names.names):
+            if record.nameID in (1, 4, 16, 21):
+                names.setName(face, record.nameID, record.platformID, record.platEncID, record.langID)
+            elif record.nameID == 6:
+                names.setName(ps, 6, record.platformID, record.platEncID, record.langID)
+            elif record.nameID == 3:
+                names.setName(ps + " (VELDRAN build)", 3, record.platformID, record.platEncID, record.langID)
+        font.save(os.path.join(out, name))
+    return missing
+
+
 def install(prefix, out):
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
-    for family, name in FONTS.items():
-        shutil.copyfile(os.path.join(out, name), os.path.join(fonts, name))
+    for name in list(FONTS.values()) + [f[1] for f in TEXT_FACES]:
+        if os.path.exists(os.path.join(out, name)):
+            shutil.copyfile(os.path.join(out, name), os.path.join(fonts, name))
 
 
 def main():
@@ -132,6 +166,10 @@ def main():
     os.makedirs(out, exist_ok=True)
     for family, name in FONTS.items():
         build(family, os.path.join(out, name))
+    missing = make_text_faces(out)
+    if missing:
+        print("make_fonts.py: no %s (fonts-liberation, fonts-wine): the Font pop-up offers fewer faces"
+              % ", ".join(missing))
     for prefix in sys.argv[2:]:
         install(prefix, out)
     return 0

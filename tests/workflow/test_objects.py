@@ -1,0 +1,170 @@
+"""Objects on the sample map as a user makes and picks them, each step
+checked on the screen: one click in the Layer List's lock column unlocks
+a layer that was not selected; a text placed with the Text tool is drawn
+where it was placed, in a face the Font pop-up offers; a Ctrl+click inside
+Rush county, Kansas, with Counties chosen selects the county and draws its
+handles; and the handles are there again after a dialog over them closes."""
+
+import time
+
+import veldran_session
+from veldran_session import BLACK, IDS, PLAIN, WHITE, marked, screen_point
+
+# Rush county, Kansas, and the open sea south of the coast on the first view.
+RUSH = (-99.31, 38.52)
+CAMP = (600, 660)
+
+# Tool cells of the palette, top to bottom, from the palette's top-left
+# corner (31-pixel cells from y 5; the editing tools after a 10-pixel gap).
+TOOL_Y = {"arrow": 5, "polygon": 294, "text": 325}
+ROW_HEIGHT = 18  # a row of the program's lists
+
+
+def dark(rgb):
+    return sum(rgb) < 200
+
+
+def around(point, half_width, half_height):
+    x, y = point
+    return (x - half_width, y - half_height, x + half_width + 1, y + half_height + 1)
+
+
+class Objects(veldran_session.WorkflowTest):
+    name = "objects"
+
+    def screen_when(self, label, ready, timeout=10):
+        """A screenshot once ready(shot) holds, or after timeout seconds:
+        nothing here asks the program to repaint."""
+        deadline = time.time() + timeout
+        while not ready(self.s.screen()) and time.time() < deadline:
+            time.sleep(0.5)
+        return self.s.screen(label)
+
+    def tool_cell(self, tool):
+        main = self.s.main_window()
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
+        self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
+        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
+        return (left, top, left + 31, top + 31)
+
+    def palette_tool(self, tool):
+        left, top, right, bottom = self.tool_cell(tool)
+        self.s.click((left + right) // 2, (top + bottom) // 2)
+
+    def map_centre(self):
+        """The middle of the map area: between the palette and the window's
+        right side, the info bar and the message bar."""
+        main = self.s.main_window()
+        controls = self.s.controls(main)
+        by_class = {c.cls: c for c in controls if c.visible}
+        left = by_class["ToolClass"].rect[2] if "ToolClass" in by_class else main.rect[0]
+        top = by_class["InfoClass"].rect[3] if "InfoClass" in by_class else main.rect[1]
+        bottom = by_class["MessageClass"].rect[1] if "MessageClass" in by_class else main.rect[3]
+        return ((left + main.rect[2]) // 2, (top + bottom) // 2)
+
+    def ctrl_click(self, x, y):
+        self.s.xdotool("mousemove", x, y, "sleep", 0.1, "keydown", "ctrl", "sleep", 0.1, "mousedown", 1, "sleep",
+                       0.12, "mouseup", 1, "sleep", 0.1, "keyup", "ctrl")
+        time.sleep(0.5)
+
+    def list_row_point(self, box, list_id, row, column_id=None):
+        """The middle of a row of a list, in the column whose header control
+        is given (else a little right of the list's left edge)."""
+        rows = self.s.control(box, list_id).rect
+        x = rows[0] + 20
+        if column_id is not None:
+            x = self.s.control(box, column_id).rect[0] + 6
+        return (x, rows[1] + 1 + row * ROW_HEIGHT + ROW_HEIGHT // 2)
+
+    def test_01_map_drawn(self):
+        self.s.dismiss_greeting()
+        self.s.screen("map")
+        self.assertEqual(marked(self.s.screen(), (41, 58, 1024, 748)), 0)
+
+    def test_02_one_click_in_the_lock_column_unlocks_an_unselected_row(self):
+        polygon_tool = self.tool_cell("polygon")
+        self.assertEqual(self.s.screen().count(polygon_tool, BLACK), 0, "editing tools before any layer is unlocked")
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first, nothing selected
+        self.s.wait_idle(0.5)
+        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
+        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        cell = (lock_left, rows[1] + 1, lock_right, rows[1] + 1 + ROW_HEIGHT)
+        before = self.s.screen("layer-list")
+        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.8)
+        after = self.s.screen("one-click-in-lock-column")
+        changed = sum(1 for y in range(cell[1], cell[3]) for x in range(cell[0], cell[2])
+                      if before.pixel(x, y) != after.pixel(x, y))
+        self.assertGreater(changed, 6, "the lock column of the States row did not change after one click")
+        for w in self.s.dialogs():
+            if w.title != "Layer List":
+                self.s.click_control(w, 1)
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="Layer List")
+        shot = self.screen_when("after-layer-list", lambda sh: sh.count(polygon_tool, BLACK) > 10)
+        self.assertGreater(shot.count(polygon_tool, BLACK), 10, "the palette shows no editing tools: States is locked")
+
+    def test_03_a_new_text_is_drawn_where_it_was_placed(self):
+        place = around(CAMP, 30, 9)
+        self.assertEqual(self.s.screen().count(place, test=dark), 0, "dark pixels in the sea before the text")
+        self.palette_tool("text")
+        self.s.click(*CAMP)
+        edit = self.s.wait_window(title="Edit Text")
+        self.s.click_control(edit, IDS.kEditTextText)
+        self.s.type("Camp")
+        self.s.click_control(edit, IDS.kEditTextOK)
+        self.s.wait_no_window(title="Edit Text")
+        box = self.s.wait_window(title="Text Settings")
+        self.s.screen("text-settings")
+        font = self.s.control(box, IDS.kTextSettingsFont)
+        self.assertIn(font.text, ("Courier New", "Times New Roman"), "the Font pop-up shows no text face")
+        self.s.click_control(box, IDS.kObjectSettingsOK)
+        self.s.wait_no_window(title="Text Settings")
+        self.s.wait_message(r"\(States, ")
+        shot = self.screen_when("camp", lambda sh: sh.count(place, test=dark) > 20)
+        self.assertGreater(shot.count(place, test=dark), 20, "the text Camp is not drawn where it was placed")
+        self.palette_tool("arrow")
+
+    def test_04_ctrl_click_in_rush_county_with_counties_chosen_selects_it(self):
+        self.s.click(*screen_point(*RUSH))  # Kansas, and the focus point on Rush county
+        self.s.wait_message(r"^Kansas \(States, United States\)")
+        self.s.key("ctrl+equal")
+        self.s.wait_idle(1.5)
+        self.s.key("ctrl+equal")
+        self.s.wait_idle(2.5)
+        rush = self.map_centre()
+        self.ctrl_click(*rush)
+        box = self.s.wait_window(title="Select on Layers")
+        all_box = self.s.control(box, IDS.kSelectLayersAll)
+        if not all_box.checked:
+            self.s.click_control(box, IDS.kSelectLayersAll)  # every layer ticked
+        self.s.click_control(box, IDS.kSelectLayersAll)  # none
+        self.s.click(*self.list_row_point(box, IDS.kSelectLayersList, 0))  # Counties, the first in name order
+        self.s.screen("counties-chosen")
+        self.s.click_control(box, IDS.kSelectLayersSelect)
+        self.s.wait_no_window(title="Select on Layers")
+        self.s.wait_message(r"^Rush \(Counties, United States\)")
+        area = around(rush, 40, 40)
+        shot = self.screen_when("rush-selected", lambda sh: marked(sh, area, [rush]) > 10)
+        self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are not drawn")
+
+    def test_05_handles_come_back_when_a_dialog_over_them_closes(self):
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        self.ctrl_click(*rush)
+        box = self.s.wait_window(title="Select on Layers")
+        l, t, r, b = box.rect
+        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
+        self.s.click_control(box, IDS.kSelectLayersCancel)
+        self.s.wait_no_window(title="Select on Layers")
+        self.s.wait_idle(1.5)
+        shot = self.s.screen("after-select-on-layers")
+        self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are gone after the dialog closed")
+        self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
+
+
+if __name__ == "__main__":
+    veldran_session.main()
