@@ -129,9 +129,12 @@ void ShowSymbolMenu(HWND dialog) {
   HMENU menu = ObjectSymbolMenu();
   // A scripted run sends the symbol command itself; a menu would wait for a person.
   if (!menu || IsDialogScripted()) return;
-  RECT desk;
-  GetWindowRect(GetDesktopWindow(), &desk);
-  TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_LEFTBUTTON, desk.right, desk.top + 10, 0, dialog, nullptr);
+  // The grid opens under its button, as a pop-up from a button does; the
+  // system keeps it on the screen.
+  RECT button = {0, 0, 0, 0};
+  HWND set = GetDlgItem(dialog, kPointSettingsSetSymbol);
+  if (set) GetWindowRect(set, &button);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, button.left, button.bottom, 0, dialog, nullptr);
 }
 
 // The picture's rect fitted to two control points; the preview follows it.
