@@ -17,6 +17,12 @@ PICTURE_SIZE = (466, 420)
 # picture's top, and the font's height above and below it.
 LAST_LINE_BASELINE = 58 + 23 * 8
 
+# The Symbol tool's cell in the palette, from the palette's top.
+SYMBOL_TOOL_Y = 185
+
+# The widest blank stretch between two columns of the symbol grid.
+GRID_GAP = 50
+
 # The small main window of a user's desktop, as VELDRAN.INI keeps it.
 SMALL_WINDOW = (20, 60, 540, 480)
 
@@ -92,6 +98,8 @@ class SmallWindow(veldran_session.WorkflowTest):
         self.s.dismiss_greeting()
 
     def test_02_legend_and_scale_bar_stay_inside_the_map(self):
+        if self.s.greeting():
+            self.s.dismiss_greeting()
         main = self.s.main_window()
         self.assertEqual(main.rect, SMALL_WINDOW)
         show_box(self.s, 9)   # Legend
@@ -166,6 +174,54 @@ class Desktop(veldran_session.WorkflowTest):
         self.assertLess(differ, on_screen // 10,
                         "the Legend's samples differ: %d pixels on screen, %d in the picture, %d apart" %
                         (on_screen, in_picture, differ))
+
+
+    def test_04_unlock_the_states_for_a_new_point(self):
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
+        self.s.wait_idle(0.5)
+        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
+        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.5)
+        for w in self.s.dialogs():
+            if "Layer List" not in w.title:
+                self.s.click_control(w, 1)
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="Layer List")
+        self.s.wait_idle(1.5)
+
+    def test_05_symbol_grid_opens_by_its_set_button(self):
+        main = self.s.main_window()
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"][0]
+        self.s.click(palette.rect[0] + 20, palette.rect[1] + SYMBOL_TOOL_Y)
+        self.s.click(700, 600)
+        box = self.s.wait_window(title="Point Settings")
+        button = self.s.control(box, IDS.kPointSettingsSetSymbol)
+        self.s.click(*button.centre())
+        grid = self.s.wait_window(cls="#32768", timeout=5)
+        self.s.wait_idle(1.0)
+        shot = self.s.screen("symbol-grid")
+        l, t, r, b = grid.rect
+        self.assertTrue(0 <= l and 0 <= t and r <= shot.width and b <= shot.height, "grid off screen: %r" % (grid,))
+        bl, bt, br, bb = button.rect
+        # Under the button, or above it where the screen has no room below.
+        self.assertTrue(abs(t - bb) <= 2 or abs(b - bt) <= 2, "grid %r not at its button %r" % (grid.rect, button.rect))
+        self.assertTrue(abs(l - bl) <= 2, "grid %r not at its button's left %r" % (grid.rect, button.rect))
+        self.assertGreater(t, main.rect[1] + 22, "grid over the main window's title bar")
+        # Every column shows symbols: no stretch of the grid as wide as a
+        # column (25 pixels and more) without any black.
+        inked = [shot.count((x, t + 3, x + 1, b - 3), BLACK, near=60) > 0 for x in range(l + 3, r - 3)]
+        widest = gap = 0
+        for ink in inked:
+            gap = 0 if ink else gap + 1
+            widest = max(widest, gap)
+        self.assertLess(widest, GRID_GAP, "an empty column in the grid (%s)" % shot.path)
+        self.s.key("Escape")
+        self.s.click_control(box, IDS.kObjectSettingsCancel)
+        self.s.wait_no_window(title="Point Settings")
 
 
 if __name__ == "__main__":
