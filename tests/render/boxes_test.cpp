@@ -359,21 +359,21 @@ TEST_F(Boxes, EveryBoxLiesInsideTheMapRectOfASmallWindow) {
   EditSettings().LegendMode = kLegendFromLayers;
   SetParts(1, 1, 0, 0);
   const struct {
-    i16 v, h;  // the stored centre, in 1/32000 of the map
-  } places[] = {{-32000, -32000}, {0, 0}, {32000, 32000}, {0, 32000}, {32000, 0}, {16000, 25600}};
+    i16 h, v;  // the stored centre, in 1/32000 of the map
+  } places[] = {{-32000, -32000}, {0, 0}, {32000, 32000}, {0, 32000}, {32000, 0}, {25600, 16000}};
   for (const auto& p : places) {
-    QDSetPt(&EditSettings().ScaleBarPosition, p.v, p.h);
-    QDSetPt(&EditSettings().LegendPosition, p.v, p.h);
-    QDSetPt(&EditSettings().TimeStampPosition, p.v, p.h);
+    QDSetPt(&EditSettings().ScaleBarPosition, p.h, p.v);
+    QDSetPt(&EditSettings().LegendPosition, p.h, p.v);
+    QDSetPt(&EditSettings().TimeStampPosition, p.h, p.v);
     for (Rect r : {GetScaleBarRect(map), GetLegendRect(map), GetTimeStampRect(map, 0)}) {
-      EXPECT_GE(r.left, map.left) << p.v << "," << p.h;
-      EXPECT_GE(r.top, map.top) << p.v << "," << p.h;
-      EXPECT_LE(r.right, map.right) << p.v << "," << p.h;
-      EXPECT_LE(r.bottom, map.bottom) << p.v << "," << p.h;
+      EXPECT_GE(r.left, map.left) << p.h << "," << p.v;
+      EXPECT_GE(r.top, map.top) << p.h << "," << p.v;
+      EXPECT_LE(r.right, map.right) << p.h << "," << p.v;
+      EXPECT_LE(r.bottom, map.bottom) << p.h << "," << p.v;
     }
   }
   // The size stays; the stored place stays for a larger map.
-  QDSetPt(&EditSettings().ScaleBarPosition, 22399, 25600);
+  QDSetPt(&EditSettings().ScaleBarPosition, 25600, 22399);
   Rect r = GetScaleBarRect(map);
   EXPECT_EQ(r.right - r.left, 3 * kDPI + 6);
   EXPECT_EQ(r.right, map.right);

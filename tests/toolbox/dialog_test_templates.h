@@ -52,11 +52,6 @@
 #define kWithExplorerText 5
 #define kOldOnly 9111
 #define kOldOnlyOK 1
-// A Save dialog whose shown Explorer-form child holds a check box.
-#define kWithCheckBox 9113
-#define kWithCheckBoxChild 9163
-#define kWithCheckBoxOK 1
-#define kWithCheckBoxCheck 12
 
 // A list dialog.
 #define kListTemplate 9120

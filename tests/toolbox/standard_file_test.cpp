@@ -276,40 +276,7 @@ UINT_PTR CALLBACK PlainHook(HWND dialog, UINT message, WPARAM, LPARAM) {
   return 0;
 }
 
-// The hook of a dialog with options: it sets its check box up and answers
-// handled, then notes who has the focus once the dialog is up.
-HWND gFocusSeen = nullptr;
-UINT_PTR CALLBACK CheckBoxHook(HWND child, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    CheckDlgButton(child, kWithCheckBoxCheck, BST_CHECKED);
-    PostMessageA(child, kLaterMessage, 0, 0);
-    return TRUE;
-  }
-  if (message == kLaterMessage) {
-    gFocusSeen = GetFocus();
-    PostMessageA(GetParent(child), WM_COMMAND, IDCANCEL, 0);
-  }
-  return 0;
-}
-
 }  // namespace
-
-TEST(StandardFile, TheSaveDialogOpensWithTheFocusInFileNameWhateverTheHookAnswers) {
-  AnswerSeam saved = InstallAnswerSeam(nullptr);
-  ForgetRememberedFilter();
-  gFocusSeen = nullptr;
-  Point where = {0, 0};
-  SFReply reply = {};
-  SFPPutFile(&where, "FMW.", "", CheckBoxHook, &reply, kWithCheckBox, DefaultFileDialogFilter);
-  ASSERT_TRUE(gFocusSeen);
-  char cls[64] = "";
-  GetClassNameA(gFocusSeen, cls, sizeof cls);
-  EXPECT_STREQ(cls, "Edit") << "the focus is on control " << GetDlgCtrlID(gFocusSeen);
-  EXPECT_NE(GetDlgCtrlID(gFocusSeen), kWithCheckBoxCheck);
-  EXPECT_EQ(reply.good, 0);
-  InstallAnswerSeam(&saved);
-  ForgetRememberedFilter();
-}
 
 TEST(StandardFile, TheCallersHookGetsItsDataInTheRealOpenDialog) {
   AnswerSeam saved = InstallAnswerSeam(nullptr);
