@@ -126,6 +126,13 @@ class Desktop(veldran_session.WorkflowTest):
 
     name = "desktop_details"
 
+    @classmethod
+    def start_session(cls):
+        # A position kept by an earlier run would start it in a small window.
+        if os.path.exists(position_file(cls.s)):
+            os.remove(position_file(cls.s))
+        super().start_session()
+
     def test_01_legend_shown(self):
         self.s.dismiss_greeting()
         show_box(self.s, 9)
@@ -197,7 +204,8 @@ class Desktop(veldran_session.WorkflowTest):
         main = self.s.main_window()
         palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"][0]
         self.s.click(palette.rect[0] + 20, palette.rect[1] + SYMBOL_TOOL_Y)
-        self.s.click(700, 600)
+        l, t, r, b = main.rect
+        self.s.click(l + (r - l) * 3 // 4, t + (b - t) * 3 // 4)  # clear of the Legend
         box = self.s.wait_window(title="Point Settings")
         button = self.s.control(box, IDS.kPointSettingsSetSymbol)
         self.s.click(*button.centre())
