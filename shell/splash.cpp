@@ -52,6 +52,40 @@ void PaintSplash(HWND window) {
   EndPaint(window, &ps);
 }
 
+// The template's dialog units come out at the dialog font's size, which is
+// not the picture's: the control takes the picture's pixel size, with the
+// template's margins around it and the OK button at its corner's offset.
+void FitGreetingToPicture(HWND dialog) {
+  HWND splash = GetDlgItem(dialog, kGreetSplash);
+  HBITMAP picture = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(kGreetingBitmap));
+  if (!splash || !picture) {
+    if (picture) DeleteObject(picture);
+    return;
+  }
+  BITMAP info;
+  GetObjectA(picture, sizeof info, &info);
+  DeleteObject(picture);
+  RECT client, place;
+  GetClientRect(dialog, &client);
+  GetWindowRect(splash, &place);
+  MapWindowPoints(nullptr, dialog, (POINT*)&place, 2);
+  int marginRight = client.right - place.right, marginBottom = client.bottom - place.bottom;
+  MoveWindow(splash, place.left, place.top, info.bmWidth, info.bmHeight, FALSE);
+  RECT wanted = {0, 0, place.left + info.bmWidth + marginRight, place.top + info.bmHeight + marginBottom};
+  HWND ok = GetDlgItem(dialog, kGreetOK);
+  if (ok) {
+    RECT button;
+    GetWindowRect(ok, &button);
+    MapWindowPoints(nullptr, dialog, (POINT*)&button, 2);
+    int dx = wanted.right - client.right, dy = wanted.bottom - client.bottom;
+    SetWindowPos(ok, HWND_TOP, button.left + dx, button.top + dy, 0, 0, SWP_NOSIZE | SWP_NOREDRAW);
+  }
+  AdjustWindowRectEx(&wanted, (DWORD)GetWindowLongA(dialog, GWL_STYLE), FALSE,
+                     (DWORD)GetWindowLongA(dialog, GWL_EXSTYLE));
+  SetWindowPos(dialog, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+}
+
 }  // namespace
 
 POINT GreetingPictureOrigin(RECT client) {
@@ -72,6 +106,7 @@ INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_INITDIALOG:
       SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      FitGreetingToPicture(dialog);
       CenterWindowOver(dialog, GetDesktopWindow());
       PostMessageA(dialog, kGreetReadyMessage, 0, 0);
       return TRUE;

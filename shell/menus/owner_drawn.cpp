@@ -181,8 +181,8 @@ LRESULT MeasureOwnerDrawnItem(WPARAM wParam, LPARAM lParam) {
   MEASUREITEMSTRUCT* m = (MEASUREITEMSTRUCT*)lParam;
   if (!m) return 0;
   if (m->itemID >= kCmdSymbolFirst && m->itemID <= kCmdSymbolLast) {
-    m->itemWidth = 25;
-    m->itemHeight = 27;
+    m->itemWidth = kSymbolItemWidth;
+    m->itemHeight = kSymbolItemHeight;
     return 1;
   }
   i32 control = (i32)wParam;

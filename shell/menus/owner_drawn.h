@@ -18,6 +18,10 @@ enum OwnerDrawnKind : i32 {
   kOwnerDrawnSymbol,     // kCmdSymbolFirst to kCmdSymbolLast
 };
 
+// The size of a symbol item in pixels.
+constexpr i32 kSymbolItemWidth = 25;
+constexpr i32 kSymbolItemHeight = 27;
+
 // The kind of an item and the command number it stands for: a menu item
 // by its id (control 0), a list item by its control and index.
 OwnerDrawnKind OwnerDrawnItemKind(i32 controlId, i32 itemId, i32* command);

@@ -11,6 +11,7 @@ enum : i16 {
   kOtherColorChoice = 17,  // "Other...": a custom colour
   kFirstSymbolCommand = kCmdSymbolFirst,
   kLastSymbolCommand = kCmdSymbolLast,
+  kFirstDrawnSymbol = 33,  // the first symbol code the symbol fonts draw
 };
 
 struct ObjectEdit;

@@ -11,6 +11,7 @@
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
 #include "shell/georef/geo_reference_dialog.h"
+#include "shell/menus/owner_drawn.h"
 #include "shell/objects/commit_object_settings.h"
 #include "shell/objects/edit_text_dialog.h"
 #include "shell/objects/object_edit.h"
@@ -125,13 +126,36 @@ void ReadGraphicsPopup(HWND dialog, ObjectEdit& e, i16 item) {
   if (item == kObjectSettingsColor) ObjectColorClick(dialog, e);
 }
 
+// The symbols to choose from, 16 to a column: the codes below the first
+// drawn one show nothing and would only leave empty columns at the left.
+HMENU MakeSymbolGrid(i16 checked) {
+  HMENU grid = CreatePopupMenu();
+  if (!grid) return nullptr;
+  for (i32 code = kFirstDrawnSymbol; code <= kLastSymbolCommand - kFirstSymbolCommand; ++code) {
+    UINT flags = MF_OWNERDRAW | (code == checked ? MF_CHECKED : 0);
+    if (code > kFirstDrawnSymbol && (code - kFirstDrawnSymbol) % 16 == 0) flags |= MF_MENUBARBREAK;
+    AppendMenuA(grid, flags, (UINT_PTR)(kFirstSymbolCommand + code), (LPCSTR)(uintptr_t)(kFirstSymbolCommand + code));
+  }
+  return grid;
+}
+
 void ShowSymbolMenu(HWND dialog) {
-  HMENU menu = ObjectSymbolMenu();
   // A scripted run sends the symbol command itself; a menu would wait for a person.
-  if (!menu || IsDialogScripted()) return;
-  RECT desk;
+  if (!ObjectSymbolMenu() || IsDialogScripted()) return;
+  HMENU grid = MakeSymbolGrid(CheckedObjectSymbol());
+  if (!grid) return;
+  // The grid opens under its button, as a pop-up from a button does, or
+  // above it where the screen has no room below; the system keeps it on
+  // the screen.
+  RECT button = {0, 0, 0, 0}, desk;
+  HWND set = GetDlgItem(dialog, kPointSettingsSetSymbol);
+  if (set) GetWindowRect(set, &button);
   GetWindowRect(GetDesktopWindow(), &desk);
-  TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_LEFTBUTTON, desk.right, desk.top + 10, 0, dialog, nullptr);
+  const int height = 16 * kSymbolItemHeight + 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + 4;
+  bool above = button.bottom + height > desk.bottom && button.top - height >= desk.top;
+  TrackPopupMenu(grid, TPM_LEFTALIGN | (above ? TPM_BOTTOMALIGN : TPM_TOPALIGN) | TPM_LEFTBUTTON, button.left,
+                 above ? button.top : button.bottom, 0, dialog, nullptr);
+  DestroyMenu(grid);
 }
 
 // The picture's rect fitted to two control points; the preview follows it.

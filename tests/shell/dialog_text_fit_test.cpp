@@ -19,10 +19,10 @@ INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 // One dialog of the program, made and never shown.
 class TemplateDialog {
  public:
-  explicit TemplateDialog(const char* name) {
+  explicit TemplateDialog(const char* name, DLGPROC procedure = QuietDialog) {
     RegisterWindowClasses(GetModuleHandleA(nullptr));
     RegisterRangeGraphicsClasses();
-    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, QuietDialog, 0);
+    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, procedure, 0);
   }
   ~TemplateDialog() {
     if (dialog_) DestroyWindow(dialog_);
@@ -109,8 +109,9 @@ TEST(DialogTexts, CurrentScaleOfTheScaleRangesFitsBesideTheAxis) {
   for (int other : {14, 16, 17, 20, 23, 26, 29, 30, 49}) EXPECT_FALSE(OverlapAcross(place, d.Place(other))) << other;
 }
 
-TEST(DialogTexts, GreetingLinesLieOnPlainSky) {
-  TemplateDialog d("Greet");
+TEST(DialogTexts, GreetingShowsItsWholePictureWithTheLinesOnTheSky) {
+  // The greeting's own procedure: it fits the dialog to the picture.
+  TemplateDialog d("Greet", GreetDlgProc);
   ASSERT_TRUE(d.get());
   HWND splash = d.Item(kGreetSplash);
   ASSERT_TRUE(splash);
@@ -129,6 +130,15 @@ TEST(DialogTexts, GreetingLinesLieOnPlainSky) {
   TEXTMETRICA metrics;
   GetTextMetricsA(textDC, &metrics);
   POINT origin = GreetingPictureOrigin(client);
+  // Nothing of the picture is cut and no strip of the control is left bare.
+  EXPECT_EQ(origin.x, client.left);
+  EXPECT_EQ(origin.y, client.top);
+  EXPECT_EQ(client.right - client.left, info.bmWidth);
+  EXPECT_EQ(client.bottom - client.top, info.bmHeight);
+  RECT ok = d.Place(kGreetOK), splashPlace = d.Place(kGreetSplash);
+  RECT okInside;
+  IntersectRect(&okInside, &ok, &splashPlace);
+  EXPECT_TRUE(EqualRect(&okInside, &ok)) << "OK lies outside the picture";
   int lines = 0;
   for (int i = 0; i < 16; ++i) {
     char line[256];
@@ -142,12 +152,12 @@ TEST(DialogTexts, GreetingLinesLieOnPlainSky) {
     RECT inside;
     IntersectRect(&inside, &text, &client);
     EXPECT_TRUE(EqualRect(&inside, &text)) << "line " << i << " \"" << line << "\" leaves the greeting";
-    // Under the text only the sky's white and the sea's cyan.
+    // Under the text only the sky's white.
     int covered = 0;
     for (int y = text.top; y < text.bottom; ++y)
       for (int x = text.left; x < text.right; ++x) {
         COLORREF c = GetPixel(pictureDC, x - origin.x, y - origin.y);
-        if (c != RGB(255, 255, 255) && c != RGB(0, 255, 255)) ++covered;
+        if (c != RGB(255, 255, 255)) ++covered;
       }
     EXPECT_EQ(covered, 0) << "line " << i << " \"" << line << "\" lies over the picture";
   }

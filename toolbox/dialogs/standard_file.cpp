@@ -88,6 +88,10 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
     char title[256];
     GetWindowTextA(child, title, sizeof title);
     if (title[0]) SetWindowTextA(system, title);
+    // The system dialog has put the focus in File name; an answer of TRUE
+    // here would move it to the child's first control, a check box.
+    CallCallerHook(child, message, wParam, lParam);
+    return FALSE;
   }
   return CallCallerHook(child, message, wParam, lParam) ? TRUE : FALSE;
 }

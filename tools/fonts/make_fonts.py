@@ -3,9 +3,12 @@
 
     make_fonts.py OUT_FOLDER [WINE_PREFIX ...]
 
-ZAVIDAVU holds the map symbols, VELDRANP the palette marks. Each byte 32-255
-draws its glyph through a (3, 0) symbol cmap at U+F020-U+F0FF; glyph 220 is
-the solid backing square that symbols are drawn over.
+ZAVIDAVU is the screen face of the map symbols and VELDRANP their print
+face, chosen while printing and for the Legend's samples: both draw the same
+outline for a symbol number, so a symbol looks the same on screen, on paper,
+in pictures and in the Legend. Each byte 32-255 draws its glyph through a
+(3, 0) symbol cmap at U+F020-U+F0FF; glyph 220 is the solid backing square
+that symbols are drawn over.
 
 Beside them go text faces under names the program has a font number for,
 so that the Font pop-up of Text Settings has faces to offer (Wine does not
@@ -52,15 +55,11 @@ def ring(pen, cx, cy, r, width):
     polygon(pen, list(reversed(regular(cx, cy, r - width, 32))))
 
 
-def symbol_glyph(code, pen, family):
+def symbol_glyph(code, pen):
     """The outline of one byte: shapes chosen by the code's bits."""
     c = 350
     if code == 220:
         polygon(pen, [(50, -50), (50, 750), (950, 750), (950, -50)])  # solid backing
-        return
-    if family == "VELDRANP":
-        size = 80 + (code % 8) * 30
-        polygon(pen, [(500 - size, c - size), (500 - size, c + size), (500 + size, c + size), (500 + size, c - size)])
         return
     shape = code % 8
     size = 140 + ((code >> 3) % 4) * 60
@@ -101,7 +100,7 @@ def build(family, path):
     glyphs["space"] = TTGlyphPen(None).glyph()
     for code in range(33, 256):
         pen = TTGlyphPen(None)
-        symbol_glyph(code, pen, family)
+        symbol_glyph(code, pen)
         glyphs["s%03d" % code] = pen.glyph()
     for name in names:
         metrics[name] = (EM, 0)

@@ -1,0 +1,236 @@
+"""Details a desktop user sees at once: the greeting's picture and text, the
+floating boxes of a small main window, the Save as Picture dialog's focus,
+the Legend in a saved picture, and the symbol grid of Point Settings."""
+
+import os
+import struct
+import time
+
+import veldran_session
+from veldran_session import BLACK, IDS, WHITE
+
+# The greeting's picture: its frame is dark blue, its sky white, its sea cyan.
+FRAME_BLUE = (0, 0, 128)
+SEA = (0, 255, 255)
+PICTURE_SIZE = (466, 420)
+# The baseline of the greeting's last text line ("Built by ..."), from the
+# picture's top, and the font's height above and below it.
+LAST_LINE_BASELINE = 58 + 23 * 8
+
+# The Symbol tool's cell in the palette, from the palette's top.
+SYMBOL_TOOL_Y = 185
+
+# The widest blank stretch between two columns of the symbol grid.
+GRID_GAP = 50
+
+# The small main window of a user's desktop, as VELDRAN.INI keeps it.
+SMALL_WINDOW = (20, 60, 540, 480)
+
+
+def position_file(session):
+    return os.path.join(session.prefix, "drive_c", "windows", "VELDRAN.INI")
+
+
+def show_box(session, down):
+    """View > (the submenu `down` items below Go to View) > Show, by keys."""
+    session.key("alt+v", *["Down"] * down, "Right", "Down", "Return", settle=1.5)
+
+
+def box_window(session, cls):
+    main = session.main_window()
+    boxes = [c for c in session.controls(main) if c.cls == cls and c.visible]
+    return boxes[0] if boxes else None
+
+
+def read_bmp(path):
+    """(width, height, pixel(x, y)) of a 24- or 32-bit Windows bitmap file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    step = bits // 8
+    stride = (width * bits + 31) // 32 * 4
+    bottom_up = height > 0
+    height = abs(height)
+
+    def pixel(x, y):
+        row = height - 1 - y if bottom_up else y
+        i = offset + row * stride + x * step
+        return data[i + 2], data[i + 1], data[i]
+    return width, height, pixel
+
+
+class SmallWindow(veldran_session.WorkflowTest):
+    """A 520 x 420 main window, as a user leaves it on a small desktop."""
+
+    name = "desktop_details_small"
+
+    @classmethod
+    def start_session(cls):
+        with open(position_file(cls.s), "w") as f:
+            f.write("[window]\r\nposition=%d, %d, %d, %d\r\n" % SMALL_WINDOW)
+        cls.s.fresh_program_folder()
+        cls.s.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        if os.path.exists(position_file(cls.s)):
+            os.remove(position_file(cls.s))
+
+    def test_01_greeting_shows_its_whole_picture_with_the_text_on_the_sky(self):
+        box = self.s.wait(self.s.greeting, 30, "no greeting; windows: %r" % self.s.windows())
+        self.s.wait_idle(1.5)
+        shot = self.s.screen("greeting")
+        splash = [c for c in self.s.controls(box) if c.cls == "Splash"][0]
+        left, top, right, bottom = splash.rect
+        self.assertEqual((right - left, bottom - top), PICTURE_SIZE, "the greeting's picture area")
+        # The frame at every edge: nothing cut at the top, no strip at the left.
+        for x, y in ((left + 1, top + 100), (right - 2, top + 100), (left + 200, top + 1), (left + 200, bottom - 2)):
+            self.assertColourAt(shot, x, y, FRAME_BLUE, msg="no picture frame at (%d, %d) (%s)" % (x, y, shot.path))
+        # The last line of text lies on the sky, the sea starts below it.
+        band = (left + 40, top + LAST_LINE_BASELINE - 16, left + 330, top + LAST_LINE_BASELINE + 5)
+        self.assertGreater(shot.count(band, BLACK, near=60), 20, "no text on the last line")
+        self.assertEqual(shot.count(band, SEA), 0, "the text runs over the sea (%s)" % shot.path)
+        ok = self.s.control(box, 1)
+        self.assertTrue(left < ok.rect[0] and ok.rect[2] <= right and ok.rect[3] <= bottom, "OK outside the picture")
+        self.s.dismiss_greeting()
+
+    def test_02_legend_and_scale_bar_stay_inside_the_map(self):
+        if self.s.greeting():
+            self.s.dismiss_greeting()
+        main = self.s.main_window()
+        self.assertEqual(main.rect, SMALL_WINDOW)
+        show_box(self.s, 9)   # Legend
+        show_box(self.s, 10)  # Scale Bar
+        self.s.wait_idle(1.5)
+        shot = self.s.screen("boxes")
+        legend, scale = box_window(self.s, "LegendClass"), box_window(self.s, "ScaleClass")
+        self.assertTrue(legend and scale, "boxes not shown: %r" % self.s.controls(main))
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"][0]
+        info = [c for c in self.s.controls(main) if c.cls == "InfoClass"][0]
+        message = [c for c in self.s.controls(main) if c.cls == "MessageClass"][0]
+        for box in (legend, scale):
+            l, t, r, b = box.rect
+            self.assertGreaterEqual(l, palette.rect[2], "%s under the tool palette %r" % (box, palette.rect))
+            self.assertLessEqual(r, info.rect[2], "%s runs off the map's right edge %r" % (box, info.rect))
+            self.assertGreaterEqual(t, info.rect[3], "%s over the info bar" % box)
+            self.assertLessEqual(b, message.rect[1], "%s over the message bar" % box)
+            # What the box shows is on screen: its black frame at its right edge.
+            self.assertColourAt(shot, r - 2, (t + b) // 2, BLACK)
+
+
+class Desktop(veldran_session.WorkflowTest):
+    """The maximised main window: the picture dialog and the Legend in it."""
+
+    name = "desktop_details"
+
+    @classmethod
+    def start_session(cls):
+        # A position kept by an earlier run would start it in a small window.
+        if os.path.exists(position_file(cls.s)):
+            os.remove(position_file(cls.s))
+        super().start_session()
+
+    def test_01_legend_shown(self):
+        self.s.dismiss_greeting()
+        show_box(self.s, 9)
+        self.s.wait_idle(1.5)
+        self.assertTrue(box_window(self.s, "LegendClass"), "no Legend")
+
+    def test_02_save_as_picture_takes_the_typed_name(self):
+        self.s.choose("File", "p", "Return")  # Save as Picture, then Print, share the P
+        box = self.s.wait_window(title="Save as Picture", cls="#32770")
+        self.s.wait_idle(1.0)
+        self.s.screen("save-as-picture")
+        types = [c for c in self.s.controls(box) if c.cls == "ComboBox" and c.visible]
+        # Bitmap is the first type; the name typed at once is the file's.
+        self.assertTrue(types, "no type list in %r" % self.s.controls(box))
+        self.s.type(self.s.windows_path(self.s.path("LEGEND1.BMP")))
+        self.s.screen("typed")
+        x, y = types[-1].centre()
+        self.s.click(x, y)
+        self.s.key("Home", "Return")
+        self.s.key("Return")
+        self.s.wait(lambda: os.path.exists(self.s.path("LEGEND1.BMP")), 20,
+                    "no LEGEND1.BMP; the typed name did not reach File name; files %r" % os.listdir(self.s.run_dir))
+        self.s.wait_no_window(title="Save as Picture")
+
+    def test_03_legend_in_the_picture_looks_as_on_screen(self):
+        self.s.wait_idle(1.5)
+        shot = self.s.screen("legend")
+        legend = box_window(self.s, "LegendClass")
+        main = self.s.main_window()
+        info = [c for c in self.s.controls(main) if c.cls == "InfoClass"][0]
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"][0]
+        map_left, map_top = palette.rect[2], info.rect[3]
+        width, height, pixel = read_bmp(self.s.path("LEGEND1.BMP"))
+        l, t, r, b = legend.rect
+        # The sample column: 1.7 inches in, 0.3 inch wide, over every row.
+        left, right = l + 3 + 163 - 4, l + 3 + 163 + 26
+        on_screen = in_picture = differ = 0
+        for y in range(t + 27, b - 3):
+            for x in range(left, right):
+                s = shot.pixel(x, y) != WHITE
+                p = pixel(x - map_left, y - map_top) != WHITE
+                on_screen += s
+                in_picture += p
+                differ += s != p
+        self.assertGreater(on_screen, 30, "no samples in the Legend (%s)" % shot.path)
+        self.assertLess(differ, on_screen // 10,
+                        "the Legend's samples differ: %d pixels on screen, %d in the picture, %d apart" %
+                        (on_screen, in_picture, differ))
+
+
+    def test_04_unlock_the_states_for_a_new_point(self):
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
+        self.s.wait_idle(0.5)
+        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
+        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.5)
+        for w in self.s.dialogs():
+            if "Layer List" not in w.title:
+                self.s.click_control(w, 1)
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="Layer List")
+        self.s.wait_idle(1.5)
+
+    def test_05_symbol_grid_opens_by_its_set_button(self):
+        main = self.s.main_window()
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"][0]
+        self.s.click(palette.rect[0] + 20, palette.rect[1] + SYMBOL_TOOL_Y)
+        l, t, r, b = main.rect
+        self.s.click(l + (r - l) * 3 // 4, t + (b - t) * 3 // 4)  # clear of the Legend
+        box = self.s.wait_window(title="Point Settings")
+        button = self.s.control(box, IDS.kPointSettingsSetSymbol)
+        self.s.click(*button.centre())
+        grid = self.s.wait_window(cls="#32768", timeout=5)
+        self.s.wait_idle(1.0)
+        shot = self.s.screen("symbol-grid")
+        l, t, r, b = grid.rect
+        self.assertTrue(0 <= l and 0 <= t and r <= shot.width and b <= shot.height, "grid off screen: %r" % (grid,))
+        bl, bt, br, bb = button.rect
+        # Under the button, or above it where the screen has no room below.
+        self.assertTrue(abs(t - bb) <= 2 or abs(b - bt) <= 2, "grid %r not at its button %r" % (grid.rect, button.rect))
+        self.assertTrue(abs(l - bl) <= 2, "grid %r not at its button's left %r" % (grid.rect, button.rect))
+        self.assertGreater(t, main.rect[1] + 22, "grid over the main window's title bar")
+        # Every column shows symbols: no stretch of the grid as wide as a
+        # column (25 pixels and more) without any black.
+        inked = [shot.count((x, t + 3, x + 1, b - 3), BLACK, near=60) > 0 for x in range(l + 3, r - 3)]
+        widest = gap = 0
+        for ink in inked:
+            gap = 0 if ink else gap + 1
+            widest = max(widest, gap)
+        self.assertLess(widest, GRID_GAP, "an empty column in the grid (%s)" % shot.path)
+        self.s.key("Escape")
+        self.s.click_control(box, IDS.kObjectSettingsCancel)
+        self.s.wait_no_window(title="Point Settings")
+
+
+if __name__ == "__main__":
+    veldran_session.main()
