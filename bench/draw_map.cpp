@@ -321,6 +321,17 @@ int main(int argc, char** argv) {
   // The Gulf of Mexico south of Louisiana: no object but the nation's outline
   // overlaps it, so its frame is the fixed cost of a drawing.
   if (!world) views.push_back({"open sea (Gulf of Mexico)", LatLongWRect(25.5f, -92.5f, 27.0f, -90.5f)});
+  // VELDRAN_DRAW_REPEAT=N draws the first view N times and nothing else, for
+  // a profiler's samples of the drawing alone.
+  if (const char* repeat = std::getenv("VELDRAN_DRAW_REPEAT")) {
+    Rect screen;
+    BenchMapRect(&screen);
+    DrawFlags flags = {};
+    flags.f[kDrawDirect] = 1;
+    SetCurrentView(views[0].view);
+    for (int i = 0; i < std::atoi(repeat); ++i) DrawMap(dc, screen, views[0].view, flags);
+    return 0;
+  }
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
     for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
     ReportLayerFileCost(DrawFrames(dc, full).median, full);

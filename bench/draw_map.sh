@@ -13,7 +13,7 @@
 # in view stand beside each figure: a change that draws other pixels shows.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build/x86_64}
+build=$(cd "${1:-$here/build/x86_64}" && pwd)
 rounds=${2:-5}
 py=/usr/bin/python3
 if ! "$py" -c "import mapnik" 2>/dev/null; then
@@ -96,8 +96,9 @@ for layer, (fill, line, width) in STYLE.items():
 datasources = {layer: mapnik.Datasource(type="geojson", file=f) for layer, f in files.items()}
 for line in open(views_path):
     f = line.split()
-    label, box, drawn = f[1], [float(v) for v in f[2:6]], f[6].split(",")
-    m.layers.clear()
+    # A layer's name may hold spaces: the last three fields are ours.
+    label, box, drawn = f[1], [float(v) for v in f[2:6]], " ".join(f[6:-3]).split(",")
+    del m.layers[:]
     for layer in reversed(drawn):  # our first layer is drawn last, on top
         if layer in datasources:
             lyr = mapnik.Layer(layer, "+proj=longlat +datum=WGS84 +no_defs")
@@ -137,9 +138,10 @@ for name in ("sample", "world"):
     ours, theirs, info = collections.defaultdict(list), collections.defaultdict(list), {}
     for line in open(os.path.join(d, name + ".ours")):
         f = line.split()
-        ours[f[1]].append(float(f[7]))
-        checks = info.setdefault(f[1], (f[6], f[8], set()))[2]
-        checks.add(f[9])
+        layers = ",".join(l for l in " ".join(f[6:-3]).split(",") if l != "Temporary Layer")
+        ours[f[1]].append(float(f[-3]))
+        checks = info.setdefault(f[1], (layers, f[-2], set()))[2]
+        checks.add(f[-1])
     for line in open(os.path.join(d, name + ".peer")):
         f = line.split()
         theirs[f[1]].append(float(f[2]))
