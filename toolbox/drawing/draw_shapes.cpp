@@ -100,7 +100,7 @@ void QDBeginLineRun() {
   gRun.count = 0;
   gRun.dc = p->dc;
   // Printed pages and pictures keep their line-by-line records.
-  gRun.open = p->dc && p->penType == 1 && p->penWidth == 1 && !IsRecordingMetafile &&
+  gRun.open = p->dc && p->penType == 1 && !IsRecordingMetafile &&
               GetObjectType(p->dc) == OBJ_MEMDC;
 }
 
