@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_image.h"
 #include "bench_map_window.h"
 #include "render/draw_map.h"
 #include "render/object_draw.h"
@@ -288,18 +289,9 @@ int main(int argc, char** argv) {
   std::string folder = StartMapFolderBench("draw_map", argc, argv, kWidth, kHeight);
   if (folder.empty()) return 1;
 
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  gBits = bits;
-  SelectObject(dc, bitmap);
-  QDSetPort(dc);
+  BenchImage image = MakeBenchImage(kWidth, kHeight);
+  HDC dc = image.dc;
+  gBits = image.bits;
 
   WRect full = EmptyWRect;
   for (i32 i = 0; i < MapCount; ++i) full = UnionWRect(full, GetMapWRect(i));
@@ -335,8 +327,7 @@ int main(int argc, char** argv) {
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
     for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
     ReportLayerFileCost(DrawFrames(dc, full).median, full);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    FreeBenchImage(&image);
     return 0;
   }
   ReportViews(dc, views);
@@ -355,7 +346,6 @@ int main(int argc, char** argv) {
       Report(label, dc, r);
     }
   }
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  FreeBenchImage(&image);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_image.h"
 #include "bench_layer_file.h"
 #include "bench_map_objects.h"
 #include "bench_map_window.h"
@@ -271,17 +272,9 @@ int main(int argc, char** argv) {
   if (!StartBenchTables()) return 1;
   InstallBenchMapWindow(kWidth, kHeight);
 
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  SelectObject(dc, bitmap);
-  QDSetPort(dc);
+  BenchImage image = MakeBenchImage(kWidth, kHeight);
+  HDC dc = image.dc;
+  void* bits = image.bits;
 
   const char* what[] = {"open (layers and maps)", "full-extent draw",          "click at Colorado's centre",
                         "band over Colorado",      "name search \"Ma\" (Points)", "within 10 miles of Colorado"};
@@ -315,7 +308,6 @@ int main(int argc, char** argv) {
   std::printf("(growth: from one size to the next, where the objects grow 10x; beside each figure its check: the\n"
               " objects opened, the pixels drawn that are not white, objects hit, selected, collected, collected)\n");
   RemoveBenchTree(folder);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  FreeBenchImage(&image);
   return 0;
 }
