@@ -11,6 +11,10 @@
 # slower than the next. Each of our figures is the median frame of 20; the
 # peer's likewise. Our check (a hash of the image's pixels) and the vertices
 # in view stand beside each figure: a change that draws other pixels shows.
+# With VELDRAN_DRAW_BEFORE set to another build folder (of an older commit,
+# its bench/draw_map.exe built), that build's drawing runs in each round too
+# and its figures and checks stand in a column "before", measured under the
+# same load as ours and the peer's.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/x86_64}" && pwd)
@@ -123,6 +127,10 @@ run_map() {  # folder topojson layer=object,...
   grep '^PEERVIEW' <<<"$out" | tee -a "$views/$name.ours" >"$views/$name.now"
   grep -E '^  +[0-9]+ layer files' <<<"$out" >>"$views/$name.files" || true
   "$py" "$peer" "$topo" "$objects" "$views/$name.now" >>"$views/$name.peer"
+  if [ -n "$VELDRAN_DRAW_BEFORE" ]; then
+    VELDRAN_DRAW_PEER_VIEWS=1 "$VELDRAN_DRAW_BEFORE/wine-run" "$VELDRAN_DRAW_BEFORE/bench/draw_map.exe" "Z:$folder" \
+      2>/dev/null | grep '^PEERVIEW' >>"$views/$name.before" || true
+  fi
 }
 for ((round = 1; round <= rounds; round++)); do
   echo "round $round of $rounds, machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
@@ -133,7 +141,9 @@ done
 "$py" - "$views" <<'PY'
 import collections, statistics, sys, os
 d = sys.argv[1]
-print("%-28s %-22s %9s %18s %10s %10s %7s" % ("map and view", "layers", "vertices", "check", "VELDRAN", "mapnik", "ratio"))
+before_given = any(os.path.exists(os.path.join(d, n + ".before")) for n in ("sample", "world"))
+print("%-28s %-22s %9s %18s %10s %10s %7s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN", "mapnik",
+      "ratio", "     before  check before  ratio" if before_given else ""))
 for name in ("sample", "world"):
     ours, theirs, info = collections.defaultdict(list), collections.defaultdict(list), {}
     for line in open(os.path.join(d, name + ".ours")):
@@ -145,11 +155,21 @@ for name in ("sample", "world"):
     for line in open(os.path.join(d, name + ".peer")):
         f = line.split()
         theirs[f[1]].append(float(f[2]))
+    before, before_checks = collections.defaultdict(list), collections.defaultdict(set)
+    if before_given:
+        for line in open(os.path.join(d, name + ".before")):
+            f = line.split()
+            before[f[1]].append(float(f[-3]))
+            before_checks[f[1]].add(f[-1])
     for label in ours:
         a, b = statistics.median(ours[label]), statistics.median(theirs[label])
         layers, vertices, checks = info[label]
-        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f" % (name + ": " + label.replace("_", " "), layers,
-              vertices, ",".join(sorted(checks)), a, b, a / b if b else 0))
+        extra = ""
+        if before.get(label):
+            c = statistics.median(before[label])
+            extra = " %8.1f ms %18s %6.2f" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0)
+        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f%s" % (name + ": " + label.replace("_", " "), layers,
+              vertices, ",".join(sorted(checks)), a, b, a / b if b else 0, extra))
     files = collections.defaultdict(list)
     for line in open(os.path.join(d, name + ".files")):
         f = line.split()
