@@ -9,15 +9,28 @@
 // of growing size about the state's centre. Prints milliseconds per frame
 // (the mean, the best frame and the drawing thread's processor time), the
 // summary records walked, the vertices in view and vertices per second at
-// the best frame.
+// the best frame. Each view's line ends with a check of the image: a hash of
+// its pixels, the same on every run of the same code and data.
+// A program folder whose layers include Countries (the world map that
+// bench/draw_map.sh writes) is drawn at its full extent, the contiguous
+// United States and Europe instead of the state views.
+// With VELDRAN_DRAW_PEER_VIEWS set, only the views with the map's own scale
+// ranges are drawn, each followed by a line "PEERVIEW label lon0 lat0 lon1
+// lat1 layers median_ms vertices check" that bench/draw_map.sh hands to the
+// peer; the layers are those drawn, comma-separated, top first.
+// Last, the cost of opening and closing the layer files of a drawing, at 1,
+// 10 and 100 layer files, beside the full extent's frame.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_image.h"
 #include "bench_map_window.h"
 #include "render/draw_map.h"
 #include "render/object_draw.h"
@@ -38,9 +51,19 @@ const int kWidth = 1024, kHeight = 768;
 const int kFrames = 20;
 
 struct FrameTimes {
-  double mean, best;  // milliseconds
-  double cpu;         // the thread's processor milliseconds per frame
+  double mean, best, median;  // milliseconds
+  double cpu;                 // the thread's processor milliseconds per frame
 };
+
+const void* gBits = nullptr;
+
+// FNV-1a over the image's pixels.
+u64 ImageCheck() {
+  const unsigned char* p = static_cast<const unsigned char*>(gBits);
+  u64 h = 1469598103934665603ull;
+  for (size_t i = 0; i < (size_t)kWidth * kHeight * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
 
 double ThreadCpuMs() {
   FILETIME created, ended, kernel, user;
@@ -123,26 +146,54 @@ FrameTimes DrawFrames(HDC dc, WRect view) {
   Rect screen;
   BenchMapRect(&screen);
   DrawMap(dc, screen, view, flags);  // warms the file cache
-  FrameTimes t = {0, 1e9, 0};
+  FrameTimes t = {0, 1e9, 0, 0};
+  std::vector<double> all;
   double cpu0 = ThreadCpuMs();
   for (int i = 0; i < kFrames; ++i) {
     double t0 = BenchSeconds();
     DrawMap(dc, screen, view, flags);
     double ms = (BenchSeconds() - t0) * 1000.0;
+    all.push_back(ms);
     t.mean += ms / kFrames;
     if (ms < t.best) t.best = ms;
   }
   t.cpu = (ThreadCpuMs() - cpu0) / kFrames;
+  std::sort(all.begin(), all.end());
+  t.median = all[all.size() / 2];
   return t;
 }
 
-void Report(const char* label, HDC dc, WRect view) {
+FrameTimes Report(const char* label, HDC dc, WRect view) {
   FrameTimes t = DrawFrames(dc, view);
+  u64 check = ImageCheck();
   ViewCount c = CountView(view);
   std::printf(
-      "%-30s 1:%-10ld %6lld records %8lld vertices %6.1f ms/frame (best %5.1f, processor %5.1f) %10.0f vertices/s\n",
-      label, (long)GetMapScale(), (long long)c.walked, (long long)c.vertices, t.mean, t.best, t.cpu,
-      t.best > 0 ? c.vertices / (t.best / 1000.0) : 0.0);
+      "%-30s 1:%-10ld %6lld records %8lld vertices %6.1f ms/frame (best %5.1f, median %5.1f, processor %5.1f) "
+      "%10.0f vertices/s check %016llx\n",
+      label, (long)GetMapScale(), (long long)c.walked, (long long)c.vertices, t.mean, t.best, t.median, t.cpu,
+      t.best > 0 ? c.vertices / (t.best / 1000.0) : 0.0, (unsigned long long)check);
+  return t;
+}
+
+double LongOf(i32 x) { return x / 1000000.0 - 180.0; }
+double LatOf(i32 y) { return y / 1000000.0 - 90.0; }
+
+// The view's line for the peer: what it is to draw and what ours took.
+void ReportPeerView(const char* label, HDC dc, WRect view) {
+  FrameTimes t = Report(label, dc, view);
+  u64 check = ImageCheck();
+  ViewCount c = CountView(view);
+  std::string layers;
+  for (i32 i = 0; i < LayerCount; ++i) {
+    if (!IsLayerShown(i)) continue;
+    if (!layers.empty()) layers += ",";
+    layers += LayerAt(i)->name;
+  }
+  std::string name = label;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  std::printf("PEERVIEW %s %.6f %.6f %.6f %.6f %s %.2f %lld %016llx\n", name.c_str(), LongOf(view.xMin),
+              LatOf(view.yMin), LongOf(view.xMax), LatOf(view.yMax), layers.empty() ? "-" : layers.c_str(), t.median,
+              (long long)c.vertices, (unsigned long long)check);
 }
 
 const char* ShowModeText(u8 mode) {
@@ -186,23 +237,61 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = modes[(size_t)i];
 }
 
+// Milliseconds to open and close n layer files as a drawing does: the .OBJ
+// with the view's buffer and the .SUM whole, then closed at the end. The
+// map's own layer files are taken in turn, each closed before the next is
+// opened, so every one of the n is a real open and close.
+double LayerFileOpenCost(i32 n, WRect view) {
+  SetCurrentView(view);
+  std::vector<LayerFileRecord> files;
+  for (i32 m = 0; m < MapCount; ++m)
+    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) files.push_back(*LayerFileAt(m, f));
+  if (files.empty()) return 0;
+  const int kRounds = 5;
+  std::vector<double> runs;
+  for (int r = 0; r < kRounds; ++r) {
+    double t0 = BenchSeconds();
+    for (i32 k = 0; k < n; ++k) {
+      const LayerFileRecord& file = files[(size_t)k % files.size()];
+      i32 mi, fi;
+      AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi);
+      AllocateSpaceForFile(file.mapID, file.layerID, kSumFileType, 0, &mi, &fi);
+      CloseBufferedFiles();
+    }
+    runs.push_back((BenchSeconds() - t0) * 1000.0);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+void ReportLayerFileCost(double frameMs, WRect view) {
+  std::printf("opening and closing the layer files of a drawing (median of 5), beside the full extent's %.1f ms frame:\n",
+              frameMs);
+  for (i32 n : {1, 10, 100}) {
+    double ms = LayerFileOpenCost(n, view);
+    std::printf("  %3d layer files %7.2f ms = %5.3f of the frame\n", (int)n, ms, frameMs > 0 ? ms / frameMs : 0.0);
+  }
+}
+
+WRect LatLongWRect(float south, float west, float north, float east) {
+  WPoint sw, ne;
+  LatLongToWorld(south, west < 0 ? -west : west, 'N', west < 0 ? 'W' : 'E', &sw);
+  LatLongToWorld(north, east < 0 ? -east : east, 'N', east < 0 ? 'W' : 'E', &ne);
+  WRect r;
+  SetWRect(&r, sw.x, sw.y, ne.x, ne.y);
+  FitWRectToMapAspect(&r, 0);
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string folder = StartMapFolderBench("draw_map", argc, argv, kWidth, kHeight);
   if (folder.empty()) return 1;
 
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  SelectObject(dc, bitmap);
-  QDSetPort(dc);
+  BenchImage image = MakeBenchImage(kWidth, kHeight);
+  HDC dc = image.dc;
+  gBits = image.bits;
 
   WRect full = EmptyWRect;
   for (i32 i = 0; i < MapCount; ++i) full = UnionWRect(full, GetMapWRect(i));
@@ -213,19 +302,36 @@ int main(int argc, char** argv) {
 
   std::vector<NamedView> views = {{"full extent", full}};
   WRect state = EmptyWRect, county = EmptyWRect;
-  bool haveState = FindView("States", "Colo", WorldWRect, &state);
+  bool world = LayerNameToID("Countries") >= 0 && LayerNameToID("States") < 0;
+  bool haveState = !world && FindView("States", "Colo", WorldWRect, &state);
+  if (world) {
+    views.push_back({"the lower 48", LatLongWRect(24.5f, -125.0f, 49.5f, -66.9f)});
+    views.push_back({"Europe", LatLongWRect(35.0f, -25.0f, 71.0f, 45.0f)});
+  }
   if (haveState) views.push_back({"one state (Colorado)", state});
   if (haveState && FindView("Counties", "Lari", state, &county)) views.push_back({"one county (Larimer)", county});
   // The Gulf of Mexico south of Louisiana: no object but the nation's outline
   // overlaps it, so its frame is the fixed cost of a drawing.
-  WPoint sw, ne;
-  LatLongToWorld(25.5f, 92.5f, 'N', 'W', &sw);
-  LatLongToWorld(27.0f, 90.5f, 'N', 'W', &ne);
-  WRect gulf;
-  SetWRect(&gulf, sw.x, sw.y, ne.x, ne.y);
-  FitWRectToMapAspect(&gulf, 0);
-  views.push_back({"open sea (Gulf of Mexico)", gulf});
+  if (!world) views.push_back({"open sea (Gulf of Mexico)", LatLongWRect(25.5f, -92.5f, 27.0f, -90.5f)});
+  // VELDRAN_DRAW_REPEAT=N draws the first view N times and nothing else, for
+  // a profiler's samples of the drawing alone.
+  if (const char* repeat = std::getenv("VELDRAN_DRAW_REPEAT")) {
+    Rect screen;
+    BenchMapRect(&screen);
+    DrawFlags flags = {};
+    flags.f[kDrawDirect] = 1;
+    SetCurrentView(views[0].view);
+    for (int i = 0; i < std::atoi(repeat); ++i) DrawMap(dc, screen, views[0].view, flags);
+    return 0;
+  }
+  if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
+    for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
+    ReportLayerFileCost(DrawFrames(dc, full).median, full);
+    FreeBenchImage(&image);
+    return 0;
+  }
   ReportViews(dc, views);
+  ReportLayerFileCost(DrawFrames(dc, full).median, full);
 
   if (haveState) {
     std::printf("growth with the vertices in view (views about the state's centre, map's own scale ranges):\n");
@@ -240,7 +346,6 @@ int main(int argc, char** argv) {
       Report(label, dc, r);
     }
   }
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  FreeBenchImage(&image);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "store/tables/current_user.h"
 #include "store/tables/settings_block.h"
@@ -34,6 +35,64 @@ void StretchSpan(i32 wlo, i32* whi, i32 plo, i32* phi) {
   if (hi > 0x7FFFFFFF) hi = 0x7FFFFFFF;
   *whi = (i32)hi;
   *phi = (i32)(plo + d);
+}
+
+// The world value at which the bisection of WorldToScreenCoord splits each
+// pixel of one axis of the transform: at[j] for j = 1 .. span - 1, between
+// at[0] = w0 and at[span] = w1. The bisection only ever compares with these
+// values, and they rise with j, so the pixel of a world value inside the
+// interval is the number of them below it: found from an estimate and a
+// step or two, where the bisection takes a step per halving.
+struct AxisSplits {
+  std::vector<i64> at;
+  i64 w0 = 0, w1 = -1;
+  i32 p0 = 0, span = 0;
+  double perUnit = 0;  // pixels per world unit
+};
+
+AxisSplits gSplitsH, gSplitsV;
+
+// Wide spans (a printed page) keep to the bisection itself.
+constexpr i32 kMostSplitPixels = 1 << 16;
+
+void SplitNode(AxisSplits* a, i64 w0, i64 w1, i32 lo, i32 hi) {
+  if (hi - lo < 2) return;
+  i64 wm = (w0 + w1) >> 1;
+  i32 mid = (lo + hi) >> 1;
+  a->at[(size_t)mid] = wm;
+  SplitNode(a, w0, wm, lo, mid);
+  SplitNode(a, wm, w1, mid, hi);
+}
+
+void BuildSplits(AxisSplits* a, i32 w0, i32 w1, i32 p0, i32 p1) {
+  a->span = 0;
+  i64 span = (i64)p1 - p0;
+  if ((i64)w1 - w0 <= 0 || p0 < 0 || span < 1 || span > kMostSplitPixels || (span & (span - 1)) != 0) return;
+  a->w0 = w0;
+  a->w1 = w1;
+  a->p0 = p0;
+  a->span = (i32)span;
+  a->perUnit = (double)span / (double)((i64)w1 - w0);
+  a->at.assign((size_t)span + 1, 0);
+  a->at[0] = w0;
+  a->at[(size_t)span] = w1;
+  SplitNode(a, w0, w1, 0, (i32)span);
+}
+
+// WorldToScreenCoord's answer for the axis, or the bisection itself outside
+// the interval the table covers.
+i32 AxisPixel(const AxisSplits& a, i32 lo, i32 hi, i32 x, i32 plo, i32 phi) {
+  if (a.span == 0 || x < a.w0 || x > a.w1 || a.w0 != lo || a.w1 != hi || a.p0 != plo)
+    return WorldToScreenCoord(lo, hi, x, plo, phi);
+  i64 j = (i64)((double)((i64)x - a.w0) * a.perUnit);
+  if (j > a.span - 1) j = a.span - 1;
+  if (j < 0) j = 0;
+  const i64* at = a.at.data();
+  while (j > 0 && at[j] >= x) --j;
+  while (j < a.span - 1 && at[j + 1] < x) ++j;
+  i64 result = a.p0 + j;
+  if (result > kMaxCoordinate) result = kMaxCoordinate;
+  return (i32)result;
 }
 
 }  // namespace
@@ -90,6 +149,8 @@ void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 o
   s.yhi = yMax;
   StretchSpan(s.xlo, &s.xhi, s.hlo, &s.hhi);
   StretchSpan(s.ylo, &s.yhi, s.vlo, &s.vhi);
+  BuildSplits(&gSplitsH, s.xlo, s.xhi, s.hlo, s.hhi);
+  BuildSplits(&gSplitsV, s.ylo, s.yhi, s.vlo, s.vhi);
   s.offsetH = offsetH;
   s.offsetV = offsetV;
   s.screen = screen;
@@ -168,9 +229,9 @@ i32 WorldToScreenCoord(i32 w0, i32 w1, i32 x, i32 p0, i32 p1) {
 Point DrawScreenPoint(i32 x, i32 y) {
   const DrawingStateRec& s = DrawingState;
   Point p;
-  p.h = ClampCoordinate(WorldToScreenCoord(s.xlo, s.xhi, x, s.hlo, s.hhi) + s.offsetH);
+  p.h = ClampCoordinate(AxisPixel(gSplitsH, s.xlo, s.xhi, x, s.hlo, s.hhi) + s.offsetH);
   p.v = ClampCoordinate((i32)s.screen.top + s.screen.bottom - s.offsetV -
-                        WorldToScreenCoord(s.ylo, s.yhi, y, s.vlo, s.vhi));
+                        AxisPixel(gSplitsV, s.ylo, s.yhi, y, s.vlo, s.vhi));
   return p;
 }
 

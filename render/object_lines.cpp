@@ -443,9 +443,12 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   if (err) return err;
   if (skip) return 0;
   ls.prevStart = 1;
+  bool run = normal && !ls.railroad && !w.vector;
+  if (run) QDBeginLineRun();
   err = CanCullPieces(d, w.vector) ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
+  if (!err && d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
+  if (run) QDEndLineRun();
   if (err) return err;
-  if (d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
   if (restoreMode) QDSetPenMode(restoreMode);
   if (w.vector && normal) MarkIncompleteVectors(w);
   if (s.names && normal && !d->closedPieces && !ls.outOfBounds && ls.bestScore >= 1) {

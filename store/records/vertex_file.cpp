@@ -55,14 +55,21 @@ void NoteVertexRun(const BufferedFile* f, i32 first, i32 end) {
 // Damage unless the n bytes of the vertex at the cursor lie inside the
 // record whose walk the cursor belongs to (the nearest run starting at or
 // before it).
-i32 CheckVertexExtent(const BufferedFile* f, i32 cursor, i32 n) {
+const VertexRun* FindVertexRun(const BufferedFile* f, i32 cursor) {
   const VertexRun* run = nullptr;
   for (int i = 0; i < gRunCount; ++i) {
     const VertexRun& r = gRuns[i];
     if (r.ref == f->ref && r.first <= cursor && (!run || r.first > run->first)) run = &r;
   }
-  if (!run) return noErr;
-  return CheckFieldBeforeEnd(cursor + 6, n, run->end);
+  return run;
+}
+
+i32 CheckVertexExtentOf(const VertexRun* run, i32 cursor, i32 n) {
+  return run ? CheckFieldBeforeEnd(cursor + 6, n, run->end) : noErr;
+}
+
+i32 CheckVertexExtent(const BufferedFile* f, i32 cursor, i32 n) {
+  return CheckVertexExtentOf(FindVertexRun(f, cursor), cursor, n);
 }
 
 bool CountFitsSpace(i32 count, i32 space) {
@@ -70,9 +77,13 @@ bool CountFitsSpace(i32 count, i32 space) {
 }
 
 i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask, const char* caller) {
-  uint8_t b[kSegRecordBaseSize];
-  i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, b, caller);
-  if (err) return err;
+  uint8_t copy[kSegRecordBaseSize];
+  const uint8_t* b = (const uint8_t*)FSPeekBuf(f, cursor + 6, kSegRecordBaseSize);
+  if (!b) {
+    i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, copy, caller);
+    if (err) return err;
+    b = copy;
+  }
   u32 sx = (u32)GetBE32(b);
   *flag = (sx & kPartStartBit) ? 1 : 0;
   *x = (i32)(sx & ~kPartStartBit);
@@ -124,9 +135,10 @@ i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
 }
 
 i32 FSGetObjectSegWithMask(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x, i16* mask) {
-  i32 err = CheckVertexExtent(f, *cursor, kSegRecordBaseSize);
+  const VertexRun* run = FindVertexRun(f, *cursor);
+  i32 err = CheckVertexExtentOf(run, *cursor, kSegRecordBaseSize);
   if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
-  if (!err) err = CheckVertexExtent(f, *cursor, SegRecordSize(*mask));
+  if (!err) err = CheckVertexExtentOf(run, *cursor, SegRecordSize(*mask));
   if (err == 0) *cursor += SegRecordSize(*mask);
   return err;
 }

@@ -262,3 +262,49 @@ TEST(DrawTransform, ScreenSpansStretchToPowersOfTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen point of a drawing, each coordinate by the bisection itself.
+Point BisectedPoint(i32 x, i32 y) {
+  const DrawingStateRec& s = DrawingState;
+  Point p;
+  p.h = ClampCoordinate(WorldToScreenCoord(s.xlo, s.xhi, x, s.hlo, s.hhi) + s.offsetH);
+  p.v = ClampCoordinate((i32)s.screen.top + s.screen.bottom - s.offsetV -
+                        WorldToScreenCoord(s.ylo, s.yhi, y, s.vlo, s.vhi));
+  return p;
+}
+
+TEST(DrawTransform, ScreenPointsAreTheBisectionsPixels) {
+  struct View {
+    i16 left, top, right, bottom;
+    i32 xMin, yMin, xMax, yMax;
+    i16 offsetH, offsetV;
+  } views[] = {
+      {0, 0, 1024, 768, 0, 0, 360000000, 180000000, 0, 0},                // the world
+      {0, 0, 1024, 768, 254000000, 127000000, 254750000, 127400000, 0, 0},  // a county
+      {0, 0, 1024, 768, 100000000, 50000000, 100000300, 50000200, 0, 0},    // fewer units than pixels
+      {13, 7, 813, 607, 54000000, 30000000, 61000000, 37000000, 3, -2},     // offset window and pixels
+      {0, 0, 1, 1, 1000, 1000, 1001, 1001, 0, 0},                          // one pixel
+  };
+  for (const View& v : views) {
+    Rect r;
+    QDSetRect(&r, v.left, v.top, v.right, v.bottom);
+    SetDrawTransform(r, v.xMin, v.yMin, v.xMax, v.yMax, v.offsetH, v.offsetV);
+    i64 w = (i64)v.xMax - v.xMin, h = (i64)v.yMax - v.yMin;
+    u32 seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 20000; ++i) {
+      // Mostly inside the view, some far outside it, some on its edges.
+      i64 x = v.xMin + (i64)(next() % (u32)(3 * w + 1)) - w, y = v.yMin + (i64)(next() % (u32)(3 * h + 1)) - h;
+      if (i % 7 == 0) x = v.xMin + (i % 3) * w / 2;
+      if (i % 11 == 0) y = v.yMax;
+      if (x < 0 || y < 0) continue;
+      Point fast = DrawScreenPoint((i32)x, (i32)y), slow = BisectedPoint((i32)x, (i32)y);
+      ASSERT_EQ(fast.h, slow.h) << v.xMin << " " << x;
+      ASSERT_EQ(fast.v, slow.v) << v.yMin << " " << y;
+    }
+  }
+}
+
+}  // namespace

@@ -75,15 +75,55 @@ bool PaintedAsPicture(HDC dc, HRGN region) {
 
 }  // namespace
 
+namespace {
+
+// The lines of an open run not yet sent: each point is the end of one line,
+// the first starting where the device's pen stands.
+struct LineRun {
+  bool open = false;
+  HDC dc = nullptr;
+  i32 count = 0;
+  POINT points[1024];
+};
+
+LineRun gRun;
+
+void SendLineRun() {
+  if (gRun.count > 0) PolylineTo(gRun.dc, gRun.points, (DWORD)gRun.count);
+  gRun.count = 0;
+}
+
+}  // namespace
+
+void QDBeginLineRun() {
+  PortRecord* p = QDCurrentPortRecord();
+  gRun.count = 0;
+  gRun.dc = p->dc;
+  // Printed pages and pictures keep their line-by-line records.
+  gRun.open = p->dc && p->penType == 1 && !IsRecordingMetafile &&
+              GetObjectType(p->dc) == OBJ_MEMDC;
+}
+
+void QDEndLineRun() {
+  if (gRun.open) SendLineRun();
+  gRun.open = false;
+}
+
 void QDMoveTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
+  if (gRun.open) SendLineRun();
   if (dc) MoveToEx(dc, h, v, nullptr);
   StorePen(h, v);
 }
 
 void QDLineTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
-  if (dc) LineTo(dc, h, v);
+  if (gRun.open && dc == gRun.dc) {
+    if (gRun.count == (i32)(sizeof gRun.points / sizeof gRun.points[0])) SendLineRun();
+    gRun.points[gRun.count++] = POINT{h, v};
+  } else if (dc) {
+    LineTo(dc, h, v);
+  }
   StorePen(h, v);
 }
 

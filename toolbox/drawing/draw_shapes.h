@@ -21,6 +21,13 @@ constexpr i16 kNoClip = -32001;
 void QDMoveTo(i16 h, i16 v);
 // Draws to the point, leaving out the end pixel; the pen moves there.
 void QDLineTo(i16 h, i16 v);
+// Between these two, the lines that QDLineTo draws one after another with a
+// plain solid pen go to the device together, as one run from the pen's
+// place, which gives the same pixels for a fraction of the calls; QDMoveTo
+// and the end send what is waiting. Only QDLineTo and QDMoveTo may be used
+// inside; runs do not nest.
+void QDBeginLineRun();
+void QDEndLineRun();
 // Moves the pen by an offset.
 void QDMove(i16 dh, i16 dv);
 // Draws by an offset; a zero offset draws one dot (a pen-width square).

@@ -106,6 +106,14 @@ i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination) {
   return status;
 }
 
+const char* FSPeekBuf(BufferedFile* bf, i32 position, i32 count) {
+  if (!bf->ref || bf->cursor < 0 || count < 0 || position < bf->windowOffset) return nullptr;
+  i64 end = (i64)position + count;
+  if (end > (i64)bf->windowOffset + bf->bufferSize || end > bf->fileLength) return nullptr;
+  bf->cursor = (i32)(end - bf->windowOffset);
+  return Window(bf) + (position - bf->windowOffset);
+}
+
 static u32 gBufferedWrites = 0;
 
 u32 CountBufferedWrites() { return gBufferedWrites; }

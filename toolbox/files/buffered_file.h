@@ -23,6 +23,12 @@ i32 FSCloseBuf(BufferedFile* bf);
 // Reads *count bytes (at most the buffer size, else -1); at the end of the
 // file -39 with *count the bytes that were there.
 i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination);
+// The count bytes at position when the loaded window already holds them
+// (and they lie before the end of the file), with the position moved past
+// them as SetFPosBuf and FSReadBuf would leave it; null, with nothing
+// changed, when the caller must take those two. Walks over many small
+// fields read them in place this way.
+const char* FSPeekBuf(BufferedFile* bf, i32 position, i32 count);
 // Writes *count bytes (at most the buffer size, else -1) at the position.
 i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source);
 // The current position; always 0.

@@ -1,7 +1,10 @@
 // make_sample_map ATLAS_FOLDER OUT_FOLDER
+// make_sample_map --world COUNTRIES_JSON OUT_FOLDER
 // Writes the sample program folder: LAYERS2.VDN, GROUPS.VDN, SETTING2.VDN
 // (whose entry view is the contiguous states), and the map folder USA with the layers Nation, States and Counties made
 // from the us-atlas Census files. Run by the build under Wine; OUT_FOLDER must exist and be empty.
+// With --world it writes instead a program folder whose map folder WORLD holds the one layer Countries, from the
+// world-atlas TopoJSON file of the countries (the drawing benchmark's second map).
 #include <windows.h>
 
 #include <cstdio>
@@ -30,6 +33,7 @@ namespace {
 const ObjectGraphics kStates = {{51, 1, 2, 1, 2, 3, 0, 1}};
 const ObjectGraphics kCounties = {{51, 4, 1, 1, 2, 3, 0, 1}};
 const ObjectGraphics kNation = {{51, 5, 1, 1, 1, 3, 0, 1}};
+const ObjectGraphics kCountries = {{51, 5, 1, 1, 1, 3, 0, 1}};
 constexpr i32 kCountiesUpToScale = 8000000;
 
 int Fail(const char* what, const std::string& why) {
@@ -55,21 +59,29 @@ static i32 WriteSampleViewFile(const std::string& outFolder, const SettingsView&
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage", "make_sample_map ATLAS_FOLDER OUT_FOLDER");
-  std::string atlas = argv[1], outFolder = argv[2];
+  bool world = argc == 4 && std::string(argv[1]) == "--world";
+  if (argc != 3 && !world) return Fail("usage", "make_sample_map [--world COUNTRIES_JSON | ATLAS_FOLDER] OUT_FOLDER");
+  std::string atlas = argv[world ? 2 : 1], outFolder = argv[world ? 3 : 2];
   if (!outFolder.empty() && outFolder.back() != '\\' && outFolder.back() != '/') outFolder += '\\';
 
-  std::vector<SampleLayer> layers = {
-      {"States", kStates, 2, 0, {}},
-      {"Counties", kCounties, 1, kCountiesUpToScale, {}},
-      {"Nation", kNation, 2, 0, {}},
-  };
-  const char* objects[] = {"states", "counties", "nation"};
-  std::string file = atlas + "/counties-10m.json", why;
-  for (size_t i = 0; i < layers.size(); ++i)
-    if (ReadAtlasFeatures(file.c_str(), objects[i], &layers[i].features, &why) != 0) return Fail("reading", why);
-  for (AtlasFeature& f : layers[2].features)
-    if (f.name.empty()) f.name = "United States";
+  std::vector<SampleLayer> layers;
+  std::string why;
+  if (world) {
+    layers.push_back({"Countries", kCountries, 2, 0, {}});
+    if (ReadAtlasFeatures(atlas.c_str(), "countries", &layers[0].features, &why) != 0) return Fail("reading", why);
+  } else {
+    layers = {
+        {"States", kStates, 2, 0, {}},
+        {"Counties", kCounties, 1, kCountiesUpToScale, {}},
+        {"Nation", kNation, 2, 0, {}},
+    };
+    const char* objects[] = {"states", "counties", "nation"};
+    std::string file = atlas + "/counties-10m.json";
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (ReadAtlasFeatures(file.c_str(), objects[i], &layers[i].features, &why) != 0) return Fail("reading", why);
+    for (AtlasFeature& f : layers[2].features)
+      if (f.name.empty()) f.name = "United States";
+  }
 
   InstallBatchAnswers();
   InitCharacterTables();
@@ -82,9 +94,15 @@ int main(int argc, char** argv) {
   ResetSettingsRunState(&EditSettings(), 2, 0);
   InitBufferedFileCache();
 
+  i32 count = 0;
+  if (world) {
+    i32 err = WriteSampleMap(layers, "World", "WORLD", &count);
+    if (err) return Fail("writing", "status " + std::to_string(err));
+    std::printf("make_sample_map: %d objects in %s\n", count, outFolder.c_str());
+    return 0;
+  }
   WRect contiguous = ContiguousStatesRect(layers[0].features);
   if (EqualWRects(contiguous, EmptyWRect)) return Fail("entry view", "no contiguous states in the atlas");
-  i32 count = 0;
   i32 err = WriteSampleMap(layers, "United States", "USA", &count);
   if (err) return Fail("writing", "status " + std::to_string(err));
   EditSettings().EntryView = MakeSampleEntryView("Contiguous States", "United States", contiguous);

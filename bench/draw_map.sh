@@ -1,0 +1,181 @@
+#!/bin/bash
+# Drawing the sample map and a world map at 1024 x 768 (bench/draw_map.cpp)
+# beside mapnik (python3-mapnik) drawing the same views of the same
+# TopoJSON features with the same layers, fills and line widths, in one run,
+# with the machine's load. Timing never fails anything.
+# Usage: bench/draw_map.sh [build folder] [rounds (default 5)]
+# The world map is world-atlas's countries at 1:10,000,000 (the npm package,
+# fetched once into the build folder) in one layer, Countries. The two sides
+# are started in turn, round by round, and the medians of the rounds are
+# compared: on a shared machine one start of a process can run a third
+# slower than the next. Each of our figures is the median frame of 20; the
+# peer's likewise. Our check (a hash of the image's pixels) and the vertices
+# in view stand beside each figure: a change that draws other pixels shows.
+# With VELDRAN_DRAW_BEFORE set to another build folder (of an older commit,
+# its bench/draw_map.exe built), that build's drawing runs in each round too
+# and its figures and checks stand in a column "before", measured under the
+# same load as ours and the peer's.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build/x86_64}" && pwd)
+rounds=${2:-5}
+py=/usr/bin/python3
+if ! "$py" -c "import mapnik" 2>/dev/null; then
+  if [ "$(id -u)" = 0 ]; then apt-get install -y python3-mapnik; else sudo apt-get install -y python3-mapnik; fi
+fi
+atlas=$build/bench/world-atlas
+if [ ! -f "$atlas/countries-10m.json" ]; then
+  mkdir -p "$atlas"
+  (cd "$atlas" && npm pack --silent world-atlas@2.0.2 >/dev/null && tar xzf world-atlas-2.0.2.tgz --strip-components=1)
+fi
+world=$build/bench/world-map
+if [ ! -f "$world/WORLD/NAME.MAP" ]; then
+  rm -rf "$world" && mkdir -p "$world"
+  "$build/wine-run" "$build/tools/make_sample_map.exe" --world "Z:$atlas/countries-10m.json" "Z:$world" 2>/dev/null |
+    grep -v '^wine' || true
+fi
+peer=$(mktemp)
+views=$(mktemp -d)
+trap 'rm -rf "$peer" "$views"' EXIT
+cat >"$peer" <<'PY'
+# peer.py TOPOJSON OBJECTS_FOR_LAYERS VIEWS_FILE: renders each PEERVIEW line
+# of VIEWS_FILE with mapnik and prints "PEER label median_ms".
+import json, os, sys, tempfile, time
+import mapnik
+topo_path, layer_objects, views_path = sys.argv[1], sys.argv[2], sys.argv[3]
+topo = json.load(open(topo_path))
+sx, sy = topo["transform"]["scale"]
+tx, ty = topo["transform"]["translate"]
+arcs = []
+for arc in topo["arcs"]:
+    x = y = 0
+    pts = []
+    for dx, dy in arc:
+        x += dx
+        y += dy
+        pts.append([x * sx + tx, y * sy + ty])
+    arcs.append(pts)
+def ring(indexes):
+    pts = []
+    for i in indexes:
+        a = arcs[i] if i >= 0 else arcs[~i][::-1]
+        pts.extend(a if not pts else a[1:])
+    return pts
+# Our graphics, by layer: fill colour or None, line colour, line width.
+GREY, LIGHT, BLACK = "#808080", "#c0c0c0", "#000000"
+STYLE = {"Nation": (LIGHT, LIGHT, 1), "States": (None, BLACK, 2), "Counties": (GREY, GREY, 1),
+         "Countries": (LIGHT, LIGHT, 1)}
+tmp = tempfile.mkdtemp()
+files = {}
+for pair in layer_objects.split(","):
+    layer, obj = pair.split("=")
+    feats = []
+    for g in topo["objects"][obj]["geometries"]:
+        parts = [g["arcs"]] if g["type"] == "Polygon" else g["arcs"] if g["type"] == "MultiPolygon" else []
+        polys = [[ring(r) for r in p] for p in parts]
+        polys = [[r for r in p if len(r) >= 4] for p in polys]
+        polys = [p for p in polys if p]
+        if polys:
+            feats.append({"type": "Feature", "properties": {},
+                          "geometry": {"type": "MultiPolygon", "coordinates": polys}})
+    files[layer] = os.path.join(tmp, layer + ".geojson")
+    json.dump({"type": "FeatureCollection", "features": feats}, open(files[layer], "w"))
+m = mapnik.Map(1024, 768, "+proj=longlat +datum=WGS84 +no_defs")
+m.background = mapnik.Color("white")
+m.aspect_fix_mode = mapnik.aspect_fix_mode.RESPECT
+for layer, (fill, line, width) in STYLE.items():
+    if layer not in files:
+        continue
+    style, rule = mapnik.Style(), mapnik.Rule()
+    if fill:
+        p = mapnik.PolygonSymbolizer()
+        p.fill = mapnik.Color(fill)
+        rule.symbols.append(p)
+    l = mapnik.LineSymbolizer()
+    l.stroke = mapnik.Color(line)
+    l.stroke_width = width
+    rule.symbols.append(l)
+    style.rules.append(rule)
+    m.append_style(layer, style)
+datasources = {layer: mapnik.Datasource(type="geojson", file=f) for layer, f in files.items()}
+for line in open(views_path):
+    f = line.split()
+    # A layer's name may hold spaces: the last three fields are ours.
+    label, box, drawn = f[1], [float(v) for v in f[2:6]], " ".join(f[6:-3]).split(",")
+    del m.layers[:]
+    for layer in reversed(drawn):  # our first layer is drawn last, on top
+        if layer in datasources:
+            lyr = mapnik.Layer(layer, "+proj=longlat +datum=WGS84 +no_defs")
+            lyr.datasource = datasources[layer]
+            lyr.styles.append(layer)
+            m.layers.append(lyr)
+    m.zoom_to_box(mapnik.Box2d(*box))
+    im = mapnik.Image(1024, 768)
+    mapnik.render(m, im)  # warms the datasources' indexes
+    runs = []
+    for _ in range(20):
+        im = mapnik.Image(1024, 768)
+        t0 = time.perf_counter()
+        mapnik.render(m, im)
+        runs.append((time.perf_counter() - t0) * 1000)
+    runs.sort()
+    print("PEER %s %.2f" % (label, runs[len(runs) // 2]))
+PY
+run_map() {  # folder topojson layer=object,...
+  local name=$1 folder=$2 topo=$3 objects=$4 out
+  out=$(VELDRAN_DRAW_PEER_VIEWS=1 "$build/wine-run" "$build/bench/draw_map.exe" "Z:$folder" 2>/dev/null | grep -v '^wine' || true)
+  grep '^PEERVIEW' <<<"$out" | tee -a "$views/$name.ours" >"$views/$name.now"
+  grep -E '^  +[0-9]+ layer files' <<<"$out" >>"$views/$name.files" || true
+  "$py" "$peer" "$topo" "$objects" "$views/$name.now" >>"$views/$name.peer"
+  if [ -n "$VELDRAN_DRAW_BEFORE" ]; then
+    VELDRAN_DRAW_PEER_VIEWS=1 "$VELDRAN_DRAW_BEFORE/wine-run" "$VELDRAN_DRAW_BEFORE/bench/draw_map.exe" "Z:$folder" \
+      2>/dev/null | grep '^PEERVIEW' >>"$views/$name.before" || true
+  fi
+}
+for ((round = 1; round <= rounds; round++)); do
+  echo "round $round of $rounds, machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  run_map sample "$build/sample" "$here/resources/us-atlas/counties-10m.json" \
+    "Nation=nation,States=states,Counties=counties"
+  run_map world "$world" "$atlas/countries-10m.json" "Countries=countries"
+done
+"$py" - "$views" <<'PY'
+import collections, statistics, sys, os
+d = sys.argv[1]
+before_given = any(os.path.exists(os.path.join(d, n + ".before")) for n in ("sample", "world"))
+print("%-28s %-22s %9s %18s %10s %10s %7s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN", "mapnik",
+      "ratio", "     before  check before  ratio" if before_given else ""))
+for name in ("sample", "world"):
+    ours, theirs, info = collections.defaultdict(list), collections.defaultdict(list), {}
+    for line in open(os.path.join(d, name + ".ours")):
+        f = line.split()
+        layers = ",".join(l for l in " ".join(f[6:-3]).split(",") if l != "Temporary Layer")
+        ours[f[1]].append(float(f[-3]))
+        checks = info.setdefault(f[1], (layers, f[-2], set()))[2]
+        checks.add(f[-1])
+    for line in open(os.path.join(d, name + ".peer")):
+        f = line.split()
+        theirs[f[1]].append(float(f[2]))
+    before, before_checks = collections.defaultdict(list), collections.defaultdict(set)
+    if before_given:
+        for line in open(os.path.join(d, name + ".before")):
+            f = line.split()
+            before[f[1]].append(float(f[-3]))
+            before_checks[f[1]].add(f[-1])
+    for label in ours:
+        a, b = statistics.median(ours[label]), statistics.median(theirs[label])
+        layers, vertices, checks = info[label]
+        extra = ""
+        if before.get(label):
+            c = statistics.median(before[label])
+            extra = " %8.1f ms %18s %6.2f" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0)
+        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f%s" % (name + ": " + label.replace("_", " "), layers,
+              vertices, ",".join(sorted(checks)), a, b, a / b if b else 0, extra))
+    files = collections.defaultdict(list)
+    for line in open(os.path.join(d, name + ".files")):
+        f = line.split()
+        files[int(f[0])].append((float(f[3]), float(f[6])))
+    for n in sorted(files):
+        print("  %s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame (medians)" % (
+            name, n, statistics.median(v[0] for v in files[n]), statistics.median(v[1] for v in files[n])))
+print("(median frame of 20 per round, medians of the rounds; ratio = VELDRAN / mapnik)")
+PY
