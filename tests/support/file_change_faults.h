@@ -101,25 +101,9 @@ struct FaultRun {
 
 // Runs the writer with change 1, 2, ... failing until a run reaches no
 // fault; afterFailure is called after every run that reached its fault.
-// Returns the number of such runs (the changes the writer makes).
-inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,
-                                        const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
-  for (int n = 1; n <= limit; ++n) {
-    FailNthFileChange(n);
-    int status = writer();
-    bool hit = FileChangeFaultHit() != 0;
-    FailNthFileChange(0);
-    if (!hit) return n - 1;
-    afterFailure({n, status, hit});
-    if (::testing::Test::HasFatalFailure()) return n;
-  }
-  ADD_FAILURE() << "the writer still reached a fault after " << limit << " runs";
-  return limit;
-}
-
-// The same loop for a writer that needs its state made first: prepare runs
-// before each run with no fault armed, so only the writer's own changes
-// are counted.
+// Returns the number of such runs (the changes the writer makes). prepare
+// makes the state a writer starts from before each run, with no fault
+// armed, so only the writer's own changes are counted.
 inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, const std::function<int()>& writer,
                                         const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
   for (int n = 1; n <= limit; ++n) {
@@ -135,6 +119,11 @@ inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, co
   }
   ADD_FAILURE() << "the writer still reached a fault after " << limit << " runs";
   return limit;
+}
+
+inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,
+                                        const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
+  return RunWithEachFileChangeFailing([] {}, writer, afterFailure, limit);
 }
 
 inline uint32_t ImageBE32(const std::string& bytes, size_t at) {
