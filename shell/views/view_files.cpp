@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/config_file.h"
 #include "shell/views/reference_view.h"
@@ -109,17 +110,43 @@ bool NamesSameMap(const char* a, const char* b) { return CompareCollated(a, b, -
 struct MapRename {
   const char* oldName;
   const char* newName;
+  std::vector<ViewRecord>* found;  // the views that name the old map
 };
 
 i32 RenameViewMap(const ViewRecord* view, void* context) {
   const MapRename* r = static_cast<const MapRename*>(context);
-  if (!NamesSameMap(view->mapName, r->oldName)) return 0;
-  ViewRecord renamed = *view;
-  memset(renamed.mapName, 0, sizeof renamed.mapName);
-  snprintf(renamed.mapName, sizeof renamed.mapName, "%s", r->newName);
-  i32 status = WriteViewFile(renamed);
-  if (status != 0) ReportTechError("RenameViewMap()", "WriteFileContents()", status);
-  return status;
+  if (NamesSameMap(view->mapName, r->oldName)) r->found->push_back(*view);
+  return 0;
+}
+
+// Rewrites every view found with the new map name; one that cannot be
+// written gives the ones written before it their old bytes again, so the
+// views never name the map under two names.
+i32 RewriteViewsForRename(const std::vector<ViewRecord>& views, const char* newName) {
+  std::vector<std::vector<u8>> before;
+  for (size_t i = 0; i < views.size(); ++i) {
+    const ViewRecord& v = views[i];
+    std::vector<u8> bytes(kViewRecordSize);
+    i32 status = ReadFileContents(v.volume, v.dirRef, v.fileName, bytes.data(), kViewRecordSize, nullptr);
+    if (status == 0) {
+      ViewRecord renamed = v;
+      memset(renamed.mapName, 0, sizeof renamed.mapName);
+      snprintf(renamed.mapName, sizeof renamed.mapName, "%s", newName);
+      status = WriteViewFile(renamed);
+      if (status != 0) ReportTechError("RenameViewMap()", "WriteFileContents()", status);
+    } else {
+      ReportReadFileContentsError("RenameViewMap()", status, v.volume, v.dirRef, v.fileName);
+    }
+    if (status == 0) {
+      before.push_back(bytes);
+      continue;
+    }
+    while (i-- > 0)
+      WriteFileContents(views[i].volume, views[i].dirRef, views[i].fileName, kVeldranCreator, kViewFileType,
+                        before[i].data(), kViewRecordSize, nullptr);
+    return status;
+  }
+  return 0;
 }
 
 void RenameSettingsViewMap(SettingsView* view, const MapRename& r) {
@@ -191,9 +218,12 @@ bool ViewExists(const char* viewName, const char* mapName) {
 }
 
 i32 RenameMapInViews(const char* oldName, const char* newName) {
-  MapRename rename = {oldName, newName};
+  std::vector<ViewRecord> found;
+  MapRename rename = {oldName, newName, &found};
   i32 includeShared = IsSingleUserOrAdmin() || gSettings.EditPermission;
   gUnread = {};
+  // Every view is read before any is written: one that cannot be read
+  // stops the rename with none of them changed.
   i32 status = ForEachView(RenameViewMap, &rename, includeShared, 0);
   if (status == 0 && gUnread.status != 0) {
     // That view keeps the old map name: the rename is not done, and the
@@ -201,6 +231,8 @@ i32 RenameMapInViews(const char* oldName, const char* newName) {
     status = gUnread.status;
     ReportReadFileContentsError("RenameMapInViews()", status, gUnread.volume, gUnread.folder, gUnread.name);
   }
+  if (status == 0) status = RewriteViewsForRename(found, newName);
+  if (status != 0) return status;
   RenameSettingsViewMap(&EditSettings().EntryView, rename);
   RenameSettingsViewMap(&EditSettings().ReferenceView, rename);
   RenameChosenReferenceViewMap(oldName, newName);

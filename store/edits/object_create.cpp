@@ -156,12 +156,24 @@ i32 CreateObject(ObjectParams p) {
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 position = -1;
+  // Outside an import (which takes its objects back itself) a creation is
+  // one step: a write that fails cuts the .OBJ and .SUM back to their ends,
+  // so no record of it is left for the next command to trust.
+  LayerFileEnds ends = {0, p.mapID, p.layerID, 0, 0};
+  if (!DeferLayerFileImages) {
+    i32 flushed = NoteLayerFileEnds(p.mapID, p.layerID, &ends);
+    if (flushed) return flushed;
+  }
   i32 held = HoldLayerFileImages();
   i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
                               (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
                               p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0, &position);
   if (err) {
     ReleaseLayerFileImages(held);
+    if (ends.known) {
+      CutBackToLayerFileEnds(ends);
+      RestoreLayerFileFigures(before);
+    }
     return err;
   }
   if (!hadFile) {
@@ -171,9 +183,16 @@ i32 CreateObject(ObjectParams p) {
   err = WriteAttributesInPlace(p.mapID, p.layerID, position, p.prefix, p.name, p.key1, p.key3, &p.graphics, p.cfcc,
                                &p.place, &p.colourWord, &p.rect, 0, 0, p.text, p.points);
   ReleaseLayerFileImages(held);
+  // The object is on the disk before the .LYR counts it.
+  if (!err && ends.known) err = FlushBufferedFiles();
   if (!err) err = WriteCreatedObjectImage(p.mapID, p.layerID, held);
   if (err) {
-    DiscardNewObject(p.mapID, p.layerID, position, before);
+    if (ends.known) {
+      CutBackToLayerFileEnds(ends);
+      RestoreLayerFileFigures(before);
+    } else {
+      DiscardNewObject(p.mapID, p.layerID, position, before);
+    }
     return err;
   }
   if (p.outPosition) *p.outPosition = position;

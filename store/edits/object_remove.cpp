@@ -11,6 +11,7 @@
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
 
@@ -74,24 +75,59 @@ i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
   return AppendUndoEntry(mapID, layerID, position, 0, 0, "DeleteOneObject()");
 }
 
+// What a deletion that is taken back gives back: the undo state it
+// replaced and the selection it emptied.
+struct DeletionBefore {
+  Handle undo;
+  i16 undoKind;
+};
+
+static void GiveBackDeletion(const DeletionBefore& before, Handle selection) {
+  if (before.undo && UndoList &&
+      ResizeHandleOrReport(UndoList, GetHandleSize(before.undo), "DeleteSelectedObjects2()") == noErr) {
+    BlockMove(*before.undo, *UndoList, GetHandleSize(before.undo));
+    EditSettings().UndoKind = before.undoKind;
+  } else {
+    SetUndoNothing();
+  }
+  i32 n = selection ? GetHandleSize(selection) / (i32)sizeof(ObjectRef) : 0;
+  for (i32 i = 0; i < n; ++i) {
+    ObjectRef r = reinterpret_cast<const ObjectRef*>(*selection)[i];
+    if (!IsObjectSelected(r.mapID, r.layerID, r.position)) AddSelectedObject(r.mapID, r.layerID, r.position);
+  }
+}
+
 i32 DeleteSelectedObjects2() {
   ClearRefusals();
-  if (EmptyUndoList("DeleteSelectedObjects2()")) return kFailed;
+  DeletionBefore before = {UndoList, gSettings.UndoKind};
+  if (before.undo && HandToHand(&before.undo) != 0) {
+    ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
+    return kFailed;
+  }
+  if (EmptyUndoList("DeleteSelectedObjects2()")) {
+    if (before.undo) DisposeHandle(before.undo);
+    return kFailed;
+  }
   EditSettings().UndoKind = kUndoDeletion;
   Handle copy = SelectionList;
   if (copy && HandToHand(&copy) != 0) {
     ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
+    GiveBackDeletion(before, nullptr);
+    if (before.undo) DisposeHandle(before.undo);
     return kFailed;
   }
   gRemove.deleteCount = CountSelectedObjects();
   StoreSetWatchCursor();
+  // The deletion is one step: when one object's files refuse, the objects
+  // already deleted come back and every layer file keeps its count.
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &DeleteOneRef, nullptr) : noErr;
-  i32 closed = EndLayerFileBatch();
-  if (!status) status = closed;
-  if (DeleteCount > kQuietDeletions) StoreInvalMapAndBoxes(30);
+  status = EndLayerFileBatchOrUndo(status);
+  if (status) GiveBackDeletion(before, copy);
+  if (before.undo) DisposeHandle(before.undo);
+  if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(30);
   if (copy) DisposeHandle(copy);
-  if (EditRefused) AlertRefusal(1, CountSelectedObjects() == 1);
+  if (EditRefused && !status) AlertRefusal(1, CountSelectedObjects() == 1);
   StoreSetMessageText("");
   return status;
 }

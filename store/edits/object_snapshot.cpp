@@ -7,6 +7,10 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/memory/tech_error.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -102,4 +106,40 @@ void DiscardNewObject(i32 mapID, i32 layerID, i32 position, const LayerFileFigur
     if (SelectFile(mapID, layerID, kSumFileType) == noErr) FSSetSummaryRecord(CurrentSumFile(), offset, rec);
   }
   RestoreLayerFileFigures(before);
+}
+
+i32 NoteLayerFileEnds(i32 mapID, i32 layerID, LayerFileEnds* ends) {
+  *ends = LayerFileEnds{0, mapID, layerID, 0, 0};
+  LayerFileFigures figures;
+  if (SaveLayerFileFigures(mapID, layerID, &figures)) return noErr;
+  i32 err = FlushBufferedFiles();
+  if (err) return err;
+  err = SelectFile(mapID, layerID, kObjFileType);
+  if (!err) ends->objLength = CurrentObjFile()->fileLength;
+  if (!err) err = SelectFile(mapID, layerID, kSumFileType);
+  if (!err) ends->sumLength = CurrentSumFile()->fileLength;
+  ends->known = err ? 0 : 1;
+  return err;
+}
+
+void CutBackToLayerFileEnds(const LayerFileEnds& ends) {
+  if (!ends.known) return;
+  DiscardBufferedFiles();
+  LayerFileFigures figures;
+  if (SaveLayerFileFigures(ends.mapID, ends.layerID, &figures)) return;
+  const LayerFileRecord* lf = LayerFileAt(figures.mapIndex, figures.fileIndex);
+  const char* const kExtensions[2] = {".OBJ", ".SUM"};
+  const i32 lengths[2] = {ends.objLength, ends.sumLength};
+  for (int i = 0; i < 2; ++i) {
+    char name[48];
+    snprintf(name, sizeof name, "%s%s", lf->baseName, kExtensions[i]);
+    FileRef ref;
+    if (hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref) != 0) continue;
+    i32 length = 0;
+    if (GetEOF(ref, &length) == 0 && length > lengths[i]) {
+      i32 status = SetEOF(ref, lengths[i]);
+      if (status) ReportTechError("CutBackToLayerFileEnds()", "SetEOF()", status);
+    }
+    FSClose(ref);
+  }
 }

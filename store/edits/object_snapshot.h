@@ -38,3 +38,16 @@ void RestoreLayerFileFigures(const LayerFileFigures& figures);
 // Takes a new record that could not be finished out of its layer file: its
 // summary record is marked deleted and the layer file's figures restored.
 void DiscardNewObject(i32 mapID, i32 layerID, i32 position, const LayerFileFigures& before);
+
+// Where a layer file's .OBJ and .SUM ended before an object was appended,
+// so that a creation that cannot be finished leaves both files as they were.
+struct LayerFileEnds {
+  i32 known;  // 0: the layer file did not exist yet
+  i32 mapID, layerID;
+  i32 objLength, sumLength;
+};
+// Writes back what the file buffers hold (so that only the creation is left
+// in them) and notes the ends; 0, or the write-back's failure (reported).
+i32 NoteLayerFileEnds(i32 mapID, i32 layerID, LayerFileEnds* ends);
+// Drops what the buffers hold of the creation and cuts both files back to their ends.
+void CutBackToLayerFileEnds(const LayerFileEnds& ends);

@@ -19,6 +19,7 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -345,6 +346,17 @@ i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
   return withAliases ? ToggleAliasesDeleted(mapID, layerID, position) : noErr;
 }
 
+// A failed Undo that was taken back keeps what it would have undone.
+static void GiveBackUndoEntries(Handle entries, i16 kind) {
+  RemoveAllSelectedObjects();
+  if (entries && UndoList && ResizeHandleOrReport(UndoList, GetHandleSize(entries), "Undo()") == noErr) {
+    BlockMove(*entries, *UndoList, GetHandleSize(entries));
+    EditSettings().UndoKind = kind;
+  } else {
+    SetUndoNothing();
+  }
+}
+
 i32 Undo() {
   CloseBufferedFiles();
   i16 kind = gSettings.UndoKind;
@@ -365,6 +377,15 @@ i32 Undo() {
   RemoveAllSelectedObjects();
   i32 err = noErr;
   UndoRecord& rec = EditSettings().Undo;
+  // Taking back a deletion (or a creation) only toggles summary records: it
+  // is one step, and a layer file that refuses leaves every file, the undo
+  // list and the tables as they were, so the user can undo again.
+  bool whole = kind == kUndoDeletion || kind == kUndoNewObject;
+  Handle entriesBefore = whole ? UndoList : nullptr;
+  if (entriesBefore && HandToHand(&entriesBefore) != 0) {
+    ReportTechError("Undo()", "MyNewHandle()", kFailed);
+    return kFailed;
+  }
   BeginLayerFileBatch();
   switch (kind) {
     case kUndoDeletion:
@@ -441,8 +462,14 @@ i32 Undo() {
     case kUndoSegmentAttributes: err = RestoreUndoAttributeList(); break;
     default: break;
   }
-  i32 closed = EndLayerFileBatch();
-  if (!err) err = closed;
+  if (whole) {
+    err = EndLayerFileBatchOrUndo(err);
+    if (err) GiveBackUndoEntries(entriesBefore, kind);
+    if (entriesBefore) DisposeHandle(entriesBefore);
+  } else {
+    i32 closed = EndLayerFileBatch();
+    if (!err) err = closed;
+  }
   if (err) return err;
   i16 after = gSettings.UndoKind;
   if (after >= kUndoReshape && after <= kUndoVertexDeleted) return SelectAgain(rec.ref);

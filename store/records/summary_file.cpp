@@ -31,7 +31,7 @@ i32 FSSetSummaryRecord(BufferedFile* f, i32 offset, SummaryRecord rec) {
     err = FSWriteSummaryRecordBuf(f, rec);
     if (err) ReportTechError(me, "FSWriteBuf()", err);
   }
-  if (watched) gWatch.wrote(f, replaced == 1 ? &before : nullptr, err || replaced < 0 ? nullptr : &rec);
+  if (watched) gWatch.wrote(f, offset, replaced == 1 ? &before : nullptr, err || replaced < 0 ? nullptr : &rec);
   return err;
 }
 

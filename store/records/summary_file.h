@@ -13,13 +13,13 @@ constexpr i32 kSummaryBlockBytes = kSummaryBlockRecords * kSummaryRecordSize;
 // Seeks to offset and writes one record; failures are reported here.
 i32 FSSetSummaryRecord(BufferedFile* f, i32 offset, SummaryRecord rec);
 
-// Told of each record FSSetSummaryRecord writes into a file it watches: what
-// the write replaced (null for a record appended) and what it wrote; after is
+// Told of each record FSSetSummaryRecord writes into a file it watches: its
+// offset, what the write replaced (null for a record appended) and what it wrote; after is
 // null when the write failed or the old record could not be read, so the
 // watcher no longer knows the file.
 struct SummaryWriteWatch {
   i32 (*watches)(const BufferedFile* f);
-  void (*wrote)(const BufferedFile* f, const SummaryRecord* before, const SummaryRecord* after);
+  void (*wrote)(const BufferedFile* f, i32 offset, const SummaryRecord* before, const SummaryRecord* after);
 };
 void InstallSummaryWriteWatch(const SummaryWriteWatch* watch);  // null removes it
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "store/records/summary_file.h"
 #include "store/tables/file_cache.h"
@@ -27,7 +28,19 @@ struct LiveRects {
   std::multiset<i32> xMin, yMin, xMax, yMax;
 };
 
+// A summary record as it was before the batch first wrote over it, so that
+// a batch that cannot finish puts every record back.
+struct ReplacedRecord {
+  FileKey key;
+  i32 offset;
+  SummaryRecord before;
+};
+
 i32 gDepth = 0;
+std::vector<ReplacedRecord> gJournal;
+// The table's count and bounds of each layer file the batch touched, as
+// they were when it first touched it.
+std::map<FileKey, KeptImage> gOriginal;
 std::map<FileKey, KeptImage> gWritten;
 std::map<FileKey, LiveRects> gRects;
 std::set<FileKey> gWithoutBlockFile;
@@ -70,12 +83,24 @@ bool SlotKey(const BufferedFile* f, FileKey* key) {
 
 i32 WatchesSummary(const BufferedFile* f) {
   FileKey key;
-  return SlotKey(f, &key) && gRects.count(key) ? 1 : 0;
+  return SlotKey(f, &key) ? 1 : 0;
 }
 
-void WroteSummary(const BufferedFile* f, const SummaryRecord* before, const SummaryRecord* after) {
+void NoteOriginalFigures(FileKey key) {
+  if (gOriginal.count(key)) return;
+  i32 mi = MapIDToIndex((i32)(key >> 32));
+  i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)key);
+  if (fi < 0) return;
+  const LayerFileRecord* lf = LayerFileAt(mi, fi);
+  gOriginal[key] = KeptImage{lf->bounds, lf->objectCount};
+}
+
+void WroteSummary(const BufferedFile* f, i32 offset, const SummaryRecord* before, const SummaryRecord* after) {
   FileKey key;
   if (!SlotKey(f, &key)) return;
+  NoteOriginalFigures(key);
+  // Even a failed write may have reached the window: the old record goes back too.
+  if (before) gJournal.push_back({key, offset, *before});
   auto at = gRects.find(key);
   if (at == gRects.end()) return;
   bool known = after != nullptr;
@@ -95,25 +120,75 @@ void BeginLayerFileBatch() {
 
 i32 IsLayerFileBatchOpen() { return gDepth > 0; }
 
-i32 EndLayerFileBatch() {
-  if (gDepth == 0 || --gDepth > 0) return 0;
+namespace {
+
+// Every summary record back as it was, newest first, and the table's figures
+// of every layer file touched; the .LYR files already rewritten get their
+// old image again. What cannot be put back is reported where it fails.
+void RollBackBatch(const std::vector<ReplacedRecord>& journal, const std::map<FileKey, KeptImage>& original,
+                   const std::set<FileKey>& rewritten) {
+  for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+    i32 mi, fi;
+    if (AllocateSpaceForFile((i32)(it->key >> 32), (i32)(u32)it->key, kSumFileType, 1024, &mi, &fi) == 0)
+      FSSetSummaryRecord(CurrentSumFile(), it->offset, it->before);
+  }
+  for (const auto& entry : original) {
+    i32 mi = MapIDToIndex((i32)(entry.first >> 32));
+    i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
+    if (fi < 0) continue;
+    LayerFileRecord* lf = LayerFileAt(mi, fi);
+    lf->bounds = entry.second.bounds;
+    lf->objectCount = entry.second.count;
+    if (rewritten.count(entry.first)) WriteLayerFileImage(*lf);
+  }
+}
+
+// The outermost close: writes the kept images; with undo, a batch that
+// failed (status) or whose images cannot all be written is taken back whole.
+i32 CloseBatch(i32 status, bool undo) {
   InstallSummaryWriteWatch(nullptr);
   gRects.clear();
   gWithoutBlockFile.clear();
-  std::map<FileKey, KeptImage> written;
+  std::map<FileKey, KeptImage> written, original;
+  std::vector<ReplacedRecord> journal;
   written.swap(gWritten);
+  original.swap(gOriginal);
+  journal.swap(gJournal);
+  std::set<FileKey> rewritten;
   i32 first = 0;
+  // The summary records reach the disk before any .LYR counts them.
+  if (undo && !status) status = FlushBufferedFiles();
   for (const auto& entry : written) {
+    if (undo && status) break;
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
     i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
     if (fi < 0) continue;
     LayerFileRecord file = *LayerFileAt(mi, fi);
     file.bounds = entry.second.bounds;
     file.objectCount = entry.second.count;
-    i32 status = WriteLayerFileImage(file);
-    if (status && !first) first = status;
+    i32 wrote = WriteLayerFileImage(file);
+    if (wrote == 0) rewritten.insert(entry.first);
+    if (wrote && !first) first = wrote;
+    if (wrote && undo) status = wrote;
+  }
+  if (undo && status) {
+    RollBackBatch(journal, original, rewritten);
+    FlushBufferedFiles();
+    return status;
   }
   return first;
+}
+
+}  // namespace
+
+i32 EndLayerFileBatch() {
+  if (gDepth == 0 || --gDepth > 0) return 0;
+  return CloseBatch(0, false);
+}
+
+i32 EndLayerFileBatchOrUndo(i32 status) {
+  if (gDepth == 0 || --gDepth > 0) return status;
+  return CloseBatch(status, true);
 }
 
 i32 KeepLayerFileImage(const LayerFileRecord& file) {

@@ -18,6 +18,12 @@ void BeginLayerFileBatch();
 // Closes it; the outermost close writes the kept .LYR images and returns the
 // first failure (each reported where it happened), else 0.
 i32 EndLayerFileBatch();
+// Closes it as one step: with a status (the batch's edits failed) or when a
+// kept .LYR image cannot be written, every summary record the batch wrote
+// over, the table's counts and bounds and the .LYR files already written go
+// back to what they were before the batch. Returns status, or the first
+// failure of the close.
+i32 EndLayerFileBatchOrUndo(i32 status);
 i32 IsLayerFileBatchOpen();
 
 // For WriteLayerFileImage: 1 when the batch keeps this image for its close

@@ -225,8 +225,12 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   static const char* const kNeeded[3] = {".LYR", ".SUM", ".OBJ"};
   static const char* const kOptional[2] = {".SM2", ".NNX"};
   char name[48];
+  // The .LYR goes first: without it no later load takes the rest for a
+  // layer file. A file already gone was deleted by an earlier try that
+  // stopped half-way, so that try is finished here instead of failing again.
   for (const char* ext : kNeeded) {
     snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
+    if (!ItemExists(lf.volume, lf.folder, name)) continue;
     i32 status = hdelete(lf.volume, lf.folder, name);
     if (status != 0) {
       ReportTechError(kDeleteLayerCaller, "hdelete()", status);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
@@ -203,6 +204,9 @@ i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderN
                              nullptr);
   if (status != 0) {
     ReportTechError("CreateMap()", "WriteFileContents()", status);
+    // A folder without its NAME.MAP is no map: it goes, or the next try
+    // would be given the name with a number.
+    hdelete(volume, parent, folder);
     return status;
   }
   status = AddMap(volume, created);
@@ -298,28 +302,40 @@ static i32 RenameFileSet(VolumeIndex volume, DirRef folder, const char* from, co
   return status;
 }
 
-static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) {
+// What one map's rename changed, to take it back byte for byte.
+struct LayerFileRename {
+  i32 mapIndex, fileIndex;
+  char oldBase[32];
+  uint8_t oldImage[kLayerFileImageSize];
+};
+
+static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName, LayerFileRename* done) {
   LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
   char base[32];
   if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
     ReportTechError(kRenameCaller, "NewLayerFileName()", -1);
     return -1;
   }
-  i32 status = RenameFileSet(lf.volume, lf.folder, lf.baseName, base);
-  if (status != 0) return status;
   char lyr[48];
-  snprintf(lyr, sizeof lyr, "%s.LYR", base);
+  snprintf(lyr, sizeof lyr, "%s.LYR", lf.baseName);
   uint8_t disk[kLayerFileImageSize];
-  status = ReadFileContents(lf.volume, lf.folder, lyr, disk, kLayerFileImageSize, nullptr);
+  i32 status = ReadFileContents(lf.volume, lf.folder, lyr, disk, kLayerFileImageSize, nullptr);
   if (status != 0) {
     ReportReadFileContentsError(kRenameCaller, status, lf.volume, lf.folder, lyr);
-  } else {
-    LayerFileImage image;
-    LayerFileImageFromDisk(disk, &image);
-    snprintf(image.name, sizeof image.name, "%s", newName);
-    LayerFileImageToDisk(image, disk);
-    status = RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, kRenameCaller);
+    return status;
   }
+  done->mapIndex = mapIndex;
+  done->fileIndex = fileIndex;
+  snprintf(done->oldBase, sizeof done->oldBase, "%s", lf.baseName);
+  memcpy(done->oldImage, disk, sizeof disk);
+  status = RenameFileSet(lf.volume, lf.folder, lf.baseName, base);
+  if (status != 0) return status;
+  snprintf(lyr, sizeof lyr, "%s.LYR", base);
+  LayerFileImage image;
+  LayerFileImageFromDisk(disk, &image);
+  snprintf(image.name, sizeof image.name, "%s", newName);
+  LayerFileImageToDisk(image, disk);
+  status = RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, kRenameCaller);
   if (status != 0) {
     RenameFileSet(lf.volume, lf.folder, base, lf.baseName);
     return status;
@@ -328,33 +344,37 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName) 
   return 0;
 }
 
+// Gives a renamed layer file its old base name and its old .LYR again.
+static void UndoLayerFileRename(const LayerFileRename& done) {
+  LayerFileRecord* lf = LayerFileAt(done.mapIndex, done.fileIndex);
+  char lyr[48];
+  snprintf(lyr, sizeof lyr, "%s.LYR", lf->baseName);
+  RewriteFileHead(lf->volume, lf->folder, lyr, kLayerFileType, done.oldImage, kLayerFileImageSize, kRenameCaller);
+  if (RenameFileSet(lf->volume, lf->folder, lf->baseName, done.oldBase) == 0)
+    snprintf(lf->baseName, sizeof lf->baseName, "%s", done.oldBase);
+}
+
+// Every map's layer file of the layer takes the new name, or none does: a
+// map that refuses takes the maps done before it back, so the layer keeps
+// one name on every map.
 i32 RenameLayerFiles(i32 layerID, const char* newName) {
   // An open buffered file would keep its old name (or block the rename).
   i32 status = CloseBufferedFiles();
   if (status != 0) return status;
+  std::vector<LayerFileRename> done;
   for (i32 m = 0; m < MapCount; ++m) {
     i32 f = LayerIDToFileIndex(m, layerID);
     if (f < 0) continue;
-    status = RenameOneLayerFile(m, f, newName);
-    if (status != 0) return status;
-  }
-  return 0;
-}
-
-i32 RenameLayerFilesOrUndo(i32 layerID, const char* oldName, const char* newName) {
-  i32 status = CloseBufferedFiles();
-  if (status != 0) return status;
-  for (i32 m = 0; m < MapCount; ++m) {
-    i32 f = LayerIDToFileIndex(m, layerID);
-    if (f < 0) continue;
-    status = RenameOneLayerFile(m, f, newName);
-    if (status == 0) continue;
-    // The maps done so far go back, so the layer keeps one name on every map.
-    while (--m >= 0) {
-      i32 done = LayerIDToFileIndex(m, layerID);
-      if (done >= 0) RenameOneLayerFile(m, done, oldName);
+    LayerFileRename one = {};
+    status = RenameOneLayerFile(m, f, newName, &one);
+    if (status == 0) {
+      done.push_back(one);
+      continue;
     }
+    for (auto it = done.rbegin(); it != done.rend(); ++it) UndoLayerFileRename(*it);
     return status;
   }
   return 0;
 }
+
+i32 RenameLayerFilesOrUndo(i32 layerID, const char*, const char* newName) { return RenameLayerFiles(layerID, newName); }

@@ -27,8 +27,8 @@ i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderN
 i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex);
 
 // Gives every layer file of the layer a base name derived from the new name:
-// all its files move together or none does; 0 or the first failure.
+// all its files on every map move together or none does (a failure on one
+// map takes the maps already done back, byte for byte); 0 or the failure.
 i32 RenameLayerFiles(i32 layerID, const char* newName);
-// The same, but a failure on one map renames the maps already done back to
-// oldName: the layer's files never end up under two names.
+// The same; kept for the callers that name the old name too.
 i32 RenameLayerFilesOrUndo(i32 layerID, const char* oldName, const char* newName);

@@ -345,6 +345,19 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
   return status;
 }
 
+i32 SaveMapRecord(i32 index) {
+  MapRecord* map = MapAt(index);
+  uint8_t disk[kNameDotMapSize];
+  MapRecordToDisk(*map, disk);
+  if (ItemExists(map->volume, map->folder, kNameDotMapFile))
+    return RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize,
+                           "SaveMaps()");
+  i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
+                                 kNameDotMapSize, nullptr);
+  if (status != 0) ReportTechError("SaveMaps()", "WriteFileContents()", status);
+  return status;
+}
+
 i32 SaveMaps() {
   i32 first = 0;
   for (i32 i = 0; MapList && i < MapCount; ++i) {
@@ -363,17 +376,7 @@ i32 SaveMaps() {
     }
     // Each map's NAME.MAP is written from its record, also where the file
     // has gone; one map that cannot be written leaves the others to be saved.
-    uint8_t disk[kNameDotMapSize];
-    MapRecordToDisk(*map, disk);
-    i32 status;
-    if (ItemExists(map->volume, map->folder, kNameDotMapFile)) {
-      status =
-          RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize, "SaveMaps()");
-    } else {
-      status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
-                                 kNameDotMapSize, nullptr);
-      if (status != 0) ReportTechError("SaveMaps()", "WriteFileContents()", status);
-    }
+    i32 status = SaveMapRecord(i);
     if (status != 0 && first == 0) first = status;
   }
   return first;

@@ -35,6 +35,8 @@ void ForgetUserMapID();  // the tables were emptied
 
 // Rewrites NAME.MAP of every map that may be written; 0 or the first failure.
 i32 SaveMaps();
+// Rewrites the NAME.MAP of the map at index from its record; 0 or the failure, reported.
+i32 SaveMapRecord(i32 index);
 // While set, WriteLayerFileImage writes nothing: a bulk import recounts
 // every layer file it touched once at its end instead of once per object.
 extern i32 DeferLayerFileImages;

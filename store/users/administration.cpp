@@ -18,6 +18,7 @@
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
@@ -389,13 +390,24 @@ i32 RenameUserMap(const char* mapName, const char* folderName) {
   for (i32 i = 0; MapList && i < MapCount; ++i) {
     MapRecord* map = MapAt(i);
     if (map->mapID >= 0) continue;
-    snprintf(map->name, sizeof map->name, "%s", mapName);
+    // The folder and its NAME.MAP change as one: a NAME.MAP that cannot be
+    // written takes the folder back to its old name and the record its old map name.
+    char oldName[sizeof map->name], oldFolder[MAX_PATH + 1] = "";
+    snprintf(oldName, sizeof oldName, "%s", map->name);
+    GetFolderName(map->volume, map->folder, 0, oldFolder);
     i32 status = RenameFolder(map->volume, map->folder, folderName);
     if (status != 0) {
       ReportTechError("RenameUserMap()", "RenameFolder()", status);
       return status;
     }
-    return SaveMaps();
+    snprintf(map->name, sizeof map->name, "%s", mapName);
+    status = SaveMapRecord(i);
+    if (status != 0) {
+      map = MapAt(i);
+      snprintf(map->name, sizeof map->name, "%s", oldName);
+      if (oldFolder[0]) RenameFolder(map->volume, map->folder, oldFolder);
+    }
+    return status;
   }
   return 0;
 }

@@ -167,7 +167,7 @@ TEST_F(ViewFiles, MapRenameFailsAndSaysWhichViewItCouldNotRead) {
   MakeFolder("VIEWS\\FOLDER.VEW");  // a folder is no view left behind
   AlertScript script;
   EXPECT_NE(RenameMapInViews("Alpha", "Gamma"), 0);
-  EXPECT_STREQ(SharedView("A.VEW").mapName, "Gamma");
+  EXPECT_STREQ(SharedView("A.VEW").mapName, "Alpha") << "no view names the map under its new name either";
   EXPECT_EQ(ReadFile("VIEWS\\SHORT.VEW"), damaged);
   ASSERT_GE(script.boxes.size(), 1u);
   EXPECT_NE(script.boxes.back().text.find("SHORT.VEW"), std::string::npos) << script.boxes.back().text;

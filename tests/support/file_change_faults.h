@@ -101,10 +101,14 @@ struct FaultRun {
 
 // Runs the writer with change 1, 2, ... failing until a run reaches no
 // fault; afterFailure is called after every run that reached its fault.
-// Returns the number of such runs (the changes the writer makes).
-inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,
+// Returns the number of such runs (the changes the writer makes). prepare
+// makes the state a writer starts from before each run, with no fault
+// armed, so only the writer's own changes are counted.
+inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, const std::function<int()>& writer,
                                         const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
   for (int n = 1; n <= limit; ++n) {
+    prepare();
+    if (::testing::Test::HasFatalFailure()) return n;
     FailNthFileChange(n);
     int status = writer();
     bool hit = FileChangeFaultHit() != 0;
@@ -115,4 +119,47 @@ inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,
   }
   ADD_FAILURE() << "the writer still reached a fault after " << limit << " runs";
   return limit;
+}
+
+inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,
+                                        const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
+  return RunWithEachFileChangeFailing([] {}, writer, afterFailure, limit);
+}
+
+inline uint32_t ImageBE32(const std::string& bytes, size_t at) {
+  if (at + 4 > bytes.size()) return 0;
+  const unsigned char* p = (const unsigned char*)bytes.data() + at;
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// What is wrong with the layer files of a folder image, "" when nothing:
+// each .LYR's object count equals its .SUM's live records, and every live
+// record points at a whole object of the .OBJ.
+inline std::string DescribeLayerFileFaults(const FolderImage& image) {
+  std::string out;
+  for (const auto& f : image) {
+    const std::string& name = f.first;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".LYR") != 0) continue;
+    const std::string base = name.substr(0, name.size() - 4);
+    auto sum = image.find(base + ".SUM"), obj = image.find(base + ".OBJ");
+    if (sum == image.end() || obj == image.end()) {
+      out += " " + name + " without its .SUM or .OBJ";
+      continue;
+    }
+    if (sum->second.size() % 32) out += " " + base + ".SUM cut short";
+    uint32_t live = 0;
+    for (size_t at = 0; at + 32 <= sum->second.size(); at += 32) {
+      int32_t position = (int32_t)ImageBE32(sum->second, at);
+      if (position < 0) continue;
+      ++live;
+      int64_t length = (int32_t)ImageBE32(obj->second, (size_t)position);
+      if ((size_t)position + 4 > obj->second.size() || length < 0 ||
+          (int64_t)position + 4 + length > (int64_t)obj->second.size())
+        out += " " + base + ".SUM record " + std::to_string(at / 32) + " points past the .OBJ";
+    }
+    uint32_t counted = ImageBE32(f.second, 48);
+    if (counted != live)
+      out += " " + name + " counts " + std::to_string(counted) + " against " + std::to_string(live) + " live";
+  }
+  return out;
 }
