@@ -22,7 +22,7 @@ const char* const kFileLayerCallees[] = {
     "FSWriteBuf()",      "FSWriteAtBuf()",  "FSWriteIfDirtyBuf()", "FSResizeBuf()",   "SetFPosBuf()",
     "ReadFileContents()", "ReadTextFileContents()", "WriteFileContents()", "AppendFileContents()",
     "CopyFile()",        "RenameFolder()",  "MoveFileExA()",       "ReplaceFileWithTemporary()",
-    "FSReadLineBuf()",   "MyGetFileSize()",
+    "FSReadLineBuf()",   "MyGetFileSize()", "WriteProfileText()",
 };
 
 bool IsFileLayerCallee(const char* callee) {
