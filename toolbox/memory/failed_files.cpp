@@ -76,3 +76,9 @@ i32 FindFailedFileAt(const char* fullPath, FailedFile* out) {
 }
 
 void ForgetFailedFiles() { gFailed = {}; }
+
+void AppendFailedFileLines(const FailedFile& failed, char* out, size_t size) {
+  size_t used = std::strlen(out);
+  if (used + 1 >= size) return;
+  std::snprintf(out + used, size - used, "\r\nFile:\r\n%s\r\n%s", failed.path, failed.reason);
+}

@@ -4,11 +4,15 @@
 // reason without each caller carrying them. A report takes the note it
 // uses and forgets the rest, so a later report never shows an older file.
 #pragma once
+#include <cstddef>
+
 #include "toolbox/memory/status.h"
 
 enum : i32 {
   kFailedFilePathSize = 272,    // a full path and a ";1" suffix
   kFailedFileReasonSize = 256,  // one sentence of the system's reason
+  // The lines AppendFailedFileLines adds, at most.
+  kFailedFileTextSize = kFailedFilePathSize + kFailedFileReasonSize + 16,
 };
 
 struct FailedFile {
@@ -26,5 +30,8 @@ i32 FindFailedFile(const char* callee, FailedFile* out);
 // The newest note of the file at that path (any case), for a report that names
 // the path itself. 1 and *out, or 0.
 i32 FindFailedFileAt(const char* fullPath, FailedFile* out);
+// Adds "File:", the path and the reason on lines of their own after the
+// text in out (size bytes in all), cut short rather than overrun.
+void AppendFailedFileLines(const FailedFile& failed, char* out, size_t size);
 // Forgets every note; a report calls it once it has shown what it found.
 void ForgetFailedFiles();

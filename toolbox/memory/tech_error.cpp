@@ -67,10 +67,8 @@ void ReportTechError(const char* caller, const char* callee, i32 code) {
   char text[kTechErrorTextSize + kPathRoom];
   FormatTechError(caller, callee, code, text, kTechErrorTextSize);
   FailedFile failed;
-  if (!IsMemoryFailure(callee, code) && FindFailedFile(callee, &failed)) {
-    size_t used = std::strlen(text);
-    std::snprintf(text + used, sizeof text - used, "\r\nFile:\r\n%s\r\n%s", failed.path, failed.reason);
-  }
+  if (!IsMemoryFailure(callee, code) && FindFailedFile(callee, &failed))
+    AppendFailedFileLines(failed, text, sizeof text);
   ForgetFailedFiles();
   StopAlert(text);
 }
