@@ -1,5 +1,7 @@
 #include "messaging/message_files.h"
 
+#include "messaging/file_faults.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -56,18 +58,31 @@ int WriteFileChunked(HANDLE file, DWORD length, const char* text) {
   while (done < length) {
     DWORD slice = length - done < kWriteSlice ? length - done : kWriteSlice;
     DWORD written = 0;
-    if (!WriteFile(file, text + done, slice, &written, nullptr) || written != slice) return 1002;
+    if (MessageFileChangeMustFail() || !WriteFile(file, text + done, slice, &written, nullptr) || written != slice)
+      return 1002;
     done += slice;
   }
   return 0;
 }
 
+// The text goes to a sibling file first and takes the message's name only
+// once it is whole, so a receiver never finds half a message under it.
 int WriteTextFile(const char* text, DWORD length, const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  char temp[kPathLimit + 2];
+  if (lstrlenA(path) > kPathLimit) return -1;
+  lstrcpyA(temp, path);
+  lstrcatA(temp, "~");
+  HANDLE file = MessageFileChangeMustFail()
+                    ? INVALID_HANDLE_VALUE
+                    : CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
   int status = WriteFileChunked(file, length, text);
+  if (status == 0 && (MessageFileChangeMustFail() || !FlushFileBuffers(file))) status = 1002;
   if (!CloseHandle(file) && status == 0) status = 1002;
-  if (status != 0) DeleteFileA(path);
+  if (status == 0 && (MessageFileChangeMustFail() ||
+                      !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+    status = 1002;
+  if (status != 0) DeleteFileA(temp);
   return status;
 }
 

@@ -4,7 +4,9 @@
 
 #include "shell/shell_state.h"
 #include "shell/window_classes.h"
+#include "toolbox/files/profile_text.h"
 #include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/tech_error.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ void LoadSaveWindowPosition(i32 restore, int showCommand) {
     GetWindowRect(MainWindow, &r);
     char value[100];
     FormatWindowPosition(r, value, sizeof value);
-    WritePrivateProfileStringA("window", "position", value, gPositionFile);
+    i32 status = WriteProfileText("window", "position", value, gPositionFile);
+    if (status != 0) ReportTechError("LoadSaveWindowPosition()", "WriteProfileText()", status);
     return;
   }
   char value[100] = "";

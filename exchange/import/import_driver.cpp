@@ -31,9 +31,10 @@ namespace {
 
 struct ImportDriverRec {
   i32 fileKind;
+  i32 stopped;  // the last import ended on the user's confirmed Stop
 };
 
-ImportDriverRec gDriver = {kImportFileQIE};
+ImportDriverRec gDriver = {kImportFileQIE, 0};
 
 }  // namespace
 
@@ -161,6 +162,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     }
     if (reader.stopped) {
       // Stop is an end the caller must be able to tell from a full import.
+      gDriver.stopped = 1;
       status = kFailed;
       break;
     }
@@ -350,7 +352,10 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   return status;
 }
 
+i32 ImportStoppedByUser() { return gDriver.stopped; }
+
 i32 ImportFile(VolumeIndex volume, DirRef folder, const char* name, const char* passFile) {
+  gDriver.stopped = 0;
   i32 blocked = SetDrawingBlocked(1);
   i32 status = Import2(volume, folder, name, passFile != nullptr);
   SetDrawingBlocked(blocked);

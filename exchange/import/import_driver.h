@@ -13,6 +13,9 @@ extern const i32& ImportFileKind;
 // Blocks map drawing while Import2 runs; its status. A non-null passFile
 // asks for the pass file (its text is not used).
 i32 ImportFile(VolumeIndex volume, DirRef folder, const char* name, const char* passFile);
+// 1 when the last ImportFile ended on the user's confirmed Stop, which it
+// returns as -1 like a failure.
+i32 ImportStoppedByUser();
 // One whole import: 0, the expected token kind 1-5 of a syntax error, -1
 // (also after Stop) or the failed call's status. The first failure wins.
 i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passFile);

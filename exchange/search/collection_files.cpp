@@ -373,7 +373,7 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent) {
   if (status != 0 && status != -1) return status;
   i32 written = WriteFileContents(0, kNoDirRef, path, kTextCreator, kTextType, out.data(), (i32)out.size(), nullptr);
   if (written != 0) {
-    ReportTechError(kExportCollectionCaller, "FSCloseBuf()", written);
+    ReportTechError(kExportCollectionCaller, "WriteFileContents()", written);
     return written;
   }
   return status;

@@ -150,7 +150,8 @@ i32 HandleIMPT(const char* message) {
   char select = FirstChar(message, "SEL?", 'Y');
   char show = FirstChar(message, "SHOW", 'Y');
   char distance = FirstChar(message, "DIST", 'N');
-  options.select = 1;
+  // SEL? N leaves the selection the user had: the new objects are only shown.
+  options.select = select == 'Y' ? 1 : 0;
   options.returnIDs = 1;
   options.mapID = mapID;
   if (distance != 'N') {
@@ -234,7 +235,9 @@ i32 HandleIMP2(const char* message) {
   if (!refused) {
     PartnerImportScope rights(psig);
     i32 status = ImportFile(volume, folder, name, ids[0] == 'Y' ? "" : nullptr);
-    stat = status == 0 ? "Y" : status == 1 ? "C" : "E";
+    // C is the user's Stop; a syntax error whose expected token kind is 1
+    // is an error like any other.
+    stat = status == 0 ? "Y" : ImportStoppedByUser() ? "C" : "E";
   }
   IACParam params[] = {{"STAT", kIACTextKind, stat}, {"", 0, nullptr}};
   ReplyToPartner("IMP!", params);

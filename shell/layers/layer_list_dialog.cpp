@@ -204,8 +204,9 @@ void DeleteRow(HWND dialog, i32 row) {
       GroupLayerRange(group, &first, &last, -1, nullptr);
       TakeLayerOutOfGroup(e.index, group, first, last);
     }
-    DeleteLayer(LayerList, e.index, -1, 0);
-    LayerCount -= 1;
+    // The count follows the table: a refused delete keeps the layer, and
+    // DeleteLayer has told the user why.
+    if (DeleteLayer(LayerList, e.index, -1, 0) == noErr) LayerCount -= 1;
     RebuildLayerIDCache();
   }
   NoteLayerListChanged();

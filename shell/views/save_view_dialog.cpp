@@ -171,7 +171,8 @@ void ReportSaveFailure(const char* callee, i32 status, VolumeIndex volume, DirRe
   ReportTechErrorForFile(kSaveViewCaller, callee, status, path);
 }
 
-// Both files or neither: a thumbnail that cannot be written takes its view file with it.
+}  // namespace
+
 i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
   i32 status = WriteViewFile(view);
   if (status != 0) {
@@ -193,8 +194,6 @@ i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
   }
   return 0;
 }
-
-}  // namespace
 
 i32 GetSaveViewPrivateFlag() { return gSaveViewDefaults.inUserFolder; }
 

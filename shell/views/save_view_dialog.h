@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "geometry/world_coords.h"
+#include "render/output/map_dib.h"
+#include "store/tables/view_record.h"
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
@@ -21,5 +23,9 @@ i32 SaveViewDialog();
 // Renames the edited list's row: true when confirmed, the texts then
 // updated. The duplicate check is against the list's other rows.
 bool RenameViewDialog(char* viewName, char* mapName, i32 inUserFolder, HWND parent, WRect rect, i32 row);
+// Writes the view's .VEW and its thumbnail (.BTS): both files or neither,
+// a thumbnail that cannot be written taking its view file with it. 0, or
+// -1 after a report naming the file.
+i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib);
 // The private flag the next Save Current View starts from.
 i32 GetSaveViewPrivateFlag();

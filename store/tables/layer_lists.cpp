@@ -14,6 +14,7 @@
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/file_alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/free_name.h"
@@ -156,7 +157,7 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
 i32 SaveLayerList() {
   i32 status = WriteLayerListFiles(CurrentUser.volume, CurrentUser.folder, kLayerListFile, kVeldranCreator,
                                    kLayerListType, LayerList, LayerCount);
-  if (status != 0) StopAlert("Error saving layers.");
+  if (status != 0) StopAlertNamingFile("Error saving layers.", "WriteFileContents()");
   return status;
 }
 

@@ -12,6 +12,7 @@
 #include "store/tables/views_folder.h"
 #include "geometry/great_circle.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/file_alerts.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -74,7 +75,7 @@ i32 SaveSettings() {
   i32 status = WriteFileContents(CurrentUser.volume, CurrentUser.folder, kSettingsFile, kVeldranCreator, kSettingsType,
                                  &image, kSettingsBlockSize, nullptr);
   if (status != 0) {
-    StopAlert("Unable to save settings.");
+    StopAlertNamingFile("Unable to save settings.", "WriteFileContents()");
     return status;
   }
   if (ItemExists(CurrentUser.volume, CurrentUser.folder, kOldSettingsFile))

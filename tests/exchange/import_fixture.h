@@ -59,6 +59,14 @@ class ImportTest : public MapTreeTest {
     return refs;
   }
 
+  // The object count the tables hold for every layer file, in map and file order.
+  static std::vector<i32> TableObjectCounts() {
+    std::vector<i32> counts;
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) counts.push_back(LayerFileAt(m, f)->objectCount);
+    return counts;
+  }
+
   // The objects exported one after another into a file, as File > Export does.
   std::string ExportAll(i16 format, const std::string& name = "out.txt") {
     WriteFile(name, {});

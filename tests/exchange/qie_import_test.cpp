@@ -330,6 +330,7 @@ TEST_F(ImportTest, ImportOntoALayerFileThatCannotBeWrittenLeavesItAsItWas) {
   }
   ASSERT_EQ(LiveObjects().size(), 2u);
   auto before = MapFiles();
+  const std::vector<i32> countsBefore = TableObjectCounts();
   std::string obj;
   for (const auto& f : before)
     if (f.first.size() > 4 && f.first.substr(f.first.size() - 4) == ".OBJ") obj = f.first;
@@ -342,6 +343,7 @@ TEST_F(ImportTest, ImportOntoALayerFileThatCannotBeWrittenLeavesItAsItWas) {
   EXPECT_FALSE(script.boxes.empty());
   EXPECT_EQ(MapFiles(), before);
   EXPECT_EQ(LiveObjects().size(), 2u);
+  EXPECT_EQ(TableObjectCounts(), countsBefore) << "the tables count what the files hold";
 }
 
 // Settings that cannot be saved at the end of an import: the objects are
@@ -404,6 +406,7 @@ TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsI
   }
   CloseBufferedFiles();
   const auto before = MapFiles();
+  const std::vector<i32> countsBefore = TableObjectCounts();
   const FolderImage folder = TakeFolderImage(PathOf(""));
   // Each run starts from the same folder and tables, since a run whose
   // failed change was not the import's own has imported.
@@ -439,6 +442,7 @@ TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsI
       continue;
     }
     EXPECT_EQ(MapFiles(), before) << "change " << n;
+    EXPECT_EQ(TableObjectCounts(), countsBefore) << "change " << n;
     EXPECT_FALSE(script.boxes.empty()) << "change " << n;
     EXPECT_EQ(LiveObjects().size(), 2u) << "change " << n;
   }

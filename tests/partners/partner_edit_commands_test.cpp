@@ -45,6 +45,32 @@ TEST_F(PartnerEdits, DeleteTakesObjectLinesAFileOfThemOrALayersIDs) {
   EXPECT_FALSE(Exists("33B2C8A1000A0009"));
 }
 
+// "USER" (in capitals) and an empty map name are the user's own map, never
+// a map name to look for: the same layer's objects on other maps stay.
+TEST_F(PartnerEdits, DeleteOnTheUserWordTakesOnlyTheUsersMap) {
+  AddUserMap();
+  const std::string text = std::string("\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n\"\" \"Well\" 0 \"Sites\" \"") +
+                           kUserMapName +
+                           "\" POINT \"33B2C8A1000A000A\" 0 \"X00\" 0 ONLY 0\r\nRED 1 LANDMARK -100.5 40.5\r\n\r\n"
+                           "\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n\"\" \"Spring\" 0 \"Sites\" \"" +
+                           kUserMapName + "\" POINT \"33B2C8A1000A000B\" 0 \"X00\" 0 ONLY 0\r\nRED 1 LANDMARK -100.6 40.6\r\n\r\n";
+  WriteText("user.QIE", text);
+  ASSERT_EQ(ImportFile(GetPathVolume(Folder().c_str()), Dir(), "user.QIE", nullptr), 0);
+  ASSERT_EQ(Find("33B2C8A1000A000A").mapID, MapIDOf(kUserMapName));
+  struct Case {
+    const char* map;
+    const char* userObject;
+  } cases[] = {{"MAP_=USER|", "33B2C8A1000A000A"}, {"", "33B2C8A1000A000B"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ask("DELO", std::string("LAYR=Sites|") + c.map + "IDS_=33B2C8A1000A0001^r33B2C8A1000A0009^r" +
+                              c.userObject),
+              "none");
+    EXPECT_FALSE(Exists(c.userObject)) << c.map;
+    EXPECT_TRUE(Exists("33B2C8A1000A0001")) << c.map << ": Harbor's object is not on the user's map";
+    EXPECT_TRUE(Exists("33B2C8A1000A0009")) << c.map << ": Inland's object is not on the user's map";
+  }
+}
+
 TEST_F(PartnerEdits, RenameGivesPrefixNameAndAFreeIDAndShowsTheObject) {
   EXPECT_EQ(Ask("NAME", std::string("OBJ_=") + kLot + "^tRoads^tHarbor|PFIX=E|NAME=Yard"), "none");
   EXPECT_EQ(FullName(kLot), "E Yard");

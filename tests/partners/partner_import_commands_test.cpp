@@ -3,12 +3,12 @@
 // the requests refused for bad paths, numbers, maps and rights.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "partner_map_fixture.h"
+#include "exchange/search/show_pending.h"
 #include "render/draw_state.h"
-#include "store/tables/current_user.h"
-#include "toolbox/files/directory_table.h"
 
 namespace {
 
@@ -26,14 +26,11 @@ class PartnerImports : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     ResetDrawSuspension();
-    savedUserFolder_ = CurrentUser.mapFolder;
   }
   void TearDown() override {
     ResetDrawSuspension();
-    CurrentUser.mapFolder = savedUserFolder_;
     PartnerMapTest::TearDown();
   }
-  DirRef savedUserFolder_ = 0;
   static std::string ImportShown(const AlertScript& script) {
     std::string all;
     for (const ShownAlert& a : script.boxes) all += a.text + "|";
@@ -63,15 +60,31 @@ TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
   EXPECT_EQ(GetDrawSuspendCount(), 1000) << "shown once the program is active";
 }
 
+// "SEL?" Y makes the new objects the selection once they are shown; N
+// leaves the selection the user had.
+TEST_F(PartnerImports, SelectYesSelectsTheNewObjectsAndNoLeavesTheSelection) {
+  AlertScript script;
+  const ObjectRef station = Find("33B2C8A1000A0001");
+  ASSERT_NE(station.mapID, -1);
+  ASSERT_EQ(AddSelectedObject(station.mapID, station.layerID, station.position), 1);
+  const struct {
+    const char* select;
+    bool stationStays, newOneSelected;
+  } cases[] = {{"N", true, false}, {"Y", false, true}};
+  for (const auto& c : cases) {
+    std::string reply = Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|SEL?=") + c.select + "|TEXT=" + kWellText, 2000);
+    std::string id = reply.substr(reply.find("IDS |") + 5, 16);
+    const ObjectRef made = Find(id.c_str());
+    ASSERT_NE(made.mapID, -1) << c.select << ": " << reply << ImportShown(script);
+    ShowPendingObjects();
+    EXPECT_EQ(IsObjectSelected(station.mapID, station.layerID, station.position) != 0, c.stationStays) << c.select;
+    EXPECT_EQ(IsObjectSelected(made.mapID, made.layerID, made.position) != 0, c.newOneSelected) << c.select;
+    EXPECT_EQ(CountSelectedObjects(), 1) << c.select;
+  }
+}
+
 TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
-  // The user's own map, in the user's map folder.
-  CreateDirectoryA(In("USERMAP").c_str(), nullptr);
-  Write("USERMAP\\NAME.MAP", NameDotMapBytes(kUserMapName, "US004"));
-  DirRef userFolder = kNoDirRef;
-  ASSERT_EQ(GetIDFromDirectory(&userFolder, In("USERMAP\\").c_str(), 1), 1);
-  CurrentUser.mapFolder = userFolder;
-  ASSERT_EQ(AddMap(GetPathVolume(Folder().c_str()), userFolder), 0);
-  ASSERT_LT(MapIDOf(kUserMapName), 0);
+  AddUserMap();
   AlertScript script;
   auto ids = [](const std::string& reply) {
     size_t at = reply.find("IDS |");
@@ -131,6 +144,28 @@ TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {
   MapAt(MapNameToIndex("Harbor"))->locked = 1;
   EXPECT_EQ(Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText), "none");
   EXPECT_EQ(Find("0000000000000001").mapID, -1);
+}
+
+// Presses Stop in the import's progress dialog as soon as it is made.
+HHOOK gStopHook = nullptr;
+LRESULT CALLBACK PressStopWhenMade(int code, WPARAM wParam, LPARAM lParam) {
+  char cls[16] = "";
+  if (code == HCBT_CREATEWND && GetClassNameA((HWND)wParam, cls, sizeof cls) && strcmp(cls, "#32770") == 0)
+    PostMessageA((HWND)wParam, WM_COMMAND, MAKEWPARAM(kProgressStopItem, BN_CLICKED), 0);
+  return CallNextHookEx(gStopHook, code, wParam, lParam);
+}
+
+// A user who stops the import, and confirms it, is answered C: neither Y
+// for a whole import nor E for an error.
+TEST_F(PartnerImports, AnImportTheUserStopsAnswersC) {
+  WriteText("well.QIE", kWellQIE);
+  AlertScript script;
+  script.Dialog(kImportProgressAlert).Click(kImportProgressAlertStop);
+  gStopHook = SetWindowsHookExA(WH_CBT, PressStopWhenMade, nullptr, GetCurrentThreadId());
+  std::string reply = Ask("IMP2", "FILE=" + In("well.QIE") + "|FRWD=n", 2000);
+  UnhookWindowsHookEx(gStopHook);
+  EXPECT_EQ(reply, Reply("IMP!", "STAT|C"));
+  ASSERT_EQ(script.dialogs.size(), 1u) << "the Stop was confirmed";
 }
 
 TEST_F(PartnerImports, AnyImportFileAnswersItsStatus) {

@@ -22,7 +22,9 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/summary_walks.h"
+#include "store/tables/current_user.h"
 #include "support/alert_script.h"
+#include "toolbox/files/directory_table.h"
 #include "support/map_tree.h"
 
 // Two maps, Harbor and Inland, with four objects.
@@ -44,6 +46,7 @@ class PartnerMapTest : public PartnerHostTest {
  protected:
   void SetUp() override {
     PartnerHostTest::SetUp();
+    savedUserFolder_ = CurrentUser.mapFolder;
     static bool handles = InitWindowsHandles() == 0;
     ASSERT_TRUE(handles);
     SetSingleUser();
@@ -67,6 +70,7 @@ class PartnerMapTest : public PartnerHostTest {
     partner_.reset();
     DisposeObjectLists();
     ResetMapTables();
+    CurrentUser.mapFolder = savedUserFolder_;
     PartnerHostTest::TearDown();
   }
 
@@ -130,6 +134,17 @@ class PartnerMapTest : public PartnerHostTest {
   }
   static i32 MapIDOf(const char* name) { return MapNameToID(name); }
 
+  // The user's own map, in the folder USERMAP, which is the user's map folder.
+  void AddUserMap() {
+    CreateDirectoryA(In("USERMAP").c_str(), nullptr);
+    Write("USERMAP\\NAME.MAP", NameDotMapBytes(kUserMapName, "US004"));
+    DirRef userFolder = kNoDirRef;
+    ASSERT_EQ(GetIDFromDirectory(&userFolder, In("USERMAP\\").c_str(), 1), 1);
+    CurrentUser.mapFolder = userFolder;
+    ASSERT_EQ(AddMap(GetPathVolume(Folder().c_str()), userFolder), 0);
+    ASSERT_LT(MapIDOf(kUserMapName), 0);
+  }
+
   // Every map file (.LYR, .SUM, .OBJ, .SM2, NAME.MAP) under the folder with its bytes.
   std::map<std::string, std::string> MapFiles(const std::string& rel = "") const {
     std::map<std::string, std::string> files;
@@ -161,4 +176,5 @@ class PartnerMapTest : public PartnerHostTest {
   }
 
   std::unique_ptr<PartnerProgram> partner_;
+  DirRef savedUserFolder_ = 0;
 };

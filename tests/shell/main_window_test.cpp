@@ -19,6 +19,7 @@
 #include "shell/window_position.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(MainWindowTest, WindowPositionSurvivesARun) {
   ShowWindow(MainWindow, SW_SHOWNORMAL);
   LoadSaveWindowPosition(1, SW_SHOWNORMAL);
   EXPECT_TRUE(IsZoomed(MainWindow));
+}
+
+TEST_F(MainWindowTest, AWindowPositionThatCannotBeWrittenIsReportedNamingTheFile) {
+  MoveWindow(MainWindow, 30, 40, 700, 500, TRUE);
+  LoadSaveWindowPosition(0, 0);
+  MoveWindow(MainWindow, 50, 60, 700, 500, TRUE);
+  AlertScript alerts;
+  FailNthFileChange(1);
+  LoadSaveWindowPosition(0, 0);
+  FailNthFileChange(0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  const std::string& text = alerts.boxes[0].text;
+  EXPECT_NE(text.find("WriteProfileText() returned -1 in LoadSaveWindowPosition()."), std::string::npos) << text;
+  EXPECT_NE(text.find("File:\r\n" + ini_ + "\r\nThe disk is full."), std::string::npos) << text;
+  char value[100] = "";
+  GetPrivateProfileStringA("window", "position", "", value, sizeof value, ini_.c_str());
+  EXPECT_STREQ(value, "30, 40, 730, 540");
 }
 
 TEST_F(MainWindowTest, UserMessageFromOutsideDoesNotQuit) {

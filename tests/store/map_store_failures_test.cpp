@@ -133,7 +133,8 @@ TEST_F(MapStoreFailures, TheGroupListIsSavedWhenTheLayerListCannotBe) {
   EXPECT_NE(SaveLayerList(), 0);
   EXPECT_EQ(ReadFile("GROUPS.VDN"), GroupBytes("Transport", "Roads", "Places", 1));
   ASSERT_FALSE(alerts.boxes.empty());
-  EXPECT_EQ(alerts.boxes.back().text, "Error saving layers.");
+  EXPECT_EQ(alerts.boxes.back().text.substr(0, 29), "Error saving layers.\r\nFile:\r\n");
+  EXPECT_NE(alerts.boxes.back().text.find(PathOf("LAYERS2.VDN")), std::string::npos) << alerts.boxes.back().text;
   RemoveDirectoryA(PathOf("LAYERS2.VDN").c_str());
 }
 

@@ -185,6 +185,33 @@ TEST_F(RecoverDeletedTest, OnlyObjectsWhoseNewestRecordIsDeletedComeBack) {
   EXPECT_EQ(objects, 1);
 }
 
+// A layer file a partner controls names its objects by position: the
+// recovery leaves it and its map folder as they were.
+TEST_F(RecoverDeletedTest, APartnersLayerFileIsLeftAsItWas) {
+  WriteLayerList({{"Roads", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  FixtureLayerFile file;
+  file.Add(Point(1, 100000000, 40000000, "Gone", true));
+  file.Add(Point(3, 100000000, 40000000, "Kept"));
+  ASSERT_TRUE(file.Write(PathOf("MAPA\\"), "ROADS"));
+  WriteFile("MAPA\\ROADS.LYR", LyrBytes("Roads", WRect{100000000, 40000000, 101000000, 40500000}, 1));
+  LoadTree();
+  const FolderImage before = TakeFolderImage(PathOf("MAPA\\"));
+  const i32 alpha = MapNameToIndex("Alpha");
+  ASSERT_GE(alpha, 0);
+  LayerFileAt(alpha, 0)->controlNumber = 4;
+  AlertScript script;
+  ASSERT_EQ(RecoverDeletedObjects(), 0);
+  EXPECT_EQ(UndeletedCount(), 0);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "No objects were recovered.");
+  CloseBufferedFiles();
+  const FolderImage after = TakeFolderImage(PathOf("MAPA\\"));
+  EXPECT_TRUE(after == before) << DescribeImageChanges(before, after);
+  EXPECT_EQ(MapAt(alpha)->layerFileCount, 1);
+}
+
 TEST_F(RecoverDeletedTest, NothingToRecoverRemovesTheEmptyLayerAgain) {
   WriteLayerList({{"Roads", 0}});
   MakeFolder("MAPA");

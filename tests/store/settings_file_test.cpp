@@ -112,7 +112,8 @@ TEST_F(SettingsFile, FailedSaveAlertsAndKeepsTheOldFile) {
   SetSettingsDefaults(&EditSettings());
   EXPECT_NE(SaveSettings(), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text, "Unable to save settings.");
+  EXPECT_EQ(alerts.boxes[0].text.substr(0, 33), "Unable to save settings.\r\nFile:\r\n");
+  EXPECT_NE(alerts.boxes[0].text.find(PathOf("SETTING2.VDN")), std::string::npos) << alerts.boxes[0].text;
   EXPECT_EQ(ReadFile("SETTING2.VDN"), old);
 }
 

@@ -44,6 +44,8 @@ std::vector<uint8_t> Build(const DIBCase& c) {
 
 const std::vector<uint8_t> kPixel24 = {0, 0, 255, 0};  // one padded row of one pixel
 const std::vector<uint8_t> kRle2x2 = {2, 5, 0, 0, 2, 6, 0, 1};
+// A 4x4 thumbnail: 40 + 1,024 + 16 = 1,080 bytes, four rows of one run.
+const std::vector<uint8_t> kRle4x4 = {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 1};
 
 const DIBCase kCases[] = {
     {"1x1 24-bit", 1, 1, 1, 24, BI_RGB, 0, 0, 0, kPixel24, 0, 0},
@@ -75,6 +77,13 @@ const DIBCase kCases[] = {
     {"move cut off", 2, 2, 1, 8, BI_RLE8, 3, 0, 256, {0, 2, 1}, 0, -1},
     {"half a code at the end", 2, 2, 1, 8, BI_RLE8, 3, 0, 256, {2, 5, 0}, 0, -1},
     {"image size beyond the run-length bytes", 2, 2, 1, 8, BI_RLE8, 20, 0, 256, kRle2x2, 0, -1},
+    {"4x4 run-length thumbnail", 4, 4, 1, 8, BI_RLE8, 16, 0, 256, kRle4x4, 0, 0},
+    {"4x4 run-length thumbnail, image size left 0", 4, 4, 1, 8, BI_RLE8, 0, 0, 256, kRle4x4, 0, 0},
+    {"4x4 thumbnail of absolute rows, image size left 0", 4, 4, 1, 8, BI_RLE8, 0, 0, 256,
+     {0, 4, 1, 2, 3, 4, 0, 0, 0, 4, 5, 6, 7, 8, 0, 1}, 0, 0},
+    {"image size left 0, absolute run past the bytes", 4, 4, 1, 8, BI_RLE8, 0, 0, 256, {4, 1, 0, 0, 0, 9, 1, 2}, 0,
+     -1},
+    {"image size left 0, half a code at the end", 4, 4, 1, 8, BI_RLE8, 0, 0, 256, {4, 1, 0, 0, 4}, 0, -1},
 };
 
 TEST(DIBCheck, RefusesEveryHeaderThatDoesNotDescribeABitmapInItsBytes) {

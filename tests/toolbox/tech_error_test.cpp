@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/alert_script.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST(TechError, FirstMemoryReportReleasesTheReserveOnce) {
 
 TEST(TechError, OtherFailuresKeepTheReserve) {
   ASSERT_EQ(AllocateEmergencyReserve(), 0);
+  ForgetFailedFiles();  // no file failed: the report names none
   AlertScript alerts;
   ReportTechError("LoadSettings()", "FSRead()", -39);
   EXPECT_NE(GetEmergencyReserve(), nullptr);
@@ -72,6 +74,7 @@ TEST(TechError, OtherFailuresKeepTheReserve) {
 }
 
 TEST(TechError, FileReportEndsWithThePathOnItsOwnLine) {
+  ForgetFailedFiles();
   AlertScript alerts;
   ReportTechErrorForFile("LoadLayers()", "ReadFileContents()", -43, "C:\\VELDRAN\\LAYERS2.VDN");
   ASSERT_EQ(alerts.boxes.size(), 1u);

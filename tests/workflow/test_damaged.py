@@ -275,7 +275,8 @@ class Damaged(veldran_session.WorkflowTest):
         cut_lyr = [t for t in loads if "BadLyr.LYR" in t]
         self.assertEqual(len(cut_lyr), 1, loads)
         self.assertRegex(cut_lyr[0], r"^Sorry\.  A technical error occurred:\s+ReadFileContents\(\) returned -39 in "
-                                     r"AddLayerFile\(\)\.\s+File:\s+Z:\\.*\\DAMAGED\\BadLyr\.LYR$")
+                                     r"AddLayerFile\(\)\.\s+File:\s+Z:\\.*\\DAMAGED\\BadLyr\.LYR\s+"
+                                     r"The file ends before its data does: it is cut short or damaged\.$")
         missing = [t for t in loads if "NoSum.SUM" in t]
         self.assertEqual(len(missing), 1, loads)
         self.assertRegex(missing[0], r'^Could not find/open layer file "Z:\\.*\\DAMAGED\\NoSum\.SUM" '
@@ -285,7 +286,8 @@ class Damaged(veldran_session.WorkflowTest):
     def test_02_the_cut_object_file_is_reported_while_drawing(self):
         self.assertEqual(len(self.drawing_alerts), 1, self.drawing_alerts)
         self.assertRegex(self.drawing_alerts[0], r"^Sorry\.  A technical error occurred:\s+FSReadBuf\(\) returned -39 in "
-                                                 r"FSGetObjectAfterNameOffset\(\)\.$")
+                                                 r"FSGetObjectAfterNameOffset\(\)\.\s+File:\s+Z:\\.*\\DAMAGED\\Cut\.OBJ\s+"
+                                                 r"The file ends before its data does: it is cut short or damaged\.$")
         message = self.s.message()
         self.assertEqual(message.count("[DRAW INCOMPLETE]"), 1, "the marker once: %r" % message)
         self.assertTrue(message.startswith("[DRAW INCOMPLETE] "), message)

@@ -117,7 +117,9 @@ i32 CheckPackedDIB(const uint8_t* dib, size_t size) {
   const u64 bitsAt = static_cast<u64>(kDIBInfoHeaderSize) + DIBColorTableSize(&h);
   if (bitsAt > size) return kFailed;
   if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) {
-    const u64 image = h.biSizeImage;
+    // Writers that leave the image size 0 mean the stream that follows the
+    // colours; it is walked to the end of the bytes like any other.
+    const u64 image = h.biSizeImage ? h.biSizeImage : size - bitsAt;
     if (image == 0 || bitsAt + image > size) return kFailed;
     return RunLengthFits(dib + bitsAt, image, h.biCompression == BI_RLE4) ? noErr : kFailed;
   }

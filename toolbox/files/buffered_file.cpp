@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_errors.h"
+#include "toolbox/files/paths.h"
 
 namespace {
 
@@ -49,9 +51,16 @@ i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile*
   if (status != 0) {
     char versioned[MAX_PATH + 4];
     if (!name || strlen(name) > MAX_PATH) return -1;
+    u32 why = LastNotedFileError();
     snprintf(versioned, sizeof versioned, "%s;1", name);
     status = hopendf(volume, folder, versioned, gOpenPermission, &ref);
-    if (status != 0) return status;
+    if (status != 0) {
+      // Named by the plain name and its reason, not the CD-ROM name's.
+      char path[MAX_PATH + 1];
+      MakeFullPath(volume, folder, name, path);
+      NoteFileFailure("FSOpenBuf()", path, why, status);
+      return status;
+    }
   }
   i32 length = 0;
   status = GetEOF(ref, &length);
@@ -99,6 +108,7 @@ i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination) {
   if (start + *count > bf->fileLength) {
     *count = n;
     status = -39;
+    NoteFileFailure("FSReadBuf()", PathOfOpenFile(bf->ref), 0, -39);
   }
   // The position never passes the end of the file.
   i32 end = bf->fileLength - bf->windowOffset;

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "toolbox/files/file_changes.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/write_faults.h"
@@ -15,6 +16,8 @@ namespace {
 
 const int kMaxOpenFiles = 1024;
 HANDLE gHandles[kMaxOpenFiles + 1];  // slot 0 stays unused: FileRef 0 means none
+// The path each open file was opened by, so a failure on it can name it.
+char gPaths[kMaxOpenFiles + 1][MAX_PATH + 1];
 
 HANDLE HandleOf(FileRef ref) {
   if (ref <= 0 || ref > kMaxOpenFiles) return nullptr;
@@ -23,12 +26,24 @@ HANDLE HandleOf(FileRef ref) {
 
 const u32 kProgramTimeOffset = 2082816000u;
 
+// Notes the failure of a call on an open file with the system's reason,
+// taken before anything else can change it, and returns the status.
+i32 Failed(const char* callee, FileRef ref, i32 status) {
+  NoteFileFailure(callee, PathOfOpenFile(ref), TakeLastFileError(), status);
+  return status;
+}
+
 }  // namespace
+
+const char* PathOfOpenFile(FileRef ref) { return HandleOf(ref) ? gPaths[ref] : ""; }
 
 i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, FileRef* ref) {
   *ref = 0;
   char path[MAX_PATH + 1];
-  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path)) return -1;
+  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path)) {
+    NoteFileFailure("hopendf()", path[0] ? path : name ? name : "", ERROR_PATH_NOT_FOUND, -1);
+    return -1;
+  }
   FileRef slot = 0;
   for (int i = 1; i <= kMaxOpenFiles; i++) {
     if (!gHandles[i]) {
@@ -36,7 +51,10 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
       break;
     }
   }
-  if (!slot) return -1;
+  if (!slot) {
+    NoteFileFailure("hopendf()", path, ERROR_TOO_MANY_OPEN_FILES, -1);
+    return -1;
+  }
   bool readOnly = permission == kOpenReadOnly;
   if (permission == kOpenDefault) {
     DWORD attr = GetFileAttributesA(path);
@@ -47,12 +65,17 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
   DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   DWORD share = readOnly ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
   HANDLE h = CreateFileA(path, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return -1;
+  if (h == INVALID_HANDLE_VALUE) {
+    NoteFileFailure("hopendf()", path, TakeLastFileError(), -1);
+    return -1;
+  }
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
+    NoteFileFailure("hopendf()", path, ERROR_FILE_NOT_FOUND, -1);
     return -1;
   }
   gHandles[slot] = h;
+  lstrcpynA(gPaths[slot], path, MAX_PATH + 1);
   TrackOpenFile(slot, path);
   *ref = slot;
   return 0;
@@ -68,8 +91,12 @@ i32 FSRead(FileRef ref, i32* count, void* buffer) {
   DWORD want = (DWORD)*count, got = 0;
   BOOL ok = ReadFile(h, buffer, want, &got, nullptr);
   *count = (i32)got;
-  if (!ok) return -1;
-  return got < want ? -39 : 0;
+  if (!ok) return Failed("FSRead()", ref, -1);
+  if (got < want) {
+    NoteFileFailure("FSRead()", gPaths[ref], 0, -39);
+    return -39;
+  }
+  return 0;
 }
 
 i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
@@ -82,12 +109,13 @@ i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
   DWORD want = (DWORD)*count, put = 0;
   if (FileChangeMustFail()) {
     *count = 0;
-    return -1;
+    return Failed("FSWrite()", ref, -1);
   }
   if (want) NoteFileRefChanged(ref);
   BOOL ok = WriteFile(h, buffer, want, &put, nullptr);
   *count = (i32)put;
-  return ok && put == want ? 0 : -1;
+  if (ok && put != want) SetLastError(ERROR_DISK_FULL);
+  return ok && put == want ? 0 : Failed("FSWrite()", ref, -1);
 }
 
 i32 GetFPos(FileRef ref, i32* position) {
@@ -132,12 +160,14 @@ i32 GetEOF(FileRef ref, i32* length) {
 
 i32 SetEOF(FileRef ref, i32 length) {
   HANDLE h = HandleOf(ref);
-  if (!h || length < 0 || FileChangeMustFail()) return -1;
+  if (!h || length < 0) return -1;
+  if (FileChangeMustFail()) return Failed("SetEOF()", ref, -1);
   LARGE_INTEGER zero = {}, at, target;
-  if (!SetFilePointerEx(h, zero, &at, FILE_CURRENT)) return -1;
+  if (!SetFilePointerEx(h, zero, &at, FILE_CURRENT)) return Failed("SetEOF()", ref, -1);
   target.QuadPart = length;
   NoteFileRefChanged(ref);
   bool ok = SetFilePointerEx(h, target, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  if (!ok) Failed("SetEOF()", ref, -1);
   // The position is kept even when the cut failed.
   if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) ok = false;
   return ok ? 0 : -1;
@@ -145,15 +175,18 @@ i32 SetEOF(FileRef ref, i32 length) {
 
 i32 FSFlush(FileRef ref) {
   HANDLE h = HandleOf(ref);
-  return h && !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : -1;
+  if (!h) return -1;
+  return !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : Failed("FSFlush()", ref, -1);
 }
 
 i32 FSClose(FileRef ref) {
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
+  i32 status = CloseHandle(h) ? 0 : Failed("FSClose()", ref, -1);
   gHandles[ref] = nullptr;
+  gPaths[ref][0] = 0;
   UntrackOpenFile(ref);
-  return CloseHandle(h) ? 0 : -1;
+  return status;
 }
 
 i32 GetFileModTime(FileRef ref, u32* when) {

@@ -36,5 +36,7 @@ i32 FSFlush(FileRef ref);
 i32 FSClose(FileRef ref);
 // The last-write time in program time.
 i32 GetFileModTime(FileRef ref, u32* when);
+// The full path the open file was opened by; "" for none.
+const char* PathOfOpenFile(FileRef ref);
 // Number of files open through FileRefs (for leak checks).
 i32 CountOpenFiles();

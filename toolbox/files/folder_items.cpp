@@ -12,6 +12,7 @@
 
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
@@ -57,6 +58,18 @@ bool ListingPattern(DirRef folder, const char* path, char* dir, char* pattern) {
 
 bool IsDotName(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
+// Notes a failed call with the system's reason and returns its status.
+i32 NoteFailedCall(const char* callee, const char* path) {
+  NoteFileFailure(callee, path, TakeLastFileError(), -1);
+  return -1;
+}
+
+// A name that resolves to no place: its folder is gone or it is not a name.
+i32 NoteUnresolved(const char* callee, const char* name) {
+  NoteFileFailure(callee, name ? name : "", ERROR_PATH_NOT_FOUND, -1);
+  return -1;
+}
+
 }  // namespace
 
 i32 ItemExists(VolumeIndex volume, DirRef folder, const char* name) {
@@ -85,9 +98,10 @@ i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
 
 i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
+  if (!Resolve(volume, folder, name, path)) return NoteUnresolved("hcreate()", name);
+  if (FileChangeMustFail()) return NoteFailedCall("hcreate()", path);
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return -1;
+  if (h == INVALID_HANDLE_VALUE) return NoteFailedCall("hcreate()", path);
   CloseHandle(h);
   NoteFileChanged(path);
   return 0;
@@ -95,10 +109,18 @@ i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
 
 i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
-  if (!Resolve(volume, folder, name, path) || FileChangeMustFail()) return -1;
+  if (!Resolve(volume, folder, name, path)) return NoteUnresolved("hdelete()", name);
+  if (FileChangeMustFail()) return NoteFailedCall("hdelete()", path);
   NoteFileChanged(path);
   if (DeleteFileA(path)) return 0;
-  if (!RemoveDirectoryA(path)) return -1;
+  u32 why = TakeLastFileError();
+  if (!RemoveDirectoryA(path)) {
+    // A file's own reason tells more than the folder call's.
+    DWORD attr = GetFileAttributesA(path);
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) why = TakeLastFileError();
+    NoteFileFailure("hdelete()", path, why, -1);
+    return -1;
+  }
   NoteFilesChanged();
   return 0;
 }
@@ -119,10 +141,14 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
   if (strlen(parent) + strlen(name) + 1 > kMaxFolderPath) return -1;
   strcpy(full, parent);
   strcat(full, name);
-  if (FileChangeMustFail()) return -1;
+  if (FileChangeMustFail()) return NoteFailedCall("dircreate()", full);
   BOOL made = CreateDirectoryA(full, nullptr);
+  u32 why = made ? 0 : TakeLastFileError();
   DWORD attr = GetFileAttributesA(full);
-  if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+  if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) {
+    NoteFileFailure("dircreate()", full, why, -1);
+    return -1;
+  }
   strcat(full, "\\");
   if (!GetIDFromDirectory(created, full, 1)) {
     *created = kNoDirRef;
@@ -133,8 +159,9 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
 
 i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* newName) {
   char from[MAX_PATH + 2], to[MAX_PATH + 2];
-  if (!Resolve(volume, folder, oldName, from) || !Resolve(volume, folder, newName, to)) return -1;
-  if (FileChangeMustFail() || !MoveFileA(from, to)) return -1;
+  if (!Resolve(volume, folder, oldName, from)) return NoteUnresolved("hrename()", oldName);
+  if (!Resolve(volume, folder, newName, to)) return NoteUnresolved("hrename()", newName);
+  if (FileChangeMustFail() || !MoveFileA(from, to)) return NoteFailedCall("hrename()", from);
   NoteFileChanged(from);
   NoteFileChanged(to);
   // A folder takes everything below it along.

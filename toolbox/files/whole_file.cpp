@@ -10,6 +10,7 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_changes.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
@@ -24,15 +25,30 @@ i32 OpenReadOnlyOrVersioned(VolumeIndex volume, DirRef folder, const char* name,
   // CD-ROM file systems keep the version suffix on every name.
   char versioned[MAX_PATH + 4];
   if (!name || strlen(name) > MAX_PATH) return -1;
+  u32 why = LastNotedFileError();
   snprintf(versioned, sizeof versioned, "%s;1", name);
-  return hopendf(volume, folder, versioned, kOpenReadOnly, ref) == 0 ? 0 : -1;
+  if (hopendf(volume, folder, versioned, kOpenReadOnly, ref) == 0) return 0;
+  // The reason told is the plain name's, not the CD-ROM name's.
+  NoteFileFailure("hopendf()", "", why, -1);
+  return -1;
+}
+
+// Notes the failure of a whole-file call under its own name and the path
+// the caller gave, with the reason of the call inside that failed.
+i32 NoteWholeFileFailure(const char* callee, VolumeIndex volume, DirRef folder, const char* name, i32 status) {
+  char path[MAX_PATH + 1];
+  MakeFullPath(volume, folder, name, path);
+  NoteFileFailure(callee, path, LastNotedFileError(), status);
+  return status;
 }
 
 i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle,
                  bool text) {
   if (handle) *handle = nullptr;
   FileRef ref;
-  if (OpenReadOnlyOrVersioned(volume, folder, name, &ref) != 0) return -1;
+  const char* callee = text ? "ReadTextFileContents()" : "ReadFileContents()";
+  if (OpenReadOnlyOrVersioned(volume, folder, name, &ref) != 0)
+    return NoteWholeFileFailure(callee, volume, folder, name, -1);
   i32 status = 0;
   Handle data = nullptr;
   if (handle) {
@@ -61,6 +77,10 @@ i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buff
     data = nullptr;
   }
   if (handle) *handle = data;
+  if (status != 0) {
+    if (status == -108) NoteFileFailure("MyNewHandle()", "", 0, -108);
+    NoteWholeFileFailure(callee, volume, folder, name, status);
+  }
   return status;
 }
 
@@ -96,10 +116,18 @@ i32 CheckReplaceablePath(const char* path) {
 i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replacement* r) {
   r->ref = 0;
   r->temp[0] = 0;
-  if (!ResolveFullPath(volume, folder, name, r->target) || CheckReplaceablePath(r->target) != 0) return -1;
+  if (!ResolveFullPath(volume, folder, name, r->target)) {
+    NoteFileFailure("hopendf()", name ? name : "", ERROR_PATH_NOT_FOUND, -1);
+    return -1;
+  }
+  if (CheckReplaceablePath(r->target) != 0) {
+    NoteFileFailure("hopendf()", r->target, IsReachablePath(r->target) ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND, -1);
+    return -1;
+  }
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
   if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
+    NoteFileFailure("hcreate()", r->target, TakeLastFileError(), -1);
     r->temp[0] = 0;
     return -1;
   }
@@ -133,7 +161,11 @@ i32 OpenOrCreate(VolumeIndex volume, DirRef folder, const char* name, u32 creato
 }  // namespace
 
 i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
-  if (FileChangeMustFail()) return -1;
+  if (FileChangeMustFail()) {
+    NoteFileFailure("MoveFileExA()", target, TakeLastFileError(), -1);
+    SetLastError(ERROR_DISK_FULL);
+    return -1;
+  }
   if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
   // The system says "access denied" also for a file another program holds
   // open; the user is told which of the two it was.
@@ -145,6 +177,7 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) why = ERROR_SHARING_VIOLATION;
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
+  NoteFileFailure("MoveFileExA()", target, why, -1);
   SetLastError(why);
   return -1;
 }
@@ -175,10 +208,12 @@ i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, 
   if (count < 0) return -3;
   Replacement r;
   i32 status = BeginReplacement(volume, folder, name, &r);
-  if (status != 0) return status;
+  if (status != 0) return NoteWholeFileFailure("WriteFileContents()", volume, folder, name, status);
   i32 n = count;
   status = FSWrite(r.ref, &n, data);
-  return EndReplacement(&r, status);
+  status = EndReplacement(&r, status);
+  if (status != 0) NoteFileFailure("WriteFileContents()", r.target, LastNotedFileError(), status);
+  return status;
 }
 
 i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
@@ -187,7 +222,7 @@ i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 
   if (count < 0) return -3;
   FileRef ref;
   i32 status = OpenOrCreate(volume, folder, name, creator, type, &ref);
-  if (status != 0) return status;
+  if (status != 0) return NoteWholeFileFailure("AppendFileContents()", volume, folder, name, status);
   status = SetFPos(ref, kFPosFromEnd, 0);
   if (status == 0) status = GetFPos(ref, position);
   if (status == 0) {
@@ -195,6 +230,7 @@ i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 
     status = FSWrite(ref, &n, data);
   }
   if (FSClose(ref) != 0 && status == 0) status = -1;
+  if (status != 0) NoteWholeFileFailure("AppendFileContents()", volume, folder, name, status);
   return status;
 }
 
@@ -228,6 +264,7 @@ i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, Volum
   if (r.ref || r.temp[0]) status = EndReplacement(&r, status);
   DisposeHandle(buffer);
   FSClose(src);
+  if (status != 0) NoteWholeFileFailure("CopyFile()", dstVolume, dstFolder, dstName, status);
   return status;
 }
 

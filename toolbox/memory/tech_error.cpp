@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
@@ -60,9 +61,15 @@ void FormatTechError(const char* caller, const char* callee, i32 code, char* out
   std::snprintf(out, (size_t)outSize, format, callee ? callee : "", (long)code, caller ? caller : "");
 }
 
+// The report's own text stays first and whole; the file and the system's
+// reason follow on lines of their own when the file layer noted the failure.
 void ReportTechError(const char* caller, const char* callee, i32 code) {
-  char text[kTechErrorTextSize];
-  FormatTechError(caller, callee, code, text, sizeof text);
+  char text[kTechErrorTextSize + kPathRoom];
+  FormatTechError(caller, callee, code, text, kTechErrorTextSize);
+  FailedFile failed;
+  if (!IsMemoryFailure(callee, code) && FindFailedFile(callee, &failed))
+    AppendFailedFileLines(failed, text, sizeof text);
+  ForgetFailedFiles();
   StopAlert(text);
 }
 
@@ -71,5 +78,11 @@ void ReportTechErrorForFile(const char* caller, const char* callee, i32 code, co
   FormatTechError(caller, callee, code, text, kTechErrorTextSize);
   size_t used = std::strlen(text);
   std::snprintf(text + used, sizeof text - used, "\r\nFile:\r\n%s", fullPath ? fullPath : "");
+  FailedFile failed;
+  if (FindFailedFileAt(fullPath, &failed) && failed.reason[0]) {
+    used = std::strlen(text);
+    std::snprintf(text + used, sizeof text - used, "\r\n%s", failed.reason);
+  }
+  ForgetFailedFiles();
   StopAlert(text);
 }

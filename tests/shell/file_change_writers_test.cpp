@@ -1,0 +1,145 @@
+// The writers of the user's own files under the fail-the-Nth-change loop:
+// a saved view, the settings, the user file, a search collection and the
+// layer list. After each failed run the program folder is byte for byte
+// as before or as a run without a fault leaves it, and the box names the
+// file that could not be written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/search/collection_files.h"
+#include "shell/views/save_view_dialog.h"
+#include "store/tables/current_user.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/settings_file.h"
+#include "store/users/user_file.h"
+#include "support/alert_script.h"
+#include "support/file_change_faults.h"
+#include "views_fixture.h"
+
+namespace {
+
+class FileChangeWriters : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    BecomeOrdinaryUser(2);
+    CurrentUser.volume = programVolume_;
+    WriteView("USERS\\JO\\VIEWS\\", "OLD.VEW", "Old", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
+    std::vector<uint8_t> dib = SolidDIB(4, 4, 8, RGB(0, 0, 255));
+    thumbnail_ = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    memcpy(GlobalLock(thumbnail_), dib.data(), dib.size());
+    GlobalUnlock(thumbnail_);
+  }
+  void TearDown() override {
+    GlobalFree(thumbnail_);
+    ViewsTest::TearDown();
+  }
+
+  ViewRecord NewView() {
+    ViewRecord view = {};
+    strcpy(view.viewName, "Harbour");
+    strcpy(view.mapName, "Alpha");
+    view.rect = MakeWRect(2500, 2500, 3500, 3500);
+    view.bitmapMarker = 24000;
+    view.inUserFolder = 1;
+    view.volume = programVolume_;
+    view.dirRef = CurrentUser.viewsFolder;
+    strcpy(view.fileName, "HARBOUR.VEW");
+    return view;
+  }
+
+  HGLOBAL thumbnail_ = nullptr;
+};
+
+struct Writer {
+  const char* what;
+  std::function<i32()> run;
+  // Files kept apart on purpose (the group list is saved even when the
+  // layer list cannot be): each is its old or its new self on its own.
+  bool eachFileOnItsOwn;
+};
+
+// Every file of after is its old or its new self, and no other file came or went.
+bool EachFileOldOrNew(const FolderImage& before, const FolderImage& done, const FolderImage& after) {
+  for (const auto& f : after) {
+    auto old = before.find(f.first), now = done.find(f.first);
+    if (!(old != before.end() && old->second == f.second) && !(now != done.end() && now->second == f.second))
+      return false;
+  }
+  for (const auto& f : before)
+    if (!after.count(f.first) && done.count(f.first)) return false;
+  return true;
+}
+
+TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheFile) {
+  const Writer writers[] = {
+      {"saving a view",
+       [this] { return WriteViewFiles(NewView(), thumbnail_); }},
+      {"the settings",
+       [] {
+         EditSettings().DistanceUnit = 2;
+         return SaveSettings();
+       }},
+      {"the user file",
+       [] {
+         UserRecord user = CurrentUser;
+         user.header.access = 1;
+         return UpdateUserHeader(user);
+       }},
+      {"a search collection",
+       [this] { return WriteSearchCollectionFile(PathOf("FOUND.QSC").c_str(), nullptr); }},
+      {"the layer list",
+       [] {
+         strcpy(LayerAt(0)->name, "Streets");
+         return SaveLayerList();
+       },
+       true},
+  };
+  const std::string root = PathOf("");
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    const FolderImage before = TakeFolderImage(root);
+    FolderImage done;
+    {
+      AlertScript script;
+      ASSERT_EQ(w.run(), 0) << (script.boxes.empty() ? "" : script.boxes[0].text);
+      done = TakeFolderImage(root);
+      ASSERT_NE(DescribeImageChanges(before, done), "") << "the writer changed nothing";
+    }
+    std::vector<ShownAlert> boxes;
+    int runs = RunWithEachFileChangeFailing(
+        [&] {
+          RestoreFolderImage(root, before);
+          AlertScript script;
+          int status = w.run();
+          boxes = script.boxes;
+          return status;
+        },
+        [&](const FaultRun& run) {
+          FolderImage after = TakeFolderImage(root);
+          EXPECT_TRUE(after == before || after == done || (w.eachFileOnItsOwn && EachFileOldOrNew(before, done, after)))
+              << "change " << run.n << ":" << DescribeImageChanges(before, after);
+          if (after == done && run.status == 0) return;  // the failed change was made again
+          EXPECT_NE(run.status, 0) << "change " << run.n;
+          std::string shown;
+          for (const ShownAlert& b : boxes) shown += b.text + "|";
+          // The box names one of the files the writer changes, by its full path.
+          bool named = false;
+          for (const auto& f : done) {
+            auto old = before.find(f.first);
+            if ((old == before.end() || old->second != f.second) && shown.find(PathOf(f.first)) != std::string::npos)
+              named = true;
+          }
+          EXPECT_TRUE(named) << "change " << run.n << ": " << shown;
+        });
+    EXPECT_GE(runs, 1);
+    RestoreFolderImage(root, done);
+  }
+}
+
+}  // namespace
