@@ -19,32 +19,14 @@ namespace {
 
 i16 ClampFraction(i16 part) { return part < 0 ? 0 : (part > kBoxFractionUnit ? (i16)kBoxFractionUnit : part); }
 
-}  // namespace
-
-Rect KeepBoxInsideMap(Rect box, Rect mapRect) {
-  // Right and bottom first, so that a box larger than the map keeps its
-  // top-left corner on the map, clear of the palette and the info bar.
-  i32 dh = 0, dv = 0;
-  if (box.right > mapRect.right) dh = mapRect.right - box.right;
-  if (box.left + dh < mapRect.left) dh = mapRect.left - box.left;
-  if (box.bottom > mapRect.bottom) dv = mapRect.bottom - box.bottom;
-  if (box.top + dv < mapRect.top) dv = mapRect.top - box.top;
-  QDSetRect(&box, ClampCoordinate(box.left + dh), ClampCoordinate(box.top + dv), ClampCoordinate(box.right + dh),
-            ClampCoordinate(box.bottom + dv));
-  return box;
-}
-
-namespace {
-
-// The rect of the size centred on the centre, grown by the frame's pixels,
-// inside the map rect.
-Rect CentredBox(Point centre, i32 width, i32 height, Rect mapRect) {
+// The rect of the size centred on the centre, grown by the frame's pixels.
+Rect CentredBox(Point centre, i32 width, i32 height) {
   Rect r;
   i32 left = centre.h - width / 2, top = centre.v - height / 2;
   QDSetRect(&r, ClampCoordinate(left), ClampCoordinate(top), ClampCoordinate(left + width),
             ClampCoordinate(top + height));
   QDInsetRect(&r, -kBoxFrameGrowth, -kBoxFrameGrowth);
-  return KeepBoxInsideMap(r, mapRect);
+  return r;
 }
 
 }  // namespace
@@ -73,18 +55,17 @@ Rect GetLegendRect(Rect mapRect) {
     GetMessageString(mode == kLegendFromPicture ? 628 : 631, file);
     Rect size;
     if (GetPictureFileSize(ProgramVolume(), ProgramFolder(), file, &size) == 0)
-      return CentredBox(centre, size.right - size.left, size.bottom - size.top, mapRect);
-    return CentredBox(centre, BoxInches(2.0), BoxInches(0.25), mapRect);
+      return CentredBox(centre, size.right - size.left, size.bottom - size.top);
+    return CentredBox(centre, BoxInches(2.0), BoxInches(0.25));
   }
-  if (mode != kLegendFromLayers && mode != kLegendFromList)
-    return CentredBox(centre, 0, 0, mapRect);  // only the margin
+  if (mode != kLegendFromLayers && mode != kLegendFromList) return CentredBox(centre, 0, 0);  // only the margin
   i32 rows = CountLegendRows();
-  return CentredBox(centre, BoxInches(2.0), BoxInches((rows + 1) * 0.25 + 0.05), mapRect);
+  return CentredBox(centre, BoxInches(2.0), BoxInches((rows + 1) * 0.25 + 0.05));
 }
 
 Rect GetScaleBarRect(Rect mapRect) {
   Point centre = BoxCentre(&EditSettings().ScaleBarPosition, 0.8, 0.7, mapRect);
-  return CentredBox(centre, BoxInches(3.0), BoxInches(0.25 * CountScaleBarRows()), mapRect);
+  return CentredBox(centre, BoxInches(3.0), BoxInches(0.25 * CountScaleBarRows()));
 }
 
 Rect GetTimeStampRect(Rect mapRect, i32 measureInBox) {
@@ -110,5 +91,5 @@ Rect GetTimeStampRect(Rect mapRect, i32 measureInBox) {
   i32 width = widest + BoxInches(0.2);
   i32 height = BoxInches(0.2 * (count < 1 ? 1 : count));
   if (box) QDSetPort(saved);
-  return CentredBox(centre, width, height, mapRect);
+  return CentredBox(centre, width, height);
 }

@@ -16,11 +16,6 @@ constexpr i32 kBoxFrameGrowth = 3;       // pixels around the box's contents
 // 0..32000 and stored back.
 Point BoxCentre(Point* stored, double defaultH, double defaultV, Rect r);
 
-// The box moved by as little as it takes to lie inside the map rect; one
-// larger than the map keeps its top-left corner at the map's. The stored
-// position stays, so a larger map brings the box back to its place.
-Rect KeepBoxInsideMap(Rect box, Rect mapRect);
-
 // The Legend box: a picture's own size (or 2 x 0.25 inches when it cannot
 // be read), or 2 inches wide and 0.25 inch per row and title, plus 0.05.
 Rect GetLegendRect(Rect mapRect);

@@ -38,7 +38,7 @@ Rect GetRefViewRect(Rect mapRect) {
   QDSetRect(&r, ClampCoordinate(centre.h - halfWidth), ClampCoordinate(centre.v - halfHeight),
             ClampCoordinate(centre.h + halfWidth), ClampCoordinate(centre.v + halfHeight));
   QDInsetRect(&r, -kBoxFrameGrowth, -kBoxFrameGrowth);
-  return KeepBoxInsideMap(r, mapRect);
+  return r;
 }
 
 Rect GetTimeStampRectForDrag(Rect mapRect) { return GetTimeStampRect(mapRect, 1); }

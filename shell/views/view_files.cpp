@@ -133,9 +133,9 @@ i32 RewriteViewsForRename(const std::vector<ViewRecord>& views, const char* newN
       memset(renamed.mapName, 0, sizeof renamed.mapName);
       snprintf(renamed.mapName, sizeof renamed.mapName, "%s", newName);
       status = WriteViewFile(renamed);
-      if (status != 0) ReportTechError("RenameViewMap()", "WriteFileContents()", status);
+      if (status != 0) ReportTechError("RewriteViewsForRename()", "WriteFileContents()", status);
     } else {
-      ReportReadFileContentsError("RenameViewMap()", status, v.volume, v.dirRef, v.fileName);
+      ReportReadFileContentsError("RewriteViewsForRename()", status, v.volume, v.dirRef, v.fileName);
     }
     if (status == 0) {
       before.push_back(bytes);

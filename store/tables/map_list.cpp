@@ -351,10 +351,10 @@ i32 SaveMapRecord(i32 index) {
   MapRecordToDisk(*map, disk);
   if (ItemExists(map->volume, map->folder, kNameDotMapFile))
     return RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize,
-                           "SaveMaps()");
+                           "SaveMapRecord()");
   i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
                                  kNameDotMapSize, nullptr);
-  if (status != 0) ReportTechError("SaveMaps()", "WriteFileContents()", status);
+  if (status != 0) ReportTechError("SaveMapRecord()", "WriteFileContents()", status);
   return status;
 }
 

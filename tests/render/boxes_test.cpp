@@ -351,39 +351,6 @@ TEST_F(Boxes, LegendShowsASampleForEachLayerInItsColour) {
   EXPECT_EQ(CountDrawnIn(canvas, 0, bottom, 300, 200), 0);
 }
 
-TEST_F(Boxes, EveryBoxLiesInsideTheMapRectOfASmallWindow) {
-  // A 520 x 420 window: the map right of the palette, between the bars.
-  Rect map;
-  QDSetRect(&map, 40, 20, 510, 348);
-  MakeLegendLayers();
-  EditSettings().LegendMode = kLegendFromLayers;
-  SetParts(1, 1, 0, 0);
-  const struct {
-    i16 h, v;  // the stored centre, in 1/32000 of the map
-  } places[] = {{-32000, -32000}, {0, 0}, {32000, 32000}, {0, 32000}, {32000, 0}, {25600, 16000}};
-  for (const auto& p : places) {
-    QDSetPt(&EditSettings().ScaleBarPosition, p.h, p.v);
-    QDSetPt(&EditSettings().LegendPosition, p.h, p.v);
-    QDSetPt(&EditSettings().TimeStampPosition, p.h, p.v);
-    for (Rect r : {GetScaleBarRect(map), GetLegendRect(map), GetTimeStampRect(map, 0)}) {
-      EXPECT_GE(r.left, map.left) << p.h << "," << p.v;
-      EXPECT_GE(r.top, map.top) << p.h << "," << p.v;
-      EXPECT_LE(r.right, map.right) << p.h << "," << p.v;
-      EXPECT_LE(r.bottom, map.bottom) << p.h << "," << p.v;
-    }
-  }
-  // The size stays; the stored place stays for a larger map.
-  QDSetPt(&EditSettings().ScaleBarPosition, 25600, 22399);
-  Rect r = GetScaleBarRect(map);
-  EXPECT_EQ(r.right - r.left, 3 * kDPI + 6);
-  EXPECT_EQ(r.right, map.right);
-  EXPECT_EQ(gSettings.ScaleBarPosition.h, 25600);
-  // A box wider than the map keeps its left edge at the map's, clear of the palette.
-  Rect narrow;
-  QDSetRect(&narrow, 40, 20, 200, 348);
-  EXPECT_EQ(GetScaleBarRect(narrow).left, 40);
-}
-
 TEST_F(Boxes, LegendSymbolSamplesAreTheSameOnScreenAndInPictures) {
   // Point layers: a diamond (51), a star (52) and a cross (53).
   MakeMap({{"A"}, {"B"}, {"C"}});

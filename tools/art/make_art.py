@@ -178,7 +178,7 @@ def greeting_picture():
     def pixel(x, y):
         if x < 4 or y < 4 or x >= 462 or y >= 416:
             return NAVY
-        coast = 300 + int(30 * math.sin(x / 37.0) + 12 * math.sin(x / 11.0))
+        coast = 345 + int(20 * math.sin(x / 37.0) + 8 * math.sin(x / 11.0))
         if y > coast:
             return GREEN if (x // 6 + y // 6) % 5 else DARK_GREEN
         # The rose sits in the top right corner, clear of the greeting's lines.
@@ -188,7 +188,9 @@ def greeting_picture():
             return RED
         if 27 <= r < 30:
             return NAVY
-        return CYAN if y > 200 else WHITE
+        # The greeting's lines run down to about 250 in the dialog's font: the
+        # sea begins below them.
+        return CYAN if y > 270 else WHITE
     return bmp4(466, 420, pixel)
 
 
