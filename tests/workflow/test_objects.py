@@ -3,7 +3,8 @@ checked on the screen: one click in the Layer List's lock column unlocks
 a layer that was not selected; a text placed with the Text tool is drawn
 where it was placed, in a face the Font pop-up offers; a Ctrl+click inside
 Rush county, Kansas, with Counties chosen selects the county and draws its
-handles; and the handles are there again after a dialog over them closes."""
+handles; and the handles are there again, corners and all, after Select on
+Layers or the Save as Picture dialog over them closes."""
 
 import time
 
@@ -151,20 +152,56 @@ class Objects(veldran_session.WorkflowTest):
         shot = self.screen_when("rush-selected", lambda sh: marked(sh, area, [rush]) > 10)
         self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are not drawn")
 
-    def test_05_handles_come_back_when_a_dialog_over_them_closes(self):
+    def tag_pixels(self, shot, area, rush):
+        """The pixels of area that are selection tags (not a plain map colour
+        nor the focus point's mark)."""
+        left, top, right, bottom = area
+        return {(x, y) for y in range(top, bottom) for x in range(left, right)
+                if marked(shot, (x, y, x + 1, y + 1), [rush])}
+
+    def assertTagsBack(self, before, label, rush, area):
+        """The tags of before are all drawn again, with the handles at the
+        corners of the county's rect."""
+        shot = self.s.screen(label)
+        after = self.tag_pixels(shot, area, rush)
+        xs, ys = [x for x, _ in before], [y for _, y in before]
+        corners = [(min(xs), min(ys)), (max(xs), min(ys)), (min(xs), max(ys)), (max(xs), max(ys))]
+        for corner in corners:
+            if corner in before:
+                self.assertIn(corner, after, "no handle at the corner %r after the dialog closed: %s" % (corner, shot.path))
+        self.assertGreater(len(before & after), 0.9 * len(before),
+                           "Rush county's handles are gone after the dialog closed: %s" % shot.path)
+        self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
+
+    def test_05_handles_come_back_when_select_on_layers_over_them_closes(self):
         rush = self.map_centre()
         area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-select-on-layers"), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
         self.ctrl_click(*rush)
         box = self.s.wait_window(title="Select on Layers")
         l, t, r, b = box.rect
         self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
+        self.s.screen("select-on-layers-over-rush")
         self.s.click_control(box, IDS.kSelectLayersCancel)
         self.s.wait_no_window(title="Select on Layers")
         self.s.wait_idle(1.5)
-        shot = self.s.screen("after-select-on-layers")
-        self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are gone after the dialog closed")
-        self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
+        self.assertTagsBack(before, "after-select-on-layers", rush, area)
 
+    def test_06_handles_come_back_when_the_save_as_picture_dialog_over_them_closes(self):
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-save-as-picture"), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
+        self.s.choose("File", "p")
+        box = self.s.wait_window(title="Save as Picture")
+        l, t, r, b = box.rect
+        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
+        self.s.screen("save-as-picture-over-rush")
+        self.s.key("Escape")
+        self.s.wait_no_window(title="Save as Picture")
+        self.s.wait_idle(1.5)
+        self.assertTagsBack(before, "after-save-as-picture", rush, area)
 
 if __name__ == "__main__":
     veldran_session.main()
