@@ -179,35 +179,30 @@ class Objects(veldran_session.WorkflowTest):
                            "Rush county's handles are gone: %s" % shot.path)
         self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
 
-    def test_05_handles_come_back_when_select_on_layers_over_them_closes(self):
+    def handles_back_after(self, name, open_dialog, title, close_dialog):
+        """Opens a dialog over Rush county's handles, closes it, and checks
+        the handles are drawn again."""
         rush = self.map_centre()
         area = around(rush, 40, 40)
-        before = self.tag_pixels(self.s.screen("before-select-on-layers"), area, rush)
+        before = self.tag_pixels(self.s.screen("before-" + name), area, rush)
         self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
-        self.ctrl_click(*rush)
-        box = self.s.wait_window(title="Select on Layers")
+        open_dialog(rush)
+        box = self.s.wait_window(title=title)
         l, t, r, b = box.rect
         self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
-        self.s.screen("select-on-layers-over-rush")
-        self.s.click_control(box, IDS.kSelectLayersCancel)
-        self.s.wait_no_window(title="Select on Layers")
+        self.s.screen(name + "-over-rush")
+        close_dialog(box)
+        self.s.wait_no_window(title=title)
         self.s.wait_idle(1.5)
-        self.assertTagsBack(before, "after-select-on-layers", rush, area)
+        self.assertTagsBack(before, "after-" + name, rush, area)
+
+    def test_05_handles_come_back_when_select_on_layers_over_them_closes(self):
+        self.handles_back_after("select-on-layers", lambda rush: self.ctrl_click(*rush), "Select on Layers",
+                                lambda box: self.s.click_control(box, IDS.kSelectLayersCancel))
 
     def test_06_handles_come_back_when_the_save_as_picture_dialog_over_them_closes(self):
-        rush = self.map_centre()
-        area = around(rush, 40, 40)
-        before = self.tag_pixels(self.s.screen("before-save-as-picture"), area, rush)
-        self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
-        self.s.choose("File", "p")
-        box = self.s.wait_window(title="Save as Picture")
-        l, t, r, b = box.rect
-        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
-        self.s.screen("save-as-picture-over-rush")
-        self.s.key("Escape")
-        self.s.wait_no_window(title="Save as Picture")
-        self.s.wait_idle(1.5)
-        self.assertTagsBack(before, "after-save-as-picture", rush, area)
+        self.handles_back_after("save-as-picture", lambda rush: self.s.choose("File", "p"), "Save as Picture",
+                                lambda box: self.s.key("Escape"))
 
     def test_07_handles_come_back_when_the_window_is_minimised_and_restored(self):
         # Wine restores a window it uncovers from its own copy of the pixels;
