@@ -204,4 +204,25 @@ TEST_F(MapRedraw, SelectingDrawsTheTagsAtOnceAndDeselectingTakesThemAway) {
   EXPECT_EQ(changed(), 0) << "one deselected object loses its tags";
 }
 
+TEST_F(MapRedraw, APaintOfPartOfTheWindowAfterADialogClosesShowsTheTagsAgain) {
+  AlertScript script;
+  ObjectRef box = MakeBox(90, 90, 110, 110, kRed);
+  Paint();
+  const std::vector<COLORREF> plain = ImagePixels(80, 80, 120, 120);
+  AddSelectedObject(box.mapID, box.layerID, box.position);
+  const std::vector<COLORREF> tagged = ImagePixels(80, 80, 120, 120);
+  ASSERT_NE(tagged, plain);
+  // The part a dialog uncovered: half the box, its right-hand tags outside.
+  RECT uncovered = {kLeft + 80, kTop + 80, kLeft + 100, kTop + 120};
+  InvalidateRect(window_, &uncovered, TRUE);
+  Paint();
+  EXPECT_TRUE(ImagePixels(80, 80, 120, 120) == tagged) << "the paint took the tags out of the image";
+  HDC dc = GetDC(window_);
+  int differ = 0;
+  for (int v = 80; v < 120; ++v)
+    for (int h = 80; h < 100; ++h) differ += GetPixel(dc, h + kLeft, v + kTop) != tagged[(v - 80) * 40 + (h - 80)];
+  ReleaseDC(window_, dc);
+  EXPECT_EQ(differ, 0) << "the uncovered part of the window does not show the tagged image";
+}
+
 }  // namespace

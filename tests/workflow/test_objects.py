@@ -3,7 +3,9 @@ checked on the screen: one click in the Layer List's lock column unlocks
 a layer that was not selected; a text placed with the Text tool is drawn
 where it was placed, in a face the Font pop-up offers; a Ctrl+click inside
 Rush county, Kansas, with Counties chosen selects the county and draws its
-handles; and the handles are there again after a dialog over them closes."""
+handles; and the handles are there again, corners and all, after Select on
+Layers or the Save as Picture dialog over them closes, and after the window
+is minimised and restored (a paint the program does itself)."""
 
 import time
 
@@ -22,6 +24,11 @@ ROW_HEIGHT = 18  # a row of the program's lists
 
 def dark(rgb):
     return sum(rgb) < 200
+
+
+def reddish(rgb):
+    r, g, b = rgb
+    return r > g + 60 and r > b + 60
 
 
 def around(point, half_width, half_height):
@@ -151,20 +158,65 @@ class Objects(veldran_session.WorkflowTest):
         shot = self.screen_when("rush-selected", lambda sh: marked(sh, area, [rush]) > 10)
         self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are not drawn")
 
-    def test_05_handles_come_back_when_a_dialog_over_them_closes(self):
-        rush = self.map_centre()
-        area = around(rush, 40, 40)
-        self.ctrl_click(*rush)
-        box = self.s.wait_window(title="Select on Layers")
-        l, t, r, b = box.rect
-        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
-        self.s.click_control(box, IDS.kSelectLayersCancel)
-        self.s.wait_no_window(title="Select on Layers")
-        self.s.wait_idle(1.5)
-        shot = self.s.screen("after-select-on-layers")
-        self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are gone after the dialog closed")
+    def tag_pixels(self, shot, area, rush):
+        """The pixels of area in the red of the selection tags (the focus
+        point's mark is purple, the map grey and black)."""
+        left, top, right, bottom = area
+        return {(x, y) for y in range(top, bottom) for x in range(left, right)
+                if marked(shot, (x, y, x + 1, y + 1), [rush]) and reddish(shot.pixel(x, y))}
+
+    def assertTagsBack(self, before, label, rush, area):
+        """The tags of before are all drawn again, with the handles at the
+        corners of the county's rect."""
+        shot = self.s.screen(label)
+        after = self.tag_pixels(shot, area, rush)
+        xs, ys = [x for x, _ in before], [y for _, y in before]
+        corners = [(min(xs), min(ys)), (max(xs), min(ys)), (min(xs), max(ys)), (max(xs), max(ys))]
+        for corner in corners:
+            if corner in before:
+                self.assertIn(corner, after, "no handle at the corner %r: %s" % (corner, shot.path))
+        self.assertGreater(len(before & after), 0.9 * len(before),
+                           "Rush county's handles are gone: %s" % shot.path)
         self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
 
+    def handles_back_after(self, name, open_dialog, title, close_dialog):
+        """Opens a dialog over Rush county's handles, closes it, and checks
+        the handles are drawn again."""
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-" + name), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
+        open_dialog(rush)
+        box = self.s.wait_window(title=title)
+        l, t, r, b = box.rect
+        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
+        self.s.screen(name + "-over-rush")
+        close_dialog(box)
+        self.s.wait_no_window(title=title)
+        self.s.wait_idle(1.5)
+        self.assertTagsBack(before, "after-" + name, rush, area)
+
+    def test_05_handles_come_back_when_select_on_layers_over_them_closes(self):
+        self.handles_back_after("select-on-layers", lambda rush: self.ctrl_click(*rush), "Select on Layers",
+                                lambda box: self.s.click_control(box, IDS.kSelectLayersCancel))
+
+    def test_06_handles_come_back_when_the_save_as_picture_dialog_over_them_closes(self):
+        self.handles_back_after("save-as-picture", lambda rush: self.s.choose("File", "p"), "Save as Picture",
+                                lambda box: self.s.key("Escape"))
+
+    def test_07_handles_come_back_when_the_window_is_minimised_and_restored(self):
+        # Wine restores a window it uncovers from its own copy of the pixels;
+        # a restored window is painted by the program itself.
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-minimise"), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before the window is minimised")
+        title = self.s.main_window().title
+        self.s.xdotool("search", "--name", "^%s$" % title, "windowminimize")
+        self.s.wait_idle(1.5)
+        self.s.xdotool("search", "--name", "^%s$" % title, "windowactivate")
+        self.s.wait_idle(2.5)
+        self.assertTagsBack(before, "after-restore", rush, area)
 
 if __name__ == "__main__":
     veldran_session.main()
