@@ -45,6 +45,8 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   SetProgramFolder(GetPathVolume(root.c_str()), program);
   SetSingleUser();
   CreateDirectoryA((root + "VIEWS").c_str(), nullptr);
+  // The sample's own entry view is saved again below, with its thumbnail.
+  DeleteFileA((root + "VIEWS\\Contiguous_States.VEW").c_str());
   CurrentUser.viewsFolder = ProgramViewsFolder();
   SetSettingsDefaults(&EditSettings());
   ResetSettingsRunState(&EditSettings(), 2, 0);

@@ -51,7 +51,7 @@ static i32 WriteSampleViewFile(const std::string& outFolder, const SettingsView&
   view.volume = ProgramVolume();
   view.dirRef = ProgramViewsFolder();
   if (view.dirRef == kNoDirRef) return -1;
-  snprintf(view.fileName, sizeof view.fileName, "%s", "Contiguous States.VEW");
+  snprintf(view.fileName, sizeof view.fileName, "%s", "Contiguous_States.VEW");
   u8 bytes[kViewRecordSize];
   ViewRecordToDisk(view, bytes);
   return WriteFileContents(view.volume, view.dirRef, view.fileName, kVeldranCreator, kViewFileType, bytes,
