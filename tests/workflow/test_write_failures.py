@@ -11,14 +11,17 @@ changes. File > Exit ends the program, the files are made writable again,
 and the next start shows the same map from the same bytes.
 
 How the files are made read-only: `chmod a-w`, which Wine shows the
-program as the read-only attribute, together with `chattr +i`. Wine runs
-as root here, and root writes a file without write bits; Wine itself
-refuses to open such a file for writing or to delete it, but it lets a
-rename replace it (MoveFileEx with MOVEFILE_REPLACE_EXISTING, which
-Windows refuses on a read-only file), and the program's writers write the
-new state beside the old and rename it over. The immutable flag makes
-every one of those refused as Windows would refuse them: opening for
-writing, deleting and replacing by a rename.
+program as the read-only attribute, and `chattr +i`. Wine runs as root
+here, and root may write a file without write bits; Wine itself refuses
+to open such a file for writing or to delete it, and the program does not
+replace a file with the read-only attribute, so chmod alone refuses the
+three changes here. But Wine lets a rename replace such a file
+(MoveFileEx with MOVEFILE_REPLACE_EXISTING, which Windows refuses on a
+read-only file); the immutable flag refuses that too, as Windows would.
+
+The list's refused deletion still drops States from the running session
+(the map goes blank until the next start): that step is an expected
+failure until the kept list takes the layer back.
 """
 
 import hashlib
@@ -190,10 +193,19 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.assertNamesTheFile(texts, "Delete")
         self.s.wait_idle(1.0)
         shot = self.s.screen("delete-refused")
+        self.__class__.delete_message = self.s.message()
         self.assertMaineDrawn(shot, "after the refused Delete")
         self.assertFloridaGone(shot, "after the refused Delete")
         self.assertTrue(self.s.running())
         self.assertFilesAsBefore("the refused Delete")
+
+    # Fails today: after the box, the message bar reports a second failure,
+    # "FSCloseBuf() returned -1 in CloseBufferedFiles()" on States.SUM (its
+    # line breaks drawn as boxes): the refused delete had already left
+    # bytes for the .SUM in a write buffer that can never be written.
+    @unittest.expectedFailure
+    def test_03b_the_refused_delete_leaves_nothing_to_write(self):
+        self.assertNotIn("technical error", self.delete_message)
 
     def test_04_undo_refused(self):
         self.s.key("ctrl+z")
