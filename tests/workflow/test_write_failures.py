@@ -186,18 +186,24 @@ class WriteFailures(veldran_session.WorkflowTest):
         for path in self.states_paths():
             self.assertFalse(os.access(path, os.W_OK) and os.stat(path).st_mode & 0o222, path)
 
-    def test_03_delete_refused(self):
-        self.s.key("Delete")
+    def refused(self, key, what, label):
+        """The key's change refused with a box naming the file, the map
+        drawn as before and its files as they were; the picture after it."""
+        self.s.key(key)
         texts = self.answer_boxes(timeout=30)
-        self.__class__.delete_texts = texts
-        self.assertNamesTheFile(texts, "Delete")
+        self.assertNamesTheFile(texts, what)
         self.s.wait_idle(1.0)
-        shot = self.s.screen("delete-refused")
-        self.__class__.delete_message = self.s.message()
-        self.assertMaineDrawn(shot, "after the refused Delete")
-        self.assertFloridaGone(shot, "after the refused Delete")
+        shot = self.s.screen(label)
+        self.__class__.message_after = self.s.message()
+        self.assertMaineDrawn(shot, "after the refused " + what)
+        self.assertFloridaGone(shot, "after the refused " + what)
         self.assertTrue(self.s.running())
-        self.assertFilesAsBefore("the refused Delete")
+        self.assertFilesAsBefore("the refused " + what)
+        return shot
+
+    def test_03_delete_refused(self):
+        self.refused("Delete", "Delete", "delete-refused")
+        self.__class__.delete_message = self.message_after
 
     # Fails today: after the box, the message bar reports a second failure,
     # "FSCloseBuf() returned -1 in CloseBufferedFiles()" on States.SUM (its
@@ -208,16 +214,8 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.assertNotIn("technical error", self.delete_message)
 
     def test_04_undo_refused(self):
-        self.s.key("ctrl+z")
-        texts = self.answer_boxes(timeout=30)
-        self.__class__.undo_texts = texts
-        self.assertNamesTheFile(texts, "Undo")
-        self.s.wait_idle(1.0)
-        shot = self.s.screen("undo-refused")
-        self.__class__.before_layer_deletion = shot
-        self.assertFloridaGone(shot, "after the refused Undo")
-        self.assertMaineDrawn(shot, "after the refused Undo")
-        self.assertFilesAsBefore("the refused Undo")
+        # Undo would bring Florida back.
+        self.__class__.before_layer_deletion = self.refused("ctrl+z", "Undo", "undo-refused")
 
     def layer_count_text(self, box):
         return self.s.control(box, IDS.kLayerListCount).text
