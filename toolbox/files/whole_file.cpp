@@ -198,8 +198,16 @@ void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volum
 
 i32 CheckFileReplaceable(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
-  if (!ResolveFullPath(volume, folder, name, path)) return -1;
-  return CheckReplaceablePath(path);
+  if (!ResolveFullPath(volume, folder, name, path)) {
+    NoteFileFailure("CheckFileReplaceable()", name ? name : "", ERROR_PATH_NOT_FOUND, -1);
+    return -1;
+  }
+  if (CheckReplaceablePath(path) == 0) return 0;
+  // Noted as the replacement itself notes it, so the caller's report names
+  // the file and why it cannot be written.
+  NoteFileFailure("CheckFileReplaceable()", path, IsReachablePath(path) ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND,
+                  -1);
+  return -1;
 }
 
 i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, u32, const void* buffer, i32 count,
