@@ -188,15 +188,7 @@ class Desktop(veldran_session.WorkflowTest):
 
 
     def test_04_unlock_the_states_for_a_new_point(self):
-        self.s.key("ctrl+l")
-        box = self.s.wait_window(title="Layer List")
-        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
-        self.s.wait_idle(0.5)
-        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
-        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
-        rows = self.s.control(box, IDS.kLayerListList).rect
-        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
-        self.s.wait_idle(0.5)
+        box = self.unlock_first_layer()  # States
         for w in self.s.dialogs():
             if "Layer List" not in w.title:
                 self.s.click_control(w, 1)

@@ -20,13 +20,6 @@ MAP_INFO_OK, MAP_INFO_IN_USE, MAP_INFO_NAME = IDS.kMapInfoOK, IDS.kMapInfoInUse,
 class Maps(veldran_session.WorkflowTest):
     name = "maps"
 
-    def screen_when(self, label, ready, timeout=10):
-        """A screenshot once ready(shot) holds, or after timeout seconds."""
-        deadline = time.time() + timeout
-        while not ready(self.s.screen()) and time.time() < deadline:
-            time.sleep(0.5)
-        return self.s.screen(label)
-
     def open_map_info(self, label):
         """Opens the Map List with Ctrl+M, picks the sample map's row and
         opens Map Info on it; both windows."""

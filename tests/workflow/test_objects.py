@@ -18,7 +18,6 @@ CAMP = (600, 660)
 
 # Tool cells of the palette, top to bottom, from the palette's top-left
 # corner (31-pixel cells from y 5; the editing tools after a 10-pixel gap).
-TOOL_Y = {"arrow": 5, "polygon": 294, "text": 325}
 ROW_HEIGHT = 18  # a row of the program's lists
 
 
@@ -38,25 +37,6 @@ def around(point, half_width, half_height):
 
 class Objects(veldran_session.WorkflowTest):
     name = "objects"
-
-    def screen_when(self, label, ready, timeout=10):
-        """A screenshot once ready(shot) holds, or after timeout seconds:
-        nothing here asks the program to repaint."""
-        deadline = time.time() + timeout
-        while not ready(self.s.screen()) and time.time() < deadline:
-            time.sleep(0.5)
-        return self.s.screen(label)
-
-    def tool_cell(self, tool):
-        main = self.s.main_window()
-        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
-        self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
-        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
-        return (left, top, left + 31, top + 31)
-
-    def palette_tool(self, tool):
-        left, top, right, bottom = self.tool_cell(tool)
-        self.s.click((left + right) // 2, (top + bottom) // 2)
 
     def map_centre(self):
         """The middle of the map area: between the palette and the window's

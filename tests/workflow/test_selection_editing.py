@@ -18,7 +18,6 @@ GULF_OF_MEXICO = (600, 620)
 
 # Tool cells of the palette, top to bottom, from the palette's top-left
 # corner (31-pixel cells from y 5; the editing tools after a 10-pixel gap).
-TOOL_Y = {"arrow": 5, "symbol": 170, "polyline": 263, "polygon": 294}
 
 # The new shapes, in the open sea south of the coast.
 POLYGON = [(560, 650), (660, 650), (610, 700)]
@@ -35,26 +34,6 @@ def near(box_centre, half=6):
 
 class SelectionEditing(veldran_session.WorkflowTest):
     name = "selection_editing"
-
-    def screen_when(self, label, ready, timeout=10):
-        """A screenshot once ready(shot) holds, or after timeout seconds: a
-        loaded machine may paint late, but nothing here asks it to repaint."""
-        deadline = time.time() + timeout
-        while not ready(self.s.screen()) and time.time() < deadline:
-            time.sleep(0.5)
-        return self.s.screen(label)
-
-    def tool_cell(self, tool):
-        """The screen rectangle of the tool's cell in the palette."""
-        main = self.s.main_window()
-        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
-        self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
-        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
-        return (left, top, left + 31, top + 31)
-
-    def palette_tool(self, tool):
-        left, top, right, bottom = self.tool_cell(tool)
-        self.s.click((left + right) // 2, (top + bottom) // 2)
 
     def dismiss_alerts(self, keep):
         for w in self.s.dialogs():
@@ -106,16 +85,7 @@ class SelectionEditing(veldran_session.WorkflowTest):
     def test_05_unlock_a_layer_in_the_layer_list(self):
         polygon_tool = self.tool_cell("polygon")
         self.assertEqual(self.s.screen().count(polygon_tool, BLACK), 0, "editing tools before any layer is unlocked")
-        self.s.key("ctrl+l")
-        box = self.s.wait_window(title="Layer List")
-        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
-        self.s.wait_idle(0.5)
-        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
-        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
-        rows = self.s.control(box, IDS.kLayerListList).rect
-        self.s.screen("layer-list")
-        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
-        self.s.wait_idle(0.5)
+        box = self.unlock_first_layer("layer-list")  # States
         self.dismiss_alerts("Layer List")
         self.s.screen("layer-unlocked")
         self.s.click_control(box, IDS.kLayerListOK)

@@ -113,13 +113,6 @@ class Streets(veldran_session.WorkflowTest):
 
     # -- helpers -------------------------------------------------------------
 
-    def screen_when(self, label, ready, timeout=10):
-        """A screenshot once ready(shot) holds, or after timeout seconds."""
-        deadline = time.time() + timeout
-        while not ready(self.s.screen()) and time.time() < deadline:
-            time.sleep(0.5)
-        return self.s.screen(label)
-
     def map_files(self):
         """Every file of the imported map's folder with its content's hash."""
         found = {}

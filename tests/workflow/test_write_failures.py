@@ -146,15 +146,8 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.s.dismiss_greeting()
         shot = self.s.screen("map")
         self.assertMaineDrawn(shot, "the first view")
-        self.s.key("ctrl+l")
-        box = self.s.wait_window(title="Layer List")
-        self.s.click_control(box, IDS.kLayerListDrawOrder)  # States first
-        self.s.wait_idle(0.5)
-        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
-        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        box = self.unlock_first_layer()  # States
         rows = self.s.control(box, IDS.kLayerListList).rect
-        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
-        self.s.wait_idle(0.5)
         self.answer_boxes(keep="Layer List")
         # Nation, the third row, draws the coast under the states: hidden,
         # a state's own outline is gone with the state.

@@ -55,6 +55,9 @@ WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 SKIP = 77
 
+# Each tool's cell in the palette, from the palette's top.
+TOOL_Y = {"arrow": 5, "symbol": 170, "polyline": 263, "polygon": 294, "text": 325}
+
 # Menu titles of the main window's bar, their centres from the client
 # area's left edge; the bar's middle is 9 pixels above the client area.
 MENU_TITLE_X = {"File": 13, "Edit": 42, "View": 76, "List": 107, "Objects": 146, "Sharing": 196, "Help": 237}
@@ -615,6 +618,44 @@ class WorkflowTest(unittest.TestCase):
         self.s.key("End", "shift+Home", "BackSpace")
         self.s.type(self.s.windows_path(path))
         self.s.key("Return")
+
+    def screen_when(self, label, ready, timeout=10):
+        """A screenshot once ready(shot) holds, or after timeout seconds: a
+        loaded machine may paint late, but nothing here asks it to repaint."""
+        deadline = time.time() + timeout
+        while not ready(self.s.screen()) and time.time() < deadline:
+            time.sleep(0.5)
+        return self.s.screen(label)
+
+    def tool_cell(self, tool):
+        """The screen rectangle of the tool's cell in the palette (TOOL_Y:
+        each tool's offset from the palette's top)."""
+        main = self.s.main_window()
+        palette = [c for c in self.s.controls(main) if c.cls == "ToolClass"]
+        self.assertTrue(palette, "no tool palette among %r" % self.s.controls(main))
+        left, top = palette[0].rect[0] + 4, palette[0].rect[1] + TOOL_Y[tool]
+        return (left, top, left + 31, top + 31)
+
+    def palette_tool(self, tool):
+        left, top, right, bottom = self.tool_cell(tool)
+        self.s.click((left + right) // 2, (top + bottom) // 2)
+
+    def unlock_first_layer(self, label=None):
+        """Ctrl+L, the list in drawing order (States first), and one click in
+        the first row's lock column; returns the Layer List, still open. With
+        a label the list is photographed before the click."""
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)
+        self.s.wait_idle(0.5)
+        lock_left = self.s.control(box, IDS.kLayerListLockColumn).rect[0]
+        lock_right = self.s.control(box, IDS.kLayerListNameColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        if label:
+            self.s.screen(label)
+        self.s.click((lock_left + lock_right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.5)
+        return box
 
     def assertColourAt(self, shot, x, y, colour, near=0, msg=None):
         got = shot.pixel(x, y)
