@@ -160,7 +160,9 @@ TEST_F(RefViewDrawing, ScreenFrameMovesItsPatternAtMostEveryThreeTicks) {
   // again rather than taken as a failure.
   bool pairWithinThreeTicks = false;
   for (int attempt = 0; attempt < 20 && !pairWithinThreeTicks; ++attempt) {
-    Sleep(60);
+    // Well past 3 ticks: the system clock behind the ticks can advance in
+    // steps of 16 ms, so a 60 ms sleep may read as only 2 ticks.
+    Sleep(100);
     i16 before = GetRefViewFramePhase();
     u32 start = TickCount();
     DrawRefViewFrame(MapRect(), 0);
