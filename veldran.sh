@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 jobs=${VELDRAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
-# The one list of packages the build and the tests need; CI installs it through here.
-packages=(python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation xvfb googletest cmake binutils-mingw-w64-i686 python3-fonttools xdotool openbox x11-utils imagemagick cups printer-driver-cups-pdf poppler-utils)
+# The one list of packages the build, the tests and the benchmarks' peers need; CI installs it through here.
+packages=(python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation xvfb googletest cmake binutils-mingw-w64-i686 python3-fonttools xdotool openbox x11-utils imagemagick cups printer-driver-cups-pdf poppler-utils python3-shapely)
 
 install_missing() {
   local missing=()

@@ -17,7 +17,8 @@
 // With VELDRAN_DRAW_PEER_VIEWS set, only the views with the map's own scale
 // ranges are drawn, each followed by a line "PEERVIEW label lon0 lat0 lon1
 // lat1 layers median_ms vertices check" that bench/draw_map.sh hands to the
-// peer; the layers are those drawn, comma-separated, top first.
+// peer (the layers are those drawn, comma-separated, top first) and a line
+// "PEERBEST label best_ms".
 // Last, the cost of opening and closing the layer files of a drawing, at 1,
 // 10 and 100 layer files, beside the full extent's frame.
 #include <windows.h>
@@ -194,6 +195,8 @@ void ReportPeerView(const char* label, HDC dc, WRect view) {
   std::printf("PEERVIEW %s %.6f %.6f %.6f %.6f %s %.2f %lld %016llx\n", name.c_str(), LongOf(view.xMin),
               LatOf(view.yMin), LongOf(view.xMax), LatOf(view.yMax), layers.empty() ? "-" : layers.c_str(), t.median,
               (long long)c.vertices, (unsigned long long)check);
+  // On a shared machine the best frame is the steadier figure of the two.
+  std::printf("PEERBEST %s %.2f\n", name.c_str(), t.best);
 }
 
 const char* ShowModeText(u8 mode) {
@@ -240,8 +243,10 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
 // Milliseconds to open and close n layer files as a drawing does: the .OBJ
 // with the view's buffer and the .SUM whole, then closed at the end. The
 // map's own layer files are taken in turn, each closed before the next is
-// opened, so every one of the n is a real open and close.
-double LayerFileOpenCost(i32 n, WRect view) {
+// opened, so every one of the n is a real open and close. Without the .OBJ,
+// what a layer file costs whose bounds meet the view and none of whose
+// objects do.
+double LayerFileOpenCost(i32 n, WRect view, bool withObj) {
   SetCurrentView(view);
   std::vector<LayerFileRecord> files;
   for (i32 m = 0; m < MapCount; ++m)
@@ -254,7 +259,7 @@ double LayerFileOpenCost(i32 n, WRect view) {
     for (i32 k = 0; k < n; ++k) {
       const LayerFileRecord& file = files[(size_t)k % files.size()];
       i32 mi, fi;
-      AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi);
+      if (withObj) AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi);
       AllocateSpaceForFile(file.mapID, file.layerID, kSumFileType, 0, &mi, &fi);
       CloseBufferedFiles();
     }
@@ -268,9 +273,20 @@ void ReportLayerFileCost(double frameMs, WRect view) {
   std::printf("opening and closing the layer files of a drawing (median of 5), beside the full extent's %.1f ms frame:\n",
               frameMs);
   for (i32 n : {1, 10, 100}) {
-    double ms = LayerFileOpenCost(n, view);
-    std::printf("  %3d layer files %7.2f ms = %5.3f of the frame\n", (int)n, ms, frameMs > 0 ? ms / frameMs : 0.0);
+    double ms = LayerFileOpenCost(n, view, true), sumOnly = LayerFileOpenCost(n, view, false);
+    std::printf("  %3d layer files %7.2f ms = %5.3f of the frame; with nothing in view (.SUM only) %7.2f ms = %5.3f\n",
+                (int)n, ms, frameMs > 0 ? ms / frameMs : 0.0, sumOnly, frameMs > 0 ? sumOnly / frameMs : 0.0);
   }
+}
+
+// The view times the state view's size about its centre.
+WRect GrownView(WRect state, int times) {
+  WPoint c = WRectCenter(state.xMin, state.yMin, state.xMax, state.yMax);
+  i64 hw = ((i64)state.xMax - state.xMin) * times / 2, hh = ((i64)state.yMax - state.yMin) * times / 2;
+  WRect r;
+  SetWRect(&r, (i32)(c.x - hw), (i32)(c.y - hh), (i32)(c.x + hw), (i32)(c.y + hh));
+  PinWRectToWorld(&r);
+  return r;
 }
 
 WRect LatLongWRect(float south, float west, float north, float east) {
@@ -313,15 +329,22 @@ int main(int argc, char** argv) {
   // The Gulf of Mexico south of Louisiana: no object but the nation's outline
   // overlaps it, so its frame is the fixed cost of a drawing.
   if (!world) views.push_back({"open sea (Gulf of Mexico)", LatLongWRect(25.5f, -92.5f, 27.0f, -90.5f)});
-  // VELDRAN_DRAW_REPEAT=N draws the first view N times and nothing else, for
-  // a profiler's samples of the drawing alone.
+  // VELDRAN_DRAW_REPEAT=N draws the first view (or the view numbered by
+  // VELDRAN_DRAW_VIEW, from 0, or with VELDRAN_DRAW_TIMES=k the state view
+  // k times grown) N times and nothing else, for a profiler's samples of
+  // the drawing alone.
   if (const char* repeat = std::getenv("VELDRAN_DRAW_REPEAT")) {
+    const char* which = std::getenv("VELDRAN_DRAW_VIEW");
+    const char* times = std::getenv("VELDRAN_DRAW_TIMES");
+    size_t v = which ? (size_t)std::atoi(which) : 0;
+    WRect view = views[v < views.size() ? v : 0].view;
+    if (times && haveState) view = GrownView(state, std::atoi(times));
     Rect screen;
     BenchMapRect(&screen);
     DrawFlags flags = {};
     flags.f[kDrawDirect] = 1;
-    SetCurrentView(views[0].view);
-    for (int i = 0; i < std::atoi(repeat); ++i) DrawMap(dc, screen, views[0].view, flags);
+    SetCurrentView(view);
+    for (int i = 0; i < std::atoi(repeat); ++i) DrawMap(dc, screen, view, flags);
     return 0;
   }
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
@@ -335,15 +358,10 @@ int main(int argc, char** argv) {
 
   if (haveState) {
     std::printf("growth with the vertices in view (views about the state's centre, map's own scale ranges):\n");
-    WPoint c = WRectCenter(state.xMin, state.yMin, state.xMax, state.yMax);
     for (int times : {1, 2, 3, 4, 6, 8}) {
       char label[64];
       std::snprintf(label, sizeof label, "  %d x the state view", times);
-      i64 hw = ((i64)state.xMax - state.xMin) * times / 2, hh = ((i64)state.yMax - state.yMin) * times / 2;
-      WRect r;
-      SetWRect(&r, (i32)(c.x - hw), (i32)(c.y - hh), (i32)(c.x + hw), (i32)(c.y + hh));
-      PinWRectToWorld(&r);
-      Report(label, dc, r);
+      Report(label, dc, GrownView(state, times));
     }
   }
   FreeBenchImage(&image);

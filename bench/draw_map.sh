@@ -9,7 +9,8 @@
 # are started in turn, round by round, and the medians of the rounds are
 # compared: on a shared machine one start of a process can run a third
 # slower than the next. Each of our figures is the median frame of 20; the
-# peer's likewise. Our check (a hash of the image's pixels) and the vertices
+# peer's likewise. Beside them stand the best frames of all rounds, each
+# side's own cost with the least of the other programs' load in it. Our check (a hash of the image's pixels) and the vertices
 # in view stand beside each figure: a change that draws other pixels shows.
 # With VELDRAN_DRAW_BEFORE set to another build folder (of an older commit,
 # its bench/draw_map.exe built), that build's drawing runs in each round too
@@ -119,17 +120,20 @@ for line in open(views_path):
         mapnik.render(m, im)
         runs.append((time.perf_counter() - t0) * 1000)
     runs.sort()
-    print("PEER %s %.2f" % (label, runs[len(runs) // 2]))
+    print("PEER %s %.2f %.2f" % (label, runs[len(runs) // 2], runs[0]))
 PY
 run_map() {  # folder topojson layer=object,...
   local name=$1 folder=$2 topo=$3 objects=$4 out
   out=$(VELDRAN_DRAW_PEER_VIEWS=1 "$build/wine-run" "$build/bench/draw_map.exe" "Z:$folder" 2>/dev/null | grep -v '^wine' || true)
   grep '^PEERVIEW' <<<"$out" | tee -a "$views/$name.ours" >"$views/$name.now"
+  grep '^PEERBEST' <<<"$out" >>"$views/$name.ours_best" || true
   grep -E '^  +[0-9]+ layer files' <<<"$out" >>"$views/$name.files" || true
   "$py" "$peer" "$topo" "$objects" "$views/$name.now" >>"$views/$name.peer"
   if [ -n "$VELDRAN_DRAW_BEFORE" ]; then
     VELDRAN_DRAW_PEER_VIEWS=1 "$VELDRAN_DRAW_BEFORE/wine-run" "$VELDRAN_DRAW_BEFORE/bench/draw_map.exe" "Z:$folder" \
-      2>/dev/null | grep '^PEERVIEW' >>"$views/$name.before" || true
+      2>/dev/null | grep '^PEER' >"$views/$name.then" || true
+    grep '^PEERVIEW' "$views/$name.then" >>"$views/$name.before" || true
+    grep '^PEERBEST' "$views/$name.then" >>"$views/$name.before_best" || true
   fi
 }
 for ((round = 1; round <= rounds; round++)); do
@@ -142,10 +146,19 @@ done
 import collections, statistics, sys, os
 d = sys.argv[1]
 before_given = any(os.path.exists(os.path.join(d, n + ".before")) for n in ("sample", "world"))
-print("%-28s %-22s %9s %18s %10s %10s %7s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN", "mapnik",
-      "ratio", "     before  check before  ratio" if before_given else ""))
+def bests(path):
+    out = collections.defaultdict(list)
+    if os.path.exists(path):
+        for line in open(path):
+            f = line.split()
+            out[f[1]].append(float(f[2]))
+    return out
+print("%-28s %-22s %9s %18s %10s %10s %7s %9s %9s %6s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN",
+      "mapnik", "ratio", "best", "best", "ratio", "     before  check before  ratio  before best" if before_given else ""))
 for name in ("sample", "world"):
     ours, theirs, info = collections.defaultdict(list), collections.defaultdict(list), {}
+    theirs_best = collections.defaultdict(list)
+    ours_best, before_best = bests(os.path.join(d, name + ".ours_best")), bests(os.path.join(d, name + ".before_best"))
     for line in open(os.path.join(d, name + ".ours")):
         f = line.split()
         layers = ",".join(l for l in " ".join(f[6:-3]).split(",") if l != "Temporary Layer")
@@ -155,6 +168,7 @@ for name in ("sample", "world"):
     for line in open(os.path.join(d, name + ".peer")):
         f = line.split()
         theirs[f[1]].append(float(f[2]))
+        theirs_best[f[1]].append(float(f[3]))
     before, before_checks = collections.defaultdict(list), collections.defaultdict(set)
     if before_given:
         for line in open(os.path.join(d, name + ".before")):
@@ -163,19 +177,24 @@ for name in ("sample", "world"):
             before_checks[f[1]].add(f[-1])
     for label in ours:
         a, b = statistics.median(ours[label]), statistics.median(theirs[label])
+        # The best of all rounds' best frames: the drawing's own cost.
+        ab, bb = min(ours_best[label] or [0]), min(theirs_best[label] or [0])
         layers, vertices, checks = info[label]
         extra = ""
         if before.get(label):
             c = statistics.median(before[label])
-            extra = " %8.1f ms %18s %6.2f" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0)
-        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f%s" % (name + ": " + label.replace("_", " "), layers,
-              vertices, ",".join(sorted(checks)), a, b, a / b if b else 0, extra))
+            cb = min(before_best[label]) if before_best.get(label) else 0
+            extra = " %8.1f ms %18s %6.2f %8.1f ms" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0, cb)
+        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f %6.1f ms %6.1f ms %6.2f%s" % (
+              name + ": " + label.replace("_", " "), layers, vertices, ",".join(sorted(checks)), a, b, a / b if b else 0,
+              ab, bb, ab / bb if bb else 0, extra))
     files = collections.defaultdict(list)
     for line in open(os.path.join(d, name + ".files")):
         f = line.split()
-        files[int(f[0])].append((float(f[3]), float(f[6])))
+        files[int(f[0])].append((float(f[3]), float(f[6]), float(f[16]), float(f[19])))
     for n in sorted(files):
-        print("  %s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame (medians)" % (
-            name, n, statistics.median(v[0] for v in files[n]), statistics.median(v[1] for v in files[n])))
-print("(median frame of 20 per round, medians of the rounds; ratio = VELDRAN / mapnik)")
+        m = [statistics.median(v[k] for v in files[n]) for k in range(4)]
+        print("  %s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame; "
+              "with nothing in view (.SUM only) %6.2f ms = %.3f (medians)" % (name, n, m[0], m[1], m[2], m[3]))
+print("(median frame of 20 per round, medians of the rounds; best = the best frame of all rounds; ratio = VELDRAN / mapnik)")
 PY

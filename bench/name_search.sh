@@ -8,6 +8,10 @@
 # VELDRAN's figures are the first search after the layer file was written,
 # the median of five later ones and the plain walk that keeps nothing;
 # sqlite3 hands every row found to its shell, as the search collects them.
+# With VELDRAN_SEARCH_BEFORE set to another build folder (of an older
+# commit, its bench/bench_search.exe built), that build's searches run on
+# the same names in the same run, and its median later search and rows
+# stand in the columns "before" and "rows" (ours/before).
 # Timing never fails anything. Usage: bench/name_search.sh [build folder]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,15 +38,31 @@ sqlite_ms() {
   printf "%s\n" "${runs[@]}" | sort -n | sed -n 3p | awk -v r="$reps" '{ printf "%.3f", ($1 < 0 ? 0 : $1) / r / 1000 }'
 }
 echo "machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" objects search first later plain sqlite3 ratio rows
+before=${VELDRAN_SEARCH_BEFORE:-}
+# The older build's NAMESEARCH lines for the same arguments, or none.
+before_lines() {
+  if [ -n "$before" ]; then
+    "$before/wine-run" "$before/bench/bench_search.exe" "$@" 2>/dev/null | grep '^NAMESEARCH' | tr -d '\r' || true
+  fi
+}
+# Field 6 (the median later search) and field 8 (rows) of line k of a file, or "-".
+before_field() {
+  awk -v k="$2" -v f="$3" 'NR == k { print $f; found = 1 } END { if (!found) print "-" }' "$1"
+}
+printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" objects search first later plain before sqlite3 ratio rows
 for n in 10000 100000 1000000; do
   tmp=$(mktemp -d)
   VELDRAN_NAME_SEARCH_ONLY=1 VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
-    "$build/wine-run" "$build/bench/bench_search.exe" "$n" 2>/dev/null | grep '^NAMESEARCH' > "$tmp/veldran.txt" || true
+    "$build/wine-run" "$build/bench/bench_search.exe" "$n" 2>/dev/null | grep '^NAMESEARCH' | tr -d '\r' > "$tmp/veldran.txt" || true
+  VELDRAN_NAME_SEARCH_ONLY=1 before_lines "$n" > "$tmp/before.txt"
+  k=0
   sqlite3 "$tmp/names.db" "CREATE TABLE t(name TEXT COLLATE NOCASE);"
   sqlite3 "$tmp/names.db" ".import $tmp/names.txt t"
   sqlite3 "$tmp/names.db" "CREATE INDEX byname ON t(name);"
   while read -r _ what text count first later plain rows; do
+    k=$((k + 1))
+    old=$(before_field "$tmp/before.txt" $k 6)
+    oldRows=$(before_field "$tmp/before.txt" $k 8)
     if [ "$what" = prefix ]; then
       # Many rows take sqlite3's shell long to print: fewer repetitions.
       reps=1000
@@ -52,7 +72,7 @@ for n in 10000 100000 1000000; do
       peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '%$text%';" 20)
     fi
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" "$count" "$what $text" "$first" "$later" "$plain" "$peer" "$ratio" "$rows"
+    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" "$count" "$what $text" "$first" "$later" "$plain" "$old" "$peer" "$ratio" "$rows/$oldRows"
   done < "$tmp/veldran.txt"
   rm -rf "$tmp"
 done
@@ -60,18 +80,23 @@ if [ -d "$build/sample" ]; then
   tmp=$(mktemp -d)
   VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
     "$build/wine-run" "$build/bench/bench_search.exe" --sample "Z:${build//\//\\}\\sample" 2>/dev/null |
-    grep '^NAMESEARCH' > "$tmp/veldran.txt" || true
+    grep '^NAMESEARCH' | tr -d '\r' > "$tmp/veldran.txt" || true
+  before_lines --sample "Z:${build//\//\\}\\sample" > "$tmp/before.txt"
+  k=0
   sqlite3 "$tmp/names.db" "CREATE TABLE t(name TEXT COLLATE NOCASE);"
   sqlite3 "$tmp/names.db" ".import $tmp/names.txt t"
   sqlite3 "$tmp/names.db" "CREATE INDEX byname ON t(name);"
   objects=$(sqlite3 "$tmp/names.db" "SELECT count(*) FROM t;")
   while read -r _ what text count first later plain rows; do
+    k=$((k + 1))
+    old=$(before_field "$tmp/before.txt" $k 6)
+    oldRows=$(before_field "$tmp/before.txt" $k 8)
     peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" 1000)
     peerRows=$(sqlite3 "$tmp/names.db" "SELECT count(*) FROM t WHERE name LIKE '$text%';")
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf "%-10s %-14s %10s %10s %10s %10s %8s %8s\n" "sample" "$what $text" "$first" "$later" "-" "$peer" "$ratio" "$rows/$peerRows"
+    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" "sample" "$what $text" "$first" "$later" "-" "$old" "$peer" "$ratio" "$rows/$oldRows/$peerRows"
   done < "$tmp/veldran.txt"
-  echo "(the sample map: $objects objects in all its layers; rows VELDRAN/sqlite3, which also matches a prefix's text)"
+  echo "(the sample map: $objects objects in all its layers; rows ours/before/sqlite3: sqlite3 also matches a prefix's text)"
   rm -rf "$tmp"
 fi
 echo "machine load at end (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -101,6 +101,19 @@ double Millis(i16 criterion, const char* text) {
   return (BenchSeconds() - t0) * 1000;
 }
 
+// For a profiler: with VELDRAN_SEARCH_REPEAT set to a text, that prefix
+// search runs times times after the one that reads the files; true then.
+bool RepeatedForProfiler(int times) {
+  const char* again = std::getenv("VELDRAN_SEARCH_REPEAT");
+  if (!again) return false;
+  Millis(kCriterionStartsWith, again);
+  double t0 = BenchSeconds();
+  for (int i = 0; i < times; ++i) Millis(kCriterionStartsWith, again);
+  std::printf("repeated \"%s\": %.4f ms each, %ld rows\n", again, (BenchSeconds() - t0) * 1000 / times,
+              (long)CountCollectedObjects());
+  return true;
+}
+
 // The name searches that bench/name_search.sh sets beside sqlite3's on the
 // same names: the first search (reading the files), the median of five
 // later ones (what the searches keep), and the plain walk. With a names
@@ -124,6 +137,7 @@ void NameSearchFigures(i32 n) {
                  {"prefix", kCriterionStartsWith, "Zq"},
                  {"prefix", kCriterionStartsWith, "M"},
                  {"contains", kCriterionContains, "4321"}};
+  if (RepeatedForProfiler(200)) return;
   for (const Query& q : queries) {
     DropNameSearchCache();
     UseNameSearchCache(true);
@@ -279,6 +293,7 @@ int SampleSearches(const std::string& folder) {
     }
     if (f) std::fclose(f);
   }
+  RepeatedForProfiler(20000);
   for (const char* text : {"Zq", "San", "Wash", "Ma", "L"}) {
     DropNameSearchCache();
     double cold = Millis(kCriterionStartsWith, text);

@@ -1,5 +1,6 @@
 #!/bin/bash
-# The union of all US counties one by one (bench_union) beside GEOS's unary
+# The union of all US counties and of California's 58 (bench_union: one by
+# one, and as a list, in pairs of pairs when the segments are few) beside GEOS's unary
 # union of the same county rings through python3-shapely, in one run, with
 # the machine's load. Timing never fails anything.
 # Usage: bench/union.sh [build folder] [rounds (default 5)]
@@ -44,38 +45,51 @@ def polygon(rings):
     rs = [r for r in rs if len(set(r)) >= 3]
     return Polygon(rs[0], rs[1:]) if rs else None
 polys = []
+ids = []
 for g in topo["objects"]["counties"]["geometries"]:
     parts = [g["arcs"]] if g["type"] == "Polygon" else g["arcs"] if g["type"] == "MultiPolygon" else []
     made = [p for p in (polygon(r) for r in parts) if p is not None]
     if made:
         polys.append(made[0] if len(made) == 1 else MultiPolygon(made))
+        ids.append(str(g.get("id", "")))
 # GEOS refuses a few self-touching county rings; they are mended first,
 # outside the timing.
 polys = [p if p.is_valid else p.buffer(0) for p in polys]
-runs = []
-for _ in range(3):
-    t0 = time.perf_counter()
-    u = unary_union(polys)
-    runs.append((time.perf_counter() - t0) * 1000)
-runs.sort()
-print("GEOS unary union of %d counties (python3-shapely): %.1f ms (median of 3), %d polygons" %
-      (len(polys), runs[1], len(u.geoms) if hasattr(u, "geoms") else 1))
+def timed(name, group, rounds):
+    runs = []
+    for _ in range(rounds):
+        t0 = time.perf_counter()
+        u = unary_union(group)
+        runs.append((time.perf_counter() - t0) * 1000)
+    runs.sort()
+    print("GEOS unary union of %s, %d counties (python3-shapely): %.2f ms (median of %d), %d polygons" %
+          (name, len(group), runs[len(runs) // 2], rounds, len(u.geoms) if hasattr(u, "geoms") else 1))
+timed("all", polys, 3)
+timed("California", [p for p, i in zip(polys, ids) if i.startswith("06")], 11)
 PY
-ours=() theirs=()
+ours=() pairs=() theirs=() ours_ca=() pairs_ca=() theirs_ca=()
 for ((round = 1; round <= rounds; round++)); do
   echo "round $round of $rounds, machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
   out=$("$build/wine-run" "$build/bench/bench_union.exe" 2>/dev/null | grep -v '^wine' || true)
-  echo "$out"
-  ours+=("$(awk '$1 ~ /^[0-9]+$/ {ms = $3} END {print ms}' <<<"$out")")
+  echo "$out" | grep -v '^figure'
+  ours+=("$(awk '$1 == "figure" && $2 == "all" {print $3}' <<<"$out")")
+  pairs+=("$(awk '$1 == "figure" && $2 == "all" {print $4}' <<<"$out")")
+  ours_ca+=("$(awk '$1 == "figure" && $2 == "California" {print $3}' <<<"$out")")
+  pairs_ca+=("$(awk '$1 == "figure" && $2 == "California" {print $4}' <<<"$out")")
   out=$("$py" "$geos" "$here/resources/us-atlas/counties-10m.json")
   echo "$out"
-  theirs+=("$(sed -n 's/.*: \([0-9.]*\) ms.*/\1/p' <<<"$out")")
+  theirs+=("$(sed -n 's/.* of all, .*: \([0-9.]*\) ms.*/\1/p' <<<"$out")")
+  theirs_ca+=("$(sed -n 's/.* of California, .*: \([0-9.]*\) ms.*/\1/p' <<<"$out")")
 done
-"$py" - "${ours[*]}" "${theirs[*]}" <<'PY'
+"$py" - "${ours[*]}" "${pairs[*]}" "${theirs[*]}" "${ours_ca[*]}" "${pairs_ca[*]}" "${theirs_ca[*]}" <<'PY'
 import statistics, sys
-ours = [float(v) for v in sys.argv[1].split()]
-theirs = [float(v) for v in sys.argv[2].split()]
-print("all counties, ms per round:  VELDRAN %s  GEOS %s" % (" ".join("%.0f" % v for v in ours), " ".join("%.0f" % v for v in theirs)))
-print("medians of %d rounds: VELDRAN %.1f ms, GEOS %.1f ms, ratio %.2f" %
-      (len(ours), statistics.median(ours), statistics.median(theirs), statistics.median(ours) / statistics.median(theirs)))
+def row(name, ours, pairs, theirs):
+    ours, pairs, theirs = ([float(v) for v in a.split()] for a in (ours, pairs, theirs))
+    print("%s, ms per round: VELDRAN one by one %s, as a list %s; GEOS %s" % (name,
+          " ".join("%.1f" % v for v in ours), " ".join("%.1f" % v for v in pairs), " ".join("%.1f" % v for v in theirs)))
+    o, p, t = statistics.median(ours), statistics.median(pairs), statistics.median(theirs)
+    print("%s, medians of %d rounds: VELDRAN as a list %.1f ms, one by one %.1f ms; GEOS %.1f ms; "
+          "ratio %.2f (one by one %.2f)" % (name, len(ours), p, o, t, p / t, o / t))
+row("all counties", *sys.argv[1:4])
+row("California's 58", *sys.argv[4:7])
 PY

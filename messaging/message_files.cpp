@@ -65,24 +65,22 @@ int WriteFileChunked(HANDLE file, DWORD length, const char* text) {
   return 0;
 }
 
-// The text goes to a sibling file first and takes the message's name only
-// once it is whole, so a receiver never finds half a message under it.
+// The file is written under its own name: a receiver learns the name only
+// from the slot, which is filled once the file is whole and closed, and
+// every reader takes the tables' lock that the writer holds meanwhile. A
+// sibling file and a rename would add a request and a rename per message
+// and protect nothing more. Nor is the file flushed: it lives no longer
+// than the table in shared memory that names it, so it has nothing to
+// survive.
 int WriteTextFile(const char* text, DWORD length, const char* path) {
-  char temp[kPathLimit + 2];
   if (lstrlenA(path) > kPathLimit) return -1;
-  lstrcpyA(temp, path);
-  lstrcatA(temp, "~");
   HANDLE file = MessageFileChangeMustFail()
                     ? INVALID_HANDLE_VALUE
-                    : CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    : CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
   int status = WriteFileChunked(file, length, text);
-  if (status == 0 && (MessageFileChangeMustFail() || !FlushFileBuffers(file))) status = 1002;
   if (!CloseHandle(file) && status == 0) status = 1002;
-  if (status == 0 && (MessageFileChangeMustFail() ||
-                      !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
-    status = 1002;
-  if (status != 0) DeleteFileA(temp);
+  if (status != 0) DeleteFileA(path);
   return status;
 }
 

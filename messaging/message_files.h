@@ -16,10 +16,10 @@ void GetMessageFilesFolder(char* out);
 // folder + backslash (when missing) + "OSKE" + slot + ".MSG". -1 when the
 // result would exceed 255 characters, else 0.
 int MakeMessageFileName(const char* folder, int slot, char* out);
-// Writes the text whole to a sibling file and gives it the path's name, so
-// the path holds the old file or the whole text, never part of it. 0; -1
-// when the file cannot be created; 1002 when a write, the flush or the
-// rename fails (the sibling is removed).
+// Creates (or empties) the file for exclusive use and writes the text; a
+// file that could not be written whole is removed, so the path is left
+// with the whole text or no file. 0; -1 when the file cannot be created;
+// 1002 when a write or the close fails.
 int WriteTextFile(const char* text, DWORD length, const char* path);
 // Writes in slices of at most 30,000 bytes. 1002 at the first failed or
 // short slice, else 0.

@@ -8,6 +8,7 @@
 
 #include "partners/friend_list.h"
 #include "partners/message_text.h"
+#include "resources/message_numbers.h"
 #include "partners/sharing_menu.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
@@ -104,11 +105,6 @@ i32 AddFriendFromFile(const char* caller, VolumeIndex volume, DirRef folder, con
   status = BuildSharingSubmenu(copy.NAME, p, &first, copy.SIGN, copy.PSIG);
   if ((partner = GetFriend(index)) != nullptr) partner->firstCommandID = first;
   return status;
-}
-
-bool HasExtension(const char* name, const char* extension) {
-  const char* dot = strrchr(name, '.');
-  return dot && CompareCollated(dot, extension, -1, 0) == 0;
 }
 
 i32 VWRFilter(FolderItem* item) { return IsVWRFileName(item->name); }
@@ -275,7 +271,7 @@ i32 SaveRunningFriendViewer(const char* message) {
   if (status != 0) return status;
   if (FindFriendBySignAndPSIG(ReplySignature, psig.c_str()) < 0) {
     char alert[kResourceStringSize + 1];
-    StopAlert(GetMessageString(549, alert));
+    StopAlert(GetMessageString(kMsgFriendNotFound, alert));
     return kFailed;
   }
   return 0;

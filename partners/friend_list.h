@@ -26,7 +26,7 @@ struct FriendRecord {
 // only the functions below make, grow or free it.
 extern const Handle& FriendList;
 
-i32 CreateFriendList();    // an empty list; 0, or -108
+i32 CreateFriendList();    // an empty list; 0, or memFullErr
 void DisposeFriendList();  // frees it; FriendList becomes null
 i32 CountFriends();        // 0 without a list
 // The record at the index (valid until the list grows), or null.

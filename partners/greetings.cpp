@@ -10,6 +10,7 @@
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
 #include "partners/sharing_menu.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "toolbox/files/locate_file.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -127,7 +128,7 @@ i32 CheckFriendVersion(const char* message, i32 report) {
     char name[32] = "???";
     GetIACParam(message, "NAME", name, 31, 0);
     char format[kResourceStringSize + 1], text[kResourceStringSize + 40];
-    GetMessageString(550, format);
+    GetMessageString(kMsgUpdatePartner, format);
     snprintf(text, sizeof text, format, name);
     StopAlert(text);
   }

@@ -7,7 +7,6 @@
 #include "partners/friend_files.h"
 #include "partners/library_binding.h"
 #include "partners/sharing_menu.h"
-#include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/modal_depth.h"
 #include "toolbox/dialogs/progress_dialog.h"
@@ -186,5 +185,4 @@ i32 InitialBackgroundState() { return 0; }
 void InstallPartnerPolls(void (*invalidateMap)()) {
   PartnerPollHooks hooks = {PollSeesMapChange, PollDrainsQueue, invalidateMap};
   InstallPartnerPollHooks(&hooks);
-  gStoreHooks.initialBackgroundState = InitialBackgroundState;
 }

@@ -51,6 +51,5 @@ i32 AreIACDrainsHeld();
 i32 InitialBackgroundState();
 
 // Installs the queue as the toolbox's abort-poll hooks, with the map
-// window's invalidation that follows a handled queue, and the store's
-// partner hooks (map folders' partner files, the first background state).
+// window's invalidation that follows a handled queue.
 void InstallPartnerPolls(void (*invalidateMap)());

@@ -8,6 +8,7 @@
 #include "partners/friend_list.h"
 #include "partners/incoming_queue.h"
 #include "partners/library_binding.h"
+#include "resources/message_numbers.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/text/resource_strings.h"
@@ -97,7 +98,7 @@ void ShowMessageText(i16 number, const char* first, const char* second) {
 
 void ReportMissingKey(const char* key) {
   char format[kResourceStringSize + 1];
-  GetMessageString(61, format);
+  GetMessageString(kMsgNoIACParameter, format);
   char text[kResourceStringSize + 16];
   snprintf(text, sizeof text, format, key);
   ShowIACErrorBox(text);

@@ -8,6 +8,7 @@
 #include "partners/greetings.h"
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
+#include "resources/message_numbers.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
@@ -69,7 +70,7 @@ i32 ParseEntryLine(const char* line, char* text, i16* key) {
   return 0;
 }
 
-char KeyOf(i32 c) { return (char)toupper((u8)c); }
+char MenuKeyOf(i32 c) { return (char)toupper((u8)c); }
 
 }  // namespace
 
@@ -95,7 +96,7 @@ i32 BuildSharingSubmenu(const char* name, const char* lines, i32* firstCommandID
   } else {
     if (sharing && GetMenuItemCount(sharing) > kMaxSharingItems) {
       char alert[kResourceStringSize + 1];
-      StopAlert(GetMessageString(64, alert));
+      StopAlert(GetMessageString(kMsgTooManySharingMenus, alert));
       return kFailed;
     }
     if (slot < 0) {
@@ -171,7 +172,7 @@ i32 CommandForKey(i32 virtualKey) {
     i32 best = -1;
     const FriendRecord* bestPartner = nullptr;
     for (i32 i = 0; i < gKeyCount; i++) {
-      if (KeyOf(gKeys[i].key) != KeyOf(virtualKey)) continue;
+      if (MenuKeyOf(gKeys[i].key) != MenuKeyOf(virtualKey)) continue;
       // The key belongs to the partner of both its SIGN and its PSIG.
       const FriendRecord* partner = GetFriend(FindFriendBySignAndPSIG(gKeys[i].SIGN, gKeys[i].PSIG));
       if (!partner) continue;
@@ -197,7 +198,7 @@ i32 DoFriendMenuItem(i32 commandID) {
   i32 index = FindFriendByFirstCommand(block);
   if (index < 0) {
     char alert[kResourceStringSize + 1];
-    StopAlert(GetMessageString(547, alert));
+    StopAlert(GetMessageString(kMsgSharedMenuOwnerMissing, alert));
     return kFailed;
   }
   FriendRecord partner = *GetFriend(index);

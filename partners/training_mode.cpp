@@ -18,7 +18,8 @@ const i32& TrainingMode = gTraining.on;
 
 void SwitchTrainingModeOn() {
   gTraining.on = 1;
-  gStoreHooks.partnerMapMode = PartnerMapMode;
 }
+
+void InstallTrainingModeHook() { gStoreHooks.partnerMapMode = PartnerMapMode; }
 
 void ResetTrainingMode() { gTraining.on = 0; }

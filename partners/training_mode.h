@@ -8,8 +8,10 @@
 // Owned by training_mode.cpp; read here, changed by the functions below.
 extern const i32& TrainingMode;
 
-// Turns training mode on and tells the store, which adds maps by it.
+// Turns training mode on; the store, which adds maps by it, asks through
+// the hook InstallTrainingModeHook fills (start-up does, once).
 void SwitchTrainingModeOn();
+void InstallTrainingModeHook();
 // Off again, for tests that run many sessions in one process; the program
 // itself never leaves training mode.
 void ResetTrainingMode();

@@ -54,8 +54,33 @@ void InvalidateMapRect() {
 i32 DrawLayerFileProc(LayerFileRecord file, void*) { return DrawLayerFile(file); }
 i32 DrawSummaryRecordProc(const SummaryRecord& rec, i32, void*) { return DrawSummaryRecord(rec); }
 
+// The layer file being walked brings its .OBJ to the front at its first
+// object to draw, not before the walk: a layer file whose bounds meet the
+// view and none of whose objects do (a view of open sea, a corner of a
+// large map) costs no open and close of its .OBJ, which under Wine is the
+// dearest part of such a drawing.
+struct ObjFileOfWalk {
+  i32 mapID, layerID;
+  i16 pending;  // not yet brought to the front
+  i16 failed;   // could not be opened (reported): the layer file ends undrawn
+};
+ObjFileOfWalk gObjFile = {0, 0, 0, 0};
+
+i32 BringObjFileForward() {
+  i32 mi = -1, fi = -1;
+  if (AllocateSpaceForFile(gObjFile.mapID, gObjFile.layerID, kObjFileType, -EditDrawingState().bufferHint, &mi,
+                           &fi) != 0) {
+    gObjFile.failed = 1;
+    return -1;
+  }
+  gObjFile.pending = 0;
+  return 0;
+}
+
 void CountSkipped(i32 position) {
-  if (++EditDrawingState().skipped == 0) ShowDrawingProgress(CurrentObjFile()->fileLength, position);
+  // Before the first object drawn the front .OBJ is another layer file's.
+  if (++EditDrawingState().skipped == 0 && !gObjFile.pending)
+    ShowDrawingProgress(CurrentObjFile()->fileLength, position);
 }
 
 i32 OpenControlFile(i32 number) { return OpenLayerControlFile(number, &EditDrawingState().controlFile); }
@@ -212,6 +237,7 @@ i32 DrawSummaryRecord(const SummaryRecord& rec) {
     if (poll == kPollGoOn) return 0;
     return StopDrawingAt(poll, position);
   }
+  if (gObjFile.pending && BringObjFileForward() != 0) return -1;
   i32 result = DrawObject(CurrentObjFile(), position, s.world, s.screen, 0, 0, 0);
   s.codeReplaces = 0;
   s.codeIsRGB = 0;
@@ -248,11 +274,8 @@ i32 DrawLayerFile(LayerFileRecord file) {
   } else if (IsLayerThematicCached(file.layerID, nullptr, 0)) {
     return 0;
   }
-  i32 mi = -1, fi = -1;
-  if (AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -s.bufferHint, &mi, &fi) != 0) {
-    CloseControl();
-    return 0;  // reported; the other layer files still draw
-  }
+  i32 mi = MapIDToIndex(file.mapID);
+  gObjFile = {file.mapID, file.layerID, 1, 0};
   const LayerRecord* layer = LayerAt(li);
   MakeLayerProgressText(s.progress, sizeof s.progress, layer->name, MapAt(mi)->name);
   ShowDrawingProgress(0, 0);
@@ -274,6 +297,12 @@ i32 DrawLayerFile(LayerFileRecord file) {
                                   0, 0, 0);
   }
   s.collectionFilter = 0;
+  bool objFailed = gObjFile.failed != 0;
+  gObjFile = {0, 0, 0, 0};
+  if (objFailed) {
+    CloseControl();
+    return 0;  // reported; the other layer files still draw
+  }
   if (result == 0) DrawRepeatedLabels();
   CloseControl();
   std::memset(s.labels, 0, sizeof s.labels);

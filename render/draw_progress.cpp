@@ -7,6 +7,7 @@
 
 #include "render/draw_state.h"
 #include "render/map_images.h"
+#include "resources/message_numbers.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/text/resource_strings.h"
@@ -44,7 +45,7 @@ i32 IsDrawStopObject(i32 mapID, i32 layerID, i32 position) {
 const char* DrawIncompleteMarker() {
   static char marker[kResourceStringSize + 1];
   if (!IsDrawIncomplete()) return "";
-  if (!marker[0]) GetMessageString(199, marker);
+  if (!marker[0]) GetMessageString(kMsgDrawIncomplete, marker);
   return marker;
 }
 
@@ -56,7 +57,7 @@ void ShowMapMessage(const char* text) {
 
 void MakeLayerProgressText(char* out, i32 outSize, const char* layerName, const char* mapName) {
   char format[kResourceStringSize + 1];
-  GetMessageString(37, format);
+  GetMessageString(kMsgDrawingLayer, format);
   // The resource text is the format; the names are only ever arguments.
   std::snprintf(out, (size_t)outSize, format, layerName, mapName);
 }

@@ -47,7 +47,6 @@ struct PolylineState {
   i32 prevX, prevY;
   i16 prevH, prevV;
   i16 prevStart;
-  Point first;  // the object's first screen vertex, for tags
   i16 bestScore;
   Point bestFrom, bestTo;
   i16 outOfBounds;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "resources/message_numbers.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -35,14 +36,14 @@ i16 GetDirectionPrefix(const char* name, char* prefix) {
   if (n < 3) return 0;
   char list[kResourceStringSize + 1];
   char head[4] = {name[0], name[1], 0, 0};
-  GetMessageString(579, list);  // "N S W E "
+  GetMessageString(kMsgCompassLetters, list);  // "N S W E "
   if (ContainsNoCase(list, head)) {
     strcpy(prefix, head);
     return 1;
   }
   if (n < 4) return 0;
   head[2] = name[2];
-  GetMessageString(580, list);  // "N. S. W. E. NE NW SE SW "
+  GetMessageString(kMsgCompassAbbreviations, list);  // "N. S. W. E. NE NW SE SW "
   if (ContainsNoCase(list, head)) {
     strcpy(prefix, head);
     return 1;

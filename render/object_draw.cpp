@@ -8,7 +8,9 @@
 #include "render/draw_progress.h"
 #include "render/draw_state.h"
 #include "render/graphics_values.h"
+#include "render/tag_squares.h"
 #include "render/view_shell.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_file.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/drawing/draw_shapes.h"
@@ -36,7 +38,7 @@ const BackedRange kBackedSymbols[] = {{42, 42},   {57, 59},   {61, 64},   {66, 6
 
 i32 ReportUnknownType(u8 type, i32 position) {
   char format[kResourceStringSize + 1], text[512];
-  GetMessageString(36, format);
+  GetMessageString(kMsgUnknownObjectType, format);
   std::snprintf(text, sizeof text, "%s\r\nOffset: %ld", format, (long)position);
   char alert[600];
   std::snprintf(alert, sizeof alert, text, (long)type);
@@ -160,6 +162,7 @@ i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 t
   }
   if (type == kObjectAlias) return 0;
   if (tags) {
+    BeginObjectTags();
     WRect r;
     err = FSGetObjectWorldRect(file, position, &r);
     if (err) {

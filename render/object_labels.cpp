@@ -5,6 +5,8 @@
 
 #include "render/draw_progress.h"
 #include "render/draw_state.h"
+#include "render/tag_squares.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_file.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
@@ -41,11 +43,11 @@ i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 te
   i32 err = FSGetObjectFullName(f, pos, text);
   if (err) {
     char message[kResourceStringSize + 1];
-    ShowMapMessage(GetMessageString(35, message));
+    ShowMapMessage(GetMessageString(kMsgLabelTrouble, message));
     return err;
   }
   char untitled[kResourceStringSize + 1];
-  GetMessageString(10, untitled);
+  GetMessageString(kMsgUntitled, untitled);
   if (!text[0] || std::strcmp(text, untitled) == 0) return -1;
   if (dedupe && AddRepeatedLabel(text, h, v, *colour)) return -1;
   return 0;
@@ -133,9 +135,5 @@ void DrawRepeatedLabels() {
 
 void DrawCornerHandles(Rect box) {
   const Point corners[4] = {{box.top, box.left}, {box.top, box.right}, {box.bottom, box.left}, {box.bottom, box.right}};
-  for (const Point& c : corners) {
-    Rect r;
-    QDSetRect(&r, (i16)(c.h - 3), (i16)(c.v - 3), (i16)(c.h + 5), (i16)(c.v + 5));
-    QDPaintRect(&r);
-  }
+  for (const Point& c : corners) DrawTagSquare(c);
 }

@@ -22,5 +22,5 @@ void DrawSegmentLabel(BufferedFile* f, i32 pos, Point a, Point b, i16 colour);
 i32 AddRepeatedLabel(const char* name, i16 h, i16 v, i16 colour);
 // Draws every entry of the label table and empties it.
 void DrawRepeatedLabels();
-// Four 8 x 8 squares on the corners of the rect.
+// The handles on the corners of the rect (fewer when it is too small for four apart).
 void DrawCornerHandles(Rect box);

@@ -13,6 +13,7 @@
 #include "render/draw_state.h"
 #include "render/object_draw.h"
 #include "render/object_labels.h"
+#include "render/tag_squares.h"
 #include "render/vector_field.h"
 #include "render/view.h"
 #include "store/records/object_file.h"
@@ -199,17 +200,9 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
     ScoreSegment(prev, p, InWorld(ls.prevX, ls.prevY, d->world) != 0, InWorld(x, y, d->world) != 0);
   }
   if (d->tags) {
-    // One handle per distinct vertex: the first is remembered, a vertex on
-    // the first or the previous one gets none.
-    bool isFirst = ls.first.h == -32768;
-    bool same = !isFirst && ((p.h == ls.first.h && p.v == ls.first.v) || (p.h == ls.prevH && p.v == ls.prevV));
-    if (isFirst) ls.first = p;
-    if (!same && !(vector && pieceStart)) {
-      Rect r;
-      QDSetRect(&r, (i16)(p.h - 3), (i16)(p.v - 3), (i16)(p.h + 5), (i16)(p.v + 5));
-      QDPaintRect(&r);
-      ++steps;
-    }
+    // A vertex within a handle's width of one already tagged (the same
+    // pixel, or the next one along a corner's short jog) gets no handle of its own.
+    if (!(vector && pieceStart)) steps = (i16)(steps + DrawTagSquare(p));
   } else if (!pieceStart && visible) {
     Point prev;
     QDSetPt(&prev, ls.prevH, ls.prevV);
@@ -435,7 +428,6 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   i32 restoreMode = SetPolylinePen(d);
   ls.bestScore = -10;
   ls.outOfBounds = 0;
-  ls.first.h = -32768;
   PolylineWalk w;
   w.d = d;
   bool skip = false;

@@ -8,6 +8,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_types.h"
 #include "store/records/vertex_file.h"
 #include "toolbox/text/resource_strings.h"
@@ -147,7 +148,7 @@ i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle sc
 void ShowDistance(i32 x1, i32 y1, i32 x2, i32 y2) {
   char label[kResourceStringSize + 1];
   char text[2 * kResourceStringSize + 64];
-  GetMessageString(149, label);  // "distance"
+  GetMessageString(kMsgDistanceWord, label);  // "distance"
   ShellFormatNamedDistance(text, label, (float)GreatCircleDistance(x1, y1, x2, y2));
   ShowInMessageBar(text);
 }

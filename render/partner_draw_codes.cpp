@@ -27,6 +27,8 @@ FindLayerControlSlotProc InstallLayerControlSlotLookup(FindLayerControlSlotProc 
   return old;
 }
 
+FindLayerControlSlotProc InstalledLayerControlSlotLookup() { return gFindSlot; }
+
 i32 FindLayerControlSlot(i32 controlNumber, LayerControlSlotView* slot) {
   if (!gFindSlot) return -1;
   return gFindSlot(controlNumber, slot);

@@ -19,6 +19,7 @@ constexpr i32 kLayerControlSlotCount = 20;
 // Partner messaging keeps the slots; it installs the lookup (none by default).
 typedef i32 (*FindLayerControlSlotProc)(i32 controlNumber, LayerControlSlotView* slot);
 FindLayerControlSlotProc InstallLayerControlSlotLookup(FindLayerControlSlotProc proc);
+FindLayerControlSlotProc InstalledLayerControlSlotLookup();
 // The slot index holding the control number, or -1.
 i32 FindLayerControlSlot(i32 controlNumber, LayerControlSlotView* slot);
 

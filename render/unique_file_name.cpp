@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "resources/message_numbers.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/free_name.h"
@@ -61,7 +62,7 @@ i32 MakeUniqueFileNameWith(const char* base, const char* extension, i32 limit, N
   DigitSeries series = {name, digitAt, extension, exists, context};
   if (FindFreeNumberedName(1, 9, MakeDigitCandidate, DigitCandidateTaken, &series, candidate) == 0) {
     char text[kResourceStringSize + 1];
-    StopAlert(GetMessageString(532, text));
+    StopAlert(GetMessageString(kMsgTooManySameNames, text));
     return -1;
   }
   strcpy(out, candidate);

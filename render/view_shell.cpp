@@ -75,6 +75,32 @@ void InstallViewShellHooks(const ViewShellHooks* hooks) {
   Take(&gHooks.getTimeStampWindow, hooks->getTimeStampWindow, kDefaults.getTimeStampWindow);
 }
 
+namespace {
+
+template <typename T>
+void DropDefault(T* member, T fallback) {
+  if (*member == fallback) *member = nullptr;
+}
+
+}  // namespace
+
+ViewShellHooks InstalledViewShellHooks() {
+  ViewShellHooks installed = gHooks;
+  DropDefault(&installed.getMapRect, kDefaults.getMapRect);
+  DropDefault(&installed.autoSelectReferenceView, kDefaults.autoSelectReferenceView);
+  DropDefault(&installed.legendChangesWithScale, kDefaults.legendChangesWithScale);
+  DropDefault(&installed.invalMapAndBoxes, kDefaults.invalMapAndBoxes);
+  DropDefault(&installed.getRefViewWindow, kDefaults.getRefViewWindow);
+  DropDefault(&installed.layoutChildWindows, kDefaults.layoutChildWindows);
+  DropDefault(&installed.getLegendRect, kDefaults.getLegendRect);
+  DropDefault(&installed.getLegendWindow, kDefaults.getLegendWindow);
+  DropDefault(&installed.invalidateMapImage, kDefaults.invalidateMapImage);
+  DropDefault(&installed.drawStopPosition, kDefaults.drawStopPosition);
+  DropDefault(&installed.formatNamedDistance, kDefaults.formatNamedDistance);
+  DropDefault(&installed.getTimeStampWindow, kDefaults.getTimeStampWindow);
+  return installed;
+}
+
 Rect ShellMapRect(void) {
   Rect r = {0, 0, 0, 0};
   gHooks.getMapRect(&r);

@@ -29,6 +29,8 @@ struct ViewShellHooks {
 
 // Installs the hooks (a null member keeps its default); null restores all defaults.
 void InstallViewShellHooks(const ViewShellHooks* hooks);
+// The installed members, null where the default stands.
+ViewShellHooks InstalledViewShellHooks();
 
 // The installed operations (or their defaults).
 Rect ShellMapRect(void);

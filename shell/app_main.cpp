@@ -7,6 +7,7 @@
 #include "render/shell_drawing_calls.h"
 #include "render/view.h"
 #include "partners/incoming_queue.h"
+#include "resources/message_numbers.h"
 #include "shell/batch_runs.h"
 #include "shell/command_line.h"
 #include "shell/config_file.h"
@@ -20,6 +21,7 @@
 #include "shell/boxes/box_geometry.h"
 #include "shell/tools/tool_palette.h"
 #include "shell/views/views_dialog.h"
+#include "shell/program_hooks.h"
 #include "shell/startup.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
@@ -53,7 +55,7 @@ void CheckSymbolFont() {
   // blot the map behind every backed symbol.
   SetSymbolBacking(0);
   char text[256];
-  CautionAlert(GetMessageString(135, text));
+  CautionAlert(GetMessageString(kMsgFontMissing, text));
 }
 
 // The message loop; the last message's wParam.
@@ -117,7 +119,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   RegisterWindowClasses(instance);
   if (!CreateMainWindows(instance, showCommand)) return 0;
   HACCEL accelerators = LoadAcceleratorsA(instance, kMainClassName);
-  InstallLayerHooks();
+  InstallProgramHooks();
   i32 status = InitWindowsHandles();
   if (status != 0) {
     ReportTechError(kStartCaller, "InitWindowsHandles()", status);
@@ -154,7 +156,7 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
         SetMainTimer(SetTimer(MainWindow, kMainTimerId, kMainTimerPeriod, nullptr));
         if (!MainTimer) {
           char text[256];
-          NoteAlert(GetMessageString(138, text));
+          NoteAlert(GetMessageString(kMsgTooManyTimers, text));
         }
         if (ChildWindows[kInfoBarId]) InvalidateRect(ChildWindows[kInfoBarId], nullptr, TRUE);
         UpdateBoxMenus();

@@ -2,6 +2,7 @@
 
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
+#include "partners/library_binding.h"
 #include "render/shell_drawing_calls.h"
 #include "render/set_view.h"
 #include "render/view.h"
@@ -11,6 +12,7 @@
 #include "shell/resize_view.h"
 #include "shell/shell_state.h"
 #include "shell/shutdown.h"
+#include "shell/commands/command_table.h"
 #include "shell/commands/idle_step.h"
 #include "shell/commands/menu_command.h"
 #include "shell/menus/owner_drawn.h"
@@ -199,7 +201,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
       if (ShowAlert(kExitAlert, nullptr) == 1) RunQuitPath();
       return 0;
-    case WM_USER + 1: HandleIACMessage(wParam, lParam); return 0;
+    case kIACWakeupMessage: HandleIACMessage(wParam, lParam); return 0;
     case WM_ACTIVATEAPP:
       EditSettings().InBackground = wParam == 0;
       if (wParam) RunPendingExternalSearch();
@@ -215,8 +217,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       CaptureAndRelease(window);
       ShowFocusPoint();
       if (wParam == VK_MENU) gFlags.altKeyDown = 1;
-      if (wParam == VK_DELETE) {
-        HandleMenuCommand(window, WM_COMMAND, kCmdClear, 0);
+      if (i32 own = CommandForWindowKey(wParam); own != -1) {
+        HandleMenuCommand(window, WM_COMMAND, (WPARAM)own, 0);
         return 0;
       }
       if (ControlKeyDown()) {

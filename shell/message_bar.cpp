@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/draw_progress.h"
+#include "resources/message_numbers.h"
 #include "shell/bars/bar_drawing.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -38,7 +39,7 @@ void PaintBar(const char* text) {
 // Progress texts of the drawing are shown but never remembered.
 bool IsDrawingProgress(const char* text) {
   char drawing[256];
-  GetMessageString(129, drawing);
+  GetMessageString(kMsgDrawing, drawing);
   return drawing[0] && std::strncmp(text, drawing, 7) == 0;
 }
 

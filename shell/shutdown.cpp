@@ -6,6 +6,7 @@
 #include "partners/shell_calls.h"
 #include "render/shell_drawing_calls.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "store/tables/file_cache.h"
@@ -25,7 +26,7 @@
 
 i32 OkToQuit() {
   char name[256];
-  i32 layer = LayerNameToIndex(GetMessageString(505, name));
+  i32 layer = LayerNameToIndex(GetMessageString(kMsgTemporaryLayer, name));
   if (layer < 0) return 1;
   i32 objects = 0, files = 0;
   CountLayerObjects(LayerAt(layer)->layerID, UserMapID(), &objects, &files);

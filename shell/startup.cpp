@@ -12,12 +12,14 @@
 #include "partners/commands/show_command.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
+#include "partners/library_binding.h"
 #include "render/store_redraw_hooks.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
 #include "render/text_metrics.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "resources/message_numbers.h"
 #include "shell/bars/message_object.h"
 #include "shell/commands/idle_step.h"
 #include "shell/layers/layer_groups.h"
@@ -98,15 +100,6 @@ i32 NoteUserFolder(FolderItem* item) {
   return 0;
 }
 
-void StoreMessageText(const char* text) { SetMessageText(text); }
-void ViewMapRect(Rect* r) { *r = GetMapRect(); }
-HWND RefViewWindow() { return ChildWindows[kRefViewBoxId]; }
-HWND LegendWindow() { return ChildWindows[kLegendBoxId]; }
-void LegendRectFor(Rect* mapRect, Rect* legend) { *legend = GetLegendRect(*mapRect); }
-i16 LegendChangesBetween(i32 a, i32 b) { return LegendChangesWithScale(a, b) ? 1 : 0; }
-WRect ViewRect() { return CurrentView; }
-void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
-
 }  // namespace
 
 i32 GetProgramFolderPath(char* out, size_t outSize) {
@@ -183,94 +176,6 @@ void LoadCompassLetters() {
   }
 }
 
-// The toolbox's calls up: the main window, the message bar, the alert flag
-// and whether another program is in front all live in the settings and
-// the shell.
-void InstallToolboxHooks() {
-  SetMainWindow(MainWindow);
-  InstallMessageBarSink(SetMessageText);
-  InstallAlertFlag(&EditSettings().UseAlertBox);
-  SetInBackgroundSource(&gSettings.InBackground);
-}
-
-// The store's calls up: the view it edits in, the redraws and box menus its
-// changes need, the message bar, the wait cursor and the friends folder;
-// then render's redraws of changed objects and selection tags.
-void InstallStoreHooks() {
-  gStoreHooks.getMapScale = GetMapScale;
-  gStoreHooks.getCurrentView = ViewRect;
-  gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
-  gStoreHooks.invalidateMapWindow = InvalidateWholeMapWindow;
-  gStoreHooks.updateBoxMenus = UpdateBoxMenus;
-  gStoreHooks.toggleBoxFlag = ToggleBoxFlag;
-  gStoreHooks.setMessageText = StoreMessageText;
-  gStoreHooks.addFriends = CallAddFriends;
-  InstallGroupHooks();
-  InstallISearchObjectReset();
-  InstallStoreRedrawHooks();
-}
-
-// What an object edit asks of the view (a new text's box at its size on the
-// map) and tells the menus and the message bar.
-void InstallEditHooks() {
-  gEditHooks.computeTextWRect = ComputeTextWRect;
-  gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
-  gEditHooks.forgetMenuObject = ForgetCheckedObject;
-  gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
-}
-
-// The view's calls up into the window: its rectangles, the boxes, the
-// distance texts and the reference view.
-void InstallRenderHooks() {
-  ViewShellHooks view = {};
-  view.getMapRect = ViewMapRect;
-  view.invalMapAndBoxes = InvalMapAndBoxes;
-  view.getRefViewWindow = RefViewWindow;
-  view.layoutChildWindows = LayoutChildWindows;
-  view.getLegendRect = LegendRectFor;
-  view.getLegendWindow = LegendWindow;
-  view.legendChangesWithScale = LegendChangesBetween;
-  view.getTimeStampWindow = GetTimeStampWindow;
-  InstallDistanceTexts(&view);
-  view.autoSelectReferenceView = AutoSelectReferenceView;
-  InstallViewShellHooks(&view);
-  InstallReferenceViewDrawer(DrawReferenceView);
-}
-
-// The shell's dialogs that other shell parts open without including them.
-void InstallShellDialogHooks() {
-  InstallMapRenameInViews(RenameMapInViews);
-  InstallToolOptionDialog(OpenToolOptions);
-}
-
-// Search's object line on the message bar and its settings from the
-// configuration file.
-void InstallExchangeHooks() {
-  InstallObjectMessage();
-  InstallSearchHooks(&gConfig.useVisibleSCSubset);
-}
-
-// The partner commands' redraw after a poll and their settings from the
-// configuration file.
-void InstallPartnerHooks() {
-  InstallPartnerPolls(InvalidateWholeMapWindow);
-  ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
-  InstallShowSettings(&show);
-  InstallMapMessageTiming(&gConfig.timeMapMessages);
-}
-
-void InstallLayerHooks() {
-  InstallToolboxHooks();
-  InstallStoreHooks();
-  InstallEditHooks();
-  InstallRenderHooks();
-  InstallShellDialogHooks();
-  InstallShellCompactionHooks();
-  InstallExchangeHooks();
-  InstallPartnerHooks();
-  InstallEditingHooks();
-}
-
 i32 CommonInit() {
   NoteStartupStep("CommonInit");
   LoadCompassLetters();
@@ -290,20 +195,20 @@ i32 CommonInit() {
   NoteStartupStep("InitIAC");
   i32 bound = CallInitIAC("VLD1", MainWindow);
   NoteCommonInitDone();
-  if (bound == 554) {
+  if (bound == kIACNoMemory) {
     StopBox("Out of memory");
-    return 554;
+    return kIACNoMemory;
   }
-  if (bound == 555) StopBox("OSKE_32.DLL is not available.");
-  if (bound == 556) StopBox("OSKE_32.DLL proc was not available.");
-  if (bound != 0 && bound != 555 && bound != 556) {
+  if (bound == kIACLibraryMissing) StopBox("OSKE_32.DLL is not available.");
+  if (bound == kIACRegisterMissing) StopBox("OSKE_32.DLL proc was not available.");
+  if (bound != 0 && bound != kIACLibraryMissing && bound != kIACRegisterMissing) {
     char text[64];
     std::snprintf(text, sizeof text, "InitIAC returned error %ld", (long)bound);
     StopBox(text);
   }
   if (std::strlen(path) == 3) {
     char text[256];
-    StopBox(GetMessageString(43, text));
+    StopBox(GetMessageString(kMsgTopLevelFolder, text));
     return -1;
   }
   SetSingleUser();
@@ -325,7 +230,7 @@ i32 CommonInit() {
 i32 CommonInit2() {
   NoteStartupStep("CommonInit2");
   char name[256];
-  GetMessageString(551, name);
+  GetMessageString(kUsersFolderMessage, name);
   i32 status = 0;
   if (FolderExists(ProgramVolume(), ProgramFolder(), name)) {
     status = BeginAdministration();
@@ -333,10 +238,10 @@ i32 CommonInit2() {
     if (status != 0) return status;
   } else {
     SetSingleUser();
-    GetMessageString(500, name);
+    GetMessageString(kUserNameMessage, name);
     std::snprintf(CurrentUser.header.name, sizeof CurrentUser.header.name, "%.31s", name);
     CurrentUser.header.password[0] = 0;
-    GetMessageString(506, name);
+    GetMessageString(kUserCodeMessage, name);
     std::snprintf(CurrentUser.header.code, sizeof CurrentUser.header.code, "%.4s", name);
   }
   CurrentUser.viewsFolder = CurrentUser.searchesFolder = CurrentUser.mapFolder = 0;
@@ -355,7 +260,7 @@ i32 CommonInit2() {
     status = AddUserFolderIfMissing(GetMessageString(f.message, name), f.ref);
     if (status != 0) return status;
   }
-  for (i16 message : {(i16)552, (i16)555, (i16)618, (i16)609}) {
+  for (i16 message : {kViewsFolderMessage, kMsgFriendsFolder, kMsgCDMapsFolder, kMsgExtraMapsFolder}) {
     DirRef ref = kNoDirRef;
     status = AddVELDRANFolderIfMissing(GetMessageString(message, name), &ref);
     if (status != 0) return status;
@@ -369,7 +274,7 @@ i32 InitPartnersAndMaps() {
   NoteStartupStep("InitPartnersAndMaps");
   char name[256];
   DirRef friends = kNoDirRef;
-  if (AddVELDRANFolderIfMissing(GetMessageString(555, name), &friends) == 0) {
+  if (AddVELDRANFolderIfMissing(GetMessageString(kMsgFriendsFolder, name), &friends) == 0) {
     i32 status = CallAddFriends(ProgramVolume(), friends);
     if (status != 0) return status;
   }

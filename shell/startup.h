@@ -35,21 +35,3 @@ i32 CommonInit2();
 i32 InitPartnersAndMaps();
 void LoadCompassLetters();
 i32 IsSingleUserMode();
-// Installs into the lower libraries the functions they call up through,
-// one seam at a time, in the order below.
-void InstallLayerHooks();
-// The toolbox's: main window, message bar, alert flag, in-background flag.
-void InstallToolboxHooks();
-// The store's: view, redraws, box menus, message bar, friends; render's
-// redraws of changed objects and selection tags.
-void InstallStoreHooks();
-// Object edits': a new text's box, the graphics menus and the object's message line.
-void InstallEditHooks();
-// The view's: map and box rectangles, child windows, reference view.
-void InstallRenderHooks();
-// The dialogs shell parts open through a hook: map rename, tool options.
-void InstallShellDialogHooks();
-// Search's: the object line and the configuration's search subset.
-void InstallExchangeHooks();
-// The partner commands': redraw after a poll, show and map-message settings.
-void InstallPartnerHooks();

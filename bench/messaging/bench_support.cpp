@@ -40,3 +40,34 @@ std::string FetchWholeMessage(const OskeApi& oske, const char* signature) {
   text.resize(length);
   return text;
 }
+
+std::string FloorFilePath(bool toEcho) {
+  char folder[MAX_PATH + 1] = "";
+  GetWindowsDirectoryA(folder, sizeof folder);
+  return std::string(folder) + (toEcho ? "\\OSKE_32_MessageFiles\\OSKEfloor1.MSG" : "\\OSKE_32_MessageFiles\\OSKEfloor2.MSG");
+}
+
+bool WriteFloorFile(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  bool whole = WriteFile(file, text.data(), (DWORD)text.size(), &done, nullptr) && done == text.size();
+  CloseHandle(file);
+  return whole;
+}
+
+std::string TakeFloorFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "";
+  LARGE_INTEGER size = {};
+  std::string text;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    text.resize((size_t)size.QuadPart);
+    DWORD done = 0;
+    if (!ReadFile(file, &text[0], (DWORD)text.size(), &done, nullptr)) done = 0;
+    text.resize(done);
+  }
+  CloseHandle(file);
+  return text;
+}

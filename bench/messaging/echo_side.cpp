@@ -9,17 +9,29 @@ struct EchoCounts {
   int nextSeq = 0;  // the timing side numbers all its messages in one run
 };
 
+// The answer is the text signed by this side: the same length and the
+// same filler, so it is made by changing the signature in place rather
+// than built anew (a floor's file is written from a text at hand, too).
+std::string SignedByEchoSide(std::string text) {
+  const std::string from = std::string("\vSIGN\v") + kTimingSignature + "\v";
+  const std::string to = std::string("\vSIGN\v") + kEchoSignature + "\v";
+  size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 // Answers every waiting message with the same text signed by this side.
+// Each is checked once its answer is on its way, so the check falls
+// outside the round trip that the timing side measures.
 void AnswerWaitingMessages(const OskeApi& oske, EchoCounts* counts) {
   for (;;) {
     std::string text = FetchWholeMessage(oske, kEchoSignature);
     if (text.empty()) return;
+    oske.Send(kTimingSignature, SignedByEchoSide(text).c_str(), 0, kEchoSignature, 0);
     ++counts->taken;
     int seq = MessageSequence(text);
     if (seq != counts->nextSeq || text != MakeTestMessage(kTimingSignature, seq, (int)text.size())) ++counts->wrong;
     counts->nextSeq = seq + 1;
-    std::string answer = MakeTestMessage(kEchoSignature, seq, (int)text.size());
-    oske.Send(kTimingSignature, answer.c_str(), 0, kEchoSignature, 0);
   }
 }
 
@@ -38,6 +50,9 @@ int RunEchoSide(HWND timingWindow) {
       AnswerWaitingMessages(oske, &counts);
     } else if (message.message == kBarePing) {
       PostMessageA(timingWindow, kBarePing, message.wParam, 0);
+    } else if (message.message == kFilePing) {
+      WriteFloorFile(FloorFilePath(false), TakeFloorFile(FloorFilePath(true)));
+      PostMessageA(timingWindow, kFilePing, message.wParam, 0);
     } else if (message.message == kEchoStop) {
       PostMessageA(timingWindow, kEchoReport, (WPARAM)counts.taken, (LPARAM)counts.wrong);
       break;

@@ -129,37 +129,28 @@ std::string MachineLoad() {
   return load.empty() ? "unknown" : load;
 }
 
-// What a long message's file costs by itself: the library writes one file
-// per long message and the receiver reads and removes it, so a long round
-// trip (a message each way) cannot be faster than a bare one plus two of
-// these. Timed in this process alone, in the message-files folder, with the
-// same calls the library makes.
-double FileMedian(int length, int rounds) {
-  char folder[MAX_PATH + 1] = "";
-  GetWindowsDirectoryA(folder, sizeof folder);
-  std::string path = std::string(folder) + "\\OSKE_32_MessageFiles\\OSKEbench.MSG";
-  std::string text(length, 'x');
-  std::vector<char> buffer(length);
-  std::vector<double> times;
-  for (int round = -kWarmUpRounds; round < rounds; ++round) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    DWORD done = 0;
-    WriteFile(file, text.data(), (DWORD)length, &done, nullptr);
-    CloseHandle(file);
-    file = CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    LARGE_INTEGER size;
-    GetFileSizeEx(file, &size);
-    ReadFile(file, buffer.data(), (DWORD)length, &done, nullptr);
-    CloseHandle(file);
-    QueryPerformanceCounter(&end);
-    if (round >= 0) times.push_back(Elapsed(start, end));
+// The floor under a long round trip: the library writes one file per long
+// message and the receiver reads and removes it, so a long round trip (a
+// message each way) cannot be faster than a bare one that carries a file
+// each way between the same two processes, made with the same calls.
+bool FloorRoundTrip(HWND echoWindow, int seq, const std::string& text, Figures* figures, bool counted) {
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  if (!WriteFloorFile(FloorFilePath(true), text)) {
+    ++figures->lost;
+    return false;
   }
-  return Percentile(times, 0.5);
+  PostMessageA(echoWindow, kFilePing, (WPARAM)seq, 0);
+  MSG message;
+  if (!WaitForMessage(kFilePing, &message, kAnswerTimeoutMs)) {
+    ++figures->lost;
+    return false;
+  }
+  std::string answer = TakeFloorFile(FloorFilePath(false));
+  QueryPerformanceCounter(&end);
+  if ((int)message.wParam != seq || answer != text) ++figures->wrong;
+  if (counted) figures->microseconds.push_back(Elapsed(start, end));
+  return true;
 }
 
 HANDLE StartEchoSide(HWND timingWindow) {
@@ -211,8 +202,15 @@ int RunTimingSide(int shortRounds) {
          "lost", "reordered");
   int seq = 0, oskeSent = 0, lostOrWrong = 0;
   double bareMedian = 0;
+  struct FloorRow {
+    int length;
+    double median, floor;
+  };
+  std::vector<FloorRow> floors;
   for (const auto& kind : kinds) {
     Figures figures;
+    Figures floor;
+    const std::string floorText = MakeTestMessage(kTimingSignature, 0, kind.length);
     // A request with the kind's name in it, so that a trace of the server's
     // requests (WINEDEBUG=+server) splits by kind.
     GlobalFindAtomA(kind.kind);
@@ -220,24 +218,29 @@ int RunTimingSide(int shortRounds) {
       bool counted = round >= 0;
       if (kind.length == 0) {
         BareRoundTrip(echoWindow, round + kWarmUpRounds, &figures, counted);
-      } else {
-        OskeRoundTrip(oske, seq++, kind.length, &figures, counted);
-        ++oskeSent;
+        continue;
       }
+      // Round by round beside it, so that a change of the load falls on both.
+      if (kind.length >= 1500) FloorRoundTrip(echoWindow, round + kWarmUpRounds, floorText, &floor, counted);
+      OskeRoundTrip(oske, seq++, kind.length, &figures, counted);
+      ++oskeSent;
     }
     if (kind.length == 0) bareMedian = Percentile(figures.microseconds, 0.5);
     PrintRow(kind.kind, figures, kind.rounds, bareMedian);
-    lostOrWrong += figures.lost + figures.wrong;
+    lostOrWrong += figures.lost + figures.wrong + floor.lost + floor.wrong;
+    if (kind.length >= 1500)
+      floors.push_back({kind.length, Percentile(figures.microseconds, 0.5), Percentile(floor.microseconds, 0.5)});
   }
 
-  printf("\none long message's file written, then read and removed, in one process (the floor under a long round trip,\n"
-         "which carries a file each way):\n");
-  printf("%-30s %10s %22s %8s\n", "length", "file us", "bare + 2 files us", "x bare");
-  for (int length : {2000, 20000}) {
-    double file = FileMedian(length, longRounds);
-    double floor = bareMedian + 2 * file;
-    printf("%-30d %10.0f %22.0f %8.1f\n", length, file, floor, bareMedian > 0 ? floor / bareMedian : 0.0);
-  }
+  printf("\nthe floor under a long round trip: a bare round trip between the same two processes that carries\n"
+         "one file each way (written, then read and removed), timed round by round beside it:\n");
+  printf("%-30s %10s %10s %8s\n", "length", "median us", "floor us", "x floor");
+  for (const FloorRow& row : floors)
+    printf("%-30d %10.0f %10.0f %8.2f\n", row.length, row.median, row.floor,
+           row.floor > 0 ? row.median / row.floor : 0.0);
+
+  printf("\nwhere a long message's file time goes:\n");
+  for (int length : {2000, 20000}) PrintFileSteps(length, longRounds);
 
   PostMessageA(echoWindow, kEchoStop, 0, 0);
   MSG report;

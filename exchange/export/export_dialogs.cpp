@@ -2,6 +2,7 @@
 
 #include "exchange/export/export_driver.h"
 #include "exchange/export/export_object.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/tables/object_lists.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -78,8 +79,8 @@ i32 ExportDialog() {
   i16 end = RunModalDialog(kExportDialog, GetMainWindow(), nullptr, &ExportInit, &ExportHit);
   if (end != kExportExport) return kFailed;
   switch (ExportFormat) {
-    case kExportQIE: return Export("EIQ.", "export.QIE", GetMessageString(624, nullptr));
-    case kExportSimplePoint: return Export("TXET", "export.TXT", GetMessageString(624, nullptr));
-    default: return Export("", "", GetMessageString(625, nullptr));
+    case kExportQIE: return Export("EIQ.", "export.QIE", GetMessageString(kMsgFile, nullptr));
+    case kExportSimplePoint: return Export("TXET", "export.TXT", GetMessageString(kMsgFile, nullptr));
+    default: return Export("", "", GetMessageString(kMsgFolder, nullptr));
   }
 }

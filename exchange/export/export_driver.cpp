@@ -10,6 +10,7 @@
 
 #include "exchange/export/export_object.h"
 #include "exchange/import/reply_path.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
@@ -23,6 +24,7 @@
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
@@ -34,12 +36,6 @@ namespace {
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kExportCaller = "Export()";
 
-enum : i16 {
-  kMsgSortingCollection = 12,
-  kMsgExporting = 507,
-  kMsgGenFolder = 626,
-  kMsgTooManySets = 627,
-};
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 
@@ -122,6 +118,16 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   return status;
 }
 
+// A file of a set that did not finish goes; one that cannot go is named,
+// so that no one takes it for a whole export.
+static void RemoveUnfinishedFile(VolumeIndex volume, DirRef folder, const char* name) {
+  i32 status = hdelete(volume, folder, name);
+  if (status == 0) return;
+  char path[600];
+  SetUseAlertBox(1);  // a box of its own: the message bar's next line would hide it
+  ReportTechErrorForFile("RemoveUnfinishedFile()", "hdelete()", status, MakeFullPath(volume, folder, name, path));
+}
+
 i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
   char name[32];
   i16 n = 0;
@@ -150,7 +156,7 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
     err = FSOpenBuf(volume, folder, name, &files[opened], 2000, 0);
     if (err) {
       ReportTechError(kExportCaller, "FSOpenBuf()", err);
-      hdelete(volume, folder, name);
+      RemoveUnfinishedFile(volume, folder, name);
       break;
     }
     SetGenerateFile(opened, &files[opened]);
@@ -179,7 +185,7 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
   if (status)
     for (i32 i = 0; i < opened; ++i) {
       GenerateFileName(i, n, name);
-      hdelete(volume, folder, name);
+      RemoveUnfinishedFile(volume, folder, name);
     }
   return status;
 }
@@ -257,7 +263,7 @@ i32 ExportBNA() {
   }
   SetExportFormat(kExportBNA);
   SetExportWhat(kExportSelection);
-  i32 status = Export("ANB.", "export.BNA", GetMessageString(624, nullptr));
+  i32 status = Export("ANB.", "export.BNA", GetMessageString(kMsgFile, nullptr));
   SetExportFormat(savedFormat);
   SetExportWhat(savedWhat);
   if (sorted) {

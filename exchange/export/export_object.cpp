@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/vector_field.h"
+#include "resources/message_numbers.h"
 #include "store/records/aliases.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
@@ -67,7 +68,6 @@ void SetGenerateFile(i32 index, BufferedFile* file) {
 
 namespace {
 
-enum : i16 { kMsgUnknownExportType = 166 };
 constexpr i32 kWriteFailed = 1;
 enum : i32 { kGenPoints = 0, kGenLines = 3, kGenPolys = 6, kGenTXT = 0, kGenDAT = 1, kGenFLD = 2 };
 

@@ -8,6 +8,7 @@
 #include "exchange/import/reply_path.h"
 #include "render/draw_state.h"
 #include "render/set_view.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/tables/current_user.h"
 #include "store/tables/map_create.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-enum : i16 {
-  kMsgEmptyFile = 620,
-};
 // The same-ID rule is the Options dialog's radio button.
 static_assert(kSameIDReplace == kImportOptionsReplace && kSameIDSkip == kImportOptionsSkip &&
                   kSameIDKeepBoth == kImportOptionsKeepBoth,

@@ -7,6 +7,7 @@
 #include "render/draw_state.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
+#include "resources/message_numbers.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
@@ -41,17 +42,6 @@ ImportDriverRec gDriver = {kImportFileQIE, 0};
 const i32& ImportFileKind = gDriver.fileKind;
 
 namespace {
-
-enum : i16 {
-  kMsgImportError = 92,
-  kMsgSkippedLocked = 93,
-  kMsgNoDiskSpace = 94,
-  kMsgNoMemory = 95,
-  kMsgImportCaption = 96,
-  kMsgImportingFile = 97,
-  kMsgCannotOpen = 98,
-  kMsgCannotClosePass = 99,
-};
 
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';

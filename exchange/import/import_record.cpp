@@ -6,6 +6,7 @@
 
 #include "geometry/paper_scale.h"
 #include "render/vector_field.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_colour.h"
 #include "store/records/object_types.h"
 #include "toolbox/memory/alerts.h"
@@ -37,12 +38,6 @@ void SetImportFieldName(i32 index, const char* name, i32 length) {
 }
 
 namespace {
-
-enum : i16 {
-  kMsgInvalidAttribute = 86,
-  kMsgNewerVersion = 87,
-  kMsgUnknownType = 88,
-};
 
 void CopyCut(char* out, const char* in, size_t size) { snprintf(out, size, "%.*s", (int)(size - 1), in); }
 

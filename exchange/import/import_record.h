@@ -72,7 +72,7 @@ i32 ReadImportAttributes(ImportReader* reader, i32 generate, ImportRecord* rec);
 // The palette index of a colour word; an RGB text also sets *colourValue to
 // its colour word 0x03RRGGBB. 0 when the word names no palette colour.
 i16 ColorWordToIndex(const char* word, i32* colourValue);
-// Appends one vertex; 0 or -108.
+// Appends one vertex; 0 or memFullErr.
 i32 AppendImportVertex(ImportRecord* rec, const AttributeRecord& vertex);
 // The world coordinate of a value in millionths of a degree, pinned.
 i32 MicroToWorldX(i64 micro);

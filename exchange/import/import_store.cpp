@@ -7,6 +7,7 @@
 
 #include "exchange/import/import_rollback.h"
 #include "render/hit_test/edit_permission.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_create.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
@@ -56,13 +57,6 @@ void SetBatchImportRun(i32 on) { gImportRun.batchImportRun = on; }
 void ClearImportMapToView() { gImportRun.mapToView = 0; }
 
 namespace {
-
-enum : i16 {
-  kMsgCreatingLayer = 89,
-  kMsgCreatingMap = 90,
-  kMsgCreatingLayerFile = 91,
-  kMsgNoUserMap = 622,
-};
 
 i32 DefaultImportRights(i32 mapID, i32 layerID) { return CanEditLayer(mapID, layerID, 0); }
 ImportRightsProc gRights = &DefaultImportRights;

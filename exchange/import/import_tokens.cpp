@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/color_text.h"
@@ -15,21 +16,6 @@ namespace {
 
 constexpr i64 kMicroLimit = (i64)1 << 40;
 constexpr u32 kImportPollTicks = 6;  // a tenth of a second
-
-enum : i16 {
-  kMsgImportWrapper = 74,  // "%s\n\nWhile importing line %ld."
-  kMsgExpectedType = 75,
-  kMsgKindOpen = 76,
-  kMsgKindClose = 77,
-  kMsgKindSignature = 78,
-  kMsgKindString = 79,
-  kMsgKindNumber = 80,
-  kMsgKindOther = 81,
-  kMsgStringTooLong = 82,
-  kMsgSignatureShort = 83,
-  kMsgSignatureLong = 84,
-  kMsgUnknownConstant = 85,
-};
 
 i32 ReadChunk(ImportReader* r) {
   i32 count = kImportChunkSize;

@@ -13,6 +13,7 @@
 #include "exchange/import/import_store.h"
 #include "exchange/search/show_on_map.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_types.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-enum : i16 { kMsgCannotCreateLayer = 114, kMsgOldFormatError = 115, kMsgLayersCreated = 116 };
 constexpr double kPi = 3.14159265358979323846;
 
 struct Line {

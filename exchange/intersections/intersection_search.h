@@ -4,13 +4,10 @@
 // them, sorted by name. A complete list is kept for the next opening while
 // nothing could have changed it.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/records/object_id.h"
 #include "store/records/summary_record.h"
 #include "toolbox/memory/status.h"
-
-enum : i32 {
-  kSortingIntersectionsMessage = 13,  // message 25013
-};
 
 // The search's inputs and its list's state are one record owned by
 // intersection_search.cpp; the names read it, the setters beside them change it.

@@ -304,3 +304,5 @@ void InstallCollectionObjectDialogs(CollectionObjectDialog intersections, Collec
 }
 
 void InstallUseVisibleSubsetFlag(const i32* flag) { gInstalled.useVisibleSubset = flag; }
+CollectionObjectDialog InstalledIntersectionsDialog() { return gInstalled.intersections; }
+CollectionObjectDialog InstalledAddressesDialog() { return gInstalled.addresses; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/records/object_id.h"
 #include "toolbox/drawing/qd_geometry.h"
@@ -12,8 +13,6 @@
 
 enum : i16 {
   kSNIconRise = 11,  // the icon's top above the baseline
-  kPlusAliasesMessage = 193,
-  kPlusOneAliasMessage = 194,
 };
 
 // Runs the dialog; fresh (1) clears HideUncollectedObjects first. The item
@@ -35,6 +34,8 @@ i16 ObjectTypeBitmap(i32 type);
 // are installed nothing opens.
 typedef i32 (*CollectionObjectDialog)(const ObjectRef* object);
 void InstallCollectionObjectDialogs(CollectionObjectDialog intersections, CollectionObjectDialog addresses);
+CollectionObjectDialog InstalledIntersectionsDialog();
+CollectionObjectDialog InstalledAddressesDialog();
 
 // The configuration's USEVISIBLESCSUBSET (on when none is installed).
 void InstallUseVisibleSubsetFlag(const i32* flag);

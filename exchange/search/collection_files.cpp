@@ -10,6 +10,7 @@
 
 #include "exchange/search/collection_rows.h"
 #include "exchange/search/name_key_order.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_file.h"
 #include "store/tables/file_cache.h"
@@ -103,9 +104,9 @@ struct QSCLine {
 void ShowImportError(bool wantString, i32 line) {
   char expected[kResourceStringSize], kind[kResourceStringSize], frame[kResourceStringSize];
   char inner[2 * kResourceStringSize], text[3 * kResourceStringSize];
-  GetMessageString(75, expected);
+  GetMessageString(kMsgExpectedType, expected);
   GetMessageString(wantString ? 79 : 80, kind);
-  GetMessageString(74, frame);
+  GetMessageString(kMsgImportWrapper, frame);
   std::snprintf(inner, sizeof inner, "%s%s", expected, kind);
   std::snprintf(text, sizeof text, frame, inner, (long)line);
   SetUseAlertBox(1);

@@ -4,14 +4,11 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
-  kQSCSavingMessage = 508,
-  kQSCLoadingMessage = 509,
-  kQSCNotFoundMessage = 510,
-  kQSCDefaultNameMessage = 577,
   kQSCMapNameMax = 41,
   kQSCLayerNameMax = 31,
   kQSCIDTextMax = 19,

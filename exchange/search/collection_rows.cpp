@@ -38,17 +38,40 @@ i32 AppendCollectedRows(const CollectionEntry* rows, i32 n, const char* caller) 
   return 0;
 }
 
+std::vector<CollectionEntry>& RowScratch() {
+  static std::vector<CollectionEntry> scratch;
+  return scratch;
+}
+
+void ReleaseRowScratch() { std::vector<CollectionEntry>().swap(RowScratch()); }
+
+RowBatch::RowBatch() {
+  rows.swap(RowScratch());
+  rows.clear();
+}
+
+RowBatch::~RowBatch() {
+  rows.clear();
+  rows.swap(RowScratch());
+}
+
 bool RowBatch::Add(const CollectionEntry& e) {
   if (failed) return false;
   rows.push_back(e);
-  if (rows.size() >= kBatchRows) return Flush("AddCollectedObject()");
+  if (rows.size() >= std::max(kBatchRows, reserved)) return Flush("AddCollectedObject()");
   return true;
+}
+
+void RowBatch::Reserve(size_t n) {
+  reserved = n;
+  rows.reserve(n);
 }
 
 bool RowBatch::Flush(const char* caller) {
   if (failed) return false;
   if (AppendCollectedRows(rows.data(), (i32)rows.size(), caller) != 0) failed = true;
   rows.clear();
+  reserved = 0;
   return !failed;
 }
 

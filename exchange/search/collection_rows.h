@@ -12,13 +12,29 @@ i32 AppendCollectedRows(const CollectionEntry* rows, i32 n, const char* caller);
 bool GrowCollection(i32 n, const char* caller);
 bool ShrinkCollection(i32 n, const char* caller);
 
-// Rows gathered during a walk and appended in blocks.
+// Rows gathered during a walk and appended in blocks. Every growth of the
+// collection copies all its rows: a walk that knows how many rows it can
+// find at most reserves them and is appended in one block.
 struct RowBatch {
-  std::vector<CollectionEntry> rows;
+  std::vector<CollectionEntry> rows;  // the shared RowScratch while the batch lives
+  size_t reserved = 0;  // no append before this many rows, until the next Flush
   bool failed = false;
+  RowBatch();
+  ~RowBatch();
+  RowBatch(const RowBatch&) = delete;
+  RowBatch& operator=(const RowBatch&) = delete;
+  void Reserve(size_t n);
   bool Add(const CollectionEntry& e);  // false once an append has failed
   bool Flush(const char* caller);
 };
+
+// Room that the searches and the key sort reuse from one search to the
+// next (empty between uses): a fresh block of some megabytes costs a page
+// fault for each of its pages when first written, more than the work on
+// the rows themselves. One user at a time.
+std::vector<CollectionEntry>& RowScratch();
+// Hands the room back to the system (memory is short).
+void ReleaseRowScratch();
 
 // The rows (any CollectionEntry handle) ordered by (map ID, layer ID, position).
 void SortedRowsOf(Handle list, std::vector<CollectionEntry>* out);

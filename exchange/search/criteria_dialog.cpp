@@ -27,6 +27,7 @@
 #include "toolbox/glue/event_record.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
@@ -354,8 +355,8 @@ i32 SearchCriteriaDialog() {
     state.layerCopy = LayerList;
     i32 status = LayerList ? HandToHand(&state.layerCopy) : 0;
     if (status != 0 || !state.layerCopy) {
-      ReportTechError("SearchCriteriaDialog()", "MyNewHandle()", status ? status : -108);
-      return status ? status : -108;
+      ReportTechError("SearchCriteriaDialog()", "MyNewHandle()", status ? status : memFullErr);
+      return status ? status : memFullErr;
     }
     RegisterToolboxClasses();  // the template's lists
     i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), &state, SCInit, SCClick);

@@ -2,15 +2,8 @@
 // show, whether Search is enabled, the checked-count texts, which maps pass
 // the maps choice, and the refusal of a reference that cannot be used.
 #pragma once
+#include "resources/message_numbers.h"
 #include "toolbox/memory/status.h"
-
-enum : i32 {
-  kLayersCheckedMessage = 400,  // 25400, 25401 for one
-  kMapsCheckedMessage = 402,    // 25402, 25403 for one
-  kNoSelectionMessage = 512,
-  kNoCollectionMessage = 513,
-  kNoMarkedPointMessage = 514,
-};
 
 struct CriteriaChoices {
   i16 criterion;

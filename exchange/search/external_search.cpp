@@ -211,5 +211,6 @@ i32 CopySelectionToSC() {
 }
 
 void InstallCollectionDialogProc(CollectionDialogProc proc) { gCollectionDialog = proc; }
+CollectionDialogProc InstalledCollectionDialogProc() { return gCollectionDialog; }
 
 i32 OpenCollectionDialog(i32 fresh) { return gCollectionDialog ? gCollectionDialog(fresh) : 0; }

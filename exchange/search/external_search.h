@@ -3,11 +3,8 @@
 // List > Copy to Search Collection, and adding the aliases of collected
 // objects.
 #pragma once
+#include "resources/message_numbers.h"
 #include "toolbox/memory/memory.h"
-
-enum : i32 {
-  kAddingAlternateNamesMessage = 598,  // message 25598
-};
 
 // Runs one search with the given criteria (texts and codes as in
 // SearchCriteria; the lists are names one per line) and returns its rows
@@ -28,4 +25,5 @@ i32 AddAlternateNamesToSC(i32* stopped);
 // installed nothing opens and 0 is returned.
 typedef i32 (*CollectionDialogProc)(i32 fresh);
 void InstallCollectionDialogProc(CollectionDialogProc proc);
+CollectionDialogProc InstalledCollectionDialogProc();
 i32 OpenCollectionDialog(i32 fresh);

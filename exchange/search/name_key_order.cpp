@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exchange/search/collection_rows.h"
 #include "exchange/search/row_merge_sort.h"
+#include "resources/message_numbers.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
@@ -88,47 +90,98 @@ const char* UntitledText() {
   return gUntitled;
 }
 
+namespace {
+
+// The distinct keys met, by their bytes: each once, in the order met, with
+// an open-addressed table from the bytes to that order.
+class DistinctKeys {
+ public:
+  std::vector<u32> words;
+  u32 IndexOf(u32 word) {
+    if (slots_.empty()) Rehash(64);
+    for (u32 at = Hash(word);; at = (at + 1) & mask_) {
+      u32 slot = slots_[at];
+      if (slot == 0) {
+        words.push_back(word);
+        slots_[at] = (u32)words.size();
+        if (words.size() * 2 > slots_.size()) Rehash(slots_.size() * 2);
+        return (u32)words.size() - 1;
+      }
+      if (words[slot - 1] == word) return slot - 1;
+    }
+  }
+
+ private:
+  std::vector<u32> slots_;  // index in words + 1; 0 for none
+  u32 mask_ = 0;
+  u32 Hash(u32 word) const { return (word * 2654435761u) >> 7 & mask_; }
+  void Rehash(size_t size) {
+    slots_.assign(size, 0);
+    mask_ = (u32)size - 1;
+    for (u32 k = 0; k < (u32)words.size(); ++k) {
+      u32 at = Hash(words[k]);
+      while (slots_[at]) at = (at + 1) & mask_;
+      slots_[at] = k + 1;
+    }
+  }
+};
+
+}  // namespace
+
 // The whole collection is sorted by rank: the distinct keys (few, even in a
 // large collection) are sorted with the key order, and the rows then follow
 // their key's rank in one stable counting pass, so the result is the stable
-// sort by CompareNameKeys without a collated comparison per row pair.
+// sort by CompareNameKeys without a collated comparison per row pair. Rows
+// already in that order stay where they are.
 void SortSearchCollection() {
   i32 n = CountCollectedObjects();
   CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
   for (i32 i = 0; i < n; ++i) rows[i].flags &= ~kCollectedRunSorted;
   if (n >= 2) {
     char text[kResourceStringSize], line[kResourceStringSize + 16];
-    GetMessageString(kSortingCollectionMessage, text);
+    GetMessageString(kMsgSortingCollection, text);
     std::snprintf(line, sizeof line, text, (long)n);
     StoreSetMessageText(line);
 
-    // The distinct keys by their bytes (one allocation, no node per key),
-    // then in key order; keys that compare equal share a rank, whatever
-    // order they were met in.
-    std::vector<u32> words((size_t)n);
-    for (i32 i = 0; i < n; ++i) words[(size_t)i] = KeyWord(rows[i].nameKey);
-    std::vector<u32> byBytes(words);
-    std::sort(byBytes.begin(), byBytes.end());
-    byBytes.erase(std::unique(byBytes.begin(), byBytes.end()), byBytes.end());
-    std::vector<u32> distinct(byBytes);
+    // Each row's distinct key, then the distinct keys in key order; keys
+    // that compare equal share a rank, whatever order they were met in.
+    static std::vector<u32> rowRank;  // kept for the same reason as RowScratch
+    rowRank.resize((size_t)n);
+    DistinctKeys keys;
+    u32 lastWord = KeyWord(rows[0].nameKey), lastIndex = keys.IndexOf(lastWord);
+    for (i32 i = 0; i < n; ++i) {
+      u32 word = KeyWord(rows[i].nameKey);
+      if (word != lastWord) {
+        lastWord = word;
+        lastIndex = keys.IndexOf(word);
+      }
+      rowRank[(size_t)i] = lastIndex;
+    }
+    std::vector<u32> distinct(keys.words);
     MergeSortRows(distinct.data(), distinct.size(), sizeof(u32), &CompareDistinctKeys, nullptr);
-    std::vector<u32> rankOfByte(byBytes.size());
+    std::vector<u32> rankOf(distinct.size());
     u32 rank = 0;
     for (size_t k = 0; k < distinct.size(); ++k) {
       if (k && CompareNameKeyBytes((const char*)&distinct[k - 1], (const char*)&distinct[k]) != 0) ++rank;
-      size_t at = std::lower_bound(byBytes.begin(), byBytes.end(), distinct[k]) - byBytes.begin();
-      rankOfByte[at] = rank;
+      rankOf[keys.IndexOf(distinct[k])] = rank;
     }
-    std::vector<u32> rowRank((size_t)n), start((size_t)rank + 2, 0);
+    std::vector<u32> start((size_t)rank + 2, 0);
+    bool inOrder = true;
     for (i32 i = 0; i < n; ++i) {
-      size_t at = std::lower_bound(byBytes.begin(), byBytes.end(), words[(size_t)i]) - byBytes.begin();
-      rowRank[(size_t)i] = rankOfByte[at];
-      ++start[rowRank[(size_t)i] + 1];
+      u32 r = rankOf[rowRank[(size_t)i]];
+      rowRank[(size_t)i] = r;
+      if (i && r < rowRank[(size_t)i - 1]) inOrder = false;
+      ++start[r + 1];
     }
-    for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
-    std::vector<CollectionEntry> sorted((size_t)n);
-    for (i32 i = 0; i < n; ++i) sorted[start[rowRank[(size_t)i]]++] = rows[i];
-    std::memcpy(rows, sorted.data(), (size_t)n * sizeof(CollectionEntry));
+    if (!inOrder) {
+      for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+      std::vector<CollectionEntry>& sorted = RowScratch();
+      sorted.resize((size_t)n);
+      for (i32 i = 0; i < n; ++i) sorted[start[rowRank[(size_t)i]]++] = rows[i];
+      std::memcpy(rows, sorted.data(), (size_t)n * sizeof(CollectionEntry));
+      sorted.clear();
+    }
+    rowRank.clear();
   }
   StoreSetMessageText("");
 }

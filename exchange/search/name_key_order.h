@@ -5,12 +5,11 @@
 // number b0 + 256 b1 + 65536 b2; a text key by its 4 characters, collated.
 // Rows are never rewritten, so the order is the same at every comparison.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/tables/object_lists.h"
 
 enum : i32 {
   kSpecialKeyLabelBase = 25180,
-  kUntitledMessage = 190,  // message 25190 "untitled"
-  kSortingCollectionMessage = 12,
 };
 
 // -1, 0 or 1 as a sort takes them.

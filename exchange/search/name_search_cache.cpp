@@ -171,8 +171,22 @@ void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u3
   u32 lo = MostSignificantFirst(ranks & mask), span = ~MostSignificantFirst(mask);
   auto first = std::lower_bound(e->byKeyRanks.begin(), e->byKeyRanks.end(), lo);
   auto last = std::upper_bound(first, e->byKeyRanks.end(), lo + span);
-  out->assign(e->byKey.begin() + (first - e->byKeyRanks.begin()), e->byKey.begin() + (last - e->byKeyRanks.begin()));
-  std::sort(out->begin(), out->end());
+  auto from = e->byKey.begin() + (first - e->byKeyRanks.begin()), to = e->byKey.begin() + (last - e->byKeyRanks.begin());
+  const size_t count = (size_t)(to - from), records = e->records.size();
+  // Back in file order: by sorting when they are few, else by marking them
+  // in a bit per record and reading the marks in order.
+  if (count < 64 || count * 16 < records / 64) {
+    out->assign(from, to);
+    std::sort(out->begin(), out->end());
+    return;
+  }
+  static std::vector<u64> marks;
+  marks.assign((records + 63) / 64, 0);
+  for (auto it = from; it != to; ++it) marks[*it >> 6] |= 1ull << (*it & 63);
+  out->resize(count);
+  u32* put = out->data();
+  for (size_t k = 0; k < marks.size(); ++k)
+    for (u64 m = marks[k]; m; m &= m - 1) *put++ = (u32)(k * 64 + (u32)__builtin_ctzll(m));
 }
 
 const char* StartsWithTextsOf(CachedLayerFile* e, CachedNameRecord* r) {

@@ -32,6 +32,11 @@
 
 namespace {
 
+std::vector<u32>& Candidates() {
+  static std::vector<u32> candidates;
+  return candidates;
+}
+
 struct NameWalk {
   i32 mapID = 0, layerID = 0;  // the current layer file
   i16 criterion = 0, mode = 0;
@@ -42,7 +47,9 @@ struct NameWalk {
   std::vector<CollectionEntry> before;  // add mode: the rows already collected, by IDs
   RowBatch batch;
   u32 records = 0;
-  std::vector<u32> candidates;  // of the kept layer file being searched
+  // Of the kept layer file being searched; reused from search to search as RowScratch is.
+  std::vector<u32>& candidates = Candidates();
+  bool windowLarge = false;  // the .OBJ window of the kept layer file is kMaxCacheBuffer
 };
 
 NameWalk* gWalk = nullptr;
@@ -263,23 +270,29 @@ i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
 }
 
 // The records of a kept layer file that a name search has to look at: for
-// a prefix search only those whose key ranks can pass, else all. Sets
-// *readsObjects when one of them needs its object read.
-static void CandidateRecords(CachedLayerFile* e, std::vector<u32>* out, bool* readsObjects) {
+// a prefix search only those whose key ranks can pass, else all.
+static void CandidateRecords(CachedLayerFile* e, std::vector<u32>* out) {
   const NameWalk& w = *gWalk;
-  const bool nameTest = (w.criterion == kCriterionStartsWith || w.criterion == kCriterionContains) && w.text[0];
-  *readsObjects = false;
   if (w.keyFilter && w.keyLength > 0) {
     RecordsWithKeyRanks(e, w.keyRanks, w.keyMask, out);
-    for (u32 i : *out) {
-      const CachedNameRecord& r = e->records[i];
-      if (!r.aliasesRead || (nameTest && !r.nameRead)) *readsObjects = true;
-    }
     return;
   }
   out->resize(e->records.size());
   for (u32 i = 0; i < (u32)out->size(); ++i) (*out)[i] = i;
-  *readsObjects = e->unread > 0 || (e->live > 0 && !nameTest);
+}
+
+// Objects still to be read are read in file order: one large window serves
+// many records. Taken when the first record needs its object; without it
+// none of the layer file's rows are kept, as when it was taken before the walk.
+static i32 UseLargeObjectWindow(NameWalk* w) {
+  if (w->windowLarge) return 0;
+  i32 mi, fi;
+  if (AllocateSpaceForFile(w->mapID, w->layerID, kObjFileType, kMaxCacheBuffer, &mi, &fi) != 0) {
+    w->batch.rows.clear();
+    return -1;
+  }
+  w->windowLarge = true;
+  return 0;
 }
 
 // SearchOneSummaryRecord over what an earlier search kept of the layer
@@ -304,6 +317,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e, const std::vector<u32>& can
     if (!KeyPasses(w, r.key)) continue;
     if (w.mode == kSearchAdd && IsRowInSortedRows(w.before, w.mapID, w.layerID, r.position)) continue;
     if (!r.aliasesRead) {
+      if (UseLargeObjectWindow(&w) != 0) return -1;
       i32 status = FSGetObjectAliasCount(CurrentObjFile(), r.position, &r.aliases);
       if (status != 0) return status;
       r.aliasesRead = 1;
@@ -313,6 +327,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e, const std::vector<u32>& can
     if (r.zeroRect) flags |= kCollectedAliasRow;
     if (nameTest && w.text[0]) {
       if (!r.nameRead) {
+        if (UseLargeObjectWindow(&w) != 0) return -1;
         char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
         i32 status = FSGetObjectName(CurrentObjFile(), r.position, prefix, name, nullptr);
         if (status != 0) return status < 0 ? status : -1;
@@ -374,20 +389,19 @@ i32 SearchLayerFile(LayerFileRecord file, void*) {
   if (cached) {
     // Only the candidates need the .OBJ as it is now; with none, what was
     // kept of it waits unchecked for the next search that needs it.
-    bool readsObjects = false;
-    CandidateRecords(cached, &w.candidates, &readsObjects);
+    CandidateRecords(cached, &w.candidates);
     if (!w.candidates.empty()) {
       CachedLayerFile* same = cached;
       cached = ObjectsOfLayerFile(cached, &status);
       if (status != 0) return status;
       if (!cached) return WalkLayerFileSummaries(file);
-      if (cached != same) CandidateRecords(cached, &w.candidates, &readsObjects);
+      if (cached != same) CandidateRecords(cached, &w.candidates);
     }
-    // Objects still to be read are read in file order: one large window
-    // serves many records.
-    if (readsObjects && AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, kMaxCacheBuffer, &ami, &afi) != 0)
-      return -1;
+    // All the candidates can pass: the rows go to the collection in one block.
+    w.batch.Reserve(w.candidates.size());
+    w.windowLarge = false;
     status = SearchCachedLayerFile(cached, w.candidates);
+    w.candidates.clear();
     i32 flushed = w.batch.Flush("SearchOneSummaryRecord()");
     return status ? status : (flushed ? 0 : -1);
   }
@@ -401,7 +415,8 @@ i32 RunSearch() {
     NameWalk walk;
     SetUpNameWalk(&walk);
     if (walk.mode == kSearchSubsearch) return FilterCollectionByName(&walk);
-    if (walk.mode != kSearchAdd) ClearSearchCollection();
+    // Emptied in place: the next rows reuse the pages the last ones had.
+    if (walk.mode != kSearchAdd) ShrinkCollection(0, "RunSearch()");
     if (walk.mode == kSearchAdd) SortedCollectionCopy(&walk.before);
     gWalk = &walk;
     PruneNameSearchCache();
@@ -417,6 +432,8 @@ i32 RunSearch() {
     if (ms.dwAvailPhys < 100000) {
       ShrinkBufferedFiles(0);
       DropNameSearchCache();
+      ReleaseRowScratch();
+      std::vector<u32>().swap(Candidates());
     }
   } else if (RunDistanceSearch() == 1) {
     return 0;

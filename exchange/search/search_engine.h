@@ -3,12 +3,9 @@
 // distance or overlap search through the hit-test engine, replacing, adding
 // to or narrowing the collection, then sorts it by name key.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/records/summary_record.h"
 #include "store/tables/map_table.h"
-
-enum : i32 {
-  kSearchingLayerMessage = 11,  // message 25011
-};
 
 // One search with the current criteria; SearchStopped tells whether it was cut short. 0 or a status.
 i32 RunSearch();

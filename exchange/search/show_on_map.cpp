@@ -77,6 +77,7 @@ void DisposePendingShowList() {
 }
 
 void InstallShowObjectMessage(ShowObjectMessageProc proc) { gShowObjectMessage = proc; }
+ShowObjectMessageProc InstalledShowObjectMessage() { return gShowObjectMessage; }
 
 void ShowObjectMessage(i32 mapID, i32 layerID, i32 position) {
   (gShowObjectMessage ? gShowObjectMessage : &DefaultObjectMessage)(mapID, layerID, position);

@@ -4,6 +4,7 @@
 // view, turns their maps and layers on, selects them and moves the focus.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/message_numbers.h"
 #include "toolbox/memory/memory.h"
 
 enum : i16 {
@@ -21,8 +22,6 @@ enum : i32 {
   kShowAdd = 1,
   kShowEndBatch = 2,
   kShowReplace = 3,
-  kAliasOriginalMissingMessage = 511,  // message 25511
-  kShowScaleMessage = 604,             // message 25604 "4500"
   kShowMarginPixels = 10,
 };
 
@@ -68,4 +67,5 @@ void RemoveMapOrLayerFromPending(i32 mapID, i32 layerID);
 // theirs, the object's full name is shown.
 typedef void (*ShowObjectMessageProc)(i32 mapID, i32 layerID, i32 position);
 void InstallShowObjectMessage(ShowObjectMessageProc proc);
+ShowObjectMessageProc InstalledShowObjectMessage();
 void ShowObjectMessage(i32 mapID, i32 layerID, i32 position);

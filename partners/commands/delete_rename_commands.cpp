@@ -10,6 +10,7 @@
 #include "partners/commands/partner_rights.h"
 #include "partners/message_text.h"
 #include "render/draw_state.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_find.h"
 #include "store/edits/object_remove.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const i32 kNotFoundToRename = 575;  // message 25575
 const i32 kLineSize = 256;
 const char kFilePrefix[] = "FILE\t";
 

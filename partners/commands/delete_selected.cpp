@@ -4,6 +4,7 @@
 #include "partners/friend_list.h"
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
+#include "store/edits/edit_refusals.h"
 #include "store/edits/object_remove.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -85,7 +86,7 @@ i32 DeleteSelectedObjects() {
   i32 index = MapIDToIndex(survey.mapID);
   if (index < 0) return kFailed;
   const MapRecord& map = *MapAt(index);
-  if (!gSettings.EditPermission && map.mapID >= 0) return Refuse(count, kNoPermissionOne, kNoPermissionMany);
+  if (LacksEditPermission(map.mapID)) return Refuse(count, kNoPermissionOne, kNoPermissionMany);
   if (IsIndexedMap(index)) return Refuse(count, kIndexedOne, kIndexedMany);
   if (IsMapLocked(index)) return Refuse(count, kMapLockedOne, kMapLockedMany);
   if (!IsPartnerMap(index)) return DeleteSelectedObjects2();

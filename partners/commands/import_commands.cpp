@@ -18,6 +18,7 @@
 #include "partners/greetings.h"
 #include "partners/message_text.h"
 #include "render/draw_state.h"
+#include "resources/message_numbers.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/files/directory_table.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const i32 kOldImportErrorMessage = 115;  // message 25115
 const i32 kHighestVolume = 35;
 const i32 kLineBytes = 100;
 
@@ -122,7 +122,7 @@ i32 HandleIMPT(const char* message) {
   i32 mapID = mapName[0] ? MapNameToID(mapName) : MapNameToID(kUserMapName);
   if (mapID == -1) {
     char text[kResourceStringSize + 100];
-    GetMessageString(kOldImportErrorMessage, text);
+    GetMessageString(kMsgOldFormatError, text);
     strcat(text, " Map does not exist: ");
     strncat(text, mapName, 41);
     StopAlert(text);

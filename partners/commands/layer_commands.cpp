@@ -9,6 +9,7 @@
 #include "partners/commands/reply_list.h"
 #include "partners/message_text.h"
 #include "render/invalidation.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_remove.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const i32 kLayerNotFoundMessage = 565;  // message 25565
 const i32 kLowestScale = 500;
 const i32 kHighestScale = 262144000;
 

@@ -171,11 +171,12 @@ i32 ParseControlView(const char* text, WRect* out) {
 
 }  // namespace
 
-void StartLayerControl() {
+void InstallLayerControlHooks() {
   InstallLayerControlSlotLookup(LookupSlot);
   gStoreHooks.noteMapRemoved = NoteMapRemoved;
-  RemoveLeftoverControlFiles();
 }
+
+void StartLayerControl() { RemoveLeftoverControlFiles(); }
 
 i32 ControlFilePath(i32 number, const char* extension, char* path) {
   VolumeIndex volume;

@@ -31,8 +31,10 @@ void ClaimControlSlot(i32 index, i32 controlNumber);
 // Frees the slot's handles and the slot.
 void FreeControlSlot(i32 index);
 
-// The drawing's slot lookup and the store's map-removal hook; and the
-// control files a previous run left in FRIENDS are removed.
+// Installs the drawing's slot lookup and the store's map-removal hook
+// (start-up does, once).
+void InstallLayerControlHooks();
+// Removes the control files a previous run left in FRIENDS.
 void StartLayerControl();
 
 // "<n>.IDS" or "<n>.TDO" in the FRIENDS folder (260 bytes); 0 or -1.

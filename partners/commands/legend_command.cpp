@@ -7,6 +7,7 @@
 #include "partners/commands/partner_paths.h"
 #include "partners/message_text.h"
 #include "render/boxes/legend.h"
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_block.h"
@@ -22,7 +23,6 @@ namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kLegendCaller = "HandleLGND()";
-constexpr i16 kPartnerLegendPictureMessage = 631;  // "legend2.bmp"
 constexpr i16 kCustomColourNumber = 17;
 constexpr i32 kRGBCodeLength = 14;
 constexpr i32 kPathKeySize = 255;

@@ -10,6 +10,7 @@
 #include "partners/friend_list.h"
 #include "partners/message_text.h"
 #include "partners/training_mode.h"
+#include "resources/message_numbers.h"
 #include "store/cdmaps/index_reader.h"
 #include "store/cdmaps/index_writer.h"
 #include "store/tables/current_user.h"
@@ -32,7 +33,6 @@ namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kMapCaller = "HandleMAP()";
-constexpr i16 kMsgMapNotFound = 592;  // "The map to be added was not found."
 constexpr i32 kPathKeySize = 256;
 constexpr i32 kOptionKeySize = 256;
 constexpr i32 kBrowseAccess = 1;

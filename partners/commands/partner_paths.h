@@ -25,7 +25,7 @@ i32 CheckPartnerFolder(const char* text, char* out);
 i32 CheckPartnerFile(const char* text, i32 cap, char* fullPath);
 // A new NUL-terminated handle (the caller frees it) of the whole regular
 // file, which must hold at most cap bytes. 0; -1 refused or unreadable;
-// -108. The canonical path goes to fullPath (kPartnerPathSize bytes).
+// memFullErr. The canonical path goes to fullPath (kPartnerPathSize bytes).
 i32 ReadPartnerTextFile(const char* text, i32 cap, Handle* out, char* fullPath);
 // The same read, with the file-read report naming the caller on failure.
 i32 ReadPartnerTextFileReported(const char* caller, const char* text, i32 cap, Handle* out);

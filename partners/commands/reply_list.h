@@ -17,7 +17,7 @@ extern const i32& ReplyListWithType;
 extern const i32& ReplyListWithName;
 extern const i32& ReplyListWithLatLong;
 
-// Room for 200 bytes an object plus one; 0, or -108 (nothing reported).
+// Room for 200 bytes an object plus one; 0, or memFullErr (nothing reported).
 i32 CreateReplyList(i32 expectedCount);
 void DisposeReplyList();
 // The text so far; "" while the list is empty or not made.

@@ -23,6 +23,7 @@
 #include "partners/message_text.h"
 #include "render/draw_state.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_find.h"
 #include "store/records/summary_record.h"
 #include "store/tables/current_user.h"
@@ -51,8 +52,6 @@ constexpr const char* kShowRecordCaller = "ShowOneSummaryRecord()";
 const i32 kDefaultCutoff = 4000, kDefaultFromMemory = 1, kDefaultWriteList = 0;
 ShowSettings gSettingsSeen = {&kDefaultCutoff, &kDefaultFromMemory, &kDefaultWriteList};
 
-const i32 kNotFoundMessage = 66;     // message 25066
-const i32 kMapMissingMessage = 595;  // message 25595
 const u32 kTextCreator = ('t' << 24) | ('t' << 16) | ('x' << 8) | 't';
 const u32 kTextFileType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 const i32 kRGBLineLength = 27;
@@ -90,21 +89,33 @@ struct ShowRun {
   i32 toFile, slot;
   i32 status;
   i32 walkFailed;
+  i32 notFoundFailed;  // the failure of a NotFound.TXT line, 0 while none
 };
 
 i32 Setting(const i32* value, i32 fallback) { return value ? *value : fallback; }
 
-void ProgramFolderFile(const char* name, const std::string& text) {
-  WriteFileContents(ProgramVolume(), ProgramFolder(), name, kTextCreator, kTextFileType, text.data(), (i32)text.size(),
-                    nullptr);
+// 0, or the failure reported naming the file.
+i32 ProgramFolderFile(const char* name, const std::string& text) {
+  i32 status = WriteFileContents(ProgramVolume(), ProgramFolder(), name, kTextCreator, kTextFileType, text.data(),
+                                 (i32)text.size(), nullptr);
+  if (status != 0) {
+    SetUseAlertBox(1);  // each file in a box of its own: the message bar's next line would hide it
+    ReportTechError(kShowCaller, "WriteFileContents()", status);
+  }
+  return status;
 }
 
-void NoteNotFound(const ShowRun& run, const std::string& line) {
-  if (!run.writeList) return;
+// A line of NotFound.TXT that cannot be written is told once; the request
+// then fails with that status, for the partner would trust a short list.
+void NoteNotFound(ShowRun& run, const std::string& line) {
+  if (!run.writeList || run.notFoundFailed) return;
   i32 at = 0;
   std::string text = line + "\r\n";
-  AppendFileContents(ProgramVolume(), ProgramFolder(), "NotFound.TXT", kTextCreator, kTextFileType, text.data(),
-                     (i32)text.size(), nullptr, &at);
+  i32 status = AppendFileContents(ProgramVolume(), ProgramFolder(), "NotFound.TXT", kTextCreator, kTextFileType,
+                                  text.data(), (i32)text.size(), nullptr, &at);
+  if (status == 0) return;
+  ReportTechError(kShowCaller, "AppendFileContents()", status);
+  run.notFoundFailed = status;
 }
 
 // Lines end with CR alone; a last line is ended, a doubled last CR dropped.
@@ -540,7 +551,7 @@ i32 ShowList(ShowRun* run, const std::string& text) {
       snprintf(alert, sizeof alert, format, run->missingMap);
       StopAlert(alert);
     } else {
-      StopAlert(GetMessageString(kNotFoundMessage, alert));
+      StopAlert(GetMessageString(kMsgShownObjectsNotFound, alert));
     }
   }
   ShowOnMap(0, 0, 0, run->select, run->zoom, kShowEndBatch, nullptr);
@@ -582,9 +593,13 @@ i32 HandleSHOW(const char* message) {
   }
   ShowRun* run = new ShowRun();
   run->writeList = Setting(gSettingsSeen.writeListToFile, kDefaultWriteList);
+  i32 listFailed = 0;
   if (run->writeList) {
-    ProgramFolderFile("LST2.txt", text);
-    ProgramFolderFile("NotFound.TXT", "");
+    // The objects are shown all the same; the files that could not be
+    // written are told, and a NotFound.TXT that could not be emptied is
+    // not added to, for its old lines would pass for this request's.
+    listFailed = ProgramFolderFile("LST2.txt", text);
+    run->notFoundFailed = ProgramFolderFile("NotFound.TXT", "");
   }
   SplitLines(text, &run->lines);
   text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
@@ -595,6 +610,7 @@ i32 HandleSHOW(const char* message) {
   run->rgb = HasOptionKeyword(run->options, "RGBCONTROL");
   run->control = run->rgb || HasOptionKeyword(run->options, "CTRL");
   i32 status = ShowList(run, text);
+  if (status == 0) status = run->notFoundFailed ? run->notFoundFailed : listFailed;
   i32 update = HasOptionKeyword(run->options, "UPDATE") && !run->walkFailed;
   delete run;
   if (update) return HandleMYOD(message);

@@ -6,6 +6,7 @@
 
 #include "partners/commands/partner_reply.h"
 #include "partners/greetings.h"
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/glue/system_glue.h"
@@ -53,7 +54,7 @@ i32 HandleFRWD(const char* message) {
   if (!window) window = FindWindowA(nullptr, name);
   if (!window) {
     char alert[kResourceStringSize];
-    StopAlert(GetMessageString(65, alert));
+    StopAlert(GetMessageString(kMsgCannotBringForward, alert));
     return kFailed;
   }
   HWND popup = GetLastActivePopup(window);

@@ -16,6 +16,7 @@
 #include "render/display_settings.h"
 #include "render/draw_state.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_find.h"
 #include "store/edits/object_remove.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-const i32 kWrongTypeMessage = 516;  // message 25516
-const i32 kNotFoundMessage = 517;   // message 25517
 const i16 kMilesUnit = 5;
 const i16 kZoneColour = 15, kZoneLineStyle = 2, kZoneFill = 4;
 
@@ -181,7 +180,7 @@ i32 BuildZone(const char* message, const ObjectLine& source, Zone* zone, char* s
   if (status != 0) return status;
   char alert[kResourceStringSize];
   if (!found || source.mapID == -1 || source.layerID == -1) {
-    StopAlert(GetMessageString(kNotFoundMessage, alert));
+    StopAlert(GetMessageString(kMsgZoneObjectNotFound, alert));
     return kFailed;
   }
   BufferedFile* file = nullptr;

@@ -9,6 +9,7 @@ ReferenceViewDrawer gReferenceView = nullptr;
 }
 
 void InstallReferenceViewDrawer(ReferenceViewDrawer drawer) { gReferenceView = drawer; }
+ReferenceViewDrawer InstalledReferenceViewDrawer() { return gReferenceView; }
 
 void PaintFloatingBox(GrafPtr port, i32 kind, Rect mapRect) {
   GrafPtr saved = nullptr;

@@ -19,3 +19,4 @@ void DrawShownBoxes(Rect mapRect);
 // (map rect, draw-view flag, printing flag). Nothing until it is installed.
 typedef void (*ReferenceViewDrawer)(Rect mapRect, i32 drawView, i32 printing);
 void InstallReferenceViewDrawer(ReferenceViewDrawer drawer);
+ReferenceViewDrawer InstalledReferenceViewDrawer();

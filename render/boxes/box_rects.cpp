@@ -8,6 +8,7 @@
 #include "render/boxes/time_stamp.h"
 #include "render/picture_draw.h"
 #include "render/view_shell.h"
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/draw_text.h"
@@ -52,7 +53,7 @@ Rect GetLegendRect(Rect mapRect) {
   i16 mode = gSettings.LegendMode;
   if (mode == kLegendFromPicture || mode == kLegendFromPartnerPicture) {
     char file[kResourceStringSize + 1];
-    GetMessageString(mode == kLegendFromPicture ? 628 : 631, file);
+    GetMessageString(mode == kLegendFromPicture ? kLegendPictureMessage : kPartnerLegendPictureMessage, file);
     Rect size;
     if (GetPictureFileSize(ProgramVolume(), ProgramFolder(), file, &size) == 0)
       return CentredBox(centre, size.right - size.left, size.bottom - size.top);

@@ -7,6 +7,7 @@
 #include "render/draw_state.h"
 #include "render/picture_draw.h"
 #include "render/text_metrics.h"
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
@@ -27,9 +28,6 @@ struct LegendStateRec {
 
 LegendStateRec gLegend = {0};
 
-constexpr i16 kLegendPictureMessage = 628;         // "legend.bmp"
-constexpr i16 kLegendTitleMessage = 629;           // "Legend"
-constexpr i16 kPartnerLegendPictureMessage = 631;  // "legend2.bmp"
 constexpr i16 kLineSampleSymbol = 33;
 constexpr i16 kAreaSampleSymbol = 34;
 constexpr i16 kWhiteIndex = 2;

@@ -14,6 +14,7 @@
 #include "render/hit_test/hit_test_object.h"
 #include "render/hit_test/select_in_shape.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const i16 kSearchProgressMessage = 515;
 const u32 kProgressInterval = 1000;
 const i32 kReferenceBuffer = 1024;
 

@@ -2,6 +2,7 @@
 // point, the selection or the collection, as a new collection.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/message_numbers.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
@@ -40,4 +41,3 @@ AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc);
 i32 CollectNearReferences(i32 position, WRect rect);
 
 // The message shown when the user stopped a distance selection.
-constexpr i16 kSearchStoppedMessage = 991;

@@ -1,5 +1,6 @@
 #include "render/hit_test/edit_permission.h"
 
+#include "store/edits/edit_refusals.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -15,8 +16,7 @@ i16 EditRefusalMessage(i32 mapID, i32 layerID) {
   if (LayerAt(li)->lockState != 0) return 581;
   if (IsIndexedMap(mi)) return 647;
   if (IsMapLocked(mi)) return 583;
-  // The user's own map has a negative ID and needs no permission.
-  if (!gSettings.EditPermission && mapID >= 0) return 582;
+  if (LacksEditPermission(mapID)) return 582;
   return 0;
 }
 

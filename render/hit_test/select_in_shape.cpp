@@ -26,6 +26,7 @@
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -424,7 +425,7 @@ i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* 
   if (!done) {
     RunMainPass(hitMapID, hitLayerID, hitPosition);
   }
-  if (c.listFailed) ReportTechError("SelectObjectsInShape()", "MySetHandleSize()", -108);
+  if (c.listFailed) ReportTechError("SelectObjectsInShape()", "MySetHandleSize()", memFullErr);
   if (c.userStopped) {
     StoreSetMessageText(GetMessageString(kSelectionStoppedMessage, nullptr));
   } else if (!c.listFailed && mode == kHitSelectMode && !c.singleHit) {

@@ -4,6 +4,7 @@
 // layer file of every map, rejecting by layer file bounds, summary record
 // bounds and object rectangle before any geometry.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/records/summary_record.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/status.h"
@@ -28,4 +29,3 @@ i32 ClickSummaryRecord(const SummaryRecord& rec);
 i32 HitTestSelectedObject(i32 mapID, i32 layerID, i32 position);
 
 // The message shown when the user stopped a selection (the selection is unchanged).
-constexpr i16 kSelectionStoppedMessage = 990;

@@ -2,15 +2,10 @@
 // last drew it, copied with the shown boxes; and Edit > Copy, which puts
 // that DIB on the clipboard.
 #pragma once
+#include "resources/message_numbers.h"
 #include "toolbox/drawing/dib.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kNoMemoryForViewMessage = 148,     // "Not enough memory to save a view."
-  kMapNotDrawnForViewMessage = 150,  // "The map is not fully drawn yet. ..."
-  kNoClipboardMessage = 122          // "Unable to open the clipboard."
-};
 
 // A packed DIB of the destination rect's size holding the map rect of the
 // current main image (stretched when the sizes differ), with the shown

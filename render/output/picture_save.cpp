@@ -16,6 +16,7 @@
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -47,7 +48,7 @@ RECT EnhancedFrame(Rect r) {
 
 i32 CopyBytesToHandle(const void* data, size_t size, Handle* out) {
   *out = MyNewHandle((i32)size);
-  if (!*out) return -108;
+  if (!*out) return memFullErr;
   std::memcpy(**out, data, size);
   return 0;
 }
@@ -62,7 +63,7 @@ i32 MetafileBytes(i32 form, HGDIOBJ closed, Rect r, Handle* out) {
     if (h) GetEnhMetaFileBits(emf, size, reinterpret_cast<BYTE*>(*h));
     DeleteEnhMetaFile(emf);
     *out = h;
-    return h ? 0 : -108;
+    return h ? 0 : memFullErr;
   }
   HMETAFILE wmf = (HMETAFILE)closed;
   UINT size = GetMetaFileBitsEx(wmf, 0, nullptr);
@@ -76,7 +77,7 @@ i32 MetafileBytes(i32 form, HGDIOBJ closed, Rect r, Handle* out) {
   }
   DeleteMetaFile(wmf);
   *out = h;
-  return h ? 0 : -108;
+  return h ? 0 : memFullErr;
 }
 
 void ShowPictureNotSaved() {

@@ -6,17 +6,13 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 { kPictureBitmap = 0, kPictureMetafile = 1, kPictureEnhancedMetafile = 2 };
-enum : i16 {
-  kSavingPictureMessage = 601,
-  kPressEscMessage = 602,
-  kPictureNotSavedMessage = 660  // the old file, if any, is unchanged
-};
 
 // The check box of the Save dialog, kept for the rest of the run;
 // picture_save.cpp owns it and SetSelectedOnlyForPictures changes it.

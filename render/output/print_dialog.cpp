@@ -8,14 +8,13 @@
 #include "render/output/print_layout.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "resources/message_numbers.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kPagesMessage = 117;  // " pgs"
 
 double DotsPerUnit() { return DotsPerPaperUnitOf(PrintState.paperUnit, GetOutputDPI()); }
 i32 MapWidth() { return PrintState.mapRect.right - PrintState.mapRect.left; }

@@ -75,7 +75,6 @@ void MainWindowTitle(char* out, int size) {
   if (main) GetWindowTextA(main, out, size);
 }
 
-void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
 
 // One pass in the layers' order, as the screen draws: printed hatched
 // fills leave what lies beneath their gaps, so they need no pass of their

@@ -7,14 +7,12 @@
 #include <commdlg.h>
 
 #include "render/output/print_layout.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
 enum : i16 {
-  kNoDefaultPrinterMessage = 636,  // "Unable to find a default printer."
-  kPrintingAbortedMessage = 121,   // "Printing aborted."
-  kPrintIncompleteMessage = 661,   // the map could not be drawn whole: the job is cancelled
   kPageWordIndex = 3,              // list 10000: "Page "
   kOfWordIndex = 4                 // " of "
 };

@@ -8,6 +8,7 @@
 #include "render/scale_text.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
@@ -102,7 +103,7 @@ void DrawMessageLine(HDC dc, RECT bar, const char* text) {
     SetBkColor(dc, BarBackgroundColor());
     char latitude[32], longitude[32], field[128];
     FormatLatLong(gSettings.MarkedPoint.x, gSettings.MarkedPoint.y, latitude, longitude);
-    std::snprintf(field, sizeof field, "%s%s %s", GetMessageString(128, nullptr), latitude, longitude);
+    std::snprintf(field, sizeof field, "%s%s %s", GetMessageString(kMsgMarkedPointLabel, nullptr), latitude, longitude);
     DrawTextAt(dc, &x, y, field);
     SetBkColor(dc, RGB(255, 255, 255));
     x += 5;
@@ -177,7 +178,7 @@ void DrawInfoBarFields(HDC dc, i16 gap, i16 bottom, i32 query, i16* x1, i16* x2)
   DrawPopupMark(dc, &x, y);
   if (gSettings.RefViewShown) {
     char ref[128];
-    std::snprintf(ref, sizeof ref, "%s%s, %s", GetMessageString(132, nullptr), gSettings.ReferenceView.viewName,
+    std::snprintf(ref, sizeof ref, "%s%s, %s", GetMessageString(kMsgReferenceLabel, nullptr), gSettings.ReferenceView.viewName,
                   gSettings.ReferenceView.mapName);
     DrawTextAt(dc, &x, y, ref);
   }

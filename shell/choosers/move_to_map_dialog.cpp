@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "geometry/proximity.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/choosers/chooser_rows.h"
 #include "shell/message_bar.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr i16 kNameLeft = 4;
-constexpr i16 kMoveSelectedCaption = 614;
 
 // A row of the dialog's own order of the map table: the table itself is
 // never reordered, so its ID cache stays valid while the dialog runs.

@@ -8,6 +8,7 @@
 #include "render/object_refs.h"
 #include "render/view.h"
 #include "resources/resource.h"
+#include "shell/commands/command_table.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/boxes/box_commands.h"
@@ -127,42 +128,12 @@ i32 IsOneSegmentedObjectSelected() {
 
 void EnableMenuItems(HMENU bar) {
   if (!bar) return;
-  i32 n = CountSelectedObjects();
-  bool one = n == 1, some = n > 0, edit = gSettings.EditPermission != 0;
-  bool segmented = IsOneSegmentedObjectSelected() != 0;
-  bool marked = gSettings.MarkedPointShown != 0;
-  const struct {
-    i16 command;
-    bool enable;
-  } rows[] = {
-      {kCmdImport, edit},
-      {kCmdExport, some || CountCollectedObjects() > 0},
-      {kCmdAdministrator, IsSingleUserOrAdmin() != 0},
-      {kCmdUndo, gSettings.UndoKind != 0},
-      {kCmdCut, false},
-      // Copy copies the map picture: always there, for the menu and Ctrl+C.
-      {kCmdCopy, true},
-      {kCmdPaste, false},
-      {kCmdClear, some},
-      {kCmdMakeNewPolygon, some},
-      {kCmdMakeNewPolyline, some},
-      {kCmdPolylinePolygon, some},
-      {kCmdGoToPreviousView, !EqualWRects(PreviousView, EmptyWRect)},
-      {kCmdCenterOnMarkedPoint, marked},
-      {kCmdDistanceToFocusPoint, marked},
-      {kCmdRescaleToMarkedAndFocusPts, marked},
-      {kCmdClearMarkedPoint, marked},
-      {kCmdCopyToSearchCollection, some},
-      {kCmdObjectSettings, one},
-      {kCmdSegmentSettings, segmented},
-      {kCmdMoveObjectsToLayer, some},
-      {kCmdMoveObjectsToMap, edit && some},
-      {kCmdMoveVertexToMarkedPoint, marked && segmented},
-      {kCmdInsertVertexAtFocusPoint, segmented},
-      {kCmdDeleteVertex, segmented},
-  };
-  for (const auto& row : rows) SetMenuItemEnabled(bar, row.command, row.enable ? 1 : 0);
-  EnableSubmenu(bar, kVertexMenuPosition, segmented);
+  CommandState state = CurrentCommandState();
+  i32 count = 0;
+  const CommandRow* rows = CommandRows(&count);
+  for (i32 i = 0; i < count; ++i)
+    if (rows[i].enabled) SetMenuItemEnabled(bar, (i16)rows[i].first, rows[i].enabled(state) ? 1 : 0);
+  EnableSubmenu(bar, kVertexMenuPosition, state.segmented);
 }
 
 void UpdateGraphicsMenus(HMENU bar) {

@@ -23,6 +23,7 @@
 #include "render/view.h"
 #include "render/world_screen.h"
 #include "resources/resource.h"
+#include "shell/commands/command_table.h"
 #include "shell/bars/copy_texts.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/choosers/move_to_layer_dialog.h"
@@ -56,6 +57,7 @@
 #include "store/tables/shell_store_services.h"
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/tech_error.h"
 #include "toolbox/text/color_text.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -92,128 +94,6 @@ struct MenuCommandRec {
 
 MenuCommandRec gMenuCommand = {0};
 
-// Help of the program's help file for the main window; a viewer that fails
-// shows the one help alert.
-void OpenHelp(HWND window, UINT command, const char* key) {
-  char file[MAX_PATH];
-  GetHelpFilePath(file, sizeof file);
-  HelpViewer viewer = InstallHelpViewer(nullptr);
-  InstallHelpViewer(viewer);
-  if (viewer(window, file, command, (ULONG_PTR)key) == 0) StopAlert(GetMessageString(kHelpFailedMessage, nullptr));
-}
-
-void HelpByKey(HWND window, i16 message) {
-  char key[256];
-  GetMessageString(message, key);
-  OpenHelp(window, HELP_KEY, key);
-}
-
-void MarkFocusPoint() {
-  if (gSettings.MarkedPointShown) DrawMarkedPoint();  // XOR: erases it
-  EditSettings().MarkedPoint = FocusPoint;
-  EditSettings().MarkedPointShown = 1;
-  DrawMarkedPoint();
-  SetMessageText(nullptr);
-}
-
-void ClearMarkedPoint() {
-  if (gSettings.MarkedPointShown) DrawMarkedPoint();
-  EditSettings().MarkedPointShown = 0;
-  SetMessageText(nullptr);
-}
-
-void RunAction(HWND window, i32 command) {
-  switch (command) {
-    case kCmdSaveAsPicture: SaveMapPicture(); break;
-    case kCmdPrintSetup: PrintSetup(0); break;
-    case kCmdPrint: PrintMap(); break;
-    case kCmdImport: ChooseImportFile(); break;
-    case kCmdExport: ExportDialog(); break;
-    case kCmdCompactMapFiles: CompactAllLayerFiles(1); break;
-    case kCmdAdministrator: Administrate(); break;
-    // The quit path runs here, without the exit question: the main window
-    // takes no quit request from outside, so nothing is posted to it.
-    case kCmdExit: RunQuitPath(); break;
-    case kCmdUndo: Undo(); break;
-    case kCmdCut:
-    case kCmdPaste: break;
-    case kCmdCopy: CopyMapToClipboard(); break;
-    case kCmdClear: DeleteSelectedObjects(); break;
-    case kCmdInsertPictureObject: InsertPICTDialog(); break;
-    case kCmdMakeNewPolygon: MakeNewPolygon(); break;
-    case kCmdMakeNewPolyline: MakeNewPolyline(); break;
-    case kCmdPolylinePolygon: TogglePolylinePolygon(); break;
-    case kCmdGoToView: GoToViewDialog(0); break;
-    case kCmdGoToPreviousView: SetViewWRect(PreviousView, 1, 1, 0); break;
-    case kCmdSetScale: SetScaleDialog(); break;
-    case kCmdGoToLatLong: GoToLatLongDialog(); break;
-    case kCmdCenterOnFocusPoint: CenterViewOnFocus(); break;
-    case kCmdSaveCurrentView: SaveViewDialog(); break;
-    case kCmdEditViews: EditViewsDialog(); break;
-    case kCmdEntryView: EntryViewDialog(); break;
-    case kCmdRedraw:
-      ResetDrawSuspension();
-      InvalMapAndBoxes(0);
-      InvalidateMapImage();
-      break;
-    case kCmdSearch: SearchCriteriaDialog(); break;
-    case kCmdShowSearchCollection: SearchCollectionDialog(0); break;
-    case kCmdCopyToSearchCollection: CopySelectionToSC(); break;
-    case kCmdObjectSettings: ObjectSettingsCommand(); break;
-    case kCmdAboutSharing: HelpByKey(window, 192); break;
-    case kCmdSegmentSettings: EditSegmentSettings(); break;
-    case kCmdMoveObjectsToLayer: MoveObjectsToLayer(); break;
-    case kCmdMoveObjectsToMap: MoveObjectsToMap(); break;
-    case kCmdContents: HelpByKey(window, 191); break;
-    case kCmdSearchForHelpOn: OpenHelp(window, HELP_PARTIALKEY, ""); break;
-    case kCmdHowToUseHelp: OpenHelp(window, HELP_HELPONHELP, nullptr); break;
-    case kCmdAboutVeldran: GreetDialog(); break;
-    case kCmdMarkFocusPoint: MarkFocusPoint(); break;
-    case kCmdCenterOnMarkedPoint:
-      SetFocusPoint(gSettings.MarkedPoint);
-      CenterViewOnFocus();
-      break;
-    case kCmdDistanceToFocusPoint:
-      ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
-      break;
-    case kCmdRescaleToMarkedAndFocusPts:
-      if (!EqualWPoints(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y))
-        ZoomToWRect(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y);
-      break;
-    case kCmdClearMarkedPoint: ClearMarkedPoint(); break;
-    case kCmdZoomIn:
-    case kCmdZoomOut: ZoomAtPoint(WorldToScreenPoint(FocusPoint.x, FocusPoint.y), command == kCmdZoomIn ? 3 : 4); break;
-    case kCmdLayerList: LayerListDialog(); break;
-    case kCmdMapList: MapListDialog(); break;
-    case kCmdMarkVertex: MarkSegmentEndNode(); break;
-    case kCmdMoveVertexToMarkedPoint: MoveVertexToMarkedPoint(); break;
-    case kCmdInsertVertexAtFocusPoint: InsertVertexAtFocus(); break;
-    case kCmdDeleteVertex: DeleteVertexAtFocus(); break;
-    case kCmdPreferences: PreferencesDialog(); break;
-    default:
-      if (command >= kCmdBoxFirst && command <= kCmdBoxLast)
-        HandleBoxMenuCommand(kMenuReferenceView + (command - kCmdBoxFirst) / 100, command);
-      break;
-  }
-}
-
-void RunRangeActions(i32 command) {
-  if (command >= kCmdColorFirst && command <= kCmdColorOther) {
-    ModifySelectedObjects(150, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
-  } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
-    ModifySelectedObjects(152, (i16)(command - kCmdLineStyleSolid + 1));
-  } else if (command >= kCmdFillPatternFirst && command <= kCmdFillPatternLast) {
-    ModifySelectedObjects(153, (i16)(command - kCmdFillPatternFirst + 1));
-  } else if (command >= kCmdSymbolFirst && command <= kCmdSymbolLast) {
-    i16 symbol = (i16)(command - kCmdSymbolFirst);
-    ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
-  } else if (command >= kCmdPartnerItemFirst && command <= kCmdPartnerItemLast) {
-    DoFriendMenuItem(command);
-  }
-  i32 menu = command / 100;
-  if (menu >= kMenuPointPopup && menu <= kMenuMessagePopup) PopInfoCopyText(menu, command);
-}
-
 }  // namespace
 
 const i16& PreferencesPage = gMenuCommand.preferencesPage;
@@ -229,7 +109,7 @@ i16 RemapMenuCommand(i32 command, i16* page) {
   return (i16)command;
 }
 
-i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
+i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   ResetDrawSuspension();  // any command ends a partner's drawing suspension
   i32 command = LOWORD(wParam);
   i16 page = 0;
@@ -238,15 +118,15 @@ i32 HandleMenuCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
     command = mapped;
     if (command == kCmdPreferences) SetPreferencesPage(page);
   }
-  if (command == kCmdImport || command == kCmdCompactMapFiles ||
-      (command >= kCmdUndo && command <= kCmdMakeNewPolyline && command != kCmdCopy))
-    SetMessageText("");
-  if (command >= kCmdDodoDarFirst && command <= kCmdDodoDarLast) {
-    DoDodoDarCommand((i16)command);
+  const CommandRow* row = FindCommandRow(command);
+  if (!row) {
+    // A control's notification names its window in lParam and is not a
+    // command; a menu item or a key without a row is the program's fault.
+    if (lParam == 0) ReportTechError("HandleMenuCommand()", "FindCommandRow()", kFailed);
     return 0;
   }
-  RunAction(window, command);
-  RunRangeActions(command);
+  if (row->flags & kCommandClearsMessage) SetMessageText("");
+  row->handle(window, command);
   return 0;
 }
 

@@ -60,9 +60,9 @@ i32 ReadPolyline(const ObjectRef& r, JoinSource* out) {
   return err;
 }
 
-i32 X(const WPoint& p) { return (i32)((u32)p.x & ~kPartStartBit); }
+i32 PointX(const WPoint& p) { return (i32)((u32)p.x & ~kPartStartBit); }
 bool Starts(const WPoint& p) { return ((u32)p.x & kPartStartBit) != 0; }
-WPoint WithStart(const WPoint& p, bool start) { return {(i32)((u32)X(p) | (start ? kPartStartBit : 0)), p.y}; }
+WPoint WithStart(const WPoint& p, bool start) { return {(i32)((u32)PointX(p) | (start ? kPartStartBit : 0)), p.y}; }
 
 // The points the other way round; inner part breaks stay between the same points.
 std::vector<WPoint> Reversed(const std::vector<WPoint>& v) {
@@ -85,7 +85,7 @@ std::vector<WPoint> Chain(const std::vector<WPoint>& first, const std::vector<WP
   return out;
 }
 
-double Gap(const WPoint& p, const WPoint& q) { return GreatCircleDistance(X(p), p.y, X(q), q.y); }
+double Gap(const WPoint& p, const WPoint& q) { return GreatCircleDistance(PointX(p), p.y, PointX(q), q.y); }
 
 // The undo state as the last edit left it.
 struct KeptUndo {
@@ -163,7 +163,7 @@ static void JoinSelectedPolylines() {
   p.type = kObjectPolyline;
   p.graphics = a.graphics;
   WRect bounds = EmptyWRect;
-  for (const WPoint& q : joined) ExtendWRect(q.y, X(q), &bounds);
+  for (const WPoint& q : joined) ExtendWRect(q.y, PointX(q), &bounds);
   p.rect = bounds;
   p.points = points;
   i32 position = -1;

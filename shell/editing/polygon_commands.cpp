@@ -8,6 +8,7 @@
 #include "geometry/distance_units.h"
 #include "geometry/great_circle.h"
 #include "render/hit_test/edit_permission.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/editing/new_objects.h"
 #include "shell/editing/polygon_geometry.h"
@@ -35,18 +36,6 @@ namespace {
 const NewPolygonChoices kFreshChoices = {kCombinationUnion, "1.0", -1};
 NewPolygonChoices gChoices = kFreshChoices;
 
-enum : i16 {
-  kMsgTemporaryLayer = 505,
-  kMsgPolygonRefused = 519,
-  kMsgNoPolygonPlace = 520,
-  kMsgEnvelopeName = 521,
-  kMsgUnionName = 522,
-  kMsgIntersectionName = 523,
-  kMsgNoPolylinePlace = 535,
-  kMsgPolylineRefused = 536,
-  kMsgNotLineOrPolygon = 621,
-  kMsgDifferenceName = 633,
-};
 constexpr i16 kScratchFill = 4;
 constexpr i16 kOutlineLineStyle = 2;
 constexpr i16 kRedIndex = 15;

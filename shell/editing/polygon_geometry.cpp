@@ -5,7 +5,9 @@
 
 #include "geometry/envelope.h"
 #include "geometry/polygon_combine.h"
+#include "geometry/polygon_union_list.h"
 #include "geometry/segment_list.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr i16 kMsgNoPoints = 524;
 constexpr i32 kCircleSegments = 36;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr i16 kOutlineLineStyle = 2;
@@ -80,6 +81,11 @@ Handle PointsOrNothing(Handle* list, WRect* bounds) {
   return points;
 }
 
+void DisposeAll(std::vector<Handle>* lists) {
+  for (Handle& h : *lists) Dispose(&h);
+  lists->clear();
+}
+
 }  // namespace
 
 i32 AddCircleRing(Handle* list, i32* count, const WRect& rect) {
@@ -103,6 +109,11 @@ i32 AddCircleRing(Handle* list, i32* count, const WRect& rect) {
 Handle ComputeCombination(i16 kind, WRect* bounds, i32* outlineFlag) {
   const char* me = "ComputeCombination()";
   *outlineFlag = 0;
+  // The union is the same whatever the order of its pairwise steps, so the
+  // areas are gathered first and united in the order that costs least; an
+  // intersection or difference goes step by step in selection order.
+  const bool unite = kind != kCombinationIntersection && kind != kCombinationDifference;
+  std::vector<Handle> areas;
   Handle result = nullptr;
   bool first = true;
   for (const ObjectRef& r : SelectedRefs()) {
@@ -113,34 +124,40 @@ Handle ComputeCombination(i16 kind, WRect* bounds, i32* outlineFlag) {
     if (!f || FSGetObjectType(f, r.position, &type) || FSGetObjectWorldRect(f, r.position, &rect) ||
         FSGetObjectGraphics(f, r.position, &g)) {
       Dispose(&result);
+      DisposeAll(&areas);
       return nullptr;
     }
     if (type == kObjectPolygon && g.v[kGraphicsLineStyle] == kOutlineLineStyle) *outlineFlag = 1;
     Handle segments = AreaSegments(r, type, rect, me);
     if (!segments) {
       Dispose(&result);
+      DisposeAll(&areas);
       return nullptr;
+    }
+    if (unite) {
+      areas.push_back(segments);
+      continue;
     }
     if (first) {
       result = segments;
       first = false;
       continue;
     }
-    Handle combined = nullptr;
-    if (kind == kCombinationIntersection) {
-      combined = IntersectPolygons(&result, &segments);
-    } else if (kind == kCombinationDifference) {
-      combined = SubtractPolygons(&result, &segments);
-    } else {
-      i16 joinedOnly = 0;  // the union always combines: only line style 2 asks for the outline
-      combined = UnionPolygons(&result, &segments, &joinedOnly);
-    }
+    Handle combined = kind == kCombinationIntersection ? IntersectPolygons(&result, &segments)
+                                                       : SubtractPolygons(&result, &segments);
     Dispose(&segments);
     Dispose(&result);
     if (!combined) return nullptr;
     result = combined;
   }
-  if (first) return nullptr;
+  if (unite) {
+    if (areas.empty()) return nullptr;
+    result = UnionPolygonList(areas.data(), (i32)areas.size());
+    DisposeAll(&areas);
+    if (!result) return nullptr;
+  } else if (first) {
+    return nullptr;
+  }
   return PointsOrNothing(&result, bounds);
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/great_circle.h"
 #include "geometry/proximity.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/edits/object_find.h"
 #include "store/records/object_file.h"
@@ -25,7 +26,6 @@ const SegmentEditTarget& SegmentTarget = gTarget;
 
 namespace {
 
-constexpr i16 kMsgNotNearSegment = 123;
 constexpr i16 kFocusSlopPixels = 4;
 
 void FoldAttributes(const AttributeRecord& a, AttributeRecord* set) {

@@ -4,6 +4,7 @@
 
 #include "geometry/great_circle.h"
 #include "render/display_settings.h"
+#include "resources/message_numbers.h"
 #include "shell/georef/geo_reference_state.h"
 #include "shell/objects/lat_long_dialog.h"
 #include "store/tables/settings_block.h"
@@ -16,7 +17,6 @@
 namespace {
 
 enum : i16 {
-  kMsgPoint2Title = 59,
   kByDistance = kSpecifyPoint2Distance,
   kByLatLong = kSpecifyPoint2LatLong,
 };

@@ -8,6 +8,7 @@
 #include "render/latlong_text.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "resources/message_numbers.h"
 #include "shell/georef/geo_reference_state.h"
 #include "shell/georef/distance_dialog.h"
 #include "shell/objects/lat_long_dialog.h"
@@ -28,11 +29,6 @@ GeoState* GeoStateOf(HWND dialog) { return static_cast<GeoState*>(GetDialogData(
 namespace {
 
 enum : i16 {
-  kMsgPlacePoint1 = 52,  // + tool: 52-55
-  kMsgReplacePoint1 = 56,
-  kMsgReplacePoint2 = 57,
-  kMsgPoint1Title = 58,
-  kMsgPoint2Title = 59,
   kLineStep = 20,
   kPageStep = 100,
   kZoomInLimit = 15000,  // no zooming in once a scroll range passes it

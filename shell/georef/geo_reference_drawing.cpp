@@ -27,7 +27,6 @@ void WithDialogPort(HWND dialog, Draw draw) {
   QDSetPort(saved);
 }
 
-void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
 
 PictureRequest GeoPictureRequest(const GeoState& geo, Rect target, i32 clip) {
   PictureRequest request = {};

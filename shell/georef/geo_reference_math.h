@@ -4,6 +4,7 @@
 // distance, and the overview's frame of the visible part.
 #pragma once
 #include "geometry/world_coords.h"
+#include "resources/message_numbers.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
 
@@ -12,14 +13,6 @@
 struct GeoPixel {
   i32 h;
   i32 v;
-};
-
-enum : i16 {
-  kMsgGeoSamePlace = 47,  // messages 25047-25051, in the order they are checked
-  kMsgGeoRightButWest = 48,
-  kMsgGeoLeftButEast = 49,
-  kMsgGeoBelowButNorth = 50,
-  kMsgGeoAboveButSouth = 51,
 };
 
 // floor(x + 0.5), saturated to the 32-bit range.

@@ -12,6 +12,7 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/draw_text.h"
 #include "toolbox/drawing/port_fonts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
@@ -56,7 +57,7 @@ i32 ChooseGroupDialog(i32 leaveOut) {
   if (GroupCount <= 0) return -1;
   Handle copy = GroupList;
   if (HandToHand(&copy) != 0) {
-    ReportTechError("ChooseGroupDialog()", "MyNewHandle()", -108);
+    ReportTechError("ChooseGroupDialog()", "MyNewHandle()", memFullErr);
     return -1;
   }
   GroupRecord* groups = reinterpret_cast<GroupRecord*>(*copy);

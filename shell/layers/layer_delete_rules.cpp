@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "store/edits/edit_refusals.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -19,13 +20,13 @@ enum : i16 {
 };
 
 // The strongest refusal of one map that holds the layer, or 0.
-i32 MapRefusal(i32 mapIndex) {
+i32 LayerDeleteMapRefusal(i32 mapIndex) {
   const MapRecord* map = MapAt(mapIndex);
   if (IsIndexedMap(mapIndex)) return kMsgDeleteOnIndexedMap;
   if (IsMapLocked(mapIndex)) return kMsgDeleteOnLockedMap;
   // Permission 2 allows and 3 asks the owner, which a whole layer cannot do.
   if (IsPartnerMap(mapIndex) && map->permissions[0] != 0 && map->permissions[0] != 2) return kMsgDeleteForbidden;
-  if (!gSettings.EditPermission && map->mapID > 0) return kMsgDeleteNoPermission;
+  if (LacksEditPermission(map->mapID)) return kMsgDeleteNoPermission;
   return 0;
 }
 
@@ -40,7 +41,7 @@ i32 LayerDeleteRefusal(i32 layerIndex) {
   if (IsLayerThematic(layer->layerID, &partner)) return kMsgDeleteThematic;
   for (i32 m = 0; m < MapCount; ++m) {
     if (MapAt(m)->mapID == 0 || LayerIDToFileIndex(m, layer->layerID) < 0) continue;
-    i32 refusal = MapRefusal(m);
+    i32 refusal = LayerDeleteMapRefusal(m);
     if (refusal) return refusal;
   }
   return kLayerDeleteAllowed;

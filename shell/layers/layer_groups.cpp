@@ -176,6 +176,30 @@ void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
   }
 }
 
+void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 beforeCount) {
+  const char* name = LayerAt(layerIndex)->name;
+  const char* next = layerIndex + 1 < LayerCount ? LayerAt(layerIndex + 1)->name : "";
+  const char* previous = layerIndex > 0 ? LayerAt(layerIndex - 1)->name : "";
+  for (i32 b = 0; b < beforeCount; ++b) {
+    const GroupRecord& was = before[b];
+    bool wasFirst = SameName(was.firstLayer, name), wasLast = SameName(was.lastLayer, name);
+    if (!wasFirst && !wasLast) continue;
+    for (i32 j = 0; j < GroupCount; ++j) {
+      GroupRecord* g = GroupAt(j);
+      if (!SameName(g->name, was.name)) continue;
+      // Only the ends that the layer's removal moved go back.
+      if (wasFirst && wasLast && g->firstLayer[0] == 0 && g->lastLayer[0] == 0) {
+        CopyName(g->firstLayer, name);
+        CopyName(g->lastLayer, name);
+      } else if (wasFirst && next[0] && SameName(g->firstLayer, next)) {
+        CopyName(g->firstLayer, name);
+      } else if (wasLast && previous[0] && SameName(g->lastLayer, previous)) {
+        CopyName(g->lastLayer, name);
+      }
+    }
+  }
+}
+
 void RenameLayerInGroups(const char* oldName, const char* newName) {
   for (i32 j = 0; j < GroupCount; ++j) {
     GroupRecord* g = GroupAt(j);

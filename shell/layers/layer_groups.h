@@ -36,6 +36,11 @@ void InstallGroupHooks();
 i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex);
 // The group's member names no longer name the layer (first..last: the run).
 void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last);
+// After a layer taken out of LayerList is put back at layerIndex: each group
+// that (in before, the groups as they were) began or ended with it and
+// whose end TakeLayerOutOfGroup moved to its neighbour begins or ends with
+// it again. The caller sorts.
+void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 beforeCount);
 // Every first or last member name equal to oldName becomes newName.
 void RenameLayerInGroups(const char* oldName, const char* newName);
 // Moves the run from..to of LayerList, in its order, to just before the

@@ -7,9 +7,41 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_table.h"
+#include "store/tables/record_table.h"
+#include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
-i32 CommitLayerList(Handle copy, i32 count, i32* filesChanged) {
+namespace {
+
+// The layer the list took out, whose files stayed: its record goes back
+// after the nearest layer that preceded it when the dialog opened (first
+// when none is left), and the groups it began or ended take it back.
+i32 PutLayerBack(Handle copy, i32 i, Handle groupCopy, i32 groupCount) {
+  const LayerRecord* records = reinterpret_cast<LayerRecord*>(*copy);
+  i32 at = 0;
+  for (i32 j = i - 1; j >= 0; --j) {
+    i32 now = LayerIDToIndex(records[j].layerID);
+    if (now < 0) continue;
+    at = now + 1;
+    break;
+  }
+  if (AppendTableRecord(&LayerList, LayerCount, (i32)sizeof(LayerRecord)) != 0) {
+    ReportTechError("PutLayerBack()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
+  records = reinterpret_cast<LayerRecord*>(*copy);
+  BlockMove(LayerAt(at), LayerAt(at + 1), (LayerCount - at) * (i32)sizeof(LayerRecord));
+  *LayerAt(at) = records[i];
+  LayerCount += 1;
+  RebuildLayerIDCache();
+  if (groupCopy) PutLayerBackIntoGroups(at, reinterpret_cast<const GroupRecord*>(*groupCopy), groupCount);
+  SortGroups();
+  return 0;
+}
+
+}  // namespace
+
+i32 CommitLayerList(Handle copy, i32 count, Handle groupCopy, i32 groupCount, i32* filesChanged) {
   i32 result = 0;
   for (i32 i = 0; i < count; ++i) {
     const LayerRecord before = reinterpret_cast<LayerRecord*>(*copy)[i];
@@ -19,7 +51,12 @@ i32 CommitLayerList(Handle copy, i32 count, i32* filesChanged) {
     if (now < 0) {
       if (files > 0) *filesChanged = 1;
       i32 status = DeleteLayer(copy, i, -1, 1);
-      if (status != 0 && result == 0) result = status;
+      if (status == 0) continue;
+      // Files the deletion could not take keep the layer listed and drawn.
+      i32 left = 0;
+      CountLayerObjects(before.layerID, 0, &objects, &left);
+      if (left > 0) PutLayerBack(copy, i, groupCopy, groupCount);
+      if (result == 0) result = status;
       continue;
     }
     char newName[32];

@@ -3,7 +3,9 @@
 #pragma once
 #include "toolbox/memory/memory.h"
 
-// copy: the LayerRecords as the dialog opened. Sets *filesChanged to 1 when
-// any file changed. 0, or the first failure (reported where it happened; a
-// failed rename leaves the layer's files and record under the old name).
-i32 CommitLayerList(Handle copy, i32 count, i32* filesChanged);
+// copy and groupCopy: the LayerRecords and GroupRecords as the dialog
+// opened. Sets *filesChanged to 1 when any file changed. 0, or the first
+// failure (reported where it happened; a failed rename leaves the layer's
+// files and record under the old name, a refused deletion puts the layer
+// back in the list and its groups while any of its layer files is left).
+i32 CommitLayerList(Handle copy, i32 count, Handle groupCopy, i32 groupCount, i32* filesChanged);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/commands/idle_step.h"
@@ -29,15 +30,13 @@
 #include "toolbox/dialogs/list_dialog.h"
 #include "toolbox/dialogs/menu_choice.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
 
-constexpr i16 kMsgRenameOnIndexedMap = 645;
-constexpr i16 kMsgRenameOnLockedMap = 637;
-constexpr i16 kMsgHeaderTexts = 200;  // 25200-25205, then 25207 for item 48
 constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdMoveUp, kMoveUp},
                                      {kCmdMoveDown, kMoveDown},           {kCmdMoveBottom, kMoveToBottom},
                                      {kCmdMoveIntoGroup, kMoveIntoGroup}, {kCmdMoveOutOfGroup, kMoveOutOfGroup}};
@@ -492,12 +491,12 @@ i32 LayerListDialog() {
   Handle layerCopy = LayerList, groupCopy = GroupList;
   i32 layerCount = LayerCount, groupCount = GroupCount;
   if (HandToHand(&layerCopy) != 0) {
-    ReportTechError("LayerListDialog()", "MyNewHandle()", -108);
+    ReportTechError("LayerListDialog()", "MyNewHandle()", memFullErr);
     return -1;
   }
   if (GroupList && HandToHand(&groupCopy) != 0) {
     DisposeHandle(layerCopy);
-    ReportTechError("LayerListDialog()", "MyNewHandle()", -108);
+    ReportTechError("LayerListDialog()", "MyNewHandle()", memFullErr);
     return -1;
   }
   if (!GroupList) groupCopy = nullptr;
@@ -513,7 +512,7 @@ i32 LayerListDialog() {
   DisposeLayerIndex();
   if (out == kLayerListOK) {
     i32 filesChanged = 0;
-    CommitLayerList(layerCopy, layerCount, &filesChanged);
+    CommitLayerList(layerCopy, layerCount, groupCopy, groupCount, &filesChanged);
     DisposeHandle(layerCopy);
     if (groupCopy) DisposeHandle(groupCopy);
     if (data.lockTightened || filesChanged) SaveAllState();

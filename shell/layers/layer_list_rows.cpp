@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "render/boxes/legend.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "render/column_text.h"
 #include "shell/layers/layer_groups.h"
@@ -22,8 +23,6 @@
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kMsgThematic = 527;
 
 void SetColour(u32 rgb) { QDRGBForeColor(&rgb); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "toolbox/dialogs/dialog_help.h"
@@ -85,7 +86,7 @@ void ShowLayerMetadata(i32 layerID) {
       if (!FileExists(help)) continue;
       if (!OpenHelpFile(help, HELP_KEY, (ULONG_PTR)name)) {
         SetUseAlertBox(1);
-        RunAlertBox(kStopAlert, GetMessageString(136, nullptr), MB_OK);
+        RunAlertBox(kStopAlert, GetMessageString(kHelpFailedMessage, nullptr), MB_OK);
       }
       return;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/layers/layer_groups.h"
 #include "store/tables/layer_lists.h"
@@ -14,8 +15,6 @@
 #include "toolbox/text/text_copy.h"
 
 namespace {
-
-constexpr i16 kMsgNameInUse = 6;
 
 struct NameState {
   i32 isGroup;

@@ -9,6 +9,7 @@
 #include "render/boxes/box_frame.h"
 #include "render/scale_text.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -40,10 +41,6 @@ void SetScaleRangesLayer(const LayerRecord& layer) { gRanges.layer = layer; }
 namespace {
 
 constexpr i16 kBars[4] = {kScaleRangesShowBar, kScaleRangesHideBar, kScaleRangesNamesBar, kScaleRangesDotsBar};
-constexpr i16 kMsgLabels = 300;        // 25300-25303
-constexpr i16 kMsgInstructions = 195;  // 25195-25198
-constexpr i16 kMsgCurrentScale = 206;
-constexpr i16 kMsgRangeNote = 606, kMsgNamesNote = 607, kMsgDotsNote = 608;
 constexpr i32 kOutlineOverhang = 15, kOutlineStroke = 3;
 constexpr char kBarClass[] = "DrawLIGraphics";
 constexpr char kHollowClass[] = "DrawLIGraphicsB";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/column_text.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/maps/map_list_dialog.h"
 #include "store/tables/layer_table.h"
@@ -22,8 +23,6 @@
 #include "toolbox/text/text_copy.h"
 
 namespace {
-
-constexpr i16 kMsgNameTaken = 1;
 
 // One opening of Map Info; it travels on the dialog window.
 struct MapInfoState {

@@ -9,7 +9,9 @@
 #include "render/column_text.h"
 #include "render/set_view.h"
 #include "render/undo_reset.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
+#include "shell/maps/map_rename.h"
 #include "shell/painting/map_painting.h"
 #include "store/cdmaps/drive_scan.h"
 #include "store/tables/current_user.h"
@@ -29,20 +31,13 @@
 #include "toolbox/files/whole_file.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/text/text_copy.h"
 
 namespace {
-
-constexpr i16 kMsgInUse = 2;
-constexpr i16 kMsgNotInUse = 3;
-constexpr i16 kMsgNotFound = 4;
-constexpr i16 kMsgUserMapFolder = 554;
-constexpr i16 kMsgGoneNotInUse = 573;
-constexpr i16 kMsgGoneNoLayerShown = 574;
-constexpr i16 kMsgTrainingMode = 635;
 
 // One opening of the Map List; it travels on the dialog window.
 struct MapListState {
@@ -373,13 +368,8 @@ void CommitRenames(const MapListState& maps) {
     // The user's own map keeps its folder whatever it is called.
     if (before.mapID <= 0 || CompareCollated(newName, GetMessageString(kMsgUserMapFolder, nullptr), -1, 0) == 0)
       continue;
-    char oldPath[600] = "", newPath[600] = "";
-    GetFolderName(before.volume, before.folder, 1, oldPath);
-    bool extra = !IsProgramSubfolder(before.volume, before.folder) && !IsUserSubfolder(before.volume, before.folder);
-    if (RenameFolder(before.volume, before.folder, newName) != 0) continue;
-    GetFolderName(before.volume, before.folder, 1, newPath);
-    if (extra) RenameExtraMapRecords(oldPath, newPath, before.name, newName);
-    if (gLinks.renameInViews) gLinks.renameInViews(before.name, newName);
+    // A rename that fails was reported and leaves the map its old name.
+    RenameMapEverywhere(now, before.name, gLinks.renameInViews);
   }
 }
 
@@ -404,7 +394,7 @@ i32 AddIfMissing(const uint8_t* record, void*) {
   if (LocateExtraMap(path, &volume, &folder) || MapNameToIndex(name) >= 0) return 0;
   MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
   if (MemError() != 0) {
-    ReportTechError("AddIfMissing()", "MySetHandleSize()", -108);
+    ReportTechError("AddIfMissing()", "MySetHandleSize()", memFullErr);
     return -1;
   }
   MapRecord* placeholder = MapAt(MapCount);
@@ -436,7 +426,7 @@ i32 MapListDialog() {
   maps.saved = MapList;
   maps.savedCount = MapCount;
   if (HandToHand(&maps.saved) != 0) {
-    ReportTechError("MapListDialog()", "MyNewHandle()", -108);
+    ReportTechError("MapListDialog()", "MyNewHandle()", memFullErr);
     return -1;
   }
   i32 status = ForEachExtraMapEverywhere(AddIfMissing, nullptr);
@@ -457,6 +447,9 @@ i32 MapListDialog() {
   RebuildMapIDCache();
   if (commit) {
     CommitRenames(maps);
+    // A map that kept its old name takes its place by it again.
+    SortMapList();
+    RebuildMapIDCache();
     DisposeHandle(maps.saved);
     if (maps.changed) SaveMaps();
     NoteMapListChange();

@@ -10,6 +10,7 @@
 #include "render/text_metrics.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/message_numbers.h"
 #include "shell/objects/directional_prefix.h"
 #include "shell/objects/object_edit.h"
 #include "store/edits/object_create.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-constexpr i16 kMsgUntitled = 10;
-constexpr i16 kMsgSameID = 525;
-constexpr i16 kMsgNameTooLong = 690;
 constexpr i16 kShowSelectMode = 8, kShowZoomMode = 5;
 constexpr i32 kShowThisObject = 3;
 
@@ -249,13 +247,13 @@ i16 CommitObjectSettings(ObjectEdit* edit, ObjectRef* ref, bool isNew, Handle sc
   if (isNew || strcmp(e.fullName, o.fullName) != 0) {
     if (strcmp(o.fullName, GetMessageString(kMsgUntitled, nullptr)) == 0) copy = true;
     if (strlen(e.fullName) >= kObjectNameBufferSize + 1) {
-      StopAlert(GetMessageString(kMsgNameTooLong, nullptr));
+      StopAlert(GetMessageString(kMsgObjectNameTooLong, nullptr));
       return -1;
     }
     SplitDirectionalPrefix(e.fullName, prefix, name);
     // The record holds 127 characters of prefix and name: more is refused, never cut.
     if (Len(prefix) + Len(name) > kMaxNameCapacity || (!prefix[0] && Len(e.fullName) > kMaxNameCapacity)) {
-      StopAlert(GetMessageString(kMsgNameTooLong, nullptr));
+      StopAlert(GetMessageString(kMsgObjectNameTooLong, nullptr));
       return -1;
     }
     if (Len(prefix) + Len(name) > Len(o.prefix) + Len(o.name) + o.spareName) copy = true;

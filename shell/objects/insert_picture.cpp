@@ -10,6 +10,7 @@
 #include "render/map_images.h"
 #include "render/object_refs.h"
 #include "render/set_view.h"
+#include "resources/message_numbers.h"
 #include "shell/editing/new_objects.h"
 #include "shell/objects/insert_picture_names.h"
 #include "shell/objects/insert_picture_place.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr i16 kMsgNoEditPermission = 582;
 constexpr const char* kCaller = "InsertPICTDialog()";
 
 // What the insertion has made so far, so that a failure or Cancel after a

@@ -4,13 +4,9 @@
 // Settings. With no map at all, or when the user asks for one, a new map
 // and layer named after the picture hold it.
 #pragma once
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kMsgTooManyPictures = 33,  // message 25033
-  kMsgPictureInFolder = 34   // message 25034
-};
 
 // 0 when done or cancelled, -1 when a choice failed or was refused, or
 // the negative status of a failed step. A failure or Cancel in Object

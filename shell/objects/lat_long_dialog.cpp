@@ -4,6 +4,7 @@
 
 #include "render/set_view.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "shell/objects/lat_long_fields.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -13,9 +14,6 @@
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kMsgGoToLatLong = 16;
-constexpr i16 kMsgBeyondTheWorld = 691;
 
 // One run's state, carried as the dialog's data.
 struct LatLongState {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/hit_test/edit_permission.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "render/world_screen.h"
 #include "store/edits/object_find.h"
@@ -20,8 +21,6 @@
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kMsgUntitled = 10;
 
 void CopyText(char* out, size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/font_combo.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/commands/idle_step.h"
 #include "shell/shell_state.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr i16 kMsgGraphicsOverride = 566;
-constexpr i16 kMsgRectangle = 26, kMsgCircle = 27, kMsgPolygon = 28, kMsgPolyline = 29;
 constexpr int kSymbolMenuPosition = kColorMenuPosition + 3;
 
 i32 DialogBase(const ObjectEdit& e) { return e.dialogNumber / 100 * 100; }

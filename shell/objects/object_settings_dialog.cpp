@@ -7,6 +7,7 @@
 #include "geometry/paper_scale.h"
 #include "render/cfcc_names.h"
 #include "render/text_metrics.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-constexpr i16 kMsgMoveToMap = 615;
-constexpr i16 kMsgBadVectorName = 630;
-constexpr i16 kMsgNameTooLong = 690;
 constexpr i32 kObjectPopupRows = 20;  // the rows of dialogs 1200-1401 lead the table
 // What the name item may hold: the record's 127 characters of prefix and
 // name with the blank between them.
@@ -103,7 +101,7 @@ i16 ConfirmObjectSettings(HWND dialog) {
   GetWindowTextA(GetDlgItem(dialog, kObjectSettingsName), name, sizeof name);
   i16 refusal = 0;
   if ((i32)strlen(name) > kNameItemLimit)
-    refusal = kMsgNameTooLong;
+    refusal = kMsgObjectNameTooLong;
   else if (strncmp(e.cfcc, "V00", 3) == 0 && !ParsePaperScale(name, nullptr))
     refusal = kMsgBadVectorName;
   if (refusal) {

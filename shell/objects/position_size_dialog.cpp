@@ -8,6 +8,7 @@
 #include "geometry/distance_units.h"
 #include "geometry/great_circle.h"
 #include "render/object_refs.h"
+#include "resources/message_numbers.h"
 #include "shell/objects/lat_long_fields.h"
 #include "shell/objects/object_edit.h"
 #include "shell/tools/distance_texts.h"
@@ -22,8 +23,6 @@
 namespace {
 
 enum : i16 {
-  kMsgBeyondTheWorld = 691,
-  kMsgLengthLabel = 24,
   // A group is named by its latitude row's first field.
   kFirstGroup = kLatLongLatDecimalDegrees,  // a rectangle's top-left corner
   kSecondGroup = kRectBottomRightLatDecimalDegrees,

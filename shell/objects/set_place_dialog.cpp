@@ -9,6 +9,7 @@
 #include "exchange/search/name_key_order.h"
 #include "geometry/proximity.h"
 #include "render/hit_test/distance_selection.h"
+#include "resources/message_numbers.h"
 #include "shell/objects/object_edit.h"
 #include "store/records/object_file.h"
 #include "store/records/place_text.h"
@@ -24,6 +25,7 @@
 #include "toolbox/drawing/draw_text.h"
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -31,7 +33,6 @@ namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kPlaceRecordCaller = "SPOneSummaryRecord()";
-constexpr i16 kMsgPlacesLayer = 25;
 
 // One Set Place: what the scan found, shared by the summary walk, the list
 // dialog's callbacks and Set Place Code, which all reach it through their
@@ -57,7 +58,7 @@ i32 AppendPlaceRow(PlaceScan& scan, const SummaryRecord& rec, bool inRect) {
   if (place == 0) return 0;
   MySetHandleSize(scan.placeList, (scan.placeListCount + 1) * kCollectionEntrySize);
   if (MemError() != 0) {
-    ReportTechError(kPlaceRecordCaller, "MySetHandleSize()", -108);
+    ReportTechError(kPlaceRecordCaller, "MySetHandleSize()", memFullErr);
     return -1;
   }
   CollectionEntry* row = PlaceRow(scan, scan.placeListCount++);
@@ -246,7 +247,7 @@ i16 SetPlaceCodeDialog(ObjectEdit* edit) {
 i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
   PlaceScan scan = {mapID, -1, edit, MyNewHandle(0), 0};
   if (!scan.placeList) {
-    ReportTechError("SetPlaceDialog()", "MyNewHandle()", -108);
+    ReportTechError("SetPlaceDialog()", "MyNewHandle()", memFullErr);
     return 3;
   }
   i32 placesLayer = LayerNameToID(GetMessageString(kMsgPlacesLayer, nullptr));

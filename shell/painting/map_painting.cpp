@@ -9,6 +9,7 @@
 #include "render/map_images.h"
 #include "render/overlays.h"
 #include "render/view.h"
+#include "resources/message_numbers.h"
 #include "shell/main_window.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
@@ -75,7 +76,7 @@ void DrawMapWindow(HWND window) {
   else if (MapDrawingEnabled)
     DrawMapAgain(window, mapRect);
   char format[256], text[300];
-  GetMessageString(133, format);
+  GetMessageString(kMsgDrawTime, format);
   std::snprintf(text, sizeof text, format, (double)((GetTickCount() - start) * 60 / 1000) / 60.0);
   SetMessageText(SecondaryButtonDown() ? text : nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "render/boxes/box_frame.h"
 #include "render/picture_draw.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/objects/picture_file_choice.h"
 #include "store/tables/current_user.h"
@@ -19,10 +20,6 @@
 const char kPendingLegendName[] = "lgndtemp.bmp";
 
 namespace {
-
-constexpr i16 kLegendPictureMessage = 628;  // "legend.bmp"
-constexpr i16 kClipboardUnreadableMessage = 31;
-constexpr i16 kClipboardNoMemoryMessage = 32;
 
 i32 ProgramFolderPath(const char* name, char* out) {
   return ResolveFullPath(ProgramVolume(), ProgramFolder(), name, out);

@@ -2,18 +2,9 @@
 // dialogs and the drawing engine's distance display write, all in the
 // current distance unit.
 #pragma once
+#include "resources/message_numbers.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
-
-// Message numbers of the labels these texts use.
-enum : i16 {
-  kMsgSquare = 139,  // "sq "
-  kMsgWidth = 140,
-  kMsgHeight = 141,
-  kMsgLength = 142,
-  kMsgRadius = 143,
-  kMsgTotal = 623,
-};
 
 // "%.2f", or "%.0f" in feet, yards and metres.
 void FormatDistanceNumber(char* out, double distance);

@@ -18,9 +18,12 @@
 #include "store/records/object_types.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/bounds_change.h"
+#include "store/edits/edit_rollback.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/glue/mouse_tracking.h"
 #include "toolbox/memory/tech_error.h"
@@ -169,8 +172,9 @@ void RecordReshapeUndo(const ReshapeStateRec& st) {
   EditSettings().UndoKind = kUndoReshape;
 }
 
-// The reshape of the one selected object by its handle.
-void Reshape(Point pt) {
+// The reshape of the one selected object by its handle: 0 with changed
+// set when the object took a new shape, or the failure (reported).
+i32 ReshapeTracked(Point pt, bool* changed) {
   const ReshapeStateRec& st = ReshapeState;
   const ObjectRef r = st.ref;
   i32 editable = CanEditLayer(r.mapID, r.layerID, 0);
@@ -184,20 +188,39 @@ void Reshape(Point pt) {
     band = TrackCornerDrag(st);
     TrackInputGetMouse(&release);
   }
-  if (!editable || QDEqualPt(release, pt)) return;
+  if (!editable || QDEqualPt(release, pt)) return noErr;
   if (vertexDrag) {
     WRect now;
-    if (ComputeObjectWRect(r.mapID, r.layerID, r.position, &now)) return;
-    if (EqualWRects(now, st.oldRect))
+    i32 err = ComputeObjectWRect(r.mapID, r.layerID, r.position, &now);
+    if (err) return err;
+    if (EqualWRects(now, st.oldRect)) {
       InvalidateObjectArea(r.mapID, r.layerID, r.position);
-    else if (ChangeObjectWRect(r.mapID, r.layerID, r.position, &now, 0, 0))
-      return;
+    } else {
+      err = ChangeObjectWRect(r.mapID, r.layerID, r.position, &now, 0, 0);
+      if (err) return err;
+    }
   } else {
     WRect now = ScreenToWorldRect(Point{band.top, band.left}, Point{band.bottom, band.right});
-    if (EqualWRects(now, st.oldRect)) return;
-    if (ChangeObjectWRect(r.mapID, r.layerID, r.position, &now, 0, 0)) return;
+    if (EqualWRects(now, st.oldRect)) return noErr;
+    i32 err = ReshapeObjectTo(r, now);
+    if (err) return err;
   }
-  RecordReshapeUndo(st);
+  *changed = true;
+  return noErr;
+}
+
+void Reshape(Point pt) {
+  // The reshape is one step: the vertex the drag wrote goes back too when
+  // a layer file refuses the new rect.
+  BeginLayerFileBatch();
+  bool changed = false;
+  i32 err = ReshapeTracked(pt, &changed);
+  err = EndLayerFileBatchOrUndo(err);
+  const ObjectRef& r = ReshapeState.ref;
+  if (err)
+    InvalidateObjectArea(r.mapID, r.layerID, r.position);
+  else if (changed)
+    RecordReshapeUndo(ReshapeState);
 }
 
 struct SelectedRef {
@@ -235,21 +258,7 @@ void MoveSelection(Point pt, i32 x, i32 y) {
   WPoint w = ScreenToWorldPoint(last);
   i32 dx = SaturateI32((i64)w.x - x), dy = SaturateI32((i64)w.y - y);
   ClampMoveToWorld(&dx, &dy);
-  i32 editable = 0;
-  ForEachSelectedObject(CountEditable, &editable, 0);
-  if (editable == 0 || (dx == 0 && dy == 0)) return;  // nothing moves: the earlier undo stays
-  // The list holds every entry before the first object moves.
-  if (EmptyUndoList(kDragCaller)) return;
-  MySetHandleSize(UndoList, editable * kUndoEntrySize);
-  if (MemError() != noErr) {
-    ReportTechError(kDragCaller, "MySetHandleSize()", 0);
-    MySetHandleSize(UndoList, 0);
-    return;
-  }
-  gDrag.move = MoveState{dx, dy, 0, editable};
-  ForEachSelectedObject(MoveOneSelected, nullptr, 1);
-  MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
-  EditSettings().UndoKind = kUndoDragMove;
+  MoveSelectionBy(dx, dy);
 }
 
 }  // namespace
@@ -288,7 +297,8 @@ i32 MoveSelectedObject(i32 mapID, i32 layerID, i32 position) {
     ReportTechError("MoveSelectedObject()", "MySetHandleSize()", 0);
     return -1;
   }
-  if (ChangeObjectWRect(mapID, layerID, position, nullptr, gDrag.move.dx, gDrag.move.dy)) return 0;
+  i32 err = ChangeObjectWRect(mapID, layerID, position, nullptr, gDrag.move.dx, gDrag.move.dy);
+  if (err) return err;
   UndoEntry* e = UndoEntryAt(gDrag.move.filled++);
   e->ref = ObjectRef{mapID, layerID, position};
   e->before1 = gDrag.move.dx;
@@ -309,4 +319,47 @@ void DragStretch(Point pt, i32 x, i32 y) {
     if (IsVectorObject(one.ref)) return;
   }
   MoveSelection(pt, x, y);
+}
+
+i32 MoveSelectionBy(i32 dx, i32 dy) {
+  i32 editable = 0;
+  ForEachSelectedObject(CountEditable, &editable, 0);
+  if (editable == 0 || (dx == 0 && dy == 0)) return noErr;  // nothing moves: the earlier undo stays
+  EditBefore before;
+  if (KeepEditBefore(&before, kDragCaller)) return kFailed;
+  // The list holds every entry before the first object moves.
+  i32 err = EmptyUndoList(kDragCaller);
+  if (!err) {
+    MySetHandleSize(UndoList, editable * kUndoEntrySize);
+    if (MemError() != noErr) {
+      ReportTechError(kDragCaller, "MySetHandleSize()", 0);
+      err = kFailed;
+    }
+  }
+  if (err) {
+    GiveBackEdit(before, kDragCaller);
+    DisposeEditBefore(&before);
+    return err;
+  }
+  gDrag.move = MoveState{dx, dy, 0, editable};
+  // The move is one step: when one object's files refuse, the objects
+  // already moved go back, and the earlier undo stays.
+  BeginLayerFileBatch();
+  err = ForEachSelectedObject(MoveOneSelected, nullptr, 1);
+  err = EndLayerFileBatchOrUndo(err);
+  if (err) {
+    GiveBackEdit(before, kDragCaller);
+    StoreInvalMapAndBoxes(30);
+  } else {
+    MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
+    EditSettings().UndoKind = kUndoDragMove;
+  }
+  DisposeEditBefore(&before);
+  return err;
+}
+
+i32 ReshapeObjectTo(const ObjectRef& r, const WRect& rect) {
+  BeginLayerFileBatch();
+  i32 err = ChangeObjectWRect(r.mapID, r.layerID, r.position, &rect, 0, 0);
+  return EndLayerFileBatchOrUndo(err);
 }

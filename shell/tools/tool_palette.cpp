@@ -1,6 +1,7 @@
 #include "shell/tools/tool_palette.h"
 
 #include "render/boxes/box_frame.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/main_window.h"
@@ -41,8 +42,6 @@ const i16& HelpShownTool = gPalette.helpShownTool;
 const i16& LastClickedTool = gPalette.lastClickedTool;
 
 namespace {
-
-constexpr i16 kToolHelpMessage = 168;  // message 25168 + tool
 
 // The mouse in the palette's coordinates.
 Point PaletteMouse() {

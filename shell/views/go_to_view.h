@@ -1,13 +1,10 @@
 // Making a saved view the current view, the map window sized to show it at
 // its saved scale when the user asked for that.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/tables/view_record.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kViewMapMissingMessage = 591  // "The map associated with this view is not available."
-};
 
 // The map rect for showing the view at its saved scale: the largest map
 // rect fitted to the view's aspect, shrunk by the real quotient of the

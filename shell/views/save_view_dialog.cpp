@@ -25,6 +25,7 @@
 #include "toolbox/files/whole_file.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -173,23 +174,30 @@ void ReportSaveFailure(const char* callee, i32 status, VolumeIndex volume, DirRe
 
 }  // namespace
 
+// The thumbnail goes first and the view file last: until the view file is
+// there no view names the thumbnail, so a save that stops half way leaves
+// no view without its picture. A thumbnail that cannot be taken away again
+// is told as well.
 i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
-  i32 status = WriteViewFile(view);
-  if (status != 0) {
-    ReportSaveFailure("WriteFileContents()", status, view.volume, view.dirRef, view.fileName);
-    return -1;
-  }
   char bitmap[40];
   MakeViewBitmapName(view.fileName, bitmap);
   void* bytes = GlobalLock(dib);
-  status = bytes ? WriteFileContents(view.volume, view.dirRef, bitmap, kVeldranCreator, kBitmapFileType, bytes,
-                                     (i32)GlobalSize(dib), nullptr)
-                 : -108;
+  i32 status = bytes ? WriteFileContents(view.volume, view.dirRef, bitmap, kVeldranCreator, kBitmapFileType, bytes,
+                                         (i32)GlobalSize(dib), nullptr)
+                     : memFullErr;
   if (bytes) GlobalUnlock(dib);
   if (status != 0) {
-    hdelete(view.volume, view.dirRef, view.fileName);
-    hdelete(view.volume, view.dirRef, bitmap);
     ReportSaveFailure("WriteFileContents()", status, view.volume, view.dirRef, bitmap);
+    return -1;
+  }
+  status = WriteViewFile(view);
+  if (status != 0) {
+    ReportSaveFailure("WriteFileContents()", status, view.volume, view.dirRef, view.fileName);
+    status = hdelete(view.volume, view.dirRef, bitmap);
+    if (status != 0) {
+      SetUseAlertBox(1);  // a box of its own: the message bar's next line would hide it
+      ReportSaveFailure("hdelete()", status, view.volume, view.dirRef, bitmap);
+    }
     return -1;
   }
   return 0;

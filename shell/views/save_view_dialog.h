@@ -5,17 +5,10 @@
 
 #include "geometry/world_coords.h"
 #include "render/output/map_dib.h"
+#include "resources/message_numbers.h"
 #include "store/tables/view_record.h"
 #include "resources/resource.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kDuplicateViewMessage = 147,  // "There is already a view with that name on this map."
-  kUndrawnMapMessage = 150,     // "The map is not fully drawn yet. ..."
-  kNoMapForViewMessage = 151,   // "There is no map to associate a view with."
-  kEmptyViewNameMessage = 152,  // "A view needs a name."
-  kAssociateViewMessage = 616   // "Associate View with Map..."
-};
 
 // Command 307: renders the thumbnail, asks for the name, writes both files
 // (or neither, saying which failed). 0 saved or cancelled, -1 otherwise.

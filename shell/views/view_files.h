@@ -2,13 +2,10 @@
 // and each map's entire-map pseudo-view; one .VEW file read into a record;
 // the duplicate check; a map's new name carried into its views.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/tables/view_record.h"
 #include "toolbox/files/file_types.h"
 #include "toolbox/memory/status.h"
-
-enum : i16 {
-  kEntireMapViewMessage = 558  // "<entire map>"
-};
 
 // Called with each view; a non-zero result ends the walk and is returned.
 typedef i32 (*ViewProc)(const ViewRecord* view, void* context);

@@ -8,6 +8,7 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/status.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ i32 ReadViewBitmap(const ViewRecord& view, PackedDIB* out) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)size);
   if (!block) return kViewBitmapUnreadable;
   void* bytes = GlobalLock(block);
-  i32 status = bytes ? ReadFileContents(view.volume, view.dirRef, name, bytes, size, nullptr) : -108;
+  i32 status = bytes ? ReadFileContents(view.volume, view.dirRef, name, bytes, size, nullptr) : memFullErr;
   if (status == 0 && CheckPackedDIB(static_cast<const uint8_t*>(bytes), (size_t)size) != 0) status = -1;
   if (bytes) GlobalUnlock(block);
   if (status != 0) {

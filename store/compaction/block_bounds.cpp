@@ -7,6 +7,7 @@
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -25,8 +26,8 @@ i32 BeginBlockBounds(BlockBoundsBuild* build) {
   build->blockBounds = EmptyWRect;
   build->sm2Bounds = MyNewHandle(0);
   if (!build->sm2Bounds) {
-    ReportTechError("BeginBlockBounds()", "MyNewHandle()", -108);
-    return -108;
+    ReportTechError("BeginBlockBounds()", "MyNewHandle()", memFullErr);
+    return memFullErr;
   }
   return 0;
 }
@@ -38,8 +39,8 @@ i32 UpdateSM2Bounds(const SummaryRecord& rec, i32 index, BlockBoundsBuild* build
   i32 count = FinishedBlocks(*build);
   MySetHandleSize(build->sm2Bounds, (count + 1) * (i32)sizeof(WRect));
   if (MemError() != 0) {
-    ReportTechError("UpdateSM2Bounds()", "MySetHandleSize()", -108);
-    return -108;
+    ReportTechError("UpdateSM2Bounds()", "MySetHandleSize()", memFullErr);
+    return memFullErr;
   }
   ((WRect*)*build->sm2Bounds)[count] = build->blockBounds;
   build->blockBounds = EmptyWRect;
@@ -83,8 +84,8 @@ i32 WriteBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* sm2Name,
   }
   Handle bytes = MyNewHandle(count * kBlockBoundsEntrySize);
   if (!bytes) {
-    ReportTechError("WriteBlockBoundsFile()", "MyNewHandle()", -108);
-    return -108;
+    ReportTechError("WriteBlockBoundsFile()", "MyNewHandle()", memFullErr);
+    return memFullErr;
   }
   BlockBoundsToDisk((const WRect*)*build.sm2Bounds, count, (uint8_t*)*bytes);
   i32 status = WriteFileContents(volume, folder, sm2Name, kVeldranCreator, kSM2FileType, nullptr,

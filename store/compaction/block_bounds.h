@@ -19,7 +19,7 @@ struct BlockBoundsBuild {
 
 i32 IsLiveSummaryRecord(const SummaryRecord& rec);  // 1 when the position is not negative
 
-// Starts a build (a new empty handle); 0, or -108 after a report.
+// Starts a build (a new empty handle); 0, or memFullErr after a report.
 i32 BeginBlockBounds(BlockBoundsBuild* build);
 // Widens the open block by a live non-alias record; after the last record
 // of a block files it. 0, or a memory status after a report.

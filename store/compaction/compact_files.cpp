@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "geometry/world_coords.h"
+#include "resources/message_numbers.h"
 #include "store/compaction/block_bounds.h"
 #include "store/records/big_endian.h"
 #include "store/records/summary_record.h"
@@ -29,7 +30,6 @@ constexpr i32 kSortedBuffer = 10000;
 constexpr i32 kCopyBuffer = 10000;
 constexpr i32 kObjectReadBuffer = 1000;
 constexpr i32 kCopyPiece = 1000;
-constexpr i16 kCopyingMessage = 160;  // "Copying objects."
 
 CompactFaultProc gFault = nullptr;
 // The .SUM being compacted, for the reports that tell the user which layer
@@ -236,7 +236,7 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
   MakeFullPath(volume, folder, n.sum, gReportedFile);
   RecoverInterruptedCompaction(volume, folder, baseName);
   char text[256];
-  if (progress && progress->status) progress->status(GetMessageString(159, text));  // "Removing deleted objects."
+  if (progress && progress->status) progress->status(GetMessageString(kMsgRemovingDeleted, text));  // "Removing deleted objects."
   i32 status = Fault(kCompactFilter);
   if (status == 0)
     status = FilterRecordFile(folder, volume, n.sum, folder, volume, n.cm1, kVeldranCreator, kSumFileType,
@@ -259,7 +259,7 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
     // The old .SM2 described the old order; until the new one is written
     // the layer file is walked record by record.
     DeleteIfPresent(volume, folder, n.sm2);
-    if (progress && progress->status) progress->status(GetMessageString(161, text));  // "Creating 'SM2' index."
+    if (progress && progress->status) progress->status(GetMessageString(kMsgCreatingSM2Index, text));  // "Creating 'SM2' index."
     BlockBoundsBuild build = {};
     i32 boundsStatus = BeginBlockBounds(&build);
     if (boundsStatus == 0) boundsStatus = BuildBlockBoundsOfFile(volume, folder, n.sum, &build);

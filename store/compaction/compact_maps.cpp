@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/compaction/block_bounds.h"
+#include "store/edits/edit_refusals.h"
 #include "store/compaction/compact_files.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
@@ -24,6 +25,7 @@
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -95,18 +97,17 @@ void ShowProgressStatusText(const char* text) { SetProgressText(text, 2); }
 void ShowProgressPercent(i16 percent) { SetProgressPercent(percent); }
 i32 PollStop(i16 percent) { return PollProgressDialog(kCompactStopAlert, percent); }
 
-i32 IsUserOwnMap(i32 mapID) { return mapID <= 0; }
-
 }  // namespace
 
 void InstallCompactionHooks(const CompactionHooks* hooks) { gHooks = hooks ? *hooks : CompactionHooks{}; }
+CompactionHooks InstalledCompactionHooks() { return gHooks; }
 
 i32 CompactLowSpace() { return gLowSpace; }
 
 i32 IsPartnerControlledLayerFile(const LayerFileRecord& file) { return file.controlNumber != 0; }
 
 i32 MayRewriteLayerFile(const LayerFileRecord& file) {
-  if (!IsUserOwnMap(file.mapID) && !gSettings.EditPermission) return 0;
+  if (LacksEditPermission(file.mapID)) return 0;
   i32 mapIndex = MapIDToIndex(file.mapID);
   return mapIndex >= 0 && !IsMapLocked(mapIndex);
 }
@@ -125,6 +126,17 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
   if (layer) snprintf(layerName, sizeof layerName, "%s", layer->name);
   snprintf(text, sizeof text, GetMessageString(kCompactingLayerMessage, format), layerName, MapAt(mapIndex)->name);
   SetProgressText(text, 1);
+  // Files the user or another program made read-only are not compacted:
+  // the new files would be renamed over them, which a read-only file does
+  // not stop, and its .LYR could not follow.
+  for (const char* ext : {".LYR", ".SUM", ".OBJ"}) {
+    char name[40];
+    snprintf(name, sizeof name, "%s%s", file.baseName, ext);
+    if (CheckFileReplaceable(file.volume, file.folder, name) != 0) {
+      ReportTechError("CompactLayerFile()", "CheckFileReplaceable()", -1);
+      return -1;
+    }
+  }
   RecountLayerFile(file.mapID, file.layerID);
   PictureNameSet unusedPictures = UnusedPictureFiles(file);
   CloseBufferedFiles();

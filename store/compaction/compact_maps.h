@@ -13,6 +13,7 @@ struct CompactionHooks {
   void (*forgetPositionLists)();
 };
 void InstallCompactionHooks(const CompactionHooks* hooks);  // null removes them
+CompactionHooks InstalledCompactionHooks();
 
 // Every layer file of every map in use; with ask, after confirmation 3000.
 // 0, or the first failing status.

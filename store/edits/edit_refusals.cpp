@@ -24,10 +24,7 @@ const RefusalTexts kTexts[] = {
     {kRefusedNotEditable, 585, 571, 0, 0},     {kRefusedIndexedMap, 647, 646, 644, 643},
 };
 
-// Maps other than the user's own (negative ID) need edit permission.
-bool LacksPermission(i32 mapID) { return mapID > 0 && !gSettings.EditPermission; }
-
-i16 MapRefusal(i32 mapIndex) {
+i16 LockedMapRefusal(i32 mapIndex) {
   if (IsIndexedMap(mapIndex)) return kRefusedIndexedMap;
   if (IsMapLocked(mapIndex)) return kRefusedMapLocked;
   return kRefusedNone;
@@ -36,6 +33,10 @@ i16 MapRefusal(i32 mapIndex) {
 }  // namespace
 
 const i32& EditRefused = gRefusals.refused;
+
+// A placeholder row of the Map List (ID 0) holds no layer files, so no
+// object of it ever asks.
+i32 LacksEditPermission(i32 mapID) { return mapID > 0 && !gSettings.EditPermission ? 1 : 0; }
 const i16& EditRefusal = gRefusals.refusal;
 
 i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
@@ -44,8 +45,8 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   i32 lock = LayerAt(li)->lockState;
   bool move = command == 231 || command == 232;
   if (lock == 1 || lock == 3 || (lock == 2 && move)) return kRefusedLayerLocked;
-  if (LacksPermission(mapID)) return kRefusedNoPermission;
-  i16 code = MapRefusal(mi);
+  if (LacksEditPermission(mapID)) return kRefusedNoPermission;
+  i16 code = LockedMapRefusal(mi);
   if (code) return code;
   i32 fi = LayerIDToFileIndex(mi, layerID);
   if (fi >= 0 && LayerFileAt(mi, fi)->controlNumber != 0) return kRefusedPartner;
@@ -57,9 +58,9 @@ i16 DeleteRefusal(i32 mapID, i32 layerID) {
   if (li < 0 || mi < 0) return kRefusedLayerLocked;
   if (!IsPartnerMap(mi)) {
     if (IsLayerLockedForDelete(li)) return LayerAt(li)->lockState == 2 ? kRefusedPartner : kRefusedLayerLocked;
-    if (LacksPermission(mapID)) return kRefusedNoPermission;
+    if (LacksEditPermission(mapID)) return kRefusedNoPermission;
   }
-  return MapRefusal(mi);
+  return LockedMapRefusal(mi);
 }
 
 void NoteRefusal(i16 code) {

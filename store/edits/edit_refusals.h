@@ -19,6 +19,9 @@ enum : i16 {
 extern const i32& EditRefused;
 extern const i16& EditRefusal;
 
+// 1 when the user may not edit the map for want of edit permission: any
+// map but the user's own (whose ID is negative) needs it.
+i32 LacksEditPermission(i32 mapID);
 // The refusal of a change (command 231 and 232 are moves) before the
 // object itself is read: layer lock, permission, indexed or locked map,
 // partner control. 0 when allowed.

@@ -153,8 +153,6 @@ i32 CreateObject(ObjectParams p) {
   StoreSetWatchCursor();
   if (p.type == kObjectText && p.text && gEditHooks.computeTextWRect)
     gEditHooks.computeTextWRect(p.text, p.graphics, &p.rect);
-  LayerFileFigures before = {-1, -1, {}, 0};
-  bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 position = -1;
   // Outside an import (which takes its objects back itself) a creation is
   // one step: a write that fails cuts the .OBJ and .SUM back to their ends,
@@ -164,6 +162,10 @@ i32 CreateObject(ObjectParams p) {
     i32 flushed = NoteLayerFileEnds(p.mapID, p.layerID, &ends);
     if (flushed) return flushed;
   }
+  // Taken once the files are open: a layer file rewritten elsewhere has had
+  // its count and bounds read again by then.
+  LayerFileFigures before = {-1, -1, {}, 0};
+  bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 held = HoldLayerFileImages();
   i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
                               (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,

@@ -1,5 +1,6 @@
 #include "store/edits/object_find.h"
 
+#include "resources/message_numbers.h"
 #include "store/records/aliases.h"
 #include "store/records/object_file.h"
 #include "store/tables/file_cache.h"
@@ -9,8 +10,6 @@
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kMsgAliasTargetMissing = 46;
 
 struct IDSearch {
   ObjectID id;

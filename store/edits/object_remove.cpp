@@ -1,6 +1,7 @@
 #include "store/edits/object_remove.h"
 
 #include "store/edits/edit_refusals.h"
+#include "store/edits/edit_rollback.h"
 #include "store/records/object_delete.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
@@ -11,7 +12,6 @@
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/alerts.h"
-#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
 
@@ -75,47 +75,17 @@ i32 DeleteOneObject(i32 mapID, i32 layerID, i32 position) {
   return AppendUndoEntry(mapID, layerID, position, 0, 0, "DeleteOneObject()");
 }
 
-// What a deletion that is taken back gives back: the undo state it
-// replaced and the selection it emptied.
-struct DeletionBefore {
-  Handle undo;
-  i16 undoKind;
-};
-
-static void GiveBackDeletion(const DeletionBefore& before, Handle selection) {
-  if (before.undo && UndoList &&
-      ResizeHandleOrReport(UndoList, GetHandleSize(before.undo), "DeleteSelectedObjects2()") == noErr) {
-    BlockMove(*before.undo, *UndoList, GetHandleSize(before.undo));
-    EditSettings().UndoKind = before.undoKind;
-  } else {
-    SetUndoNothing();
-  }
-  i32 n = selection ? GetHandleSize(selection) / (i32)sizeof(ObjectRef) : 0;
-  for (i32 i = 0; i < n; ++i) {
-    ObjectRef r = reinterpret_cast<const ObjectRef*>(*selection)[i];
-    if (!IsObjectSelected(r.mapID, r.layerID, r.position)) AddSelectedObject(r.mapID, r.layerID, r.position);
-  }
-}
-
 i32 DeleteSelectedObjects2() {
+  const char* me = "DeleteSelectedObjects2()";
   ClearRefusals();
-  DeletionBefore before = {UndoList, gSettings.UndoKind};
-  if (before.undo && HandToHand(&before.undo) != 0) {
-    ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
-    return kFailed;
-  }
-  if (EmptyUndoList("DeleteSelectedObjects2()")) {
-    if (before.undo) DisposeHandle(before.undo);
+  EditBefore before;
+  if (KeepEditBefore(&before, me)) return kFailed;
+  if (EmptyUndoList(me)) {
+    DisposeEditBefore(&before);
     return kFailed;
   }
   EditSettings().UndoKind = kUndoDeletion;
-  Handle copy = SelectionList;
-  if (copy && HandToHand(&copy) != 0) {
-    ReportTechError("DeleteSelectedObjects2()", "MyNewHandle()", kFailed);
-    GiveBackDeletion(before, nullptr);
-    if (before.undo) DisposeHandle(before.undo);
-    return kFailed;
-  }
+  Handle copy = before.selection;
   gRemove.deleteCount = CountSelectedObjects();
   StoreSetWatchCursor();
   // The deletion is one step: when one object's files refuse, the objects
@@ -123,10 +93,9 @@ i32 DeleteSelectedObjects2() {
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &DeleteOneRef, nullptr) : noErr;
   status = EndLayerFileBatchOrUndo(status);
-  if (status) GiveBackDeletion(before, copy);
-  if (before.undo) DisposeHandle(before.undo);
+  if (status) GiveBackEdit(before, me);
+  DisposeEditBefore(&before);
   if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(30);
-  if (copy) DisposeHandle(copy);
   if (EditRefused && !status) AlertRefusal(1, CountSelectedObjects() == 1);
   StoreSetMessageText("");
   return status;

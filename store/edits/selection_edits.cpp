@@ -4,7 +4,9 @@
 #include <map>
 #include <unordered_set>
 
+#include "resources/message_numbers.h"
 #include "store/edits/edit_hooks.h"
+#include "store/edits/edit_rollback.h"
 #include "store/edits/edit_refusals.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_find.h"
@@ -52,12 +54,11 @@ struct SelectionEditsRec {
   i16 editPollCounter = 0;  // runs across edits
   bool targetWalk = false;
   std::map<u64, TargetIDs> targetIDs;
+  bool cancelled = false;
+  EditBefore* before = nullptr;  // while a walk runs: what a failure gives back
 };
 
 SelectionEditsRec gEdits;
-
-constexpr i16 kMsgIDClash = 526;
-constexpr i16 kMsgGraphicsOverride = 566;
 
 i16 UndoKindOf(i16 command) {
   switch (command) {
@@ -116,6 +117,7 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
     return err;
   }
   *newPosition = moved;
+  NoteEditRenumbered(gEdits.before, ObjectRef{mapID, layerID, position}, ObjectRef{toMapID, toLayerID, moved});
   return noErr;
 }
 
@@ -165,7 +167,8 @@ i32 ModifyOneRef(i32 mapID, i32 layerID, i32 position, void*) { return ModifyOne
 bool EditCancelPolled() {
   if (++gEdits.editPollCounter < 10) return false;
   gEdits.editPollCounter = 0;
-  return CheckCancelKeys() != 0;
+  gEdits.cancelled = CheckCancelKeys() != 0;
+  return gEdits.cancelled;
 }
 
 // The object as the edit finds it; an alias has no graphics of its own.
@@ -362,20 +365,35 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     gEdits.customColour = chosen;
   }
   StoreSetWatchCursor();
-  if (EmptyUndoList("ModifySelectedObjects()")) return kFailed;
-  EditSettings().UndoKind = UndoKindOf(command);
-  Handle copy = SelectionList;
-  if (copy && HandToHand(&copy) != 0) {
-    ReportTechError("ModifySelectedObjects()", "MyNewHandle()", kFailed);
+  const char* me = "ModifySelectedObjects()";
+  EditBefore before;
+  if (KeepEditBefore(&before, me)) return kFailed;
+  if (EmptyUndoList(me)) {
+    DisposeEditBefore(&before);
     return kFailed;
   }
+  EditSettings().UndoKind = UndoKindOf(command);
+  // The walk goes over the selection as it was: the moves renumber it.
+  Handle copy = before.selection;
+  gEdits.before = &before;
+  gEdits.cancelled = false;
   StartTargetWalk(true);
+  // The edit is one step: when one object's files refuse, every object
+  // already changed or moved comes back as it was, and so do the undo list
+  // and the selection. A cancel keeps what is done, with its undo list.
   BeginLayerFileBatch();
   i32 status = copy ? ForEachObjectRef(copy, &ModifyOneRef, nullptr) : noErr;
-  i32 closed = EndLayerFileBatch();
-  if (!status) status = closed;
+  if (gEdits.cancelled) {
+    i32 closed = EndLayerFileBatch();
+    if (!status) status = closed;
+  } else {
+    status = EndLayerFileBatchOrUndo(status);
+    if (status) GiveBackEdit(before, me);
+  }
   StartTargetWalk(false);
-  if (copy) DisposeHandle(copy);
+  gEdits.before = nullptr;
+  DisposeEditBefore(&before);
+  if (status && !gEdits.cancelled) StoreInvalMapAndBoxes(30);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {
     const ObjectRef& r = *(const ObjectRef*)*SelectionList;

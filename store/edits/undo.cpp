@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
+#include "store/edits/edit_rollback.h"
 #include "store/edits/object_create.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
@@ -19,7 +21,6 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/alerts.h"
-#include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -36,8 +37,8 @@ struct UndoStateRec {
 };
 
 UndoStateRec gUndo = {{}, 0, {}, 0, 0, {0, 0}, nullptr};
+EditBefore* gUndoBefore = nullptr;  // while an Undo that is one step runs
 
-constexpr i16 kMsgUndoLocked = 144;
 constexpr i32 kMaxUndoAttributes = 32000;
 
 i32 SelectObj(i32 mapID, i32 layerID) {
@@ -130,6 +131,7 @@ i32 SwapMove(i16 kind, UndoEntry* e) {
     RenumberCollectedObject(old.mapID, old.layerID, old.position, now.mapID, now.layerID, now.position);
     return err;
   }
+  NoteEditRenumbered(gUndoBefore, now, old);
   e->ref = old;
   e->before1 = kind == kUndoMoveToLayer ? now.layerID : now.mapID;
   e->before2 = now.position;
@@ -346,15 +348,12 @@ i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
   return withAliases ? ToggleAliasesDeleted(mapID, layerID, position) : noErr;
 }
 
-// A failed Undo that was taken back keeps what it would have undone.
-static void GiveBackUndoEntries(Handle entries, i16 kind) {
-  RemoveAllSelectedObjects();
-  if (entries && UndoList && ResizeHandleOrReport(UndoList, GetHandleSize(entries), "Undo()") == noErr) {
-    BlockMove(*entries, *UndoList, GetHandleSize(entries));
-    EditSettings().UndoKind = kind;
-  } else {
-    SetUndoNothing();
-  }
+// The kinds whose Undo is one step: a layer file that refuses leaves every
+// file, the undo list, the undo record and the tables as they were, so the
+// user can undo again.
+static bool IsUndoneWhole(i16 kind) {
+  // Deletion to vertex move (1-11), a new object and polyline <-> polygon.
+  return (kind >= kUndoDeletion && kind <= kUndoVertexMoved) || kind == kUndoNewObject || kind == kUndoLineToPolygon;
 }
 
 i32 Undo() {
@@ -374,18 +373,13 @@ i32 Undo() {
     StopAlert(GetMessageString(kMsgUndoLocked, nullptr));
     return kFailed;
   }
+  bool whole = IsUndoneWhole(kind);
+  EditBefore before;
+  if (whole && KeepEditBefore(&before, "Undo()")) return kFailed;
+  if (whole) gUndoBefore = &before;
   RemoveAllSelectedObjects();
   i32 err = noErr;
   UndoRecord& rec = EditSettings().Undo;
-  // Taking back a deletion (or a creation) only toggles summary records: it
-  // is one step, and a layer file that refuses leaves every file, the undo
-  // list and the tables as they were, so the user can undo again.
-  bool whole = kind == kUndoDeletion || kind == kUndoNewObject;
-  Handle entriesBefore = whole ? UndoList : nullptr;
-  if (entriesBefore && HandToHand(&entriesBefore) != 0) {
-    ReportTechError("Undo()", "MyNewHandle()", kFailed);
-    return kFailed;
-  }
   BeginLayerFileBatch();
   switch (kind) {
     case kUndoDeletion:
@@ -464,8 +458,18 @@ i32 Undo() {
   }
   if (whole) {
     err = EndLayerFileBatchOrUndo(err);
-    if (err) GiveBackUndoEntries(entriesBefore, kind);
-    if (entriesBefore) DisposeHandle(entriesBefore);
+    if (err) {
+      // The selection comes back through SelectAgain, so that its tags are
+      // drawn again where the Undo took them away.
+      Handle selection = before.selection;
+      before.selection = nullptr;
+      GiveBackEdit(before, "Undo()");
+      i32 selected = selection ? GetHandleSize(selection) / kObjectRefSize : 0;
+      for (i32 i = 0; i < selected; ++i) SelectAgain(reinterpret_cast<const ObjectRef*>(*selection)[i]);
+      if (selection) DisposeHandle(selection);
+    }
+    gUndoBefore = nullptr;
+    DisposeEditBefore(&before);
   } else {
     i32 closed = EndLayerFileBatch();
     if (!err) err = closed;

@@ -44,6 +44,8 @@ ObjectGeometryReadProc InstallObjectGeometryReadProc(ObjectGeometryReadProc proc
   return old;
 }
 
+ObjectGeometryReadProc InstalledObjectGeometryReadProc() { return gGeometryRead; }
+
 i32 OffsetObjectGeometry(BufferedFile* f, i32 pos, i32 dx, i32 dy) {
   if (dx == 0 && dy == 0) return noErr;
   u8 type;

@@ -23,6 +23,7 @@ i32 ComputeObjectWRectInFile(BufferedFile* f, i32 pos, WRect* bounds);
 // installs it; null removes it.
 typedef void (*ObjectGeometryReadProc)();
 ObjectGeometryReadProc InstallObjectGeometryReadProc(ObjectGeometryReadProc proc);
+ObjectGeometryReadProc InstalledObjectGeometryReadProc();
 
 // Scans a summary file for the record holding position or its complement
 // (a deleted object): its byte offset and the record. Not found: the stop

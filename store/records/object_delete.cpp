@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/proximity.h"
+#include "resources/message_numbers.h"
 #include "store/records/object_file.h"
 #include "store/records/summary_file.h"
 #include "store/tables/bounds_change.h"
@@ -16,9 +17,6 @@
 #include "toolbox/text/resource_strings.h"
 
 namespace {
-
-constexpr i16 kMsgPlacesLayer = 25;       // "Places"
-constexpr i16 kMsgPlacesObjectGone = 44;  // other objects may take their place from it
 
 // The aliases deleted together with an object, so that restoring the
 // object brings back those and no others.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/proximity.h"
+#include "resources/message_numbers.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -12,8 +13,6 @@
 #include "store/tables/summary_walks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
-
-constexpr i16 kMsgPlacesLayer = 25;  // 25025 "Places"
 
 struct PlaceEntry {
   i32 row;

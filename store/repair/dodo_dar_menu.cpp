@@ -16,6 +16,7 @@ DodoDarCommands gCommands = {};
 }  // namespace
 
 void InstallDodoDarCommands(const DodoDarCommands* commands) { gCommands = commands ? *commands : DodoDarCommands{}; }
+DodoDarCommands InstalledDodoDarCommands() { return gCommands; }
 
 void InstallDodoDarMenu() {
   if (!gDodoDarMenu) {

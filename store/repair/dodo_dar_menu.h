@@ -9,6 +9,7 @@ struct DodoDarCommands {
   void (*connectTwoPolylines)();
 };
 void InstallDodoDarCommands(const DodoDarCommands* commands);  // null removes them
+DodoDarCommands InstalledDodoDarCommands();
 
 void InstallDodoDarMenu();  // loads menu 900 once and appends it to the menu bar
 void RemoveDodoDarMenu();   // destroys the loaded menu (shutdown)

@@ -23,6 +23,7 @@
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -89,7 +90,7 @@ const char* TypeName(u8 type) {
 }
 
 void ReportDumpFailure(const char* caller, i32 status) {
-  if (status == -108) {
+  if (status == memFullErr) {
     StopAlert("Not enough memory available to complete operation in ObjFileHelper().");
   } else if (status != 0 && status != kRepairCancelled) {
     ReportTechError(caller, "A subroutine", status);
@@ -248,7 +249,7 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
   if (status == 0 && rebuild) {
     status = OpenTextOutput(sumOut, &sum);
     records = MyNewHandle(0);
-    if (status == 0 && !records) status = -108;
+    if (status == 0 && !records) status = memFullErr;
   }
   const i32 fileLength = obj.fileLength;
   // The record from which on the .OBJ holds no whole object (a file cut
@@ -280,7 +281,7 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
     if (rebuild) {
       MySetHandleSize(records, (n + 1) * (i32)sizeof(SummaryRecord));
       if (MemError() != 0) {
-        status = -108;
+        status = memFullErr;
         break;
       }
       SummaryRecord* rec = (SummaryRecord*)*records + n++;

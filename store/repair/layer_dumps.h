@@ -5,11 +5,11 @@
 #pragma once
 #include "toolbox/memory/status.h"
 
-constexpr i32 kRepairCancelled = 555;
+constexpr i32 kRepairCancelled = kUserCancelled;
 constexpr i32 kBadObjectLength = -123;
 
 // The Open dialog for the file to work on (full path, at least 256 bytes);
-// 555 when cancelled.
+// kRepairCancelled when cancelled.
 i32 ChooseRepairFile(char* path);
 
 i32 LayerFilesToText();   // DodoDar 903

@@ -19,6 +19,7 @@
 #include "store/tables/summary_walks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
@@ -62,6 +63,7 @@ i32 CopyDeletedObject(const LayerFileRecord& file, i32 position) {
 }  // namespace
 
 void InstallPickLayerProc(PickLayerProc pick) { gPickLayer = pick; }
+PickLayerProc InstalledPickLayerProc() { return gPickLayer; }
 
 i32 UndeletedCount() { return gUndeleted; }
 
@@ -79,8 +81,8 @@ i32 RecoverDeletedObjectsInLayerFile(LayerFileRecord file, void*) {
   if (n <= 0) return 0;
   Handle records = MyNewHandleClear(n * (i32)sizeof(SummaryRecord));
   if (!records) {
-    ReportTechError("RecoverDeletedObjectsInLayerFile()", "MyNewHandleClear()", -108);
-    return -108;
+    ReportTechError("RecoverDeletedObjectsInLayerFile()", "MyNewHandleClear()", memFullErr);
+    return memFullErr;
   }
   SummaryRecord* recs = (SummaryRecord*)*records;
   status = SetFPosBuf(CurrentSumFile(), 0);

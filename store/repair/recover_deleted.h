@@ -9,6 +9,7 @@ extern const char kUndeletedSuffix[];  // " (undeleted)"
 // its ID, or -1 when cancelled. Null: nothing is chosen.
 typedef i32 (*PickLayerProc)(i32* layerID);
 void InstallPickLayerProc(PickLayerProc pick);
+PickLayerProc InstalledPickLayerProc();
 
 // The recovery layer's name: the source cut to 19 characters and the suffix.
 void MakeUndeletedLayerName(const char* source, char* out);

@@ -75,6 +75,8 @@ void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks) {
     gBounds.hooks = BoundsChangeHooks{};
 }
 
+BoundsChangeHooks InstalledBoundsChangeHooks() { return gBounds.hooks; }
+
 void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
   if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 }

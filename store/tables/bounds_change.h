@@ -24,6 +24,7 @@ struct BoundsChangeHooks {
   i32 (*checkCancelKeys)();                                        // 1 when Esc or a Ctrl key was pressed
 };
 void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks);  // null removes them
+BoundsChangeHooks InstalledBoundsChangeHooks();
 // The object's screen area needs drawing (through the installed hook).
 void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position);
 

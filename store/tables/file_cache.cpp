@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
+#include "store/tables/layer_file_watch.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/paths.h"
@@ -14,8 +16,6 @@
 constexpr const char* kAllocateCaller = "AllocateSpaceForFile()";
 
 BufferedFileCacheRec BufferedFileCache;
-
-static const i16 kMsgCannotOpenLayerFile = 100;  // 25100
 
 BufferedFile* CurrentObjFile() { return &BufferedFileCache.obj.slot[0].file; }
 
@@ -38,6 +38,7 @@ void InitBufferedFileCache() {
     }
     set->rotor = 0;
   }
+  ForgetLayerFileStamps();
 }
 
 i32 FlushBufferedFiles() {
@@ -66,6 +67,7 @@ i32 CloseBufferedFiles() {
         ReportTechError("CloseBufferedFiles()", "FSCloseBuf()", status);
         if (first == 0) first = status;
       }
+      NoteLayerFileClosed(s->mapID, s->layerID);
     }
   }
   return first;
@@ -81,6 +83,7 @@ void DiscardBufferedFiles() {
       // A change being undone must not reach the disk on the way out.
       s.file.dirty = 0;
       FSCloseBuf(&s.file);
+      NoteLayerFileClosed(s.mapID, s.layerID);
       FreeKey(&s);
     }
 }
@@ -93,6 +96,7 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
       if (IsOpen(s) && FSCloseBuf(&s.file) != 0) ReportTechError("ForgetLayerFileSlots()", "FSCloseBuf()", -1);
       FreeKey(&s);
     }
+  ForgetLayerFileStamp(mapID, layerID);
 }
 
 i32 ShrinkBufferedFiles(i32 firstSlot) {
@@ -118,6 +122,7 @@ static void SwapSlots(CacheSlot* a, CacheSlot* b) {
 
 static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 type) {
   CacheSlot* s = &set->slot[0];
+  const CacheSlot leaving = *s;
   FreeKey(s);
   if (IsOpen(*s)) {
     i32 status = FSCloseBuf(&s->file);
@@ -125,6 +130,7 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
       ReportTechError(kAllocateCaller, "FSCloseBuf()", status);
       return status;
     }
+    NoteLayerFileClosed(leaving.mapID, leaving.layerID);
   }
   const LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   char name[48];
@@ -138,7 +144,7 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
     StopAlert(text);
     return status;
   }
-  return 0;
+  return CatchUpWithLayerFile(mapIndex, fileIndex);
 }
 
 static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
@@ -147,6 +153,14 @@ static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
   if (size >= kMaxCacheBuffer) size = kMaxCacheBuffer;
   // An empty file still needs a window to grow through.
   if (size <= 0) size = kShrunkCacheBuffer;
+  // A window that cannot be written back is a file's failure, not memory's.
+  if (f->bufferSize != size) {
+    i32 status = FSWriteIfDirtyBuf(f);
+    if (status != 0) {
+      ReportTechError(kAllocateCaller, "FSWriteIfDirtyBuf()", status);
+      return status;
+    }
+  }
   if (FSResizeBuf(f, size, 0) == 0) return 0;
   ShrinkBufferedFiles(1);
   if (FSResizeBuf(f, size, 0) == 0) return 0;

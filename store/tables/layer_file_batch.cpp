@@ -3,18 +3,22 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "store/records/summary_file.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/memory/tech_error.h"
 #include "toolbox/files/folder_items.h"
 
 namespace {
 
 typedef u64 FileKey;
 
-FileKey KeyOf(i32 mapID, i32 layerID) { return ((u64)(u32)mapID << 32) | (u32)layerID; }
+FileKey FileKeyOf(i32 mapID, i32 layerID) { return ((u64)(u32)mapID << 32) | (u32)layerID; }
 
 // The last image a write asked for, written when the batch closes.
 struct KeptImage {
@@ -28,16 +32,22 @@ struct LiveRects {
   std::multiset<i32> xMin, yMin, xMax, yMax;
 };
 
-// A summary record as it was before the batch first wrote over it, so that
-// a batch that cannot finish puts every record back.
-struct ReplacedRecord {
+// Bytes of a layer file's .OBJ or .SUM as they were before the batch wrote
+// over them, so that a batch that cannot finish puts every byte back.
+struct ReplacedBytes {
   FileKey key;
-  i32 offset;
-  SummaryRecord before;
+  u32 type;
+  i32 position;
+  std::string bytes;
 };
 
+typedef std::pair<FileKey, u32> FileOfKind;
+
 i32 gDepth = 0;
-std::vector<ReplacedRecord> gJournal;
+std::vector<ReplacedBytes> gJournal;
+// The length of each .OBJ and .SUM when the batch first wrote to it: what
+// a batch taken back cuts off.
+std::map<FileOfKind, i32> gLengths;
 // The table's count and bounds of each layer file the batch touched, as
 // they were when it first touched it.
 std::map<FileKey, KeptImage> gOriginal;
@@ -70,15 +80,32 @@ bool RemoveRect(LiveRects* r, const WRect& rect) {
   return TakeOne(&r->yMax, rect.yMax) && all;
 }
 
-// The layer file a summary buffer of the cache belongs to.
-bool SlotKey(const BufferedFile* f, FileKey* key) {
-  for (const CacheSlot& s : BufferedFileCache.sum.slot) {
+// The layer file a buffer of one set of the cache belongs to.
+bool SlotKeyIn(const FileCacheSet& set, const BufferedFile* f, FileKey* key) {
+  for (const CacheSlot& s : set.slot) {
     if (&s.file != f) continue;
     if (s.mapID == -1 && s.layerID == -1) return false;
-    *key = KeyOf(s.mapID, s.layerID);
+    *key = FileKeyOf(s.mapID, s.layerID);
     return true;
   }
   return false;
+}
+
+bool SlotKey(const BufferedFile* f, FileKey* key) { return SlotKeyIn(BufferedFileCache.sum, f, key); }
+
+void WroteBuffer(const BufferedFile* f, i32 position, i32, const char* replaced, i32 replacedCount,
+                 i32 lengthBefore) {
+  FileOfKind file;
+  if (SlotKeyIn(BufferedFileCache.sum, f, &file.first))
+    file.second = kSumFileType;
+  else if (SlotKeyIn(BufferedFileCache.obj, f, &file.first))
+    file.second = kObjFileType;
+  else
+    return;
+  i32 first = gLengths.emplace(file, lengthBefore).first->second;
+  // Bytes past the first length go with the cut.
+  i32 keep = position + replacedCount > first ? first - position : replacedCount;
+  if (keep > 0) gJournal.push_back({file.first, file.second, position, std::string(replaced, (size_t)keep)});
 }
 
 i32 WatchesSummary(const BufferedFile* f) {
@@ -95,12 +122,10 @@ void NoteOriginalFigures(FileKey key) {
   gOriginal[key] = KeptImage{lf->bounds, lf->objectCount};
 }
 
-void WroteSummary(const BufferedFile* f, i32 offset, const SummaryRecord* before, const SummaryRecord* after) {
+void WroteSummary(const BufferedFile* f, i32, const SummaryRecord* before, const SummaryRecord* after) {
   FileKey key;
   if (!SlotKey(f, &key)) return;
   NoteOriginalFigures(key);
-  // Even a failed write may have reached the window: the old record goes back too.
-  if (before) gJournal.push_back({key, offset, *before});
   auto at = gRects.find(key);
   if (at == gRects.end()) return;
   bool known = after != nullptr;
@@ -115,22 +140,58 @@ const SummaryWriteWatch kWatch = {&WatchesSummary, &WroteSummary};
 }  // namespace
 
 void BeginLayerFileBatch() {
-  if (gDepth++ == 0) InstallSummaryWriteWatch(&kWatch);
+  if (gDepth++ > 0) return;
+  InstallSummaryWriteWatch(&kWatch);
+  InstallBufferedWriteWatch(&WroteBuffer);
 }
 
 i32 IsLayerFileBatchOpen() { return gDepth > 0; }
 
 namespace {
 
-// Every summary record back as it was, newest first, and the table's figures
-// of every layer file touched; the .LYR files already rewritten get their
-// old image again. What cannot be put back is reported where it fails.
-void RollBackBatch(const std::vector<ReplacedRecord>& journal, const std::map<FileKey, KeptImage>& original,
-                   const std::set<FileKey>& rewritten) {
-  for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-    i32 mi, fi;
-    if (AllocateSpaceForFile((i32)(it->key >> 32), (i32)(u32)it->key, kSumFileType, 1024, &mi, &fi) == 0)
-      FSSetSummaryRecord(CurrentSumFile(), it->offset, it->before);
+i32 PutBackBytes(const ReplacedBytes& r) {
+  i32 mi, fi;
+  i32 err = AllocateSpaceForFile((i32)(r.key >> 32), (i32)(u32)r.key, r.type, 1024, &mi, &fi);
+  if (err) return err;
+  BufferedFile* f = r.type == kObjFileType ? CurrentObjFile() : CurrentSumFile();
+  for (i32 done = 0; done < (i32)r.bytes.size() && !err; done += f->bufferSize) {
+    i32 n = (i32)r.bytes.size() - done < f->bufferSize ? (i32)r.bytes.size() - done : f->bufferSize;
+    err = SetFPosBuf(f, r.position + done);
+    if (!err) err = FSWriteBuf(f, &n, r.bytes.data() + done);
+  }
+  if (err) ReportTechError("PutBackBytes()", "FSWriteBuf()", err);
+  return err;
+}
+
+// Cuts what the batch appended off a layer file's .OBJ or .SUM.
+void CutBackTo(const FileOfKind& file, i32 length) {
+  i32 mi = MapIDToIndex((i32)(file.first >> 32));
+  i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)file.first);
+  if (fi < 0) return;
+  const LayerFileRecord* lf = LayerFileAt(mi, fi);
+  char name[48];
+  snprintf(name, sizeof name, "%s%s", lf->baseName, file.second == kObjFileType ? ".OBJ" : ".SUM");
+  FileRef ref;
+  if (hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref) != 0) return;
+  i32 now = 0;
+  if (GetEOF(ref, &now) == 0 && now > length) {
+    i32 status = SetEOF(ref, length);
+    if (status) ReportTechError("CutBackTo()", "SetEOF()", status);
+  }
+  FSClose(ref);
+}
+
+// Every byte the batch wrote over back as it was, newest first, what it
+// appended cut off, and the table's figures of every layer file touched;
+// the .LYR files already rewritten get their old image again. What cannot
+// be put back is reported where it fails.
+void RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<FileOfKind, i32>& lengths,
+                   const std::map<FileKey, KeptImage>& original, const std::set<FileKey>& rewritten) {
+  for (auto it = journal.rbegin(); it != journal.rend(); ++it) PutBackBytes(*it);
+  FlushBufferedFiles();
+  for (const auto& entry : lengths) {
+    ForgetLayerFileSlots((i32)(entry.first.first >> 32), (i32)(u32)entry.first.first);
+    CutBackTo(entry.first, entry.second);
   }
   for (const auto& entry : original) {
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
@@ -147,13 +208,16 @@ void RollBackBatch(const std::vector<ReplacedRecord>& journal, const std::map<Fi
 // failed (status) or whose images cannot all be written is taken back whole.
 i32 CloseBatch(i32 status, bool undo) {
   InstallSummaryWriteWatch(nullptr);
+  InstallBufferedWriteWatch(nullptr);
   gRects.clear();
   gWithoutBlockFile.clear();
   std::map<FileKey, KeptImage> written, original;
-  std::vector<ReplacedRecord> journal;
+  std::vector<ReplacedBytes> journal;
+  std::map<FileOfKind, i32> lengths;
   written.swap(gWritten);
   original.swap(gOriginal);
   journal.swap(gJournal);
+  lengths.swap(gLengths);
   std::set<FileKey> rewritten;
   i32 first = 0;
   // The summary records reach the disk before any .LYR counts them.
@@ -172,8 +236,7 @@ i32 CloseBatch(i32 status, bool undo) {
     if (wrote && undo) status = wrote;
   }
   if (undo && status) {
-    RollBackBatch(journal, original, rewritten);
-    FlushBufferedFiles();
+    RollBackBatch(journal, lengths, original, rewritten);
     return status;
   }
   return first;
@@ -193,19 +256,19 @@ i32 EndLayerFileBatchOrUndo(i32 status) {
 
 i32 KeepLayerFileImage(const LayerFileRecord& file) {
   if (gDepth == 0) return 0;
-  auto at = gWritten.find(KeyOf(file.mapID, file.layerID));
+  auto at = gWritten.find(FileKeyOf(file.mapID, file.layerID));
   if (at == gWritten.end()) return 0;
   at->second = KeptImage{file.bounds, file.objectCount};
   return 1;
 }
 
 void NoteLayerFileImageProbed(const LayerFileRecord& file) {
-  if (gDepth > 0) gWritten[KeyOf(file.mapID, file.layerID)] = KeptImage{file.bounds, file.objectCount};
+  if (gDepth > 0) gWritten[FileKeyOf(file.mapID, file.layerID)] = KeptImage{file.bounds, file.objectCount};
 }
 
 i32 MayHaveBlockBoundsFile(const LayerFileRecord& file) {
   if (gDepth == 0) return 1;
-  FileKey key = KeyOf(file.mapID, file.layerID);
+  FileKey key = FileKeyOf(file.mapID, file.layerID);
   if (gWithoutBlockFile.count(key)) return 0;
   char name[64];
   if (snprintf(name, sizeof name, "%s.SM2", file.baseName) >= (int)sizeof name) return 1;
@@ -216,7 +279,7 @@ i32 MayHaveBlockBoundsFile(const LayerFileRecord& file) {
 
 i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds) {
   if (gDepth == 0) return 0;
-  auto at = gRects.find(KeyOf(mapID, layerID));
+  auto at = gRects.find(FileKeyOf(mapID, layerID));
   if (at == gRects.end()) return 0;
   const LiveRects& r = at->second;
   *count = (i32)r.xMin.size();
@@ -228,15 +291,15 @@ i32 RecountFromBatch(i32 mapID, i32 layerID, i32* count, WRect* bounds) {
 
 i32 StartBatchRects(i32 mapID, i32 layerID) {
   if (gDepth == 0) return 0;
-  gRects[KeyOf(mapID, layerID)] = LiveRects{};
+  gRects[FileKeyOf(mapID, layerID)] = LiveRects{};
   return 1;
 }
 
 void NoteBatchRect(i32 mapID, i32 layerID, const WRect& rect) {
-  auto at = gRects.find(KeyOf(mapID, layerID));
+  auto at = gRects.find(FileKeyOf(mapID, layerID));
   if (at != gRects.end()) AddRect(&at->second, rect);
 }
 
 void FinishBatchRects(i32 mapID, i32 layerID, i32 status) {
-  if (status) gRects.erase(KeyOf(mapID, layerID));
+  if (status) gRects.erase(FileKeyOf(mapID, layerID));
 }

@@ -39,6 +39,15 @@ bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {
   return true;
 }
 
+bool SizeOrTimeDiffers(const LayerFileStamp& stamp, u32 fileType) {
+  const bool sum = fileType == kSumFileType;
+  i64 size;
+  u64 written;
+  FileSizeAndTime(sum ? stamp.sumPath : stamp.objPath, &size, &written);
+  return sum ? size != stamp.sumSize || written != stamp.sumWritten
+             : size != stamp.objSize || written != stamp.objWritten;
+}
+
 }  // namespace
 
 i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
@@ -60,12 +69,15 @@ bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& sta
   if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return true;
   // A map or layer file that now names other files changed either way.
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return true;
-  const bool sum = fileType == kSumFileType;
-  const char* path = sum ? stamp.sumPath : stamp.objPath;
+  const char* path = fileType == kSumFileType ? stamp.sumPath : stamp.objPath;
   if (FileLastChanged(path) > stamp.clock) return true;
-  i64 size;
-  u64 written;
-  FileSizeAndTime(path, &size, &written);
-  return sum ? size != stamp.sumSize || written != stamp.sumWritten
-             : size != stamp.objSize || written != stamp.objWritten;
+  return SizeOrTimeDiffers(stamp, fileType);
+}
+
+bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp) {
+  char objPath[300], sumPath[300];
+  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
+  if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
+  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return false;
+  return SizeOrTimeDiffers(stamp, kSumFileType) || SizeOrTimeDiffers(stamp, kObjFileType);
 }

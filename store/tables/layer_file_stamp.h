@@ -29,3 +29,8 @@ bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);
 // look asks the system for the file's size and time, and the .OBJ is
 // looked at again before anything read from it is used.
 bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp, u32 fileType);
+
+// True when the .OBJ or .SUM differs from the stamp by size or write time
+// while the program itself has changed neither since: another program
+// rewrote the layer file.
+bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);

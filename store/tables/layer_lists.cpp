@@ -47,7 +47,7 @@ static Handle gLinkedLayerFiles = 0;
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
-static GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
+static GroupRecord* GroupRecordAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
 
 i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
   *outLayers = 0;
@@ -71,7 +71,7 @@ i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
 static void CheckGroups() {
   i32 previousLast = -1;
   for (i32 g = 0; g < GroupCount; ++g) {
-    GroupRecord* group = GroupAt(g);
+    GroupRecord* group = GroupRecordAt(g);
     if (group->firstLayer[0] == 0) continue;
     i32 first = LayerNameToIndex(group->firstLayer);
     i32 last = LayerNameToIndex(group->lastLayer);
@@ -146,7 +146,7 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
   } else {
     for (i32 i = 0; i < GroupCount; ++i)
-      GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+      GroupRecordToDisk(*GroupRecordAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
     groupStatus =
         WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
     DisposeHandle(groups);
@@ -229,15 +229,37 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   // The .LYR goes first: without it no later load takes the rest for a
   // layer file. A file already gone was deleted by an earlier try that
   // stopped half-way, so that try is finished here instead of failing again.
-  for (const char* ext : kNeeded) {
-    snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
+  // The files deleted before the one that refuses are written back from
+  // their bytes kept here (the .OBJ, the largest, goes last and is never
+  // needed again), so that a refused deletion leaves the layer file whole.
+  Handle kept[3] = {0, 0, 0};
+  i32 status = 0;
+  i32 done = 0;
+  for (; done < 3; ++done) {
+    snprintf(name, sizeof name, "%s%s", lf.baseName, kNeeded[done]);
     if (!ItemExists(lf.volume, lf.folder, name)) continue;
-    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (done < 2) {
+      status = ReadFileContents(lf.volume, lf.folder, name, nullptr, 0, &kept[done]);
+      if (status != 0) {
+        ReportReadFileContentsError(kDeleteLayerCaller, status, lf.volume, lf.folder, name);
+        break;
+      }
+    }
+    status = hdelete(lf.volume, lf.folder, name);
     if (status != 0) {
       ReportTechError(kDeleteLayerCaller, "hdelete()", status);
-      return status;
+      break;
     }
   }
+  for (i32 k = done - 1; status != 0 && k >= 0; --k) {
+    if (!kept[k]) continue;
+    snprintf(name, sizeof name, "%s%s", lf.baseName, kNeeded[k]);
+    i32 back = WriteFileContents(lf.volume, lf.folder, name, kVeldranCreator, 0, nullptr, GetHandleSize(kept[k]), kept[k]);
+    if (back != 0) ReportTechError(kDeleteLayerCaller, "WriteFileContents()", back);
+  }
+  for (Handle h : kept)
+    if (h) DisposeHandle(h);
+  if (status != 0) return status;
   for (const char* ext : kOptional) {
     snprintf(name, sizeof name, "%s%s", lf.baseName, ext);
     if (ItemExists(lf.volume, lf.folder, name)) hdelete(lf.volume, lf.folder, name);
@@ -267,17 +289,20 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
     return 0;
   }
   i32 layerID = reinterpret_cast<LayerRecord*>(*layers)[index].layerID;
-  StoreRemoveFromLists(0, layerID);
   i32 status = CloseBufferedFiles();
   if (status != 0) return status;
-  i32 heldObjects = 0;
-  for (i32 m = 0; m < MapCount; ++m) {
+  // The selection and the lists keep the layer's objects until their files
+  // are gone: a refused deletion leaves them as they were.
+  i32 heldObjects = 0, deleted = 0;
+  for (i32 m = 0; m < MapCount && status == 0; ++m) {
     if (mapIndex != -1 && m != mapIndex) continue;
     i32 f = LayerIDToFileIndex(m, layerID);
     if (f < 0) continue;
     status = DeleteLayerFileSet(m, f, &heldObjects);
-    if (status != 0) return status;
+    if (status == 0) deleted = 1;
   }
+  if (deleted) StoreRemoveFromLists(0, layerID);
+  if (status != 0) return status;
   i32 shownIndex = LayerIDToIndex(layerID);
   if (heldObjects && shownIndex >= 0 && IsLayerShown(shownIndex)) StoreInvalMapAndBoxes(0);
   return 0;

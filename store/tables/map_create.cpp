@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resources/message_numbers.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
@@ -22,9 +23,6 @@
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kRenameCaller = "RenameLayerFiles()";
 
-constexpr i16 kMsgTooManyLayerFiles = 104;
-constexpr i16 kMsgTooManyMaps = 105;
-constexpr i16 kMsgTooManyMapFolders = 106;
 constexpr i32 kMapNameField = 41;
 constexpr i32 kMapNameStem = 39;
 constexpr i32 kMaxSuffixNumber = 999;

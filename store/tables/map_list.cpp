@@ -1,5 +1,6 @@
 #include "store/tables/map_list.h"
 
+#include "resources/message_numbers.h"
 #include "store/cdmaps/drive_scan.h"
 
 #include <windows.h>
@@ -34,8 +35,6 @@ constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
 i32 AddedMapIndex = -1;
 static i32 gMapBeingFilled = -1;
 static i32 gUserMapID = 0;
-
-constexpr i16 kMsgDuplicateLayerFile = 613;  // 25613
 
 int CompareMapNames(const MapRecord& a, const MapRecord& b) { return CompareCollated(a.name, b.name, -1, 0); }
 

@@ -159,6 +159,7 @@ bool NamesLiveLayerFile(i32 mapID, i32 layerID) {
 }  // namespace
 
 void InstallObjectListHooks(const ObjectListHooks* hooks) { gHooks = hooks ? *hooks : ObjectListHooks{}; }
+ObjectListHooks InstalledObjectListHooks() { return gHooks; }
 
 i32 CreateObjectLists() {
   Handle* lists[3] = {&SelectionList, &SearchCollection, &IntersectionList};
@@ -415,6 +416,7 @@ PendingObjectHooks gPendingHooks = {};
 }  // namespace
 
 void InstallPendingObjectHooks(const PendingObjectHooks* hooks) { gPendingHooks = hooks ? *hooks : PendingObjectHooks{}; }
+PendingObjectHooks InstalledPendingObjectHooks() { return gPendingHooks; }
 
 i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                             i32 newPosition) {

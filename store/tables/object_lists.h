@@ -49,8 +49,9 @@ struct ObjectListHooks {
   i32 (*shiftKeyDown)();                        // default: the keyboard's state
 };
 void InstallObjectListHooks(const ObjectListHooks* hooks);  // null removes them
+ObjectListHooks InstalledObjectListHooks();
 
-// Makes the three lists empty handles (start-up); 0, or -108.
+// Makes the three lists empty handles (start-up); 0, or memFullErr.
 i32 CreateObjectLists();
 // Frees the three lists (shutdown, tests).
 void DisposeObjectLists();
@@ -109,6 +110,7 @@ struct PendingObjectHooks {
   void (*remove)(i32 mapID, i32 layerID);
 };
 void InstallPendingObjectHooks(const PendingObjectHooks* hooks);
+PendingObjectHooks InstalledPendingObjectHooks();
 // Sorts the collection by (map ID, layer ID, position) and keeps the first of equal rows.
 void SortSCByIDs();
 void RemoveSCDuplicates();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "geometry/proximity.h"
 #include "store/tables/current_user.h"
@@ -13,12 +15,30 @@
 #include "store/records/wrect_disk.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_changes.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kWalkCaller = "ForEachSummaryRecord()";
+
+// The .SM2 files looked for and not found, by full path, each with the file
+// change clock of the look. Every drawing walks with a filter, and a look
+// for a file that is not there searches its folder, which under Wine costs
+// more than opening a layer file. A .SM2 the program writes, renames or
+// deletes later is noted as a change, and is looked for again; without one
+// the walk reads every block, the same records a .SM2 would let through.
+static std::unordered_map<std::string, u32>& MissingBlockFiles() {
+  static std::unordered_map<std::string, u32> missing;
+  return missing;
+}
+
+static bool BlockFileKnownMissing(const char* path) {
+  auto it = MissingBlockFiles().find(path);
+  return it != MissingBlockFiles().end() && FileLastChanged(path) <= it->second;
+}
 
 // The block bounds of the layer file, read from its .SM2 on first use and
 // kept for the run; 0 when it has none.
@@ -26,9 +46,16 @@ static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   *blocks = lf->blockBounds;
   if (*blocks) return 0;
-  char name[48];
+  char name[48], path[600];
   snprintf(name, sizeof name, "%s.SM2", lf->baseName);
-  if (!ItemExists(lf->volume, lf->folder, name)) return 0;
+  bool named = ResolveFullPath(lf->volume, lf->folder, name, path) != 0;
+  if (named && BlockFileKnownMissing(path)) return 0;
+  u32 clock = FileChangeClock();
+  if (!ItemExists(lf->volume, lf->folder, name)) {
+    if (named) MissingBlockFiles()[path] = clock;
+    return 0;
+  }
+  if (named) MissingBlockFiles().erase(path);
   Handle h = 0;
   i32 status = ReadFileContents(lf->volume, lf->folder, name, nullptr, 0, &h);
   if (status != 0) {
@@ -204,11 +231,6 @@ i32 ForEachObjectRef(Handle refs, ObjectRefProc proc, void* data) {
     if (result != 0) return result;
   }
   return 0;
-}
-
-static i32 HasExtension(const char* name, const char* extension) {
-  const char* dot = strrchr(name, '.');
-  return dot && CompareCollated(dot, extension, -1, 0) == 0;
 }
 
 i32 IsLayerFileItem(FolderItem* item) { return HasExtension(item->name, ".LYR"); }

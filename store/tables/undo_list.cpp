@@ -9,7 +9,7 @@ Handle UndoList = nullptr;
 i32 CreateUndoList() {
   if (UndoList) return 0;
   UndoList = MyNewHandle(0);
-  return UndoList ? 0 : -108;
+  return UndoList ? 0 : memFullErr;
 }
 
 void DisposeUndoList() {

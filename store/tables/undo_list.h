@@ -41,7 +41,7 @@ enum : i16 {
 
 extern Handle UndoList;
 
-// Makes UndoList an empty handle (start-up); 0, or -108 without memory.
+// Makes UndoList an empty handle (start-up); 0, or memFullErr without memory.
 i32 CreateUndoList();
 // Frees UndoList (shutdown).
 void DisposeUndoList();

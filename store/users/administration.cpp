@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "store/records/user_header.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
@@ -31,14 +32,6 @@ namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAdminClickCaller = "AdminClick()";
-constexpr i16 kUserNameMessage = 500;       // "User"
-constexpr i16 kUserCodeMessage = 506;       // "USER"
-constexpr i16 kOwnMapSuffixMessage = 501;   // "'s map"
-constexpr i16 kBrowseMessage = 502;         // "Browse"
-constexpr i16 kEditMessage = 503;           // "Edit"
-constexpr i16 kSingleUserMapMessage = 531;  // "User's Map"
-constexpr i16 kNameTakenMessage = 533;      // "A user with that name already exists."
-constexpr i16 kGuestMapMessage = 638;       // "Guest's Map"
 
 char* Message(i16 n, char* buffer) { return GetMessageString(n, buffer); }
 
@@ -277,7 +270,7 @@ i32 AdminStop() {
   if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
   if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
   char name[256], folder[256];
-  RenameUserMap(Message(kSingleUserMapMessage, name), Message(kUserMapFolderMessage, folder));
+  RenameUserMap(Message(kSingleUserMapMessage, name), Message(kMsgUserMapFolder, folder));
   CurrentUser.header.access = 2;
   return 1;
 }
@@ -417,7 +410,7 @@ i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
   i32 status = CreateSubfolder(CurrentUser.volume, CurrentUser.folder, name, ref, "AddUserFolderIfMissing()");
   if (status != 0) return status;
   char userMap[256], adminMap[256];
-  Message(kUserMapFolderMessage, userMap);
+  Message(kMsgUserMapFolder, userMap);
   Message(kAdminMapFolderMessage, adminMap);
   if (CompareCollated(name, userMap, -1, 0) != 0 && CompareCollated(name, adminMap, -1, 0) != 0) return 0;
   if (ItemExists(CurrentUser.volume, *ref, kNameDotMapFile)) return 0;  // a map of its own already

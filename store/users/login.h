@@ -3,12 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/tables/current_user.h"
-
-enum : i16 {
-  kIncorrectPasswordMessage = 578  // "Incorrect password."
-};
 
 // The login: 0 when a user logged in (CurrentUser), -1 when cancelled or failed.
 i32 PickUser();

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "store/users/user_file.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
@@ -46,7 +48,7 @@ i32 NoteUserSubfolder(FolderItem* item) {
     DirRef UserRecord::*field;
   } kNames[] = {{kViewsFolderMessage, &UserRecord::viewsFolder},
                 {kSearchesFolderMessage, &UserRecord::searchesFolder},
-                {kUserMapFolderMessage, &UserRecord::mapFolder},
+                {kMsgUserMapFolder, &UserRecord::mapFolder},
                 {kAdminMapFolderMessage, &UserRecord::mapFolder}};
   for (const auto& n : kNames)
     if (CompareCollated(last, GetMessageString(n.message, name), -1, 0) == 0) gUserBeingBuilt->*n.field = item->folder;
@@ -147,7 +149,7 @@ i32 IsUserNameTaken(Handle list, const char* name) {
 Handle MakeUserList(const char* caller) {
   Handle list = MyNewHandle(0);
   if (!list) {
-    ReportTechError(caller, "MyNewHandle()", -108);
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
     return nullptr;
   }
   if (ForEachUser(AddListVisitor, list) != 0) {

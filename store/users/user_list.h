@@ -2,23 +2,9 @@
 // and the administrator in the program folder, and the list of their
 // records that the login and administrator dialogs show.
 #pragma once
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "toolbox/memory/memory.h"
-
-// Message numbers (of the list 25000 + n) of the user folders and names.
-enum : i16 {
-  kUsersFolderMessage = 551,        // "USERS"
-  kViewsFolderMessage = 552,        // "VIEWS"
-  kSearchesFolderMessage = 553,     // "SEARCHES"
-  kUserMapFolderMessage = 554,      // "USERMAP"
-  kGuestNameMessage = 556,          // "Guest"
-  kGuestFolderMessage = 557,        // "GUEST"
-  kAdminNameMessage = 528,          // "Administrator"
-  kAdminPasswordMessage = 529,      // the administrator's initial password
-  kAdminMapNameMessage = 560,       // "AdminMap"
-  kAdminMapFolderMessage = 576,     // "ADMINMAP"
-  kStoppedUsersFolderMessage = 605  // "USERSX"
-};
 
 typedef i32 (*UserVisitor)(UserRecord* user, void* data);
 

@@ -348,4 +348,33 @@ TEST_F(ExchangeFormats, EveryFailedChangeOfAnExportIsReportedAndKeepsTheOldFile)
   EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
 }
 
+TEST_F(ExchangeFormats, AGenerateSetStoppedByAFullDiskIsRemovedOrNamed) {
+  AlertScript setup;
+  ASSERT_EQ(Import(kPointsAndLine), 0) << Shown(setup);
+  SelectAll();
+  const FolderImage before = TakeFolderImage(PathOf(""));
+  std::string boxes;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { RestoreFolderImage(PathOf(""), before); },
+      [&] {
+        AlertScript script;
+        SetExportFormat(kExportGenerate);
+        i16 n = 0;
+        int status = ExportGenerateSet(programVolume_, programFolder_, &n);
+        SetExportFormat(kExportQIE);
+        boxes.clear();
+        for (const ShownAlert& b : script.boxes) boxes += b.text + "|";
+        return status;
+      },
+      [&](const FaultRun& run) {
+        EXPECT_NE(run.status, 0) << "change " << run.n;
+        EXPECT_NE(boxes, "") << "change " << run.n;
+        // Every file of the set that could not be taken away is named.
+        EXPECT_EQ(DescribeUntoldChanges(PathOf(""), before, TakeFolderImage(PathOf("")), boxes), "")
+            << "change " << run.n << ": " << boxes;
+      });
+  EXPECT_GE(runs, 9);
+  RestoreFolderImage(PathOf(""), before);
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 // run sorts that agree whichever way a run is sorted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "exchange/search/run_sort.h"
 #include "search_fixture.h"
@@ -77,6 +79,51 @@ TEST(NameKeyOrder, CollectionSortIsStableAndOrdered) {
     EXPECT_LE(c, 0) << i;
     if (c == 0) EXPECT_LT(rows[i - 1].position, rows[i].position) << "equal keys keep their order";
     EXPECT_EQ(rows[i].flags & kCollectedRunSorted, 0);
+  }
+  DisposeObjectLists();
+}
+
+// The sort equals the stable sort by CompareNameKeys, row for row: with
+// keys drawn from many thousands of distinct byte patterns (special,
+// accented and empty ones among them), with rows already in key order,
+// and with equal keys met again after others.
+TEST(NameKeyOrder, CollectionSortEqualsTheStableSortByKey) {
+  ASSERT_EQ(CreateObjectLists(), 0);
+  std::mt19937 random(13);
+  const size_t fixed = sizeof kKeys / sizeof kKeys[0];
+  auto randomKey = [&](char key[4]) {
+    if (random() % 4 == 0) return (void)std::memcpy(key, kKeys[random() % fixed], 4);
+    for (int k = 0; k < 4; ++k) key[k] = (char)(random() % 3 == 0 ? "aAM\xE1"[random() % 4] : random() % 256);
+  };
+  std::vector<CollectionEntry> input;
+  for (i32 i = 0; i < 20000; ++i) {
+    CollectionEntry r = Row("\0\0\0\0", i);
+    randomKey(r.nameKey);
+    input.push_back(r);
+  }
+  std::vector<CollectionEntry> ordered(input);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const CollectionEntry& a, const CollectionEntry& b) { return CompareNameKeys(&a, &b) < 0; });
+  std::vector<CollectionEntry> repeated;
+  for (i32 i = 0; i < 3000; ++i) repeated.push_back(Row(kKeys[(i / 7) % fixed], i));
+  struct Case {
+    const char* what;
+    std::vector<CollectionEntry> rows;
+  } cases[] = {{"many distinct keys", input}, {"already in key order", ordered}, {"keys met again", repeated}};
+  for (const Case& c : cases) {
+    std::vector<CollectionEntry> expected(c.rows);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const CollectionEntry& a, const CollectionEntry& b) { return CompareNameKeys(&a, &b) < 0; });
+    ClearSearchCollection();
+    MySetHandleSize(SearchCollection, (i32)(c.rows.size() * kCollectionEntrySize));
+    std::memcpy(*SearchCollection, c.rows.data(), c.rows.size() * kCollectionEntrySize);
+    SortSearchCollection();
+    const CollectionEntry* rows = (const CollectionEntry*)*SearchCollection;
+    ASSERT_EQ(CountCollectedObjects(), (i32)expected.size()) << c.what;
+    i32 wrong = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+      if (rows[i].position != expected[i].position || std::memcmp(rows[i].nameKey, expected[i].nameKey, 4)) ++wrong;
+    EXPECT_EQ(wrong, 0) << c.what;
   }
   DisposeObjectLists();
 }

@@ -46,8 +46,8 @@ TEST(MessageFileFaults, AFailedWriteRefusesTheMessageAndLeavesNoFile) {
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "change " << n;
     EXPECT_EQ(GetFileAttributesA((path + "~").c_str()), INVALID_FILE_ATTRIBUTES) << "change " << n;
   }
-  // The create, three slices, the flush and the rename.
-  EXPECT_EQ(failures, 6);
+  // The create and the three slices.
+  EXPECT_EQ(failures, 4);
   DeleteFileA(path.c_str());
 }
 

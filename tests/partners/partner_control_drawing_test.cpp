@@ -55,6 +55,7 @@ class PartnerControlDrawing : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
+    InstallLayerControlHooks();
     StartLayerControl();
     ResetControlNumbers();
     AddPartner("PART", "PRTC");

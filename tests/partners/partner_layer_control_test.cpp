@@ -18,6 +18,7 @@ class PartnerControl : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
+    InstallLayerControlHooks();
     StartLayerControl();
     ResetControlNumbers();
     AddPartner("PART", "PRTC");
@@ -105,6 +106,7 @@ TEST_F(PartnerControl, GoodbyeAndRemovedMapsEndTheirControlsAndSlotsAreFound) {
 
   WriteText("FRIENDS\\9.IDS", "x");
   WriteText("FRIENDS\\9.TDO", "x");
+  InstallLayerControlHooks();
   StartLayerControl();
   EXPECT_FALSE(Exists(Friends("9.IDS")) || Exists(Friends("9.TDO"))) << "leftovers of an earlier run";
 }

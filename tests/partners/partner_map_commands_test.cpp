@@ -20,6 +20,7 @@ class PartnerMaps : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
+    InstallTrainingModeHook();
     CreateDirectoryA(In("outside").c_str(), nullptr);
   }
   void TearDown() override {

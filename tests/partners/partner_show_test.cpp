@@ -22,6 +22,7 @@ class PartnerShow : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
+    InstallLayerControlHooks();
     StartLayerControl();
     ResetControlNumbers();
     sCutoff = 4000;
@@ -174,6 +175,34 @@ TEST_F(PartnerShow, ListsOverManyLayerFilesAreFoundRunByRun) {
   EXPECT_EQ(Ask("SHOW", "LST2=" + list + pumps), "none");
   EXPECT_EQ(CountPendingObjects(), 122);
   ASSERT_EQ(script.boxes.size(), 1u);
+}
+
+TEST_F(PartnerShow, AListFileThatCannotBeWrittenIsToldAndOldNotFoundLinesAreNotAddedTo) {
+  const char* const files[] = {"LST2.txt", "NotFound.TXT"};
+  const std::string missing = "FFFFFFFFFFFFFFFF^tRoads^tHarbor";
+  for (const char* locked : files) {
+    SCOPED_TRACE(locked);
+    sWriteList = 1;
+    // The files as an earlier request left them; one of them cannot be replaced.
+    for (const char* f : files) {
+      SetFileAttributesA(In(f).c_str(), FILE_ATTRIBUTE_NORMAL);
+      WriteText(f, "old\r\n");
+    }
+    SetFileAttributesA(In(locked).c_str(), FILE_ATTRIBUTE_READONLY);
+    ForgetPendingObjects();
+    AlertScript script;
+    EXPECT_EQ(Ask("SHOW", "LST2=" + std::string(kStreet) + "^r" + missing + "^r|OPTN=NONOTFOUNDALERT"), "none");
+    SetFileAttributesA(In(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::string shown;
+    for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    EXPECT_NE(shown.find(In(locked)), std::string::npos) << "the box names the file: " << shown;
+    EXPECT_EQ(CountPendingObjects(), 1) << "the object found is shown all the same";
+    const std::string notFound = ReadText(In("NotFound.TXT"));
+    if (std::string(locked) == "NotFound.TXT")
+      EXPECT_EQ(notFound, "old\r\n") << "the old list is left as it was, not added to";
+    else
+      EXPECT_EQ(notFound.find("old"), std::string::npos) << notFound;
+  }
 }
 
 TEST_F(PartnerShow, ControlOfOneLayerFileGoesToASlotOrToItsTDO) {

@@ -224,6 +224,79 @@ TEST_F(MapDrawing, HeldOrCancelledDrawingReportsNotDrawn) {
   EXPECT_TRUE(IsDrawIncomplete());
 }
 
+// The folder path of the layer's layer file on map Alpha with the extension.
+std::string LayerFilePart(i32 mapID, i32 layerID, const char* extension) {
+  i32 mi = MapIDToIndex(mapID);
+  i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, layerID);
+  return fi < 0 ? std::string() : std::string("MAPA\\") + LayerFileAt(mi, fi)->baseName + extension;
+}
+
+TEST_F(MapDrawing, ALayerFileJustDrawnCanBeRewrittenRenamedAndDeletedAndIsDrawnAsItIsNow) {
+  AlertScript alerts;
+  MakeMap({{"Shapes"}});
+  i32 pos = AddBox("Shapes", kObjectRect, PixelWRect(50, 50, 150, 150), Graphics(kRed, 1, 1, 1));
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  std::string sum = LayerFilePart(map_, Layer("Shapes"), ".SUM"), obj = LayerFilePart(map_, Layer("Shapes"), ".OBJ");
+  std::vector<uint8_t> atFirst[2] = {ReadFile(sum), ReadFile(obj)};
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(100, 100), kRed));
+
+  // The program moves the box; another program then writes the files back
+  // as they were, each opened for itself alone.
+  WRect moved = PixelWRect(250, 50, 350, 150);
+  ASSERT_EQ(ChangeObjectWRect(map_, Layer("Shapes"), pos, &moved, 0, 0), 0);
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(300, 100), kRed));
+  EXPECT_FALSE(IsColour(canvas.At(100, 100), kRed));
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  WriteFile(sum, atFirst[0]);
+  WriteFile(obj, atFirst[1]);
+  ASSERT_EQ(ReadFile(sum), atFirst[0]) << "the drawing kept " << sum << " open";
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(100, 100), kRed));
+  EXPECT_FALSE(IsColour(canvas.At(300, 100), kRed));
+
+  // Nothing of the drawing holds them: they can be renamed and deleted.
+  EXPECT_TRUE(MoveFileA(PathOf(obj).c_str(), PathOf(obj + "X").c_str()));
+  EXPECT_TRUE(MoveFileA(PathOf(obj + "X").c_str(), PathOf(obj).c_str()));
+  EXPECT_TRUE(DeleteFileA(PathOf(sum).c_str()));
+  EXPECT_TRUE(alerts.boxes.empty());
+}
+
+TEST_F(MapDrawing, AnObjectFileIsOpenedOnlyWhenOneOfItsObjectsIsInView) {
+  AlertScript alerts;
+  MakeMap({{"Corners"}, {"Middle"}});
+  AddBox("Corners", kObjectRect, PixelWRect(5, 5, 15, 15), Graphics(kRed, 1, 1, 1));
+  AddBox("Corners", kObjectRect, PixelWRect(385, 285, 395, 295), Graphics(kRed, 1, 1, 1));
+  AddBox("Middle", kObjectRect, PixelWRect(150, 100, 250, 200), Graphics(kBlue, 1, 1, 1));
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  std::string obj = LayerFilePart(map_, Layer("Corners"), ".OBJ");
+  ASSERT_TRUE(DeleteFileA(PathOf(obj).c_str()));
+  WRect whole = CurrentView;
+
+  // The layer file's bounds meet the view, none of its objects do: drawn
+  // without its .OBJ, and without a word about it.
+  SetCurrentView(PixelWRect(100, 50, 300, 250));
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_GT(CountColour(canvas, kBlue), 0);
+  EXPECT_TRUE(alerts.boxes.empty());
+
+  // With its objects in view the missing file is named, and the other
+  // layer is still drawn.
+  SetCurrentView(whole);
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_TRUE(IsColour(canvas.At(200, 150), kBlue));
+  EXPECT_EQ(CountColour(canvas, kRed), 0);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  std::string base = obj.substr(obj.find('\\') + 1);
+  EXPECT_NE(alerts.boxes[0].text.find(base), std::string::npos) << alerts.boxes[0].text;
+}
+
 TEST(DrawingProgress, NamesArePrintedAsDataWithThePercentage) {
   char text[256], shown[512];
   MakeLayerProgressText(text, sizeof text, "100% Roads", "Map %s %n");

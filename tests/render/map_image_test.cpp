@@ -3,6 +3,9 @@
 // and overlays, and layer files that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "map_image_fixture.h"
 #include "store/tables/settings_block.h"
 #include "support/alert_script.h"
@@ -261,6 +264,77 @@ TEST_F(MapImage, TagsAreDrawnOnTheCornersAndRemovedFromTheTaglessCopy) {
   EXPECT_TRUE(canvas.IsWhite(99, 99));
   SetSaveTaglessImage(1);
 }
+
+// An object whose tags would put two handles over nearly the same spot: a
+// corner of two vertices a pixel apart (as on a county's outline), a
+// second ring closed on its first vertex, a line coming back to a vertex,
+// a box too narrow for four handles apart. The corner probed must carry one full
+// handle, and the handles must go again when the tags are inverted again.
+struct OverlappingTagsCase {
+  const char* what;
+  u8 type;
+  std::vector<PixelVertex> vertices;  // none for a box
+  WRect box;
+  int h, v;  // the corner probed
+};
+void PrintTo(const OverlappingTagsCase& c, std::ostream* os) { *os << c.what; }
+
+class OverlappingTags : public MapImage, public ::testing::WithParamInterface<OverlappingTagsCase> {};
+
+TEST_P(OverlappingTags, HandlesOverNearlyTheSameSpotAreOneFullSquareAndGoAgainWhenInvertedAgain) {
+  const OverlappingTagsCase& c = GetParam();
+  MakeMap({{"Shapes"}});
+  i32 pos = c.vertices.empty() ? AddBox("Shapes", c.type, c.box, Graphics(kBlue))
+                               : AddLine("Shapes", c.type, c.vertices, Graphics(kBlue));
+  OneSelected::ref = {map_, Layer("Shapes"), pos};
+  SelectionWalk walk = {&OneSelected::Count, &OneSelected::ForEach};
+  InstallSelectionWalk(&walk);
+  SetSaveTaglessImage(0);
+  DrawingCanvas before(kCanvasW, kCanvasH), tagged(kCanvasW, kCanvasH), again(kCanvasW, kCanvasH);
+  ASSERT_EQ(Paint(), kMapDrawn);
+  Snapshot(before);
+  FlushBufferedFiles();
+  DrawSelectionTags(1, 0, 0, 0, 0);
+  Snapshot(tagged);
+  // The pixels the tags changed round the corner: one 8 x 8 square on it.
+  int left = kCanvasW, top = kCanvasH, right = -1, bottom = -1, changed = 0;
+  for (int y = c.v - 12; y <= c.v + 12; ++y) {
+    for (int x = c.h - 12; x <= c.h + 12; ++x) {
+      if (before.At(x, y) == tagged.At(x, y)) continue;
+      ++changed;
+      left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ(changed, 64) << c.what << ": the handle is not one full square";
+  EXPECT_EQ(right - left + 1, 8) << c.what;
+  EXPECT_EQ(bottom - top + 1, 8) << c.what;
+  EXPECT_TRUE(left <= c.h && c.h <= right && top <= c.v && c.v <= bottom) << c.what << ": no handle on the corner";
+  DrawSelectionTags(0, map_, Layer("Shapes"), pos, 1);
+  Snapshot(again);
+  int leftOver = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) leftOver += before.At(x, y) != again.At(x, y);
+  EXPECT_EQ(leftOver, 0) << c.what << ": inverting the tags again leaves some of them";
+  SetSaveTaglessImage(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, OverlappingTags,
+    ::testing::Values(
+        OverlappingTagsCase{"a corner of two vertices a pixel apart", kObjectPolygon,
+                            {{100, 100, true}, {199, 100, false}, {200, 100, false}, {200, 180, false},
+                             {100, 180, false}, {100, 100, false}},
+                            {}, 200, 100},
+        OverlappingTagsCase{"a second ring back at its first vertex", kObjectPolygon,
+                            {{100, 100, true}, {150, 100, false}, {150, 150, false}, {100, 150, false},
+                             {100, 100, false}, {200, 100, true}, {250, 100, false}, {250, 150, false},
+                             {200, 150, false}, {200, 100, false}},
+                            {}, 200, 100},
+        OverlappingTagsCase{"a line coming back to a vertex", kObjectPolyline,
+                            {{100, 150, true}, {150, 150, false}, {150, 100, false}, {150, 150, false},
+                             {200, 150, false}},
+                            {}, 150, 150},
+        OverlappingTagsCase{"a box four pixels wide", kObjectRect, {}, PixelWRect(100, 100, 104, 160), 102, 100}));
 
 TEST_F(MapImage, OneObjectIsDrawnIntoTheImageWhileDrawingIsNotHeld) {
   MakeMap({{"Shapes"}});

@@ -13,18 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "shell/layers/layer_groups.h"
+#include "shell/layers/layer_list_commit.h"
+#include "shell/maps/map_rename.h"
+#include "shell/tools/object_drag.h"
 #include "shell/views/view_files.h"
 #include "store/compaction/compact_maps.h"
 #include "store/edits/object_create.h"
 #include "store/edits/object_remove.h"
+#include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "store/records/object_types.h"
+#include "store/tables/group_record.h"
+#include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
 #include "support/file_change_faults.h"
+#include "toolbox/text/program_time.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
 #include "views_fixture.h"
@@ -56,10 +65,28 @@ std::string DescribeTables() {
   return out;
 }
 
+// The undo state and the selection, which a failed edit gives back.
+std::string DescribeEditState() {
+  std::string out = "undo kind " + std::to_string(gSettings.UndoKind) + ":";
+  for (i32 i = 0; i < CountUndoEntries(); ++i) {
+    const UndoEntry& e = *UndoEntryAt(i);
+    out += " " + std::to_string(e.ref.mapID) + "/" + std::to_string(e.ref.layerID) + "/" +
+           std::to_string(e.ref.position) + "," + std::to_string(e.before1) + "," + std::to_string(e.before2);
+  }
+  out += " selected:";
+  for (i32 i = 0; i < CountSelectedObjects(); ++i) {
+    const ObjectRef& r = reinterpret_cast<const ObjectRef*>(*SelectionList)[i];
+    out += " " + std::to_string(r.mapID) + "/" + std::to_string(r.layerID) + "/" + std::to_string(r.position);
+  }
+  return out;
+}
+
 class AtomicWriters : public MapTreeTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
+    // The moves and reshapes stamp the time in each record they change.
+    HoldProgramTime(3000000000u);
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
@@ -79,6 +106,8 @@ class AtomicWriters : public MapTreeTest {
     base_ = TakeFolderImage(root_);
   }
   void TearDown() override {
+    SetExtendMapWarned(0);
+    HoldProgramTime(0);
     SetUndoNothing();
     DisposeUndoList();
     DisposeObjectLists();
@@ -118,6 +147,43 @@ class AtomicWriters : public MapTreeTest {
 
   i32 MapA() { return MapAt(MapNameToIndex("Alpha"))->mapID; }
   i32 Roads() { return LayerAt(LayerNameToIndex("Roads"))->layerID; }
+  i32 MapB() { return MapAt(MapNameToIndex("Beta"))->mapID; }
+  ObjectRef FirstAlpha() { return ObjectRef{MapA(), Roads(), AlphaPositions(1)[0]}; }
+  void RecolourThree() {
+    SelectAlpha(3);
+    AlertScript script;
+    ASSERT_EQ(ModifySelectedObjects(kEditColour, 5), 0);
+  }
+  // The last two of Alpha's Roads, whose IDs Beta's Roads do not hold.
+  // The map warning about the objects that widen Beta is told once a run
+  // of the program, not at each move.
+  void SelectAlphaTail() {
+    SetExtendMapWarned(1);
+    std::vector<i32> live = AlphaPositions(8);
+    for (size_t i = live.size() - 2; i < live.size(); ++i) AddSelectedObject(MapA(), Roads(), live[i]);
+    ASSERT_EQ(CountSelectedObjects(), 2);
+  }
+  void MoveTailToBeta() {
+    SelectAlphaTail();
+    AlertScript script;
+    ASSERT_EQ(ModifySelectedObjects(kEditMoveToMap, (i16)MapB()), 0);
+  }
+  void DragThree() {
+    SelectAlpha(3);
+    AlertScript script;
+    ASSERT_EQ(MoveSelectionBy(700, -300), 0);
+  }
+  // As the reshape tool leaves it: the new rect, and the old one to undo to.
+  void ReshapeFirst() {
+    AlertScript script;
+    ASSERT_EQ(ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)), 0);
+    UndoRecord& rec = EditSettings().Undo;
+    rec = UndoRecord{};
+    rec.ref = rec.previousRef = FirstAlpha();
+    rec.type = kObjectPoint;
+    rec.rect = FixtureRect(0, 8);
+    EditSettings().UndoKind = kUndoReshape;
+  }
   // The live positions of the first objects of Alpha's Roads file.
   std::vector<i32> AlphaPositions(int n) {
     std::vector<i32> out;
@@ -208,6 +274,21 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       {"rename a layer's files", [&] {}, [&] { return RenameLayerFiles(Roads(), "Streets"); }, false},
       {"rename a map in the views", [&] {}, [&] { return RenameMapInViews("Alpha", "Alpha Two"); }, false},
       {"compact every layer file", [&] {}, [&] { return CompactAllLayerFiles(0); }, false, true},
+      // The Map List leaves the new name in the record and then renames the rest.
+      {"rename a map in the Map List",
+       [&] { snprintf(MapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+       [&] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, false},
+      // The graphics edits, the moves and the reshape, and their undo.
+      {"change the selection's colour", [&] { SelectAlpha(3); },
+       [&] { return ModifySelectedObjects(kEditColour, 5); }, false},
+      {"undo a colour change", [&] { RecolourThree(); }, [&] { return Undo(); }, false},
+      {"move the selection to another map", [&] { SelectAlphaTail(); },
+       [&] { return ModifySelectedObjects(kEditMoveToMap, (i16)MapB()); }, false},
+      {"undo a move to another map", [&] { MoveTailToBeta(); }, [&] { return Undo(); }, false},
+      {"drag the selection", [&] { SelectAlpha(3); }, [&] { return MoveSelectionBy(700, -300); }, false},
+      {"undo a drag", [&] { DragThree(); }, [&] { return Undo(); }, false},
+      {"reshape an object", [&] {}, [&] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
+      {"undo a reshape", [&] { ReshapeFirst(); }, [&] { return Undo(); }, false},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -228,11 +309,13 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
 
     std::vector<ShownAlert> boxes;
     int failures = 0;
+    std::string editState;
     int runs = RunWithEachFileChangeFailing(
         [&] {
           Restore();
           w.prepare();
           CloseBufferedFiles();
+          editState = DescribeEditState();
         },
         [&] {
           AlertScript script;
@@ -264,6 +347,9 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
           }
           ++failures;
           EXPECT_FALSE(boxes.empty()) << "change " << run.n << ": the failure is reported";
+          if (old) {
+            EXPECT_EQ(DescribeEditState(), editState) << "change " << run.n << ": the undo and the selection";
+          }
           EXPECT_EQ(DescribeLayerFileFaults(after), "") << "change " << run.n;
           if (!old && !whole && w.retryFinishes) {
             AlertScript script;
@@ -283,6 +369,159 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
     EXPECT_GE(runs, 1);
     EXPECT_GE(failures, 1);
   }
+}
+
+// The layer list's names in order, its groups' ends, and the selection's size.
+std::string DescribeLayerList() {
+  std::string out;
+  for (i32 i = 0; i < LayerCount; ++i) out += std::string(LayerAt(i)->name) + ",";
+  for (i32 g = 0; g < GroupCount; ++g)
+    out += std::string(" [") + GroupAt(g)->name + ":" + GroupAt(g)->firstLayer + ".." + GroupAt(g)->lastLayer + "]";
+  return out + " selected " + std::to_string(CountSelectedObjects());
+}
+
+// The Layer List's deletion of Roads, kept with OK, with each change of its
+// files failing in turn: a refused deletion leaves Roads listed where it
+// was, in its group, with its objects still selected, and the tables as a
+// fresh load finds the files; a deletion that went through on one map
+// leaves the layer for the map that refused.
+TEST_F(AtomicWriters, ARefusedLayerDeletionKeepsTheLayerListedGroupedAndSelected) {
+  Handle copy = 0, groups = 0;
+  i32 count = 0, groupCount = 0;
+  std::string listed;
+  auto dispose = [&] {
+    if (copy) DisposeHandle(copy);
+    if (groups) DisposeHandle(groups);
+    copy = groups = 0;
+  };
+  int failures = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        dispose();
+        Restore();
+        ASSERT_EQ(AddGroup("Lines"), 0);
+        snprintf(GroupAt(0)->firstLayer, 32, "Roads");
+        snprintf(GroupAt(0)->lastLayer, 32, "Places");
+        SelectAlpha(3);
+        listed = DescribeLayerList();
+        copy = LayerList;
+        groups = GroupList;
+        count = LayerCount;
+        groupCount = GroupCount;
+        ASSERT_EQ(HandToHand(&copy), 0);
+        ASSERT_EQ(HandToHand(&groups), 0);
+        // What the dialog's Delete does to the live list before OK.
+        i32 index = LayerNameToIndex("Roads");
+        TakeLayerOutOfGroup(index, 0, index, LayerNameToIndex("Places"));
+        ASSERT_EQ(DeleteLayer(LayerList, index, -1, 0), 0);
+        LayerCount -= 1;
+        RebuildLayerIDCache();
+      },
+      [&] {
+        AlertScript script;
+        i32 changed = 0;
+        i32 status = CommitLayerList(copy, count, groups, groupCount, &changed);
+        if (status) EXPECT_FALSE(script.boxes.empty()) << "the refusal is reported";
+        return status;
+      },
+      [&](const FaultRun& run) {
+        ++failures;
+        CloseBufferedFiles();
+        const FolderImage after = TakeFolderImage(root_);
+        EXPECT_EQ(DescribeLayerFileFaults(after), "") << "change " << run.n;
+        bool alphaKept = after.count("MAPA\\ROADS.LYR") != 0, betaKept = after.count("MAPB\\ROADS.LYR") != 0;
+        EXPECT_EQ(after.count("MAPA\\ROADS.SUM") != 0, alphaKept) << "change " << run.n;
+        EXPECT_EQ(after.count("MAPB\\ROADS.SUM") != 0, betaKept) << "change " << run.n;
+        if (alphaKept && betaKept) EXPECT_EQ(DescribeLayerList(), listed) << "change " << run.n;
+        EXPECT_EQ(LayerNameToIndex("Roads") >= 0, alphaKept || betaKept) << "change " << run.n;
+        const std::string tables = DescribeTables();
+        LoadFresh();
+        EXPECT_EQ(tables, DescribeTables()) << "change " << run.n << ": the tables agree with a fresh load";
+      });
+  dispose();
+  EXPECT_GE(failures, 3);
+}
+
+// Layer files the user made read-only: a deletion, an undo and a layer
+// deletion are each refused with a box naming the file, none of them
+// leaves a write behind that fails again at the next close of the files,
+// and the user's selection stays as it was.
+TEST_F(AtomicWriters, RefusedChangesOfReadOnlyLayerFilesLeaveNothingToWrite) {
+  DeleteThree();
+  CloseBufferedFiles();
+  for (const char* ext : {".LYR", ".SUM", ".OBJ"})
+    ASSERT_TRUE(SetFileAttributesA((root_ + "MAPA\\ROADS" + ext).c_str(), FILE_ATTRIBUTE_READONLY));
+  const FolderImage before = TakeFolderImage(root_);
+  const std::string tables = DescribeTables();
+  const std::function<int()> changes[] = {
+      [&] { return DeleteSelectedObjects2(); },
+      [&] { return Undo(); },
+      [&] { return DeleteLayerFromMap(MapA(), Roads(), 0); },
+  };
+  for (size_t i = 0; i < sizeof changes / sizeof changes[0]; ++i) {
+    SCOPED_TRACE(i);
+    // Two objects the first deletion left, for the deletion.
+    if (i == 0)
+      for (size_t k = 3; k < 5; ++k) ASSERT_EQ(AddSelectedObject(MapA(), Roads(), AlphaPositions(5)[k]), 1);
+    {
+      AlertScript script;
+      EXPECT_NE(changes[i](), 0);
+      ASSERT_FALSE(script.boxes.empty());
+      EXPECT_NE(script.boxes[0].text.find("ROADS."), std::string::npos) << script.boxes[0].text;
+    }
+    AlertScript script;
+    EXPECT_EQ(CloseBufferedFiles(), 0);
+    for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "the next close shows " << b.text;
+    EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+    EXPECT_EQ(DescribeTables(), tables);
+    EXPECT_EQ(CountSelectedObjects(), 2);
+    for (size_t k = 3; k < 5; ++k) EXPECT_TRUE(IsObjectSelected(MapA(), Roads(), AlphaPositions(5)[k])) << k;
+  }
+  for (const char* ext : {".LYR", ".SUM", ".OBJ"})
+    SetFileAttributesA((root_ + "MAPA\\ROADS" + ext).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A Map List rename that a view file refuses: the box names the view file,
+// and the map keeps the name its views give it, in its table, its folder
+// and its NAME.MAP, with every view as it was.
+TEST_F(AtomicWriters, AMapListRenameThatAViewRefusesKeepsTheOldNameEverywhere) {
+  const std::string view = root_ + "VIEWS\\B.VEW";
+  ASSERT_TRUE(SetFileAttributesA(view.c_str(), FILE_ATTRIBUTE_READONLY));
+  const FolderImage before = TakeFolderImage(root_);
+  const std::string tables = DescribeTables();
+  snprintf(MapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
+  {
+    AlertScript script;
+    EXPECT_NE(RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews), 0);
+    bool named = false;
+    for (const ShownAlert& b : script.boxes) named = named || b.text.find("VIEWS\\B.VEW") != std::string::npos;
+    EXPECT_TRUE(named) << (script.boxes.empty() ? "no box" : script.boxes[0].text);
+  }
+  EXPECT_EQ(DescribeTables(), tables);
+  EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+  SetFileAttributesA(view.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Compaction on layer files made read-only: it fails, names the layer file
+// it could not compact, and leaves the files as they were (renaming the new
+// files over read-only ones used to pass for done, leaving the .LYR and
+// backups of the old files behind).
+TEST_F(AtomicWriters, CompactionOfReadOnlyLayerFilesFailsNamingTheFile) {
+  const std::vector<std::string> names = {"MAPA\\ROADS.LYR", "MAPA\\ROADS.SUM", "MAPA\\ROADS.OBJ"};
+  for (const std::string& name : names)
+    ASSERT_TRUE(SetFileAttributesA((root_ + name).c_str(), FILE_ATTRIBUTE_READONLY));
+  const FolderImage before = TakeFolderImage(root_);
+  {
+    AlertScript script;
+    EXPECT_NE(CompactAllLayerFiles(0), 0);
+    bool named = false;
+    for (const ShownAlert& b : script.boxes) named = named || b.text.find("MAPA\\ROADS.") != std::string::npos;
+    EXPECT_TRUE(named) << (script.boxes.empty() ? "no box" : script.boxes[0].text);
+  }
+  CloseBufferedFiles();
+  const std::string changes = DescribeImageChanges(before, TakeFolderImage(root_));
+  EXPECT_EQ(changes.find("MAPA\\"), std::string::npos) << changes;
+  for (const std::string& name : names) SetFileAttributesA((root_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

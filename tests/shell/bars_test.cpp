@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "exchange/export/export_object.h"
 #include "render/draw_progress.h"
+#include "render/view.h"
+#include "render/display_settings.h"
+#include "render/latlong_text.h"
 #include "resources/resource.h"
 #include "store/records/object_delete.h"
 #include "render/drawing_fixture.h"
@@ -18,6 +22,7 @@
 #include "support/drawing_canvas.h"
 #include "toolbox/drawing/port_fonts.h"
 #include "toolbox/glue/shell_hooks.h"
+#include "toolbox/text/resource_strings.h"
 
 namespace {
 
@@ -312,6 +317,57 @@ TEST(InfoBar, FieldsAreSeparatedByFullHeightLines) {
     EXPECT_EQ(canvas.At(x2, y), RGB(0, 0, 0)) << y;
   }
   EXPECT_EQ(canvas.At(x1 + 3, 10), BarBackgroundColor()) << "the gap after a separator";
+}
+
+// The point field ends where the Focus Pt line laid it out; the Mouse Pt
+// lines a drag draws into the same field must fit there too, whatever the
+// coordinates: three-digit longitudes, either letter, every format.
+TEST(InfoBar, PointFieldHoldsTheWidestLineOfEitherLabel) {
+  const int kW = 900, kH = 20;
+  DrawingCanvas canvas(kW, kH);
+  RECT area = {0, 0, kW, kH};
+  LOGFONTA lf;
+  FillPortLogFont(4, 11, 0, 0, &lf);
+  HFONT font = CreateFontIndirectA(&lf);
+  ASSERT_NE(font, nullptr);
+  HDC measure = CreateCompatibleDC(canvas.dc());
+  HGDIOBJ old = SelectObject(measure, font);
+  const WPoint savedFocus = FocusPoint;
+  const i16 savedFormat = GetLatLongFormat();
+  const WPoint points[] = {{180000000 - 96285000, 90000000 + 38000000},   // 96 deg W
+                           {180000000 - 179999990, 90000000 - 89999990},  // 179 deg W, 89 deg S
+                           {180000000 + 179999990, 90000000 + 89999990},  // 179 deg E, 89 deg N
+                           {180000000 - 5000000, 90000000 + 5000000}};    // one digit each
+  for (i16 format : {kLatLongDecimal, kLatLongDegMin, kLatLongDegMinSec}) {
+    SetLatLongFormat(format);
+    for (const WPoint& focus : points) {
+      SetFocusPoint(focus);
+      SetUserReady(1);
+      PaintInfoBar(canvas.dc(), area);
+      SetUserReady(0);
+      i16 x1 = 0, x2 = 0;
+      DrawInfoBarFields(canvas.dc(), 10, kH, 1, &x1, &x2);
+      for (const WPoint& shown : points) {
+        char latitude[32], longitude[32];
+        FormatLatLong(shown.x, shown.y, latitude, longitude);
+        for (i16 label : {130, 131}) {
+          char line[160];
+          std::snprintf(line, sizeof line, "%s: %s %s", GetMessageString(label, nullptr), latitude, longitude);
+          SIZE extent = {0, 0};
+          GetTextExtentPoint32A(measure, line, (int)std::strlen(line), &extent);
+          // The pop-up mark and its room (15) from x 5, then the line, then
+          // room before the field's end line.
+          EXPECT_LE(5 + 15 + extent.cx + 5, x1) << format << " " << line;
+        }
+      }
+      for (int x = x1 - 5; x < x1; ++x) EXPECT_EQ(canvas.At(x, 10), BarBackgroundColor()) << "room before the line";
+    }
+  }
+  SetFocusPoint(savedFocus);
+  SetLatLongFormat(savedFormat);
+  SelectObject(measure, old);
+  DeleteDC(measure);
+  DeleteObject(font);
 }
 
 }  // namespace

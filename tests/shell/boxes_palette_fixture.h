@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "shell/program_hooks.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -55,7 +56,7 @@ class ShellWindowsTest : public ::testing::Test {
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     SetWindowPos(MainWindow, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(MainWindow, SW_SHOWNORMAL);
-    InstallLayerHooks();
+    InstallProgramHooks();
     LayoutChildWindows();
   }
   void TearDown() override {

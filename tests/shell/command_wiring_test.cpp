@@ -247,7 +247,13 @@ TEST_F(WiredCommands, GraphicsRangeEdgesSetTheSelectedObjectsGraphics) {
     SetUndoNothing();
     AlertScript script;
     RunCommand(c.command);
-    EXPECT_TRUE(script.boxes.empty());
+    // A number beside a range is no command: it is reported, and changes nothing.
+    if (c.field < 0) {
+      ASSERT_EQ(script.boxes.size(), 1u);
+      EXPECT_NE(script.boxes[0].text.find("HandleMenuCommand()"), std::string::npos);
+    } else {
+      EXPECT_TRUE(script.boxes.empty());
+    }
     ObjectGraphics pointNow = StoredGraphics(point), polygonNow = StoredGraphics(polygon);
     // The unselected box keeps its graphics.
     EXPECT_EQ(StoredGraphics(box_).v[kGraphicsColor], ColorIndexToNum(kRed));

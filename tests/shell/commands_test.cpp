@@ -183,11 +183,16 @@ TEST(MenuCommands, HelpWithoutTheHelpFileSaysSo) {
   }
 }
 
-TEST(MenuCommands, NumbersBesideTheBoxSubmenusShowNothing) {
-  AlertScript script;
-  RunCommand(kCmdBoxFirst - 1);
-  RunCommand(kCmdBoxLast + 1);
-  EXPECT_TRUE(script.boxes.empty()) << "outside the box submenus' numbers";
+TEST(MenuCommands, NumbersBesideTheBoxSubmenusAreReportedAndOpenNoBox) {
+  // Outside the box submenus' numbers no box is shown or hidden: the number
+  // is a fault of its caller, told as such.
+  for (i32 command : {kCmdBoxFirst - 1, kCmdBoxLast + 1}) {
+    SCOPED_TRACE(command);
+    AlertScript script;
+    RunCommand(command);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_NE(script.boxes[0].text.find("HandleMenuCommand()"), std::string::npos) << script.boxes[0].text;
+  }
 }
 
 TEST(MenuCommands, CopyCoordinatesOfThePointFieldReachesTheClipboard) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/layers/scale_ranges.h"
 #include "shell/splash.h"
@@ -92,7 +93,7 @@ TEST(DialogTexts, CurrentScaleOfTheScaleRangesFitsBesideTheAxis) {
   TemplateDialog d(MAKEINTRESOURCEA(900));
   ASSERT_TRUE(d.get());
   char label[256];
-  GetMessageString(206, label);  // "current scale:\n"
+  GetMessageString(kMsgCurrentScale, label);  // "current scale:\n"
   RECT place = d.Place(8);
   for (const char* scale : {"1 in = 126.26 mi", "1 in = 4,137.43 mi", "1:262,144,000", "1 cm = 2,621.44 km"}) {
     std::string text = std::string(label) + scale;

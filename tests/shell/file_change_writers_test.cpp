@@ -142,4 +142,27 @@ TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheF
   }
 }
 
+TEST_F(FileChangeWriters, AViewSaveStoppedByAFullDiskLeavesNoViewWithoutItsPictureUntold) {
+  const std::string root = PathOf("");
+  const FolderImage before = TakeFolderImage(root);
+  std::string boxes;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { RestoreFolderImage(root, before); },
+      [&] {
+        AlertScript script;
+        int status = WriteViewFiles(NewView(), thumbnail_);
+        boxes.clear();
+        for (const ShownAlert& b : script.boxes) boxes += b.text + "|";
+        return status;
+      },
+      [&](const FaultRun& run) {
+        EXPECT_NE(run.status, 0) << "change " << run.n;
+        const FolderImage after = TakeFolderImage(root);
+        EXPECT_FALSE(after.count("USERS\\JO\\VIEWS\\HARBOUR.VEW")) << "change " << run.n << ": a view file is left";
+        EXPECT_EQ(DescribeUntoldChanges(root, before, after, boxes), "") << "change " << run.n << ": " << boxes;
+      });
+  EXPECT_GE(runs, 2);
+  RestoreFolderImage(root, before);
+}
+
 }  // namespace

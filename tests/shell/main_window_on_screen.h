@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shell/program_hooks.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -25,7 +26,7 @@ class MainWindowOnScreen {
     RegisterWindowClasses(ProgramInstance);
     made_ = CreateMainWindows(ProgramInstance, SW_SHOWNORMAL) == 1;
     if (!made_) return;
-    InstallLayerHooks();
+    InstallProgramHooks();
     SetWindowPos(MainWindow, HWND_TOP, 40, 30, 760, 520, SWP_SHOWWINDOW);
     SetForegroundWindow(MainWindow);
   }

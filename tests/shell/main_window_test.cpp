@@ -11,6 +11,7 @@
 #include "partners/incoming_queue.h"
 #include "render/set_view.h"
 #include "render/view.h"
+#include "shell/program_hooks.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
@@ -39,7 +40,7 @@ class MainWindowTest : public ::testing::Test {
     RegisterWindowClasses(ProgramInstance);
     ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
     ShowWindow(MainWindow, SW_SHOWNORMAL);
-    InstallLayerHooks();  // the view fits to this window's map rectangle
+    InstallProgramHooks();  // the view fits to this window's map rectangle
   }
   void TearDown() override {
     if (MainWindow) DestroyWindow(MainWindow);

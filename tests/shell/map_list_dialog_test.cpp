@@ -226,6 +226,7 @@ TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
 }
 
 TEST_F(MapListDialogTest, TrainingModeOnlyShowsItsMessage) {
+  InstallTrainingModeHook();
   SwitchTrainingModeOn();
   AlertScript script;
   EXPECT_EQ(MapListDialog(), 0);

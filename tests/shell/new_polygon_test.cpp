@@ -72,6 +72,29 @@ TEST_F(NewPolygons, TwoRectanglesGiveTheirUnionByDefaultOnTheTemporaryLayer) {
   EXPECT_TRUE(Scratch().empty());
 }
 
+TEST_F(NewPolygons, NeighbouringRectanglesUniteIntoOneOutline) {
+  // Three by two squares sharing edges and corners, selected out of order.
+  RemoveAllSelectedObjects();
+  for (i32 k : {4, 0, 2, 5, 1, 3}) {
+    i32 x = kX + (k % 3) * 10000, y = kY + (k / 3) * 10000;
+    ObjectRef r = MakeRect(alpha_, roads_, x, y, x + 10000, y + 10000);
+    AddSelectedObject(r.mapID, r.layerID, r.position);
+  }
+  Combine(5);
+  ASSERT_EQ(Scratch().size(), 1u);
+  EXPECT_TRUE(EqualWRects(RectOf(Scratch()[0]), MakeWRect(kX, kY, kX + 30000, kY + 20000)));
+  std::vector<Pt> pts = Points(Scratch()[0]);
+  ASSERT_GE(pts.size(), 5u);
+  int parts = 0;
+  for (const Pt& p : pts) {
+    parts += p.partStart;
+    EXPECT_TRUE(p.x == kX || p.x == kX + 30000 || p.y == kY || p.y == kY + 20000)
+        << "a shared edge is left inside at " << p.x - kX << ", " << p.y - kY;
+  }
+  EXPECT_EQ(parts, 1);
+  EXPECT_TRUE(pts.front().x == pts.back().x && pts.front().y == pts.back().y);
+}
+
 TEST_F(NewPolygons, IntersectionAndDifferenceFollowTheSelectionOrder) {
   // A wide rect, a circle over its right part and a polygon over its middle.
   ObjectRef wide = MakeRect(alpha_, roads_, kX, kY, kX + 30000, kY + 10000);

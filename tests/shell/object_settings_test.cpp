@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "shell/program_hooks.h"
 #include "shell/startup.h"
 #include "store/edits/edit_hooks.h"
 #include "toolbox/drawing/port_fonts.h"
@@ -386,6 +388,13 @@ TEST_F(ObjectSettingsTest, NewTextOpensEditTextFirstAndTakesItsText) {
 }
 
 // A map window of 400 x 300 pixels over the fixture's view.
+void RunProgramHookInstaller(const char* name) {
+  i32 count = 0;
+  const HookInstaller* installers = ProgramHookInstallers(&count);
+  for (i32 i = 0; i < count; ++i)
+    if (std::strcmp(installers[i].name, name) == 0) installers[i].install();
+}
+
 void FourHundredByThreeHundred(Rect* r) { QDSetRect(r, 0, 0, 400, 300); }
 
 // A text placed with a click starts as an empty box at the click; the map
@@ -395,7 +404,7 @@ TEST_F(ObjectSettingsTest, ANewTextTakesTheBoxOfItsLettersAroundTheClick) {
   ViewShellHooks hooks = {};
   hooks.getMapRect = &FourHundredByThreeHundred;
   InstallViewShellHooks(&hooks);
-  InstallEditHooks();  // the program's own, as start-up installs them
+  RunProgramHookInstaller("InstallShellEditHooks");  // the program's own, as start-up installs them
   HWND main = GetMainWindow();
   SetMainWindow(nullptr);
   GrafPtr saved = nullptr;

@@ -11,6 +11,7 @@
 #include "render/map_images.h"
 #include "render/set_view.h"
 #include "resources/resource.h"
+#include "shell/program_hooks.h"
 #include "shell/boxes/box_commands.h"
 #include "shell/config_file.h"
 #include "shell/main_window.h"
@@ -59,7 +60,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   SetProgramInstance(GetModuleHandleA(nullptr));
   RegisterWindowClasses(ProgramInstance);
   ASSERT_EQ(CreateMainWindows(ProgramInstance, SW_SHOWNORMAL), 1);
-  InstallLayerHooks();
+  InstallProgramHooks();
   SetWindowPos(MainWindow, HWND_TOP, 20, 20, 900, 660, SWP_SHOWWINDOW);
   SetForegroundWindow(MainWindow);
   LayoutChildWindows();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/message_numbers.h"
 #include "store/edits/object_create.h"
 #include "store/edits/selection_edits.h"
 #include "store/edits/object_remove.h"
@@ -196,7 +197,7 @@ TEST_F(LayerFileBatch, AMoveFindsTheIDOfACopyItMadeEarlier) {
   AlertScript alerts;
   ASSERT_EQ(ModifySelectedObjects(kEditMoveToLayer, (i16)streets_), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(526, nullptr));
+  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(kMsgIDClash, nullptr));
   EXPECT_EQ(CountUndoEntries(), 2);  // the Roads object and the other Lanes object
   EXPECT_EQ(IsObjectSelected(alpha_, lanes_, positions_[0][1]), 1);
 }

@@ -9,6 +9,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/summary_walks.h"
+#include "toolbox/files/whole_file.h"
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST_F(MapTree, FilteredWalkWithoutBlockFilePassesEveryRecord) {
   ASSERT_EQ(
       ForEachSummaryRecord(MapAt(0)->mapID, LayerNameToID("Roads"), Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
   EXPECT_EQ(seen.numbers.size(), 2500u);
+}
+
+TEST_F(MapTree, FilteredWalkReadsABlockFileTheProgramWritesAfterAWalkFoundNone) {
+  AlertScript alerts;
+  BuildStandardTree();
+  std::vector<uint8_t> blocks = ReadFile("MAPA\\ROADS.SM2");
+  DeleteFileA(PathOf("MAPA\\ROADS.SM2").c_str());
+  LoadTree();
+  i32 mapID = MapAt(0)->mapID, layerID = LayerNameToID("Roads");
+  WRect away = MakeWRect(100000, 100000, 100010, 100010);
+  for (int walk = 0; walk < 2; ++walk) {
+    Seen seen;
+    ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
+    EXPECT_EQ(seen.numbers.size(), 2500u) << "walk " << walk;
+  }
+  // As a compaction writes one: the next walk skips the blocks it excludes.
+  const LayerFileRecord* lf = LayerFileAt(0, 0);
+  ASSERT_EQ(WriteFileContents(lf->volume, lf->folder, "ROADS.SM2", 0, 0, blocks.data(), (i32)blocks.size(), nullptr),
+            0);
+  Seen seen;
+  ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
+  EXPECT_EQ(seen.numbers.size(), 500u);
+  EXPECT_TRUE(alerts.boxes.empty());
 }
 
 static i32 StopAtTen(const SummaryRecord&, i32 n, void*) { return n == 10 ? 42 : 0; }

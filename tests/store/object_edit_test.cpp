@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/message_numbers.h"
 #include "store/edits/edit_hooks.h"
 #include "store/edits/edit_refusals.h"
 #include "store/edits/object_create.h"
@@ -236,7 +237,7 @@ TEST_F(ObjectEdit, OneAlertSumsUpTheRefusalsOfASelection) {
   AlertScript alerts;
   ASSERT_EQ(DeleteSelectedObjects2(), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(589, nullptr));  // one object is left selected
+  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(kMsgDeleteOnLockedLayer, nullptr));  // one object is left selected
   EXPECT_EQ(CountSelectedObjects(), 1);
   EXPECT_EQ(CountUndoEntries(), 2);
   EXPECT_EQ(Files(alpha_, locked_), lockedBefore);
@@ -257,7 +258,7 @@ TEST_F(ObjectEdit, AMoveOntoAnObjectWithItsIDIsRefusedOnce) {
   AlertScript alerts;
   ASSERT_EQ(ModifySelectedObjects(231, (i16)streets_), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(526, nullptr));
+  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(kMsgIDClash, nullptr));
   EXPECT_EQ(CountUndoEntries(), 0);
   EXPECT_EQ(Files(alpha_, roads_), before);
 }
@@ -351,7 +352,7 @@ TEST_F(ObjectEdit, AliasesComeBackOnlyWithTheObjectTheyWereDeletedWith) {
   orphan = withAlias;
   EXPECT_EQ(ResolveAlias(&orphan, 1), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
-  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(46, nullptr));
+  EXPECT_EQ(alerts.boxes[0].text, GetMessageString(kMsgAliasTargetMissing, nullptr));
 }
 
 TEST_F(ObjectEdit, PartnerDeletionsCheckPermissionsInTheStore) {

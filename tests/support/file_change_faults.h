@@ -91,6 +91,24 @@ inline std::string DescribeImageChanges(const FolderImage& before, const FolderI
   return out;
 }
 
+// The files of after (under root) that differ from before, are new or are
+// gone, and that none of the boxes' texts names by its full path: what a
+// failed writer left behind without telling the user.
+inline std::string DescribeUntoldChanges(const std::string& root, const FolderImage& before, const FolderImage& after,
+                                         const std::string& boxes) {
+  std::string out;
+  auto untold = [&](const std::string& name) {
+    if (boxes.find(root + name) == std::string::npos) out += " " + name;
+  };
+  for (const auto& f : after) {
+    auto it = before.find(f.first);
+    if (it == before.end() || it->second != f.second) untold(f.first);
+  }
+  for (const auto& f : before)
+    if (!after.count(f.first)) untold(f.first);
+  return out;
+}
+
 // What one run of the writer gave: its status and whether the armed fault
 // was reached.
 struct FaultRun {
@@ -104,12 +122,13 @@ struct FaultRun {
 // Returns the number of such runs (the changes the writer makes). prepare
 // makes the state a writer starts from before each run, with no fault
 // armed, so only the writer's own changes are counted.
-inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, const std::function<int()>& writer,
-                                        const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
+inline int RunWithFileChangesFailing(void (*arm)(i32), const std::function<void()>& prepare,
+                                     const std::function<int()>& writer,
+                                     const std::function<void(const FaultRun&)>& afterFailure, int limit) {
   for (int n = 1; n <= limit; ++n) {
     prepare();
     if (::testing::Test::HasFatalFailure()) return n;
-    FailNthFileChange(n);
+    arm(n);
     int status = writer();
     bool hit = FileChangeFaultHit() != 0;
     FailNthFileChange(0);
@@ -119,6 +138,20 @@ inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, co
   }
   ADD_FAILURE() << "the writer still reached a fault after " << limit << " runs";
   return limit;
+}
+
+inline int RunWithEachFileChangeFailing(const std::function<void()>& prepare, const std::function<int()>& writer,
+                                        const std::function<void(const FaultRun&)>& afterFailure, int limit = 5000) {
+  return RunWithFileChangesFailing(&FailNthFileChange, prepare, writer, afterFailure, limit);
+}
+
+// As above, but in run N change N and every later one fail, as on a disk
+// that has filled up: the writer's clean-up fails too, and what it cannot
+// take back must at least be told.
+inline int RunWithFileChangesFailingFrom(const std::function<void()>& prepare, const std::function<int()>& writer,
+                                         const std::function<void(const FaultRun&)>& afterFailure,
+                                         int limit = 5000) {
+  return RunWithFileChangesFailing(&FailFileChangesFrom, prepare, writer, afterFailure, limit);
 }
 
 inline int RunWithEachFileChangeFailing(const std::function<int()>& writer,

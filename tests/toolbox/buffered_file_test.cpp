@@ -278,6 +278,26 @@ TEST_F(BufferedFiles, AWindowThatCouldNotBeWrittenKeepsItsChanges) {
   EXPECT_EQ(ReadRaw("f"), "0123456789");
 }
 
+// A change written over and put back before it reached the disk leaves
+// nothing to write: a file that refuses writes does not fail the close for
+// it, while a window that still differs from the disk does.
+TEST_F(BufferedFiles, AWindowPutBackAsTheDiskHoldsItClosesCleanOnAFileThatRefusesWrites) {
+  WriteRaw("f", "0123456789");
+  BeginReadOnlyFiles();
+  BufferedFile bf;
+  Open(&bf, "f", 64);
+  i32 count = 1;
+  ASSERT_EQ(FSWriteBuf(&bf, &count, "X"), 0);
+  ASSERT_EQ(SetFPosBuf(&bf, 0), 0);
+  ASSERT_EQ(FSWriteBuf(&bf, &count, "0"), 0);
+  EXPECT_EQ(FSCloseBuf(&bf), 0);
+  Open(&bf, "f", 64);
+  ASSERT_EQ(FSWriteBuf(&bf, &count, "X"), 0);
+  EXPECT_NE(FSCloseBuf(&bf), 0);
+  EndReadOnlyFiles(nullptr);
+  EXPECT_EQ(ReadRaw("f"), "0123456789");
+}
+
 // The seam counts each change and fails only the one armed.
 TEST_F(BufferedFiles, TheFaultSeamFailsOnlyTheArmedChange) {
   WriteRaw("f", "");

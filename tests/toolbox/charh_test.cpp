@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/alert_script.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/text/charh.h"
 #include "toolbox/memory/tech_error.h"
 
@@ -67,20 +68,20 @@ TEST_F(GrowingText, FailedGrowthReportsOutOfMemoryAndReturns108) {
   ASSERT_EQ(AddToCHARH(&text, &used, "abc"), 0);
   SetBlockSizeLimit(8);
   AlertScript alerts;
-  EXPECT_EQ(AddToCHARH(&text, &used, "defgh"), -108);
+  EXPECT_EQ(AddToCHARH(&text, &used, "defgh"), memFullErr);
   EXPECT_EQ(Contents(), "abc");
   EXPECT_EQ(GetHandleSize(text), 4);
   EXPECT_EQ(GetEmergencyReserve(), nullptr);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text,
             "Not enough memory to complete this operation.  You may want to quit other running programs.");
-  EXPECT_EQ(AddLineToCHARH(&text, &used, "defgh"), -108) << "the line form passes the failure up";
+  EXPECT_EQ(AddLineToCHARH(&text, &used, "defgh"), memFullErr) << "the line form passes the failure up";
 }
 
 TEST_F(GrowingText, FailedCreationReturns108WithoutReport) {
   SetBlockSizeLimit(3);
   AlertScript alerts;
-  EXPECT_EQ(AddToCHARH(&text, &used, "abcdef"), -108);
+  EXPECT_EQ(AddToCHARH(&text, &used, "abcdef"), memFullErr);
   EXPECT_EQ(text, nullptr);
   EXPECT_TRUE(alerts.boxes.empty());
   EXPECT_TRUE(alerts.barTexts.empty());

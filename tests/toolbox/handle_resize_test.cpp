@@ -1,11 +1,12 @@
 // The one "resize a handle or report" helper: a failure keeps the handle's
-// data and size, is reported once as out of memory and gives -108.
+// data and size, is reported once as out of memory and gives memFullErr.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "support/alert_script.h"
 #include "toolbox/memory/handle_resize.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(HandleResize, FailureKeepsTheDataAndReportsOutOfMemoryOnce) {
   ASSERT_EQ(AllocateEmergencyReserve(), 0);
   AlertScript alerts;
   SetBlockSizeLimit(16);
-  EXPECT_EQ(ResizeHandleOrReport(h, 64, "Grow()"), -108);
+  EXPECT_EQ(ResizeHandleOrReport(h, 64, "Grow()"), memFullErr);
   SetBlockSizeLimit(-1);
   EXPECT_EQ(GetHandleSize(h), 4);
   EXPECT_EQ(std::memcmp(*h, "abcd", 4), 0);
@@ -52,7 +53,7 @@ TEST_F(HandleResize, FailureKeepsTheDataAndReportsOutOfMemoryOnce) {
 
 TEST(HandleResizeNull, ANullHandleFailsWithTheSameReport) {
   AlertScript alerts;
-  EXPECT_EQ(ResizeHandleOrReport(nullptr, 8, "Grow()"), -108);
+  EXPECT_EQ(ResizeHandleOrReport(nullptr, 8, "Grow()"), memFullErr);
   ReportHandleResizeFailure("Refused()");
   ASSERT_EQ(alerts.boxes.size() + alerts.barTexts.size(), 2u);
   EXPECT_EQ(alerts.boxes[0].text, kOutOfMemory);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "resources/message_numbers.h"
 #include "toolbox/text/counted_strings.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -36,15 +37,15 @@ TEST(ResourceStrings, MissingStringLoadsAsEmptyAndStaysInTheBuffer) {
 }
 
 TEST(ResourceStrings, StaticMessageBuffersAreOnePerLoader) {
-  char* first = GetMessageString(153, nullptr);
+  char* first = GetMessageString(kOutOfMemoryMessage, nullptr);
   EXPECT_EQ(std::string(first), kOutOfMemoryText);
   char* again = GetMessageString(7777, nullptr);
   EXPECT_EQ(again, first) << "the same loader reuses its buffer";
   EXPECT_EQ(first[0], 0);
 
-  first = GetMessageString(153, nullptr);
+  first = GetMessageString(kOutOfMemoryMessage, nullptr);
   char* second = GetMessageStringSecondBuffer(7777, nullptr);
-  char* third = GetMessageStringThirdBuffer(153, nullptr);
+  char* third = GetMessageStringThirdBuffer(kOutOfMemoryMessage, nullptr);
   EXPECT_NE(first, second);
   EXPECT_NE(second, third);
   EXPECT_EQ(std::string(first), kOutOfMemoryText);
@@ -52,7 +53,7 @@ TEST(ResourceStrings, StaticMessageBuffersAreOnePerLoader) {
   EXPECT_EQ(std::string(third), kOutOfMemoryText);
 
   char own[kResourceStringSize];
-  EXPECT_EQ(GetMessageString(153, own), own);
+  EXPECT_EQ(GetMessageString(kOutOfMemoryMessage, own), own);
   EXPECT_EQ(std::string(own), kOutOfMemoryText);
 }
 

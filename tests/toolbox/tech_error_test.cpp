@@ -4,6 +4,7 @@
 
 #include "support/alert_script.h"
 #include "toolbox/memory/failed_files.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(TechError, MemoryFailuresShowTheOutOfMemoryMessage) {
   const Case cases[] = {
       {"MyNewHandle()", -1, true},       {"MyNewHandleClear()", -1, true}, {"MySetHandleSize()", -1, true},
       {"MyNewPtr()", -1, true},          {"MyNewPtrClear()", -1, true},    {"SetPtrSize()", -1, true},
-      {"FSReadBuf()", -108, true},       {"mysethandlesize()", -1, false}, {"MyNewHandle", -1, false},
+      {"FSReadBuf()", memFullErr, true},       {"mysethandlesize()", -1, false}, {"MyNewHandle", -1, false},
       {"MySetHandleSize() ", -1, false},
   };
   for (const Case& c : cases) {
@@ -51,7 +52,7 @@ TEST(TechError, FirstMemoryReportReleasesTheReserveOnce) {
   ASSERT_NE(reserve, nullptr);
   EXPECT_EQ(GetHandleSize(reserve), 35000);
   AlertScript alerts;
-  ReportTechError("AddToCHARH()", "MySetHandleSize()", -108);
+  ReportTechError("AddToCHARH()", "MySetHandleSize()", memFullErr);
   EXPECT_EQ(GetEmergencyReserve(), nullptr);
   ReportTechError("Other()", "MyNewPtr()", -1);
   EXPECT_EQ(GetEmergencyReserve(), nullptr);

@@ -6,6 +6,7 @@
 #include "toolbox/files/paths.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/status.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(WholeFile, FailedReadLeavesNoHandle) {
   WriteRaw("big", std::string(5000, 'b'));
   SetBlockSizeLimit(1000);
   h = (Handle)1;
-  EXPECT_EQ(ReadFileContents(0, Dir(), "big", nullptr, 0, &h), -108);
+  EXPECT_EQ(ReadFileContents(0, Dir(), "big", nullptr, 0, &h), memFullErr);
   EXPECT_EQ(h, nullptr);
 }
 

@@ -1,6 +1,8 @@
 """Details a desktop user sees at once: the greeting's picture and text, the
-floating boxes of a small main window, the Save as Picture dialog's focus,
-the Legend in a saved picture, and the symbol grid of Point Settings."""
+floating boxes of a small main window, the info bar's whole longitude west
+and east of 100 degrees, the plain bottom of the message bar, the Save as
+Picture dialog's focus, the Legend in a saved picture, and the symbol grid
+of Point Settings."""
 
 import os
 import struct
@@ -59,6 +61,40 @@ def read_bmp(path):
         i = offset + row * stride + x * step
         return data[i + 2], data[i + 1], data[i]
     return width, height, pixel
+
+
+def bar_of(session, cls):
+    return [c for c in session.controls(session.main_window()) if c.cls == cls][0]
+
+
+def dark(rgb):
+    return sum(rgb) < 300
+
+
+def point_field_gap(test, shot, info):
+    """The background between the info bar's point text and the line that
+    ends its field; asserts the line is there."""
+    l, t, r, b = info.rect
+    rows = range(t + 2, b - 2)
+    separator = next((x for x in range(l + 100, r) if all(dark(shot.pixel(x, y)) for y in rows)), None)
+    test.assertIsNotNone(separator, "no line after the point field (%s)" % shot.path)
+    ink = [x for x in range(l, separator) if any(dark(shot.pixel(x, y)) for y in rows)]
+    test.assertTrue(ink, "no point text in the info bar (%s)" % shot.path)
+    return separator - ink[-1] - 1
+
+
+def assertBarBottomPlain(test, session, label):
+    """The message bar ends the client area, and its last rows are its
+    background from edge to edge: no fragments of lines under the text."""
+    shot = session.screen(label)
+    bar = bar_of(session, "MessageClass")
+    client = session.client_area()
+    test.assertEqual(bar.rect[3], client[3], "the message bar does not reach the window's bottom %r" % (client,))
+    l, t, r, b = bar.rect
+    background = shot.pixel(l + 2, b - 1)
+    for y in (b - 2, b - 1):
+        odd = [x for x in range(l, r) if shot.pixel(x, y) != background]
+        test.assertFalse(odd, "row %d under the message bar's text is not plain at %r (%s)" % (y, odd[:8], shot.path))
 
 
 class SmallWindow(veldran_session.WorkflowTest):
@@ -123,6 +159,47 @@ class SmallWindow(veldran_session.WorkflowTest):
             # What the box shows is on screen: its black frame at its top edge.
             self.assertEqual(shot.count((max(l, 0), t, min(r, 1024), t + 3), BLACK) > 0, True,
                              "%s shows no frame (%s)" % (box, shot.path))
+
+
+    def test_03_the_info_bar_shows_the_whole_longitude(self):
+        # West of 100 degrees the longitude has three digits; the field keeps
+        # the same room after it as east of it, the Focus Pt line and the
+        # Mouse Pt line that a drag shows alike.
+        info = bar_of(self.s, "InfoClass")
+        palette = bar_of(self.s, "ToolClass")
+        message = bar_of(self.s, "MessageClass")
+        left, right = palette.rect[2], info.rect[2]
+        y = (info.rect[3] + message.rect[1]) // 2
+        gaps = {}
+        for name, x in (("west", left + (right - left) // 8), ("east", left + (right - left) * 3 // 4)):
+            self.s.click(x, y)
+            self.s.wait_idle(1.0)
+            gaps["focus-" + name] = point_field_gap(self, self.s.screen("focus-" + name), info)
+            self.s.xdotool("mousemove", x, y, "sleep", 0.15, "mousedown", 1, "sleep", 0.15, "mousemove", x + 15,
+                           y + 10, "sleep", 0.3, "mousemove", x + 25, y + 20, "sleep", 0.6)
+            gaps["mouse-" + name] = point_field_gap(self, self.s.screen("mouse-" + name), info)
+            self.s.xdotool("mousemove", x, y, "sleep", 0.2, "mouseup", 1)
+            self.s.wait_idle(1.0)
+        for name, gap in gaps.items():
+            self.assertGreaterEqual(gap, 6, "%s: the point text reaches the field's end line: %r" % (name, gaps))
+        self.assertLessEqual(max(gaps.values()) - min(gaps.values()), 1, "the texts end apart: %r" % gaps)
+
+    def test_04_nothing_under_the_message_bar_after_boxes_dialogs_and_a_restore(self):
+        assertBarBottomPlain(self, self.s, "bar-bottom-boxes")
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        l, t, r, b = box.rect
+        self.assertGreater(b, bar_of(self.s, "MessageClass").rect[1], "the Layer List ends above the message bar")
+        self.s.key("Escape")
+        self.s.wait_no_window(title="Layer List")
+        self.s.wait_idle(1.5)
+        assertBarBottomPlain(self, self.s, "bar-bottom-dialog")
+        title = self.s.main_window().title
+        self.s.xdotool("search", "--name", "^%s$" % title, "windowminimize")
+        self.s.wait_idle(1.5)
+        self.s.xdotool("search", "--name", "^%s$" % title, "windowactivate")
+        self.s.wait_idle(2.5)
+        assertBarBottomPlain(self, self.s, "bar-bottom-restored")
 
 
 class Desktop(veldran_session.WorkflowTest):

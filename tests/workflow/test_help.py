@@ -1,6 +1,7 @@
 """Help as a user asks for it: F1 in the map window and in four dialogs,
-a dialog's Help button, each command of the Help menu and Sharing's About
-Sharing, the index searched by typing, and F1 once the help file is gone.
+a dialog's Help button, F1 in the system's Open dialog, each command of the
+Help menu and Sharing's About Sharing, the index searched by typing, and F1
+once the help file is gone.
 
 Each request must bring up the program's help window (class VeldranHelp)
 with the topic of that dialog or command: its title in the window's title
@@ -118,7 +119,26 @@ class Help(veldran_session.WorkflowTest):
         w, _ = self.help_window("About Sharing", "menu-about-sharing")
         self.close_help(w)
 
-    def test_12_without_the_help_file(self):
+    def test_12_f1_in_the_system_open_dialog_of_import(self):
+        # The system's Open dialog: F1 with the focus in File name, and
+        # again from its file list, is what its Help button does.
+        self.s.choose("File", "i")
+        box = self.s.wait_window(title="^Import$", cls="#32770")
+        self.s.wait_idle(1.0)
+        for label, place in (("f1-import-name", None), ("f1-import-list", "list")):
+            if place:
+                lists = [c for c in self.s.controls(box) if c.cls == "SysListView32" and c.visible]
+                self.assertTrue(lists, "no file list in %r" % self.s.controls(box))
+                l, t, r, b = lists[0].rect
+                self.s.click(l + 8, b - 8)  # below the files, nothing opened
+            self.s.key("F1")
+            w, text = self.help_window("Import", label)
+            self.assertTrue(self.s.find_window(title="^Import$", cls="#32770"), "the Open dialog closed")
+            self.close_help(w)
+        self.s.key("Escape")
+        self.s.wait_no_window(title="^Import$", cls="#32770")
+
+    def test_13_without_the_help_file(self):
         os.remove(self.s.path("VELDRAN.HLP"))
         box = self.open_dialog("ctrl+semicolon", "Set Scale")
         self.s.key("F1")

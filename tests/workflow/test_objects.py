@@ -3,9 +3,11 @@ checked on the screen: one click in the Layer List's lock column unlocks
 a layer that was not selected; a text placed with the Text tool is drawn
 where it was placed, in a face the Font pop-up offers; a Ctrl+click inside
 Rush county, Kansas, with Counties chosen selects the county and draws its
-handles; and the handles are there again, corners and all, after Select on
-Layers or the Save as Picture dialog over them closes, and after the window
-is minimised and restored (a paint the program does itself)."""
+handles, the one on the corner where its outline jogs by a pixel a full
+square; and the handles are there again, corners and all, after Select on
+Layers or the Save as Picture dialog over them closes, after that system
+Save dialog is dragged by its title bar across them and back, and after the
+window is minimised and restored (a paint the program does itself)."""
 
 import time
 
@@ -137,6 +139,7 @@ class Objects(veldran_session.WorkflowTest):
         area = around(rush, 40, 40)
         shot = self.screen_when("rush-selected", lambda sh: marked(sh, area, [rush]) > 10)
         self.assertGreater(marked(shot, area, [rush]), 10, "Rush county's handles are not drawn")
+        self.assertFullHandleTopRight(self.tag_pixels(shot, area, rush), shot)
 
     def tag_pixels(self, shot, area, rush):
         """The pixels of area in the red of the selection tags (the focus
@@ -144,6 +147,23 @@ class Objects(veldran_session.WorkflowTest):
         left, top, right, bottom = area
         return {(x, y) for y in range(top, bottom) for x in range(left, right)
                 if marked(shot, (x, y, x + 1, y + 1), [rush]) and reddish(shot.pixel(x, y))}
+
+    def assertFullHandleTopRight(self, tags, shot):
+        """The handle at the top-right corner of the county (whose outline
+        jogs by a pixel there) is one full 8 x 8 square, not two thin bars."""
+        right, top = max(x for x, _ in tags), min(y for _, y in tags)
+        handle = {(x, y) for x, y in tags if x > right - 12 and y < top + 12}
+        xs, ys = [x for x, _ in handle], [y for _, y in handle]
+        box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        self.assertEqual((box[2] - box[0], box[3] - box[1]), (8, 8),
+                         "the top-right handle is not 8 x 8: %r in %s" % (box, shot.path))
+        # The county's outline crosses the handle (a row, and a column that
+        # jogs by a pixel half-way): those pixels are not in the tag's red.
+        self.assertGreaterEqual(len(handle), 64 - 8 - 8 - 8,
+                                "the top-right handle is not a full square (%d red pixels): %s" % (len(handle), shot.path))
+        for x in range(box[0], box[2]):
+            self.assertGreaterEqual(sum(1 for hx, _ in handle if hx == x), 3,
+                                    "column %d of the top-right handle is hollow: %s" % (x, shot.path))
 
     def assertTagsBack(self, before, label, rush, area):
         """The tags of before are all drawn again, with the handles at the
@@ -157,6 +177,7 @@ class Objects(veldran_session.WorkflowTest):
                 self.assertIn(corner, after, "no handle at the corner %r: %s" % (corner, shot.path))
         self.assertGreater(len(before & after), 0.9 * len(before),
                            "Rush county's handles are gone: %s" % shot.path)
+        self.assertFullHandleTopRight(after, shot)
         self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
 
     def handles_back_after(self, name, open_dialog, title, close_dialog):
@@ -184,7 +205,23 @@ class Objects(veldran_session.WorkflowTest):
         self.handles_back_after("save-as-picture", lambda rush: self.s.choose("File", "p"), "Save as Picture",
                                 lambda box: self.s.key("Escape"))
 
-    def test_07_handles_come_back_when_the_window_is_minimised_and_restored(self):
+    def test_07_handles_come_back_when_the_save_dialog_is_dragged_across_them(self):
+        # The window manager moves the dialog: each step of the drag uncovers
+        # part of the map, which the program must paint with the handles.
+        def drag_then_close(box):
+            l, t, r, b = box.rect
+            x, y = (l + r) // 2, t + 9
+            for dx in (-260, 260, 0):
+                self.s.drag(x, y, (l + r) // 2 + dx, y, steps=12, settle=0.5)
+                x = (l + r) // 2 + dx
+                moved = self.s.wait_window(title="Save as Picture")
+                self.s.screen("save-dialog-dragged-%d" % dx)
+                self.assertLessEqual(abs(moved.rect[0] - (l + dx)), 2, "the dialog was not dragged: %r" % (moved,))
+            self.s.key("Escape")
+        self.handles_back_after("save-dialog-dragged", lambda rush: self.s.choose("File", "p"), "Save as Picture",
+                                drag_then_close)
+
+    def test_08_handles_come_back_when_the_window_is_minimised_and_restored(self):
         # Wine restores a window it uncovers from its own copy of the pixels;
         # a restored window is painted by the program itself.
         rush = self.map_centre()

@@ -6,8 +6,8 @@ file (USA/States.SUM, .OBJ and .LYR) is made read-only on the host, and
 the user tries three changes that must write it: Delete on the selection,
 Undo (which would bring Florida back) and the Layer List's Delete of
 States. Each is refused with a box naming the file and the system's
-reason; the map is drawn as before and not a byte of the layer file
-changes. File > Exit ends the program, the files are made writable again,
+reason; the map is drawn as before, Maine keeps its selection tags, and
+not a byte of the layer file changes. File > Exit ends the program, the files are made writable again,
 and the next start shows the same map from the same bytes.
 
 How the files are made read-only: `chmod a-w`, which Wine shows the
@@ -19,9 +19,8 @@ three changes here. But Wine lets a rename replace such a file
 (MoveFileEx with MOVEFILE_REPLACE_EXISTING, which Windows refuses on a
 read-only file); the immutable flag refuses that too, as Windows would.
 
-The list's refused deletion still drops States from the running session
-(the map goes blank until the next start): that step is an expected
-failure until the kept list takes the layer back.
+The list's refused deletion keeps States listed, drawn and Maine
+selected in the running session.
 """
 
 import hashlib
@@ -119,6 +118,16 @@ class WriteFailures(veldran_session.WorkflowTest):
     def assertFloridaGone(self, shot, what):
         self.assertEqual(self.edges(shot, FLORIDA_EDGES), 0, "%s: Florida is drawn (%s)" % (what, shot.path))
 
+    def maine_tags(self, shot):
+        """Pixels of the selection's tags on Maine's outline."""
+        west, south, east, north = MAINE_EDGES
+        left, top = screen_point(west, north)
+        right, bottom = screen_point(east, south)
+        return marked(shot, (left, top, right, bottom))
+
+    def assertMaineSelected(self, shot, what):
+        self.assertGreater(self.maine_tags(shot), 10, "%s: Maine's tags are gone (%s)" % (what, shot.path))
+
     def select(self, band, edges, name):
         """Drags a band across one state's outline (an outline alone is
         not hit by a click inside it) and selects on all layers."""
@@ -171,6 +180,7 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.s.wait(lambda: self.edges(self.s.screen(), FLORIDA_EDGES) == 0, 10, "Florida is still drawn")
         shot = self.s.screen("florida-deleted")
         self.assertMaineDrawn(shot, "after deleting Florida")
+        self.__class__.last_kept = shot
 
     def test_02_maine_selected_and_the_layer_file_made_read_only(self):
         self.select(MAINE, MAINE_EDGES, "Maine")
@@ -189,6 +199,7 @@ class WriteFailures(veldran_session.WorkflowTest):
         shot = self.s.screen(label)
         self.__class__.message_after = self.s.message()
         self.assertMaineDrawn(shot, "after the refused " + what)
+        self.assertMaineSelected(shot, "after the refused " + what)
         self.assertFloridaGone(shot, "after the refused " + what)
         self.assertTrue(self.s.running())
         self.assertFilesAsBefore("the refused " + what)
@@ -198,17 +209,14 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.refused("Delete", "Delete", "delete-refused")
         self.__class__.delete_message = self.message_after
 
-    # Fails today: after the box, the message bar reports a second failure,
-    # "FSCloseBuf() returned -1 in CloseBufferedFiles()" on States.SUM (its
-    # line breaks drawn as boxes): the refused delete had already left
-    # bytes for the .SUM in a write buffer that can never be written.
-    @unittest.expectedFailure
+    # The refused delete leaves no bytes for the .SUM in a write buffer: no
+    # later close reports a failure of its own in the message bar.
     def test_03b_the_refused_delete_leaves_nothing_to_write(self):
         self.assertNotIn("technical error", self.delete_message)
 
     def test_04_undo_refused(self):
         # Undo would bring Florida back.
-        self.__class__.before_layer_deletion = self.refused("ctrl+z", "Undo", "undo-refused")
+        self.refused("ctrl+z", "Undo", "undo-refused")
 
     def layer_count_text(self, box):
         return self.s.control(box, IDS.kLayerListCount).text
@@ -246,15 +254,13 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.s.wait_idle(1.5)
         self.assertFilesAsBefore("the refused layer deletion")
 
-    # Fails today: the kept list drops States before its files are deleted
-    # and does not take it back when the deletion is refused, so the map
-    # goes blank (and no layer is left unlocked) until the next start, which
-    # finds States again in its untouched files.
-    @unittest.expectedFailure
+    # The kept list takes States back when its files refuse the deletion:
+    # the map still draws it and the Layer List still counts its objects.
     def test_06_the_refused_layer_still_listed_and_drawn(self):
         shot = self.s.screen("layer-after-refusal")
         try:
             self.assertMaineDrawn(shot, "after the refused layer deletion")
+            self.assertMaineSelected(shot, "after the refused layer deletion")
             box, again = self.open_layer_list_on_states()
             self.s.screen("states-still-listed")
             self.assertEqual(again, self.states_count, "the States row after the refused deletion")
@@ -266,7 +272,9 @@ class WriteFailures(veldran_session.WorkflowTest):
                 self.s.wait_idle(1.0)
 
     def test_07_exit_and_the_next_start_shows_the_same_map(self):
-        shot = self.before_layer_deletion
+        # The map as the last change the files took left it, before Maine's
+        # tags covered its outline.
+        shot = self.last_kept
         self.s.key("ctrl+q")
         self.__class__.exit_texts = self.answer_boxes(timeout=30, until=lambda: not self.s.running())
         self.assertTrue(self.s.wait_exit(30), "File > Exit did not end VELDRAN")
@@ -276,8 +284,6 @@ class WriteFailures(veldran_session.WorkflowTest):
         self.s.start()
         self.s.dismiss_greeting()
         again = self.s.screen("next-start")
-        # Maine was selected in the earlier picture; its tags cover a few
-        # pixels of its outline.
         for box in (MAINE_EDGES, FLORIDA_EDGES):
             self.assertAlmostEqual(self.edges(again, box), self.edges(shot, box), delta=10,
                                    msg="%r differs at the next start (%s, %s)" % (box, shot.path, again.path))

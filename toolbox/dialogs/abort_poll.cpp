@@ -72,6 +72,8 @@ void InstallPartnerPollHooks(const PartnerPollHooks* hooks) {
   gHooks = hooks ? *hooks : PartnerPollHooks{nullptr, nullptr, nullptr};
 }
 
+PartnerPollHooks InstalledPartnerPollHooks() { return gHooks; }
+
 i32 CheckCancelKeys() { return Poll(false); }
 
 i32 CheckUserCancel() { return Poll(true); }

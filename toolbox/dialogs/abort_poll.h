@@ -21,6 +21,7 @@ struct PartnerPollHooks {
   void (*invalidateMap)();              // marks the map for a complete redraw
 };
 void InstallPartnerPollHooks(const PartnerPollHooks* hooks);  // null removes them
+PartnerPollHooks InstalledPartnerPollHooks();
 
 i32 CheckCancelKeys();  // removes pending keys; 1 for Esc or a Ctrl key among them
 i32 CheckUserCancel();  // the full poll: partners, clicks, keys (a Ctrl key stays queued)

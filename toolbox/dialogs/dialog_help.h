@@ -5,11 +5,11 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/message_numbers.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
   kNoHelpContext = -1,
-  kHelpFailedMessage = 136  // message 25136 "Unable to activate help."
 };
 
 // The ObjectType of the object whose position dialog is open; the shell

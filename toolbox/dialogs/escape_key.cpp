@@ -3,6 +3,7 @@
 namespace {
 
 const char kWatchedProperty[] = "VeldranEscapeWatch";
+const char kHelpTargetProperty[] = "VeldranHelpKeyTarget";
 HHOOK gFilterHook = nullptr;
 i32 gWatchCount = 0;
 
@@ -25,24 +26,47 @@ LRESULT CALLBACK EscapeFilter(int code, WPARAM wParam, LPARAM lParam) {
         PostMessageA(dialog, kHelpKeyMessage, 0, 0);
         return 1;
       }
+      HWND target = dialog ? (HWND)GetPropA(dialog, kHelpTargetProperty) : nullptr;
+      if (target) {
+        PostMessageA(target, kHelpKeyMessage, 0, 0);
+        return 1;
+      }
     }
   }
   return CallNextHookEx(gFilterHook, code, wParam, lParam);
+}
+
+void HoldFilter() {
+  if (gWatchCount++ == 0 && !gFilterHook) {
+    gFilterHook = SetWindowsHookExA(WH_MSGFILTER, EscapeFilter, nullptr, GetCurrentThreadId());
+  }
+}
+
+void ReleaseFilter() {
+  if (gWatchCount > 0 && --gWatchCount == 0 && gFilterHook) {
+    UnhookWindowsHookEx(gFilterHook);
+    gFilterHook = nullptr;
+  }
 }
 
 }  // namespace
 
 void BeginEscapeWatch(HWND dialog) {
   SetPropA(dialog, kWatchedProperty, (HANDLE)1);
-  if (gWatchCount++ == 0 && !gFilterHook) {
-    gFilterHook = SetWindowsHookExA(WH_MSGFILTER, EscapeFilter, nullptr, GetCurrentThreadId());
-  }
+  HoldFilter();
 }
 
 void EndEscapeWatch(HWND dialog) {
   if (dialog) RemovePropA(dialog, kWatchedProperty);
-  if (gWatchCount > 0 && --gWatchCount == 0 && gFilterHook) {
-    UnhookWindowsHookEx(gFilterHook);
-    gFilterHook = nullptr;
-  }
+  ReleaseFilter();
+}
+
+void BeginHelpKeyWatch(HWND dialog, HWND target) {
+  SetPropA(dialog, kHelpTargetProperty, (HANDLE)target);
+  HoldFilter();
+}
+
+void EndHelpKeyWatch(HWND dialog) {
+  if (!dialog || !RemovePropA(dialog, kHelpTargetProperty)) return;
+  ReleaseFilter();
 }

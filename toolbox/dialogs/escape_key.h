@@ -17,3 +17,8 @@ enum : UINT {
 // Watches the dialog for Esc and F1 until EndEscapeWatch; nests.
 void BeginEscapeWatch(HWND dialog);
 void EndEscapeWatch(HWND dialog);
+// Watches a dialog of the system's (the file dialogs) for F1 alone: the key
+// gives kHelpKeyMessage to the target, the window whose code answers the
+// dialog's Help button. Esc stays the system's. Ends at EndHelpKeyWatch.
+void BeginHelpKeyWatch(HWND dialog, HWND target);
+void EndHelpKeyWatch(HWND dialog);

@@ -6,6 +6,7 @@
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
+#include "toolbox/dialogs/escape_key.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/files/volumes.h"
@@ -53,9 +54,15 @@ bool HasCallerHook(HWND dialog) {
 UINT_PTR CALLBACK OldFormHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     NoteCallerHook(dialog, lParam);
+    BeginHelpKeyWatch(dialog, dialog);
     CenterWindowOnScreen(dialog);
     ApplyParamText(dialog);
     if (!HasCallerHook(dialog)) return TRUE;
+  } else if (message == kHelpKeyMessage) {
+    OpenDialogHelp(dialog);
+    return TRUE;
+  } else if (message == WM_DESTROY) {
+    EndHelpKeyWatch(dialog);
   } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
     if (LOWORD(wParam) == IDOK) {
       gChosenTypeIndex = (i32)SendDlgItemMessageA(dialog, kFileTypeListItem, CB_GETCURSEL, 0, 0);
@@ -82,8 +89,15 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
       default: return 0;
     }
   }
+  if (message == kHelpKeyMessage) {
+    // F1 anywhere in the system's dialog: what its Help button does.
+    OpenDialogHelp(child);
+    return TRUE;
+  }
+  if (message == WM_DESTROY) EndHelpKeyWatch(system);
   if (message == WM_INITDIALOG) {
     NoteCallerHook(child, lParam);
+    BeginHelpKeyWatch(system, child);
     ApplyParamText(child);
     char title[256];
     GetWindowTextA(child, title, sizeof title);

@@ -19,11 +19,11 @@ enum : i32 {
 // Makes a packed DIB of a BMP file's bytes: 0 and the DIB, -1 when the
 // bytes are not a sound BMP file (bad type, header size, bit count,
 // compression, colour table, image size, or anything reaching past the
-// end), -108 when memory runs out.
+// end), memFullErr when memory runs out.
 i32 DIBFromBmpBytes(const uint8_t* data, size_t size, PackedDIB* dib);
 // The BMP file bytes of a packed DIB in a new handle (the caller disposes
 // of it); fills in the DIB's image-size field for an uncompressed DIB. 0,
-// kSaveDIBBadDIB, or -108 when memory runs out.
+// kSaveDIBBadDIB, or memFullErr when memory runs out.
 i32 BmpBytesFromDIB(PackedDIB dib, Handle* out);
 // Reads a BMP file into a new packed DIB; 0 when it cannot be opened
 // (reported), is not a sound BMP file or memory runs out.

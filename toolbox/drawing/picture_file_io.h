@@ -18,7 +18,7 @@ enum : i32 {
 i32 ReadPictureFileStart(const char* path, uint8_t* buffer, i32 count, i32* got);
 // Reads the whole file, in parts of at most 0x7FFF bytes, into a new handle
 // (the caller disposes of it); 0, kPictureFileMissing, -1 for a failed
-// read, -108 when memory runs out.
+// read, memFullErr when memory runs out.
 i32 ReadPictureFile(const char* path, Handle* bytes);
 // Writes the bytes to a sibling temporary file, flushes it and then replaces
 // the file at the path with it. On any failure the old file is untouched,

@@ -1,5 +1,5 @@
-// One window per file. A write-back that fails still clears the dirty flag:
-// the window's changes are given up and the failure goes to the caller.
+// One window per file. A write-back that fails keeps the dirty flag unless
+// the window holds what the disk holds again.
 #include "toolbox/files/buffered_file.h"
 
 #include "toolbox/files/file_changes.h"
@@ -37,6 +37,19 @@ i32 FSLoadBuf(BufferedFile* bf, i32 count) {
   if (n < bf->bufferSize) memset(Window(bf) + n, 0, (size_t)(bf->bufferSize - n));
   bf->cursor = 0;
   return 0;
+}
+
+// Whether the count bytes of the window are those the file holds there.
+bool WindowMatchesDisk(BufferedFile* bf, i32 count) {
+  i32 length = 0;
+  if (GetEOF(bf->ref, &length) != 0 || bf->windowOffset + count > length) return false;
+  Ptr disk = MyNewPtr(count);
+  if (!disk) return false;
+  i32 n = count;
+  bool same = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset) == 0 && FSRead(bf->ref, &n, disk) == 0 &&
+              n == count && memcmp(disk, Window(bf), (size_t)count) == 0;
+  DisposePtrBlock(disk);
+  return same;
 }
 
 i32 Position(const BufferedFile* bf) { return bf->windowOffset + (bf->cursor < 0 ? 0 : bf->cursor); }
@@ -125,6 +138,9 @@ const char* FSPeekBuf(BufferedFile* bf, i32 position, i32 count) {
 }
 
 static u32 gBufferedWrites = 0;
+static BufferedWriteWatch gWriteWatch = nullptr;
+
+void InstallBufferedWriteWatch(BufferedWriteWatch watch) { gWriteWatch = watch; }
 
 u32 CountBufferedWrites() { return gBufferedWrites; }
 
@@ -134,6 +150,11 @@ i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
   if (*count == 0) return 0;
   i32 status = FSLoadBuf(bf, *count);
   if (status != 0) return status;
+  if (gWriteWatch) {
+    i32 replaced = bf->fileLength - Position(bf);
+    replaced = replaced < 0 ? 0 : replaced > *count ? *count : replaced;
+    gWriteWatch(bf, Position(bf), *count, Window(bf) + bf->cursor, replaced, bf->fileLength);
+  }
   memcpy(Window(bf) + bf->cursor, source, (size_t)*count);
   bf->cursor += *count;
   bf->dirty = 1;
@@ -203,7 +224,14 @@ i32 FSWriteIfDirtyBuf(BufferedFile* bf) {
     return 0;
   }
   i32 status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
-  if (status == 0) status = FSWrite(bf->ref, &count, Window(bf));
+  if (status == 0) {
+    i32 put = count;
+    status = FSWrite(bf->ref, &put, Window(bf));
+  }
+  // A change put back before it reached the disk leaves the disk's own
+  // bytes in the window: there is nothing to write, and a file that cannot
+  // be written must not fail every later close for it.
+  if (status != 0 && WindowMatchesDisk(bf, count)) status = 0;
   // A window that could not be written keeps its changes: a caller that
   // tries again (or gives the buffer up) must not take it for clean.
   if (status == 0) bf->dirty = 0;

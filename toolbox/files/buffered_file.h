@@ -31,6 +31,13 @@ i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination);
 const char* FSPeekBuf(BufferedFile* bf, i32 position, i32 count);
 // Writes *count bytes (at most the buffer size, else -1) at the position.
 i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source);
+// Told of every write before it changes a window: where it goes, how many
+// bytes, the bytes it replaces (those before the file's end, replacedCount
+// of them) and the file's length before it, so that a change spanning many
+// writes can be put back whole.
+typedef void (*BufferedWriteWatch)(const BufferedFile* bf, i32 position, i32 count, const char* replaced,
+                                   i32 replacedCount, i32 lengthBefore);
+void InstallBufferedWriteWatch(BufferedWriteWatch watch);  // null removes it
 // The current position; always 0.
 i32 GetFPosBuf(BufferedFile* bf, i32* position);
 // Moves to the position (negative means 0); returns the write-back status

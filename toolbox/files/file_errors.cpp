@@ -7,6 +7,7 @@
 
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/failed_files.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -40,7 +41,7 @@ const char* StatusReason(i32 status) {
   switch (status) {
     case -39: return "The file ends before its data does: it is cut short or damaged.";
     case -3: return "A negative byte count was asked for.";
-    case -108: return "Not enough memory to hold the file's data.";
+    case memFullErr: return "Not enough memory to hold the file's data.";
     case -2: return "The file's size is not available.";
     default: return "The file could not be found or opened.";
   }

@@ -14,6 +14,7 @@
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/text/collation.h"
 
 namespace {
 
@@ -228,4 +229,9 @@ void SplitFolderAndName(char* path, char* name) {
   }
   memmove(name, slash + 1, strlen(slash + 1) + 1);
   slash[1] = 0;
+}
+
+i32 HasExtension(const char* name, const char* extension) {
+  const char* dot = strrchr(name, '.');
+  return dot && CompareCollated(dot, extension, -1, 0) == 0 ? 1 : 0;
 }

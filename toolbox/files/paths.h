@@ -43,3 +43,5 @@ void GetFolderName(VolumeIndex unused, DirRef folder, i32 full, char* out);
 // Moves the last component of path into name, leaving the folder part (with
 // its trailing backslash) in path.
 void SplitFolderAndName(char* path, char* name);
+// 1 when the name's last dot starts the extension (".LYR"), compared as names collate.
+i32 HasExtension(const char* name, const char* extension);

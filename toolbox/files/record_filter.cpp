@@ -4,6 +4,7 @@
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/record_sort.h"
@@ -29,7 +30,7 @@ i32 FilterRecordFile(DirRef srcFolder, VolumeIndex srcVolume, const char* srcNam
   Handle chunk = MyTempNewHandle(chunkRecords * recordSize);
   if (!chunk) {
     FSClose(src);
-    return -108;
+    return memFullErr;
   }
 
   hdelete(dstVolume, dstFolder, dstName);

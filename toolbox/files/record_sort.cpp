@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolbox/memory/status.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/folder_items.h"
@@ -59,7 +60,7 @@ i32 SortInMemory(const SortJob& job, i32 first, i32 count, const char* target) {
   if (Stopped()) return kRecordSortStopped;
   i32 bytes = count * job.recordSize;
   Handle data = MyTempNewHandle(bytes);
-  if (!data) return -108;
+  if (!data) return memFullErr;
   FileRef src;
   i32 status = hopendf(job.srcVolume, job.srcFolder, job.srcName, kOpenReadOnly, &src);
   if (status == 0) {

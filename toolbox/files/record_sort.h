@@ -5,6 +5,7 @@
 // "merge2" there. Note the folder arguments: DirRef before volume.
 #pragma once
 #include "toolbox/files/file_types.h"
+#include "toolbox/memory/status.h"
 
 typedef i32 (*RecordPredicate)(const void* record);  // non-zero keeps
 typedef int (*RecordCompare)(const void* a, const void* b);
@@ -16,7 +17,7 @@ const i32 kSortRunRecords = 16000;
 // Merge buffers below this size are not worth having: the merge gives up.
 const i32 kMergeBufferMinimum = 10000;
 // The status of a filter or sort the user stopped (never reported).
-const i32 kRecordSortStopped = 555;
+const i32 kRecordSortStopped = kUserCancelled;
 
 // Writes the records the predicate keeps, in order, to a new destination
 // file. 0, or the status of the first failing step (no destination is left).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "toolbox/memory/status.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_changes.h"
@@ -57,7 +58,7 @@ i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buff
     if (status == 0 && length > 0x7FFFFFFE) status = -1;
     if (status == 0) {
       data = MyNewHandle(length + (text ? 1 : 0));
-      if (!data) status = -108;
+      if (!data) status = memFullErr;
     }
     if (status == 0) {
       i32 n = length;
@@ -78,7 +79,7 @@ i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buff
   }
   if (handle) *handle = data;
   if (status != 0) {
-    if (status == -108) NoteFileFailure("MyNewHandle()", "", 0, -108);
+    if (status == memFullErr) NoteFileFailure("MyNewHandle()", "", 0, memFullErr);
     NoteWholeFileFailure(callee, volume, folder, name, status);
   }
   return status;
@@ -236,6 +237,8 @@ i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 
   if (status == 0) {
     i32 n = count;
     status = FSWrite(ref, &n, data);
+    // A write the disk stopped part way leaves no piece of the data behind.
+    if (status != 0) SetEOF(ref, *position);
   }
   if (FSClose(ref) != 0 && status == 0) status = -1;
   if (status != 0) NoteWholeFileFailure("AppendFileContents()", volume, folder, name, status);

@@ -11,7 +11,7 @@
 
 // Reads the file (or its ";1" name on CD file systems) into buffer (count
 // bytes) or, when handle is given, into a new handle of the whole file.
-// 0; -1, -3, -39 (data shorter than count, what was there is read), -108.
+// 0; -1, -3, -39 (data shorter than count, what was there is read), memFullErr.
 i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle);
 // As ReadFileContents, with a NUL after the data (the handle is one byte longer).
 i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle);

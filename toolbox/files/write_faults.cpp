@@ -8,12 +8,15 @@ struct WriteFaults {
   i32 failAt;  // 0: not armed
   i32 count;
   i32 hit;
+  i32 onward;  // every change from failAt on fails
 };
 WriteFaults gFaults = {};
 
 }  // namespace
 
-void FailNthFileChange(i32 n) { gFaults = {n > 0 ? n : 0, 0, 0}; }
+void FailNthFileChange(i32 n) { gFaults = {n > 0 ? n : 0, 0, 0, 0}; }
+
+void FailFileChangesFrom(i32 n) { gFaults = {n > 0 ? n : 0, 0, 0, 1}; }
 
 i32 CountFileChanges() { return gFaults.count; }
 
@@ -21,7 +24,8 @@ i32 FileChangeFaultHit() { return gFaults.hit; }
 
 i32 FileChangeMustFail() {
   if (!gFaults.failAt) return 0;
-  if (++gFaults.count != gFaults.failAt) return 0;
+  ++gFaults.count;
+  if (gFaults.onward ? gFaults.count < gFaults.failAt : gFaults.count != gFaults.failAt) return 0;
   gFaults.hit = 1;
   // The reason the user is told is the one a full disk gives.
   SetLastError(ERROR_DISK_FULL);

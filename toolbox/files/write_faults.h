@@ -8,6 +8,9 @@
 
 // Makes the nth change from now fail (n >= 1); 0 disarms.
 void FailNthFileChange(i32 n);
+// Makes the nth change from now and every later one fail, as a disk that
+// has filled up does, until disarmed (FailNthFileChange(0)).
+void FailFileChangesFrom(i32 n);
 // The changes counted since the last FailNthFileChange.
 i32 CountFileChanges();
 // 1 when the armed change failed since it was armed.

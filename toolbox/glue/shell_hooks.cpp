@@ -16,3 +16,4 @@ MessageBarSink InstallMessageBarSink(MessageBarSink sink) {
 }
 
 i32 ShowInMessageBar(const char* text) { return gMessageBarSink ? gMessageBarSink(text) : 0; }
+MessageBarSink InstalledMessageBarSink() { return gMessageBarSink; }

@@ -15,4 +15,5 @@ HWND GetMainWindow();
 // repaints the remembered one for null.
 typedef i32 (*MessageBarSink)(const char* text);
 MessageBarSink InstallMessageBarSink(MessageBarSink sink);  // returns the one it replaces
+MessageBarSink InstalledMessageBarSink();                   // the installed one, null for none
 i32 ShowInMessageBar(const char* text);                     // hands the text to the sink; 0 when none is installed

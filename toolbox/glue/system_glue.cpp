@@ -10,6 +10,8 @@ void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackgrou
 
 i32 IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
 
+void SetArrowCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+
 void SetWatchCursor() {
   if (IsInBackground()) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));

@@ -15,6 +15,8 @@ i32 IsInBackground();
 
 // Shows the system wait cursor, unless the program is in the background.
 void SetWatchCursor();
+// Shows the system arrow cursor.
+void SetArrowCursor();
 // Shows the program's cursor resource of that number; nothing when missing.
 void SetResourceCursor(i16 cursorNumber);
 // 1 while Ctrl (the command modifier) is held.

@@ -3,7 +3,7 @@
 #include "toolbox/memory/memory.h"
 
 // Resizes h (a null handle fails); on failure reports it once as out of
-// memory, naming caller and "MySetHandleSize()", and returns -108, the
+// memory, naming caller and "MySetHandleSize()", and returns memFullErr, the
 // handle keeping its old data and size. 0 on success. Callers whose own
 // callers expect another failure code return that code instead.
 i32 ResizeHandleOrReport(Handle h, i32 newSize, const char* caller);

@@ -12,7 +12,7 @@ enum : i32 {
   kCHARHMaxReserve = 10000
 };
 
-i32 AddToCHARH(CHARH* text, i32* used, const char* addition);  // appends; 0, or -108 when the handle cannot hold it
+i32 AddToCHARH(CHARH* text, i32* used, const char* addition);  // appends; 0, or memFullErr when the handle cannot hold it
 i32 AddLineToCHARH(CHARH* text, i32* used,
                    const char* addition);  // appends the text and "\r\n"; the first non-zero result
 char* AppendLine(char* buffer,

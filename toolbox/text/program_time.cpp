@@ -29,7 +29,15 @@ i32 LocalToProgramTime(struct tm* local, u32* programTime) {
   return CalendarToProgramTime(calendar, programTime);
 }
 
+static u32 gHeldTime = 0;
+
+void HoldProgramTime(u32 programTime) { gHeldTime = programTime; }
+
 void GetDateTime(u32* programTime) {
+  if (gHeldTime) {
+    *programTime = gHeldTime;
+    return;
+  }
   // The system clock itself: the C library's clock also asks for the time
   // zone, which under Wine reads the zone file at every call, and every new
   // object asks for the time more than once.

@@ -30,6 +30,9 @@ i32 LocalToProgramTime(struct tm* local, u32* programTime);
 
 // Stores the current program time.
 void GetDateTime(u32* programTime);
+// A test seam: while held (non-zero), GetDateTime gives that time, so that
+// two runs of one change stamp their records alike; 0 lets the clock go.
+void HoldProgramTime(u32 programTime);
 
 // Ticks (sixtieths of a second) since the system started, cut toward zero;
 // compare tick counts by unsigned difference.

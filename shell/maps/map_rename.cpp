@@ -1,0 +1,59 @@
+#include "shell/maps/map_rename.h"
+
+#include <cstdio>
+
+#include "store/tables/extra_maps.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/tech_error.h"
+
+namespace {
+
+constexpr const char* kRenameCaller = "RenameMapEverywhere()";
+
+void KeepName(i32 mapIndex, const char* name) {
+  MapRecord* map = MapAt(mapIndex);
+  snprintf(map->name, sizeof map->name, "%s", name);
+}
+
+}  // namespace
+
+i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(const char*, const char*)) {
+  const MapRecord before = *MapAt(mapIndex);
+  char newName[sizeof before.name];
+  snprintf(newName, sizeof newName, "%s", before.name);
+  char oldFolder[600] = "", oldPath[600] = "", newPath[600] = "";
+  GetFolderName(before.volume, before.folder, 0, oldFolder);
+  GetFolderName(before.volume, before.folder, 1, oldPath);
+  bool extra = !IsProgramSubfolder(before.volume, before.folder) && !IsUserSubfolder(before.volume, before.folder);
+  i32 status = RenameFolder(before.volume, before.folder, newName);
+  if (status != 0) {
+    ReportTechError(kRenameCaller, "RenameFolder()", status);
+    KeepName(mapIndex, oldName);
+    return status;
+  }
+  GetFolderName(before.volume, before.folder, 1, newPath);
+  bool extraRenamed = false;
+  if (extra) {
+    status = RenameExtraMapRecords(oldPath, newPath, oldName, newName);
+    if (status != 0) ReportTechError(kRenameCaller, "RenameExtraMapRecords()", status);
+    extraRenamed = status == 0;
+  }
+  bool nameWritten = false;
+  if (status == 0) {
+    status = SaveMapRecord(mapIndex);
+    nameWritten = status == 0;
+  }
+  if (status == 0 && renameInViews) status = renameInViews(oldName, newName);
+  if (status == 0) return 0;
+  // Newest first, so that each step is taken back from the state it made.
+  KeepName(mapIndex, oldName);
+  if (nameWritten) SaveMapRecord(mapIndex);
+  if (extraRenamed && RenameExtraMapRecords(newPath, oldPath, newName, oldName) != 0)
+    ReportTechError(kRenameCaller, "RenameExtraMapRecords()", -1);
+  i32 back = RenameFolder(before.volume, before.folder, oldFolder);
+  if (back != 0) ReportTechError(kRenameCaller, "RenameFolder()", back);
+  return status;
+}

@@ -1,0 +1,250 @@
+#include "shell/program_hooks.h"
+
+#include "exchange/isearch_object.h"
+#include "exchange/search/collection_dialog.h"
+#include "exchange/search/external_search.h"
+#include "exchange/search/search_install.h"
+#include "exchange/search/show_on_map.h"
+#include "partners/commands/layer_control.h"
+#include "partners/commands/map_commands.h"
+#include "partners/commands/show_command.h"
+#include "partners/incoming_queue.h"
+#include "partners/training_mode.h"
+#include "render/boxes/box_paint.h"
+#include "render/invalidation.h"
+#include "render/partner_draw_codes.h"
+#include "render/store_redraw_hooks.h"
+#include "render/text_metrics.h"
+#include "render/set_view.h"
+#include "render/view.h"
+#include "render/view_shell.h"
+#include "shell/bars/message_object.h"
+#include "shell/boxes/box_commands.h"
+#include "shell/boxes/box_geometry.h"
+#include "shell/boxes/box_windows.h"
+#include "shell/commands/idle_step.h"
+#include "shell/compaction_hooks.h"
+#include "shell/config_file.h"
+#include "shell/editing/editing_hooks.h"
+#include "shell/layers/layer_groups.h"
+#include "shell/main_window.h"
+#include "shell/maps/map_list_dialog.h"
+#include "shell/message_bar.h"
+#include "shell/painting/map_painting.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/tools/distance_texts.h"
+#include "shell/tools/object_message.h"
+#include "shell/tools/tool_options.h"
+#include "shell/tools/tool_palette.h"
+#include "shell/views/reference_view.h"
+#include "shell/views/view_files.h"
+#include "shell/window_classes.h"
+#include "store/compaction/compact_maps.h"
+#include "store/edits/edit_hooks.h"
+#include "store/records/object_bounds.h"
+#include "store/repair/dodo_dar_menu.h"
+#include "store/repair/recover_deleted.h"
+#include "store/tables/bounds_change.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/store_hooks.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
+#include "toolbox/memory/alerts.h"
+
+namespace {
+
+void StoreMessageText(const char* text) { SetMessageText(text); }
+void ViewMapRect(Rect* r) { *r = GetMapRect(); }
+HWND RefViewWindow() { return ChildWindows[kRefViewBoxId]; }
+HWND LegendWindow() { return ChildWindows[kLegendBoxId]; }
+void LegendRectFor(Rect* mapRect, Rect* legend) { *legend = GetLegendRect(*mapRect); }
+i16 LegendChangesBetween(i32 a, i32 b) { return LegendChangesWithScale(a, b) ? 1 : 0; }
+WRect ViewRect() { return CurrentView; }
+void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
+
+// The toolbox's calls up: the main window, the message bar, the alert flag
+// and whether another program is in front all live in the settings and
+// the shell.
+void InstallToolboxHooks() {
+  SetMainWindow(MainWindow);
+  InstallMessageBarSink(SetMessageText);
+  InstallAlertFlag(&EditSettings().UseAlertBox);
+  SetInBackgroundSource(&gSettings.InBackground);
+}
+
+// The store's calls up: the view it edits in, the redraws and box menus its
+// changes need, the message bar, the friends folder and the first
+// in-background state of a settings load.
+void InstallShellStoreHooks() {
+  gStoreHooks.getMapScale = GetMapScale;
+  gStoreHooks.getCurrentView = ViewRect;
+  gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
+  gStoreHooks.invalidateMapWindow = InvalidateWholeMapWindow;
+  gStoreHooks.updateBoxMenus = UpdateBoxMenus;
+  gStoreHooks.toggleBoxFlag = ToggleBoxFlag;
+  gStoreHooks.setMessageText = StoreMessageText;
+  gStoreHooks.addFriends = CallAddFriends;
+  gStoreHooks.initialBackgroundState = InitialBackgroundState;
+}
+
+// What an object edit asks of the view (a new text's box at its size on the
+// map) and tells the menus and the message bar.
+void InstallShellEditHooks() {
+  gEditHooks.computeTextWRect = ComputeTextWRect;
+  gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
+  gEditHooks.forgetMenuObject = ForgetCheckedObject;
+  gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
+}
+
+// The view's calls up into the window: its rectangles, the boxes, the
+// distance texts and the reference view.
+void InstallShellRenderHooks() {
+  ViewShellHooks view = {};
+  view.getMapRect = ViewMapRect;
+  view.invalMapAndBoxes = InvalMapAndBoxes;
+  view.getRefViewWindow = RefViewWindow;
+  view.layoutChildWindows = LayoutChildWindows;
+  view.getLegendRect = LegendRectFor;
+  view.getLegendWindow = LegendWindow;
+  view.legendChangesWithScale = LegendChangesBetween;
+  view.getTimeStampWindow = GetTimeStampWindow;
+  InstallDistanceTexts(&view);
+  view.autoSelectReferenceView = AutoSelectReferenceView;
+  InstallViewShellHooks(&view);
+  InstallReferenceViewDrawer(DrawReferenceView);
+}
+
+// The shell's dialogs that other shell parts open without including them.
+void InstallShellDialogHooks() {
+  InstallMapRenameInViews(RenameMapInViews);
+  InstallToolOptionDialog(OpenToolOptions);
+}
+
+// Search's dialogs and its settings from the configuration file.
+void InstallShellSearchHooks() { InstallSearchHooks(&gConfig.useVisibleSCSubset); }
+
+// The partner commands' redraw after a poll and their settings from the
+// configuration file.
+void InstallShellPartnerHooks() {
+  InstallPartnerPolls(InvalidateWholeMapWindow);
+  ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
+  InstallShowSettings(&show);
+  InstallMapMessageTiming(&gConfig.timeMapMessages);
+}
+
+#define INSTALLER(f) {#f, f}
+const HookInstaller kInstallers[] = {
+    INSTALLER(InstallToolboxHooks),         INSTALLER(InstallShellStoreHooks),  INSTALLER(InstallGroupHooks),
+    INSTALLER(InstallLayerControlHooks),    INSTALLER(InstallTrainingModeHook), INSTALLER(InstallISearchObjectReset),
+    INSTALLER(InstallStoreRedrawHooks),     INSTALLER(InstallShellEditHooks),   INSTALLER(InstallShellRenderHooks),
+    INSTALLER(InstallShellDialogHooks),     INSTALLER(InstallShellCompactionHooks),
+    INSTALLER(InstallObjectMessage),        INSTALLER(InstallShellSearchHooks), INSTALLER(InstallShellPartnerHooks),
+    INSTALLER(InstallEditingHooks),
+};
+#undef INSTALLER
+
+template <typename F>
+const void* Held(F f) {
+  return reinterpret_cast<const void*>(f);
+}
+
+// One row a slot: the slot as its header names it, its installer, and how
+// to read it. A struct's members are read through the library's Installed
+// function, which gives null where the library's own default stands.
+#define SLOT(name, installer, read) {name, #installer, []() { return Held(read); }}
+const HookSlot kSlots[] = {
+    SLOT("MessageBarSink", InstallToolboxHooks, InstalledMessageBarSink()),
+    SLOT("StoreHooks.getMapScale", InstallShellStoreHooks, gStoreHooks.getMapScale),
+    SLOT("StoreHooks.getCurrentView", InstallShellStoreHooks, gStoreHooks.getCurrentView),
+    SLOT("StoreHooks.invalMapAndBoxes", InstallShellStoreHooks, gStoreHooks.invalMapAndBoxes),
+    SLOT("StoreHooks.invalidateMapWindow", InstallShellStoreHooks, gStoreHooks.invalidateMapWindow),
+    SLOT("StoreHooks.updateBoxMenus", InstallShellStoreHooks, gStoreHooks.updateBoxMenus),
+    SLOT("StoreHooks.toggleBoxFlag", InstallShellStoreHooks, gStoreHooks.toggleBoxFlag),
+    SLOT("StoreHooks.setMessageText", InstallShellStoreHooks, gStoreHooks.setMessageText),
+    SLOT("StoreHooks.addFriends", InstallShellStoreHooks, gStoreHooks.addFriends),
+    SLOT("StoreHooks.initialBackgroundState", InstallShellStoreHooks, gStoreHooks.initialBackgroundState),
+    SLOT("StoreHooks.sortGroups", InstallGroupHooks, gStoreHooks.sortGroups),
+    SLOT("StoreHooks.noteMapRemoved", InstallLayerControlHooks, gStoreHooks.noteMapRemoved),
+    SLOT("LayerControlSlotLookup", InstallLayerControlHooks, InstalledLayerControlSlotLookup()),
+    SLOT("StoreHooks.partnerMapMode", InstallTrainingModeHook, gStoreHooks.partnerMapMode),
+    SLOT("ObjectGeometryReadProc", InstallISearchObjectReset, InstalledObjectGeometryReadProc()),
+    SLOT("BoundsChangeHooks.invalidateObject", InstallStoreRedrawHooks, InstalledBoundsChangeHooks().invalidateObject),
+    SLOT("BoundsChangeHooks.checkCancelKeys", InstallStoreRedrawHooks, InstalledBoundsChangeHooks().checkCancelKeys),
+    SLOT("ObjectListHooks.drawSelectionTags", InstallStoreRedrawHooks, InstalledObjectListHooks().drawSelectionTags),
+    SLOT("ObjectListHooks.eraseSelectionTags", InstallStoreRedrawHooks, InstalledObjectListHooks().eraseSelectionTags),
+    SLOT("ObjectListHooks.eraseAllSelectionTags", InstallStoreRedrawHooks,
+         InstalledObjectListHooks().eraseAllSelectionTags),
+    SLOT("EditHooks.computeTextWRect", InstallShellEditHooks, gEditHooks.computeTextWRect),
+    SLOT("EditHooks.refreshGraphicsMenus", InstallShellEditHooks, gEditHooks.refreshGraphicsMenus),
+    SLOT("EditHooks.forgetMenuObject", InstallShellEditHooks, gEditHooks.forgetMenuObject),
+    SLOT("EditHooks.showObjectMessage", InstallShellEditHooks, gEditHooks.showObjectMessage),
+    SLOT("ViewShellHooks.getMapRect", InstallShellRenderHooks, InstalledViewShellHooks().getMapRect),
+    SLOT("ViewShellHooks.invalMapAndBoxes", InstallShellRenderHooks, InstalledViewShellHooks().invalMapAndBoxes),
+    SLOT("ViewShellHooks.getRefViewWindow", InstallShellRenderHooks, InstalledViewShellHooks().getRefViewWindow),
+    SLOT("ViewShellHooks.layoutChildWindows", InstallShellRenderHooks, InstalledViewShellHooks().layoutChildWindows),
+    SLOT("ViewShellHooks.getLegendRect", InstallShellRenderHooks, InstalledViewShellHooks().getLegendRect),
+    SLOT("ViewShellHooks.getLegendWindow", InstallShellRenderHooks, InstalledViewShellHooks().getLegendWindow),
+    SLOT("ViewShellHooks.legendChangesWithScale", InstallShellRenderHooks,
+         InstalledViewShellHooks().legendChangesWithScale),
+    SLOT("ViewShellHooks.getTimeStampWindow", InstallShellRenderHooks, InstalledViewShellHooks().getTimeStampWindow),
+    SLOT("ViewShellHooks.formatNamedDistance", InstallShellRenderHooks,
+         InstalledViewShellHooks().formatNamedDistance),
+    SLOT("ViewShellHooks.autoSelectReferenceView", InstallShellRenderHooks,
+         InstalledViewShellHooks().autoSelectReferenceView),
+    SLOT("ReferenceViewDrawer", InstallShellRenderHooks, InstalledReferenceViewDrawer()),
+    SLOT("CompactionHooks.blockDrawing", InstallShellCompactionHooks, InstalledCompactionHooks().blockDrawing),
+    SLOT("CompactionHooks.forgetPositionLists", InstallShellCompactionHooks,
+         InstalledCompactionHooks().forgetPositionLists),
+    SLOT("ShowObjectMessage", InstallObjectMessage, InstalledShowObjectMessage()),
+    SLOT("CollectionDialogProc", InstallShellSearchHooks, InstalledCollectionDialogProc()),
+    SLOT("CollectionObjectDialogs.intersections", InstallShellSearchHooks, InstalledIntersectionsDialog()),
+    SLOT("CollectionObjectDialogs.addresses", InstallShellSearchHooks, InstalledAddressesDialog()),
+    SLOT("PendingObjectHooks.renumber", InstallShellSearchHooks, InstalledPendingObjectHooks().renumber),
+    SLOT("PendingObjectHooks.remove", InstallShellSearchHooks, InstalledPendingObjectHooks().remove),
+    SLOT("PartnerPollHooks.isMapChangingMessageQueued", InstallShellPartnerHooks,
+         InstalledPartnerPollHooks().isMapChangingMessageQueued),
+    SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
+    SLOT("PartnerPollHooks.invalidateMap", InstallShellPartnerHooks, InstalledPartnerPollHooks().invalidateMap),
+    SLOT("PickLayerProc", InstallEditingHooks, InstalledPickLayerProc()),
+    SLOT("DodoDarCommands.exportBNA", InstallEditingHooks, InstalledDodoDarCommands().exportBNA),
+    SLOT("DodoDarCommands.connectTwoPolylines", InstallEditingHooks, InstalledDodoDarCommands().connectTwoPolylines),
+};
+#undef SLOT
+
+}  // namespace
+
+void InstallProgramHooks() {
+  for (const HookInstaller& installer : kInstallers) installer.install();
+}
+
+void RemoveProgramHooks() {
+  InstallMessageBarSink(nullptr);
+  gStoreHooks = StoreHooks{};
+  InstallLayerControlSlotLookup(nullptr);
+  InstallObjectGeometryReadProc(nullptr);
+  RemoveStoreRedrawHooks();
+  InstallEditHooks(nullptr);
+  InstallViewShellHooks(nullptr);
+  InstallReferenceViewDrawer(nullptr);
+  InstallCompactionHooks(nullptr);
+  InstallShowObjectMessage(nullptr);
+  InstallCollectionDialogProc(nullptr);
+  InstallCollectionObjectDialogs(nullptr, nullptr);
+  InstallPendingObjectHooks(nullptr);
+  InstallPartnerPollHooks(nullptr);
+  InstallPickLayerProc(nullptr);
+  InstallDodoDarCommands(nullptr);
+}
+
+const HookInstaller* ProgramHookInstallers(i32* count) {
+  *count = (i32)(sizeof kInstallers / sizeof kInstallers[0]);
+  return kInstallers;
+}
+
+const HookSlot* ProgramHookSlots(i32* count) {
+  *count = (i32)(sizeof kSlots / sizeof kSlots[0]);
+  return kSlots;
+}
