@@ -202,6 +202,45 @@ class SmallWindow(veldran_session.WorkflowTest):
         assertBarBottomPlain(self, self.s, "bar-bottom-restored")
 
 
+    def test_05_the_longest_lat_long_is_shown_whole(self):
+        # 89 59 59 S, 179 59 59 W: the widest point text there is, typed
+        # into Go to Lat/Long in degrees, minutes and seconds.
+        info = bar_of(self.s, "InfoClass")
+        self.s.key("ctrl+a")
+        box = self.s.wait_window(title="Go to Lat/Long")
+        if not self.s.control(box, IDS.kLatLongFormatDegMinSec).checked:
+            self.s.click_control(box, IDS.kLatLongFormatDegMinSec)
+        # Each row: its degrees field clicked, then Tab through minutes,
+        # seconds and the hemisphere pop-up, which takes the typed letter.
+        for cid, degrees, letter in ((IDS.kLatLongLatDegrees, "89", "S"), (IDS.kLatLongLongDegrees, "179", "W")):
+            self.s.click_control(box, cid)
+            self.s.key("End", "shift+Home", "BackSpace", settle=0.2)
+            self.s.type(degrees)
+            for text in ("59", "59", letter):
+                self.s.key("Tab", settle=0.2)
+                self.s.type(text)
+        self.s.screen("longest-lat-long-typed")
+        self.s.click_control(box, IDS.kLatLongOK)
+        self.s.wait_no_window(title="Go to Lat/Long")
+        self.s.wait_idle(2.0)
+        shot = self.s.screen("longest-lat-long")
+        gap = point_field_gap(self, shot, info)
+        self.assertGreaterEqual(gap, 6, "the point text reaches the field's end line (%s)" % shot.path)
+
+    def test_06_a_resized_window_keeps_its_bars_whole(self):
+        # The window made larger and smaller again by the window manager, as
+        # a user drags its frame: the message bar still ends the client area
+        # with nothing under it, and the point field its end line.
+        title = self.s.main_window().title
+        for size in ((700, 520), (610, 470), (520, 420)):
+            self.s.xdotool("search", "--name", "^%s$" % title, "windowsize", *size)
+            self.s.wait_idle(2.5)
+            label = "resized-%dx%d" % size
+            assertBarBottomPlain(self, self.s, label)
+            gap = point_field_gap(self, self.s.screen(label + "-info"), bar_of(self.s, "InfoClass"))
+            self.assertGreaterEqual(gap, 6, "%s: the point text reaches the field's end line" % label)
+
+
 class Desktop(veldran_session.WorkflowTest):
     """The maximised main window: the picture dialog and the Legend in it."""
 

@@ -9,6 +9,7 @@ Layers or the Save as Picture dialog over them closes, after that system
 Save dialog is dragged by its title bar across them and back, and after the
 window is minimised and restored (a paint the program does itself)."""
 
+import subprocess
 import time
 
 import veldran_session
@@ -180,6 +181,19 @@ class Objects(veldran_session.WorkflowTest):
         self.assertFullHandleTopRight(after, shot)
         self.assertRegex(self.s.message(), r"^Rush \(Counties, United States\)")
 
+    def over_rush(self, box, rush, title):
+        """The dialog, dragged by its title bar over Rush county when the
+        window manager placed it elsewhere; asserts it covers the county."""
+        l, t, r, b = box.rect
+        if not (l + 45 < rush[0] < r - 45 and t + 45 < rush[1] < b - 45):
+            x, y = (l + r) // 2, t + 9
+            self.s.drag(x, y, rush[0], rush[1] - (b - t) // 2 + 9, steps=10, settle=0.8)
+            box = self.s.wait_window(title=title)
+            l, t, r, b = box.rect
+        self.assertTrue(l + 45 < rush[0] < r - 45 and t + 45 < rush[1] < b - 45,
+                        "the dialog does not cover Rush county's handles: %r" % (box,))
+        return box
+
     def handles_back_after(self, name, open_dialog, title, close_dialog):
         """Opens a dialog over Rush county's handles, closes it, and checks
         the handles are drawn again."""
@@ -188,9 +202,7 @@ class Objects(veldran_session.WorkflowTest):
         before = self.tag_pixels(self.s.screen("before-" + name), area, rush)
         self.assertGreater(len(before), 10, "Rush county has no handles before the dialog")
         open_dialog(rush)
-        box = self.s.wait_window(title=title)
-        l, t, r, b = box.rect
-        self.assertTrue(l < rush[0] < r and t < rush[1] < b, "the dialog is not over Rush county: %r" % (box,))
+        box = self.over_rush(self.s.wait_window(title=title), rush, title)
         self.s.screen(name + "-over-rush")
         close_dialog(box)
         self.s.wait_no_window(title=title)
@@ -234,6 +246,42 @@ class Objects(veldran_session.WorkflowTest):
         self.s.xdotool("search", "--name", "^%s$" % title, "windowactivate")
         self.s.wait_idle(2.5)
         self.assertTagsBack(before, "after-restore", rush, area)
+
+    def test_09_handles_come_back_when_the_layer_list_over_them_is_cancelled(self):
+        self.handles_back_after("layer-list", lambda rush: self.s.key("ctrl+l"), "Layer List",
+                                lambda box: self.s.click_control(box, IDS.kLayerListCancel))
+
+    def test_10_handles_come_back_when_go_to_lat_long_over_them_is_cancelled(self):
+        self.handles_back_after("go-to-lat-long", lambda rush: self.s.key("ctrl+a"), "Go to Lat/Long",
+                                lambda box: self.s.key("Escape"))
+
+    def test_11_handles_come_back_when_another_programs_window_over_them_goes(self):
+        # A window of another program (not Wine's) over the map: when it
+        # closes, the X server exposes the map's pixels, which the program
+        # must show with the handles.
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-other-window"), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before the other window")
+        other = subprocess.Popen(["xmessage", "-geometry", "220x160+%d+%d" % (rush[0] - 110, rush[1] - 80),
+                                  "-title", "cover", "A window of another program"], env=self.s.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.s.wait(lambda: subprocess.run(["xdotool", "search", "--name", "^cover$"], env=self.s.env,
+                                               stdout=subprocess.PIPE).stdout.strip(), 10, "no cover window")
+            wid = subprocess.run(["xdotool", "search", "--name", "^cover$"], env=self.s.env,
+                                 stdout=subprocess.PIPE, text=True).stdout.split()[0]
+            self.s.xdotool("windowmove", wid, rush[0] - 110, rush[1] - 80)
+            self.s.xdotool("windowactivate", wid)
+            self.s.wait_idle(1.0)
+            shot = self.s.screen("other-window-over-rush")
+            self.assertLess(len(self.tag_pixels(shot, area, rush) & before), 0.5 * len(before),
+                            "the other window does not cover Rush county's handles: %s" % shot.path)
+        finally:
+            other.terminate()
+            other.wait(10)
+        self.s.wait_idle(1.5)
+        self.assertTagsBack(before, "after-other-window", rush, area)
 
 if __name__ == "__main__":
     veldran_session.main()
