@@ -85,7 +85,10 @@ def point_field_gap(test, shot, info):
 
 def assertBarBottomPlain(test, session, label):
     """The message bar ends the client area, and its last rows are its
-    background from edge to edge: no fragments of lines under the text."""
+    background from edge to edge: no fragments of lines under the text.
+    The thin strip below the client area, with a short upright line 25
+    pixels in from each corner, is the window manager's frame (openbox's
+    resize handle and its two grips), not the program's drawing."""
     shot = session.screen(label)
     bar = bar_of(session, "MessageClass")
     client = session.client_area()
