@@ -7,8 +7,12 @@ handles, the one on the corner where its outline jogs by a pixel a full
 square; and the handles are there again, corners and all, after Select on
 Layers or the Save as Picture dialog over them closes, after that system
 Save dialog is dragged by its title bar across them and back, and after the
-window is minimised and restored (a paint the program does itself)."""
+window is minimised and restored (a paint the program does itself), after
+the Layer List and Go to Lat/Long over them are cancelled, after another
+program's window over them closes, and after the map is saved as a bitmap
+and as a metafile of the selected objects."""
 
+import os
 import subprocess
 import time
 
@@ -282,6 +286,32 @@ class Objects(veldran_session.WorkflowTest):
             other.wait(10)
         self.s.wait_idle(1.5)
         self.assertTagsBack(before, "after-other-window", rush, area)
+
+    def test_12_handles_stay_when_the_map_is_saved_as_a_picture(self):
+        # Saved for real, as a bitmap and as an enhanced metafile of the
+        # selected objects only: the map behind the dialog keeps its handles.
+        rush = self.map_centre()
+        area = around(rush, 40, 40)
+        before = self.tag_pixels(self.s.screen("before-saving"), area, rush)
+        self.assertGreater(len(before), 10, "Rush county has no handles before saving")
+        for name, type_downs, selected_only in (("RUSH.BMP", 0, False), ("RUSH.EMF", 2, True)):
+            self.s.choose("File", "p")
+            box = self.s.wait_window(title="Save as Picture", cls="#32770")
+            self.s.wait_idle(1.0)
+            self.s.type(self.s.windows_path(self.s.path(name)))
+            types = [c for c in self.s.controls(box) if c.cls == "ComboBox" and c.visible]
+            self.s.click(*types[-1].centre())
+            self.s.key("Home", *["Down"] * type_downs, "Return")
+            if selected_only:
+                only = [c for c in self.s.controls(box) if c.cls == "Button" and "selected" in c.text]
+                self.assertTrue(only, "no check box for the selected objects in %r" % self.s.controls(box))
+                self.s.click(*only[0].centre())
+            self.s.screen("saving-" + name.lower())
+            self.s.key("Return")
+            self.s.wait(lambda: os.path.exists(self.s.path(name)), 20, "no %s written" % name)
+            self.s.wait_no_window(title="Save as Picture")
+            self.s.wait_idle(1.5)
+            self.assertTagsBack(before, "after-saving-" + name.lower(), rush, area)
 
 if __name__ == "__main__":
     veldran_session.main()
