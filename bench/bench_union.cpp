@@ -1,8 +1,8 @@
 // Union of US counties, as a combination of a selection does: the first 10,
 // 100, 1,000 and all counties of counties-10m, and California's 58, each
-// united one by one and by UnionPolygonList (in pairs of pairs when the
-// segments are few); whether both give the same outline, whether all
-// counties give the nation's and California's the state's.
+// united one by one and by UnionPolygonList (all at once); whether both
+// give the same outline, whether all counties give the nation's and
+// California's the state's.
 #include <math.h>
 #include <stdio.h>
 

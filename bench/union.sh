@@ -1,6 +1,6 @@
 #!/bin/bash
 # The union of all US counties and of California's 58 (bench_union: one by
-# one, and as a list, in pairs of pairs when the segments are few) beside GEOS's unary
+# one, and as a list, all at once) beside GEOS's unary
 # union of the same county rings through python3-shapely, in one run, with
 # the machine's load. Timing never fails anything.
 # Usage: bench/union.sh [build folder] [rounds (default 5)]

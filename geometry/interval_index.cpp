@@ -13,9 +13,10 @@ static i64 FillMaxima(IntervalItem* it, i32 l, i32 r) {
   return best;
 }
 
-void IntervalIndex::Build() {
-  IntervalItem* it = items.Items();
-  if (!it) return;
-  std::sort(it, it + items.count, [](const IntervalItem& a, const IntervalItem& b) { return a.lo < b.lo; });
-  FillMaxima(it, 0, items.count);
+void IntervalIndex::BuildItems(IntervalItem* it, i32 n) {
+  if (!it || n <= 0) return;
+  std::sort(it, it + n, [](const IntervalItem& a, const IntervalItem& b) { return a.lo < b.lo; });
+  FillMaxima(it, 0, n);
 }
+
+void IntervalIndex::Build() { BuildItems(items.Items(), items.count); }

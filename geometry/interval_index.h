@@ -34,6 +34,14 @@ struct IntervalIndex {
     StabRange(items.Items(), 0, items.count, x, visit);
   }
 
+  // The same on n items laid out by BuildItems, for callers that keep many
+  // small indexes side by side in one block.
+  static void BuildItems(IntervalItem* it, i32 n);
+  template <typename Visit>
+  static void StabItems(const IntervalItem* it, i32 n, i64 x, Visit&& visit) {
+    StabRange(it, 0, n, x, visit);
+  }
+
  private:
   template <typename Visit>
   static void StabRange(const IntervalItem* it, i32 l, i32 r, i64 x, Visit& visit) {

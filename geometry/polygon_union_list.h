@@ -1,11 +1,9 @@
-// The union of many polygons, each a segment list of closed rings, in the
-// order that costs least for their size: few segments in all are united in
-// pairs of neighbours, then the pairs in pairs, and so on (each combination
-// joins pieces of about the same size, where one by one every step would
-// take the whole growing result); many are united one by one, since a small
-// polygon joined to a large result costs only a quick pass over the result.
-// Either order gives the same outline where the polygons meet along shared
-// edges and vertices.
+// The union of many polygons, each a segment list of closed rings read with
+// the even-odd rule, made in one combination of all their boundaries rather
+// than one polygon after another: the cost grows as n log n in the pieces,
+// where uniting one by one takes a pass over the growing result at every
+// step. The outline is the one that uniting them one by one gives where the
+// polygons meet along shared edges and vertices.
 #pragma once
 
 #include "toolbox/memory/status.h"

@@ -158,16 +158,36 @@ static u32 MostSignificantFirst(u32 ranks) {
   return (ranks & 0xFF) << 24 | (ranks & 0xFF00) << 8 | (ranks & 0xFF0000) >> 8 | ranks >> 24;
 }
 
-void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u32>* out) {
-  if (e->byKey.empty()) {
-    for (u32 i = 0; i < e->records.size(); ++i)
-      if (e->records[i].position >= 0) e->byKey.push_back(i);
-    std::stable_sort(e->byKey.begin(), e->byKey.end(), [e](u32 a, u32 b) {
-      return MostSignificantFirst(e->records[a].keyRanks) < MostSignificantFirst(e->records[b].keyRanks);
-    });
-    e->byKeyRanks.reserve(e->byKey.size());
-    for (u32 i : e->byKey) e->byKeyRanks.push_back(MostSignificantFirst(e->records[i].keyRanks));
+// The live records by their key ranks, ties in file order: each record's
+// ranks and place as one number, sorted 16 bits at a time from the lowest,
+// each pass stable, so that a million records take two passes over them
+// rather than twenty comparisons each. A pass whose 16 bits are the same
+// in every record is left out.
+static void SortByKeyRanks(CachedLayerFile* e) {
+  std::vector<u64> order, other;
+  order.reserve(e->live);
+  for (u32 i = 0; i < e->records.size(); ++i)
+    if (e->records[i].position >= 0) order.push_back((u64)MostSignificantFirst(e->records[i].keyRanks) << 32 | i);
+  other.resize(order.size());
+  std::vector<u32> start(65537);
+  for (int shift : {32, 48}) {
+    std::fill(start.begin(), start.end(), 0);
+    for (u64 v : order) ++start[((v >> shift) & 0xFFFF) + 1];
+    if (!order.empty() && start[((order[0] >> shift) & 0xFFFF) + 1] == order.size()) continue;
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (u64 v : order) other[start[(v >> shift) & 0xFFFF]++] = v;
+    order.swap(other);
   }
+  e->byKey.resize(order.size());
+  e->byKeyRanks.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    e->byKey[k] = (u32)order[k];
+    e->byKeyRanks[k] = (u32)(order[k] >> 32);
+  }
+}
+
+void RecordsWithKeyRanks(CachedLayerFile* e, u32 ranks, u32 mask, std::vector<u32>* out) {
+  if (e->byKey.empty()) SortByKeyRanks(e);
   u32 lo = MostSignificantFirst(ranks & mask), span = ~MostSignificantFirst(mask);
   auto first = std::lower_bound(e->byKeyRanks.begin(), e->byKeyRanks.end(), lo);
   auto last = std::upper_bound(first, e->byKeyRanks.end(), lo + span);

@@ -1,6 +1,7 @@
-// Uniting many polygons in pairs of pairs gives the outline that uniting
-// them one by one gives, on pieces that share edges and vertices and have
-// holes, and fails as a whole after one report.
+// Uniting many polygons at once gives the outline that uniting them one by
+// one gives, on pieces that share edges and vertices, cross, have holes and
+// rings that cross or overlap their own, and fails as a whole after one
+// report.
 #include <gtest/gtest.h>
 
 #include "geometry_fixtures.h"
@@ -61,19 +62,41 @@ std::vector<Case> Cases() {
                              Box(300, 0, 400, 100), Box(300, 100, 400, 300)};
   std::vector<Segs> overlapping = {Box(0, 0, 100, 100), Box(50, 50, 150, 150), Box(100, 100, 200, 200),
                                    Box(150, 0, 250, 100), Box(0, 150, 60, 260)};
+  // Diamonds whose edges cross (at lattice points, so that any order of
+  // uniting cuts them alike); a ring that crosses itself (two lobes of
+  // 10,000 each) with a square over the crossing that adds 800; a polygon of
+  // two overlapping rings, whose overlap is a hole, with a square inside the
+  // hole; one edge run by three polygons, two of them on one side; rings
+  // running clockwise and one with a spike out and back.
+  std::vector<Segs> diamonds = {Ring({{1000, 900}, {1100, 1000}, {1000, 1100}, {900, 1000}}),
+                                Ring({{1100, 900}, {1200, 1000}, {1100, 1100}, {1000, 1000}})};
+  std::vector<Segs> bowTie = {Ring({{0, 0}, {200, 200}, {200, 0}, {0, 200}}), Box(80, 80, 120, 120),
+                              Box(300, 0, 400, 100)};
+  std::vector<Segs> twoRings = {Join(Box(0, 0, 100, 100), Box(50, 50, 150, 150)), Box(60, 60, 90, 90),
+                                Box(200, 0, 300, 100)};
+  std::vector<Segs> threeOnAnEdge = {Box(0, 0, 100, 100), Box(0, 100, 100, 200), Box(0, 50, 100, 100)};
+  std::vector<Segs> clockwise = {
+      Reversed(Box(0, 0, 100, 100)),
+      Ring({{100, 0}, {200, 0}, {200, 50}, {300, 50}, {200, 50}, {200, 100}, {100, 100}}),
+      Reversed(Box(120, 20, 180, 80))};
   return {{"grid with a hole", grid, 80000},
           {"grid with a holed middle", filled, 90000 - 400},
           {"frame around an island", frame, 80000 + 3600 + 30000},
           {"overlaps and a shared corner", overlapping, 41600},
-          {"one piece", {Box(0, 0, 10, 10)}, 100}};
+          {"one piece", {Box(0, 0, 10, 10)}, 100},
+          {"crossing diamonds", diamonds, 35000},
+          {"a ring crossing itself", bowTie, 20000 + 800 + 10000},
+          {"a polygon of two overlapping rings", twoRings, 15000 + 900 + 10000},
+          {"one edge run by three", threeOnAnEdge, 20000},
+          {"clockwise rings and a spike", clockwise, 20000}};
 }
 
-TEST(UnionPolygonList, PairsOfPairsGiveTheOutlineOfTheOneByOneUnion) {
+TEST(UnionPolygonList, AllAtOnceGivesTheOutlineOfTheOneByOneUnion) {
   for (const Case& c : Cases()) {
     Lists lists(c.pieces);
-    List pairs(UnionPolygonList(lists.h.data(), (i32)lists.h.size()));
-    ASSERT_NE(pairs.h, nullptr) << c.name;
-    Segs got = pairs.segs(), oneByOne = UnionOneByOne(c.pieces);
+    List all(UnionPolygonList(lists.h.data(), (i32)lists.h.size()));
+    ASSERT_NE(all.h, nullptr) << c.name;
+    Segs got = all.segs(), oneByOne = UnionOneByOne(c.pieces);
     EXPECT_TRUE(SameSegmentLists(OddBoundary(got), OddBoundary(oneByOne))) << c.name;
     EXPECT_EQ(got.size(), OddBoundary(got).size()) << c.name << ": a segment run twice";
     EXPECT_TRUE(RunsClose(got)) << c.name;
@@ -86,7 +109,7 @@ TEST(UnionPolygonList, PairsOfPairsGiveTheOutlineOfTheOneByOneUnion) {
   }
 }
 
-// More segments than pairs of pairs are used for: the same outline still.
+// Many small squares around a round hole: the same outline still.
 TEST(UnionPolygonList, ManySegmentsGiveTheOutlineOfTheOneByOneUnionToo) {
   std::vector<Segs> squares;
   for (int y = 0; y < 48; y++)
@@ -110,27 +133,34 @@ TEST(UnionPolygonList, NoListsGiveNothingAndEmptyListsCountAsEmptyPolygons) {
 }
 
 // Each allocation refused in turn: the full answer, or null after exactly
-// one report, with the inputs unchanged.
+// one report, with the inputs unchanged; on polygons that share edges and
+// on one whose ring crosses itself (its sides found piece by piece).
 TEST(UnionPolygonList, AFailureAnywhereGivesNullAfterOneReport) {
-  std::vector<Segs> pieces = Cases()[1].pieces;
-  Lists lists(pieces);
-  List full(UnionPolygonList(lists.h.data(), (i32)lists.h.size()));
-  ASSERT_NE(full.h, nullptr);
-  int refused = 0;
-  for (i32 limit = 16; limit <= 1 << 14; limit *= 2) {
-    AlertScript script;
-    SetBlockSizeLimit(limit);
-    Handle r = UnionPolygonList(lists.h.data(), (i32)lists.h.size());
-    SetBlockSizeLimit(-1);
-    if (r) {
-      List got(r);
-      EXPECT_TRUE(SameSegmentLists(got.segs(), full.segs())) << "limit " << limit;
-      EXPECT_EQ(script.boxes.size(), 0u) << "limit " << limit;
-    } else {
-      refused++;
-      EXPECT_EQ(script.boxes.size(), 1u) << "limit " << limit;
+  for (size_t which : {(size_t)1, (size_t)6}) {
+    Case c = Cases()[which];
+    Lists lists(c.pieces);
+    List full(UnionPolygonList(lists.h.data(), (i32)lists.h.size()));
+    ASSERT_NE(full.h, nullptr) << c.name;
+    int refused = 0;
+    for (i32 limit = 16; limit <= 1 << 14; limit *= 2) {
+      AlertScript script;
+      SetBlockSizeLimit(limit);
+      Handle r = UnionPolygonList(lists.h.data(), (i32)lists.h.size());
+      SetBlockSizeLimit(-1);
+      if (r) {
+        List got(r);
+        EXPECT_TRUE(SameSegmentLists(got.segs(), full.segs())) << c.name << ", limit " << limit;
+        EXPECT_EQ(script.boxes.size(), 0u) << c.name << ", limit " << limit;
+      } else {
+        refused++;
+        EXPECT_EQ(script.boxes.size(), 1u) << c.name << ", limit " << limit;
+      }
+      for (size_t i = 0; i < c.pieces.size(); i++) {
+        const Segment* p = SegmentsIn(lists.h[i]);
+        EXPECT_TRUE(SameSegmentLists(Segs(p, p + SegmentCount(lists.h[i])), c.pieces[i])) << c.name << ": input changed";
+      }
     }
+    EXPECT_GE(refused, 3) << c.name;
   }
-  EXPECT_GE(refused, 3);
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "geometry_fixtures.h"
 #include "geometry/polygon_combine.h"
 #include "geometry/polygon_index.h"
+#include "geometry/polygon_union_list.h"
 #include "geometry/segment_intersect.h"
 #include "support/atlas_segments.h"
 
@@ -62,6 +63,20 @@ Segs UnionOneByOne(const std::vector<Segs>& lists) {
   return result.segs();
 }
 
+// The union of the lists at once, as a union of selected objects builds it.
+Segs UnionAsList(const std::vector<Segs>& lists) {
+  std::vector<Handle> handles;
+  for (const Segs& segs : lists) {
+    List l(segs);
+    handles.push_back(l.h);
+    l.h = 0;
+  }
+  List result(UnionPolygonList(handles.data(), (i32)handles.size()));
+  for (Handle h : handles) DisposeHandle(h);
+  EXPECT_NE(result.h, nullptr);
+  return result.segs();
+}
+
 bool SegmentLess(const Segment& p, const Segment& q) {
   return std::make_tuple(p.x1, p.y1, p.x2, p.y2) < std::make_tuple(q.x1, q.y1, q.x2, q.y2);
 }
@@ -103,9 +118,12 @@ TEST(RealData, EveryStateIsTheUnionOfItsCounties) {
   for (const AtlasFeature& state : atlas.states) {
     auto it = countiesOf.find(state.id);
     if (it == countiesOf.end()) continue;
-    Segs u = UnionOneByOne(it->second);
+    Segs u = UnionOneByOne(it->second), list = UnionAsList(it->second);
     EXPECT_TRUE(RunsClose(u)) << state.name;
     ExpectStateOutline(OddBoundary(u), FeatureSegments(state), state.name);
+    EXPECT_TRUE(RunsClose(list)) << state.name << " as a list";
+    EXPECT_EQ(list.size(), OddBoundary(list).size()) << state.name << " as a list: a segment run twice";
+    EXPECT_TRUE(SameSegmentLists(OddBoundary(list), OddBoundary(u))) << state.name << " as a list";
     states++;
   }
   EXPECT_GE(states, 50);
@@ -115,10 +133,13 @@ TEST(RealData, AllCountiesMakeTheNation) {
   REQUIRE_ATLAS();
   std::vector<Segs> lists;
   for (const AtlasFeature& c : atlas.counties) lists.push_back(FeatureSegments(c));
-  Segs u = UnionOneByOne(lists);
+  Segs u = UnionOneByOne(lists), list = UnionAsList(lists);
   EXPECT_TRUE(RunsClose(u));
   Segs nation = OddBoundary(FeatureSegments(atlas.nation[0]));
   EXPECT_TRUE(SameSegmentLists(OddBoundary(u), nation)) << u.size() << " against " << nation.size();
+  EXPECT_TRUE(RunsClose(list));
+  EXPECT_EQ(list.size(), OddBoundary(list).size()) << "as a list: a segment run twice";
+  EXPECT_TRUE(SameSegmentLists(OddBoundary(list), nation)) << list.size() << " as a list against " << nation.size();
 }
 
 // The indexed point in polygon on the largest state and on a county with
