@@ -17,6 +17,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/list_dialog.h"
@@ -293,7 +294,7 @@ i32 SearchCollectionDialog(i32 fresh) {
       fresh = 0;  // Cancel there brings the collection back
       continue;
     }
-    if (HideUncollectedObjects || wasHidden) StoreInvalMapAndBoxes(30);
+    if (HideUncollectedObjects || wasHidden) StoreInvalMapAndBoxes(kRedrawMapOnly);
     return ended;
   }
 }

@@ -14,6 +14,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
@@ -70,12 +71,12 @@ void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
     i32 mi = MapIDToIndex(r.mapID);
     if (mi >= 0 && !MapAt(mi)->inUse) {
       MapAt(mi)->inUse = 1;
-      StoreInvalMapAndBoxes(26);
+      StoreInvalMapAndBoxes(kRedrawMapAndLegend);
     }
     i32 li = LayerIDToIndex(r.layerID);
     if (li >= 0 && !IsLayerShown(li)) {
       ShowLayerAlways(li);
-      StoreInvalMapAndBoxes(30);
+      StoreInvalMapAndBoxes(kRedrawMapOnly);
     }
   }
 }
@@ -250,7 +251,7 @@ i32 ShowPendingObjects() {
     }
     ValidateMapImage();
   } else {
-    if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(30);
+    if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(kRedrawMapOnly);
     SetPreviousView(oldView);
     if (hasFocus) SetFocusPoint(focus);
   }

@@ -14,6 +14,7 @@
 #include "shell/preferences/legend_picture.h"
 #include "shell/preferences/preferences_tabs.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -295,7 +296,7 @@ i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
   StoreTexts(dialog);
   for (i32 i = 0; i < run.count; ++i) LayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
   CommitPendingLegendPicture();
-  InvalMapAndBoxes(0);
+  InvalMapAndBoxes(kRedrawEverything);
   UpdateBoxMenus();
   return kPrefsOK;
 }

@@ -22,6 +22,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
@@ -349,7 +350,7 @@ i32 MoveSelectionBy(i32 dx, i32 dy) {
   err = EndLayerFileBatchOrUndo(err);
   if (err) {
     GiveBackEdit(before, kDragCaller);
-    StoreInvalMapAndBoxes(30);
+    StoreInvalMapAndBoxes(kRedrawMapOnly);
   } else {
     MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
     EditSettings().UndoKind = kUndoDragMove;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "resources/message_numbers.h"
 #include "store/compaction/block_bounds.h"
 #include "store/edits/edit_refusals.h"
 #include "store/compaction/compact_files.h"
@@ -32,9 +33,6 @@
 
 namespace {
 
-constexpr i16 kCompactingLayerMessage = 158;
-constexpr i16 kCompactingCaptionMessage = 164;
-constexpr i16 kLowSpaceMessage = 165;
 constexpr double kLowMemory = 100000;
 
 CompactionHooks gHooks = {};

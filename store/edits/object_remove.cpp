@@ -7,6 +7,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -95,7 +96,7 @@ i32 DeleteSelectedObjects2() {
   status = EndLayerFileBatchOrUndo(status);
   if (status) GiveBackEdit(before, me);
   DisposeEditBefore(&before);
-  if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(30);
+  if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(kRedrawMapOnly);
   if (EditRefused && !status) AlertRefusal(1, CountSelectedObjects() == 1);
   StoreSetMessageText("");
   return status;

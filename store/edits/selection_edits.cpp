@@ -22,6 +22,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -393,7 +394,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   StartTargetWalk(false);
   gEdits.before = nullptr;
   DisposeEditBefore(&before);
-  if (status && !gEdits.cancelled) StoreInvalMapAndBoxes(30);
+  if (status && !gEdits.cancelled) StoreInvalMapAndBoxes(kRedrawMapOnly);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {
     const ObjectRef& r = *(const ObjectRef*)*SelectionList;
