@@ -123,15 +123,15 @@ i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
 // Show on Map (zoom mode 5) or Show on Map & Zoom (4); 1 ends the dialog.
 i32 ShowRow(i32 row, i16 zoomMode) {
   if (row < 0) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   LastCollectionChoice = RefOfRow(row);
   ObjectRef object = LastCollectionChoice;
   if (ResolveAlias(&object, 1) != 0) {
-    StoreInitCursor();
+    InitCursor();
     return 0;
   }
   ShowOnMap(object.mapID, object.layerID, object.position, kSelectReplace, zoomMode, kShowReplace, nullptr);
-  StoreInitCursor();
+  InitCursor();
   NoteLastCollectionRow(row);
   return 1;
 }
@@ -154,7 +154,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
     case kSearchCollectionShowAll:
       LastCollectionChoice = RefOfRow(row);
       NoteLastCollectionRow(row >= 0 ? row : -1);
-      StoreSetWatchCursor();
+      SetWatchCursor();
       ShowAllCollected();
       return 1;
     case kSearchCollectionIntersections:

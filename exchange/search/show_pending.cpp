@@ -18,6 +18,8 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -206,7 +208,7 @@ void WriteShownMessage(const std::vector<ObjectRef>& refs, i16 select) {
 
 void EmptyPendingShow() {
   MySetHandleSize(PendingShowList.objects, 0);
-  StoreInitCursor();
+  InitCursor();
 }
 
 }  // namespace
@@ -214,7 +216,7 @@ void EmptyPendingShow() {
 i32 ShowPendingObjects() {
   i32 count = CountPendingObjects();
   if (count == 0 || gSettings.InBackground) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   WRect oldView = CurrentView;
   std::vector<ObjectRef> refs = LiveQueuedObjects(count);
   i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;

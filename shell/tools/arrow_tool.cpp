@@ -192,7 +192,14 @@ Rect TrackArrowTool(Point pt, u32 time) {
       return band;
     }
     i32 byRect = gSettings.arrowFromCorner;
-    band = TrackRubberBand(pt, ArrowBandFeedback, 1, !byRect, 1, !byRect, 1, 0);
+    RubberBand look;
+    look.feedback = ArrowBandFeedback;
+    look.dotted = 1;
+    look.centred = !byRect;
+    look.ctrlTogglesCentring = 1;
+    look.oval = !byRect;
+    look.ctrlTogglesShape = 1;
+    band = TrackRubberBand(pt, look);
     ctrl = TrackInputCmdDown();
     DrawInfoPoint(nullptr);
     if ((band.right - band.left) + (band.bottom - band.top) >= kAreaBandPixels) {

@@ -151,10 +151,19 @@ void TrackVertexDrag(Point pt) {
 Rect TrackCornerDrag(const ReshapeStateRec& st) {
   Point anchor = AnchorOpposite(st);
   Rect band;
-  if (st.type == kObjectCircle) return TrackRubberBand(anchor, CircleBandFeedback, 1, 0, 0, 1, 0, 0);
+  if (st.type == kObjectCircle) {
+    RubberBand look;
+    look.feedback = CircleBandFeedback;
+    look.dotted = 1;
+    look.oval = 1;
+    return TrackRubberBand(anchor, look);
+  }
   if (st.type == kObjectText || st.type == kObjectPicture) KeepAspectOf(WorldToScreenRect(st.oldRect));
   SetReshapingBand(1);
-  band = TrackRubberBand(anchor, st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback, 1, 0, 0, 0, 0, 0);
+  RubberBand look;
+  look.feedback = st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback;
+  look.dotted = 1;
+  band = TrackRubberBand(anchor, look);
   SetReshapingBand(0);
   return band;
 }

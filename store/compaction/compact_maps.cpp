@@ -20,6 +20,7 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/folder_items.h"
@@ -27,6 +28,7 @@
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -180,7 +182,7 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
 
 i32 CompactAllLayerFiles(i32 ask) {
   if (ask && !ShowAlert(kCompactConfirmDialog, nullptr)) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   RemoveAllSelectedObjects();
   if (gHooks.blockDrawing) gHooks.blockDrawing(1);
   char caption[256];
@@ -189,7 +191,7 @@ i32 CompactAllLayerFiles(i32 ask) {
   i32 status = ForEachLayerFile(CompactLayerFile, nullptr, 2, 1, 0);
   CloseProgressDialog(nullptr);
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
-  StoreInitCursor();
+  InitCursor();
   ForgetObjectPositions();
   StoreInvalidateMapWindow();
   if (gHooks.blockDrawing) gHooks.blockDrawing(0);
@@ -230,12 +232,12 @@ i32 AddSM2FilesToMap() {
   }
   gSM2MapIndex = ChooseMapDialog(rows);
   if (gSM2MapIndex < 0) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   RemoveAllSelectedObjects();
   i32 status = ForEachLayerFile(CreateLayerFileSM2, nullptr, 2, 1, 0);
   StoreSetMessageText("");
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
-  StoreInitCursor();
+  InitCursor();
   ForgetObjectPositions();
   StoreInvalidateMapWindow();
   if (status != 0) CautionAlert("An error occured.");

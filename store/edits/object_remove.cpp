@@ -12,6 +12,7 @@
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
@@ -88,7 +89,7 @@ i32 DeleteSelectedObjects2() {
   EditSettings().UndoKind = kUndoDeletion;
   Handle copy = before.selection;
   gRemove.deleteCount = CountSelectedObjects();
-  StoreSetWatchCursor();
+  SetWatchCursor();
   // The deletion is one step: when one object's files refuse, the objects
   // already deleted come back and every layer file keeps its count.
   BeginLayerFileBatch();

@@ -30,6 +30,7 @@
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -365,7 +366,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     if (!picked) return noErr;
     gEdits.customColour = chosen;
   }
-  StoreSetWatchCursor();
+  SetWatchCursor();
   const char* me = "ModifySelectedObjects()";
   EditBefore before;
   if (KeepEditBefore(&before, me)) return kFailed;
