@@ -30,7 +30,7 @@ Handle CopyList(Handle list) {
   return copy;
 }
 
-void Free(Handle h) {
+void FreeUnionPiece(Handle h) {
   if (h) DisposeHandle(h);
 }
 
@@ -53,8 +53,8 @@ i32 UniteInPairs(Handle* in, i32 n, bool owned, Handle* out) {
       }
     }
     if (owned) {
-      Free(b);
-      if (u != a) Free(a);
+      FreeUnionPiece(b);
+      if (u != a) FreeUnionPiece(a);
     }
     if (!u) {
       failed = true;
@@ -63,7 +63,7 @@ i32 UniteInPairs(Handle* in, i32 n, bool owned, Handle* out) {
     out[made++] = u;
   }
   if (!failed) return made;
-  for (i32 k = 0; k < made; k++) Free(out[k]);
+  for (i32 k = 0; k < made; k++) FreeUnionPiece(out[k]);
   return -1;
 }
 

@@ -60,7 +60,7 @@ ObjectRef RefOfRow(i32 row) {
   return ref;
 }
 
-i32 SelectedRow(HWND dialog) {
+i32 SelectedCollectionRow(HWND dialog) {
   VListRec* list = DataOf(dialog)->list;
   i32 row = -1;
   return list && VLGetSelect(&row, list) ? row : -1;
@@ -104,7 +104,7 @@ void InitCollectionList(HWND dialog, VListRec* list) {
 
 // After every event: the buttons that need a row, a collection or a street.
 i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
-  i32 row = SelectedRow(dialog);
+  i32 row = SelectedCollectionRow(dialog);
   EnableDialogItem(dialog, kSearchCollectionShow, row >= 0);
   EnableDialogItem(dialog, kSearchCollectionShowZoom, row >= 0);
   i32 any = CountCollectedObjects() > 0;

@@ -229,7 +229,7 @@ void ShowUnitChoice(HWND dialog, i16 unit) {
   SetItemText(dialog, kPrefsScalePaper, text);
 }
 
-void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
+void DrawLegendChoiceRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const PreferencesRun* run = static_cast<const PreferencesRun*>(GetDialogData(dialog));
   if (!run || !run->copy || rowNumber < 0 || rowNumber >= run->count) return;
   const LayerRecord* layer = CopyRow(*run, rowNumber);
@@ -332,7 +332,7 @@ i16 PDInit(HWND dialog, void* data) {
   }
   ShowUnitChoice(dialog, gSettings.DistanceUnit);
 
-  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendRow, &run.list);
+  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendChoiceRow, &run.list);
   if (status == 0 && !run.list.list) status = -1;
   if (status != 0) {
     ReportTechError("PDInit()", "VLNew()", status);
