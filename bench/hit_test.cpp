@@ -82,10 +82,18 @@ void BenchClick(WPoint p) {
   i32 slop = (i32)(3 * ((i64)CurrentView.xMax - CurrentView.xMin) / kWidth);
   float tolerance = (float)GreatCircleDistance(p.x, p.y, p.x + slop, p.y);
   i32 found = 0, mapID = 0, layerID = 0, position = 0;
+  ShapeSearch search;
+  search.shape = WRect{p.x, p.y, p.x, p.y};
+  search.kind = kObjectPoint;
+  search.hitMapID = &mapID;
+  search.hitLayerID = &layerID;
+  search.hitPosition = &position;
+  search.mode = kHitSelectMode;
+  search.slopX = slop;
+  search.slopY = slop;
+  search.tolerance = tolerance;
   double t0 = NowMs();
-  for (int i = 0; i < kRuns; ++i)
-    found = SelectObjectsInShape(p.x, p.y, p.x, p.y, kObjectPoint, &mapID, &layerID, &position, 0, 0, kHitSelectMode, 0,
-                                 slop, slop, tolerance, 0);
+  for (int i = 0; i < kRuns; ++i) found = SelectObjectsInShape(search);
   double ms = (NowMs() - t0) / kRuns;
   i32 li = LayerIDToIndex(layerID);
   std::printf("%-40s %9.2f ms   hit %d (%s)\n", "one click at the state's centre", ms, (int)found,
@@ -98,8 +106,12 @@ void BenchBand(WRect band) {
     RemoveAllSelectedObjects();
     double t0 = NowMs();
     BeginSelectingObjects();
-    SelectObjectsInShape(band.xMin, band.yMin, band.xMax, band.yMax, kObjectRect, nullptr, nullptr, nullptr, 0, 1,
-                         kHitSelectMode, 0, 0, 0, 0, 0);
+    ShapeSearch search;
+    search.shape = WRect{band.xMin, band.yMin, band.xMax, band.yMax};
+    search.kind = kObjectRect;
+    search.skipPrePass = 1;
+    search.mode = kHitSelectMode;
+    SelectObjectsInShape(search);
     EndSelectingObjects();
     ms += NowMs() - t0;
   }

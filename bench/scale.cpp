@@ -207,8 +207,17 @@ std::vector<Figure> Measure(const std::string& folder, HDC dc, const void* bits)
   for (int i = 0; i < kRuns; ++i) {
     i32 mapID = 0, layerID = 0, position = 0;
     double t0 = BenchSeconds();
-    hit = SelectObjectsInShape(c.x, c.y, c.x, c.y, kObjectPoint, &mapID, &layerID, &position, 0, 0, kHitSelectMode, 0,
-                               slop, slop, tolerance, 0);
+    ShapeSearch search;
+    search.shape = WRect{c.x, c.y, c.x, c.y};
+    search.kind = kObjectPoint;
+    search.hitMapID = &mapID;
+    search.hitLayerID = &layerID;
+    search.hitPosition = &position;
+    search.mode = kHitSelectMode;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = tolerance;
+    hit = SelectObjectsInShape(search);
     runs.push_back((BenchSeconds() - t0) * 1000);
   }
   f.push_back({Median(runs), (long long)hit});
@@ -217,8 +226,12 @@ std::vector<Figure> Measure(const std::string& folder, HDC dc, const void* bits)
     RemoveAllSelectedObjects();
     double t0 = BenchSeconds();
     BeginSelectingObjects();
-    SelectObjectsInShape(state.xMin, state.yMin, state.xMax, state.yMax, kObjectRect, nullptr, nullptr, nullptr, 0, 1,
-                         kHitSelectMode, 0, 0, 0, 0, 0);
+    ShapeSearch search;
+    search.shape = WRect{state.xMin, state.yMin, state.xMax, state.yMax};
+    search.kind = kObjectRect;
+    search.skipPrePass = 1;
+    search.mode = kHitSelectMode;
+    SelectObjectsInShape(search);
     EndSelectingObjects();
     runs.push_back((BenchSeconds() - t0) * 1000);
   }

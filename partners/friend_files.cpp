@@ -28,7 +28,7 @@ constexpr u32 kTextType = FourChars('T', 'E', 'X', 'T');
 
 // Copies one line (cut to outSize - 1) and steps over the CR and LF run
 // after it; the start of the next line.
-const char* ReadLine(const char* p, char* out, size_t outSize) {
+const char* ReadFriendLine(const char* p, char* out, size_t outSize) {
   size_t n = 0;
   while (*p && *p != '\r' && *p != '\n') {
     if (n + 1 < outSize) out[n++] = *p;
@@ -65,9 +65,9 @@ i32 ReadFriendFile(const char* caller, VolumeIndex volume, DirRef folder, const 
 i32 FriendOfFile(const char** p, i32* status) {
   char line[kFriendPathSize];
   char sign[5], psig[5];
-  *p = ReadLine(*p, line, sizeof line);
+  *p = ReadFriendLine(*p, line, sizeof line);
   snprintf(sign, sizeof sign, "%.4s", line);
-  *p = ReadLine(*p, line, sizeof line);
+  *p = ReadFriendLine(*p, line, sizeof line);
   snprintf(psig, sizeof psig, "%.4s", line);
   *status = 0;
   if (!sign[0] || !psig[0]) return -1;
@@ -94,10 +94,10 @@ i32 AddFriendFromFile(const char* caller, VolumeIndex volume, DirRef folder, con
   i32 index = FriendOfFile(&p, &status);
   if (index < 0) return status;
   FriendRecord* partner = GetFriend(index);
-  p = ReadLine(p, partner->NAME, sizeof partner->NAME);
+  p = ReadFriendLine(p, partner->NAME, sizeof partner->NAME);
   if (!menu) {
-    p = ReadLine(p, partner->PATH, sizeof partner->PATH);
-    ReadLine(p, partner->DOC, sizeof partner->DOC);
+    p = ReadFriendLine(p, partner->PATH, sizeof partner->PATH);
+    ReadFriendLine(p, partner->DOC, sizeof partner->DOC);
     return 0;
   }
   FriendRecord copy = *partner;
@@ -166,10 +166,10 @@ bool FileFreeForPair(VolumeIndex volume, DirRef folder, const char* name, const 
   memset(text, 0, sizeof text);
   if (ReadFileContents(volume, folder, name, text, size, nullptr) != 0) return false;
   char line[kFriendPathSize];
-  const char* p = ReadLine(text, line, sizeof line);
+  const char* p = ReadFriendLine(text, line, sizeof line);
   line[4] = 0;
   if (strcmp(line, pairSign) != 0) return false;
-  ReadLine(p, line, sizeof line);
+  ReadFriendLine(p, line, sizeof line);
   line[4] = 0;
   return strcmp(line, pairPSIG) == 0;
 }

@@ -41,7 +41,7 @@ void WindowsFolderPath(char* out, size_t outSize) {
 
 // The library is taken from beside the executable, never from whatever
 // folder happens to be current.
-void ProgramFolderPath(char* out, size_t outSize) {
+void LibraryProgramFolder(char* out, size_t outSize) {
   if (gProgramFolder[0]) {
     snprintf(out, outSize, "%s", gProgramFolder);
     return;
@@ -78,7 +78,7 @@ void CopyLibrary(const char* from, const char* to) {
   if (!MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) DeleteFileA(temporary);
 }
 
-bool SamePath(const char* a, const char* b) {
+bool SameFullPath(const char* a, const char* b) {
   char fullA[MAX_PATH], fullB[MAX_PATH];
   if (!GetFullPathNameA(a, MAX_PATH, fullA, nullptr) || !GetFullPathNameA(b, MAX_PATH, fullB, nullptr)) return false;
   return lstrcmpiA(fullA, fullB) == 0;
@@ -114,7 +114,7 @@ i32 IsLibraryForThisArchitecture(const char* path) {
 }
 
 IACCopyDecision DecideLibraryCopy(const char* programCopy, const char* windowsCopy) {
-  if (SamePath(programCopy, windowsCopy)) return kKeepWindowsCopy;
+  if (SameFullPath(programCopy, windowsCopy)) return kKeepWindowsCopy;
   FILETIME programTime, windowsTime;
   if (!ReadWriteTime(programCopy, &programTime) || !IsLibraryForThisArchitecture(programCopy)) return kKeepWindowsCopy;
   if (!ReadWriteTime(windowsCopy, &windowsTime)) return kCopyIntoWindows;
@@ -134,7 +134,7 @@ i32 InitIAC() {
 
   char windowsFolder[MAX_PATH], programFolder[MAX_PATH];
   WindowsFolderPath(windowsFolder, sizeof windowsFolder);
-  ProgramFolderPath(programFolder, sizeof programFolder);
+  LibraryProgramFolder(programFolder, sizeof programFolder);
   char windowsCopy[MAX_PATH + 16], programCopy[MAX_PATH + 16];
   JoinFolderAndName(windowsFolder, kLibraryFileName, windowsCopy, sizeof windowsCopy);
   JoinFolderAndName(programFolder, kLibraryFileName, programCopy, sizeof programCopy);

@@ -5,6 +5,7 @@
 #include "render/display_settings.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "store/tables/redraw_flags.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/glue/shell_hooks.h"
 
@@ -18,7 +19,7 @@ void InvalidateWorldRect(WRect r, i16 margin) {
   if (main) InvalWindowRect(&s, main);
   // A stopped drawing would stop again at the same object: the whole map
   // and its bars are redrawn instead (no floating box).
-  if (ShellDrawStopPosition() != -1) ShellInvalMapAndBoxes(30);
+  if (ShellDrawStopPosition() != -1) ShellInvalMapAndBoxes(kRedrawMapOnly);
   ShellInvalidateMapImage();
 }
 

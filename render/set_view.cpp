@@ -7,6 +7,7 @@
 #include "render/view.h"
 #include "render/view_shell.h"
 #include "render/world_screen.h"
+#include "store/tables/redraw_flags.h"
 
 namespace {
 
@@ -52,8 +53,10 @@ void SetViewWRect(WRect r, i16 clampScale, i16 fitAspect, i16 keepHeight) {
     SetFocusPoint(WRectCenter(CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax));
   }
   ShellAutoSelectReferenceView();
-  // 16 spares the time-stamp box; 20 spares the legend as well.
-  ShellInvalMapAndBoxes(ShellLegendChangesWithScale(oldScale, GetMapScale()) ? 16 : 20);
+  // The time stamp stays; so does the legend unless the scale changes it.
+  ShellInvalMapAndBoxes(ShellLegendChangesWithScale(oldScale, GetMapScale())
+                            ? kRedrawSparesTimeStamp
+                            : kRedrawSparesTimeStamp | kRedrawSparesLegend);
   HWND refView = ShellRefViewWindow();
   if (refView) InvalidateRect(refView, 0, TRUE);
   ShellLayoutChildWindows();

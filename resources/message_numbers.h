@@ -17,6 +17,13 @@
   M(kMsgSortingCollection, 12) /* "Sorting search collection (%ld objects)." */ \
   M(kSortingIntersectionsMessage, 13) /* "Sorting intersections." */ \
   M(kMsgGoToLatLong, 16) /* "Go to Lat/Long" */ \
+  M(kMsgCircleSizeTitle, 17) /* "Circle Size/Position" */ \
+  M(kMsgPolylineSizeTitle, 18) /* "Polyline Size/Position" */ \
+  M(kMsgPolygonSizeTitle, 19) /* "Polygon Size/Position" */ \
+  M(kMsgRectangleSizeTitle, 20) /* "Rectangle Size/Position" */ \
+  M(kMsgPictureSizeTitle, 21) /* "Picture Size/Position" */ \
+  M(kMsgTextSizeTitle, 22) /* "Text Size/Position" */ \
+  M(kMsgPointPositionTitle, 23) /* "Point Position" */ \
   M(kMsgLengthLabel, 24) /* "Length:" */ \
   M(kMsgPlacesLayer, 25) /* "Places" */ \
   M(kMsgRectangle, 26) /* "Rectangle" */ \
@@ -109,18 +116,24 @@
   M(kNoMapForViewMessage, 151) /* "There is no map to associate a view with." */ \
   M(kEmptyViewNameMessage, 152) /* "A view needs a name." */ \
   M(kOutOfMemoryMessage, 153) /* "Not enough memory to complete this operation.  You may want t..." */ \
+  M(kCompactingLayerMessage, 158) /* "Compacting layer ""%s"" (map ""%s"")." */ \
   M(kMsgRemovingDeleted, 159) /* "Removing deleted objects." */ \
   M(kCopyingMessage, 160) /* "Copying objects." */ \
   M(kMsgCreatingSM2Index, 161) /* "Creating 'SM2' index." */ \
+  M(kCompactingCaptionMessage, 164) /* "Compacting Map Files" */ \
+  M(kLowSpaceMessage, 165) /* "One or more map files could not be compacted due to low disk ..." */ \
   M(kMsgUnknownExportType, 166) /* "Technical error while exporting: Unknown object type: %ld" */ \
   M(kToolHelpMessage, 168) /* "Use to select map objects (drag to select several)." */ \
   M(kUntitledMessage, 190) /* "untitled" */ \
+  M(kMsgHelpIndexKey, 191) /* "help index" */ \
+  M(kMsgSharingMenuKey, 192) /* "sharing menu" */ \
   M(kPlusAliasesMessage, 193) /* "        { plus %ld aliases }" */ \
   M(kPlusOneAliasMessage, 194) /* "        { plus 1 alias }" */ \
   M(kMsgInstructions, 195) /* "Move bar to specify most zoomed-out scale at which this layer..." */ \
   M(kMsgDrawIncomplete, 199) /* "[DRAW INCOMPLETE] " */ \
   M(kMsgHeaderTexts, 200) /* "Show objects, along with their names." */ \
   M(kMsgCurrentScale, 206) /* "current scale: " */ \
+  M(kMsgRestoreDefaultsHelp, 207) /* "Restore the layer settings of all layers to their default set..." */ \
   M(kMsgLabels, 300) /* "Show Layer" */ \
   M(kLayersCheckedMessage, 400) /* "(%ld layers checked)" */ \
   M(kMapsCheckedMessage, 402) /* "(%ld maps checked)" */ \
@@ -177,6 +190,11 @@
   M(kAdminMapNameMessage, 560) /* "AdminMap" */ \
   M(kLayerNotFoundMessage, 565) /* "Layer not found." */ \
   M(kMsgGraphicsOverride, 566) /* "Your graphical changes will not show on the map while the giv..." */ \
+  M(kMsgChangeLayersLocked, 567) /* "One or more of the selected objects could not be changed beca..." */ \
+  M(kMsgChangeNoPermissionMany, 568) /* "One or more of the selected objects could not be changed beca..." */ \
+  M(kMsgChangeMapsLocked, 569) /* "One or more of the selected objects could not be changed beca..." */ \
+  M(kMsgChangeThematicMany, 570) /* "One or more of the selected objects could not be changed beca..." */ \
+  M(kMsgChangeNotEditableMany, 571) /* "One or more of the selected objects could not be changed beca..." */ \
   M(kMsgGoneNotInUse, 573) /* "The map to be shown is not visible because it is not in use." */ \
   M(kMsgGoneNoLayerShown, 574) /* "The map to be shown is not visible because none of its layers..." */ \
   M(kNotFoundToRename, 575) /* "Object to be renamed not found on map." */ \
@@ -185,11 +203,22 @@
   M(kIncorrectPasswordMessage, 578) /* "Incorrect password." */ \
   M(kMsgCompassLetters, 579) /* "N S W E " */ \
   M(kMsgCompassAbbreviations, 580) /* "N. S. W. E. NE NW SE SW " */ \
+  M(kMsgChangeLayerLocked, 581) /* "The selected object could not be changed because its layer is..." */ \
   M(kMsgNoEditPermission, 582) /* "The selected object could not be changed because you do not h..." */ \
+  M(kMsgChangeMapLocked, 583) /* "The selected object could not be changed because its map is l..." */ \
+  M(kMsgChangeThematic, 584) /* "The selected object could not be changed because its layer is..." */ \
+  M(kMsgChangeNotEditable, 585) /* "The selected object could not be changed because it cannot be..." */ \
+  M(kMsgDeleteLayersLocked, 587) /* "One or more of the selected objects could not be deleted beca..." */ \
+  M(kMsgDeleteNoPermissionMany, 588) /* "One or more of the selected objects could not be deleted beca..." */ \
   M(kMsgDeleteOnLockedLayer, 589) /* "The selected object could not be deleted because its layer is..." */ \
+  M(kMsgDeleteNoPermissionOne, 590) /* "The selected object could not be deleted because you do not h..." */ \
   M(kViewMapMissingMessage, 591) /* "The map associated with this view is not available." */ \
   M(kMsgMapNotFound, 592) /* "The map to be added was not found." */ \
+  M(kMsgDeleteOneMapAtATime, 593) /* "You can only delete objects from one map at a time." */ \
+  M(kMsgDeleteOwnerNotRunning, 594) /* "The selected objects cannot be deleted because the applicatio..." */ \
   M(kMapMissingMessage, 595) /* "One or more objects could not be shown because the map %s is ..." */ \
+  M(kMsgDeleteMapsLocked, 596) /* "The selected objects could not be deleted because their map i..." */ \
+  M(kMsgDeleteMapLocked, 597) /* "The selected object could not be deleted because its map is l..." */ \
   M(kAddingAlternateNamesMessage, 598) /* "Adding alternate names to Search Collection [ESC to stop]." */ \
   M(kMsgMinimumPoints, 599) /* "This object already has the minimum number of points allowed." */ \
   M(kMsgAnchorPoint, 600) /* "This is an anchor point of the selected object, and cannot be..." */ \
@@ -201,6 +230,8 @@
   M(kMsgNamesNote, 607) /* "The change you made to the scale at which names for this laye..." */ \
   M(kMsgDotsNote, 608) /* "The change you made to the scale at which symbols on this lay..." */ \
   M(kMsgExtraMapsFolder, 609) /* "XTRAMAPS" */ \
+  M(kMsgDeleteOwnerRefusesMany, 611) /* "The selected objects could not be deleted because the applica..." */ \
+  M(kMsgDeleteOwnerRefusesOne, 612) /* "The selected object could not be deleted because the applicat..." */ \
   M(kMsgDuplicateLayerFile, 613) /* "The layer ""%s"" is represented on the map ""%s"" by both the..." */ \
   M(kMoveSelectedCaption, 614) /* "Move Selected Objects to Map..." */ \
   M(kMsgMoveToMap, 615) /* "Move to Map..." */ \
@@ -225,7 +256,17 @@
   M(kNoDefaultPrinterMessage, 636) /* "Unable to find a default printer." */ \
   M(kMsgRenameOnLockedMap, 637) /* "The layer ""%s"" could not be renamed because it has objects ..." */ \
   M(kGuestMapMessage, 638) /* "Guest's Map" */ \
+  M(kMsgCompassLetterN, 639) /* "N" */ \
+  M(kMsgDeleteIndexedMany, 643) /* "The selected objects could not be deleted because their map i..." */ \
+  M(kMsgDeleteIndexedOne, 644) /* "The selected object could not be deleted because its map is a..." */ \
   M(kMsgRenameOnIndexedMap, 645) /* "The layer ""%s"" could not be renamed because it has objects ..." */ \
+  M(kMsgChangeIndexedMany, 646) /* "One or more of the selected objects could not be changed beca..." */ \
+  M(kMsgChangeIndexedOne, 647) /* "The selected object could not be changed because its map is a..." */ \
+  M(kMsgLayerDeleteOnIndexedMap, 648) /* "The layer ""%s"" could not be deleted because it has objects ..." */ \
+  M(kMsgLayerDeleteOnLockedMap, 649) /* "The layer ""%s"" could not be deleted because it has objects ..." */ \
+  M(kMsgLayerDeleteForbidden, 650) /* "The layer ""%s"" could not be deleted because the application..." */ \
+  M(kMsgLayerDeleteNoPermission, 651) /* "The layer ""%s"" could not be deleted because you do not have..." */ \
+  M(kMsgLayerDeleteThematic, 652) /* "The layer ""%s"" could not be deleted because a partner progr..." */ \
   M(kPictureNotSavedMessage, 660) /* "The picture was not saved completely. Any earlier file of tha..." */ \
   M(kPrintIncompleteMessage, 661) /* "The map could not be drawn completely, so the print job was c..." */ \
   M(kMsgObjectNameTooLong, 690) /* "The name you have entered is longer than the object's name ca..." */ \

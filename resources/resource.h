@@ -174,6 +174,13 @@
 #define kMenuLatLongGrid 315
 
 // ---- Dialogs and controls: objects, preferences, geo-reference, views, layers, tools ----
+// Every template's own first and third items, as the dialog runner treats
+// them: item 1 (most templates' OK) takes the focus at set-up, item 3 (most
+// templates' Cancel) when nothing else has it; a dialog's own names below
+// say what each is in that template.
+#define kDialogFirstItem 1
+#define kDialogThirdItem 3
+
 // Object Settings: the items of every kind of object, and a shape's own (1200);
 // the view-only twin of each template is numbered one higher
 #define kObjectSettingsDialog 1200

@@ -6,6 +6,7 @@
 #include "shell/boxes/box_commands.h"
 #include "shell/boxes/box_geometry.h"
 #include "shell/tools/tool_palette.h"
+#include "store/tables/redraw_flags.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/glue/window_glue.h"
 #include "toolbox/text/resource_strings.h"
@@ -134,6 +135,6 @@ LRESULT CALLBACK SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 i32 GreetDialog() {
   DialogBoxParamA(ProgramInstance, kGreetTemplate, MainWindow, GreetDlgProc, 0);
-  InvalMapAndBoxes(0);
+  InvalMapAndBoxes(kRedrawEverything);
   return 0;
 }

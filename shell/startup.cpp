@@ -171,7 +171,7 @@ void ClearStartupSteps() { gSteps.clear(); }
 void LoadCompassLetters() {
   for (i16 i = 0; i < 4; ++i) {
     char text[256];
-    GetMessageString((i16)(639 + i), text);
+    GetMessageString((i16)(kMsgCompassLetterN + i), text);
     if (text[0]) CompassLetters[i] = text[0];
   }
 }

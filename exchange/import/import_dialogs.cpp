@@ -58,7 +58,6 @@ i16 OptionsHit(HWND dialog, i32 itemWord, i32, void*) {
   return item == kImportOptionsCancel ? kImportOptionsCancel : 0;
 }
 
-i16 NoInit(HWND, void*) { return 0; }
 i16 EndOnButton(HWND, i32 itemWord, i32, void*) {
   i32 item = itemWord & 0xFFFF;
   return item == kWhichMapQuestionExisting || item == kWhichMapQuestionNewMap ? (i16)item : 0;
@@ -68,7 +67,7 @@ i32 ImportVersionOne(VolumeIndex volume, DirRef folder, const char* name) {
   i32 mapID = -1;
   bool newMap = true;
   if (MapCount > 0 &&
-      RunModalDialog(kWhichMapQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == kWhichMapQuestionExisting) {
+      RunModalDialog(kWhichMapQuestion, GetMainWindow(), nullptr, nullptr, &EndOnButton) == kWhichMapQuestionExisting) {
     i32 index = ChooseEditMap();
     if (index < 0) return kFailed;
     mapID = MapAt(index)->mapID;
@@ -131,7 +130,7 @@ i32 ImportChosenFile(VolumeIndex volume, DirRef folder, const char* name) {
     return err;
   }
   if (head[0] == '1' && head[1] == '\r' &&
-      RunModalDialog(kVersionOneQuestion, GetMainWindow(), nullptr, &NoInit, &EndOnButton) == kVersionOneQuestionYes)
+      RunModalDialog(kVersionOneQuestion, GetMainWindow(), nullptr, nullptr, &EndOnButton) == kVersionOneQuestionYes)
     return ImportVersionOne(volume, folder, name);
   SetInteractiveImport(1);
   i32 status = ImportFile(volume, folder, name, nullptr);

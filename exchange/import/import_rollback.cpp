@@ -144,7 +144,7 @@ i32 RestoreLayerFile(const KeptLayerFile& k) {
   return status;
 }
 
-void Free(KeptLayerFile* k) {
+void ForgetKeptFile(KeptLayerFile* k) {
   for (KeptFile* f : {&k->sum, &k->lyr, &k->sm2})
     if (f->bytes) DisposeHandle(f->bytes);
 }
@@ -177,7 +177,7 @@ i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex, i32 created) {
   if (status == 0) status = KeepFileBytes(k, ".LYR", true, &k.lyr);
   if (status == 0) status = KeepFileBytes(k, ".SM2", true, &k.sm2);
   if (status != 0) {
-    Free(&k);
+    ForgetKeptFile(&k);
     return status;
   }
   gKept.push_back(k);
@@ -199,6 +199,6 @@ i32 RollBackImport() {
 }
 
 void EndImportRollback() {
-  for (KeptLayerFile& k : gKept) Free(&k);
+  for (KeptLayerFile& k : gKept) ForgetKeptFile(&k);
   gKept.clear();
 }

@@ -161,7 +161,7 @@ i16 GraphicOrDefault(i32 value, i32 low, i32 high, i16 fallback) {
   return value >= low && value <= high ? (i16)value : fallback;
 }
 
-ObjectGraphics ResolveGraphics(const ImportRecord& rec, const ObjectGraphics& layer, i32* colourValue) {
+ObjectGraphics ResolveImportGraphics(const ImportRecord& rec, const ObjectGraphics& layer, i32* colourValue) {
   ObjectGraphics g = layer;
   g.v[kGraphicsSymbol] = GraphicOrDefault(rec.graphics[0], 0, 255, layer.v[kGraphicsSymbol]);
   i16 index = ColorWordToIndex(rec.colourWord, colourValue);
@@ -336,7 +336,7 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   }
 
   i32 colourValue = rec->colourValue;
-  ObjectGraphics graphics = ResolveGraphics(*rec, layer->defaultGraphics, &colourValue);
+  ObjectGraphics graphics = ResolveImportGraphics(*rec, layer->defaultGraphics, &colourValue);
   i32 position = -1;
   err = WriteImportedObject(rec, mapID, layerID, graphics, colourValue, &position);
   if (err) return err;

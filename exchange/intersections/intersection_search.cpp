@@ -214,7 +214,7 @@ void SortIntersections() {
   StoreSetMessageText("");
 }
 
-i32 ReadSource(Walk* w) {
+i32 ReadIntersectionSource(Walk* w) {
   i32 mi, fi;
   const ObjectRef& s = IntersectionSource;
   i32 status = AllocateSpaceForFile(s.mapID, s.layerID, kObjFileType, 1024, &mi, &fi);
@@ -283,7 +283,7 @@ i32 ISearch() {
   }
   Walk walk;
   gWalk = &walk;
-  i32 status = ReadSource(&walk);
+  i32 status = ReadIntersectionSource(&walk);
   if (status == 0) {
     status = ForEachLayerFile(&SearchOneLayerFile, nullptr, 2, 0, 0);
     if (status != 0) gIntersections.incomplete = 1;

@@ -17,6 +17,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/list_dialog.h"
@@ -59,7 +60,7 @@ ObjectRef RefOfRow(i32 row) {
   return ref;
 }
 
-i32 SelectedRow(HWND dialog) {
+i32 SelectedCollectionRow(HWND dialog) {
   VListRec* list = DataOf(dialog)->list;
   i32 row = -1;
   return list && VLGetSelect(&row, list) ? row : -1;
@@ -103,7 +104,7 @@ void InitCollectionList(HWND dialog, VListRec* list) {
 
 // After every event: the buttons that need a row, a collection or a street.
 i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
-  i32 row = SelectedRow(dialog);
+  i32 row = SelectedCollectionRow(dialog);
   EnableDialogItem(dialog, kSearchCollectionShow, row >= 0);
   EnableDialogItem(dialog, kSearchCollectionShowZoom, row >= 0);
   i32 any = CountCollectedObjects() > 0;
@@ -122,15 +123,15 @@ i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
 // Show on Map (zoom mode 5) or Show on Map & Zoom (4); 1 ends the dialog.
 i32 ShowRow(i32 row, i16 zoomMode) {
   if (row < 0) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   LastCollectionChoice = RefOfRow(row);
   ObjectRef object = LastCollectionChoice;
   if (ResolveAlias(&object, 1) != 0) {
-    StoreInitCursor();
+    InitCursor();
     return 0;
   }
   ShowOnMap(object.mapID, object.layerID, object.position, kSelectReplace, zoomMode, kShowReplace, nullptr);
-  StoreInitCursor();
+  InitCursor();
   NoteLastCollectionRow(row);
   return 1;
 }
@@ -153,7 +154,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
     case kSearchCollectionShowAll:
       LastCollectionChoice = RefOfRow(row);
       NoteLastCollectionRow(row >= 0 ? row : -1);
-      StoreSetWatchCursor();
+      SetWatchCursor();
       ShowAllCollected();
       return 1;
     case kSearchCollectionIntersections:
@@ -293,7 +294,7 @@ i32 SearchCollectionDialog(i32 fresh) {
       fresh = 0;  // Cancel there brings the collection back
       continue;
     }
-    if (HideUncollectedObjects || wasHidden) StoreInvalMapAndBoxes(30);
+    if (HideUncollectedObjects || wasHidden) StoreInvalMapAndBoxes(kRedrawMapOnly);
     return ended;
   }
 }

@@ -20,10 +20,12 @@
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/char_sets.h"
@@ -338,7 +340,7 @@ i32 FormatCollectionLine(const char* mapName, const char* layerName, const char*
 }
 
 i32 WriteSearchCollectionFile(const char* path, HWND parent) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   char text[kResourceStringSize];
   OpenProgressDialog(GetMessageString(kQSCSavingMessage, text), parent);
   SetProgressText(path, 1);
@@ -369,7 +371,7 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent) {
   }
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   CloseProgressDialog(parent);
-  StoreInitCursor();
+  InitCursor();
   // A failed read leaves any older file as it was; a stop keeps what was written.
   if (status != 0 && status != -1) return status;
   i32 written = WriteFileContents(0, kNoDirRef, path, kTextCreator, kTextType, out.data(), (i32)out.size(), nullptr);

@@ -26,6 +26,7 @@
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/glue/event_record.h"
 #include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
@@ -362,11 +363,11 @@ i32 SearchCriteriaDialog() {
     i16 ended = RunModalDialog(kSearchCriteriaDialog, GetMainWindow(), &state, SCInit, SCClick);
     DisposeHandle(state.layerCopy);
     if (ended != kSearchCriteriaSearch) return ended == -1 ? -1 : 0;
-    StoreSetWatchCursor();
+    SetWatchCursor();
     BeginReadOnlyFiles();
     RunSearch();
     EndReadOnlyFiles(CloseBufferedFilesAtEnd);
-    StoreInitCursor();
+    InitCursor();
     i32 shown = SearchCollectionDialog(1);
     if (shown != kSearchCriteriaCancel) return shown == -1 ? -1 : 0;
   }

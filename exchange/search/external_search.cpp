@@ -19,6 +19,8 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/text/text_lines.h"
@@ -137,11 +139,11 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
   SetSearchedMaps(mapList ? mapList : "");
   SetSearchedLayers(layerList ? layerList : "", cutLayerSuffix);
 
-  StoreSetWatchCursor();
+  SetWatchCursor();
   SetTreatAreasAsFilled(areasFilled);
   if (criterion >= kCriterionAnyName && criterion <= kCriterionOutside) RunSearch();
   SetTreatAreasAsFilled(0);
-  StoreInitCursor();
+  InitCursor();
 
   SetSearchCriteria(savedCriteria);
   for (i32 mi = 0; mi < MapCount && mi < (i32)mapFlags.size(); ++mi) MapAt(mi)->searchFlag = mapFlags[(size_t)mi];
@@ -155,7 +157,7 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
 }
 
 i32 AddAlternateNamesToSC(i32* stopped) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   *stopped = 0;
   i32 end = CountCollectedObjects();
   bool any = false;
@@ -197,7 +199,7 @@ i32 AddAlternateNamesToSC(i32* stopped) {
 }
 
 i32 CopySelectionToSC() {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   ClearSearchCollection();
   BeginCollectingObjects();
   i32 status = ForEachSelectedObject(&CollectSelected, nullptr, 1);
@@ -205,7 +207,7 @@ i32 CopySelectionToSC() {
   i32 stopped = 0;
   if (status == 0) status = AddAlternateNamesToSC(&stopped);
   SortSearchCollection();
-  StoreInitCursor();
+  InitCursor();
   if (status != 0) return status;
   return OpenCollectionDialog(1) == -1 ? -1 : 0;
 }

@@ -10,6 +10,8 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
@@ -131,13 +133,13 @@ void CompleteLocalSCSort(HWND dialog, i32 row) {
   i32 first = row, last = row + 1;
   while (first > 0 && rows[first - 1].position >= 0 && CompareNameKeys(&rows[first - 1], &rows[row]) == 0) --first;
   while (last < n && rows[last].position >= 0 && CompareNameKeys(&rows[last], &rows[row]) == 0) ++last;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   // A search that was stopped keeps its note; this run is given up only on its own failure.
   i32 searchWasStopped = SearchStopped;
   ClearSearchStopped();
   SortRun(rows + first, last - first);
   if (searchWasStopped) NoteSearchStopped();
-  StoreInitCursor();
+  InitCursor();
   if (SearchStopped && dialog) ShowWindow(GetDlgItem(dialog, kSortStoppedNoteItem), SW_SHOW);
   rows = (CollectionEntry*)*SearchCollection;
   for (i32 i = first; i < last; ++i) rows[i].flags |= kCollectedRunSorted;

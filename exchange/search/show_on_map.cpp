@@ -16,6 +16,8 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -154,12 +156,12 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
   }
   if (operation != kShowEndBatch) gShow.pending.focus = WPoint{0, -1};
   if (operation == kShowClear) {
-    StoreSetWatchCursor();
+    SetWatchCursor();
     EmptyQueue();
     return 0;
   }
   if (operation == kShowEndBatch) {
-    StoreInitCursor();
+    InitCursor();
     if (CountPendingObjects() > 1) gShow.pending.focus = WPoint{0, -1};
     return 0;
   }

@@ -14,9 +14,12 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -70,12 +73,12 @@ void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
     i32 mi = MapIDToIndex(r.mapID);
     if (mi >= 0 && !MapAt(mi)->inUse) {
       MapAt(mi)->inUse = 1;
-      StoreInvalMapAndBoxes(26);
+      StoreInvalMapAndBoxes(kRedrawMapAndLegend);
     }
     i32 li = LayerIDToIndex(r.layerID);
     if (li >= 0 && !IsLayerShown(li)) {
       ShowLayerAlways(li);
-      StoreInvalMapAndBoxes(30);
+      StoreInvalMapAndBoxes(kRedrawMapOnly);
     }
   }
 }
@@ -205,7 +208,7 @@ void WriteShownMessage(const std::vector<ObjectRef>& refs, i16 select) {
 
 void EmptyPendingShow() {
   MySetHandleSize(PendingShowList.objects, 0);
-  StoreInitCursor();
+  InitCursor();
 }
 
 }  // namespace
@@ -213,7 +216,7 @@ void EmptyPendingShow() {
 i32 ShowPendingObjects() {
   i32 count = CountPendingObjects();
   if (count == 0 || gSettings.InBackground) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   WRect oldView = CurrentView;
   std::vector<ObjectRef> refs = LiveQueuedObjects(count);
   i16 zoom = PendingShowList.zoomMode, select = PendingShowList.selectMode;
@@ -250,7 +253,7 @@ i32 ShowPendingObjects() {
     }
     ValidateMapImage();
   } else {
-    if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(30);
+    if (zoom == kZoomNone || viewStays) StoreInvalMapAndBoxes(kRedrawMapOnly);
     SetPreviousView(oldView);
     if (hasFocus) SetFocusPoint(focus);
   }

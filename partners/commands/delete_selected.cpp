@@ -4,8 +4,10 @@
 #include "partners/friend_list.h"
 #include "partners/library_binding.h"
 #include "partners/message_text.h"
+#include "resources/message_numbers.h"
 #include "store/edits/edit_refusals.h"
 #include "store/edits/object_remove.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -19,19 +21,6 @@ namespace {
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kDeleteCaller = "DeleteSelectedObjects()";
 
-enum : i32 {
-  kLayersLockedMany = 587,
-  kNoPermissionMany = 588,
-  kLayerLockedOne = 589,
-  kNoPermissionOne = 590,
-  kOneMapAtATime = 593,
-  kOwnerNotRunning = 594,
-  kMapLockedMany = 596,
-  kMapLockedOne = 597,
-  kOwnerRefuses = 611,
-  kIndexedMany = 643,
-  kIndexedOne = 644,
-};
 const i16 kDeleteAllowed = 2;
 const i16 kAskTheOwner = 3;
 
@@ -45,7 +34,7 @@ i32 SurveyObject(i32 mapID, i32 layerID, i32, void* data) {
   SelectionSurvey* s = (SelectionSurvey*)data;
   if (s->mapID != mapID) s->severalMaps = 1;
   i32 layer = LayerIDToIndex(layerID);
-  if (layer >= 0 && (LayerAt(layer)->lockState == 1 || LayerAt(layer)->lockState == 3)) s->onLockedLayer = 1;
+  if (layer >= 0 && IsLockClosed(LayerAt(layer)->lockState)) s->onLockedLayer = 1;
   return 0;
 }
 
@@ -57,7 +46,8 @@ i32 Refuse(i32 count, i32 one, i32 many) {
 
 i32 AskTheOwner(const MapRecord& map, i32 count) {
   i32 owner = FindFriendByPSIG(map.code);
-  if (owner < 0 || !IACAppIsRunning(GetFriend(owner)->SIGN)) return Refuse(count, kOwnerNotRunning, kOwnerNotRunning);
+  if (owner < 0 || !IACAppIsRunning(GetFriend(owner)->SIGN))
+    return Refuse(count, kMsgDeleteOwnerNotRunning, kMsgDeleteOwnerNotRunning);
   if (CreateReplyList(count) != 0) {
     ReportTechError(kDeleteCaller, "MyNewHandle()", memFullErr);
     return kFailed;
@@ -82,16 +72,16 @@ i32 DeleteSelectedObjects() {
   if (count == 0) return 0;
   SelectionSurvey survey = {((ObjectRef*)*SelectionList)[0].mapID, 0, 0};
   ForEachSelectedObject(SurveyObject, &survey, 0);
-  if (survey.severalMaps) return Refuse(1, kOneMapAtATime, kOneMapAtATime);
+  if (survey.severalMaps) return Refuse(1, kMsgDeleteOneMapAtATime, kMsgDeleteOneMapAtATime);
   i32 index = MapIDToIndex(survey.mapID);
   if (index < 0) return kFailed;
   const MapRecord& map = *MapAt(index);
-  if (LacksEditPermission(map.mapID)) return Refuse(count, kNoPermissionOne, kNoPermissionMany);
-  if (IsIndexedMap(index)) return Refuse(count, kIndexedOne, kIndexedMany);
-  if (IsMapLocked(index)) return Refuse(count, kMapLockedOne, kMapLockedMany);
+  if (LacksEditPermission(map.mapID)) return Refuse(count, kMsgDeleteNoPermissionOne, kMsgDeleteNoPermissionMany);
+  if (IsIndexedMap(index)) return Refuse(count, kMsgDeleteIndexedOne, kMsgDeleteIndexedMany);
+  if (IsMapLocked(index)) return Refuse(count, kMsgDeleteMapLocked, kMsgDeleteMapsLocked);
   if (!IsPartnerMap(index)) return DeleteSelectedObjects2();
-  if (survey.onLockedLayer) return Refuse(count, kLayerLockedOne, kLayersLockedMany);
+  if (survey.onLockedLayer) return Refuse(count, kMsgDeleteOnLockedLayer, kMsgDeleteLayersLocked);
   if (map.permissions[0] == kDeleteAllowed) return DeleteSelectedObjects2();
   if (map.permissions[0] == kAskTheOwner) return AskTheOwner(map, count);
-  return Refuse(count, kOwnerRefuses, kOwnerRefuses);
+  return Refuse(count, kMsgDeleteOwnerRefusesMany, kMsgDeleteOwnerRefusesMany);
 }

@@ -12,6 +12,7 @@
 #include "resources/message_numbers.h"
 #include "store/edits/object_remove.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -22,10 +23,6 @@ namespace {
 
 const i32 kLowestScale = 500;
 const i32 kHighestScale = 262144000;
-
-enum : i32 { kOwnUnlocked = 0, kOwnLocked = 1, kPartnerUnlocked = 2, kPartnerLocked = 3 };
-
-i32 IsPartnerLock(i32 lock) { return lock == kPartnerUnlocked || lock == kPartnerLocked; }
 
 i32 ReplyOVL(const char* answer, i32 layerID) {
   char id[16] = "";
@@ -38,7 +35,7 @@ i32 ReplyOVL(const char* answer, i32 layerID) {
 // Applies the attribute keywords to the layer; 1 when the drawing changed.
 i32 ApplyLayerAttributes(LayerRecord* layer, const char* attributes) {
   i32 partner = IsPartnerLock(layer->lockState);
-  i32 locked = layer->lockState == kOwnLocked || layer->lockState == kPartnerLocked;
+  i32 locked = IsLockClosed(layer->lockState);
   if (HasOptionKeyword(attributes, "VELDRANOWNED")) partner = 0;
   if (HasOptionKeyword(attributes, "APPOWNED")) partner = 1;
   if (HasOptionKeyword(attributes, "LOCKEDYES")) {
@@ -46,7 +43,8 @@ i32 ApplyLayerAttributes(LayerRecord* layer, const char* attributes) {
   } else if (HasOptionKeyword(attributes, "LOCKEDNO") || HasOptionKeyword(attributes, "UNLOCKED")) {
     locked = 0;
   }
-  layer->lockState = partner ? (locked ? kPartnerLocked : kPartnerUnlocked) : (locked ? kOwnLocked : kOwnUnlocked);
+  layer->lockState =
+      partner ? (locked ? kLockPartnerLocked : kLockPartnerUnlocked) : (locked ? kLockOwnLocked : kLockOwnUnlocked);
   if (HasOptionKeyword(attributes, "DELETEOK") || HasOptionKeyword(attributes, "DELETEYES")) {
     layer->flags &= ~1;
   } else {
@@ -151,7 +149,7 @@ i32 HandleMKOV(const char* message) {
     if (status != 0) return status;
   }
   LayerRecord* layer = LayerAt(index);
-  layer->lockState = kPartnerLocked;
+  layer->lockState = kLockPartnerLocked;
   layer->temporary = temporary;
   if (hasAttributes && ApplyLayerAttributes(layer, attributes)) InvalidateMapWindow();
   RebuildLayerIDCache();

@@ -16,6 +16,7 @@
 #include "store/records/summary_record.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/dialogs/abort_poll.h"
@@ -117,7 +118,7 @@ i32 ClearMatching(LayerFileRecord* file, void* data) {
     if (index < 0 || !MapAt(index)->mark) return 0;
   }
   ClearLayerFileControl(file);
-  StoreInvalMapAndBoxes(0);
+  StoreInvalMapAndBoxes(kRedrawEverything);
   return 0;
 }
 
@@ -237,7 +238,7 @@ i32 HandleCTRL(const char* message) {
   LayerFileRecord* layerFile = LayerFileAt(mapIndex, fileIndex);
   ClearLayerFileControl(layerFile);
   if (CompareCollated(mode, "OFF", -1, 0) == 0) {
-    StoreInvalMapAndBoxes(0);
+    StoreInvalMapAndBoxes(kRedrawEverything);
     return 0;
   }
   char path[MAX_PATH], name[32];

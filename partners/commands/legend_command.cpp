@@ -10,6 +10,7 @@
 #include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/user_legend.h"
@@ -27,8 +28,6 @@ constexpr i16 kCustomColourNumber = 17;
 constexpr i32 kRGBCodeLength = 14;
 constexpr i32 kPathKeySize = 255;
 constexpr i32 kXOUTKeySize = 1023;
-// Boxes a legend change leaves alone: reference view, scale bar, time stamp.
-constexpr i32 kLegendInvalidation = 2 | 8 | 16;
 
 i32 HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -176,7 +175,7 @@ i32 HandleLGND(const char* message) {
   } else if (RestoreUserLegendSetting() != 0) {
     return 0;  // no partner legend to take down
   }
-  StoreInvalMapAndBoxes(kLegendInvalidation);
+  StoreInvalMapAndBoxes(kRedrawMapAndLegend);
   StoreUpdateBoxMenus();
   return 0;
 }

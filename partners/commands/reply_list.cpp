@@ -38,7 +38,7 @@ namespace {
 const i32 kBytesPerObject = 200;
 const i32 kListFileBuffer = 10000;
 
-const char* TypeWord(u8 type) {
+const char* ReplyTypeWord(u8 type) {
   static const char* const kWords[] = {"RECTANGLE", "CIRCLE", "POINT", "POLYLINE", "POLYGON", "TEXT", "PICT", "ALIAS"};
   return type >= kObjectRect && type <= kObjectAlias ? kWords[type - 1] : "UNKNOWN";
 }
@@ -92,7 +92,7 @@ i32 AppendObjectListLine(i32 mapID, i32 layerID, i32 position) {
   }
   if (ReplyListWithType) {
     strcat(line, "\t");
-    strcat(line, TypeWord(type));
+    strcat(line, ReplyTypeWord(type));
   }
   if (ReplyListWithName) {
     char name[kObjectFullNameSize] = "";

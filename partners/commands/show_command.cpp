@@ -31,6 +31,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/files/buffered_file.h"
@@ -332,7 +333,7 @@ i32 SingleWalk(ShowRun* run) {
       file->controlBounds = WorldWRect;
       LayerRecord* layer = LayerAt(LayerIDToIndex(run->layerID));
       if (layer->showMode != 3) layer->showMode = 2;
-      StoreInvalMapAndBoxes(0);
+      StoreInvalMapAndBoxes(kRedrawEverything);
     } else {
       if (!run->toFile && run->slot >= 0) FreeControlSlot(run->slot);
       if (run->toFile) {

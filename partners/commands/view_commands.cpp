@@ -8,6 +8,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "store/tables/redraw_flags.h"
 #include "toolbox/glue/system_glue.h"
 
 namespace {
@@ -84,6 +85,6 @@ i32 HandleDRWMinus(const char*) {
 }
 
 i32 HandleDRWPlus(const char*) {
-  if (ResumeDrawing()) ShellInvalMapAndBoxes(0);
+  if (ResumeDrawing()) ShellInvalMapAndBoxes(kRedrawEverything);
   return 0;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-void CopyLine(char* out, const char* text, size_t capacity) {
+void CopyStampLine(char* out, const char* text, size_t capacity) {
   std::snprintf(out, kTimeStampLineSize, "%.*s", (int)capacity, text);
 }
 
@@ -23,19 +23,19 @@ i32 TimeStampLines(u32 programTime, char lines[kTimeStampLineCount][kTimeStampLi
   SecondsToDateTimeStrings(programTime, longDate, shortDate, time24, time12);
   i32 n = 0;
   switch (gSettings.DateLineKind) {
-    case 1: CopyLine(lines[n++], shortDate, 255); break;
-    case 2: CopyLine(lines[n++], longDate, 255); break;
-    case 3: CopyLine(lines[n++], gSettings.CustomDateText, sizeof gSettings.CustomDateText); break;
+    case 1: CopyStampLine(lines[n++], shortDate, 255); break;
+    case 2: CopyStampLine(lines[n++], longDate, 255); break;
+    case 3: CopyStampLine(lines[n++], gSettings.CustomDateText, sizeof gSettings.CustomDateText); break;
     default: break;
   }
   switch (gSettings.TimeLineKind) {
-    case 1: CopyLine(lines[n++], time12, 255); break;
-    case 2: CopyLine(lines[n++], time24, 255); break;
-    case 3: CopyLine(lines[n++], gSettings.CustomTimeText, sizeof gSettings.CustomTimeText); break;
+    case 1: CopyStampLine(lines[n++], time12, 255); break;
+    case 2: CopyStampLine(lines[n++], time24, 255); break;
+    case 3: CopyStampLine(lines[n++], gSettings.CustomTimeText, sizeof gSettings.CustomTimeText); break;
     default: break;
   }
   if (gSettings.TimeStampComment[0])
-    CopyLine(lines[n++], gSettings.TimeStampComment, sizeof gSettings.TimeStampComment);
+    CopyStampLine(lines[n++], gSettings.TimeStampComment, sizeof gSettings.TimeStampComment);
   return n;
 }
 

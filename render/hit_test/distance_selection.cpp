@@ -414,9 +414,16 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   // Within a distance of no reference object nothing is nearRows.
   bool noReferences = operation == kHitWithin && (reference == kRefSelected || reference == kRefCollected) &&
                       EqualWRects(shape, EmptyWRect);
-  if (!noReferences)
-    SelectObjectsInShape(shape.xMin, shape.yMin, shape.xMax, shape.yMax, 0, nullptr, nullptr, nullptr, 0, 0,
-                         kHitCollectMode, operation, slopX, slopY, (float)tolerance, 0);
+  if (!noReferences) {
+    ShapeSearch nearby;
+    nearby.shape = shape;
+    nearby.mode = kHitCollectMode;
+    nearby.operation = operation;
+    nearby.slopX = slopX;
+    nearby.slopY = slopY;
+    nearby.tolerance = (float)tolerance;
+    SelectObjectsInShape(nearby);
+  }
   i32 wasStopped = SearchStopped ? 1 : 0;
   StoreSetMessageText(nullptr);
   EndCollectingObjects();

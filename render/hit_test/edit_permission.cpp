@@ -1,6 +1,8 @@
 #include "render/hit_test/edit_permission.h"
 
+#include "resources/message_numbers.h"
 #include "store/edits/edit_refusals.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -12,11 +14,11 @@ namespace {
 // The first refusal in order of precedence, as a message number; 0 allows.
 i16 EditRefusalMessage(i32 mapID, i32 layerID) {
   i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
-  if (li < 0 || mi < 0) return 581;
-  if (LayerAt(li)->lockState != 0) return 581;
-  if (IsIndexedMap(mi)) return 647;
-  if (IsMapLocked(mi)) return 583;
-  if (LacksEditPermission(mapID)) return 582;
+  if (li < 0 || mi < 0) return kMsgChangeLayerLocked;
+  if (LayerAt(li)->lockState != kLockOwnUnlocked) return kMsgChangeLayerLocked;
+  if (IsIndexedMap(mi)) return kMsgChangeIndexedOne;
+  if (IsMapLocked(mi)) return kMsgChangeMapLocked;
+  if (LacksEditPermission(mapID)) return kMsgNoEditPermission;
   return 0;
 }
 

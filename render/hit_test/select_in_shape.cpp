@@ -385,30 +385,32 @@ i32 HitTestSelectedObject(i32 mapID, i32 layerID, i32 position) {
   return result;
 }
 
-i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* hitMapID, i32* hitLayerID,
-                         i32* hitPosition, i16 editableOnly, i16 skipPrePass, i16 mode, i32 operation, i32 slopX,
-                         i32 slopY, float tolerance, i16 allMaps) {
+i32 SelectObjectsInShape(const ShapeSearch& search) {
+  const i16 kind = search.kind, editableOnly = search.editableOnly, mode = search.mode;
+  i32* const hitMapID = search.hitMapID;
+  i32* const hitLayerID = search.hitLayerID;
+  i32* const hitPosition = search.hitPosition;
   HitTestContextRec& c = C();
-  SetWRect(&c.callerRect, xMin, yMin, xMax, yMax);
+  SetWRect(&c.callerRect, search.shape.xMin, search.shape.yMin, search.shape.xMax, search.shape.yMax);
   c.shapeRect = c.grownRect = c.callerRect;
   c.shapeKind = kind;
   c.singleHit = (i16)(hitMapID || hitLayerID || hitPosition);
   c.hitFound = 0;
   c.mode = mode;
-  c.operation = operation;
-  c.slopX = c.fileSlopX = slopX;
-  c.slopY = c.fileSlopY = slopY;
-  c.tolerance = tolerance;
+  c.operation = search.operation;
+  c.slopX = c.fileSlopX = search.slopX;
+  c.slopY = c.fileSlopY = search.slopY;
+  c.tolerance = search.tolerance;
   c.pointClick = (i16)(kind == kObjectPoint);
   c.userStopped = c.listFailed = c.readFailed = 0;
   if (mode == kHitSelectMode && !c.singleHit) ClearSearchStopped();
   c.pendingHits = nullptr;
   c.controlFile = BufferedFile{};
   ResetControlState();
-  if (allMaps)
+  if (search.allMaps)
     for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = 1;
   bool done = false;
-  if (mode == kHitSelectMode && !skipPrePass) {
+  if (mode == kHitSelectMode && !search.skipPrePass) {
     c.prePass = 1;
     c.editableOnly = editableOnly;
     c.outlineOnly = (i16)!editableOnly;

@@ -5,19 +5,35 @@
 // bounds and object rectangle before any geometry.
 #pragma once
 #include "resources/message_numbers.h"
+#include "geometry/world_coords.h"
 #include "store/records/summary_record.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/status.h"
 
+// What one walk looks for and where its answer goes.
+struct ShapeSearch {
+  WRect shape = {0, 0, 0, 0};  // a click's point is (x min, y min)
+  i16 kind = 0;                // an ObjectType: rectangle, oval, or point for a click
+  // The single hit's place; any of them given makes the walk single-hit.
+  i32* hitMapID = nullptr;
+  i32* hitLayerID = nullptr;
+  i32* hitPosition = nullptr;
+  i16 editableOnly = 0;  // the pre-pass looks at editable selected objects only
+  i16 skipPrePass = 0;   // no pre-pass over the selected objects
+  i16 mode = 0;          // kHitSelectMode or kHitCollectMode
+  i32 operation = 0;     // the distance selection's operation (kHitWithin...)
+  i32 slopX = 0;         // how far a hit may miss, in world units
+  i32 slopY = 0;
+  float tolerance = 0;
+  i16 allMaps = 0;  // set every map's working flag first
+};
+
 // In single-hit mode (any result address given) 1 when a hit was found and
 // stored there, else 0; otherwise every hit is added to the selection
-// (mode 2) or to the collection (mode 1) and the result can be ignored.
-// kind is an ObjectType (1 rectangle, 2 oval, 3 click at (x min, y min)).
-// With allMaps every map's working flag is set first. A user stop of a
-// multiple selection leaves the selection as it was.
-i32 SelectObjectsInShape(i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 kind, i32* hitMapID, i32* hitLayerID,
-                         i32* hitPosition, i16 editableOnly, i16 skipPrePass, i16 mode, i32 operation, i32 slopX,
-                         i32 slopY, float tolerance, i16 allMaps);
+// (kHitSelectMode) or to the collection (kHitCollectMode) and the result can
+// be ignored. A user stop of a multiple selection leaves the selection as
+// it was.
+i32 SelectObjectsInShape(const ShapeSearch& search);
 
 // The walk's step for one layer file; 0 goes on with the next. A layer
 // file whose objects cannot be read is skipped (its hits dropped) after

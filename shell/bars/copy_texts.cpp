@@ -61,7 +61,7 @@ Handle ObjectRecordText() {
   return TextHandle(text);
 }
 
-bool EnsureRoom(Handle text, i32 needed) {
+bool EnsureCopyRoom(Handle text, i32 needed) {
   if (GetHandleSize(text) >= needed) return true;
   MySetHandleSize(text, needed);
   return MemError() == 0;
@@ -137,7 +137,7 @@ i32 AddCoordToText(i32 x, i32 y, i32 lineEnd, Handle text) {
     return -1;
   }
   i32 used = (i32)strnlen((const char*)*text, (size_t)GetHandleSize(text));
-  if (!EnsureRoom(text, used + n + 3)) return -1;
+  if (!EnsureCopyRoom(text, used + n + 3)) return -1;
   char* p = (char*)*text + used;
   std::memcpy(p, line, (size_t)n);
   p += n;
@@ -178,7 +178,7 @@ Handle PopInfoCopyCoordinates(i32 mapID, i32 layerID, i32 position) {
       if (flag && i > 0) {
         // A further part: an empty line before its first vertex.
         i32 used = (i32)std::strlen((const char*)*text);
-        if (!EnsureRoom(text, used + 3)) {
+        if (!EnsureCopyRoom(text, used + 3)) {
           status = -1;
           break;
         }

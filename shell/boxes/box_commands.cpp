@@ -12,12 +12,12 @@
 #include "shell/tools/tool_palette.h"
 #include "shell/views/views_dialog.h"
 #include "shell/window_classes.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 
 namespace {
 
-constexpr i32 kShowItemOffset = 2;     // "Show" is each submenu's second command
-constexpr i32 kGridInvalidation = 30;  // the map and the bars, none of the boxes
+constexpr i32 kShowItemOffset = 2;  // "Show" is each submenu's second command
 
 struct BoxSubmenu {
   i32 submenu;
@@ -97,6 +97,6 @@ void HandleBoxMenuCommand(i32 submenu, i32 command) {
     return;
   }
   ToggleBox(*box);
-  if (submenu == kMenuLatLongGrid) InvalMapAndBoxes(kGridInvalidation);
+  if (submenu == kMenuLatLongGrid) InvalMapAndBoxes(kRedrawMapOnly);
   UpdateBoxMenus();
 }

@@ -43,9 +43,11 @@ const char* RowName(const MoveToMapState* state, i32 row) {
   return IsListedRow(state, row) ? MapAt(state->rows[row].index)->name : "";
 }
 
-void MapRowText(HWND dialog, i32 row, char* text) { std::snprintf(text, 256, "%s", RowName(StateOf(dialog), row)); }
+void ChosenMapRowText(HWND dialog, i32 row, char* text) {
+  std::snprintf(text, 256, "%s", RowName(StateOf(dialog), row));
+}
 
-void DrawMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
+void DrawChosenMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const MoveToMapState* state = StateOf(dialog);
   if (IsListedRow(state, rowNumber)) DrawChooserRow(row, -1, kNameLeft, RowName(state, rowNumber));
 }
@@ -103,8 +105,8 @@ i32 MoveToMapDialog(i32 mapID, bool excludeLocked, bool requireInUse, bool apply
   if (!rows) return -1;
   state.rows = (const MapRow*)*rows;
   i16 out = -1;
-  i32 row = ListDialogWithData(kMoveToMapDialog, kMoveToMapList, state.eligible, InitMapList, MapRowText, nullptr,
-                               DrawMapRow, MapHit, 0, &out, &state);
+  i32 row = ListDialogWithData(kMoveToMapDialog, kMoveToMapList, state.eligible, InitMapList, ChosenMapRowText, nullptr,
+                               DrawChosenMapRow, MapHit, 0, &out, &state);
   i32 chosen = -1;
   if (out > 0 && out != kMoveToMapCancel && IsListedRow(&state, row)) chosen = MapAt(state.rows[row].index)->mapID;
   DisposeHandle(rows);

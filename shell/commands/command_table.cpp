@@ -22,6 +22,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/commands/command_table.h"
 #include "shell/bars/copy_texts.h"
@@ -55,6 +56,7 @@
 #include "store/edits/undo.h"
 #include "store/tables/current_user.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/shell_store_services.h"
 #include "toolbox/dialogs/dialog_help.h"
@@ -96,7 +98,7 @@ void ClearMarkedPoint() {
 
 void Redraw() {
   ResetDrawSuspension();
-  InvalMapAndBoxes(0);
+  InvalMapAndBoxes(kRedrawEverything);
   InvalidateMapImage();
 }
 
@@ -173,15 +175,15 @@ const CommandRow kRows[] = {
     // Copy copies the map picture: always there, for the menu and Ctrl+C.
     {kCmdCopy, kCmdCopy, RUN(CopyMapToClipboard()), Always, 'C', kCtrl, 0},
     {kCmdPaste, kCmdPaste, RUN(), Never, 'V', kCtrl, kClears},
-    {kCmdClear, kCmdClear, RUN(DeleteSelectedObjects()), WhenSelected, VK_DELETE, FVIRTKEY, kClears | kCommandWindowKey},
+    {kCmdClear, kCmdClear, RUN(DeleteSelectedObjects()), WhenSelected, VK_DELETE, FVIRTKEY,
+     kClears | kCommandWindowKey},
     {kCmdInsertPictureObject, kCmdInsertPictureObject, RUN(InsertPICTDialog()), nullptr, 0, 0, kClears},
     {kCmdMakeNewPolygon, kCmdMakeNewPolygon, RUN(MakeNewPolygon()), WhenSelected, 0, 0, kClears},
     {kCmdMakeNewPolyline, kCmdMakeNewPolyline, RUN(MakeNewPolyline()), WhenSelected, 0, 0, kClears},
     {kCmdPolylinePolygon, kCmdPolylinePolygon, RUN(TogglePolylinePolygon()), WhenSelected, 0, 0, 0},
 
     {kCmdGoToView, kCmdGoToView, RUN(GoToViewDialog(0)), nullptr, 'R', kCtrl, 0},
-    {kCmdGoToPreviousView, kCmdGoToPreviousView, RUN(SetViewWRect(PreviousView, 1, 1, 0)), WhenPreviousView, 0, 0,
-     0},
+    {kCmdGoToPreviousView, kCmdGoToPreviousView, RUN(SetViewWRect(PreviousView, 1, 1, 0)), WhenPreviousView, 0, 0, 0},
     {kCmdSetScale, kCmdSetScale, RUN(SetScaleDialog()), nullptr, 0xBA, kCtrl, 0},
     {kCmdGoToLatLong, kCmdGoToLatLong, RUN(GoToLatLongDialog()), nullptr, 'A', kCtrl, 0},
     {kCmdCenterOnFocusPoint, kCmdCenterOnFocusPoint, RUN(CenterViewOnFocus()), nullptr, 'T', kCtrl, 0},
@@ -201,8 +203,8 @@ const CommandRow kRows[] = {
     {kCmdMarkFocusPoint, kCmdMarkFocusPoint, RUN(MarkFocusPoint()), nullptr, 0, 0, 0},
     {kCmdCenterOnMarkedPoint, kCmdCenterOnMarkedPoint, RUN(CenterOnMarkedPoint()), WhenMarked, 0, 0, 0},
     {kCmdDistanceToFocusPoint, kCmdDistanceToFocusPoint,
-     RUN(ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y)), WhenMarked, 0,
-     0, 0},
+     RUN(ShowDistance(FocusPoint.x, FocusPoint.y, gSettings.MarkedPoint.x, gSettings.MarkedPoint.y)), WhenMarked, 0, 0,
+     0},
     {kCmdRescaleToMarkedAndFocusPts, kCmdRescaleToMarkedAndFocusPts, RUN(RescaleToMarkedAndFocusPoints()), WhenMarked,
      0, 0, 0},
     {kCmdClearMarkedPoint, kCmdClearMarkedPoint, RUN(ClearMarkedPoint()), WhenMarked, 0, 0, 0},
@@ -221,8 +223,8 @@ const CommandRow kRows[] = {
     {kCmdMarkVertex, kCmdMarkVertex, RUN(MarkSegmentEndNode()), nullptr, 0, 0, 0},
     {kCmdMoveVertexToMarkedPoint, kCmdMoveVertexToMarkedPoint, RUN(MoveVertexToMarkedPoint()), WhenMarkedAndSegmented,
      0, 0, 0},
-    {kCmdInsertVertexAtFocusPoint, kCmdInsertVertexAtFocusPoint, RUN(InsertVertexAtFocus()), WhenSegmented, 'H',
-     kCtrl, 0},
+    {kCmdInsertVertexAtFocusPoint, kCmdInsertVertexAtFocusPoint, RUN(InsertVertexAtFocus()), WhenSegmented, 'H', kCtrl,
+     0},
     {kCmdDeleteVertex, kCmdDeleteVertex, RUN(DeleteVertexAtFocus()), WhenSegmented, 'J', kCtrl, 0},
     {kCmdMoveObjectsToLayer, kCmdMoveObjectsToLayer, RUN(MoveObjectsToLayer()), WhenSelected, 0, 0, 0},
     {kCmdMoveObjectsToMap, kCmdMoveObjectsToMap, RUN(MoveObjectsToMap()), WhenEditingSelected, 0, 0, 0},
@@ -231,9 +233,9 @@ const CommandRow kRows[] = {
     {kCmdFillPatternFirst, kCmdFillPatternLast, SetFillPattern, nullptr, 0, 0, 0},
     {kCmdSymbolFirst, kCmdSymbolLast, SetSymbol, nullptr, 0, 0, 0},
 
-    {kCmdAboutSharing, kCmdAboutSharing, RUN_IN(HelpByKey(window, 192)), nullptr, 0, 0, 0},
+    {kCmdAboutSharing, kCmdAboutSharing, RUN_IN(HelpByKey(window, kMsgSharingMenuKey)), nullptr, 0, 0, 0},
 
-    {kCmdContents, kCmdContents, RUN_IN(HelpByKey(window, 191)), nullptr, VK_F1, FVIRTKEY, 0},
+    {kCmdContents, kCmdContents, RUN_IN(HelpByKey(window, kMsgHelpIndexKey)), nullptr, VK_F1, FVIRTKEY, 0},
     {kCmdSearchForHelpOn, kCmdSearchForHelpOn, RUN_IN(OpenHelp(window, HELP_PARTIALKEY, "")), nullptr, 0, 0, 0},
     {kCmdHowToUseHelp, kCmdHowToUseHelp, RUN_IN(OpenHelp(window, HELP_HELPONHELP, nullptr)), nullptr, 0, 0, 0},
     {kCmdAboutVeldran, kCmdAboutVeldran, RUN(GreetDialog()), nullptr, '/', FALT, 0},

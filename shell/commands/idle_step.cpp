@@ -22,6 +22,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/files/buffered_file.h"
@@ -166,7 +167,7 @@ void RunIdleTasks() {
   Rect mapRect = GetMapRect();
   CloseBufferedFiles();
   ShowPendingObjects();
-  if (!IsAppInactive() && EndShownSuspension()) InvalMapAndBoxes(0);
+  if (!IsAppInactive() && EndShownSuspension()) InvalMapAndBoxes(kRedrawEverything);
   if (GetDrawSuspendCount() != 0) SetWatchCursor();
   SetUseAlertBox(1);
   SetExtendMapWarned(0);

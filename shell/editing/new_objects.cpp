@@ -8,12 +8,12 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
 
 namespace {
 
-constexpr i32 kNewObjectInvalFlags = 26;
 const u8 kScratchClass[4] = {'X', '0', '0', 0};
 
 }  // namespace
@@ -40,5 +40,5 @@ void SelectNewObject(i32 mapID, i32 layerID, i32 position) {
   EditSettings().UndoKind = kUndoNewObject;
   RemoveAllSelectedObjects();
   AddSelectedObject(mapID, layerID, position);
-  InvalMapAndBoxes(kNewObjectInvalFlags);
+  InvalMapAndBoxes(kRedrawMapAndLegend);
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "resources/message_numbers.h"
 #include "store/edits/edit_refusals.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -11,22 +13,14 @@
 
 namespace {
 
-enum : i16 {
-  kMsgDeleteOnIndexedMap = 648,  // "... has objects on an indexed map or CDMap."
-  kMsgDeleteOnLockedMap = 649,   // "... has objects on a locked map."
-  kMsgDeleteForbidden = 650,     // the partner owning a map forbids deleting
-  kMsgDeleteNoPermission = 651,  // another's map without edit permission
-  kMsgDeleteThematic = 652       // under a partner's thematic control
-};
-
 // The strongest refusal of one map that holds the layer, or 0.
 i32 LayerDeleteMapRefusal(i32 mapIndex) {
   const MapRecord* map = MapAt(mapIndex);
-  if (IsIndexedMap(mapIndex)) return kMsgDeleteOnIndexedMap;
-  if (IsMapLocked(mapIndex)) return kMsgDeleteOnLockedMap;
+  if (IsIndexedMap(mapIndex)) return kMsgLayerDeleteOnIndexedMap;
+  if (IsMapLocked(mapIndex)) return kMsgLayerDeleteOnLockedMap;
   // Permission 2 allows and 3 asks the owner, which a whole layer cannot do.
-  if (IsPartnerMap(mapIndex) && map->permissions[0] != 0 && map->permissions[0] != 2) return kMsgDeleteForbidden;
-  if (LacksEditPermission(map->mapID)) return kMsgDeleteNoPermission;
+  if (IsPartnerMap(mapIndex) && map->permissions[0] != 0 && map->permissions[0] != 2) return kMsgLayerDeleteForbidden;
+  if (LacksEditPermission(map->mapID)) return kMsgLayerDeleteNoPermission;
   return 0;
 }
 
@@ -35,10 +29,10 @@ i32 LayerDeleteMapRefusal(i32 mapIndex) {
 i32 LayerDeleteRefusal(i32 layerIndex) {
   if (layerIndex < 0 || layerIndex >= LayerCount) return kLayerDeleteDisabled;
   const LayerRecord* layer = LayerAt(layerIndex);
-  if (layer->lockState != 0 && layer->lockState != 2) return kLayerDeleteDisabled;
+  if (layer->lockState != kLockOwnUnlocked && layer->lockState != kLockPartnerUnlocked) return kLayerDeleteDisabled;
   if (IsProtectedLayer(layer->layerID, 0)) return kLayerDeleteDisabled;
   i32 partner = -1;
-  if (IsLayerThematic(layer->layerID, &partner)) return kMsgDeleteThematic;
+  if (IsLayerThematic(layer->layerID, &partner)) return kMsgLayerDeleteThematic;
   for (i32 m = 0; m < MapCount; ++m) {
     if (MapAt(m)->mapID == 0 || LayerIDToFileIndex(m, layer->layerID) < 0) continue;
     i32 refusal = LayerDeleteMapRefusal(m);

@@ -18,6 +18,7 @@
 #include "store/tables/extra_maps.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/thematic_layers.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -453,7 +454,7 @@ i32 MapListDialog() {
     DisposeHandle(maps.saved);
     if (maps.changed) SaveMaps();
     NoteMapListChange();
-    InvalMapAndBoxes(22);
+    InvalMapAndBoxes(kRedrawMapAndScaleBar);
     SetUndoNothing();
   } else {
     ForgetAddedMaps(maps);

@@ -207,7 +207,7 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const char* p
 
 // 1 when another live object with this object's ID is on the target map
 // and layer (after the alert); -1 when the search failed; 0 free.
-i32 FindIDClash(const ObjectEdit& e, const ObjectEditOpening& o) {
+i32 FindSettingsIDClash(const ObjectEdit& e, const ObjectEditOpening& o) {
   i32 mi, fi;
   ObjectID id;
   i32 err = AllocateSpaceForFile(o.ref.mapID, o.ref.layerID, kObjFileType, 1024, &mi, &fi);
@@ -260,7 +260,7 @@ i16 CommitObjectSettings(ObjectEdit* edit, ObjectRef* ref, bool isNew, Handle sc
   }
   if (!isNew && (e.ref.mapID != o.ref.mapID || e.ref.layerID != o.ref.layerID)) {
     copy = true;
-    if (FindIDClash(e, o) != 0) return -1;
+    if (FindSettingsIDClash(e, o) != 0) return -1;
   }
   if (e.type == kObjectText && Len(e.text) > Len(o.text) + o.spareText) copy = true;
   if (e.type == kObjectText && (strcmp(e.text, o.text) != 0 || !SameGraphics(e.graphics, o.graphics))) FitTextRect(e);

@@ -56,7 +56,6 @@ struct PictureInsertion {
   i32 position = -1;  // the new object's record, -1 none yet
 };
 
-i16 NoInit(HWND, void*) { return 0; }
 i16 EndOnChoice(HWND, i32 itemWord, i32, void*) {
   i16 item = (i16)LOWORD(itemWord);
   return item == kInsertPictureUseExistingMap || item == kInsertPictureMakeNewMap || item == kInsertPictureCancel ? item
@@ -123,7 +122,7 @@ i32 ChooseTarget(PictureInsertion* ins) {
     if (layerIndex < 0) return kFailed;
     ins->layerID = LayerAt(layerIndex)->layerID;
     if (gSettings.EditPermission) {
-      i16 choice = RunModalDialog(kInsertPictureDialog, MainWindow, nullptr, &NoInit, &EndOnChoice);
+      i16 choice = RunModalDialog(kInsertPictureDialog, MainWindow, nullptr, nullptr, &EndOnChoice);
       if (choice == kInsertPictureCancel) return 0;
       if (choice != kInsertPictureUseExistingMap && choice != kInsertPictureMakeNewMap) return kFailed;
       ins->newMap = choice == kInsertPictureMakeNewMap;

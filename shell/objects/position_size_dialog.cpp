@@ -30,7 +30,14 @@ enum : i16 {
   kRectRadio = kRectFormatDegrees,
 };
 
-const i16 kTitles[] = {0, 20, 17, 23, 18, 19, 22, 21};  // messages by ObjectType
+const i16 kTitles[] = {0,
+                       kMsgRectangleSizeTitle,
+                       kMsgCircleSizeTitle,
+                       kMsgPointPositionTitle,
+                       kMsgPolylineSizeTitle,
+                       kMsgPolygonSizeTitle,
+                       kMsgTextSizeTitle,
+                       kMsgPictureSizeTitle};  // by ObjectType
 
 // One run's state, carried as the dialog's data.
 struct PositionSizeState {

@@ -17,6 +17,7 @@
 #include "store/cdmaps/drive_scan.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
@@ -121,10 +122,10 @@ void InvalMapAndBoxes(i32 flags) {
     if (ChildWindows[id]) InvalidateRect(ChildWindows[id], nullptr, TRUE);
   const struct {
     i32 shown, bit, id;
-  } boxes[] = {{gSettings.RefViewShown, 2, kRefViewBoxId},
-               {gSettings.LegendShown, 4, kLegendBoxId},
-               {gSettings.ScaleBarShown, 8, kScaleBarBoxId},
-               {gSettings.TimeStampShown, 16, kTimeStampBoxId}};
+  } boxes[] = {{gSettings.RefViewShown, kRedrawSparesRefView, kRefViewBoxId},
+               {gSettings.LegendShown, kRedrawSparesLegend, kLegendBoxId},
+               {gSettings.ScaleBarShown, kRedrawSparesScaleBar, kScaleBarBoxId},
+               {gSettings.TimeStampShown, kRedrawSparesTimeStamp, kTimeStampBoxId}};
   for (const auto& b : boxes)
     if (b.shown && !(flags & b.bit) && ChildWindows[b.id]) InvalidateRect(ChildWindows[b.id], nullptr, TRUE);
   InvalidateMapImage();

@@ -14,6 +14,7 @@
 #include "shell/preferences/legend_picture.h"
 #include "shell/preferences/preferences_tabs.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -228,7 +229,7 @@ void ShowUnitChoice(HWND dialog, i16 unit) {
   SetItemText(dialog, kPrefsScalePaper, text);
 }
 
-void DrawLegendRow(HWND dialog, const Rect* row, i32 rowNumber) {
+void DrawLegendChoiceRow(HWND dialog, const Rect* row, i32 rowNumber) {
   const PreferencesRun* run = static_cast<const PreferencesRun*>(GetDialogData(dialog));
   if (!run || !run->copy || rowNumber < 0 || rowNumber >= run->count) return;
   const LayerRecord* layer = CopyRow(*run, rowNumber);
@@ -295,7 +296,7 @@ i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
   StoreTexts(dialog);
   for (i32 i = 0; i < run.count; ++i) LayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
   CommitPendingLegendPicture();
-  InvalMapAndBoxes(0);
+  InvalMapAndBoxes(kRedrawEverything);
   UpdateBoxMenus();
   return kPrefsOK;
 }
@@ -331,7 +332,7 @@ i16 PDInit(HWND dialog, void* data) {
   }
   ShowUnitChoice(dialog, gSettings.DistanceUnit);
 
-  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendRow, &run.list);
+  i32 status = VLNew(dialog, kPrefsLegendList, nullptr, run.count, DrawLegendChoiceRow, &run.list);
   if (status == 0 && !run.list.list) status = -1;
   if (status != 0) {
     ReportTechError("PDInit()", "VLNew()", status);

@@ -10,6 +10,7 @@
 #include "render/overlays.h"
 #include "render/view.h"
 #include "render/world_screen.h"
+#include "resources/resource.h"
 #include "shell/bars/bar_windows.h"
 #include "shell/message_bar.h"
 #include "shell/tools/band_feedback.h"
@@ -18,6 +19,7 @@
 #include "shell/tools/object_message.h"
 #include "shell/tools/stretch_handle.h"
 #include "shell/tools/tool_dialogs.h"
+#include "store/records/object_types.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
@@ -55,7 +57,6 @@ namespace {
 constexpr i16 kArrowDragPixels = 2;
 constexpr i32 kAreaBandPixels = 10;
 constexpr i32 kClickOnlySearch = 10;
-constexpr i16 kDialogCancel = 3;
 
 struct OneSelected {
   ObjectRef ref;
@@ -84,18 +85,35 @@ void LowerClickSearch() {
 }
 
 i32 SelectAtPoint(WPoint w, const ClickSlops& s, i32* mapID, i32* layerID, i32* position, i16 selectedOnly) {
-  return SelectObjectsInShape(w.x, w.y, w.x, w.y, 3, mapID, layerID, position, selectedOnly, 0, kHitSelectMode, 4, s.x,
-                              s.y, s.tolerance, 1);
+  ShapeSearch click;
+  click.shape = WRect{w.x, w.y, w.x, w.y};
+  click.kind = kObjectPoint;
+  click.hitMapID = mapID;
+  click.hitLayerID = layerID;
+  click.hitPosition = position;
+  click.editableOnly = selectedOnly;
+  click.mode = kHitSelectMode;
+  click.operation = kHitWithin;
+  click.slopX = s.x;
+  click.slopY = s.y;
+  click.tolerance = s.tolerance;
+  click.allMaps = 1;
+  return SelectObjectsInShape(click);
 }
 
 void SelectByArea(Rect band, i32 shift, i32 oval) {
-  if (RunSelectLayersDialog() == kDialogCancel) return;
+  if (RunSelectLayersDialog() == kSelectLayersCancel) return;
   if (!shift) RemoveAllSelectedObjects();
   bool bulk = CountSelectedObjects() == 0;
   if (bulk) BeginSelectingObjects();
-  WRect r = ScreenToWorldRect(Point{band.top, band.left}, Point{band.bottom, band.right});
-  SelectObjectsInShape(r.xMin, r.yMin, r.xMax, r.yMax, oval ? 2 : 1, nullptr, nullptr, nullptr, 0, 1, kHitSelectMode, 4,
-                       0, 0, 0, 1);
+  ShapeSearch area;
+  area.shape = ScreenToWorldRect(Point{band.top, band.left}, Point{band.bottom, band.right});
+  area.kind = oval ? kObjectCircle : kObjectRect;
+  area.skipPrePass = 1;
+  area.mode = kHitSelectMode;
+  area.operation = kHitWithin;
+  area.allMaps = 1;
+  SelectObjectsInShape(area);
   if (bulk) EndSelectingObjects();
   ShowSelectionCount();
   ValidateMapImage();
@@ -105,7 +123,7 @@ void SelectByArea(Rect band, i32 shift, i32 oval) {
 // best hit toggles, replaces or adds to the selection. 1 for a double click.
 i32 ClickObjects(WPoint w, const ClickSlops& s, u32 time, i32 shift, i32 ctrl, ObjectRef* hitRef) {
   if (ctrl) {
-    if (RunSelectLayersDialog() == kDialogCancel) return -1;
+    if (RunSelectLayersDialog() == kSelectLayersCancel) return -1;
     if (!shift) RemoveAllSelectedObjects();
     SelectAtPoint(w, s, nullptr, nullptr, nullptr, 0);
     if (CountSelectedObjects() == 1) {
@@ -174,7 +192,14 @@ Rect TrackArrowTool(Point pt, u32 time) {
       return band;
     }
     i32 byRect = gSettings.arrowFromCorner;
-    band = TrackRubberBand(pt, ArrowBandFeedback, 1, !byRect, 1, !byRect, 1, 0);
+    RubberBand look;
+    look.feedback = ArrowBandFeedback;
+    look.dotted = 1;
+    look.centred = !byRect;
+    look.ctrlTogglesCentring = 1;
+    look.oval = !byRect;
+    look.ctrlTogglesShape = 1;
+    band = TrackRubberBand(pt, look);
     ctrl = TrackInputCmdDown();
     DrawInfoPoint(nullptr);
     if ((band.right - band.left) + (band.bottom - band.top) >= kAreaBandPixels) {

@@ -97,11 +97,20 @@ i32 AddPolyQDPoint(Point pt, Handle* points, i32* count, Rect* bounds) {
 }
 
 Rect TrackNewRect(Point pt, u32) {
-  return TrackRubberBand(pt, RectBandFeedback, 0, !gSettings.rectFromCorner, 1, 0, 0, 0);
+  RubberBand look;
+  look.feedback = RectBandFeedback;
+  look.centred = !gSettings.rectFromCorner;
+  look.ctrlTogglesCentring = 1;
+  return TrackRubberBand(pt, look);
 }
 
 Rect TrackNewCircle(Point pt, u32) {
-  return TrackRubberBand(pt, CircleBandFeedback, 0, !gSettings.circleFromCorner, 1, 1, 0, 0);
+  RubberBand look;
+  look.feedback = CircleBandFeedback;
+  look.centred = !gSettings.circleFromCorner;
+  look.ctrlTogglesCentring = 1;
+  look.oval = 1;
+  return TrackRubberBand(pt, look);
 }
 
 Rect TrackNewPolyPoints(Point pt, Handle* points, i16 type) {

@@ -96,7 +96,13 @@ void ZoomBandFeedback(Rect* band, i32 centred) {
 
 Rect TrackZoomRect(Point pt, u32, i32 clickZoom) {
   ViewBefore before = RememberView();
-  Rect band = TrackRubberBand(pt, ZoomBandFeedback, 1, !gSettings.zoomFromCorner, 1, 0, 0, 1);
+  RubberBand look;
+  look.feedback = ZoomBandFeedback;
+  look.dotted = 1;
+  look.centred = !gSettings.zoomFromCorner;
+  look.ctrlTogglesCentring = 1;
+  look.abortable = 1;
+  Rect band = TrackRubberBand(pt, look);
   if (band.right - band.left > 2 && band.bottom - band.top > 2) {
     WRect r = ScreenToWorldRect(Point{band.top, band.left}, Point{band.bottom, band.right});
     if ((i64)r.xMax - r.xMin > kViewSizeLimit || (i64)r.yMax - r.yMin > kViewSizeLimit) {

@@ -22,6 +22,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
@@ -150,10 +151,19 @@ void TrackVertexDrag(Point pt) {
 Rect TrackCornerDrag(const ReshapeStateRec& st) {
   Point anchor = AnchorOpposite(st);
   Rect band;
-  if (st.type == kObjectCircle) return TrackRubberBand(anchor, CircleBandFeedback, 1, 0, 0, 1, 0, 0);
+  if (st.type == kObjectCircle) {
+    RubberBand look;
+    look.feedback = CircleBandFeedback;
+    look.dotted = 1;
+    look.oval = 1;
+    return TrackRubberBand(anchor, look);
+  }
   if (st.type == kObjectText || st.type == kObjectPicture) KeepAspectOf(WorldToScreenRect(st.oldRect));
   SetReshapingBand(1);
-  band = TrackRubberBand(anchor, st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback, 1, 0, 0, 0, 0, 0);
+  RubberBand look;
+  look.feedback = st.type == kObjectRect ? RectBandFeedback : KeepAspectFeedback;
+  look.dotted = 1;
+  band = TrackRubberBand(anchor, look);
   SetReshapingBand(0);
   return band;
 }
@@ -349,7 +359,7 @@ i32 MoveSelectionBy(i32 dx, i32 dy) {
   err = EndLayerFileBatchOrUndo(err);
   if (err) {
     GiveBackEdit(before, kDragCaller);
-    StoreInvalMapAndBoxes(30);
+    StoreInvalMapAndBoxes(kRedrawMapOnly);
   } else {
     MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
     EditSettings().UndoKind = kUndoDragMove;

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/message_bar.h"
 #include "shell/shell_state.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -158,7 +159,7 @@ void RedrawToolPalette() { DrawToolPalette(-1); }
 void UpdateEditToolsShown() {
   gPalette.editToolsShown = 0;
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->lockState == 0) gPalette.editToolsShown = 1;
+    if (LayerAt(i)->lockState == kLockOwnUnlocked) gPalette.editToolsShown = 1;
 }
 
 void RefreshToolPalette() {

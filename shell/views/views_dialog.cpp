@@ -73,12 +73,12 @@ const char* MapSuffix(const char* mapName) {
 
 int Collated(const char* a, const char* b) { return CompareCollated(a, b, -1, 0); }
 
-int CompareRows(const void* a, const void* b) {
+int CompareViewsByName(const void* a, const void* b) {
   return CompareViews(*(const ViewRecord*)a, *(const ViewRecord*)b, gSettings.SortViewsByMap);
 }
 
 void SortViewList() {
-  if (CountViewsInList() > 1) qsort(ViewInList(0), (size_t)CountViewsInList(), sizeof(ViewRecord), CompareRows);
+  if (CountViewsInList() > 1) qsort(ViewInList(0), (size_t)CountViewsInList(), sizeof(ViewRecord), CompareViewsByName);
 }
 
 i32 SelectedRow(const ViewsDialogData* data) {

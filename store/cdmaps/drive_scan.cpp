@@ -15,9 +15,11 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
+#include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -48,7 +50,7 @@ void SortAddedMaps() {
 }  // namespace
 
 void ScanForCDMaps(const i32* changes) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   MapCountBeforeScan = MapCount;
   char folderName[64];
   GetMessageString(kMsgCDMapsFolder, folderName);
@@ -70,7 +72,7 @@ void ScanForCDMaps(const i32* changes) {
     TWQ_AddCDMapsFromFile(0, 0, index.c_str());
   }
   SortAddedMaps();
-  StoreInitCursor();
+  InitCursor();
 }
 
 void DropVanishedCDMaps(const i32* changes) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "resources/message_numbers.h"
 #include "store/compaction/block_bounds.h"
 #include "store/edits/edit_refusals.h"
 #include "store/compaction/compact_files.h"
@@ -19,6 +20,7 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
+#include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/folder_items.h"
@@ -26,15 +28,13 @@
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
 
-constexpr i16 kCompactingLayerMessage = 158;
-constexpr i16 kCompactingCaptionMessage = 164;
-constexpr i16 kLowSpaceMessage = 165;
 constexpr double kLowMemory = 100000;
 
 CompactionHooks gHooks = {};
@@ -182,7 +182,7 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
 
 i32 CompactAllLayerFiles(i32 ask) {
   if (ask && !ShowAlert(kCompactConfirmDialog, nullptr)) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   RemoveAllSelectedObjects();
   if (gHooks.blockDrawing) gHooks.blockDrawing(1);
   char caption[256];
@@ -191,7 +191,7 @@ i32 CompactAllLayerFiles(i32 ask) {
   i32 status = ForEachLayerFile(CompactLayerFile, nullptr, 2, 1, 0);
   CloseProgressDialog(nullptr);
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
-  StoreInitCursor();
+  InitCursor();
   ForgetObjectPositions();
   StoreInvalidateMapWindow();
   if (gHooks.blockDrawing) gHooks.blockDrawing(0);
@@ -232,12 +232,12 @@ i32 AddSM2FilesToMap() {
   }
   gSM2MapIndex = ChooseMapDialog(rows);
   if (gSM2MapIndex < 0) return 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   RemoveAllSelectedObjects();
   i32 status = ForEachLayerFile(CreateLayerFileSM2, nullptr, 2, 1, 0);
   StoreSetMessageText("");
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
-  StoreInitCursor();
+  InitCursor();
   ForgetObjectPositions();
   StoreInvalidateMapWindow();
   if (status != 0) CautionAlert("An error occured.");

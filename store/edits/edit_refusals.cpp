@@ -1,5 +1,7 @@
 #include "store/edits/edit_refusals.h"
 
+#include "resources/message_numbers.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -19,9 +21,15 @@ struct RefusalTexts {
   i16 code, changeOne, changeMore, deleteOne, deleteMore;
 };
 const RefusalTexts kTexts[] = {
-    {kRefusedLayerLocked, 581, 567, 589, 587}, {kRefusedNoPermission, 582, 568, 590, 588},
-    {kRefusedMapLocked, 583, 569, 597, 596},   {kRefusedPartner, 584, 570, 612, 611},
-    {kRefusedNotEditable, 585, 571, 0, 0},     {kRefusedIndexedMap, 647, 646, 644, 643},
+    {kRefusedLayerLocked, kMsgChangeLayerLocked, kMsgChangeLayersLocked, kMsgDeleteOnLockedLayer,
+     kMsgDeleteLayersLocked},
+    {kRefusedNoPermission, kMsgNoEditPermission, kMsgChangeNoPermissionMany, kMsgDeleteNoPermissionOne,
+     kMsgDeleteNoPermissionMany},
+    {kRefusedMapLocked, kMsgChangeMapLocked, kMsgChangeMapsLocked, kMsgDeleteMapLocked, kMsgDeleteMapsLocked},
+    {kRefusedPartner, kMsgChangeThematic, kMsgChangeThematicMany, kMsgDeleteOwnerRefusesOne,
+     kMsgDeleteOwnerRefusesMany},
+    {kRefusedNotEditable, kMsgChangeNotEditable, kMsgChangeNotEditableMany, 0, 0},
+    {kRefusedIndexedMap, kMsgChangeIndexedOne, kMsgChangeIndexedMany, kMsgDeleteIndexedOne, kMsgDeleteIndexedMany},
 };
 
 i16 LockedMapRefusal(i32 mapIndex) {
@@ -44,7 +52,7 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   if (li < 0 || mi < 0) return kRefusedLayerLocked;
   i32 lock = LayerAt(li)->lockState;
   bool move = command == 231 || command == 232;
-  if (lock == 1 || lock == 3 || (lock == 2 && move)) return kRefusedLayerLocked;
+  if (IsLockClosed(lock) || (lock == kLockPartnerUnlocked && move)) return kRefusedLayerLocked;
   if (LacksEditPermission(mapID)) return kRefusedNoPermission;
   i16 code = LockedMapRefusal(mi);
   if (code) return code;
@@ -57,7 +65,8 @@ i16 DeleteRefusal(i32 mapID, i32 layerID) {
   i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
   if (li < 0 || mi < 0) return kRefusedLayerLocked;
   if (!IsPartnerMap(mi)) {
-    if (IsLayerLockedForDelete(li)) return LayerAt(li)->lockState == 2 ? kRefusedPartner : kRefusedLayerLocked;
+    if (IsLayerLockedForDelete(li))
+      return LayerAt(li)->lockState == kLockPartnerUnlocked ? kRefusedPartner : kRefusedLayerLocked;
     if (LacksEditPermission(mapID)) return kRefusedNoPermission;
   }
   return LockedMapRefusal(mi);

@@ -16,6 +16,7 @@
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/program_time.h"
 
@@ -39,7 +40,7 @@ i32 GiveAliasPlace(BufferedFile* objectFile, i32 position, const SummaryRecord&,
 i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
                            const char* key3, const ObjectGraphics* graphics, const u8* cfcc, const i32* place,
                            const i32* colourWord, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   i32 err = SelectObj(mapID, layerID);
   if (err) return err;
   BufferedFile* f = CurrentObjFile();
@@ -150,7 +151,7 @@ i32 WriteObjectAttributes(i32 mapID, i32 layerID, i32 position, const char* pref
 
 i32 CreateObject(ObjectParams p) {
   i32 n = p.points ? GetHandleSize(p.points) / 8 : 0;
-  StoreSetWatchCursor();
+  SetWatchCursor();
   if (p.type == kObjectText && p.text && gEditHooks.computeTextWRect)
     gEditHooks.computeTextWRect(p.text, p.graphics, &p.rect);
   i32 position = -1;
@@ -204,7 +205,7 @@ i32 CreateObject(ObjectParams p) {
 i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const char* name, const ObjectID* newID,
                   const char* key1, const char*, const char* key3, const ObjectGraphics* graphics, const u8* cfcc,
                   const i32* place, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   i32 err = SelectObj(ref->mapID, ref->layerID);
   if (err) return err;
   BufferedFile* f = CurrentObjFile();

@@ -26,7 +26,7 @@ i32 MatchLiveID(const SummaryRecord& rec, i32, void* data) {
   return 1;
 }
 
-i32 SearchLayerFile(LayerFileRecord file, void* data) {
+i32 FindInLayerFile(LayerFileRecord file, void* data) {
   IDSearch* s = (IDSearch*)data;
   i32 mi = MapIDToIndex(file.mapID);
   bool mapPasses =
@@ -47,7 +47,7 @@ i32 FindObjectByID(const char* idText, i32 mapFilter, i32 layerFilter, ObjectRef
   *found = 0;
   IDSearch s = {{0, 0}, mapFilter, layerFilter, NoObjectRef(), false, -1};
   TextToObjectID(idText, &s.id);
-  i32 err = ForEachLayerFile(&SearchLayerFile, &s, 2, 0, 0);
+  i32 err = ForEachLayerFile(&FindInLayerFile, &s, 2, 0, 0);
   if (s.found) {
     if (ref) *ref = s.match;
     *found = 1;

@@ -7,10 +7,12 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/text_lines.h"
@@ -87,7 +89,7 @@ i32 DeleteSelectedObjects2() {
   EditSettings().UndoKind = kUndoDeletion;
   Handle copy = before.selection;
   gRemove.deleteCount = CountSelectedObjects();
-  StoreSetWatchCursor();
+  SetWatchCursor();
   // The deletion is one step: when one object's files refuse, the objects
   // already deleted come back and every layer file keeps its count.
   BeginLayerFileBatch();
@@ -95,7 +97,7 @@ i32 DeleteSelectedObjects2() {
   status = EndLayerFileBatchOrUndo(status);
   if (status) GiveBackEdit(before, me);
   DisposeEditBefore(&before);
-  if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(30);
+  if (DeleteCount > kQuietDeletions || status) StoreInvalMapAndBoxes(kRedrawMapOnly);
   if (EditRefused && !status) AlertRefusal(1, CountSelectedObjects() == 1);
   StoreSetMessageText("");
   return status;

@@ -22,6 +22,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -29,6 +30,7 @@
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
@@ -364,7 +366,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
     if (!picked) return noErr;
     gEdits.customColour = chosen;
   }
-  StoreSetWatchCursor();
+  SetWatchCursor();
   const char* me = "ModifySelectedObjects()";
   EditBefore before;
   if (KeepEditBefore(&before, me)) return kFailed;
@@ -393,7 +395,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   StartTargetWalk(false);
   gEdits.before = nullptr;
   DisposeEditBefore(&before);
-  if (status && !gEdits.cancelled) StoreInvalMapAndBoxes(30);
+  if (status && !gEdits.cancelled) StoreInvalMapAndBoxes(kRedrawMapOnly);
   bool one = CountSelectedObjects() == 1;
   if (one && (command == kEditMoveToLayer || command == kEditMoveToMap) && gEditHooks.showObjectMessage) {
     const ObjectRef& r = *(const ObjectRef*)*SelectionList;

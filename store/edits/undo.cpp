@@ -14,6 +14,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -49,8 +50,7 @@ i32 SelectObj(i32 mapID, i32 layerID) {
 bool IsLayerLockedForUndo(i32 layerID) {
   i32 li = LayerIDToIndex(layerID);
   if (li < 0) return false;
-  i32 lock = LayerAt(li)->lockState;
-  return lock == 1 || lock == 3;
+  return IsLockClosed(LayerAt(li)->lockState) != 0;
 }
 
 // Kinds that keep one object in the undo record rather than in UndoList.

@@ -21,6 +21,7 @@
 #include "store/records/store_messages.h"
 #include "store/records/summary_file.h"
 #include "store/records/vertex_file.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/tech_error.h"
@@ -265,7 +266,7 @@ i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i
 i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 digitizationScale, i16 nameCapacity,
                       i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition) {
   const char* me = "CreateEmptyObject()";
-  StoreSetWatchCursor();
+  SetWatchCursor();
   // Capacities the stored signed lengths cannot hold would make the record unreadable.
   if (nameCapacity < 0 || nameCapacity > kMaxNameCapacity) {
     StopAlert(GetMessageString(kMsgNameTooLong, nullptr));
@@ -356,7 +357,7 @@ i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 d
 
 i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i16 nameCapacity,
                  i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition, i32 warn, i32 withAliases) {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   SourceObject s = {};
   i32 err = SelectObj(srcMapID, srcLayerID);
   if (!err) err = ReadSource(CurrentObjFile(), srcPosition, &s);

@@ -14,6 +14,7 @@
 #include "store/tables/map_table.h"
 #include "store/records/object_bounds.h"
 #include "store/records/object_file.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/store_hooks.h"
 #include "store/records/store_messages.h"
 #include "store/tables/summary_walks.h"
@@ -181,7 +182,7 @@ void WarnExtendMap(i32 mapIndex) {
     gBounds.hooks.showExtendMapWarning(name);
   else
     DefaultExtendMapWarning(name);
-  StoreInvalMapAndBoxes(0);
+  StoreInvalMapAndBoxes(kRedrawEverything);
   gBounds.extendMapWarned = 1;
 }
 

@@ -11,6 +11,8 @@
 #include "store/tables/user_legend.h"
 #include "store/tables/views_folder.h"
 #include "geometry/great_circle.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/file_alerts.h"
 #include "toolbox/files/directory_table.h"
@@ -84,7 +86,7 @@ i32 SaveSettings() {
 }
 
 i32 SaveAllState() {
-  StoreSetWatchCursor();
+  SetWatchCursor();
   i32 first = FlushBufferedFiles();
   i32 status = SaveSettings();
   if (first == 0) first = status;
@@ -92,6 +94,6 @@ i32 SaveAllState() {
     status = SaveLayerList();
     if (first == 0) first = status;
   }
-  StoreInitCursor();
+  InitCursor();
   return first;
 }

@@ -164,9 +164,18 @@ TEST_F(HitTestClicks, SlopsAtTheWorldsEdgeDoNotWrap) {
   Hit hit;
   i32 huge = 0x7fffff00;
   LayerRec("Points")->dotScale = 0x7fffffff;  // three times the slop
-  hit.found =
-      SelectObjectsInShape(kWorldMaxX - 5, kWorldMaxY - 5, kWorldMaxX - 5, kWorldMaxY - 5, kObjectPoint, &hit.mapID,
-                           &hit.layerID, &hit.position, 0, 1, kHitSelectMode, 0, huge, huge, 1.0f, 0);
+  ShapeSearch search;
+  search.shape = WRect{kWorldMaxX - 5, kWorldMaxY - 5, kWorldMaxX - 5, kWorldMaxY - 5};
+  search.kind = kObjectPoint;
+  search.hitMapID = &hit.mapID;
+  search.hitLayerID = &hit.layerID;
+  search.hitPosition = &hit.position;
+  search.skipPrePass = 1;
+  search.mode = kHitSelectMode;
+  search.slopX = huge;
+  search.slopY = huge;
+  search.tolerance = 1.0f;
+  hit.found = SelectObjectsInShape(search);
   ASSERT_EQ(hit.found, 1);
   EXPECT_EQ(hit.position, corner);
   WRect grown = {-5, -5, 0x7ffffff0, 0x7ffffff0};

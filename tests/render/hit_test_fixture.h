@@ -52,24 +52,44 @@ class HitTestFixture : public DrawingTest {
     FlushBufferedFiles();
     Hit hit;
     i32 slop = (i32)(reach * kUnitsPerPixel);
-    hit.found =
-        SelectObjectsInShape(WX(h), WY(v), WX(h), WY(v), kObjectPoint, &hit.mapID, &hit.layerID, &hit.position,
-                             editableOnly, skipPrePass, kHitSelectMode, 0, slop, slop, PixelsOnGround(h, v, reach), 0);
+    ShapeSearch search;
+    search.shape = WRect{WX(h), WY(v), WX(h), WY(v)};
+    search.kind = kObjectPoint;
+    search.hitMapID = &hit.mapID;
+    search.hitLayerID = &hit.layerID;
+    search.hitPosition = &hit.position;
+    search.editableOnly = editableOnly;
+    search.skipPrePass = skipPrePass;
+    search.mode = kHitSelectMode;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = PixelsOnGround(h, v, reach);
+    hit.found = SelectObjectsInShape(search);
     return hit;
   }
   // Every object under the click is selected.
   void ClickSelect(int h, int v, double reach = 2) {
     FlushBufferedFiles();
     i32 slop = (i32)(reach * kUnitsPerPixel);
-    SelectObjectsInShape(WX(h), WY(v), WX(h), WY(v), kObjectPoint, nullptr, nullptr, nullptr, 0, 0, kHitSelectMode, 0,
-                         slop, slop, PixelsOnGround(h, v, reach), 0);
+    ShapeSearch search;
+    search.shape = WRect{WX(h), WY(v), WX(h), WY(v)};
+    search.kind = kObjectPoint;
+    search.mode = kHitSelectMode;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = PixelsOnGround(h, v, reach);
+    SelectObjectsInShape(search);
   }
   // A rubber band (kind 1 rectangle, 2 oval) over the world rect.
   void Band(WRect r, i16 kind) {
     FlushBufferedFiles();
     BeginSelectingObjects();
-    SelectObjectsInShape(r.xMin, r.yMin, r.xMax, r.yMax, kind, nullptr, nullptr, nullptr, 0, 1, kHitSelectMode, 0, 0, 0,
-                         0, 0);
+    ShapeSearch search;
+    search.shape = WRect{r.xMin, r.yMin, r.xMax, r.yMax};
+    search.kind = kind;
+    search.skipPrePass = 1;
+    search.mode = kHitSelectMode;
+    SelectObjectsInShape(search);
     EndSelectingObjects();
   }
 

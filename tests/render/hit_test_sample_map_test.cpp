@@ -50,8 +50,19 @@ class SampleMapClicks : public HitTestFixture {
     i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
     float tolerance = (float)GreatCircleDistance(Lon(lon), Lat(lat), Lon(lon), Lat(lat) + slop);
     Hit hit;
-    hit.found = SelectObjectsInShape(Lon(lon), Lat(lat), Lon(lon), Lat(lat), kObjectPoint, &hit.mapID, &hit.layerID,
-                                     &hit.position, 0, 0, kHitSelectMode, 4, slop, slop, tolerance, 1);
+    ShapeSearch search;
+    search.shape = WRect{Lon(lon), Lat(lat), Lon(lon), Lat(lat)};
+    search.kind = kObjectPoint;
+    search.hitMapID = &hit.mapID;
+    search.hitLayerID = &hit.layerID;
+    search.hitPosition = &hit.position;
+    search.mode = kHitSelectMode;
+    search.operation = kHitWithin;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = tolerance;
+    search.allMaps = 1;
+    hit.found = SelectObjectsInShape(search);
     return hit;
   }
 
@@ -180,8 +191,16 @@ TEST_F(SampleMapClicks, AClickSelectingAllUnderItTakesTheAreasItLiesIn) {
     for (const char* layer : c.chosen) LayerAt(LayerNameToIndex(layer))->workingFlag = 1;
     i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
     float tolerance = (float)GreatCircleDistance(Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat) + slop);
-    SelectObjectsInShape(Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat), kObjectPoint, nullptr, nullptr, nullptr, 0,
-                         0, kHitSelectMode, 4, slop, slop, tolerance, 1);
+    ShapeSearch search;
+    search.shape = WRect{Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat)};
+    search.kind = kObjectPoint;
+    search.mode = kHitSelectMode;
+    search.operation = kHitWithin;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = tolerance;
+    search.allMaps = 1;
+    SelectObjectsInShape(search);
     std::vector<Hit> hits;
     ForEachSelectedObject(
         [](i32 mapID, i32 layerID, i32 position, void* data) -> i32 {

@@ -115,7 +115,9 @@ TEST(MouseTracking, RubberBandReturnsTheNormalisedRect) {
     if (step == 1) sawBand = !canvas.IsWhite(10, 10) && !canvas.IsWhite(30, 25);
   };
   gBands.clear();
-  Rect band = TrackRubberBand(P(10, 10), RecordBand, 0, 0, 0, 0, 0, 0);
+  RubberBand look;
+  look.feedback = RecordBand;
+  Rect band = TrackRubberBand(P(10, 10), look);
   EXPECT_TRUE(sawBand);
   EXPECT_EQ(band.left, 5);
   EXPECT_EQ(band.top, 10);
@@ -129,14 +131,20 @@ TEST(MouseTracking, RubberBandReturnsTheNormalisedRect) {
 TEST(MouseTracking, CentredBandSpreadsAroundTheAnchor) {
   DrawingCanvas canvas(80, 80);
   ScriptedTrack track({{40, 35}, {40, 35, 0}});
-  Rect band = TrackRubberBand(P(30, 30), nullptr, 1, 1, 0, 0, 0, 0);
+  RubberBand look;
+  look.dotted = 1;
+  look.centred = 1;
+  Rect band = TrackRubberBand(P(30, 30), look);
   EXPECT_EQ(band.left, 20);
   EXPECT_EQ(band.top, 25);
   EXPECT_EQ(band.right, 40);
   EXPECT_EQ(band.bottom, 35);
   // Ctrl held from the start undoes the centring when it may toggle it.
   ScriptedTrack again({{40, 35, 1, 0, 1}, {40, 35, 0, 0, 1}});
-  Rect plain = TrackRubberBand(P(30, 30), nullptr, 0, 1, 1, 0, 0, 0);
+  RubberBand toggling;
+  toggling.centred = 1;
+  toggling.ctrlTogglesCentring = 1;
+  Rect plain = TrackRubberBand(P(30, 30), toggling);
   EXPECT_EQ(plain.left, 30);
   EXPECT_EQ(plain.right, 40);
 }
@@ -150,7 +158,9 @@ TEST(MouseTracking, CtrlSwitchesRectAndOvalWithoutAMove) {
     if (step == 1) cornerAsRect = !canvas.IsWhite(10, 10);
     if (step == 2) cornerAsOval = !canvas.IsWhite(10, 10);
   };
-  TrackRubberBand(P(10, 10), nullptr, 0, 0, 0, 0, 1, 0);
+  RubberBand look;
+  look.ctrlTogglesShape = 1;
+  TrackRubberBand(P(10, 10), look);
   EXPECT_TRUE(cornerAsRect);
   EXPECT_FALSE(cornerAsOval);
   EXPECT_EQ(canvas.CountDrawn(), 0);
@@ -159,7 +169,9 @@ TEST(MouseTracking, CtrlSwitchesRectAndOvalWithoutAMove) {
 TEST(MouseTracking, AbortedBandIsEmpty) {
   DrawingCanvas canvas(80, 80);
   ScriptedTrack track({{30, 30}, {31, 31, 1, 0, 0, 1}});
-  Rect band = TrackRubberBand(P(10, 10), nullptr, 0, 0, 0, 0, 0, 1);
+  RubberBand look;
+  look.abortable = 1;
+  Rect band = TrackRubberBand(P(10, 10), look);
   EXPECT_EQ(band.left, 0);
   EXPECT_EQ(band.top, 0);
   EXPECT_EQ(band.right, 0);

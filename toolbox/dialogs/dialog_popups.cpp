@@ -10,7 +10,7 @@ namespace {
 PopupEntry* gTable = nullptr;
 i16 gCount = 0;
 
-PopupEntry* FindRow(HWND dialog, i16 item) {
+PopupEntry* FindPopupEntry(HWND dialog, i16 item) {
   for (i16 i = 0; i < gCount; i++) {
     if (gTable[i].dialog == dialog && gTable[i].item == item) return &gTable[i];
   }
@@ -50,7 +50,7 @@ void InitPopups(i32 dialogNumber, HWND dialog) {
 }
 
 void UpdatePopup(HWND dialog, i16 item) {
-  PopupEntry* row = FindRow(dialog, item);
+  PopupEntry* row = FindPopupEntry(dialog, item);
   if (!row) {
     SysBeep(1);
     return;
@@ -61,19 +61,19 @@ void UpdatePopup(HWND dialog, i16 item) {
 }
 
 void SetPopupValue(HWND dialog, i16 item, i16 choice) {
-  PopupEntry* row = FindRow(dialog, item);
+  PopupEntry* row = FindPopupEntry(dialog, item);
   if (!row) return;
   row->choice = choice;
   UpdatePopup(dialog, item);
 }
 
 i16 GetPopupValue(HWND dialog, i16 item) {
-  PopupEntry* row = FindRow(dialog, item);
+  PopupEntry* row = FindPopupEntry(dialog, item);
   return row ? row->choice : 0;
 }
 
 i32 ReadPopup(HWND dialog, i16 item, i32* out) {
-  PopupEntry* row = FindRow(dialog, item);
+  PopupEntry* row = FindPopupEntry(dialog, item);
   if (!row || row->disabled) {
     if (out) *out = 0;
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "resources/resource.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/dialogs/dialog_help.h"
@@ -56,6 +57,12 @@ bool CallHit(HWND dialog, DialogFrame* frame, i32 itemWord, i32 extra) {
   return true;
 }
 
+// The calls without an item around a control's hit: before it, so the
+// dialog sees its items as they stand; after it, so it brings them up to
+// date with what the hit changed.
+bool CallHitBefore(HWND dialog, DialogFrame* frame) { return CallHit(dialog, frame, kNoItemHit, 0); }
+bool CallHitAfter(HWND dialog, DialogFrame* frame) { return CallHit(dialog, frame, kNoItemHit, 0); }
+
 void PressEscape(HWND dialog, DialogFrame* frame) {
   i16 item = FindCancelItem(dialog);
   if (item) EndFrame(dialog, frame, item);
@@ -74,13 +81,13 @@ void ForwardCommand(HWND dialog, DialogFrame* frame, WPARAM wParam, LPARAM lPara
     }
     return;
   }
-  if (!CallHit(dialog, frame, 0, 0)) return;
+  if (!CallHitBefore(dialog, frame)) return;
   if (code == BN_CLICKED && IsHelpButton(control)) {
     OpenDialogHelp(dialog);
     return;
   }
   if (!IsHitNotification(code, control)) return;
-  if (CallHit(dialog, frame, itemWord, 0)) CallHit(dialog, frame, 0, 0);
+  if (CallHit(dialog, frame, itemWord, 0)) CallHitAfter(dialog, frame);
 }
 
 INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,14 +104,14 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_INITDIALOG: {
       QDSetPort(dialog);
       CenterWindowOnScreen(dialog);
-      HWND first = GetDlgItem(dialog, 1);
+      HWND first = GetDlgItem(dialog, kDialogFirstItem);
       if (first) SetFocus(first);
       if (!frame->isAlert && frame->init) {
         i16 result = frame->init(dialog, frame->data);
         if (result != 0) {
           // The dialog never shows, but its code still sees the call after
           // set-up before it ends.
-          if (frame->hit) frame->hit(dialog, 0, 0, frame->data);
+          if (frame->hit) frame->hit(dialog, kNoItemHit, 0, frame->data);
           EndFrame(dialog, frame, result);
           return FALSE;
         }
@@ -115,7 +122,7 @@ INT_PTR CALLBACK GenericDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return FALSE;
     }
     case kAfterSetupMessage:
-      if (!frame->isAlert) CallHit(dialog, frame, 0, 0);
+      if (!frame->isAlert) CallHit(dialog, frame, kNoItemHit, 0);
       if (!frame->ended) BeginDialogSteps(dialog);
       return TRUE;
     case kDialogStepMessage: {
@@ -267,7 +274,7 @@ void OpenDialogHelp(HWND dialog) {
 void SettleDialogFocus(HWND dialog) {
   HWND focus = GetFocus();
   if (!focus || (focus != dialog && !IsChild(dialog, focus))) {
-    HWND third = GetDlgItem(dialog, 3);
+    HWND third = GetDlgItem(dialog, kDialogThirdItem);
     if (third) SetFocus(third);
   }
   SetCursor(LoadCursor(nullptr, IDC_ARROW));

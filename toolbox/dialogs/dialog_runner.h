@@ -17,6 +17,12 @@ typedef i16 (*DialogInitProc)(HWND dialog, void* data);
 // 16 bits, or 0 for the calls that carry no item; extra: a scroll bar's
 // wParam, else 0. A result above 0 ends the dialog with it.
 typedef i16 (*DialogHitProc)(HWND dialog, i32 itemWord, i32 extra, void* data);
+enum : i32 {
+  // The item word of the calls without an item: the call after set-up, and
+  // the calls before and after each control's hit, in which a dialog brings
+  // its items' states up to date.
+  kNoItemHit = 0
+};
 
 enum : i32 {
   kDialogStackSize = 10,      // DialogIDStack places, and running dialogs counted

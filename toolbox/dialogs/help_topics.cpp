@@ -24,7 +24,7 @@ std::string Trimmed(const std::string& s) {
 bool EqualKeys(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
 // The text's lines without their line ends.
-std::vector<std::string> SplitLines(const char* text, size_t size) {
+std::vector<std::string> SplitTopicLines(const char* text, size_t size) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i <= size; ++i) {
@@ -91,7 +91,7 @@ void AddTextLine(const std::string& line, TextFlow* flow, HelpTopic* topic) {
 
 i32 ReadHelpText(const char* text, size_t size, HelpFile* out) {
   out->topics.clear();
-  std::vector<std::string> lines = SplitLines(text, size);
+  std::vector<std::string> lines = SplitTopicLines(text, size);
   if (lines.empty() || Trimmed(lines[0]) != kHelpFileSignature) return kHelpNotHelpText;
   HelpTopic* topic = nullptr;
   bool inHeader = false;

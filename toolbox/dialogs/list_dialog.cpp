@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "resources/resource.h"
 #include "toolbox/dialogs/answer_seam.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -77,14 +78,16 @@ bool Hit(HWND dialog, i16 item, i32 doubleClick) {
   return true;
 }
 
+// Esc comes as the system's Cancel command; the list's own Cancel is its
+// third item.
 void PressEscape(HWND dialog) {
-  if (gState.outItem) *gState.outItem = 3;
-  gState.lastItem = 2;
-  if (gState.hit && gState.hit(dialog, &gState.list, 2, &gState.resultRow, 0)) {
-    EndList(dialog, 2);
+  if (gState.outItem) *gState.outItem = kDialogThirdItem;
+  gState.lastItem = IDCANCEL;
+  if (gState.hit && gState.hit(dialog, &gState.list, IDCANCEL, &gState.resultRow, 0)) {
+    EndList(dialog, IDCANCEL);
     return;
   }
-  EndList(dialog, 3);
+  EndList(dialog, kDialogThirdItem);
 }
 
 // Buttons drive the list while they have the focus.
@@ -153,7 +156,7 @@ INT_PTR HandleListDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM
       BeginEscapeWatch(dialog);
       QDSetPort(dialog);
       CenterWindowOnScreen(dialog);
-      HWND first = GetDlgItem(dialog, 1);
+      HWND first = GetDlgItem(dialog, kDialogFirstItem);
       if (first) SetFocus(first);
       QDTextFont(3);
       QDTextSize(9);

@@ -117,8 +117,10 @@ Rect RubberBandShape(Point anchor, Rect band, i32 centred) {
   return shape;
 }
 
-Rect TrackRubberBand(Point anchor, RubberBandProc callback, i32 dotted, i32 centred, i32 ctrlTogglesCentring, i32 oval,
-                     i32 ctrlTogglesShape, i32 abortable) {
+Rect TrackRubberBand(Point anchor, const RubberBand& look) {
+  const RubberBandProc callback = look.feedback;
+  const i32 dotted = look.dotted, centred = look.centred, ctrlTogglesCentring = look.ctrlTogglesCentring;
+  const i32 oval = look.oval, ctrlTogglesShape = look.ctrlTogglesShape, abortable = look.abortable;
   PenState saved;
   QDGetPenState(&saved);
   i32 shift = TrackInputShiftDown();

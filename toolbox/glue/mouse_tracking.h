@@ -44,11 +44,20 @@ void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i1
                  const Rect* limit);
 
 typedef void (*RubberBandProc)(Rect* r, i32 centred);
+// How a rubber band looks and what the keys do while it is drawn.
+struct RubberBand {
+  RubberBandProc feedback = nullptr;  // called with each new band
+  i32 dotted = 0;                     // a dotted pen instead of a solid one
+  i32 centred = 0;                    // the band spreads around the anchor
+  i32 ctrlTogglesCentring = 0;        // Ctrl swaps centred and from-the-corner
+  i32 oval = 0;                       // an oval instead of a rectangle
+  i32 ctrlTogglesShape = 0;           // Ctrl swaps oval and rectangle
+  i32 abortable = 0;                  // the cancel key ends it with an empty rect
+};
 // Tracks a rubber-band rectangle or oval from the anchor while the button
 // is down and returns the normalised rect (centred on the anchor when
 // centring is in effect); an aborted track returns (0, 0, 0, 0).
-Rect TrackRubberBand(Point anchor, RubberBandProc callback, i32 dotted, i32 centred, i32 ctrlTogglesCentring, i32 oval,
-                     i32 ctrlTogglesShape, i32 abortable);
+Rect TrackRubberBand(Point anchor, const RubberBand& look);
 // The shape TrackRubberBand draws for a band rect: normalised, and when
 // centred spread around the anchor by its width and height.
 Rect RubberBandShape(Point anchor, Rect band, i32 centred);
