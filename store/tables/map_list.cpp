@@ -123,11 +123,6 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     rec.mapID = gSettings.NextMapID;
   }
   EditSettings().NextMapID++;
-  if (AppendTableRecord(&MapList, MapCount, (i32)sizeof(MapRecord)) != 0) {
-    ReportTechError("AddMap()", "MySetHandleSize()", -1);
-    if (gUserMapID == rec.mapID) gUserMapID = 0;
-    return -1;
-  }
   rec.inUse = 1;
   rec.volume = volume;
   rec.folder = folder;
@@ -136,12 +131,15 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   rec.layerFiles = MyNewHandle(0);
   if (!rec.layerFiles) {
     ReportTechError("AddMap()", "MyNewHandle()", memFullErr);
-    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
     return memFullErr;
   }
   i32 index = MapCount;
-  *MapAt(index) = rec;
-  ++MapCount;
+  if (AppendMapRecord(rec) != 0) {
+    DisposeHandle(rec.layerFiles);
+    ReportTechError("AddMap()", "MySetHandleSize()", -1);
+    if (gUserMapID == rec.mapID) gUserMapID = 0;
+    return -1;
+  }
   gMapBeingFilled = index;
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
@@ -153,8 +151,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
       if (LayerFileAt(index, f)->blockBounds) DisposeHandle(LayerFileAt(index, f)->blockBounds);
     }
     DisposeHandle(map->layerFiles);
-    --MapCount;
-    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
+    KeepFirstMaps(index);
     if (gUserMapID == rec.mapID) gUserMapID = 0;
     return status;
   }
@@ -305,8 +302,8 @@ static i32 AddExtraMap(const uint8_t* record, void*) {
 
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
-  if (!MapList) MapList = MyNewHandle(0);
-  MapCount = 0;
+  if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
+  KeepFirstMaps(0);
   StoreSetWatchCursor();
   ForEachItemInFolder(ProgramVolume(), ProgramFolder(), nullptr, AddMapItem, IsMapFolderItem);
   if (!IsSingleUserOrAdmin())
@@ -485,8 +482,7 @@ i32 ReleaseMap(Handle maps, i32 index) {
 i32 RemoveMap(i32 mapIndex, i32 redraw) {
   i32 status = ReleaseMap(MapList, mapIndex);
   if (status == -1 && (mapIndex < 0 || mapIndex >= MapCount)) return -1;
-  if (DeleteMapFromMapList(MapList, mapIndex) != 0) return -1;
-  --MapCount;
+  if (RemoveMapRecord(mapIndex) != 0) return -1;
   DisposeMapIDCache();
   if (redraw) {
     NoteMapListChange();
@@ -509,16 +505,15 @@ void RemoveMarkedMaps() {
     if (!MapAt(i)->mark) continue;
     ReleaseMapHoldings(MapAt(i));
     FreeLayerFiles(MapAt(i));
-    if (DeleteMapFromMapList(MapList, i) == 0) --MapCount;
+    RemoveMapRecord(i);
   }
   RecomputeNextMapID();
 }
 
 void DisposeMapTables() {
   for (i32 i = 0; MapList && i < MapCount; ++i) FreeLayerFiles(MapAt(i));
-  if (MapList) DisposeHandle(MapList);
-  MapList = 0;
-  MapCount = 0;
+  Handle old = ReplaceMapTable(0, 0);
+  if (old) DisposeHandle(old);
   DisposeMapIDCache();
   gUserMapID = 0;
   gMapBeingFilled = -1;
