@@ -123,7 +123,7 @@ i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
 i32 ShowRow(i32 row, i16 zoomMode) {
   if (row < 0) return 0;
   StoreSetWatchCursor();
-  LastCollectionChoice = RefOfRow(row);
+  SetChosenCollectedObject(RefOfRow(row));
   ObjectRef object = LastCollectionChoice;
   if (ResolveAlias(&object, 1) != 0) {
     StoreInitCursor();
@@ -139,7 +139,7 @@ i32 ChooseStreet(i32 row) {
   if (row < 0) return 0;
   ObjectRef object = RefOfRow(row);
   if (ResolveAlias(&object, 1) != 0) return 0;
-  LastCollectionChoice = object;
+  SetChosenCollectedObject(object);
   NoteLastCollectionRow(row);
   return 1;
 }
@@ -151,7 +151,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
     case kSearchCollectionShow: return ShowRow(row, kZoomShow);
     case kSearchCollectionShowZoom: return ShowRow(row, kZoomFit);
     case kSearchCollectionShowAll:
-      LastCollectionChoice = RefOfRow(row);
+      SetChosenCollectedObject(RefOfRow(row));
       NoteLastCollectionRow(row >= 0 ? row : -1);
       StoreSetWatchCursor();
       ShowAllCollected();
@@ -170,7 +170,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
       return 0;
     case kSearchCollectionHideOthers:
       ToggleItemValue(dialog, kSearchCollectionHideOthers);
-      HideUncollectedObjects = GetItemValue(dialog, kSearchCollectionHideOthers) ? 1 : 0;
+      SetHideUncollectedObjects(GetItemValue(dialog, kSearchCollectionHideOthers) ? 1 : 0);
       return 0;
     case kSearchCollectionClose: return 1;
     default: return 0;
@@ -280,7 +280,7 @@ i32 SearchCollectionDialog(i32 fresh) {
   for (;;) {
     i16 wasHidden = HideUncollectedObjects;
     SetUseAlertBox(1);
-    if (fresh) HideUncollectedObjects = 0;
+    if (fresh) SetHideUncollectedObjects(0);
     ClearPlaceTextCache();
     BeginReadOnlyFiles();
     i32 ended = RunListDialog();
