@@ -95,7 +95,7 @@ void InitCollectionList(HWND dialog, VListRec* list) {
   FitList(dialog, list);
   VLSetSelect(-1, list);
   if (LastCollectionRow != -1 && LastCollectionRow < CountCollectedObjects() &&
-      EqualObjectRefs(RefOfRow(LastCollectionRow), LastCollectionChoice)) {
+      EqualObjectRefs(RefOfRow(LastCollectionRow), ChosenCollectedObject)) {
     VLSetSelect(LastCollectionRow, list);
     VLAutoScroll(list);
   }
@@ -124,7 +124,7 @@ i32 ShowRow(i32 row, i16 zoomMode) {
   if (row < 0) return 0;
   StoreSetWatchCursor();
   SetChosenCollectedObject(RefOfRow(row));
-  ObjectRef object = LastCollectionChoice;
+  ObjectRef object = ChosenCollectedObject;
   if (ResolveAlias(&object, 1) != 0) {
     StoreInitCursor();
     return 0;
@@ -289,7 +289,7 @@ i32 SearchCollectionDialog(i32 fresh) {
     CollectionObjectDialog next = ended == kSearchCollectionIntersections ? gInstalled.intersections
                                   : ended == kSearchCollectionAddresses   ? gInstalled.addresses
                                                                           : nullptr;
-    if (next && next(&LastCollectionChoice) == kSearchCollectionClose) {
+    if (next && next(&ChosenCollectedObject) == kSearchCollectionClose) {
       fresh = 0;  // Cancel there brings the collection back
       continue;
     }

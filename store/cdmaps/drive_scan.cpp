@@ -49,7 +49,7 @@ void SortAddedMaps() {
 
 void ScanForCDMaps(const i32* changes) {
   StoreSetWatchCursor();
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   char folderName[64];
   GetMessageString(kMsgCDMapsFolder, folderName);
   char programPath[MAX_PATH + 1];

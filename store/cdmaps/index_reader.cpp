@@ -27,7 +27,9 @@
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/text/text_copy.h"
 
-i32 MapCountBeforeScan = 0;
+static i32 gMapCountBeforeScan = 0;
+const i32& MapCountBeforeScan = gMapCountBeforeScan;
+void NoteMapCountBeforeScan(i32 count) { gMapCountBeforeScan = count; }
 
 namespace {
 

@@ -32,7 +32,8 @@
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
 
-i32 AddedMapIndex = -1;
+static i32 gAddedMapIndex = -1;
+const i32& AddedMapIndex = gAddedMapIndex;
 static i32 gMapBeingFilled = -1;
 static i32 gUserMapID = 0;
 
@@ -110,7 +111,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   MapRecordFromDisk(disk, &rec);
   for (i32 i = 0; MapList && i < MapCount; ++i)
     if (MapAt(i)->mapID != 0 && CompareCollated(MapAt(i)->name, rec.name, -1, 0) == 0) {
-      AddedMapIndex = i;
+      gAddedMapIndex = i;
       return 0;
     }
   i32 own = (CurrentUser.mapFolder != 0 && volume == ProgramVolume() && folder == CurrentUser.mapFolder) ||
@@ -165,7 +166,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   SortMapList();
   RebuildMapIDCache();
   for (i32 i = 0; i < MapCount; ++i)
-    if (MapAt(i)->mark == 1) AddedMapIndex = i;
+    if (MapAt(i)->mark == 1) gAddedMapIndex = i;
   return StoreAddFriends(volume, folder);
 }
 
@@ -400,7 +401,9 @@ i32 ReadLayerFileImage(LayerFileRecord* file) {
   return 0;
 }
 
-i32 DeferLayerFileImages = 0;
+static i32 gDeferLayerFileImages = 0;
+const i32& DeferLayerFileImages = gDeferLayerFileImages;
+void SetDeferLayerFileImages(i32 defer) { gDeferLayerFileImages = defer; }
 
 i32 WriteLayerFileImage(const LayerFileRecord& file) {
   if (DeferLayerFileImages) return 0;
@@ -517,7 +520,7 @@ void DisposeMapTables() {
   DisposeMapIDCache();
   gUserMapID = 0;
   gMapBeingFilled = -1;
-  AddedMapIndex = -1;
+  gAddedMapIndex = -1;
 }
 
 i32* FiveByteCount() {

@@ -127,7 +127,7 @@ TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
     EXPECT_EQ(streetButton, 1) << c.button;
     EXPECT_EQ(HideUncollectedObjects, 1) << c.button;
     EXPECT_EQ(LastCollectionRow, 1) << c.button;
-    EXPECT_TRUE(EqualObjectRefs(LastCollectionChoice, main)) << c.button;
+    EXPECT_TRUE(EqualObjectRefs(ChosenCollectedObject, main)) << c.button;
   }
   InstallCollectionObjectDialogs(nullptr, nullptr);
   SetHideUncollectedObjects(0);
