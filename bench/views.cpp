@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   if (!GetIDFromDirectory(&rootRef, root.c_str(), 1) || !GetIDFromDirectory(&viewsRef, views.c_str(), 1)) return 1;
   SetProgramFolder(GetPathVolume(root.c_str()), rootRef);
   SetSingleUser();
-  CurrentUser.viewsFolder = viewsRef;
+  EditCurrentUser().viewsFolder = viewsRef;
   SetSettingsDefaults(&EditSettings());
   EditSettings().RefViewShown = 1;
 

@@ -95,7 +95,7 @@ i32 NoteUserFolder(FolderItem* item) {
   for (const UserFolderName& n : kNames) {
     char name[256];
     GetMessageString(n.message, name);
-    if (_stricmp(item->name, name) == 0) GetIDFromDirectory(&(CurrentUser.*n.field), path, 1);
+    if (_stricmp(item->name, name) == 0) GetIDFromDirectory(&(EditCurrentUser().*n.field), path, 1);
   }
   return 0;
 }
@@ -239,12 +239,12 @@ i32 CommonInit2() {
   } else {
     SetSingleUser();
     GetMessageString(kUserNameMessage, name);
-    std::snprintf(CurrentUser.header.name, sizeof CurrentUser.header.name, "%.31s", name);
-    CurrentUser.header.password[0] = 0;
+    std::snprintf(EditCurrentUser().header.name, sizeof CurrentUser.header.name, "%.31s", name);
+    EditCurrentUser().header.password[0] = 0;
     GetMessageString(kUserCodeMessage, name);
-    std::snprintf(CurrentUser.header.code, sizeof CurrentUser.header.code, "%.4s", name);
+    std::snprintf(EditCurrentUser().header.code, sizeof CurrentUser.header.code, "%.4s", name);
   }
-  CurrentUser.viewsFolder = CurrentUser.searchesFolder = CurrentUser.mapFolder = 0;
+  EditCurrentUser().viewsFolder = EditCurrentUser().searchesFolder = EditCurrentUser().mapFolder = 0;
   status = ForEachItemInFolder(CurrentUser.volume, CurrentUser.folder, nullptr, NoteUserFolder, nullptr);
   if (status != 0) {
     ReportTechError("CommonInit2()", "ForEachItemInFolder()", status);
@@ -255,7 +255,9 @@ i32 CommonInit2() {
     i16 message;
     DirRef* ref;
   } userFolders[] = {
-      {552, &CurrentUser.viewsFolder}, {553, &CurrentUser.searchesFolder}, {mapFolderName, &CurrentUser.mapFolder}};
+      {552, &EditCurrentUser().viewsFolder},
+      {553, &EditCurrentUser().searchesFolder},
+      {mapFolderName, &EditCurrentUser().mapFolder}};
   for (const auto& f : userFolders) {
     status = AddUserFolderIfMissing(GetMessageString(f.message, name), f.ref);
     if (status != 0) return status;

@@ -123,7 +123,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   // New objects may lie outside their map's border; no dialog interrupts the import for it.
   i32 warned = ExtendMapWarned;
   SetExtendMapWarned(1);
-  DeferLayerFileImages = 1;
+  SetDeferLayerFileImages(1);
   BeginLayerFileBatch();
   ImportRecord rec = {};
   i32 status = noErr;
@@ -160,7 +160,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   DisposeImportRecord(&rec);
   EndImportStore();
   SetExtendMapWarned(warned);
-  DeferLayerFileImages = 0;
+  SetDeferLayerFileImages(0);
   EndLayerFileBatch();  // the images were deferred: the recount below writes them
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);

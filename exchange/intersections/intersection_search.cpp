@@ -276,7 +276,7 @@ i32 ISearch() {
   if (IntersectionList)
     MySetHandleSize(IntersectionList, 0);
   else
-    IntersectionList = MyNewHandle(0);
+    ReplaceIntersectionList(MyNewHandle(0));
   if (!IntersectionList || MemError() != 0) {
     ReportTechError("ISearch()", "MySetHandleSize()", MemError());
     return -1;

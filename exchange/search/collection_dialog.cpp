@@ -96,7 +96,7 @@ void InitCollectionList(HWND dialog, VListRec* list) {
   FitList(dialog, list);
   VLSetSelect(-1, list);
   if (LastCollectionRow != -1 && LastCollectionRow < CountCollectedObjects() &&
-      EqualObjectRefs(RefOfRow(LastCollectionRow), LastCollectionChoice)) {
+      EqualObjectRefs(RefOfRow(LastCollectionRow), ChosenCollectedObject)) {
     VLSetSelect(LastCollectionRow, list);
     VLAutoScroll(list);
   }
@@ -124,8 +124,8 @@ i32 EnableCollectionItems(HWND dialog, const EventRecord*, i16*) {
 i32 ShowRow(i32 row, i16 zoomMode) {
   if (row < 0) return 0;
   SetWatchCursor();
-  LastCollectionChoice = RefOfRow(row);
-  ObjectRef object = LastCollectionChoice;
+  SetChosenCollectedObject(RefOfRow(row));
+  ObjectRef object = ChosenCollectedObject;
   if (ResolveAlias(&object, 1) != 0) {
     InitCursor();
     return 0;
@@ -140,7 +140,7 @@ i32 ChooseStreet(i32 row) {
   if (row < 0) return 0;
   ObjectRef object = RefOfRow(row);
   if (ResolveAlias(&object, 1) != 0) return 0;
-  LastCollectionChoice = object;
+  SetChosenCollectedObject(object);
   NoteLastCollectionRow(row);
   return 1;
 }
@@ -152,7 +152,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
     case kSearchCollectionShow: return ShowRow(row, kZoomShow);
     case kSearchCollectionShowZoom: return ShowRow(row, kZoomFit);
     case kSearchCollectionShowAll:
-      LastCollectionChoice = RefOfRow(row);
+      SetChosenCollectedObject(RefOfRow(row));
       NoteLastCollectionRow(row >= 0 ? row : -1);
       SetWatchCursor();
       ShowAllCollected();
@@ -171,7 +171,7 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
       return 0;
     case kSearchCollectionHideOthers:
       ToggleItemValue(dialog, kSearchCollectionHideOthers);
-      HideUncollectedObjects = GetItemValue(dialog, kSearchCollectionHideOthers) ? 1 : 0;
+      SetHideUncollectedObjects(GetItemValue(dialog, kSearchCollectionHideOthers) ? 1 : 0);
       return 0;
     case kSearchCollectionClose: return 1;
     default: return 0;
@@ -281,7 +281,7 @@ i32 SearchCollectionDialog(i32 fresh) {
   for (;;) {
     i16 wasHidden = HideUncollectedObjects;
     SetUseAlertBox(1);
-    if (fresh) HideUncollectedObjects = 0;
+    if (fresh) SetHideUncollectedObjects(0);
     ClearPlaceTextCache();
     BeginReadOnlyFiles();
     i32 ended = RunListDialog();
@@ -290,7 +290,7 @@ i32 SearchCollectionDialog(i32 fresh) {
     CollectionObjectDialog next = ended == kSearchCollectionIntersections ? gInstalled.intersections
                                   : ended == kSearchCollectionAddresses   ? gInstalled.addresses
                                                                           : nullptr;
-    if (next && next(&LastCollectionChoice) == kSearchCollectionClose) {
+    if (next && next(&ChosenCollectedObject) == kSearchCollectionClose) {
       fresh = 0;  // Cancel there brings the collection back
       continue;
     }

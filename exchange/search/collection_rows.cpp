@@ -16,7 +16,7 @@ bool IDLess(const CollectionEntry& a, const CollectionEntry& b) {
 }
 
 bool ResizeCollection(i32 n, const char* caller) {
-  if (!SearchCollection) SearchCollection = MyNewHandle(0);
+  if (!SearchCollection) ReplaceSearchCollection(MyNewHandle(0));
   if (SearchCollection) MySetHandleSize(SearchCollection, n * kCollectionEntrySize);
   if (!SearchCollection || MemError() != 0) {
     ReportTechError(caller, "MySetHandleSize()", memFullErr);

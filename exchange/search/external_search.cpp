@@ -127,7 +127,7 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
   for (i32 mi = 0; mi < MapCount; ++mi) mapFlags.push_back(MapAt(mi)->searchFlag);
   for (i32 li = 0; li < LayerCount; ++li) layerFlags.push_back(LayerAt(li)->searchFlag);
 
-  SearchCollection = work;
+  ReplaceSearchCollection(work);
   SearchCriteriaRecord request = savedCriteria;
   CopyText(request.nameText, sizeof request.nameText, nameText);
   CopyText(request.distanceText, sizeof request.distanceText, distanceText);
@@ -149,8 +149,7 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
   for (i32 mi = 0; mi < MapCount && mi < (i32)mapFlags.size(); ++mi) MapAt(mi)->searchFlag = mapFlags[(size_t)mi];
   for (i32 li = 0; li < LayerCount && li < (i32)layerFlags.size(); ++li)
     LayerAt(li)->searchFlag = layerFlags[(size_t)li];
-  Handle result = SearchCollection;
-  SearchCollection = user;
+  Handle result = ReplaceSearchCollection(user);
   // A criterion outside 1-7 searched nothing: the result is empty, not the user's rows.
   if (result && (criterion < kCriterionAnyName || criterion > kCriterionOutside)) MySetHandleSize(result, 0);
   return result;

@@ -172,8 +172,7 @@ i32 RunDistanceSearch() {
       return 0;
     }
     default:
-      if (SearchCollection) DisposeHandle(SearchCollection);
-      SearchCollection = result;
+      if (Handle old = ReplaceSearchCollection(result)) DisposeHandle(old);
       return 0;
   }
 }

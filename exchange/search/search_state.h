@@ -53,8 +53,8 @@ extern const SearchCriteriaRecord& SearchCriteria;  // SetSearchCriteria, SetSea
 // SetTreatAreasAsFilled: set by ExternalSearch for its one search; while set,
 // hit-testing treats unfilled rectangles, circles and polygons as filled.
 extern const i32& TreatAreasAsFilled;
-// The collection dialog's row last acted on (the store keeps the object).
-inline ObjectRef& LastCollectionChoice = ChosenCollectedObject;
+// The collection dialog's row last acted on is the store's
+// ChosenCollectedObject (SetChosenCollectedObject changes it).
 extern const i32& LastCollectionRow;  // NoteLastCollectionRow: -1 for none
 
 void SetSearchCriteria(const SearchCriteriaRecord& criteria);

@@ -182,7 +182,7 @@ void MoveViewTo(WRect target, i16 zoom) {
 // While the view's new drawing is to come, the selection changes unseen.
 void SelectShownObjects(const std::vector<ObjectRef>& refs, i16 select, bool imageCurrent) {
   SetSuppressSelectionHighlight(!imageCurrent);
-  SelectionTagsOff = SuppressSelectionHighlight;
+  SetSelectionTagsOff(SuppressSelectionHighlight);
   if (select == kSelectReplace) {
     RemoveAllSelectedObjects();
     BeginSelectingObjects();
@@ -196,7 +196,7 @@ void SelectShownObjects(const std::vector<ObjectRef>& refs, i16 select, bool ima
     DrawSelectionTags(1, 0, 0, 0, 0);
   }
   SetSuppressSelectionHighlight(0);
-  SelectionTagsOff = 0;
+  SetSelectionTagsOff(0);
 }
 
 void WriteShownMessage(const std::vector<ObjectRef>& refs, i16 select) {

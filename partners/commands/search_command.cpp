@@ -144,8 +144,7 @@ void RunPendingExternalSearch() {
                                p.similarLayers, p.areasFilled);
   gPending = {};
   if (rows) {
-    if (SearchCollection) DisposeHandle(SearchCollection);
-    SearchCollection = rows;
+    if (Handle old = ReplaceSearchCollection(rows)) DisposeHandle(old);
   } else {
     ClearSearchCollection();
   }

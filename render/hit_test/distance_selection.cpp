@@ -391,10 +391,10 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
   }
   if (sortedByIDs) *sortedByIDs = sorted;
   if (stopped) *stopped = 0;
-  SearchCollection = MyNewHandle(0);
+  ReplaceSearchCollection(MyNewHandle(0));
   if (!SearchCollection) {
     ReportTechError("SelectInsideOutside()", "MyNewHandle()", 0);
-    SearchCollection = kept;
+    ReplaceSearchCollection(kept);
     return nullptr;
   }
   SetWatchCursor();
@@ -436,8 +436,7 @@ Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance
     StoreSetMessageText(GetMessageString(kSearchStoppedMessage, nullptr));
   }
   if (stopped) *stopped = wasStopped;
-  Handle found = SearchCollection;
-  SearchCollection = kept;
+  Handle found = ReplaceSearchCollection(kept);
   c.keptCollection = nullptr;
   c.referenceKind = 0;
   c.mode = 0;

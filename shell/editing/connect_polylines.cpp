@@ -97,13 +97,11 @@ struct KeptUndo {
 void KeepUndo(KeptUndo* k) {
   k->kind = gSettings.UndoKind;
   k->record = gSettings.Undo;
-  k->list = UndoList;
-  UndoList = MyNewHandle(0);
+  k->list = ReplaceUndoList(MyNewHandle(0));
 }
 
 void PutUndoBack(KeptUndo* k) {
-  if (UndoList) DisposeHandle(UndoList);
-  UndoList = k->list;
+  if (Handle kept = ReplaceUndoList(k->list)) DisposeHandle(kept);
   EditSettings().UndoKind = k->kind;
   EditSettings().Undo = k->record;
 }

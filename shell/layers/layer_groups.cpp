@@ -59,24 +59,14 @@ int CompareGroups(const void* a, const void* b) {
 GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
 
 i32 AddGroup(const char* name) {
-  i32 size = (GroupCount + 1) * (i32)sizeof(GroupRecord);
-  if (!GroupList) {
-    GroupList = MyNewHandle(size);
-    if (!GroupList) {
-      ReportTechError("AddGroup()", "MyNewHandle()", 0);
-      return -1;
-    }
-  } else {
-    MySetHandleSize(GroupList, size);
-    if (MemError() != 0) {
-      ReportTechError("AddGroup()", "MySetHandleSize()", 0);
-      return -1;
-    }
+  GroupRecord g;
+  memset(&g, 0, sizeof g);
+  CopyName(g.name, name);
+  const char* callee = GroupList ? "MySetHandleSize()" : "MyNewHandle()";
+  if (InsertGroupRecord(GroupCount, g) != 0) {
+    ReportTechError("AddGroup()", callee, 0);
+    return -1;
   }
-  GroupRecord* g = GroupAt(GroupCount);
-  memset(g, 0, sizeof *g);
-  CopyName(g->name, name);
-  GroupCount += 1;
   return 0;
 }
 
@@ -105,16 +95,10 @@ i32 DeleteGroup(i32 groupIndex) {
     if ((*keep)[i]) layers[kept++] = layers[i];
   }
   DisposeHandle(keep);
-  if (kept != LayerCount) {
-    LayerCount = kept;
-    MySetHandleSize(LayerList, (kept > 0 ? kept : 1) * (i32)sizeof(LayerRecord));
-  }
+  if (kept != LayerCount) KeepFirstLayers(kept);
   ClearLayerGroupMarks(LayerList, LayerCount);
   RebuildLayerIDCache();
-  BlockMove(GroupAt(groupIndex + 1), GroupAt(groupIndex), (GroupCount - groupIndex - 1) * (i32)sizeof(GroupRecord));
-  GroupCount -= 1;
-  MySetHandleSize(GroupList, (GroupCount > 0 ? GroupCount : 1) * (i32)sizeof(GroupRecord));
-  if (MemError() != 0) {
+  if (RemoveGroupRecord(groupIndex) != 0) {
     ReportTechError("DeleteGroup()", "MySetHandleSize()", 0);
     return -1;
   }

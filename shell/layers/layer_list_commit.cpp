@@ -25,14 +25,10 @@ i32 PutLayerBack(Handle copy, i32 i, Handle groupCopy, i32 groupCount) {
     at = now + 1;
     break;
   }
-  if (AppendTableRecord(&LayerList, LayerCount, (i32)sizeof(LayerRecord)) != 0) {
+  if (InsertLayerRecord(at, records[i]) != 0) {
     ReportTechError("PutLayerBack()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  records = reinterpret_cast<LayerRecord*>(*copy);
-  BlockMove(LayerAt(at), LayerAt(at + 1), (LayerCount - at) * (i32)sizeof(LayerRecord));
-  *LayerAt(at) = records[i];
-  LayerCount += 1;
   RebuildLayerIDCache();
   if (groupCopy) PutLayerBackIntoGroups(at, reinterpret_cast<const GroupRecord*>(*groupCopy), groupCount);
   SortGroups();

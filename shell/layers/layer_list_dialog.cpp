@@ -205,7 +205,7 @@ void DeleteRow(HWND dialog, i32 row) {
     }
     // The count follows the table: a refused delete keeps the layer, and
     // DeleteLayer has told the user why.
-    if (DeleteLayer(LayerList, e.index, -1, 0) == noErr) LayerCount -= 1;
+    DeleteLayer(LayerList, e.index, -1, 0);
     RebuildLayerIDCache();
   }
   NoteLayerListChanged();
@@ -488,18 +488,8 @@ void MarkLayerGraphicsChanged(HWND dialog) {
 
 i32 LayerListDialog() {
   CheckForCDChange();
-  Handle layerCopy = LayerList, groupCopy = GroupList;
-  i32 layerCount = LayerCount, groupCount = GroupCount;
-  if (HandToHand(&layerCopy) != 0) {
-    ReportTechError("LayerListDialog()", "MyNewHandle()", memFullErr);
-    return -1;
-  }
-  if (GroupList && HandToHand(&groupCopy) != 0) {
-    DisposeHandle(layerCopy);
-    ReportTechError("LayerListDialog()", "MyNewHandle()", memFullErr);
-    return -1;
-  }
-  if (!GroupList) groupCopy = nullptr;
+  LayerTablesEdit before;
+  if (BeginLayerTablesEdit(&before, "LayerListDialog()") != 0) return -1;
   RegisterLayerGraphicsClass();
   LayerListData data = {nullptr, 0, 0};
   ClearLayerListChanged();
@@ -512,9 +502,8 @@ i32 LayerListDialog() {
   DisposeLayerIndex();
   if (out == kLayerListOK) {
     i32 filesChanged = 0;
-    CommitLayerList(layerCopy, layerCount, groupCopy, groupCount, &filesChanged);
-    DisposeHandle(layerCopy);
-    if (groupCopy) DisposeHandle(groupCopy);
+    CommitLayerList(before.layers, before.layerCount, before.groups, before.groupCount, &filesChanged);
+    CommitLayerTablesEdit(&before);
     if (data.lockTightened || filesChanged) SaveAllState();
     RebuildLayerIDCache();
     UpdateEditToolsShown();
@@ -526,12 +515,6 @@ i32 LayerListDialog() {
     SetUndoNothing();
     return 0;
   }
-  DisposeHandle(LayerList);
-  LayerList = layerCopy;
-  LayerCount = layerCount;
-  if (GroupList) DisposeHandle(GroupList);
-  GroupList = groupCopy;
-  GroupCount = groupCount;
-  RebuildLayerIDCache();
+  DropLayerTablesEdit(&before);
   return out == kLayerListCancel ? 0 : -1;
 }

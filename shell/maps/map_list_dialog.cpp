@@ -259,8 +259,9 @@ void FindNext(HWND dialog) {
 
 void RemoveRow(MapListState& maps, i32 row) {
   if (!ConfirmAction(kRemoveMapAlert, MapAt(row)->name)) return;
-  DeleteMapFromMapList(MapList, row);
-  MapCount -= 1;
+  // The count follows the table: a removal that failed was reported and
+  // keeps the row.
+  if (RemoveMapRecord(row) != 0) return;
   RebuildMapIDCache();
   if (maps.list) {
     VLDelRow(row, maps.list);
@@ -352,7 +353,7 @@ void RemovePlaceholders() {
   MapRecord* rows = reinterpret_cast<MapRecord*>(*MapList);
   for (i32 i = 0; i < MapCount; ++i)
     if (rows[i].mapID != 0) rows[kept++] = rows[i];
-  MapCount = kept;
+  KeepFirstMaps(kept);
 }
 
 void CommitRenames(const MapListState& maps) {
@@ -393,15 +394,13 @@ i32 AddIfMissing(const uint8_t* record, void*) {
   VolumeIndex volume;
   DirRef folder;
   if (LocateExtraMap(path, &volume, &folder) || MapNameToIndex(name) >= 0) return 0;
-  MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
-  if (MemError() != 0) {
+  MapRecord placeholder;
+  memset(&placeholder, 0, sizeof placeholder);
+  snprintf(placeholder.name, sizeof placeholder.name, "%s", name);
+  if (AppendMapRecord(placeholder) != 0) {
     ReportTechError("AddIfMissing()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  MapRecord* placeholder = MapAt(MapCount);
-  memset(placeholder, 0, sizeof *placeholder);
-  snprintf(placeholder->name, sizeof placeholder->name, "%s", name);
-  MapCount += 1;
   return 0;
 }
 
@@ -458,9 +457,7 @@ i32 MapListDialog() {
     SetUndoNothing();
   } else {
     ForgetAddedMaps(maps);
-    DisposeHandle(MapList);
-    MapList = maps.saved;
-    MapCount = maps.savedCount;
+    DisposeHandle(ReplaceMapTable(maps.saved, maps.savedCount));
     RebuildMapIDCache();
   }
   if (out == kMapListGoToMap) {

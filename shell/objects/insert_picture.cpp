@@ -80,7 +80,6 @@ i32 DeleteNewLayer(i32 layerID) {
   if (index < 0) return noErr;
   i32 err = DeleteLayer(LayerList, index, -1, 0);
   if (err) return err;
-  LayerCount -= 1;
   RebuildLayerIDCache();
   return noErr;
 }

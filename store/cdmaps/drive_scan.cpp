@@ -51,7 +51,7 @@ void SortAddedMaps() {
 
 void ScanForCDMaps(const i32* changes) {
   SetWatchCursor();
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   char folderName[64];
   GetMessageString(kMsgCDMapsFolder, folderName);
   char programPath[MAX_PATH + 1];

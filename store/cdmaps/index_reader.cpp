@@ -27,7 +27,9 @@
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/text/text_copy.h"
 
-i32 MapCountBeforeScan = 0;
+static i32 gMapCountBeforeScan = 0;
+const i32& MapCountBeforeScan = gMapCountBeforeScan;
+void NoteMapCountBeforeScan(i32 count) { gMapCountBeforeScan = count; }
 
 namespace {
 
@@ -190,15 +192,12 @@ i32 AddCDMap(const char* path, const char* name, const char* code, i32* added, i
     ReportTechError("AddCDMap()", "MyNewHandle()", memFullErr);
     return memFullErr;
   }
-  if (!MapList) MapList = MyNewHandle(0);
-  if (MapList) MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
-  if (!MapList || MemError() != 0) {
+  if (AppendMapRecord(rec) != 0) {
     DisposeHandle(rec.layerFiles);
     ReportTechError("AddCDMap()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  *MapAt(MapCount) = rec;
-  *index = MapCount++;
+  *index = MapCount - 1;
   *added = 1;
   return 0;
 }

@@ -8,7 +8,8 @@
 
 // Maps in MapList when the running drive scan began: a folder that one of
 // them uses already stops an index.
-extern i32 MapCountBeforeScan;
+extern const i32& MapCountBeforeScan;
+void NoteMapCountBeforeScan(i32 count);  // the drive scan's start
 
 // Reads the index file and adds its maps. 0, or the first failure of the
 // index (maps already added from it stay).

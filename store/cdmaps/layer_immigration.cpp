@@ -51,30 +51,20 @@ void RenameGroupEnds() {
   }
 }
 
-i32 GrowTable(Handle* table, i32 count, size_t size) {
-  if (!*table) *table = MyNewHandle(0);
-  if (*table) MySetHandleSize(*table, (count + 1) * (i32)size);
-  if (!*table || MemError() != 0) {
+// Inserts a copy of the record at index in LayerList.
+i32 InsertLayer(const LayerRecord& rec, i32 index) {
+  if (InsertLayerRecord(index, rec) != 0) {
     ReportTechError(kImmigrationCaller, "MySetHandleSize()", 0);
     return -1;
   }
   return 0;
 }
 
-// Inserts a copy of the record at index in LayerList.
-i32 InsertLayer(const LayerRecord& rec, i32 index) {
-  if (GrowTable(&LayerList, LayerCount, sizeof(LayerRecord))) return -1;
-  memmove(LayerAt(index + 1), LayerAt(index), (size_t)(LayerCount - index) * sizeof(LayerRecord));
-  *LayerAt(index) = rec;
-  ++LayerCount;
-  return 0;
-}
-
 i32 InsertGroup(const GroupRecord& rec, i32 index) {
-  if (GrowTable(&GroupList, GroupCount, sizeof(GroupRecord))) return -1;
-  memmove(GroupIn(GroupList, index + 1), GroupIn(GroupList, index), (size_t)(GroupCount - index) * sizeof(GroupRecord));
-  *GroupIn(GroupList, index) = rec;
-  ++GroupCount;
+  if (InsertGroupRecord(index, rec) != 0) {
+    ReportTechError(kImmigrationCaller, "MySetHandleSize()", 0);
+    return -1;
+  }
   return 0;
 }
 
@@ -149,8 +139,7 @@ i32 ProcessImmigratingLayersAndGroups(Handle layers, Handle groups) {
     i32 kept = 0;
     for (i32 i = 0; i < LayerCount; ++i)
       if (LayerAt(i)->groupMark != 0) *LayerAt(kept++) = *LayerAt(i);
-    LayerCount = kept;
-    MySetHandleSize(LayerList, LayerCount * (i32)sizeof(LayerRecord));
+    KeepFirstLayers(kept);
     RenameGroupEnds();
     StoreSortGroups();
     MarkProgramLayers();

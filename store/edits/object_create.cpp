@@ -115,11 +115,11 @@ i32 TextLength(const char* s) { return s ? (i32)strlen(s) : 0; }
 // import, which recounts at its end).
 i32 HoldLayerFileImages() {
   i32 held = DeferLayerFileImages;
-  DeferLayerFileImages = 1;
+  SetDeferLayerFileImages(1);
   return held;
 }
 
-void ReleaseLayerFileImages(i32 held) { DeferLayerFileImages = held; }
+void ReleaseLayerFileImages(i32 held) { SetDeferLayerFileImages(held); }
 
 // The one image of a creation; nothing while an outer hold is on.
 i32 WriteCreatedObjectImage(i32 mapID, i32 layerID, i32 held) {

@@ -137,7 +137,6 @@ i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
     if (objects == 0) {
       err = DeleteLayer(LayerList, LayerIDToIndex(layerID), -1, 0);
       if (err) return kFailed;
-      LayerCount -= 1;
       RebuildLayerIDCache();
     }
   }

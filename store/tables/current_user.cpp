@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-UserRecord CurrentUser;
+static UserRecord gCurrentUser;
+
+const UserRecord& CurrentUser = gCurrentUser;
+UserRecord& EditCurrentUser() { return gCurrentUser; }
 
 static VolumeIndex gProgramVolume = kNoVolume;
 static DirRef gProgramFolder = kNoDirRef;
@@ -17,12 +20,13 @@ VolumeIndex ProgramVolume() { return gProgramVolume; }
 DirRef ProgramFolder() { return gProgramFolder; }
 
 void SetSingleUser() {
-  memset(&CurrentUser, 0, sizeof CurrentUser);
-  strcpy(CurrentUser.header.name, "User");
-  strcpy(CurrentUser.header.code, "USER");
-  CurrentUser.header.access = 2;
-  CurrentUser.volume = gProgramVolume;
-  CurrentUser.folder = gProgramFolder;
+  UserRecord& user = gCurrentUser;
+  memset(&user, 0, sizeof user);
+  strcpy(user.header.name, "User");
+  strcpy(user.header.code, "USER");
+  user.header.access = 2;
+  user.volume = gProgramVolume;
+  user.folder = gProgramFolder;
 }
 
 i32 UserAccess() { return CurrentUser.header.access; }

@@ -17,7 +17,10 @@ struct UserRecord {
   PasswordHash hash;  // present when header.password holds the hashed marker
 };
 
-extern UserRecord CurrentUser;
+// The logged-in user, for reading. It is written only through
+// EditCurrentUser, so a search for that one name finds every writer.
+extern const UserRecord& CurrentUser;
+UserRecord& EditCurrentUser();
 
 // The program folder (where VELDRAN.exe, LAYERS2.VDN and GROUPS.VDN live).
 void SetProgramFolder(VolumeIndex volume, DirRef folder);

@@ -15,11 +15,12 @@
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAllocateCaller = "AllocateSpaceForFile()";
 
-BufferedFileCacheRec BufferedFileCache;
+static BufferedFileCacheRec gFileCache;
+const BufferedFileCacheRec& BufferedFileCache = gFileCache;
 
-BufferedFile* CurrentObjFile() { return &BufferedFileCache.obj.slot[0].file; }
+BufferedFile* CurrentObjFile() { return &gFileCache.obj.slot[0].file; }
 
-BufferedFile* CurrentSumFile() { return &BufferedFileCache.sum.slot[0].file; }
+BufferedFile* CurrentSumFile() { return &gFileCache.sum.slot[0].file; }
 
 static void FreeKey(CacheSlot* s) {
   s->mapID = -1;
@@ -29,7 +30,7 @@ static void FreeKey(CacheSlot* s) {
 static i32 IsOpen(const CacheSlot& s) { return s.file.ref != 0; }
 
 void InitBufferedFileCache() {
-  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
   for (FileCacheSet* set : sets) {
     for (CacheSlot& s : set->slot) {
       if (IsOpen(s)) FSCloseBuf(&s.file);
@@ -43,7 +44,7 @@ void InitBufferedFileCache() {
 
 i32 FlushBufferedFiles() {
   for (i32 i = 0; i < kCacheSlots; ++i) {
-    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
       if (!IsOpen(*s)) continue;
       i32 status = FSWriteIfDirtyBuf(&s->file);
@@ -59,7 +60,7 @@ i32 FlushBufferedFiles() {
 i32 CloseBufferedFiles() {
   i32 first = 0;
   for (i32 i = 0; i < kCacheSlots; ++i) {
-    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
       if (!IsOpen(*s)) continue;
       i32 status = FSCloseBuf(&s->file);
@@ -76,7 +77,7 @@ i32 CloseBufferedFiles() {
 void CloseBufferedFilesAtEnd() { CloseBufferedFiles(); }
 
 void DiscardBufferedFiles() {
-  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
   for (FileCacheSet* set : sets)
     for (CacheSlot& s : set->slot) {
       if (!IsOpen(s)) continue;
@@ -89,7 +90,7 @@ void DiscardBufferedFiles() {
 }
 
 void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
-  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
   for (FileCacheSet* set : sets)
     for (CacheSlot& s : set->slot) {
       if (s.mapID != mapID || s.layerID != layerID) continue;
@@ -101,7 +102,7 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
 
 i32 ShrinkBufferedFiles(i32 firstSlot) {
   for (i32 i = firstSlot; i < kCacheSlots; ++i) {
-    CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
+    CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
       if (!IsOpen(*s) || s->file.bufferSize <= kShrunkCacheBuffer) continue;
       i32 status = FSResizeBuf(&s->file, kShrunkCacheBuffer, 0);
@@ -176,7 +177,7 @@ static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
 i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outMapIndex, i32* outFileIndex) {
   i32 status = ShrinkBufferedFiles(1);
   if (status != 0) return status;
-  FileCacheSet* sets[2] = {&BufferedFileCache.obj, &BufferedFileCache.sum};
+  FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
   for (FileCacheSet* set : sets)
     for (CacheSlot& s : set->slot)
       if (!IsOpen(s)) FreeKey(&s);
@@ -208,7 +209,7 @@ i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outM
 
   i32 mapID = MapAt(mapIndex)->mapID;
   i32 layerID = LayerFileAt(mapIndex, fileIndex)->layerID;
-  FileCacheSet* set = type == kObjFileType ? &BufferedFileCache.obj : &BufferedFileCache.sum;
+  FileCacheSet* set = type == kObjFileType ? &gFileCache.obj : &gFileCache.sum;
   i32 chosen = -1, found = 0;
   for (i32 i = 0; i < kCacheSlots && chosen < 0; ++i)
     if (set->slot[i].mapID == mapID && set->slot[i].layerID == layerID) {

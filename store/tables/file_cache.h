@@ -27,7 +27,8 @@ struct BufferedFileCacheRec {
   FileCacheSet sum;
 };
 
-extern BufferedFileCacheRec BufferedFileCache;
+// The cache of the run, for reading; only file_cache.cpp changes it.
+extern const BufferedFileCacheRec& BufferedFileCache;
 
 // The current object and summary files (slot 0 of each set).
 BufferedFile* CurrentObjFile();

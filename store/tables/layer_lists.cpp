@@ -28,10 +28,80 @@
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kDeleteLayerCaller = "DeleteLayer()";
 
-Handle GroupList = 0;
-i32 GroupCount = 0;
-Handle AlternateFontList = 0;
-i32 AlternateFontCount = 0;
+// The group table and the alternate fonts of the run; this file is their
+// only writer.
+struct GroupTable {
+  Handle list;
+  i32 count;
+};
+static GroupTable gGroupTable = {0, 0};
+static GroupTable gFontTable = {0, 0};
+
+const Handle& GroupList = gGroupTable.list;
+const i32& GroupCount = gGroupTable.count;
+const Handle& AlternateFontList = gFontTable.list;
+const i32& AlternateFontCount = gFontTable.count;
+
+Handle ReplaceGroupTable(Handle groups, i32 count) {
+  Handle old = gGroupTable.list;
+  gGroupTable.list = groups;
+  gGroupTable.count = groups ? count : 0;
+  return old;
+}
+
+i32 InsertGroupRecord(i32 index, const GroupRecord& rec) {
+  GroupTable& t = gGroupTable;
+  if (index < 0 || index > t.count) return -1;
+  if (AppendTableRecord(&t.list, t.count, (i32)sizeof(GroupRecord)) != 0) return memFullErr;
+  GroupRecord* groups = reinterpret_cast<GroupRecord*>(*t.list);
+  BlockMove(groups + index, groups + index + 1, (t.count - index) * (i32)sizeof(GroupRecord));
+  groups[index] = rec;
+  t.count += 1;
+  return 0;
+}
+
+i32 RemoveGroupRecord(i32 index) {
+  GroupTable& t = gGroupTable;
+  if (index < 0 || index >= t.count) return -1;
+  GroupRecord* groups = reinterpret_cast<GroupRecord*>(*t.list);
+  BlockMove(groups + index + 1, groups + index, (t.count - index - 1) * (i32)sizeof(GroupRecord));
+  t.count -= 1;
+  MySetHandleSize(t.list, (t.count > 0 ? t.count : 1) * (i32)sizeof(GroupRecord));
+  return MemError() != 0 ? memFullErr : 0;
+}
+
+static void DisposeIfAny(Handle h) {
+  if (h) DisposeHandle(h);
+}
+
+i32 BeginLayerTablesEdit(LayerTablesEdit* edit, const char* caller) {
+  *edit = {LayerList, LayerCount, GroupList, GroupCount};
+  if (HandToHand(&edit->layers) != 0) {
+    *edit = {};
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return memFullErr;
+  }
+  if (GroupList && HandToHand(&edit->groups) != 0) {
+    DisposeHandle(edit->layers);
+    *edit = {};
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return memFullErr;
+  }
+  return 0;
+}
+
+void CommitLayerTablesEdit(LayerTablesEdit* edit) {
+  DisposeIfAny(edit->layers);
+  DisposeIfAny(edit->groups);
+  *edit = {};
+}
+
+void DropLayerTablesEdit(LayerTablesEdit* edit) {
+  DisposeIfAny(ReplaceLayerTable(edit->layers, edit->layerCount));
+  DisposeIfAny(ReplaceGroupTable(edit->groups, edit->groupCount));
+  *edit = {};
+  RebuildLayerIDCache();
+}
 
 constexpr i32 kLayerNameField = 31;  // characters a layer name keeps
 constexpr i32 kLayerNameStem = 29;   // characters kept before a " 2".." 9" suffix
@@ -61,9 +131,7 @@ i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
   }
   Handle groups = 0;
   if (ReadGroupsVdnFile(volume, folder, kGroupListFile, &groups) != 0 || !groups) groups = MyNewHandle(0);
-  if (GroupList) DisposeHandle(GroupList);
-  GroupList = groups;
-  GroupCount = groups ? GetHandleSize(groups) / (i32)sizeof(GroupRecord) : 0;
+  DisposeIfAny(ReplaceGroupTable(groups, groups ? GetHandleSize(groups) / (i32)sizeof(GroupRecord) : 0));
   *outLayers = layers;
   return 0;
 }
@@ -92,20 +160,14 @@ i32 InitLayers() {
   if (ReadLayerListFiles(CurrentUser.volume, CurrentUser.folder, &layers) != 0 &&
       ReadLayerListFiles(ProgramVolume(), ProgramFolder(), &layers) != 0) {
     layers = MyNewHandle(0);
-    if (GroupList) DisposeHandle(GroupList);
-    GroupList = MyNewHandle(0);
-    GroupCount = 0;
+    DisposeIfAny(ReplaceGroupTable(MyNewHandle(0), 0));
     if (!layers || !GroupList) {
       ReportTechError("InitLayers()", "MyNewHandle()", memFullErr);
       if (layers) DisposeHandle(layers);
       return 0;
     }
   }
-  if (LayerList) DisposeHandle(LayerList);
-  DisposeLayerIDCache();
-  LayerList = layers;
-  LayerCount = GetHandleSize(layers) / (i32)sizeof(LayerRecord);
-  GroupCount = GetHandleSize(GroupList) / (i32)sizeof(GroupRecord);
+  DisposeIfAny(ReplaceLayerTable(layers, GetHandleSize(layers) / (i32)sizeof(LayerRecord)));
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* rec = LayerAt(i);
     if (rec->lockState == 0) rec->lockState = 1;
@@ -205,17 +267,12 @@ i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIn
       return -1;
     }
   }
-  if (AppendTableRecord(&LayerList, LayerCount, (i32)sizeof(LayerRecord)) != 0) {
+  i32 index = atFront ? 0 : LayerCount;
+  if (InsertLayerRecord(index, LayerRecord{}) != 0) {
     ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  i32 index = LayerCount;
-  if (atFront) {
-    BlockMove(LayerAt(0), LayerAt(1), LayerCount * (i32)sizeof(LayerRecord));
-    index = 0;
-  }
   InitLayerRecord(index, name, locked, temporary);
-  ++LayerCount;
   if (outIndex) *outIndex = index;
   return 0;
 }
@@ -282,7 +339,8 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
   if (!deleteFiles) {
     i32 count = layers ? GetHandleSize(layers) / (i32)sizeof(LayerRecord) : 0;
     if (index < 0 || index >= count) return -1;
-    if (RemoveTableRecord(layers, index, (i32)sizeof(LayerRecord)) != 0) {
+    i32 removed = layers == LayerList ? RemoveLayerRecord(index) : RemoveTableRecord(layers, index, (i32)sizeof(LayerRecord));
+    if (removed != 0) {
       ReportTechError(kDeleteLayerCaller, "MySetHandleSize()", -1);
       return -1;
     }
@@ -309,12 +367,18 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
 }
 
 i32 AddAlternateFont(const char* fontName) {
-  if (!AlternateFontList) AlternateFontList = MyNewHandle(0);
-  if (ResizeHandleOrReport(AlternateFontList, (AlternateFontCount + 1) * 32, "AddAlternateFont()") != 0) return -1;
-  char* slot = *AlternateFontList + AlternateFontCount * 32;
+  GroupTable& t = gFontTable;
+  if (!t.list) t.list = MyNewHandle(0);
+  if (ResizeHandleOrReport(t.list, (t.count + 1) * 32, "AddAlternateFont()") != 0) return -1;
+  char* slot = *t.list + t.count * 32;
   memset(slot, 0, 32);
   strncpy(slot, fontName, 31);
-  return AlternateFontCount++;
+  return t.count++;
+}
+
+void DisposeAlternateFonts() {
+  DisposeIfAny(gFontTable.list);
+  gFontTable = {0, 0};
 }
 
 struct RecountData {
@@ -464,11 +528,10 @@ i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name) 
 }
 
 void DisposeLayerTables() {
-  if (LayerList) DisposeHandle(LayerList);
-  if (GroupList) DisposeHandle(GroupList);
-  if (AlternateFontList) DisposeHandle(AlternateFontList);
+  DisposeIfAny(ReplaceLayerTable(0, 0));
+  DisposeIfAny(ReplaceGroupTable(0, 0));
+  DisposeAlternateFonts();
   if (gLinkedLayerFiles) DisposeHandle(gLinkedLayerFiles);
-  LayerList = GroupList = AlternateFontList = gLinkedLayerFiles = 0;
-  LayerCount = GroupCount = AlternateFontCount = 0;
+  gLinkedLayerFiles = 0;
   DisposeLayerIDCache();
 }

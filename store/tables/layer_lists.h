@@ -17,13 +17,41 @@ constexpr char kOldLayerListFile[] = "LAYERS.VDN";
 constexpr char kGroupListFile[] = "GROUPS.VDN";
 constexpr char kDefaultsFile[] = "DEFAULTS.VDN";
 
-// The group table: a handle of GroupRecords and their count.
-extern Handle GroupList;
-extern i32 GroupCount;
+// The group table: a handle of GroupRecords and their count, for reading.
+// Both change only through the functions below, which keep them together.
+extern const Handle& GroupList;
+extern const i32& GroupCount;
 
-// The alternate fonts: a handle of 32-byte names and their count.
-extern Handle AlternateFontList;
-extern i32 AlternateFontCount;
+// Makes groups (count records) the group table; returns the table it
+// replaces, the caller's to dispose (0 when there was none).
+Handle ReplaceGroupTable(Handle groups, i32 count);
+// Inserts a copy of rec at index (0..GroupCount); the table is made when
+// there is none. 0, or memFullErr with the table unchanged (the caller reports).
+i32 InsertGroupRecord(i32 index, const GroupRecord& rec);
+// Removes the group at index; the handle keeps room for at least one.
+// 0, or memFullErr when the handle could not shrink (the count is lowered).
+i32 RemoveGroupRecord(i32 index);
+
+// One opening of the Layer List: the layer and group tables as they were
+// when it began, so that Cancel can drop every change made since.
+struct LayerTablesEdit {
+  Handle layers;
+  i32 layerCount;
+  Handle groups;  // 0 when there was no group table
+  i32 groupCount;
+};
+// Copies both tables into edit. 0, or memFullErr after a report naming caller
+// (nothing is kept then).
+i32 BeginLayerTablesEdit(LayerTablesEdit* edit, const char* caller);
+// OK: the tables keep every change; the copy is freed.
+void CommitLayerTablesEdit(LayerTablesEdit* edit);
+// Cancel: the tables become the copy again; the changed ones are freed.
+void DropLayerTablesEdit(LayerTablesEdit* edit);
+
+// The alternate fonts: a handle of 32-byte names and their count, for
+// reading; AddAlternateFont is their one writer.
+extern const Handle& AlternateFontList;
+extern const i32& AlternateFontCount;
 
 // Start-up load; 1, or 0 after a reported failure.
 i32 InitLayers();
@@ -51,6 +79,8 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles);
 
 // Appends a font name; its index, or -1 after a report.
 i32 AddAlternateFont(const char* fontName);
+// Frees the alternate fonts; the count becomes 0.
+void DisposeAlternateFonts();
 // Recounts the layer file from its summary records and rewrites its .LYR.
 i32 RecountLayerFile(i32 mapID, i32 layerID);
 

@@ -12,8 +12,15 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle LayerList = 0;
-i32 LayerCount = 0;
+// The one layer table of the run; this file is its only writer.
+struct LayerTable {
+  Handle list;
+  i32 count;
+};
+static LayerTable gLayerTable = {0, 0};
+
+const Handle& LayerList = gLayerTable.list;
+const i32& LayerCount = gLayerTable.count;
 
 static IDIndexCache gLayerIDCache = {0, 0, -1};
 
@@ -24,6 +31,39 @@ static i32 LayerIDAt(i32 index) { return LayerAt(index)->layerID; }
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
 void DisposeLayerIDCache() { DisposeIDIndexCache(&gLayerIDCache); }
+
+Handle ReplaceLayerTable(Handle list, i32 count) {
+  Handle old = gLayerTable.list;
+  DisposeLayerIDCache();
+  gLayerTable.list = list;
+  gLayerTable.count = list ? count : 0;
+  return old;
+}
+
+i32 InsertLayerRecord(i32 index, const LayerRecord& rec) {
+  LayerTable& t = gLayerTable;
+  if (index < 0 || index > t.count) return -1;
+  if (AppendTableRecord(&t.list, t.count, (i32)sizeof(LayerRecord)) != 0) return memFullErr;
+  BlockMove(LayerAt(index), LayerAt(index + 1), (t.count - index) * (i32)sizeof(LayerRecord));
+  *LayerAt(index) = rec;
+  t.count += 1;
+  return 0;
+}
+
+i32 RemoveLayerRecord(i32 index) {
+  LayerTable& t = gLayerTable;
+  if (index < 0 || index >= t.count) return -1;
+  if (RemoveTableRecord(t.list, index, (i32)sizeof(LayerRecord)) != 0) return -1;
+  t.count -= 1;
+  return 0;
+}
+
+void KeepFirstLayers(i32 count) {
+  LayerTable& t = gLayerTable;
+  if (count < 0 || count >= t.count) return;
+  t.count = count;
+  MySetHandleSize(t.list, count * (i32)sizeof(LayerRecord));
+}
 
 void RebuildLayerIDCache() {
   RebuildIDIndexCache(&gLayerIDCache, gSettings.NextLayerID, LayerList ? LayerCount : 0, LayerIDAt);

@@ -10,9 +10,23 @@
 constexpr i32 kFirstRunID = 1000;
 constexpr u8 kNoAlternateFont = 100;
 
-// The table: a handle of LayerRecords back to back and their count.
-extern Handle LayerList;
-extern i32 LayerCount;
+// The table: a handle of LayerRecords back to back and their count, for
+// reading. Both change only through the functions below, which keep the
+// count equal to the records the handle holds.
+extern const Handle& LayerList;
+extern const i32& LayerCount;
+
+// Makes list (count records) the table; returns the table it replaces, the
+// caller's to dispose (0 when there was none). The ID cache is dropped.
+Handle ReplaceLayerTable(Handle list, i32 count);
+// Inserts a copy of rec at index (0..LayerCount); the table is made when
+// there is none. 0, or memFullErr with the table unchanged (the caller reports).
+i32 InsertLayerRecord(i32 index, const LayerRecord& rec);
+// Removes the record at index and lowers the count; 0, or -1 with the
+// table unchanged (the caller reports).
+i32 RemoveLayerRecord(i32 index);
+// Keeps the first count records (the caller has moved the kept ones there).
+void KeepFirstLayers(i32 count);
 
 // The record at index (no check).
 LayerRecord* LayerAt(i32 index);

@@ -32,7 +32,8 @@
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
 
-i32 AddedMapIndex = -1;
+static i32 gAddedMapIndex = -1;
+const i32& AddedMapIndex = gAddedMapIndex;
 static i32 gMapBeingFilled = -1;
 static i32 gUserMapID = 0;
 
@@ -110,7 +111,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   MapRecordFromDisk(disk, &rec);
   for (i32 i = 0; MapList && i < MapCount; ++i)
     if (MapAt(i)->mapID != 0 && CompareCollated(MapAt(i)->name, rec.name, -1, 0) == 0) {
-      AddedMapIndex = i;
+      gAddedMapIndex = i;
       return 0;
     }
   i32 own = (CurrentUser.mapFolder != 0 && volume == ProgramVolume() && folder == CurrentUser.mapFolder) ||
@@ -123,11 +124,6 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     rec.mapID = gSettings.NextMapID;
   }
   EditSettings().NextMapID++;
-  if (AppendTableRecord(&MapList, MapCount, (i32)sizeof(MapRecord)) != 0) {
-    ReportTechError("AddMap()", "MySetHandleSize()", -1);
-    if (gUserMapID == rec.mapID) gUserMapID = 0;
-    return -1;
-  }
   rec.inUse = 1;
   rec.volume = volume;
   rec.folder = folder;
@@ -136,12 +132,15 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   rec.layerFiles = MyNewHandle(0);
   if (!rec.layerFiles) {
     ReportTechError("AddMap()", "MyNewHandle()", memFullErr);
-    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
     return memFullErr;
   }
   i32 index = MapCount;
-  *MapAt(index) = rec;
-  ++MapCount;
+  if (AppendMapRecord(rec) != 0) {
+    DisposeHandle(rec.layerFiles);
+    ReportTechError("AddMap()", "MySetHandleSize()", -1);
+    if (gUserMapID == rec.mapID) gUserMapID = 0;
+    return -1;
+  }
   gMapBeingFilled = index;
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
@@ -153,8 +152,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
       if (LayerFileAt(index, f)->blockBounds) DisposeHandle(LayerFileAt(index, f)->blockBounds);
     }
     DisposeHandle(map->layerFiles);
-    --MapCount;
-    MySetHandleSize(MapList, MapCount * (i32)sizeof(MapRecord));
+    KeepFirstMaps(index);
     if (gUserMapID == rec.mapID) gUserMapID = 0;
     return status;
   }
@@ -168,7 +166,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   SortMapList();
   RebuildMapIDCache();
   for (i32 i = 0; i < MapCount; ++i)
-    if (MapAt(i)->mark == 1) AddedMapIndex = i;
+    if (MapAt(i)->mark == 1) gAddedMapIndex = i;
   return StoreAddFriends(volume, folder);
 }
 
@@ -305,8 +303,8 @@ static i32 AddExtraMap(const uint8_t* record, void*) {
 
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
-  if (!MapList) MapList = MyNewHandle(0);
-  MapCount = 0;
+  if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
+  KeepFirstMaps(0);
   StoreSetWatchCursor();
   ForEachItemInFolder(ProgramVolume(), ProgramFolder(), nullptr, AddMapItem, IsMapFolderItem);
   if (!IsSingleUserOrAdmin())
@@ -403,7 +401,9 @@ i32 ReadLayerFileImage(LayerFileRecord* file) {
   return 0;
 }
 
-i32 DeferLayerFileImages = 0;
+static i32 gDeferLayerFileImages = 0;
+const i32& DeferLayerFileImages = gDeferLayerFileImages;
+void SetDeferLayerFileImages(i32 defer) { gDeferLayerFileImages = defer; }
 
 i32 WriteLayerFileImage(const LayerFileRecord& file) {
   if (DeferLayerFileImages) return 0;
@@ -485,8 +485,7 @@ i32 ReleaseMap(Handle maps, i32 index) {
 i32 RemoveMap(i32 mapIndex, i32 redraw) {
   i32 status = ReleaseMap(MapList, mapIndex);
   if (status == -1 && (mapIndex < 0 || mapIndex >= MapCount)) return -1;
-  if (DeleteMapFromMapList(MapList, mapIndex) != 0) return -1;
-  --MapCount;
+  if (RemoveMapRecord(mapIndex) != 0) return -1;
   DisposeMapIDCache();
   if (redraw) {
     NoteMapListChange();
@@ -509,20 +508,19 @@ void RemoveMarkedMaps() {
     if (!MapAt(i)->mark) continue;
     ReleaseMapHoldings(MapAt(i));
     FreeLayerFiles(MapAt(i));
-    if (DeleteMapFromMapList(MapList, i) == 0) --MapCount;
+    RemoveMapRecord(i);
   }
   RecomputeNextMapID();
 }
 
 void DisposeMapTables() {
   for (i32 i = 0; MapList && i < MapCount; ++i) FreeLayerFiles(MapAt(i));
-  if (MapList) DisposeHandle(MapList);
-  MapList = 0;
-  MapCount = 0;
+  Handle old = ReplaceMapTable(0, 0);
+  if (old) DisposeHandle(old);
   DisposeMapIDCache();
   gUserMapID = 0;
   gMapBeingFilled = -1;
-  AddedMapIndex = -1;
+  gAddedMapIndex = -1;
 }
 
 i32* FiveByteCount() {

@@ -14,7 +14,7 @@ constexpr u32 kMapFileType = ('.' << 24) | ('M' << 16) | ('A' << 8) | 'P';
 constexpr u32 kLayerFileType = ('.' << 24) | ('L' << 16) | ('Y' << 8) | 'R';
 
 // The index of the map AddMap added or found last (read by its callers).
-extern i32 AddedMapIndex;
+extern const i32& AddedMapIndex;
 
 // Start-up: every map folder of the program folder (and the user's), the
 // users' own maps for the administrator, the extra maps; sorted; 1.
@@ -39,7 +39,8 @@ i32 SaveMaps();
 i32 SaveMapRecord(i32 index);
 // While set, WriteLayerFileImage writes nothing: a bulk import recounts
 // every layer file it touched once at its end instead of once per object.
-extern i32 DeferLayerFileImages;
+extern const i32& DeferLayerFileImages;
+void SetDeferLayerFileImages(i32 defer);
 // The .LYR image: re-read into, or rewritten from, the record (nothing for a locked map).
 i32 ReadLayerFileImage(LayerFileRecord* file);
 i32 WriteLayerFileImage(const LayerFileRecord& file);

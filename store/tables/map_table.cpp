@@ -14,8 +14,15 @@
 #include "toolbox/text/collation.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle MapList = 0;
-i32 MapCount = 0;
+// The one map table of the run; this file is its only writer.
+struct MapTable {
+  Handle list;
+  i32 count;
+};
+static MapTable gMapTable = {0, 0};
+
+const Handle& MapList = gMapTable.list;
+const i32& MapCount = gMapTable.count;
 
 // Keyed by the absolute ID: the user's own map has the negated counter value.
 static IDIndexCache gMapIDCache = {0, 0, -1};
@@ -34,6 +41,35 @@ static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, 
 static i32 BoundsMeet(WRect bounds, WRect rect) {
   if (bounds.xMin > bounds.xMax || bounds.yMin > bounds.yMax) return 0;
   return WRectsOverlap(bounds, rect) ? 1 : 0;
+}
+
+Handle ReplaceMapTable(Handle list, i32 count) {
+  Handle old = gMapTable.list;
+  gMapTable.list = list;
+  gMapTable.count = list ? count : 0;
+  return old;
+}
+
+i32 AppendMapRecord(const MapRecord& rec) {
+  MapTable& t = gMapTable;
+  if (AppendTableRecord(&t.list, t.count, (i32)sizeof(MapRecord)) != 0) return memFullErr;
+  *MapAt(t.count) = rec;
+  t.count += 1;
+  return 0;
+}
+
+i32 RemoveMapRecord(i32 index) {
+  if (index < 0 || index >= gMapTable.count) return -1;
+  if (DeleteMapFromMapList(gMapTable.list, index) != 0) return -1;
+  gMapTable.count -= 1;
+  return 0;
+}
+
+void KeepFirstMaps(i32 count) {
+  MapTable& t = gMapTable;
+  if (count < 0 || count >= t.count) return;
+  t.count = count;
+  MySetHandleSize(t.list, count * (i32)sizeof(MapRecord));
 }
 
 static i32 AbsoluteMapIDAt(i32 index) { return abs(MapAt(index)->mapID); }

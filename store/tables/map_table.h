@@ -29,9 +29,22 @@ constexpr char kTemporaryLayerName[] = "Temporary Layer";
 constexpr char kPlacesLayerName[] = "Places";
 constexpr char kCensusMapName[] = "CENSUS";
 
-// The table: a handle of MapRecords back to back and their count.
-extern Handle MapList;
-extern i32 MapCount;
+// The table: a handle of MapRecords back to back and their count, for
+// reading. Both change only through the functions below, which keep the
+// count equal to the records the handle holds.
+extern const Handle& MapList;
+extern const i32& MapCount;
+
+// Makes list (count records) the table; returns the table it replaces, the
+// caller's to dispose (0 when there was none).
+Handle ReplaceMapTable(Handle list, i32 count);
+// Appends a copy of rec; the table is made when there is none. 0, or
+// memFullErr with the table unchanged (the caller reports).
+i32 AppendMapRecord(const MapRecord& rec);
+// Removes the record at index and lowers the count; 0, or -1 after a report.
+i32 RemoveMapRecord(i32 index);
+// Keeps the first count records (the caller has moved the kept ones there).
+void KeepFirstMaps(i32 count);
 
 MapRecord* MapAt(i32 index);                                // the record at index (no check)
 LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex);  // a layer file of a map (no check)

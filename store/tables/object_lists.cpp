@@ -14,14 +14,45 @@
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle SelectionList = nullptr;
-Handle SearchCollection = nullptr;
-Handle IntersectionList = nullptr;
-i32 BulkSelecting = 0;
-i32 BulkCollecting = 0;
-i32 SelectionTagsOff = 0;
-i16 HideUncollectedObjects = 0;
-ObjectRef ChosenCollectedObject = {-1, -1, -1};
+// The lists of the run and their flags; this file is their only writer.
+struct ObjectLists {
+  Handle selection;
+  Handle collection;
+  Handle intersections;
+  i32 bulkSelecting;
+  i32 bulkCollecting;
+  i32 tagsOff;
+  i16 hideUncollected;
+  ObjectRef chosenCollected;
+};
+static ObjectLists gLists = {nullptr, nullptr, nullptr, 0, 0, 0, 0, {-1, -1, -1}};
+
+const Handle& SelectionList = gLists.selection;
+const Handle& SearchCollection = gLists.collection;
+const Handle& IntersectionList = gLists.intersections;
+const i32& SelectionTagsOff = gLists.tagsOff;
+const i16& HideUncollectedObjects = gLists.hideUncollected;
+const ObjectRef& ChosenCollectedObject = gLists.chosenCollected;
+
+// Bulk mode of each list (only this file reads it).
+static i32& BulkSelecting = gLists.bulkSelecting;
+static i32& BulkCollecting = gLists.bulkCollecting;
+
+Handle ReplaceSearchCollection(Handle rows) {
+  Handle old = gLists.collection;
+  gLists.collection = rows;
+  return old;
+}
+
+Handle ReplaceIntersectionList(Handle rows) {
+  Handle old = gLists.intersections;
+  gLists.intersections = rows;
+  return old;
+}
+
+void SetSelectionTagsOff(i32 off) { gLists.tagsOff = off; }
+void SetHideUncollectedObjects(i16 hide) { gLists.hideUncollected = hide; }
+void SetChosenCollectedObject(ObjectRef ref) { gLists.chosenCollected = ref; }
 
 namespace {
 
@@ -162,7 +193,7 @@ void InstallObjectListHooks(const ObjectListHooks* hooks) { gHooks = hooks ? *ho
 ObjectListHooks InstalledObjectListHooks() { return gHooks; }
 
 i32 CreateObjectLists() {
-  Handle* lists[3] = {&SelectionList, &SearchCollection, &IntersectionList};
+  Handle* lists[3] = {&gLists.selection, &gLists.collection, &gLists.intersections};
   for (Handle* list : lists) {
     if (*list) continue;
     *list = MyNewHandle(0);
@@ -172,14 +203,14 @@ i32 CreateObjectLists() {
 }
 
 void DisposeObjectLists() {
-  Handle* lists[3] = {&SelectionList, &SearchCollection, &IntersectionList};
+  Handle* lists[3] = {&gLists.selection, &gLists.collection, &gLists.intersections};
   for (Handle* list : lists) {
     if (*list) DisposeHandle(*list);
     *list = nullptr;
   }
   BulkSelecting = BulkCollecting = 0;
   gCachedLayerID = gCachedLayerRow = -1;
-  ChosenCollectedObject = NoObjectRef();
+  gLists.chosenCollected = NoObjectRef();
 }
 
 i32 CompareIDTriples(const i32* a, const i32* b) {
@@ -236,7 +267,7 @@ i32 AddSelectedObject(i32 mapID, i32 layerID, i32 position) {
     return 0;
   }
   if (!IsLayerShown(li)) return 1;
-  if (!SelectionList) SelectionList = MyNewHandle(0);
+  if (!SelectionList) gLists.selection = MyNewHandle(0);
   i32 n = CountSelectedObjects();
   if (ResizeHandleOrReport(SelectionList, (n + 1) * kObjectRefSize, me) != noErr) return 0;
   MakeObjectRef(Refs() + n, mapID, layerID, position);
@@ -297,7 +328,7 @@ void RemoveInvalidSelectedObjects() {
 
 void RemoveAllSelectedObjects() {
   if (!SelectionTagsOff && gHooks.eraseAllSelectionTags && CountSelectedObjects()) gHooks.eraseAllSelectionTags();
-  ClearList(&SelectionList, "RemoveAllSelectedObjects()");
+  ClearList(&gLists.selection, "RemoveAllSelectedObjects()");
 }
 
 i32 ForEachSelectedObject(SelectedObjectProc proc, void* data, i32 copy) {
@@ -333,7 +364,7 @@ void EndCollectingObjects() {
 i32 AddCollectedObject(i32 mapID, i32 layerID, i32 position, const char* key, i16 flags) {
   if (!BulkCollecting && FindCollectedObject(mapID, layerID, position) != -1) return 1;
   i32 n = CountCollectedObjects();
-  if (!SearchCollection) SearchCollection = MyNewHandle(0);
+  if (!SearchCollection) gLists.collection = MyNewHandle(0);
   if (ResizeHandleOrReport(SearchCollection, (n + 1) * kCollectionEntrySize, "AddCollectedObject()") != noErr) return 0;
   CollectionEntry* e = Rows(SearchCollection) + n;
   e->mapID = mapID;
@@ -362,7 +393,7 @@ i32 RemoveCollectedObjectI(i32 index) {
 
 void RemoveInvalidCollectedObjects() { CompactRows(SearchCollection, "RemoveInvalidCollectedObjects()"); }
 
-void ClearSearchCollection() { ClearList(&SearchCollection, "ClearSearchCollection()"); }
+void ClearSearchCollection() { ClearList(&gLists.collection, "ClearSearchCollection()"); }
 
 i32 ForEachCollectedObject(CollectedObjectProc proc, void* data) {
   for (i32 i = 0; i < CountCollectedObjects(); ++i) {
@@ -427,7 +458,7 @@ i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 n
   for (Handle list : lists) {
     i32 i = FindRow(list, oldMapID, oldLayerID, oldPosition);
     if (i < 0) continue;
-    if (list == SearchCollection && EqualObjectRefs(ChosenCollectedObject, oldRef)) ChosenCollectedObject = newRef;
+    if (list == SearchCollection && EqualObjectRefs(ChosenCollectedObject, oldRef)) gLists.chosenCollected = newRef;
     CollectionEntry* e = Rows(list) + i;
     e->mapID = newMapID;
     e->layerID = (i16)newLayerID;
@@ -475,7 +506,7 @@ i32 RemoveIntersectedObject(i32 mapID, i32 layerID, i32 position) {
 
 void RemoveInvalidIntersectedObjects() { CompactRows(IntersectionList, "RemoveInvalidIntersectedObjects()"); }
 
-void ClearIntersectionList() { ClearList(&IntersectionList, "ClearIntersectionList()"); }
+void ClearIntersectionList() { ClearList(&gLists.intersections, "ClearIntersectionList()"); }
 
 // ---- All three ----
 

@@ -29,16 +29,24 @@ enum : i16 {
   kCollectedHasAliases = 4,  // the object's alias count is non-zero
 };
 
-extern Handle SelectionList;
-extern Handle SearchCollection;
-extern Handle IntersectionList;
-extern i32 BulkSelecting;
-extern i32 BulkCollecting;
-extern i32 SelectionTagsOff;  // while set, selecting and emptying draw no tags
+// The three lists and their flags, for reading; each changes only through
+// the functions of this header, so a search for them finds every writer.
+extern const Handle& SelectionList;
+extern const Handle& SearchCollection;
+extern const Handle& IntersectionList;
+extern const i32& SelectionTagsOff;  // while set, selecting and emptying draw no tags
 // Set by the collection dialog: draw and hit-test collected objects only.
-extern i16 HideUncollectedObjects;
+extern const i16& HideUncollectedObjects;
 // The row the collection dialog showed or chose last.
-extern ObjectRef ChosenCollectedObject;
+extern const ObjectRef& ChosenCollectedObject;
+
+// Makes rows the search collection (or the intersection list); returns the
+// list it replaces, the caller's to dispose or keep (0 when there was none).
+Handle ReplaceSearchCollection(Handle rows);
+Handle ReplaceIntersectionList(Handle rows);
+void SetSelectionTagsOff(i32 off);
+void SetHideUncollectedObjects(i16 hide);
+void SetChosenCollectedObject(ObjectRef ref);
 
 // What the lists need of the drawing above the store; null members do nothing.
 struct ObjectListHooks {

@@ -4,17 +4,26 @@
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
-Handle UndoList = nullptr;
+// The undo list of the run; this file is its only writer.
+static Handle gUndoList = nullptr;
+
+const Handle& UndoList = gUndoList;
+
+Handle ReplaceUndoList(Handle list) {
+  Handle old = gUndoList;
+  gUndoList = list;
+  return old;
+}
 
 i32 CreateUndoList() {
   if (UndoList) return 0;
-  UndoList = MyNewHandle(0);
+  gUndoList = MyNewHandle(0);
   return UndoList ? 0 : memFullErr;
 }
 
 void DisposeUndoList() {
   if (UndoList) DisposeHandle(UndoList);
-  UndoList = nullptr;
+  gUndoList = nullptr;
 }
 
 i32 CountUndoEntries() { return UndoList ? GetHandleSize(UndoList) / kUndoEntrySize : 0; }

@@ -39,7 +39,12 @@ enum : i16 {
   kUndoLineToPolygon = 17,
 };
 
-extern Handle UndoList;
+// For reading; it changes only through the functions below.
+extern const Handle& UndoList;
+
+// Makes list the undo list; returns the list it replaces, the caller's to
+// dispose or keep (0 when there was none).
+Handle ReplaceUndoList(Handle list);
 
 // Makes UndoList an empty handle (start-up); 0, or memFullErr without memory.
 i32 CreateUndoList();

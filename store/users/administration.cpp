@@ -233,9 +233,9 @@ i32 AdminSettings(HWND dialog, VListRec* list, i32 row) {
   *UserListAt(users, row) = user;
   if (UpdateUserHeader(user) != 0) return 0;
   if (IsProgramFolderUser(user)) {
-    CurrentUser.header = user.header;
-    CurrentUser.hash = user.hash;
-    CurrentUser.header.access = 3;
+    EditCurrentUser().header = user.header;
+    EditCurrentUser().hash = user.hash;
+    EditCurrentUser().header.access = 3;
   }
   ResortAdminList(users, list, user);
   return 0;
@@ -271,7 +271,7 @@ i32 AdminStop() {
   if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
   char name[256], folder[256];
   RenameUserMap(Message(kSingleUserMapMessage, name), Message(kMsgUserMapFolder, folder));
-  CurrentUser.header.access = 2;
+  EditCurrentUser().header.access = 2;
   return 1;
 }
 
@@ -362,9 +362,9 @@ i32 Administrate() {
     i32 status = BeginAdministration();
     if (status != 0) return status;
     if (ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName)) ReadUserHeader(&admin);
-    CurrentUser.header = admin.header;
-    CurrentUser.hash = admin.hash;
-    CurrentUser.header.access = 3;
+    EditCurrentUser().header = admin.header;
+    EditCurrentUser().hash = admin.hash;
+    EditCurrentUser().header.access = 3;
   } else if (!(IsProgramFolderUser(CurrentUser) && UserAccess() == 3)) {
     // The menu item is disabled for other users; a call from anywhere else is refused here too.
     StopAlert("Only the administrator can change the users.");

@@ -110,7 +110,7 @@ i32 LoginHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) 
   if (*resultRow < 0 || *resultRow >= UserListCount(state->users)) return 0;
   UserRecord* user = UserListAt(state->users, *resultRow);
   if (!PasswordDialog(user, dialog)) return 0;
-  CurrentUser = *user;
+  EditCurrentUser() = *user;
   state->loggedIn = 1;
   return 1;
 }

@@ -98,7 +98,7 @@ TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
                {kSearchCollectionAddresses, kAddressDialog, kAddressCancel}};
   for (const auto& c : cases) {
     NoteLastCollectionRow(-1);
-    HideUncollectedObjects = 1;  // the fresh opening clears it
+    SetHideUncollectedObjects(1);  // the fresh opening clears it
     i32 reopenedRow = -2, hideBox = -1, streetButton = -1;
     std::string listed;
     AlertScript script;
@@ -127,10 +127,10 @@ TEST_F(IntersectionsDialogs, CancelInAStreetsListReopensTheCollectionOnItsRow) {
     EXPECT_EQ(streetButton, 1) << c.button;
     EXPECT_EQ(HideUncollectedObjects, 1) << c.button;
     EXPECT_EQ(LastCollectionRow, 1) << c.button;
-    EXPECT_TRUE(EqualObjectRefs(LastCollectionChoice, main)) << c.button;
+    EXPECT_TRUE(EqualObjectRefs(ChosenCollectedObject, main)) << c.button;
   }
   InstallCollectionObjectDialogs(nullptr, nullptr);
-  HideUncollectedObjects = 0;
+  SetHideUncollectedObjects(0);
   NoteLastCollectionRow(-1);
 }
 

@@ -65,12 +65,12 @@ TEST(NameKeyOrder, CollectionSortIsStableAndOrdered) {
   std::mt19937 random(7);
   const size_t n = sizeof kKeys / sizeof kKeys[0];
   ClearSearchCollection();
-  BeginCollectingObjects();
+  // One at a time, not in bulk: the rows keep their insertion order (bulk
+  // mode would end in a de-duplication by IDs).
   for (i32 i = 0; i < 2000; ++i) {
     CollectionEntry r = Row(kKeys[random() % n], i);
     ASSERT_EQ(AddCollectedObject(r.mapID, r.layerID, r.position, r.nameKey, kCollectedRunSorted), 1);
   }
-  BulkCollecting = 0;  // keep the insertion order (no de-duplication by IDs)
   SortSearchCollection();
   const CollectionEntry* rows = (const CollectionEntry*)*SearchCollection;
   ASSERT_EQ(CountCollectedObjects(), 2000);

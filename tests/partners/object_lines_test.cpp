@@ -14,17 +14,13 @@ namespace {
 class ObjectLines : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedList_ = MapList;
     savedCount_ = MapCount;
-    MapList = MyNewHandle(0);
-    MapCount = 0;
+    savedList_ = ReplaceMapTable(MyNewHandle(0), 0);
     AddMap("Ohio Roads", 1000, "00000");
     AddMap("Census Tracts", 1001, "39049");
   }
   void TearDown() override {
-    DisposeHandle(MapList);
-    MapList = savedList_;
-    MapCount = savedCount_;
+    DisposeHandle(ReplaceMapTable(savedList_, savedCount_));
     RebuildMapIDCache();
   }
   void AddMap(const char* name, i32 id, const char* code) {
@@ -34,8 +30,7 @@ class ObjectLines : public ::testing::Test {
     snprintf(rec.code, sizeof rec.code, "%s", code);
     rec.mapID = id;
     rec.inUse = 1;
-    MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
-    *MapAt(MapCount++) = rec;
+    ASSERT_EQ(AppendMapRecord(rec), 0);
     RebuildMapIDCache();
   }
   Handle savedList_ = nullptr;

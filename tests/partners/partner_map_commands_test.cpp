@@ -191,10 +191,10 @@ TEST_F(PartnerMaps, NoPartnerTakesOverAnotherPartnersMap) {
 TEST_F(PartnerMaps, DefaultMapFollowsTheUsersRights) {
   std::string coast = MakeMapFolder("Coast"), shore = MakeMapFolder("Shore"), bay = MakeMapFolder("Bay", "OTHR");
   EditSettings().EditMapID = -1;
-  CurrentUser.header.access = 1;
+  EditCurrentUser().header.access = 1;
   Request("MAP ", "PSIG=PRTC|PATH=" + coast + "|OPTN=DEFAULTMAP");
   EXPECT_EQ(gSettings.EditMapID, -1) << "a browse-only user";
-  CurrentUser.header.access = 2;
+  EditCurrentUser().header.access = 2;
   Request("MAP ", "PSIG=PRTC|PATH=" + bay + "|OPTN=DEFAULTMAP");
   EXPECT_EQ(gSettings.EditMapID, -1) << "another partner's map that allows nothing";
   Request("MAP ", "PSIG=PRTC|PATH=" + shore + "|OPTN=OWNEDNO DEFAULTMAP");

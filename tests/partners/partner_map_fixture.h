@@ -70,7 +70,7 @@ class PartnerMapTest : public PartnerHostTest {
     partner_.reset();
     DisposeObjectLists();
     ResetMapTables();
-    CurrentUser.mapFolder = savedUserFolder_;
+    EditCurrentUser().mapFolder = savedUserFolder_;
     PartnerHostTest::TearDown();
   }
 
@@ -140,7 +140,7 @@ class PartnerMapTest : public PartnerHostTest {
     Write("USERMAP\\NAME.MAP", NameDotMapBytes(kUserMapName, "US004"));
     DirRef userFolder = kNoDirRef;
     ASSERT_EQ(GetIDFromDirectory(&userFolder, In("USERMAP\\").c_str(), 1), 1);
-    CurrentUser.mapFolder = userFolder;
+    EditCurrentUser().mapFolder = userFolder;
     ASSERT_EQ(AddMap(GetPathVolume(Folder().c_str()), userFolder), 0);
     ASSERT_LT(MapIDOf(kUserMapName), 0);
   }

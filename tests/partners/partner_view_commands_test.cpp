@@ -72,14 +72,14 @@ TEST_F(PartnerViewCommands, QueriesAnswerFocusPointViewAndUser) {
   EXPECT_EQ(Ask("VEW?"), Reply("VEW!", expected));
 
   SetSingleUser();
-  strcpy(CurrentUser.header.name, "Ann Lee");
-  strcpy(CurrentUser.header.code, "AL");
+  strcpy(EditCurrentUser().header.name, "Ann Lee");
+  strcpy(EditCurrentUser().header.code, "AL");
   struct {
     i16 access;
     const char* perm;
   } levels[] = {{1, "BROWSE"}, {2, "EDIT"}, {3, "EDIT"}};
   for (const auto& level : levels) {
-    CurrentUser.header.access = level.access;
+    EditCurrentUser().header.access = level.access;
     EXPECT_EQ(Ask("USR?"), Reply("USR!", std::string("NAME|Ann Lee|CODE|AL|PERM|") + level.perm + "|PATH|" + Folder()))
         << level.access;
   }

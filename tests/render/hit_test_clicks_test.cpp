@@ -145,9 +145,9 @@ TEST_F(HitTestClicks, DotScaleLimitTriplesTheSlop) {
 
 TEST_F(HitTestClicks, UncollectedObjectsCannotBeClickedWhileHidden) {
   ASSERT_EQ(AddCollectedObject(map_, Layer("Areas"), hollow_, "", 0), 1);
-  HideUncollectedObjects = 1;
+  SetHideUncollectedObjects(1);
   Hit hidden = Click(40, 40);
-  HideUncollectedObjects = 0;
+  SetHideUncollectedObjects(0);
   EXPECT_EQ(hidden.found, 0);
   EXPECT_EQ(Click(40, 40).found, 1);
 }

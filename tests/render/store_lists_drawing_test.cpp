@@ -13,7 +13,7 @@ namespace {
 class StoreListsDrawing : public MapImageTest {
  protected:
   void TearDown() override {
-    HideUncollectedObjects = 0;
+    SetHideUncollectedObjects(0);
     DisposeObjectLists();
     MapImageTest::TearDown();
   }
@@ -57,7 +57,7 @@ TEST_F(StoreListsDrawing, HidingUncollectedObjectsDrawsOnlyCollectedOnesOnLayers
   Snapshot(canvas);
   EXPECT_TRUE(IsColour(canvas.At(175, 75), kRed)) << "without the flag every object draws";
 
-  HideUncollectedObjects = 1;
+  SetHideUncollectedObjects(1);
   ASSERT_EQ(Paint(), kMapDrawn);
   Snapshot(canvas);
   EXPECT_TRUE(IsColour(canvas.At(75, 75), kRed)) << "the collected object";

@@ -133,8 +133,8 @@ class AtomicWriters : public MapTreeTest {
     ResetTables();
     RemoveAllSelectedObjects();
     SetUndoNothing();
-    CurrentUser.mapFolder = FolderRef("MYMAP\\");
-    CurrentUser.viewsFolder = FolderRef("VIEWS\\");
+    EditCurrentUser().mapFolder = FolderRef("MYMAP\\");
+    EditCurrentUser().viewsFolder = FolderRef("VIEWS\\");
     LoadTree();
     for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the user unlocked them
     EditSettings().EditPermission = 1;
@@ -414,7 +414,6 @@ TEST_F(AtomicWriters, ARefusedLayerDeletionKeepsTheLayerListedGroupedAndSelected
         i32 index = LayerNameToIndex("Roads");
         TakeLayerOutOfGroup(index, 0, index, LayerNameToIndex("Places"));
         ASSERT_EQ(DeleteLayer(LayerList, index, -1, 0), 0);
-        LayerCount -= 1;
         RebuildLayerIDCache();
       },
       [&] {

@@ -90,10 +90,8 @@ TEST_F(BoxRects, LegendModeOutsideItsFourIsOnlyTheMargin) {
 
 TEST_F(BoxRects, LegendBeforeTheLayersAreLoadedHasNoRowsAndNoAlert) {
   // The window is laid out (and the Legend measured) before the layers load.
-  Handle savedList = LayerList;
   i32 savedCount = LayerCount;
-  LayerList = 0;
-  LayerCount = 0;
+  Handle savedList = ReplaceLayerTable(0, 0);
   AlertScript script;
   EditSettings().LegendShown = 1;
   EditSettings().LegendMode = kLegendFromLayers;
@@ -107,8 +105,7 @@ TEST_F(BoxRects, LegendBeforeTheLayersAreLoadedHasNoRowsAndNoAlert) {
   EXPECT_EQ(shown, 0);
   if (sorted) DisposeHandle(sorted);
   EXPECT_TRUE(script.boxes.empty()) << script.boxes[0].text;
-  LayerList = savedList;
-  LayerCount = savedCount;
+  ReplaceLayerTable(savedList, savedCount);
 }
 
 TEST_F(BoxRects, MissingLegendPictureGivesTwoByAQuarterInch) {
@@ -184,11 +181,9 @@ TEST(BoxDrags, MovesAreClampedToTheMapAndSmallOnesIgnored) {
 
 TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
   SetSettingsDefaults(&EditSettings());
-  Handle savedList = LayerList;
   i32 savedCount = LayerCount;
-  LayerList = MyNewHandle((i32)sizeof(LayerRecord));
+  Handle savedList = ReplaceLayerTable(MyNewHandle((i32)sizeof(LayerRecord)), 1);
   ASSERT_TRUE(LayerList);
-  LayerCount = 1;
   LayerRecord& layer = *LayerAt(0);
   std::memset(&layer, 0, sizeof layer);
   layer.showMode = 1;
@@ -212,9 +207,7 @@ TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
     layer.flags = c.flags;
     EXPECT_EQ(LegendChangesWithScale(c.a, c.b), c.changes) << c.mode << " " << c.a << " " << c.b;
   }
-  DisposeHandle(LayerList);
-  LayerList = savedList;
-  LayerCount = savedCount;
+  DisposeHandle(ReplaceLayerTable(savedList, savedCount));
   SetSettingsDefaults(&EditSettings());
 }
 

@@ -43,7 +43,7 @@ class EditingTest : public MapTreeTest {
     WriteFile("MAPB\\NAME.MAP", NameDotMapBytes("Beta", "BE002"));
     WriteFile("MAPC\\NAME.MAP", NameDotMapBytes("Gamma", "GA003"));
     WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map", "US004"));
-    CurrentUser.mapFolder = FolderRef("USERMAP\\");
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
     LoadTree();
     alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
     beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
@@ -68,7 +68,7 @@ class EditingTest : public MapTreeTest {
     SetExtendMapWarned(0);
     DisposeUndoList();
     DisposeObjectLists();
-    CurrentUser.mapFolder = 0;
+    EditCurrentUser().mapFolder = 0;
     MapTreeTest::TearDown();
   }
 

@@ -28,7 +28,7 @@ class FileChangeWriters : public ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     BecomeOrdinaryUser(2);
-    CurrentUser.volume = programVolume_;
+    EditCurrentUser().volume = programVolume_;
     WriteView("USERS\\JO\\VIEWS\\", "OLD.VEW", "Old", "Alpha", MakeWRect(2000, 2000, 3000, 3000));
     std::vector<uint8_t> dib = SolidDIB(4, 4, 8, RGB(0, 0, 255));
     thumbnail_ = GlobalAlloc(GMEM_MOVEABLE, dib.size());

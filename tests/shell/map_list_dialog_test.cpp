@@ -98,6 +98,25 @@ TEST_F(MapListDialogTest, RemoveThenCancelKeepsTheMapAndItsRecord) {
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
 }
 
+TEST_F(MapListDialogTest, ARemoveThatFailsKeepsTheRowAndEveryRowAfterIt) {
+  AlertScript script;
+  script.Dialog(kMapListDialog)
+      .Call(SelectMap("Faraway"))
+      .Call([](HWND) { SetBlockSizeLimit(8); })  // the smaller table cannot be had
+      .Click(kMapListRemove)
+      .Call([](HWND) {
+        SetBlockSizeLimit(-1);
+        EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Lost");
+      })
+      .Click(kMapListOK);
+  script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
+  EXPECT_EQ(MapListDialog(), 0);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+  EXPECT_EQ(script.boxes.size(), 1u) << "the failed removal is told once";
+}
+
 TEST_F(MapListDialogTest, RenameThenCancelLeavesNameAndFolder) {
   AlertScript script;
   script.Dialog(kMapListDialog).Call(SelectMap("Alpha")).Click(kMapListRename).Click(kMapListCancel);

@@ -80,7 +80,7 @@ class ViewsTest : public MapTreeTest {
     BuildStandardTree();
     LoadTree();
     MakeFolder("VIEWS");
-    CurrentUser.viewsFolder = FolderRef("VIEWS\\");
+    EditCurrentUser().viewsFolder = FolderRef("VIEWS\\");
     EditSettings().EditPermission = 1;
     savedEntireMaps_ = gConfig.useEntireMapViews;
     SetUseEntireMapViews(1);
@@ -92,7 +92,7 @@ class ViewsTest : public MapTreeTest {
     DisposeViewList();
     SetUseEntireMapViews(savedEntireMaps_);
     ForgetChosenReferenceView();
-    CurrentUser.viewsFolder = 0;
+    EditCurrentUser().viewsFolder = 0;
     MapTreeTest::TearDown();
   }
 

@@ -48,7 +48,7 @@ TEST(ViewsScreenshot, ReferenceViewOverTheSampleMapAndGoToView) {
   CreateDirectoryA((root + "VIEWS").c_str(), nullptr);
   // The sample's own entry view is saved again below, with its thumbnail.
   DeleteFileA((root + "VIEWS\\Contiguous_States.VEW").c_str());
-  CurrentUser.viewsFolder = ProgramViewsFolder();
+  EditCurrentUser().viewsFolder = ProgramViewsFolder();
   SetSettingsDefaults(&EditSettings());
   ResetSettingsRunState(&EditSettings(), 2, 0);
   EditSettings().InBackground = 0;

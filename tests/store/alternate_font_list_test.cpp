@@ -14,9 +14,7 @@ class AlternateFonts : public ::testing::Test {
  protected:
   void TearDown() override {
     SetBlockSizeLimit(-1);
-    if (AlternateFontList) DisposeHandle(AlternateFontList);
-    AlternateFontList = nullptr;
-    AlternateFontCount = 0;
+    DisposeAlternateFonts();
   }
 };
 

@@ -127,7 +127,7 @@ TEST_F(CDMapsTest, WrittenIndexReadsBackAsTheSameMaps) {
   MapFolder("CD\\WIDE", "Wide", "00000", many);
   ASSERT_EQ(MakeCDMapsFile(PathOf("CD").c_str()), 0);
   i32 before = MapCount;
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   ASSERT_EQ(ReadIndex("CD\\CDMaps.txt"), 0);
   ASSERT_EQ(MapCount, before + 5);
   struct Want {
@@ -176,7 +176,7 @@ TEST_F(CDMapsTest, ReaderLineEndsAndLimits) {
     std::string name = "CD\\I" + std::to_string(++n) + ".TXT";
     WriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
     i32 before = MapCount;
-    MapCountBeforeScan = MapCount;
+    NoteMapCountBeforeScan(MapCount);
     EXPECT_EQ(ReadIndex(name), 0);
     EXPECT_EQ(MapCount - before, c.maps) << n;
     if (c.lastWithoutEnd) {
@@ -191,7 +191,7 @@ TEST_F(CDMapsTest, ReaderLineEndsAndLimits) {
   std::string text = Drive() + "\r\n1 ROADS, Roads\r\nMAPS\r\n" + a + " 00000 Alpha\r\n1 1 2 3 4 5\r\n" + b +
                      " 00000 " + std::string(128 - b.size() - 7, 'x') + "\r\n";
   WriteFile("CD\\LONG.TXT", std::vector<uint8_t>(text.begin(), text.end()));
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   i32 before = MapCount;
   EXPECT_EQ(ReadIndex("CD\\LONG.TXT"), 0);
   EXPECT_EQ(MapCount - before, 1);
@@ -207,7 +207,7 @@ TEST_F(CDMapsTest, ReaderRefusesUnsafeEntriesOneByOne) {
                      "\\X:Y\\ 00000 Stream\r\n";
   WriteFile("CD\\BAD.TXT", std::vector<uint8_t>(text.begin(), text.end()));
   i32 before = MapCount;
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   EXPECT_EQ(ReadIndex("CD\\BAD.TXT"), 0);
   ASSERT_EQ(MapCount - before, 1);
   i32 alpha = MapNameToIndex("Alpha");
@@ -239,7 +239,7 @@ TEST_F(CDMapsTest, LayerFilesComeBackSortedWithTheirFlagLetters) {
   }
   std::string text = Drive() + "\r\n" + table + "MAPS\r\n" + FolderText("CD\\A") + " 00000 Alpha\r\n" + lines;
   WriteFile("CD\\FLAGS.TXT", std::vector<uint8_t>(text.begin(), text.end()));
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   ASSERT_EQ(ReadIndex("CD\\FLAGS.TXT"), 0);
   i32 alpha = MapNameToIndex("Alpha");
   ASSERT_GE(alpha, 0);
@@ -264,14 +264,14 @@ TEST_F(CDMapsTest, AFolderMappedByAnEarlierScanStopsTheNextIndex) {
   std::string a = FolderText("CD\\A"), b = FolderText("CD\\B");
   std::string first = Drive() + "\r\n1 ROADS, Roads\r\nMAPS\r\n" + a + " 00000 Alpha\r\n1 1 2 3 4 5\r\n";
   WriteFile("CD\\FIRST.TXT", std::vector<uint8_t>(first.begin(), first.end()));
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   ASSERT_EQ(ReadIndex("CD\\FIRST.TXT"), 0);
   i32 before = MapCount;
   // The next scan: the same folder under another name, then a new one.
   std::string second = Drive() + "\r\n1 ROADS, Roads\r\nMAPS\r\n" + a + " 00000 Again\r\n1 1 2 3 4 6\r\n" + b +
                        " 00000 Beta\r\n1 1 2 3 4 7\r\n";
   WriteFile("CD\\SECOND.TXT", std::vector<uint8_t>(second.begin(), second.end()));
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   EXPECT_EQ(ReadIndex("CD\\SECOND.TXT"), -1);
   EXPECT_EQ(MapCount, before);
   EXPECT_LT(MapNameToIndex("Again"), 0);
@@ -290,7 +290,7 @@ TEST_F(CDMapsTest, ControlCharactersOfNamesBecomeBlanksInTheIndex) {
                          " 00000 Ctl Map Name\r\n1 1000 2000 1500 2500 3\r\n";
   EXPECT_EQ(Text(ReadFile("CD\\CDMaps.txt")), expected);
   LoadTree();
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   ASSERT_EQ(ReadIndex("CD\\CDMaps.txt"), 0);
   EXPECT_GE(MapNameToIndex("Ctl Map Name"), 0);
   EXPECT_GE(LayerNameToIndex("Ro ds"), 0);
@@ -317,7 +317,7 @@ TEST_F(CDMapsTest, ImmigratingLayersAndGroupsMerge) {
   WriteFile("CD\\I.GNX", gnx);
   std::string text = Drive() + "\r\nMAPS\r\n" + FolderText("CD\\A") + " 00000 Alpha\r\n";
   WriteFile("CD\\I.TXT", std::vector<uint8_t>(text.begin(), text.end()));
-  MapCountBeforeScan = MapCount;
+  NoteMapCountBeforeScan(MapCount);
   EXPECT_EQ(ReadIndex("CD\\I.TXT"), 0);
   std::vector<std::string> names;
   for (i32 i = 0; i < LayerCount; ++i) {

@@ -71,7 +71,7 @@ TEST_F(LayerFileSet, OtherUsersOwnMapsInTheProgramFolderAreNotMapFolders) {
   EXPECT_EQ(IsMapFolderItem(&item), 1);  // the single user is the administrator of the folder
   MakeFolder("USERS");
   MakeFolder("USERS\\JO");
-  CurrentUser.folder = FolderRef("USERS\\JO\\");
+  EditCurrentUser().folder = FolderRef("USERS\\JO\\");
   EXPECT_EQ(IsMapFolderItem(&item), 0);
   snprintf(item.name, sizeof item.name, "%s", PathOf("MAPA\\").c_str());
   EXPECT_EQ(IsMapFolderItem(&item), 1);

@@ -125,7 +125,7 @@ TEST_F(MapFolders, UsersOwnMapGetsANegativeIDAndIsTheEditMap) {
   MakeFolder("USERMAP");
   WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
   EXPECT_EQ(UserMapID(), 0);
-  CurrentUser.mapFolder = FolderRef("USERMAP\\");
+  EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
   LoadTree();
   ASSERT_EQ(MapCount, 3);
   i32 own = MapNameToIndex("User's Map");

@@ -3,6 +3,7 @@
 // handed to the wrong file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "store/tables/store_hooks.h"
 #include "support/map_tree.h"
 #include "toolbox/memory/memory.h"
+#include "toolbox/memory/status.h"
 
 namespace {
 
@@ -271,6 +273,85 @@ TEST_F(MapStoreFailures, RemovingWithoutMemoryKeepsEveryRecordInPlace) {
   EXPECT_STREQ(rec[1].name, "Roads");
   EXPECT_STREQ(rec[2].name, "Temporary Layer");
   DisposeHandle(copy);
+}
+
+// The live layer table's count follows its records: a removal lowers it
+// only when the record went.
+TEST_F(MapStoreFailures, RemovingALayerRecordLowersTheCountOnlyWhenItGoes) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();  // Roads, Places, Temporary Layer
+  ASSERT_EQ(LayerCount, 3);
+  SetBlockSizeLimit(8);
+  EXPECT_EQ(DeleteLayer(LayerList, 0, -1, 0), -1);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(LayerCount, 3);
+  EXPECT_STREQ(LayerAt(0)->name, "Roads");
+  EXPECT_EQ(alerts.boxes.size(), 1u);
+  ASSERT_EQ(DeleteLayer(LayerList, 0, -1, 0), 0);
+  EXPECT_EQ(LayerCount, 2);
+  EXPECT_EQ(GetHandleSize(LayerList), 2 * (i32)sizeof(LayerRecord));
+  RebuildLayerIDCache();
+  EXPECT_EQ(LayerNameToIndex("Roads"), -1);
+  EXPECT_STREQ(LayerAt(0)->name, "Places");
+}
+
+// One opening of the Layer List: Cancel gives back both tables as they
+// were, whatever was added, renamed or removed; OK keeps the changes.
+TEST_F(MapStoreFailures, ALayerTablesEditIsDroppedOrKeptWhole) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  const i32 layers = LayerCount, groups = GroupCount;
+  ASSERT_EQ(groups, 1);
+  for (bool commit : {false, true}) {
+    LayerTablesEdit edit;
+    ASSERT_EQ(BeginLayerTablesEdit(&edit, "Test()"), 0);
+    char name[32] = "Rivers";
+    ASSERT_EQ(AddLayer(name, 1, 0, 0, 0, nullptr), 0);
+    snprintf(LayerAt(1)->name, sizeof LayerAt(1)->name, "%s", "Streets");  // was Roads
+    ASSERT_EQ(DeleteLayer(LayerList, LayerNameToIndex("Places"), -1, 0), 0);
+    Handle oldGroups = ReplaceGroupTable(0, 0);  // every group goes
+    ASSERT_NE(oldGroups, edit.groups) << "the edit holds its own copy";
+    DisposeHandle(oldGroups);
+    if (commit) {
+      CommitLayerTablesEdit(&edit);
+      EXPECT_EQ(LayerCount, layers);  // one added, one removed
+      EXPECT_EQ(GroupCount, 0);
+      EXPECT_EQ(LayerNameToIndex("Rivers"), 0);
+      EXPECT_EQ(LayerNameToIndex("Streets"), 1);
+      EXPECT_EQ(LayerNameToIndex("Places"), -1);
+    } else {
+      DropLayerTablesEdit(&edit);
+      ASSERT_EQ(LayerCount, layers);
+      EXPECT_EQ(GetHandleSize(LayerList), layers * (i32)sizeof(LayerRecord));
+      EXPECT_STREQ(LayerAt(0)->name, "Roads");
+      EXPECT_STREQ(LayerAt(1)->name, "Places");
+      EXPECT_EQ(LayerNameToIndex("Rivers"), -1);
+      EXPECT_EQ(LayerIDToIndex(LayerAt(1)->layerID), 1);
+      ASSERT_EQ(GroupCount, groups);
+      EXPECT_STREQ(reinterpret_cast<GroupRecord*>(*GroupList)->name, "Transport");
+    }
+    EXPECT_EQ(edit.layers, nullptr);
+    EXPECT_EQ(edit.groups, nullptr);
+  }
+  EXPECT_TRUE(alerts.boxes.empty());
+}
+
+TEST_F(MapStoreFailures, ALayerTablesEditThatCannotCopyKeepsNothingAndSaysSo) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  const i32 layers = LayerCount;
+  SetBlockSizeLimit(8);
+  LayerTablesEdit edit;
+  EXPECT_EQ(BeginLayerTablesEdit(&edit, "Test()"), memFullErr);
+  SetBlockSizeLimit(-1);
+  EXPECT_EQ(edit.layers, nullptr);
+  EXPECT_EQ(edit.groups, nullptr);
+  EXPECT_EQ(LayerCount, layers);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+  EXPECT_NE(alerts.boxes[0].text.find("Not enough memory"), std::string::npos) << alerts.boxes[0].text;
 }
 
 }  // namespace

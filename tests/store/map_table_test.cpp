@@ -23,7 +23,7 @@ class MapTable : public MapTreeTest {
     MapTreeTest::SetUp();
     gView = WorldWRect;
     gStoreHooks.getCurrentView = CurrentViewRect;
-    MapList = MyNewHandle(0);
+    ReplaceMapTable(MyNewHandle(0), 0);
   }
   void TearDown() override {
     gStoreHooks.getCurrentView = nullptr;
@@ -47,11 +47,10 @@ class MapTable : public MapTreeTest {
       lf->layerID = 1000 + (i32)i;
       lf->controllingPartner = -1;
     }
-    MySetHandleSize(MapList, (MapCount + 1) * (i32)sizeof(MapRecord));
-    *MapAt(MapCount) = rec;
+    if (AppendMapRecord(rec) != 0) return -1;
     if (abs(id) >= gSettings.NextMapID) EditSettings().NextMapID = abs(id) + 1;
     RebuildMapIDCache();
-    return MapCount++;
+    return MapCount - 1;
   }
 };
 

@@ -78,7 +78,7 @@ class ObjectLists : public MapTreeTest {
     gLog = nullptr;
     DisposeObjectLists();
     DisposeUndoList();
-    HideUncollectedObjects = 0;
+    SetHideUncollectedObjects(0);
     MapTreeTest::TearDown();
   }
   ObjectRef Ref(i32 m, i32 l, i32 p) {
@@ -222,7 +222,7 @@ TEST_F(ObjectLists, CollectionRowsAreUniqueOutsideBulkModeAndRemovableByIndex) {
 
 TEST_F(ObjectLists, RenumberingMovesTheCollectedRowTheChosenRowAndTheIntersection) {
   AddCollectedObject(alpha_, roads_, 10, "Elm ", 4);
-  ChosenCollectedObject = Ref(alpha_, roads_, 10);
+  SetChosenCollectedObject(Ref(alpha_, roads_, 10));
   PutIntersections({Row(alpha_, roads_, 10)});
   AddSelectedObject(alpha_, roads_, 10);
   EXPECT_EQ(RenumberCollectedObject(alpha_, roads_, 10, beta_, rivers_, 99), 0);
@@ -294,7 +294,7 @@ TEST_F(ObjectLists, ValidationDropsRowsThatNoLongerNameAShownLayerFileOfALiveMap
 
   // Hiding the uncollected objects drops a selected object its layer's rows do not name.
   AddSelectedObject(alpha_, roads_, 2);
-  HideUncollectedObjects = 1;
+  SetHideUncollectedObjects(1);
   EXPECT_EQ(ValidateObjectLists(), 1);
   EXPECT_EQ(Selection(), std::vector<ObjectRef>{Ref(alpha_, roads_, 1)});
 

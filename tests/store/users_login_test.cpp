@@ -209,7 +209,7 @@ TEST_F(UsersTest, AdministrationBeginsStopsAndResumes) {
 TEST_F(UsersTest, AdministrateRefusesAnOrdinaryUser) {
   MakeUser("USERS", "");
   MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
-  CurrentUser.folder = FolderRefOf("USERS\\JO\\");
+  EditCurrentUser().folder = FolderRefOf("USERS\\JO\\");
   AlertScript script;
   EXPECT_EQ(Administrate(), -1);
   EXPECT_EQ(script.dialogs.size(), 0u);
@@ -218,7 +218,7 @@ TEST_F(UsersTest, AdministrateRefusesAnOrdinaryUser) {
 
 TEST_F(UsersTest, NewUserNamedLikeAnotherIsRefusedAndTheFolderNameIsConfined) {
   ASSERT_EQ(BeginAdministration(), 0);
-  CurrentUser.header.access = 3;
+  EditCurrentUser().header.access = 3;
   AlertScript script;
   script.Dialog(kAdministratorDialog)
       .Click(kAdministratorNewUser)
@@ -267,7 +267,7 @@ TEST_F(UsersTest, EveryUserOfTheSortedListHoldsItsNameWhateverTheCase) {
 TEST_F(UsersTest, SettingsRenameAUsersFolderButNeverTheProgramFolder) {
   ASSERT_EQ(BeginAdministration(), 0);
   MakeUser("USERS\\JO", LegacyUserFile("Jo", "", 2));
-  CurrentUser.header.access = 3;
+  EditCurrentUser().header.access = 3;
   AlertScript script;
   // Rows: Administrator, Guest, Jo.
   script.Dialog(kAdministratorDialog)
@@ -384,7 +384,7 @@ TEST_F(UsersTest, LoginAndAdministratorRowsShowTheirUsers) {
     EXPECT_FALSE(login.Runs(row, 0, login.picture.width).empty()) << "login row " << row;
   EXPECT_TRUE(login.Runs(3, 0, login.picture.width).empty()) << "three users, three rows";
 
-  CurrentUser.header.access = 3;
+  EditCurrentUser().header.access = 3;
   ListShot admin;
   {
     AlertScript script;

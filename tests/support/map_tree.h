@@ -122,9 +122,9 @@ class MapTreeTest : public StoreFileTest {
     MakeFolder("USERS");
     MakeFolder("USERS\\JO");
     MakeFolder("USERS\\JO\\VIEWS");
-    CurrentUser.folder = FolderRef("USERS\\JO\\");
-    CurrentUser.viewsFolder = FolderRef("USERS\\JO\\VIEWS\\");
-    CurrentUser.header.access = (int16_t)access;
+    EditCurrentUser().folder = FolderRef("USERS\\JO\\");
+    EditCurrentUser().viewsFolder = FolderRef("USERS\\JO\\VIEWS\\");
+    EditCurrentUser().header.access = (int16_t)access;
   }
 
   // Path of a file under the root ("MAPA\\ROADS.LYR").
