@@ -8,6 +8,7 @@
 #include "store/tables/map_table.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/read_copies.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
@@ -100,6 +101,9 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
 }
 
 i32 ShrinkBufferedFiles(i32 firstSlot) {
+  // Memory is short: the copies of files read in read-only stretches go
+  // first, as they are read again at the next open.
+  if (firstSlot == 0) DropReadCopies();
   for (i32 i = firstSlot; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
