@@ -1,6 +1,8 @@
 #include "store/tables/file_cache.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstring>
 
 #include "resources/message_numbers.h"
@@ -59,6 +61,10 @@ i32 FlushBufferedFiles() {
 
 i32 CloseBufferedFiles() {
   i32 first = 0;
+  // A layer file's .SUM and .OBJ usually close together: its stamp (the
+  // size and time of both) is taken once, after both are closed.
+  std::pair<i32, i32> closed[2 * kCacheSlots];
+  i32 closedCount = 0;
   for (i32 i = 0; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&BufferedFileCache.sum.slot[i], &BufferedFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
@@ -68,9 +74,11 @@ i32 CloseBufferedFiles() {
         ReportTechError("CloseBufferedFiles()", "FSCloseBuf()", status);
         if (first == 0) first = status;
       }
-      NoteLayerFileClosed(s->mapID, s->layerID);
+      const std::pair<i32, i32> key(s->mapID, s->layerID);
+      if (std::find(closed, closed + closedCount, key) == closed + closedCount) closed[closedCount++] = key;
     }
   }
+  for (i32 i = 0; i < closedCount; ++i) NoteLayerFileClosed(closed[i].first, closed[i].second);
   return first;
 }
 

@@ -73,6 +73,26 @@ void Keep(const std::string& path, std::shared_ptr<const std::string> bytes, con
   Copies()[path] = ReadCopy{std::move(bytes), look, clock};
 }
 
+// Copies are kept of files on the machine's own disks only: a CD would be
+// read whole where a drawing needs a window of it, and a network share's
+// clock need not keep step with this machine's. Asking the system for a
+// drive's kind costs more than opening a file, so each letter is asked once.
+bool OnLocalDisk(const char* path) {
+  static UINT kinds[26];  // 0: not asked yet (DRIVE_UNKNOWN is never kept)
+  char letter = path[0] >= 'a' && path[0] <= 'z' ? (char)(path[0] - 32) : path[0];
+  if (letter < 'A' || letter > 'Z' || path[1] != ':') return false;
+  UINT& kind = kinds[letter - 'A'];
+  if (kind == 0) {
+    char root[4] = {letter, ':', '\\', 0};
+    kind = GetDriveTypeA(root);
+    if (kind == DRIVE_UNKNOWN) {
+      kind = 0;
+      return false;
+    }
+  }
+  return kind == DRIVE_FIXED || kind == DRIVE_RAMDISK;
+}
+
 bool Settled(const FileLook& look) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -93,7 +113,7 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
       return OpenMemoryCopy(path, it->second.bytes, before.written, ref);
     Forget(it);
   }
-  if (before.size > kLargestCopy) return hopendf(volume, folder, name, kOpenReadOnly, ref);
+  if (before.size > kLargestCopy || !OnLocalDisk(path)) return hopendf(volume, folder, name, kOpenReadOnly, ref);
   const u32 clock = FileChangeClock();
   FileRef real = 0;
   i32 status = hopendf(volume, folder, name, kOpenReadOnly, &real);
