@@ -26,7 +26,7 @@ constexpr u64 kLargestCopy = 8u << 20;
 constexpr u64 kAllCopies = 48u << 20;
 // A file written less than this before it was read may be written again
 // within the same tick of a coarse clock (two seconds on FAT) without its
-// time changing: its copy is used for that open only.
+// time changing: it is not copied.
 constexpr u64 kSettled = 3ull * 10000000ull;
 
 struct FileLook {
@@ -113,7 +113,11 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
       return OpenMemoryCopy(path, it->second.bytes, before.written, ref);
     Forget(it);
   }
-  if (before.size > kLargestCopy || !OnLocalDisk(path)) return hopendf(volume, folder, name, kOpenReadOnly, ref);
+  // A file written just now (the program's own edit, a partner's import)
+  // may be written again at once: it is read through its window as before,
+  // not whole at every drawing until it settles.
+  if (before.size > kLargestCopy || !OnLocalDisk(path) || !Settled(before))
+    return hopendf(volume, folder, name, kOpenReadOnly, ref);
   const u32 clock = FileChangeClock();
   FileRef real = 0;
   i32 status = hopendf(volume, folder, name, kOpenReadOnly, &real);
@@ -132,7 +136,7 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
     return 0;
   }
   FSClose(real);
-  if (Settled(before)) Keep(path, bytes, before, clock);
+  Keep(path, bytes, before, clock);
   return OpenMemoryCopy(path, std::move(bytes), before.written, ref);
 }
 

@@ -17,9 +17,10 @@ i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> byte
 // the ones it was read at and the program has not changed it since, else
 // the file read whole (up to a size limit; a larger file, or one that
 // changed while it was read, is opened with a handle as hopendf opens it).
-// A copy is kept only of a file last written long enough before the read
-// that any later write changes its time, even on a file system that keeps
-// times in seconds. 0, or hopendf's failure.
+// Only a file last written long enough ago that any later write changes
+// its time, even on a file system that keeps times in seconds, is read
+// whole and kept; one written just now is opened with a handle. 0, or
+// hopendf's failure.
 i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref);
 // Forgets every copy kept (memory is short).
 void DropReadCopies();
