@@ -45,6 +45,8 @@
 #include "store/tables/summary_walks.h"
 #include "geometry/proximity.h"
 #include "toolbox/drawing/drawing_port.h"
+#include "toolbox/files/buffered_file.h"
+#include "toolbox/files/read_copies.h"
 
 namespace {
 
@@ -240,13 +242,15 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = modes[(size_t)i];
 }
 
-// Milliseconds to open and close n layer files as a drawing does: the .OBJ
-// with the view's buffer and the .SUM whole, then closed at the end. The
-// map's own layer files are taken in turn, each closed before the next is
-// opened, so every one of the n is a real open and close. Without the .OBJ,
-// what a layer file costs whose bounds meet the view and none of whose
-// objects do.
-double LayerFileOpenCost(i32 n, WRect view, bool withObj) {
+// Milliseconds to open and close n layer files as a drawing does: inside
+// a read-only stretch, the .OBJ with the view's buffer and the .SUM whole,
+// then closed at the end. The map's own layer files are taken in turn, each
+// closed before the next is opened, so every one of the n is an open and a
+// close. Without the .OBJ, what a layer file costs whose bounds meet the
+// view and none of whose objects do. Warm: the files unchanged since the
+// last drawing, as in every drawing but the first after a change; cold:
+// every copy kept in memory forgotten first, so each file is read anew.
+double LayerFileOpenCost(i32 n, WRect view, bool withObj, bool cold) {
   SetCurrentView(view);
   std::vector<LayerFileRecord> files;
   for (i32 m = 0; m < MapCount; ++m)
@@ -255,14 +259,18 @@ double LayerFileOpenCost(i32 n, WRect view, bool withObj) {
   const int kRounds = 5;
   std::vector<double> runs;
   for (int r = 0; r < kRounds; ++r) {
+    if (cold) DropReadCopies();
     double t0 = BenchSeconds();
+    BeginReadOnlyFiles();
     for (i32 k = 0; k < n; ++k) {
       const LayerFileRecord& file = files[(size_t)k % files.size()];
       i32 mi, fi;
+      if (cold && k > 0 && k % (i32)files.size() == 0) DropReadCopies();
       if (withObj) AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi);
       AllocateSpaceForFile(file.mapID, file.layerID, kSumFileType, 0, &mi, &fi);
       CloseBufferedFiles();
     }
+    EndReadOnlyFiles(nullptr);
     runs.push_back((BenchSeconds() - t0) * 1000.0);
   }
   std::sort(runs.begin(), runs.end());
@@ -273,9 +281,12 @@ void ReportLayerFileCost(double frameMs, WRect view) {
   std::printf("opening and closing the layer files of a drawing (median of 5), beside the full extent's %.1f ms frame:\n",
               frameMs);
   for (i32 n : {1, 10, 100}) {
-    double ms = LayerFileOpenCost(n, view, true), sumOnly = LayerFileOpenCost(n, view, false);
-    std::printf("  %3d layer files %7.2f ms = %5.3f of the frame; with nothing in view (.SUM only) %7.2f ms = %5.3f\n",
-                (int)n, ms, frameMs > 0 ? ms / frameMs : 0.0, sumOnly, frameMs > 0 ? sumOnly / frameMs : 0.0);
+    double ms = LayerFileOpenCost(n, view, true, false), sumOnly = LayerFileOpenCost(n, view, false, false);
+    double cold = LayerFileOpenCost(n, view, true, true);
+    std::printf("  %3d layer files %7.2f ms = %5.3f of the frame; with nothing in view (.SUM only) %7.2f ms = %5.3f;"
+                " each file read anew %7.2f ms = %5.3f\n",
+                (int)n, ms, frameMs > 0 ? ms / frameMs : 0.0, sumOnly, frameMs > 0 ? sumOnly / frameMs : 0.0, cold,
+                frameMs > 0 ? cold / frameMs : 0.0);
   }
 }
 

@@ -190,11 +190,12 @@ for name in ("sample", "world"):
               ab, bb, ab / bb if bb else 0, extra))
     files = collections.defaultdict(list)
     for line in open(os.path.join(d, name + ".files")):
-        f = line.split()
-        files[int(f[0])].append((float(f[3]), float(f[6]), float(f[16]), float(f[19])))
+        f = line.replace(";", " ").split()
+        files[int(f[0])].append(tuple(float(f[k]) for k in (3, 6, 16, 19, 24, 27)))
     for n in sorted(files):
-        m = [statistics.median(v[k] for v in files[n]) for k in range(4)]
+        m = [statistics.median(v[k] for v in files[n]) for k in range(6)]
         print("  %s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame; "
-              "with nothing in view (.SUM only) %6.2f ms = %.3f (medians)" % (name, n, m[0], m[1], m[2], m[3]))
+              "with nothing in view (.SUM only) %6.2f ms = %.3f; each file read anew %6.2f ms = %.3f (medians)" %
+              (name, n, *m))
 print("(median frame of 20 per round, medians of the rounds; best = the best frame of all rounds; ratio = VELDRAN / mapnik)")
 PY

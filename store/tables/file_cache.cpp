@@ -1,6 +1,8 @@
 #include "store/tables/file_cache.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstring>
 
 #include "resources/message_numbers.h"
@@ -8,6 +10,7 @@
 #include "store/tables/map_table.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/read_copies.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
@@ -59,6 +62,10 @@ i32 FlushBufferedFiles() {
 
 i32 CloseBufferedFiles() {
   i32 first = 0;
+  // A layer file's .SUM and .OBJ usually close together: its stamp (the
+  // size and time of both) is taken once, after both are closed.
+  std::pair<i32, i32> closed[2 * kCacheSlots];
+  i32 closedCount = 0;
   for (i32 i = 0; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {
@@ -68,9 +75,11 @@ i32 CloseBufferedFiles() {
         ReportTechError("CloseBufferedFiles()", "FSCloseBuf()", status);
         if (first == 0) first = status;
       }
-      NoteLayerFileClosed(s->mapID, s->layerID);
+      const std::pair<i32, i32> key(s->mapID, s->layerID);
+      if (std::find(closed, closed + closedCount, key) == closed + closedCount) closed[closedCount++] = key;
     }
   }
+  for (i32 i = 0; i < closedCount; ++i) NoteLayerFileClosed(closed[i].first, closed[i].second);
   return first;
 }
 
@@ -101,6 +110,9 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
 }
 
 i32 ShrinkBufferedFiles(i32 firstSlot) {
+  // Memory is short: the copies of files read in read-only stretches go
+  // first, as they are read again at the next open.
+  if (firstSlot == 0) DropReadCopies();
   for (i32 i = firstSlot; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {

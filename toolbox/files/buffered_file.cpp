@@ -13,6 +13,7 @@
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/read_copies.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ i8 gSavedPermission = kOpenDefault;
 i16 gReadOnlyNesting = 0;
 
 char* Window(BufferedFile* bf) { return *bf->buffer; }
+
+// Inside a read-only stretch a file comes from its copy in memory when it
+// has not changed, which costs the system no open and no close.
+i32 OpenForBuffering(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
+  if (gReadOnlyNesting > 0 && gOpenPermission == kOpenReadOnly) return OpenReadCopy(volume, folder, name, ref);
+  return hopendf(volume, folder, name, gOpenPermission, ref);
+}
 
 // Brings the window over the current position so that count bytes fit.
 i32 FSLoadBuf(BufferedFile* bf, i32 count) {
@@ -60,13 +68,13 @@ i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile*
   memset(bf, 0, sizeof *bf);
   if (bufferSize <= 0) return -1;
   FileRef ref;
-  i32 status = hopendf(volume, folder, name, gOpenPermission, &ref);
+  i32 status = OpenForBuffering(volume, folder, name, &ref);
   if (status != 0) {
     char versioned[MAX_PATH + 4];
     if (!name || strlen(name) > MAX_PATH) return -1;
     u32 why = LastNotedFileError();
     snprintf(versioned, sizeof versioned, "%s;1", name);
-    status = hopendf(volume, folder, versioned, gOpenPermission, &ref);
+    status = OpenForBuffering(volume, folder, versioned, &ref);
     if (status != 0) {
       // Named by the plain name and its reason, not the CD-ROM name's.
       char path[MAX_PATH + 1];

@@ -1,10 +1,14 @@
 // A FileRef is an index into a table of system handles; the program keeps
 // references in 16-bit fields, so they never grow beyond the table.
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/read_copies.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "toolbox/files/file_changes.h"
 #include "toolbox/files/file_errors.h"
@@ -19,9 +23,29 @@ HANDLE gHandles[kMaxOpenFiles + 1];  // slot 0 stays unused: FileRef 0 means non
 // The path each open file was opened by, so a failure on it can name it.
 char gPaths[kMaxOpenFiles + 1][MAX_PATH + 1];
 
+// A file opened as a copy in memory (OpenMemoryCopy) holds no system
+// handle: its bytes, its position and its last-write time are here.
+struct MemoryFile {
+  std::shared_ptr<const std::string> bytes;  // null for a file with a handle
+  i64 position;
+  FILETIME written;
+};
+MemoryFile gMemory[kMaxOpenFiles + 1];
+
 HANDLE HandleOf(FileRef ref) {
   if (ref <= 0 || ref > kMaxOpenFiles) return nullptr;
   return gHandles[ref];
+}
+
+MemoryFile* MemoryOf(FileRef ref) {
+  if (ref <= 0 || ref > kMaxOpenFiles || !gMemory[ref].bytes) return nullptr;
+  return &gMemory[ref];
+}
+
+FileRef FreeSlot() {
+  for (int i = 1; i <= kMaxOpenFiles; i++)
+    if (!gHandles[i] && !gMemory[i].bytes) return (FileRef)i;
+  return 0;
 }
 
 const u32 kProgramTimeOffset = 2082816000u;
@@ -33,9 +57,33 @@ i32 Failed(const char* callee, FileRef ref, i32 status) {
   return status;
 }
 
+// A copy is opened for reading only: a change through it fails as one
+// through a read-only handle does.
+i32 RefusedOnCopy(const char* callee, FileRef ref) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return Failed(callee, ref, -1);
+}
+
 }  // namespace
 
-const char* PathOfOpenFile(FileRef ref) { return HandleOf(ref) ? gPaths[ref] : ""; }
+const char* PathOfOpenFile(FileRef ref) { return HandleOf(ref) || MemoryOf(ref) ? gPaths[ref] : ""; }
+
+i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, FileRef* ref) {
+  *ref = 0;
+  FileRef slot = FreeSlot();
+  if (!slot || !bytes || bytes->size() > 0x7FFFFFFF) {
+    NoteFileFailure("hopendf()", fullPath, ERROR_TOO_MANY_OPEN_FILES, -1);
+    return -1;
+  }
+  gMemory[slot].bytes = std::move(bytes);
+  gMemory[slot].position = 0;
+  gMemory[slot].written.dwLowDateTime = (DWORD)written;
+  gMemory[slot].written.dwHighDateTime = (DWORD)(written >> 32);
+  lstrcpynA(gPaths[slot], fullPath, MAX_PATH + 1);
+  TrackOpenFile(slot, fullPath);
+  *ref = slot;
+  return 0;
+}
 
 i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, FileRef* ref) {
   *ref = 0;
@@ -44,13 +92,7 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
     NoteFileFailure("hopendf()", path[0] ? path : name ? name : "", ERROR_PATH_NOT_FOUND, -1);
     return -1;
   }
-  FileRef slot = 0;
-  for (int i = 1; i <= kMaxOpenFiles; i++) {
-    if (!gHandles[i]) {
-      slot = (FileRef)i;
-      break;
-    }
-  }
+  FileRef slot = FreeSlot();
   if (!slot) {
     NoteFileFailure("hopendf()", path, ERROR_TOO_MANY_OPEN_FILES, -1);
     return -1;
@@ -83,6 +125,20 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
 
 i32 FSRead(FileRef ref, i32* count, void* buffer) {
   if (*count < 0) return -3;
+  if (MemoryFile* m = MemoryOf(ref)) {
+    i64 length = (i64)m->bytes->size();
+    i64 at = m->position < length ? m->position : length;
+    i32 want = *count;
+    i32 got = (i32)(length - at < want ? length - at : want);
+    if (got > 0) memcpy(buffer, m->bytes->data() + at, (size_t)got);
+    m->position = at + got;
+    *count = got;
+    if (got < want) {
+      NoteFileFailure("FSRead()", gPaths[ref], 0, -39);
+      return -39;
+    }
+    return 0;
+  }
   HANDLE h = HandleOf(ref);
   if (!h) {
     *count = 0;
@@ -102,11 +158,15 @@ i32 FSRead(FileRef ref, i32* count, void* buffer) {
 i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
   if (*count < 0) return -3;
   HANDLE h = HandleOf(ref);
-  if (!h) {
+  if (!h && !MemoryOf(ref)) {
     *count = 0;
     return -1;
   }
   DWORD want = (DWORD)*count, put = 0;
+  if (MemoryOf(ref)) {
+    *count = 0;
+    return RefusedOnCopy("FSWrite()", ref);
+  }
   if (FileChangeMustFail()) {
     *count = 0;
     return Failed("FSWrite()", ref, -1);
@@ -119,6 +179,11 @@ i32 FSWrite(FileRef ref, i32* count, const void* buffer) {
 }
 
 i32 GetFPos(FileRef ref, i32* position) {
+  if (MemoryFile* m = MemoryOf(ref)) {
+    if (m->position > 0x7FFFFFFF) return -1;
+    *position = (i32)m->position;
+    return 0;
+  }
   HANDLE h = HandleOf(ref);
   LARGE_INTEGER zero = {}, at;
   if (!h || !SetFilePointerEx(h, zero, &at, FILE_CURRENT) || at.QuadPart > 0x7FFFFFFF) return -1;
@@ -126,7 +191,23 @@ i32 GetFPos(FileRef ref, i32* position) {
   return 0;
 }
 
+// A copy moves as a file does: anywhere from 0 on, also past its end.
+i32 SetMemoryPos(MemoryFile* m, i16 mode, i32 offset) {
+  i64 to;
+  switch (mode) {
+    case kFPosStay: return 0;
+    case kFPosFromStart: to = offset; break;
+    case kFPosFromEnd: to = (i64)m->bytes->size() - offset; break;
+    case kFPosRelative: to = m->position + offset; break;
+    default: return -1;
+  }
+  if (to < 0) return -1;
+  m->position = to;
+  return 0;
+}
+
 i32 SetFPos(FileRef ref, i16 mode, i32 offset) {
+  if (MemoryFile* m = MemoryOf(ref)) return SetMemoryPos(m, mode, offset);
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
   LARGE_INTEGER move;
@@ -151,6 +232,10 @@ i32 SetFPos(FileRef ref, i16 mode, i32 offset) {
 }
 
 i32 GetEOF(FileRef ref, i32* length) {
+  if (MemoryFile* m = MemoryOf(ref)) {
+    *length = (i32)m->bytes->size();
+    return 0;
+  }
   HANDLE h = HandleOf(ref);
   LARGE_INTEGER size;
   if (!h || !GetFileSizeEx(h, &size) || size.QuadPart > 0x7FFFFFFF) return -1;
@@ -159,6 +244,7 @@ i32 GetEOF(FileRef ref, i32* length) {
 }
 
 i32 SetEOF(FileRef ref, i32 length) {
+  if (MemoryOf(ref)) return RefusedOnCopy("SetEOF()", ref);
   HANDLE h = HandleOf(ref);
   if (!h || length < 0) return -1;
   if (FileChangeMustFail()) return Failed("SetEOF()", ref, -1);
@@ -174,12 +260,19 @@ i32 SetEOF(FileRef ref, i32 length) {
 }
 
 i32 FSFlush(FileRef ref) {
+  if (MemoryOf(ref)) return RefusedOnCopy("FSFlush()", ref);
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
   return !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : Failed("FSFlush()", ref, -1);
 }
 
 i32 FSClose(FileRef ref) {
+  if (MemoryOf(ref)) {
+    gMemory[ref].bytes.reset();
+    gPaths[ref][0] = 0;
+    UntrackOpenFile(ref);
+    return 0;
+  }
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
   i32 status = CloseHandle(h) ? 0 : Failed("FSClose()", ref, -1);
@@ -192,9 +285,11 @@ i32 FSClose(FileRef ref) {
 i32 GetFileModTime(FileRef ref, u32* when) {
   *when = 0;
   HANDLE h = HandleOf(ref);
+  MemoryFile* m = MemoryOf(ref);
   FILETIME written, local;
   SYSTEMTIME st;
-  if (!h || !GetFileTime(h, nullptr, nullptr, &written) || !FileTimeToLocalFileTime(&written, &local) ||
+  if (m) written = m->written;
+  if ((!m && (!h || !GetFileTime(h, nullptr, nullptr, &written))) || !FileTimeToLocalFileTime(&written, &local) ||
       !FileTimeToSystemTime(&local, &st))
     return 0;
   // The file-system date form keeps even seconds; the fields are read back
@@ -215,6 +310,6 @@ i32 GetFileModTime(FileRef ref, u32* when) {
 i32 CountOpenFiles() {
   i32 n = 0;
   for (int i = 1; i <= kMaxOpenFiles; i++)
-    if (gHandles[i]) n++;
+    if (gHandles[i] || gMemory[i].bytes) n++;
   return n;
 }

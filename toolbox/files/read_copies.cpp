@@ -1,0 +1,146 @@
+// Every drawing and every search opens the layer files it reads and closes
+// them at its end, so that no file stays open between the user's steps.
+// Under Wine each open and close is a round trip to the system's server,
+// which on a busy machine costs more than reading the file: a drawing of
+// many layer files spent more in opening them than in drawing. A file read
+// in a read-only stretch is therefore read whole once, its handle closed at
+// once, and the next read-only open of the same unchanged file is served
+// from that copy, asking the system only for the file's size and times.
+#include "toolbox/files/read_copies.h"
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/file_changes.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
+
+namespace {
+
+// Larger files are read through their window as before; all copies
+// together stay under the second limit.
+constexpr u64 kLargestCopy = 8u << 20;
+constexpr u64 kAllCopies = 48u << 20;
+// A file written less than this before it was read may be written again
+// within the same tick of a coarse clock (two seconds on FAT) without its
+// time changing: it is not copied.
+constexpr u64 kSettled = 3ull * 10000000ull;
+
+struct FileLook {
+  u64 size, written, created;
+};
+
+struct ReadCopy {
+  std::shared_ptr<const std::string> bytes;
+  FileLook look;
+  u32 clock;  // the program's file-change clock when it was read
+};
+
+std::unordered_map<std::string, ReadCopy>& Copies() {
+  static std::unordered_map<std::string, ReadCopy> copies;
+  return copies;
+}
+u64 gCopiedBytes = 0;
+
+u64 Join(const FILETIME& t) { return ((u64)t.dwHighDateTime << 32) | t.dwLowDateTime; }
+
+bool LookAt(const char* path, FileLook* look) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  look->size = ((u64)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+  look->written = Join(data.ftLastWriteTime);
+  look->created = Join(data.ftCreationTime);
+  return true;
+}
+
+bool SameLook(const FileLook& a, const FileLook& b) {
+  return a.size == b.size && a.written == b.written && a.created == b.created;
+}
+
+void Forget(std::unordered_map<std::string, ReadCopy>::iterator it) {
+  gCopiedBytes -= it->second.bytes->size();
+  Copies().erase(it);
+}
+
+void Keep(const std::string& path, std::shared_ptr<const std::string> bytes, const FileLook& look, u32 clock) {
+  if (bytes->size() > kAllCopies) return;
+  if (gCopiedBytes + bytes->size() > kAllCopies) DropReadCopies();
+  gCopiedBytes += bytes->size();
+  Copies()[path] = ReadCopy{std::move(bytes), look, clock};
+}
+
+// Copies are kept of files on the machine's own disks only: a CD would be
+// read whole where a drawing needs a window of it, and a network share's
+// clock need not keep step with this machine's. Asking the system for a
+// drive's kind costs more than opening a file, so each letter is asked once.
+bool OnLocalDisk(const char* path) {
+  static UINT kinds[26];  // 0: not asked yet (DRIVE_UNKNOWN is never kept)
+  char letter = path[0] >= 'a' && path[0] <= 'z' ? (char)(path[0] - 32) : path[0];
+  if (letter < 'A' || letter > 'Z' || path[1] != ':') return false;
+  UINT& kind = kinds[letter - 'A'];
+  if (kind == 0) {
+    char root[4] = {letter, ':', '\\', 0};
+    kind = GetDriveTypeA(root);
+    if (kind == DRIVE_UNKNOWN) {
+      kind = 0;
+      return false;
+    }
+  }
+  return kind == DRIVE_FIXED || kind == DRIVE_RAMDISK;
+}
+
+bool Settled(const FileLook& look) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return Join(now) >= look.written + kSettled;
+}
+
+}  // namespace
+
+i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
+  *ref = 0;
+  char path[MAX_PATH + 1];
+  FileLook before;
+  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path) || !LookAt(path, &before))
+    return hopendf(volume, folder, name, kOpenReadOnly, ref);
+  auto it = Copies().find(path);
+  if (it != Copies().end()) {
+    if (SameLook(it->second.look, before) && FileLastChanged(path) <= it->second.clock)
+      return OpenMemoryCopy(path, it->second.bytes, before.written, ref);
+    Forget(it);
+  }
+  // A file written just now (the program's own edit, a partner's import)
+  // may be written again at once: it is read through its window as before,
+  // not whole at every drawing until it settles.
+  if (before.size > kLargestCopy || !OnLocalDisk(path) || !Settled(before))
+    return hopendf(volume, folder, name, kOpenReadOnly, ref);
+  const u32 clock = FileChangeClock();
+  FileRef real = 0;
+  i32 status = hopendf(volume, folder, name, kOpenReadOnly, &real);
+  if (status != 0) return status;
+  auto bytes = std::make_shared<std::string>((size_t)before.size, '\0');
+  i32 n = (i32)before.size;
+  bool whole = n == 0 || (FSRead(real, &n, &(*bytes)[0]) == 0 && n == (i32)before.size);
+  FileLook after;
+  // A file that changed while it was read is read through its handle.
+  if (!whole || !LookAt(path, &after) || !SameLook(before, after)) {
+    if (SetFPos(real, kFPosFromStart, 0) != 0) {
+      FSClose(real);
+      return hopendf(volume, folder, name, kOpenReadOnly, ref);
+    }
+    *ref = real;
+    return 0;
+  }
+  FSClose(real);
+  Keep(path, bytes, before, clock);
+  return OpenMemoryCopy(path, std::move(bytes), before.written, ref);
+}
+
+void DropReadCopies() {
+  Copies().clear();
+  gCopiedBytes = 0;
+}

@@ -1,0 +1,26 @@
+// Files read whole into memory and opened from there: a FileRef like any
+// other for reading, positioning, the length and the last-write time, that
+// holds no system handle, so the file on disk stays free for other
+// programs to rename, replace or delete. Changes through it fail.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "toolbox/files/file_types.h"
+
+// Opens the bytes as the file at the full path, last written at the given
+// time (100 ns units since 1601). 0, or -1 when no FileRef is free.
+i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, FileRef* ref);
+
+// Opens the file for reading only, as hopendf does, from a copy in memory:
+// the copy kept from an earlier open while the file's size and times are
+// the ones it was read at and the program has not changed it since, else
+// the file read whole (up to a size limit; a larger file, or one that
+// changed while it was read, is opened with a handle as hopendf opens it).
+// Only a file last written long enough ago that any later write changes
+// its time, even on a file system that keeps times in seconds, is read
+// whole and kept; one written just now is opened with a handle. 0, or
+// hopendf's failure.
+i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref);
+// Forgets every copy kept (memory is short).
+void DropReadCopies();
