@@ -34,6 +34,8 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
+#include "store/tables/layer_lock.h"
+#include "store/tables/redraw_flags.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ void ShowHeaderHelp(HWND dialog) {
   i16 item = HeaderButtonUnderMouse(dialog);
   char text[256] = "";
   if (item)
-    GetMessageString((i16)(item == kLayerListDefaults ? 207 : kMsgHeaderTexts + item - kLayerListAllNames), text);
+    GetMessageString((i16)(item == kLayerListDefaults ? kMsgRestoreDefaultsHelp : kMsgHeaderTexts + item - kLayerListAllNames), text);
   SetItemTextIfChanged(dialog, kLayerListInstructions, text);
   ShowHideItem(dialog, kLayerListInstructions, text[0] != 0);
   ShowHideItem(dialog, kLayerListAlphabetical, text[0] == 0);
@@ -311,10 +313,10 @@ void ClickInRow(HWND dialog, i32 row) {
     LayerRecord* layer = LayerAt(e.index);
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
-    if (layer->lockState == 1 || layer->lockState == 3) data->lockTightened = 1;
+    if (IsLockClosed(layer->lockState)) data->lockTightened = 1;
     NoteLayerListChanged();
     VLUpdate(data->list);
-    if (layer->lockState == 0 && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
+    if (layer->lockState == kLockOwnUnlocked && !gSettings.EditPermission) ShowAlert(kUnlockingLayerAlert, nullptr);
     return;
   }
   if (x < col(kLayerListNamesColumn) || x >= col(kLayerListGraphicsEnd)) return;
@@ -465,7 +467,7 @@ void LayerListUpdate(HWND dialog) {
       rename = remove = true;
     } else {
       const LayerRecord* layer = LayerAt(e.index);
-      rename = layer->lockState == 0 && !IsProtectedLayer(layer->layerID, 1);
+      rename = layer->lockState == kLockOwnUnlocked && !IsProtectedLayer(layer->layerID, 1);
       // Delete stays offered for refusals it can explain (locked or indexed maps).
       remove = LayerDeleteRefusal(e.index) != kLayerDeleteDisabled;
     }
@@ -509,7 +511,7 @@ i32 LayerListDialog() {
     UpdateEditToolsShown();
     RefreshToolPalette();
     if (data.graphicsChanged) {
-      InvalMapAndBoxes(26);
+      InvalMapAndBoxes(kRedrawMapAndLegend);
       UpdateBoxMenus();
     }
     SetUndoNothing();

@@ -21,6 +21,7 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/text/color_text.h"
 #include "toolbox/text/resource_strings.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ void DrawListTriangle(i16 left, const Rect* row, i32 down) {
 }
 
 void DrawPadlock(i16 left, const Rect* row, i32 lockState) {
-  bool closed = lockState == 1 || lockState == 3;
-  SetColour(lockState == 1 || lockState == 0 ? RGB(0, 0, 0) : RGB(128, 128, 128));
+  bool closed = IsLockClosed(lockState);
+  SetColour(!IsPartnerLock(lockState) ? RGB(0, 0, 0) : RGB(128, 128, 128));
   i16 cy = (i16)((row->top + row->bottom) / 2);
   Rect body = {(i16)(cy - 1), (i16)(left + 1), (i16)(cy + 5), (i16)(left + 9)};
   if (closed)

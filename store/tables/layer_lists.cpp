@@ -24,6 +24,9 @@
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
+#include "store/tables/layer_lock.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kDeleteLayerCaller = "DeleteLayer()";
@@ -170,8 +173,8 @@ i32 InitLayers() {
   DisposeIfAny(ReplaceLayerTable(layers, GetHandleSize(layers) / (i32)sizeof(LayerRecord)));
   for (i32 i = 0; i < LayerCount; ++i) {
     LayerRecord* rec = LayerAt(i);
-    if (rec->lockState == 0) rec->lockState = 1;
-    if (rec->lockState == 2) rec->lockState = 3;
+    if (rec->lockState == kLockOwnUnlocked) rec->lockState = kLockOwnLocked;
+    if (rec->lockState == kLockPartnerUnlocked) rec->lockState = kLockPartnerLocked;
     rec->alternateFont = kNoAlternateFont;
     rec->workingFlag = 0;
     rec->layerID = EditSettings().NextLayerID++;
@@ -412,7 +415,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
     d.count = 0;
     d.bounds = EmptyWRect;
   }
-  StoreSetWatchCursor();
+  SetWatchCursor();
   d.noteRects = StartBatchRects(mapID, layerID);
   i32 mapIndex = -1, fileIndex = -1;
   i32 status = ForEachSummaryRecordAll(mapID, layerID, RecountOne, &d, &mapIndex, &fileIndex);
@@ -423,7 +426,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
     lf->bounds = d.bounds;
     status = WriteLayerFileImage(*lf);
   }
-  StoreInitCursor();
+  InitCursor();
   return status;
 }
 

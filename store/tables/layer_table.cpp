@@ -11,6 +11,8 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/memory/tech_error.h"
+#include "store/tables/layer_lock.h"
+#include "store/tables/redraw_flags.h"
 
 // The one layer table of the run; this file is its only writer.
 struct LayerTable {
@@ -120,7 +122,7 @@ i32 IsLayerGraphicsOverride(i32 layerID) {
 void ShowLayerAlways(i32 index) {
   if (IsLayerShown(index)) return;
   LayerAt(index)->showMode = 2;
-  StoreInvalMapAndBoxes(2 | 8 | 16);
+  StoreInvalMapAndBoxes(kRedrawMapAndLegend);
   if (gSettings.LegendShown && gSettings.LegendMode == 1) StoreUpdateBoxMenus();
 }
 
@@ -143,25 +145,25 @@ i32 IsProtectedLayer(i32 layerID, i32 renaming) {
     CountLayerObjects(layerID, 0, &objects, nullptr);
     if (objects > 0) return 1;
   }
-  if (renaming && (rec->lockState == 2 || rec->lockState == 3)) return 1;
+  if (renaming && IsPartnerLock(rec->lockState)) return 1;
   return 0;
 }
 
 i32 ChooseEditLayer() {
   // The layer of the last object created comes first while it is still unlocked.
   i32 last = gSettings.LastEditLayerID == -1 ? -1 : LayerIDToIndex(gSettings.LastEditLayerID);
-  if (last >= 0 && LayerAt(last)->lockState == 0) return last;
+  if (last >= 0 && LayerAt(last)->lockState == kLockOwnUnlocked) return last;
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->lockState == 0) return i;
+    if (LayerAt(i)->lockState == kLockOwnUnlocked) return i;
   StopAlert("There must be at least one unlocked layer to add an object or perform other edits.");
   return -1;
 }
 
 i32 ChooseImportLayer() {
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->lockState == 0) return i;
+    if (LayerAt(i)->lockState == kLockOwnUnlocked) return i;
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->lockState == 1) return i;
+    if (LayerAt(i)->lockState == kLockOwnLocked) return i;
   char name[64] = "untitled";
   i32 index = -1;
   if (AddLayer(name, 1, 0, 0, 0, &index) != 0) return -1;
@@ -222,7 +224,7 @@ Handle SortLayersByUnlockedPlusName(i32* unlockedCount, i32 excludedLayerID) {
   Handle copy = CopyLayerTable("SortLayersByUnlockedPlusName()");
   if (!copy) return 0;
   i32 n = SortInTwoParts(
-      copy, [excludedLayerID](const LayerRecord& r) { return r.lockState == 0 && r.layerID != excludedLayerID; });
+      copy, [excludedLayerID](const LayerRecord& r) { return r.lockState == kLockOwnUnlocked && r.layerID != excludedLayerID; });
   if (unlockedCount) *unlockedCount = n;
   return copy;
 }

@@ -28,6 +28,8 @@
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/dialogs/dialog_items.h"
+#include "toolbox/glue/system_glue.h"
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kAddLayerFileCaller = "AddLayerFile()";
@@ -305,7 +307,7 @@ i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
-  StoreSetWatchCursor();
+  SetWatchCursor();
   ForEachItemInFolder(ProgramVolume(), ProgramFolder(), nullptr, AddMapItem, IsMapFolderItem);
   if (!IsSingleUserOrAdmin())
     ForEachItemInFolder(CurrentUser.volume, CurrentUser.folder, nullptr, AddMapItem, IsMapFolderItem);
@@ -317,7 +319,7 @@ i32 InitMaps() {
   RebuildMapIDCache();
   NoteMapListChange();
   RebuildLayerIDCache();
-  StoreInitCursor();
+  InitCursor();
   return 1;
 }
 

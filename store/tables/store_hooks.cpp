@@ -30,12 +30,6 @@ void StoreSetMessageText(const char* text) {
     ShowInMessageBar(text);
 }
 
-// The cursors are the toolbox's own, so the store sets them directly: a hook
-// left empty would keep the watch cursor up after a long step.
-void StoreSetWatchCursor() { SetWatchCursor(); }
-
-void StoreInitCursor() { InitCursor(); }
-
 void StoreSortGroups() {
   if (gStoreHooks.sortGroups) gStoreHooks.sortGroups();
 }

@@ -32,8 +32,6 @@ void StoreInvalMapAndBoxes(i32 flags);  // default nothing
 void StoreInvalidateMapWindow();
 void StoreUpdateBoxMenus();
 void StoreSetMessageText(const char* text);  // default the toolbox's message bar
-void StoreSetWatchCursor();
-void StoreInitCursor();
 void StoreSortGroups();
 void StoreNoteMapRemoved(i32 mapID);
 i32 StoreAddFriends(i16 volume, i32 folder);  // default 0
