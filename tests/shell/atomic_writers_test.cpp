@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import/import_driver.h"
+#include "exchange/import/import_store.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_list_commit.h"
 #include "shell/maps/map_rename.h"
@@ -30,15 +32,26 @@
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
 #include "support/file_change_faults.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/text/program_time.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
 #include "views_fixture.h"
 
 namespace {
+
+// Two points for Alpha's Roads and one for its Places, which has no file there yet.
+const char kImportText[] =
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 1\" 0 \"Roads\" \"Alpha\" POINT \"00000000000000A1\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.400000 37.800000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 2\" 0 \"Roads\" \"Alpha\" POINT \"00000000000000A2\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.300000 37.700000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Pier\" 0 \"Places\" \"Alpha\" POINT \"00000000000000A3\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.200000 37.600000\r\n";
 
 FixtureObject Road(uint32_t serial, bool deleted = false) {
   FixtureObject o;
@@ -49,18 +62,22 @@ FixtureObject Road(uint32_t serial, bool deleted = false) {
   return o;
 }
 
-// The table's view of every map and layer file, to compare with a fresh load.
+// The table's view of every map and layer file, to compare with a fresh
+// load: a map's layer files by name, since a load lists them in the order
+// the folder gives them and a creation appends.
 std::string DescribeTables() {
   std::string out;
   for (i32 m = 0; m < MapCount; ++m) {
     const MapRecord* map = MapAt(m);
     out += std::string("[") + map->name + "]";
+    std::set<std::string> files;
     for (i32 f = 0; f < map->layerFileCount; ++f) {
       const LayerFileRecord* lf = LayerFileAt(m, f);
-      out += std::string(" ") + lf->baseName + ":" + std::to_string(lf->objectCount) + ":" +
-             std::to_string(lf->bounds.xMin) + "," + std::to_string(lf->bounds.yMin) + "," +
-             std::to_string(lf->bounds.xMax) + "," + std::to_string(lf->bounds.yMax);
+      files.insert(std::string(" ") + lf->baseName + ":" + std::to_string(lf->objectCount) + ":" +
+                   std::to_string(lf->bounds.xMin) + "," + std::to_string(lf->bounds.yMin) + "," +
+                   std::to_string(lf->bounds.xMax) + "," + std::to_string(lf->bounds.yMax));
     }
+    for (const std::string& f : files) out += f;
   }
   return out;
 }
@@ -92,6 +109,7 @@ class AtomicWriters : public MapTreeTest {
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
     WriteRoads("MAPA\\", "Alpha", 8);
     WriteRoads("MAPB\\", "Beta", 3);
+    WriteFile("IN.QIE", std::vector<uint8_t>(kImportText, kImportText + sizeof kImportText - 1));
     MakeFolder("MYMAP");
     WriteFile("MYMAP\\NAME.MAP", NameDotMapBytes("My Map"));
     MakeFolder("VIEWS");
@@ -289,6 +307,15 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       {"undo a drag", [&] { DragThree(); }, [&] { return Undo(); }, false},
       {"reshape an object", [&] {}, [&] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
       {"undo a reshape", [&] { ReshapeFirst(); }, [&] { return Undo(); }, false},
+      // An import into an existing layer file and into a layer the map has no file of yet.
+      // The import ends by saving the settings and the layer list: they are
+      // saved before, so the files hold what the program does.
+      {"import objects into two layers",
+       [&] {
+         SetInteractiveImport(0);
+         ASSERT_EQ(SaveAllState(), 0);
+       },
+       [&] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -522,6 +549,53 @@ TEST_F(AtomicWriters, CompactionOfReadOnlyLayerFilesFailsNamingTheFile) {
   const std::string changes = DescribeImageChanges(before, TakeFolderImage(root_));
   EXPECT_EQ(changes.find("MAPA\\"), std::string::npos) << changes;
   for (const std::string& name : names) SetFileAttributesA((root_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The volume of the test's folder as a probe reports it: no byte free, as a
+// CD, a full disk or a mount the user may only read tells the program.
+int NoFreeBytes(const char*, double* bytes) {
+  *bytes = 0;
+  return 0;
+}
+
+// Compaction where the volume has no free byte to give: on a volume that
+// also refuses every change (one the user may only read) each layer file
+// fails naming its .SUM and the reason, not passing for skipped for low
+// space; on a writable but full one the files are skipped, as the user is
+// told once, and the compaction is done.
+TEST_F(AtomicWriters, CompactionOnAVolumeWithNoFreeSpaceTellsAReadOnlyVolumeFromAFullOne) {
+  const VolumeProbe probe = {nullptr, nullptr, nullptr, NoFreeBytes};
+  struct Case {
+    const char* what;
+    bool readOnly;
+  } cases[] = {{"a read-only volume", true}, {"a full volume", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore();
+    const FolderImage before = TakeFolderImage(root_);
+    std::string shown;
+    i32 status;
+    {
+      AlertScript script;
+      InstallVolumeProbe(&probe);
+      if (c.readOnly) FailFileChangesFrom(1);
+      status = CompactAllLayerFiles(0);
+      FailNthFileChange(0);
+      InstallVolumeProbe(nullptr);
+      for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    }
+    const bool toldLowSpace = shown.find("low disk space") != std::string::npos;
+    if (c.readOnly) {
+      EXPECT_NE(status, 0) << shown;
+      EXPECT_NE(shown.find(root_ + "MAPA\\ROADS.SUM"), std::string::npos) << shown;
+      EXPECT_FALSE(toldLowSpace) << shown;
+    } else {
+      EXPECT_EQ(status, 0) << shown;
+      EXPECT_TRUE(toldLowSpace) << shown;
+    }
+    CloseBufferedFiles();
+    EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+  }
 }
 
 }  // namespace
