@@ -598,4 +598,47 @@ TEST_F(AtomicWriters, CompactionOnAVolumeWithNoFreeSpaceTellsAReadOnlyVolumeFrom
   }
 }
 
+// A creation after the map's files changed on disk and the tables were read
+// again (each run starts so), on a disk that fills up at change N: no
+// summary record of zeros is left (a live ID 0 naming the .OBJ's first
+// object, which no clean-up would find), every live record names a whole
+// object, and what the writer could not take back is told naming its file.
+TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
+  std::string boxes;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { Restore(); },
+      [&] {
+        AlertScript script;
+        ObjectParams p = {};
+        p.mapID = MapA();
+        p.layerID = Roads();
+        p.type = kObjectPoint;
+        p.prefix = "";
+        p.name = "New Road";
+        p.id = ObjectID{0x5D000000u, 1};
+        p.rect = FixtureRect(2, 8);
+        int status = CreateObject(p);
+        int closed = CloseBufferedFiles();
+        boxes.clear();
+        // The first alert of a step is a box; the next ones go to the message bar.
+        for (const ShownAlert& b : script.boxes) boxes += b.text + "|";
+        for (const std::string& t : script.barTexts) boxes += t + "|";
+        return status ? status : closed;
+      },
+      [&](const FaultRun& run) {
+        EXPECT_NE(run.status, 0) << "change " << run.n;
+        FailNthFileChange(0);
+        DiscardBufferedFiles();
+        const FolderImage after = TakeFolderImage(root_);
+        const std::string& sum = after.at("MAPA\\ROADS.SUM");
+        for (size_t at = 0; at + 32 <= sum.size(); at += 32)
+          EXPECT_NE(sum.substr(at, 32), std::string(32, '\0')) << "change " << run.n << ": record " << at / 32;
+        const std::string faults = DescribeLayerFileFaults(after);
+        if (!faults.empty())
+          EXPECT_EQ(DescribeUntoldChanges(root_, base_, after, boxes), "")
+              << "change " << run.n << ":" << faults << " | " << boxes;
+      });
+  EXPECT_GE(runs, 2);
+}
+
 }  // namespace
