@@ -3,7 +3,8 @@
 // before it, byte for byte, or the writer's whole new state (or, for the
 // writers whose order lets a retry finish the job, a retry gives the whole
 // new state); the layer files are consistent; the tables agree with a fresh
-// load; and the failure was reported.
+// load; and the failure was reported, naming the file or folder by its full
+// path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -374,6 +375,17 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
           }
           ++failures;
           EXPECT_FALSE(boxes.empty()) << "change " << run.n << ": the failure is reported";
+          // ... naming by its full path the file or folder it concerns.
+          std::string shown;
+          for (const ShownAlert& b : boxes) shown += b.text + "|";
+          bool named = false;
+          for (const FolderImage* image : {&before, &done})
+            for (const auto& f : *image) {
+              std::string name = f.first;
+              if (!name.empty() && name.back() == '\\') name.pop_back();
+              if (shown.find(root_ + name) != std::string::npos) named = true;
+            }
+          EXPECT_TRUE(named) << "change " << run.n << ": " << shown;
           if (old) {
             EXPECT_EQ(DescribeEditState(), editState) << "change " << run.n << ": the undo and the selection";
           }
