@@ -27,6 +27,7 @@
 #include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "store/records/object_types.h"
+#include "store/repair/recover_deleted.h"
 #include "store/tables/group_record.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
@@ -53,6 +54,13 @@ const char kImportText[] =
     "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.300000 37.700000\r\n"
     "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Pier\" 0 \"Places\" \"Alpha\" POINT \"00000000000000A3\" 0 "
     "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.200000 37.600000\r\n";
+
+i32 PickRoads(i32* layerID) {
+  i32 index = LayerNameToIndex("Roads");
+  if (index < 0) return -1;
+  *layerID = LayerAt(index)->layerID;
+  return 0;
+}
 
 FixtureObject Road(uint32_t serial, bool deleted = false) {
   FixtureObject o;
@@ -232,6 +240,7 @@ struct Writer {
   std::function<int()> write;
   bool retryFinishes;             // a half-done state is finished by the next try
   bool eachLayerFile = false;     // one step per layer file, not one for all
+  const char* doneNote = nullptr; // the start of the note a run without a fault ends with
 };
 
 // The folder's files after a run stopped by a fault: each layer file (the
@@ -308,6 +317,14 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       {"undo a drag", [&] { DragThree(); }, [&] { return Undo(); }, false},
       {"reshape an object", [&] {}, [&] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
       {"undo a reshape", [&] { ReshapeFirst(); }, [&] { return Undo(); }, false},
+      // The repair menu's recovery of Roads' deleted objects into a new layer's files.
+      {"recover a layer's deleted objects", [&] { InstallPickLayerProc(PickRoads); },
+       [&] {
+         i32 status = RecoverDeletedObjects();
+         InstallPickLayerProc(nullptr);
+         return status;
+       },
+       false, false, "1 objects were recovered."},
       // An import into an existing layer file and into a layer the map has no file of yet.
       // The import ends by saving the settings and the layer list: they are
       // saved before, so the files hold what the program does.
@@ -328,7 +345,8 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
     {
       AlertScript script;
       ASSERT_EQ(w.write(), 0);
-      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
+      for (const ShownAlert& b : script.boxes)
+        if (!w.doneNote || b.text.rfind(w.doneNote, 0) != 0) ADD_FAILURE() << "a run without a fault shows " << b.text;
     }
     CloseBufferedFiles();
     const FolderImage done = TakeFolderImage(root_);
