@@ -114,7 +114,7 @@ i32 CheckLayerFolderTakesFiles(const LayerFileRecord& file) {
   MakeFullPath(file.volume, file.folder, sum, sumPath);
   FailedFile failed;
   if (FindFailedFileAt(probePath, &failed)) NoteFailedFile("hcreate()", sumPath, failed.reason);
-  ReportTechErrorForFile("CompactLayerFile()", "hcreate()", status, sumPath);
+  ReportTechErrorForFile("CheckLayerFolderTakesFiles()", "hcreate()", status, sumPath);
   return status;
 }
 
