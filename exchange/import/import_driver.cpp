@@ -169,10 +169,13 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   // import; a Stop or a wrong record keeps what was stored before it.
   if (storeFailed || end || flush) RollBackImport();
   EndImportRollback();
+  // Re-armed before the save, so the settings file keeps the flag as every
+  // load sets it whether or not an alert of the import used it up, and a
+  // save that fails is told in a box of its own.
+  SetUseAlertBox(1);
   // Settings that could not be saved are a failure the caller hears of too.
   i32 saved = SaveAllState();
   if (!status) status = end ? end : flush ? flush : saved;
-  SetUseAlertBox(1);
   if (ImportSkippedLocked) NoteAlert(GetMessageString(kMsgSkippedLocked, nullptr));
   return status;
 }

@@ -157,9 +157,6 @@ i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex, i32 created) {
   const LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
   for (const KeptLayerFile& k : gKept)
     if (k.mapID == file->mapID && k.layerID == file->layerID) return 0;
-  // What is kept must be what the disk holds, not what waits in a buffer.
-  i32 status = FlushBufferedFiles();
-  if (status != 0) return status;
   KeptLayerFile k = {};
   k.mapID = file->mapID;
   k.layerID = file->layerID;
@@ -169,6 +166,16 @@ i32 KeepLayerFileForRollback(i32 mapIndex, i32 fileIndex, i32 created) {
   k.bounds = file->bounds;
   k.objectCount = file->objectCount;
   k.created = created != 0;
+  if (k.created) {
+    // A layer file the import made is taken away whole by a rollback: no
+    // bytes of it need keeping, and it is noted before anything can fail,
+    // so that a flush failing here still leaves nothing of it behind.
+    gKept.push_back(k);
+    return FlushBufferedFiles();
+  }
+  // What is kept must be what the disk holds, not what waits in a buffer.
+  i32 status = FlushBufferedFiles();
+  if (status != 0) return status;
   char obj[40];
   Name(k, ".OBJ", obj, sizeof obj);
   status = MyGetFileSize(k.volume, k.folder, obj, &k.objLength);

@@ -24,6 +24,7 @@
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
@@ -93,6 +94,30 @@ PictureNameSet UnusedPictureFiles(const LayerFileRecord& file) {
   return deleted.names;
 }
 
+// A volume that takes no new file (a CD, or a share or mount the user may
+// only read) can report little or no free space: without this test its
+// layer files would be skipped as for low disk space, and a compaction
+// that wrote nothing would pass for done. The compaction's own first
+// temporary is made and removed; a refusal is told naming the layer file
+// with the system's reason. 0, or the failure (reported).
+i32 CheckLayerFolderTakesFiles(const LayerFileRecord& file) {
+  char probe[40], sum[40], probePath[600], sumPath[600];
+  snprintf(probe, sizeof probe, "%s.CM1", file.baseName);
+  snprintf(sum, sizeof sum, "%s.SUM", file.baseName);
+  if (ItemExists(file.volume, file.folder, probe)) hdelete(file.volume, file.folder, probe);  // a left-over
+  i32 status = hcreate(file.volume, file.folder, probe, kVeldranCreator, kSumFileType);
+  if (status == 0) {
+    hdelete(file.volume, file.folder, probe);
+    return 0;
+  }
+  MakeFullPath(file.volume, file.folder, probe, probePath);
+  MakeFullPath(file.volume, file.folder, sum, sumPath);
+  FailedFile failed;
+  if (FindFailedFileAt(probePath, &failed)) NoteFailedFile("hcreate()", sumPath, failed.reason);
+  ReportTechErrorForFile("CheckLayerFolderTakesFiles()", "hcreate()", status, sumPath);
+  return status;
+}
+
 void ShowProgressStatusText(const char* text) { SetProgressText(text, 2); }
 void ShowProgressPercent(i16 percent) { SetProgressPercent(percent); }
 i32 PollStop(i16 percent) { return PollProgressDialog(kCompactStopAlert, percent); }
@@ -137,6 +162,8 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
       return -1;
     }
   }
+  i32 writable = CheckLayerFolderTakesFiles(file);
+  if (writable != 0) return writable;
   RecountLayerFile(file.mapID, file.layerID);
   PictureNameSet unusedPictures = UnusedPictureFiles(file);
   CloseBufferedFiles();

@@ -8,6 +8,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/memory/tech_error.h"
 
 #include <cstdio>
@@ -128,17 +129,26 @@ void CutBackToLayerFileEnds(const LayerFileEnds& ends) {
   LayerFileFigures figures;
   if (SaveLayerFileFigures(ends.mapID, ends.layerID, &figures)) return;
   const LayerFileRecord* lf = LayerFileAt(figures.mapIndex, figures.fileIndex);
-  const char* const kExtensions[2] = {".OBJ", ".SUM"};
-  const i32 lengths[2] = {ends.objLength, ends.sumLength};
+  // The summary first: it is what names objects in the .OBJ, so a .SUM cut
+  // back with its .OBJ left long is still a whole layer file. A file that
+  // cannot be cut back is told by its path: it holds what the failed step
+  // wrote.
+  const char* const kExtensions[2] = {".SUM", ".OBJ"};
+  const i32 lengths[2] = {ends.sumLength, ends.objLength};
   for (int i = 0; i < 2; ++i) {
-    char name[48];
+    char name[48], path[600];
     snprintf(name, sizeof name, "%s%s", lf->baseName, kExtensions[i]);
+    MakeFullPath(lf->volume, lf->folder, name, path);
     FileRef ref;
-    if (hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref) != 0) continue;
+    i32 status = hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref);
+    if (status != 0) {
+      ReportTechErrorForFile("CutBackToLayerFileEnds()", "hopendf()", status, path);
+      continue;
+    }
     i32 length = 0;
     if (GetEOF(ref, &length) == 0 && length > lengths[i]) {
-      i32 status = SetEOF(ref, lengths[i]);
-      if (status) ReportTechError("CutBackToLayerFileEnds()", "SetEOF()", status);
+      status = SetEOF(ref, lengths[i]);
+      if (status) ReportTechErrorForFile("CutBackToLayerFileEnds()", "SetEOF()", status, path);
     }
     FSClose(ref);
   }

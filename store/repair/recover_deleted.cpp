@@ -141,8 +141,19 @@ i32 RecoverDeletedObjects() {
   gUndeleted = 0;
   // The copies are one edit: each layer file's .LYR is written once for all of them.
   BeginLayerFileBatch();
-  ForEachLayerFile(RecoverDeletedObjectsInLayerFile, nullptr, 2, 1, 1);
-  EndLayerFileBatch();
+  i32 status = ForEachLayerFile(RecoverDeletedObjectsInLayerFile, nullptr, 2, 1, 1);
+  // The copies reach the disk before the .LYR files count them.
+  if (status == 0) status = FlushBufferedFiles();
+  i32 closed = EndLayerFileBatch();
+  if (status == 0) status = closed;
+  if (status != 0) {
+    // The recovery is one step: the copies made before the failure go with
+    // the layer made for them, so no count alert passes a half recovery off
+    // as done. The failure has been told where it happened.
+    DeleteLayerFromMap(-1, gTargetLayer, 1);
+    gUndeleted = 0;
+    return status;
+  }
   if (gUndeleted <= 0) {
     DeleteLayerFromMap(-1, gTargetLayer, 1);
     snprintf(text, sizeof text, "No objects were recovered.");

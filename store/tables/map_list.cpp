@@ -13,6 +13,7 @@
 #include "store/tables/extra_maps.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
+#include "store/tables/layer_file_check.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
@@ -290,6 +291,8 @@ i32 AddLayerFile(FolderItem* item) {
     MapAt(m)->layerFileCount--;
     return 0;
   }
+  // A cut .OBJ is told now, naming it, not first when a drawing stops on it.
+  TellCutLayerFile(kAddLayerFileCaller, item->volume, item->folder, base);
   return 0;
 }
 

@@ -49,8 +49,11 @@ class ObjectRefs : public MapTreeTest {
     WriteLayerList({{"Shapes"}});
     MakeFolder("MAPA");
     WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
-    WriteLayerFile("MAPA\\", "SHAPES", "Shapes", MakeWRect(100 * kDeg, 50 * kDeg, 181 * kDeg, 91 * kDeg),
-                   SumBytes(2, [](int) { return MakeWRect(0, 0, 1, 1); }));
+    // The summary records name the two objects where the .OBJ holds them.
+    Bytes sum;
+    sum.b = SumBytes(2, [](int) { return MakeWRect(0, 0, 1, 1); });
+    sum.Put32(32, 200);
+    WriteLayerFile("MAPA\\", "SHAPES", "Shapes", MakeWRect(100 * kDeg, 50 * kDeg, 181 * kDeg, 91 * kDeg), sum.b);
     WriteFile("MAPA\\SHAPES.OBJ", ShapesObjectFile(kObjectPolygon));
     LoadTree();
     ASSERT_GT(MapCount, 0);

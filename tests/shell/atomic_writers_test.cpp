@@ -3,7 +3,8 @@
 // before it, byte for byte, or the writer's whole new state (or, for the
 // writers whose order lets a retry finish the job, a retry gives the whole
 // new state); the layer files are consistent; the tables agree with a fresh
-// load; and the failure was reported.
+// load; and the failure was reported, naming the file or folder by its full
+// path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import/import_driver.h"
+#include "exchange/import/import_store.h"
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_list_commit.h"
 #include "shell/maps/map_rename.h"
@@ -24,21 +27,40 @@
 #include "store/edits/selection_edits.h"
 #include "store/edits/undo.h"
 #include "store/records/object_types.h"
+#include "store/repair/recover_deleted.h"
 #include "store/tables/group_record.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
 #include "support/file_change_faults.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/text/program_time.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
 #include "views_fixture.h"
 
 namespace {
+
+// Two points for Alpha's Roads and one for its Places, which has no file there yet.
+const char kImportText[] =
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 1\" 0 \"Roads\" \"Alpha\" POINT \"00000000000000A1\" 0 "
+    "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.400000 37.800000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock 2\" 0 \"Roads\" \"Alpha\" POINT \"00000000000000A2\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.300000 37.700000\r\n"
+    "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Pier\" 0 \"Places\" \"Alpha\" POINT \"00000000000000A3\" 0 "
+    "\"X00\" 0 ONLY 0 BLUE 1 AIRPLANE -122.200000 37.600000\r\n";
+
+i32 PickRoads(i32* layerID) {
+  i32 index = LayerNameToIndex("Roads");
+  if (index < 0) return -1;
+  *layerID = LayerAt(index)->layerID;
+  return 0;
+}
 
 FixtureObject Road(uint32_t serial, bool deleted = false) {
   FixtureObject o;
@@ -49,18 +71,22 @@ FixtureObject Road(uint32_t serial, bool deleted = false) {
   return o;
 }
 
-// The table's view of every map and layer file, to compare with a fresh load.
+// The table's view of every map and layer file, to compare with a fresh
+// load: a map's layer files by name, since a load lists them in the order
+// the folder gives them and a creation appends.
 std::string DescribeTables() {
   std::string out;
   for (i32 m = 0; m < MapCount; ++m) {
     const MapRecord* map = MapAt(m);
     out += std::string("[") + map->name + "]";
+    std::set<std::string> files;
     for (i32 f = 0; f < map->layerFileCount; ++f) {
       const LayerFileRecord* lf = LayerFileAt(m, f);
-      out += std::string(" ") + lf->baseName + ":" + std::to_string(lf->objectCount) + ":" +
-             std::to_string(lf->bounds.xMin) + "," + std::to_string(lf->bounds.yMin) + "," +
-             std::to_string(lf->bounds.xMax) + "," + std::to_string(lf->bounds.yMax);
+      files.insert(std::string(" ") + lf->baseName + ":" + std::to_string(lf->objectCount) + ":" +
+                   std::to_string(lf->bounds.xMin) + "," + std::to_string(lf->bounds.yMin) + "," +
+                   std::to_string(lf->bounds.xMax) + "," + std::to_string(lf->bounds.yMax));
     }
+    for (const std::string& f : files) out += f;
   }
   return out;
 }
@@ -92,6 +118,7 @@ class AtomicWriters : public MapTreeTest {
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
     WriteRoads("MAPA\\", "Alpha", 8);
     WriteRoads("MAPB\\", "Beta", 3);
+    WriteFile("IN.QIE", std::vector<uint8_t>(kImportText, kImportText + sizeof kImportText - 1));
     MakeFolder("MYMAP");
     WriteFile("MYMAP\\NAME.MAP", NameDotMapBytes("My Map"));
     MakeFolder("VIEWS");
@@ -213,6 +240,7 @@ struct Writer {
   std::function<int()> write;
   bool retryFinishes;             // a half-done state is finished by the next try
   bool eachLayerFile = false;     // one step per layer file, not one for all
+  const char* doneNote = nullptr; // the start of the note a run without a fault ends with
 };
 
 // The folder's files after a run stopped by a fault: each layer file (the
@@ -289,6 +317,23 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       {"undo a drag", [&] { DragThree(); }, [&] { return Undo(); }, false},
       {"reshape an object", [&] {}, [&] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
       {"undo a reshape", [&] { ReshapeFirst(); }, [&] { return Undo(); }, false},
+      // The repair menu's recovery of Roads' deleted objects into a new layer's files.
+      {"recover a layer's deleted objects", [&] { InstallPickLayerProc(PickRoads); },
+       [&] {
+         i32 status = RecoverDeletedObjects();
+         InstallPickLayerProc(nullptr);
+         return status;
+       },
+       false, false, "1 objects were recovered."},
+      // An import into an existing layer file and into a layer the map has no file of yet.
+      // The import ends by saving the settings and the layer list: they are
+      // saved before, so the files hold what the program does.
+      {"import objects into two layers",
+       [&] {
+         SetInteractiveImport(0);
+         ASSERT_EQ(SaveAllState(), 0);
+       },
+       [&] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -300,7 +345,8 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
     {
       AlertScript script;
       ASSERT_EQ(w.write(), 0);
-      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
+      for (const ShownAlert& b : script.boxes)
+        if (!w.doneNote || b.text.rfind(w.doneNote, 0) != 0) ADD_FAILURE() << "a run without a fault shows " << b.text;
     }
     CloseBufferedFiles();
     const FolderImage done = TakeFolderImage(root_);
@@ -347,6 +393,17 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
           }
           ++failures;
           EXPECT_FALSE(boxes.empty()) << "change " << run.n << ": the failure is reported";
+          // ... naming by its full path the file or folder it concerns.
+          std::string shown;
+          for (const ShownAlert& b : boxes) shown += b.text + "|";
+          bool named = false;
+          for (const FolderImage* image : {&before, &done})
+            for (const auto& f : *image) {
+              std::string name = f.first;
+              if (!name.empty() && name.back() == '\\') name.pop_back();
+              if (shown.find(root_ + name) != std::string::npos) named = true;
+            }
+          EXPECT_TRUE(named) << "change " << run.n << ": " << shown;
           if (old) {
             EXPECT_EQ(DescribeEditState(), editState) << "change " << run.n << ": the undo and the selection";
           }
@@ -521,6 +578,96 @@ TEST_F(AtomicWriters, CompactionOfReadOnlyLayerFilesFailsNamingTheFile) {
   const std::string changes = DescribeImageChanges(before, TakeFolderImage(root_));
   EXPECT_EQ(changes.find("MAPA\\"), std::string::npos) << changes;
   for (const std::string& name : names) SetFileAttributesA((root_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The volume of the test's folder as a probe reports it: no byte free, as a
+// CD, a full disk or a mount the user may only read tells the program.
+int NoFreeBytes(const char*, double* bytes) {
+  *bytes = 0;
+  return 0;
+}
+
+// Compaction where the volume has no free byte to give: on a volume that
+// also refuses every change (one the user may only read) each layer file
+// fails naming its .SUM and the reason, not passing for skipped for low
+// space; on a writable but full one the files are skipped, as the user is
+// told once, and the compaction is done.
+TEST_F(AtomicWriters, CompactionOnAVolumeWithNoFreeSpaceTellsAReadOnlyVolumeFromAFullOne) {
+  const VolumeProbe probe = {nullptr, nullptr, nullptr, NoFreeBytes};
+  struct Case {
+    const char* what;
+    bool readOnly;
+  } cases[] = {{"a read-only volume", true}, {"a full volume", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore();
+    const FolderImage before = TakeFolderImage(root_);
+    std::string shown;
+    i32 status;
+    {
+      AlertScript script;
+      InstallVolumeProbe(&probe);
+      if (c.readOnly) FailFileChangesFrom(1);
+      status = CompactAllLayerFiles(0);
+      FailNthFileChange(0);
+      InstallVolumeProbe(nullptr);
+      for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    }
+    const bool toldLowSpace = shown.find("low disk space") != std::string::npos;
+    if (c.readOnly) {
+      EXPECT_NE(status, 0) << shown;
+      EXPECT_NE(shown.find(root_ + "MAPA\\ROADS.SUM"), std::string::npos) << shown;
+      EXPECT_FALSE(toldLowSpace) << shown;
+    } else {
+      EXPECT_EQ(status, 0) << shown;
+      EXPECT_TRUE(toldLowSpace) << shown;
+    }
+    CloseBufferedFiles();
+    EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+  }
+}
+
+// A creation after the map's files changed on disk and the tables were read
+// again (each run starts so), on a disk that fills up at change N: no
+// summary record of zeros is left (a live ID 0 naming the .OBJ's first
+// object, which no clean-up would find), every live record names a whole
+// object, and what the writer could not take back is told naming its file.
+TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
+  std::string boxes;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { Restore(); },
+      [&] {
+        AlertScript script;
+        ObjectParams p = {};
+        p.mapID = MapA();
+        p.layerID = Roads();
+        p.type = kObjectPoint;
+        p.prefix = "";
+        p.name = "New Road";
+        p.id = ObjectID{0x5D000000u, 1};
+        p.rect = FixtureRect(2, 8);
+        int status = CreateObject(p);
+        int closed = CloseBufferedFiles();
+        boxes.clear();
+        // The first alert of a step is a box; the next ones go to the message bar.
+        for (const ShownAlert& b : script.boxes) boxes += b.text + "|";
+        for (const std::string& t : script.barTexts) boxes += t + "|";
+        return status ? status : closed;
+      },
+      [&](const FaultRun& run) {
+        EXPECT_NE(run.status, 0) << "change " << run.n;
+        FailNthFileChange(0);
+        DiscardBufferedFiles();
+        const FolderImage after = TakeFolderImage(root_);
+        const std::string& sum = after.at("MAPA\\ROADS.SUM");
+        for (size_t at = 0; at + 32 <= sum.size(); at += 32)
+          EXPECT_NE(sum.substr(at, 32), std::string(32, '\0')) << "change " << run.n << ": record " << at / 32;
+        const std::string faults = DescribeLayerFileFaults(after);
+        if (!faults.empty())
+          EXPECT_EQ(DescribeUntoldChanges(root_, base_, after, boxes), "")
+              << "change " << run.n << ":" << faults << " | " << boxes;
+      });
+  EXPECT_GE(runs, 2);
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ struct Writer {
   const char* what;
   std::function<i32()> run;
   // Files kept apart on purpose (the group list is saved even when the
-  // layer list cannot be): each is its old or its new self on its own.
+  // layer list cannot be): each is its old or its new self on its own, and
+  // the next save (as closing and quitting make it from the lists the
+  // program still holds) gives the whole new state.
   bool eachFileOnItsOwn;
 };
 
@@ -136,6 +138,11 @@ TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheF
               named = true;
           }
           EXPECT_TRUE(named) << "change " << run.n << ": " << shown;
+          if (w.eachFileOnItsOwn) {
+            AlertScript script;
+            EXPECT_EQ(w.run(), 0) << "change " << run.n << ": the next save";
+            EXPECT_EQ(DescribeImageChanges(done, TakeFolderImage(root)), "") << "change " << run.n;
+          }
         });
     EXPECT_GE(runs, 1);
     RestoreFolderImage(root, done);

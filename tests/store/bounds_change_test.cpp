@@ -48,6 +48,9 @@ class BoundsChange : public MapTreeTest {
     std::vector<uint8_t> obj(kObjectAt, 0);
     std::vector<uint8_t> rec = RectRecord(object);
     obj.insert(obj.end(), rec.begin(), rec.end());
+    // Zeros out to the filler records' positions: the load finds each of
+    // them a whole (empty) object, not a file cut short.
+    obj.resize((size_t)100000 + kObjectRecord + 4, 0);
     WriteFile("MAPA\\ROADS.OBJ", obj);
     std::vector<WRect> rects((size_t)blocks, MakeWRect(1000, 1000, 2000, 2000));
     WriteFile("MAPA\\ROADS.SM2", RectsBytes(rects));

@@ -354,4 +354,48 @@ TEST_F(MapStoreFailures, ALayerTablesEditThatCannotCopyKeepsNothingAndSaysSo) {
   EXPECT_NE(alerts.boxes[0].text.find("Not enough memory"), std::string::npos) << alerts.boxes[0].text;
 }
 
+// A layer file whose last object the .OBJ does not hold whole is named at
+// the load, in one box with the file and the reason, and stays in its map:
+// the objects before the damage still draw. The same file whole loads
+// without a box.
+TEST_F(MapStoreFailures, ALayerFileCutShortIsNamedWhenTheMapLoads) {
+  struct Case {
+    const char* what;
+    const char* damaged;  // the file the box names, "" for none
+    void (*damage)(std::vector<uint8_t>* obj, std::vector<uint8_t>* sum);
+  } cases[] = {
+      {"whole", "", [](std::vector<uint8_t>*, std::vector<uint8_t>*) {}},
+      {"the last object cut", "MAPA\\ROADS.OBJ", [](std::vector<uint8_t>* obj, std::vector<uint8_t>*) {
+         obj->resize(obj->size() - 50);
+       }},
+      {"cut before the last object's length", "MAPA\\ROADS.OBJ",
+       [](std::vector<uint8_t>* obj, std::vector<uint8_t>*) { obj->resize(obj->size() - 98); }},
+      {"the last object over-long", "MAPA\\ROADS.OBJ",
+       [](std::vector<uint8_t>* obj, std::vector<uint8_t>*) { (*obj)[obj->size() - 100 + 2] = 1; }},
+      {"a summary record cut", "MAPA\\ROADS.SUM",
+       [](std::vector<uint8_t>*, std::vector<uint8_t>* sum) { sum->resize(sum->size() + 16, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTables();
+    BuildStandardTree();
+    std::vector<uint8_t> obj = ReadFile("MAPA\\ROADS.OBJ"), sum = ReadFile("MAPA\\ROADS.SUM");
+    c.damage(&obj, &sum);
+    WriteFile("MAPA\\ROADS.OBJ", obj);
+    WriteFile("MAPA\\ROADS.SUM", sum);
+    AlertScript alerts;
+    LoadTree();
+    ASSERT_GE(Alpha(), 0);
+    EXPECT_EQ(MapAt(Alpha())->layerFileCount, 1) << "the layer file stays in its map";
+    if (!*c.damaged) {
+      for (const ShownAlert& b : alerts.boxes) ADD_FAILURE() << b.text;
+      continue;
+    }
+    ASSERT_EQ(alerts.boxes.size(), 1u);
+    const std::string& text = alerts.boxes[0].text;
+    EXPECT_NE(text.find(PathOf(c.damaged)), std::string::npos) << text;
+    EXPECT_NE(text.find("cut short"), std::string::npos) << text;
+  }
+}
+
 }  // namespace

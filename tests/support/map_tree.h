@@ -165,13 +165,22 @@ class MapTreeTest : public StoreFileTest {
     WriteFile("LAYERS2.VDN", all);
   }
 
-  // A layer file in a map folder: .LYR, an .OBJ of filler bytes and the .SUM given.
+  // A layer file in a map folder: .LYR, the .SUM given and an .OBJ of
+  // filler bytes, with the length word of a whole 100-byte object at each
+  // 100 k a record may point at (as SumBytes places them), so that the
+  // load finds no object cut short.
   void WriteLayerFile(const std::string& folder, const std::string& base, const std::string& layer, WRect bounds,
                       const std::vector<uint8_t>& sum) const {
     int count = (int)(sum.size() / 32);
     WriteFile(folder + base + ".LYR", LyrBytes(layer, bounds, count));
     WriteFile(folder + base + ".SUM", sum);
-    WriteFile(folder + base + ".OBJ", std::vector<uint8_t>(64, 0xAB));
+    std::vector<uint8_t> obj(count * 100 > 64 ? (size_t)count * 100 : 64, 0xAB);
+    for (int k = 0; k < count; ++k) {
+      uint8_t* p = &obj[(size_t)k * 100];
+      p[0] = p[1] = p[2] = 0;
+      p[3] = 96;
+    }
+    WriteFile(folder + base + ".OBJ", obj);
   }
 
   // The standard tree: three layers, one group, map "Alpha" (MAPA) with a

@@ -4,7 +4,8 @@ A map folder beside the sample map holds the damage that happens to layer
 files: an object file cut short inside its last record, a summary file
 shorter than its layer file says, a layer file (.LYR) of the wrong size and
 a layer file whose summary file is missing. At start-up the program names
-each file it cannot use in an alert, keeps running, draws what is sound
+each file it cannot use or finds cut short in an alert (the object file
+cut short also when the drawing stops on it), keeps running, draws what is sound
 and marks the drawing incomplete; nothing of the damaged files changes
 until the user runs the repair menu's rebuild on the cut summary's object
 file, whose rebuilt layer file brings every object back at the next start.
@@ -271,7 +272,15 @@ class Damaged(veldran_session.WorkflowTest):
     def test_01_each_damaged_file_is_named_at_start(self):
         loads, drawing = self.start_with_damage()
         self.__class__.load_alerts, self.__class__.drawing_alerts = loads, drawing
-        self.assertEqual(len(loads), 2, "one box for each layer file that cannot be used: %r" % loads)
+        self.assertEqual(len(loads), 4, "one box for each layer file that cannot be used or is cut: %r" % loads)
+        # The layer files cut short stay in the map (what is whole of them
+        # draws), but each is named at the start, with the file and why.
+        for name in ("Cut.OBJ", "Short.SUM"):
+            cut = [t for t in loads if name in t]
+            self.assertEqual(len(cut), 1, loads)
+            self.assertRegex(cut[0], r"^Sorry\.  A technical error occurred:\s+FSReadBuf\(\) returned -39 in "
+                                     r"AddLayerFile\(\)\.\s+File:\s+Z:\\.*\\DAMAGED\\" + name.replace(".", r"\.") +
+                                     r"\s+The file ends before its data does: it is cut short or damaged\.$")
         cut_lyr = [t for t in loads if "BadLyr.LYR" in t]
         self.assertEqual(len(cut_lyr), 1, loads)
         self.assertRegex(cut_lyr[0], r"^Sorry\.  A technical error occurred:\s+ReadFileContents\(\) returned -39 in "

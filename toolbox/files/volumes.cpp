@@ -57,13 +57,15 @@ int EnterShare(const char* path) {
 
 const VolumeProbe* gProbe = nullptr;
 
-DWORD LogicalDrives() { return gProbe ? gProbe->logicalDrives() : GetLogicalDrives(); }
+DWORD LogicalDrives() { return gProbe && gProbe->logicalDrives ? gProbe->logicalDrives() : GetLogicalDrives(); }
 
-UINT DriveType(const char* root) { return gProbe ? gProbe->driveType(root) : GetDriveTypeA(root); }
+UINT DriveType(const char* root) {
+  return gProbe && gProbe->driveType ? gProbe->driveType(root) : GetDriveTypeA(root);
+}
 
 // Asks for the volume information without the system's "no disk" box.
 bool QueryVolume(const char* root, char* label, DWORD labelSize, DWORD* maxComponent) {
-  if (gProbe) {
+  if (gProbe && gProbe->volumeLabel) {
     if (maxComponent) *maxComponent = 255;
     return gProbe->volumeLabel(root, label, labelSize) != 0;
   }
@@ -252,6 +254,7 @@ i32 FreeBytesOnVolume(VolumeIndex volume, double* bytes, const char* rootPath) {
     strcat(root, "\\");
   }
   if (!IsReachablePath(root)) return -1;
+  if (gProbe && gProbe->freeBytes) return gProbe->freeBytes(root, bytes) == 0 ? 0 : -1;
   ULARGE_INTEGER avail, total, free;
   UINT old = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   BOOL ok = GetDiskFreeSpaceExA(root, &avail, &total, &free);

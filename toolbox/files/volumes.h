@@ -30,6 +30,9 @@ struct VolumeProbe {
   unsigned long (*logicalDrives)();
   unsigned (*driveType)(const char* root);
   int (*volumeLabel)(const char* root, char* label, unsigned long size);
+  // The bytes free to the user on the volume of root; 0 when known. Null
+  // asks the system.
+  int (*freeBytes)(const char* root, double* bytes);
 };
 void InstallVolumeProbe(const VolumeProbe* probe);
 // Empties the drive table as before the first scan (a probe was installed).

@@ -1,0 +1,15 @@
+// A layer file whose .OBJ was cut short (or whose last object claims more
+// bytes than the file holds) would load without a word and only stop the
+// drawing later, far from the cause. The load looks at the object the .SUM
+// places last in the .OBJ, the one a cut reaches first, and names the file.
+#pragma once
+#include "toolbox/files/file_types.h"
+
+// 0 when the object at the highest live position of the .SUM lies whole in
+// the .OBJ (and the .SUM holds whole records); else a status (-39 for a
+// file that ends before its data does) with the damaged file's full path.
+i32 FindCutLayerFile(VolumeIndex volume, DirRef folder, const char* baseName, char* damagedPath, i32 pathSize);
+
+// The same, told: the box names the damaged file and the reason. The layer
+// file stays in the map, so the objects before the damage still draw.
+void TellCutLayerFile(const char* caller, VolumeIndex volume, DirRef folder, const char* baseName);
