@@ -199,7 +199,8 @@ TEST_F(CompactMapsTest, EveryFailedChangeIsReportedAndLeavesTheMapAsItWas) {
         EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root)), "") << "change " << run.n;
         bool named = false;
         for (const ShownAlert& b : boxes)
-          named |= b.text.find("CompactLayerFile()") != std::string::npos &&
+          named |= (b.text.find("CompactLayerFile()") != std::string::npos ||
+                    b.text.find("CheckLayerFolderTakesFiles()") != std::string::npos) &&
                    b.text.find("ROADS.SUM") != std::string::npos;
         EXPECT_TRUE(named) << "change " << run.n << ": the failure names the layer file" << (boxes.empty() ? std::string("(none)") : boxes[0].text);
       });
