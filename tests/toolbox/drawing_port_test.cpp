@@ -352,6 +352,32 @@ TEST(PortText, MetafileWidthsAreEstimated) {
   EXPECT_EQ(QDCharWidth('\n'), 0);
 }
 
+// The printing and recording flags hold only inside their scopes, and an
+// inner scope gives back what the outer one set.
+TEST(PortText, PrintingAndRecordingFlagsLastOnlyForTheirScopes) {
+  DrawingCanvas canvas(8, 8);
+  QDTextSize(10);
+  const i32 measured = QDTextWidth("0123456789");
+  {
+    MetafileRecordingScope outer(1);
+    {
+      MetafileRecordingScope inner(0);
+      EXPECT_EQ(IsRecordingMetafile, 0);
+      EXPECT_EQ(QDTextWidth("0123456789"), measured);
+    }
+    EXPECT_EQ(IsRecordingMetafile, 1);
+    EXPECT_EQ(QDTextWidth("0123456789"), 66) << "estimated again after the inner scope";
+    {
+      PrintingPageScope page;
+      PrintingPageScope nested;
+      EXPECT_EQ(IsPrinting, 1);
+    }
+    EXPECT_EQ(IsPrinting, 0);
+  }
+  EXPECT_EQ(IsRecordingMetafile, 0);
+  EXPECT_EQ(QDTextWidth("0123456789"), measured);
+}
+
 TEST(PortText, DrawStringMovesThePenByItsWidth) {
   DrawingCanvas canvas(200, 40);
   QDMoveTo(10, 30);
