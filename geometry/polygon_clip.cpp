@@ -9,7 +9,9 @@
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
 
-i32 ClipPolyBeforeIntersect = 1;
+static i32 gClipPolyBeforeIntersect = 1;
+const i32& ClipPolyBeforeIntersect = gClipPolyBeforeIntersect;
+void SetClipPolyBeforeIntersect(i32 on) { gClipPolyBeforeIntersect = on; }
 
 i32 AddSegChain(Handle chains, i32* count, const SegChain* record) {
   if (ResizeHandleOrReport(chains, (*count + 1) * (i32)sizeof(SegChain), "AddSegChain()") != 0) return -1;

@@ -26,8 +26,9 @@ enum : i32 {
 };
 
 // The configuration flag that enables the fast path (1 at start); the shell
-// sets it from the configuration file.
-extern i32 ClipPolyBeforeIntersect;
+// sets it from the configuration file through SetClipPolyBeforeIntersect.
+extern const i32& ClipPolyBeforeIntersect;
+void SetClipPolyBeforeIntersect(i32 on);
 
 // Appends a chain record to the list and increments *count; 0, or -1 after a report.
 i32 AddSegChain(Handle chains, i32* count, const SegChain* record);

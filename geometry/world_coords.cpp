@@ -8,7 +8,11 @@ const WRect WorldWRect = {0, 0, kWorldMaxX, kWorldMaxY};
 const WRect EmptyWRect = {kWorldMaxX, kWorldMaxY, 0, 0};
 const WRect ZeroWRect = {0, 0, 0, 0};
 
-char CompassLetters[4] = {'N', 'S', 'W', 'E'};
+static char gCompassLetters[4] = {'N', 'S', 'W', 'E'};
+const char (&CompassLetters)[4] = gCompassLetters;
+void SetCompassLetter(i32 direction, char letter) {
+  if (direction >= kCompassNorth && direction <= kCompassEast) gCompassLetters[direction] = letter;
+}
 
 // The cosine factors use pi to five decimals, as the stored scales and areas
 // were computed with it.

@@ -42,9 +42,11 @@ extern const WRect EmptyWRect;  // (360,000,000, 180,000,000, 0, 0): start of ev
 extern const WRect ZeroWRect;   // (0, 0, 0, 0): the rectangle of an alias
 
 // Compass letters for north, south, west and east; the shell may replace them
-// at start-up from its message strings.
+// at start-up from its message strings, through SetCompassLetter.
 enum { kCompassNorth = 0, kCompassSouth = 1, kCompassWest = 2, kCompassEast = 3 };
-extern char CompassLetters[4];
+extern const char (&CompassLetters)[4];
+// Replaces the letter of one direction (kCompassNorth..kCompassEast); other numbers change nothing.
+void SetCompassLetter(i32 direction, char letter);
 
 // Points and rectangles.
 void SetWPoint(WPoint* p, i32 x, i32 y);                           // stores x, y

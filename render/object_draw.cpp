@@ -53,7 +53,7 @@ i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
   DrawingStateRec& s = EditDrawingState();
   if (s.layerGraphicsReplace || s.codeReplaces) {
     d->g = s.codeReplaces ? s.codeGraphics : s.layerGraphics;
-    ColorTable[kColorCount] = s.layerRGB;
+    SetColorTableEntry(kColorCount, s.layerRGB);
     *custom = d->g.v[kGraphicsColor] == kColorCount;
   } else {
     i32 err = FSGetObjectGraphics(d->file, d->position, &d->g);
@@ -63,11 +63,11 @@ i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
     err = FSGetObjectRGB(d->file, d->position, &rgb, &inUse);
     if (err) return err;
     *custom = inUse ? 1 : 0;
-    if (inUse) ColorTable[kColorCount] = rgb;
+    if (inUse) SetColorTableEntry(kColorCount, rgb);
   }
   if (s.codeIsRGB) {
     *custom = 1;
-    ColorTable[kColorCount] = s.codeRGB;
+    SetColorTableEntry(kColorCount, s.codeRGB);
     if (s.codeFill >= 0) d->g.v[kGraphicsFill] = s.codeFill;
   }
   return 0;

@@ -125,7 +125,7 @@ void ReadConfigFile() {
 void ApplyConfigFlags() {
   SetSaveTaglessImage(gConfig.saveTaglessImage);
   SetSelectionTagColor(gConfig.selectionTagColor);
-  ClipPolyBeforeIntersect = gConfig.clipPolyBeforeIntersect;
-  USEAUTOMATICCHARACTERSETRECOGNITION = gConfig.useAutomaticCharacterSet;
+  SetClipPolyBeforeIntersect(gConfig.clipPolyBeforeIntersect);
+  SetAutomaticCharacterSetRecognition(gConfig.useAutomaticCharacterSet);
   SetExportUseRGB(gConfig.exportRGB);
 }

@@ -172,7 +172,7 @@ void LoadCompassLetters() {
   for (i16 i = 0; i < 4; ++i) {
     char text[256];
     GetMessageString((i16)(kMsgCompassLetterN + i), text);
-    if (text[0]) CompassLetters[i] = text[0];
+    if (text[0]) SetCompassLetter(i, text[0]);
   }
 }
 

@@ -257,7 +257,7 @@ void DrawSCMapRow(HWND dialog, const Rect* row, i32 rowNumber) {
 
 i16 SCInit(HWND dialog, void* data) {
   CriteriaDialogState* s = (CriteriaDialogState*)data;
-  SetPopupTable(SearchCriteriaPopups, 7);
+  SetPopupTable(EditPopupTables().searchCriteria);
   InitPopups(kSearchCriteriaDialog, dialog);
   s->layerRows = s->layerCopy ? (i32)(GetHandleSize(s->layerCopy) / (i32)sizeof(LayerRecord)) : 0;
   if (s->layerRows > 1) qsort(*s->layerCopy, (size_t)s->layerRows, sizeof(LayerRecord), &CompareLayerNames);

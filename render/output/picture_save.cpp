@@ -95,6 +95,8 @@ i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   *bytes = 0;
   Rect r = mapRect;
   QDOffsetRect(&r, (i16)-r.left, (i16)-r.top);
+  // Only a plain metafile estimates its text widths and takes the screen's resolution.
+  MetafileRecordingScope recording(form != kPictureEnhancedMetafile);
   HDC dc;
   if (form == kPictureEnhancedMetafile) {
     RECT frame = EnhancedFrame(r);
@@ -102,10 +104,8 @@ i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   } else {
     dc = CreateMetaFileA(nullptr);
     if (dc) SetWindowExtEx(dc, r.right, r.bottom, nullptr);
-    IsRecordingMetafile = 1;
   }
   if (!dc) {
-    IsRecordingMetafile = 0;
     ReportTechError("RecordMapMetafile()",
                     form == kPictureEnhancedMetafile ? "CreateEnhMetaFile()" : "CreateMetaFile()", 0);
     return -1;
@@ -127,7 +127,6 @@ i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   QDSetPort(saved);
 
   HGDIOBJ closed = form == kPictureEnhancedMetafile ? (HGDIOBJ)CloseEnhMetaFile(dc) : (HGDIOBJ)CloseMetaFile(dc);
-  IsRecordingMetafile = 0;
   if (drawn != kMapDrawn) {
     if (form == kPictureEnhancedMetafile)
       DeleteEnhMetaFile((HENHMETAFILE)closed);

@@ -136,9 +136,11 @@ i32 PrintPages(HDC dc) {
         if (!PrintState.aborted) ReportTechError(kPrintCaller, "StartPage()", -1);
         return -1;
       }
-      IsPrinting = 1;
-      i32 drawn = RenderPrintPage(page.slice, page.number);
-      IsPrinting = 0;
+      i32 drawn;
+      {
+        PrintingPageScope printing;
+        drawn = RenderPrintPage(page.slice, page.number);
+      }
       if (drawn != kMapDrawn) {
         // A page without its whole map is never handed to the printer as done.
         gProcs.abortDoc(dc);

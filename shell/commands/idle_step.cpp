@@ -87,7 +87,7 @@ bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
   if (FSGetObjectType(f, ref.position, &type) != 0) return false;
   if (FSGetObjectGraphics(f, ref.position, &g) != 0) return false;
   if (FSGetObjectRGB(f, ref.position, &rgb, &inUse) != 0) return false;
-  ColorTable[kColorCount] = rgb;
+  SetColorTableEntry(kColorCount, rgb);
   gMarks.checked = ref;  // only an object that was read is the cache's entry
 
   bool picture = type == kObjectPicture;
@@ -145,7 +145,7 @@ void UpdateGraphicsMenus(HMENU bar) {
   }
   if (gMarks.checksShown && n != 1) {
     UncheckGraphicsMenus(bar);
-    ColorTable[kColorCount] = ColorTable[1];
+    SetColorTableEntry(kColorCount, ColorTable[1]);
     gMarks.checksShown = 0;
     for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
   }

@@ -220,7 +220,7 @@ i16 EnvelopeHit(HWND dialog, i32 itemWord, i32, void* data) {
 
 i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
   EnvelopeDialogState state = {0, false};
-  SetPopupTable(NewPolygonPopups, 1);
+  SetPopupTable(EditPopupTables().newPolygon);
   if (RunModalDialog(kEnvelopeDialog, MainWindow, &state, InitEnvelope, EnvelopeHit) != kEnvelopeOK) return noErr;
   double radius = state.radius;
   i16 unit = gChoices.unit == -1 ? CurrentDistanceUnit() : gChoices.unit;

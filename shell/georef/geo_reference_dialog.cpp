@@ -313,7 +313,7 @@ i32 GeoReferencePicture(i32 mapID, i32, i32, const char* pictureName, WRect* rec
   geo.objectRect = *rect;
   GeoBaseSize(*rect, CurrentView, ShellMapRect(), &geo.W, &geo.H);
   const i16 format = gSettings.LatLongFormat, unit = gSettings.DistanceUnit;
-  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  SetPopupTable(EditPopupTables().objectSettings);
   const i16 result = RunModalDialog(kGeoReferenceDialog, GetActiveWindow(), &geo, GeoInit, GeoHit);
   EditSettings().LatLongFormat = format;
   SetDistanceUnit(unit);

@@ -54,7 +54,7 @@ void ApplyColorsText(const char* text) {
     char name[kColorNameSize];
     u32 rgb;
     if (ParseColorLine(line, name, &rgb)) {
-      ColorTable[k + 1] = rgb;
+      SetColorTableEntry(k + 1, rgb);
       std::memcpy(gColorNames.names[k], name, kColorNameSize);
     }
     p = end;

@@ -64,7 +64,7 @@ i16 LatLongDialog(const char* title, WPoint* point) {
 
 i32 GoToLatLongDialog() {
   const i16 format = gSettings.LatLongFormat;
-  SetPopupTable(LatLongPopups, 2);
+  SetPopupTable(EditPopupTables().latLong);
   WPoint point = FocusPoint;
   i16 result = LatLongDialog(GetMessageString(kMsgGoToLatLong, nullptr), &point);
   EditSettings().LatLongFormat = format;

@@ -212,8 +212,8 @@ void UpdateObjectSettingsItems(HWND dialog) {
 
 i16 ObjectSettingsInit(HWND dialog, void* data) {
   ObjectEdit& e = *static_cast<ObjectEdit*>(data);
-  for (i32 i = 0; i < kObjectPopupRows; ++i) ObjectSettingsPopups[i].disabled = e.editable ? 0 : 1;
-  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  for (i32 i = 0; i < kObjectPopupRows; ++i) EditPopupTables().objectSettings[i].disabled = e.editable ? 0 : 1;
+  SetPopupTable(EditPopupTables().objectSettings);
   InitPopups(e.dialogNumber, dialog);
   ShowLayerName(dialog);
   ShowMapName(dialog);

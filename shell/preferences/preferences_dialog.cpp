@@ -418,7 +418,7 @@ i16 PreferencesDialog() {
     SetPreferencesPage(kFirstPreferencesPage);
   ResetPreferencesTabs(PreferencesPage);
   RegisterPreferencesControls();
-  SetPopupTable(PreferencesPopups, 2);
+  SetPopupTable(EditPopupTables().preferences);
   i16 result = RunModalDialog(kPreferencesDialog, GetMainWindow(), &run, &PDInit, &PDClick);
   DetachList(run);  // Esc ends the dialog without a click
   DisposeHandle(run.copy);

@@ -80,9 +80,9 @@ TEST(ClipPolygonToRing, FastPathFrom100Segments) {
 }
 
 TEST(ClipPolygonToRing, ConfigurationFlagTurnsTheFastPathOff) {
-  ClipPolyBeforeIntersect = 0;
+  SetClipPolyBeforeIntersect(0);
   Segs below = Clip(Polygon(150, 150000, 50000, 20000));
-  ClipPolyBeforeIntersect = 1;
+  SetClipPolyBeforeIntersect(1);
   EXPECT_TRUE(below.empty());
 }
 

@@ -108,13 +108,13 @@ TEST(LatLong, SecondsCarryIntoMinutesAndDegrees) {
 }
 
 TEST(LatLong, CompassLettersAreReadNotLiterals) {
-  CompassLetters[kCompassSouth] = 'Z';
+  SetCompassLetter(kCompassSouth, 'Z');
   WPoint p;
   LatLongToWorld(10.0f, 0.0f, 'Z', 'E', &p);
   float lat, lon;
   char la, lo;
   WorldToDecimalDegrees(p.x, p.y, &lat, &lon, &la, &lo, 1);
-  CompassLetters[kCompassSouth] = 'S';
+  SetCompassLetter(kCompassSouth, 'S');
   EXPECT_EQ(p.y, 80000000);
   EXPECT_EQ(la, 'Z');
 }

@@ -18,7 +18,7 @@ class LatLong : public ::testing::Test {
  protected:
   void SetUp() override {
     format_ = gSettings.LatLongFormat;
-    SetPopupTable(LatLongPopups, 2);
+    SetPopupTable(EditPopupTables().latLong);
   }
   void TearDown() override { EditSettings().LatLongFormat = format_; }
   i16 format_ = 0;

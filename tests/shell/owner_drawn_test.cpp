@@ -19,8 +19,11 @@ class OwnerDrawn : public ::testing::Test {
  protected:
   void SetUp() override { std::memcpy(saved_, ColorTable, sizeof saved_); }
   void TearDown() override {
-    std::memcpy(ColorTable, saved_, sizeof saved_);
+    RestoreColors();
     ForgetColorNames();
+  }
+  void RestoreColors() {
+    for (i32 i = 1; i <= kColorCount; ++i) SetColorTableEntry(i, saved_[i]);
   }
   // Draws menu item command into the canvas at the rectangle.
   static void DrawItem(DrawingCanvas& canvas, UINT command, RECT r, UINT state = 0, UINT type = ODT_MENU,
@@ -173,7 +176,7 @@ TEST_F(OwnerDrawn, ColorsFileRenamesAndRecoloursTheFirstSixteen) {
   GetColorItemName(0, kCmdColorOther, name, sizeof name);
   EXPECT_STREQ(name, "Other...") << "the custom colour keeps its resource name";
 
-  std::memcpy(ColorTable, saved_, sizeof saved_);
+  RestoreColors();
   ApplyColorsText(
       "Sky_Blue 135 206 235\n"
       "no numbers here\n"

@@ -26,7 +26,7 @@ class PositionSize : public ::testing::Test {
     unit_ = gSettings.DistanceUnit;
     EditSettings().LatLongFormat = 0;
     EditSettings().DistanceUnit = 5;  // miles
-    SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+    SetPopupTable(EditPopupTables().objectSettings);
     memset(&edit_, 0, sizeof edit_);
     edit_.editable = 1;
     edit_.ref.position = -1;

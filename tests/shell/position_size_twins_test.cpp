@@ -20,7 +20,7 @@ namespace {
 TEST(PositionSizeTwins, HemispherePopupsAreDisabledOnlyInTheViewOnlyTwins) {
   ObjectEdit edit;
   const i16 format = gSettings.LatLongFormat;
-  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  SetPopupTable(EditPopupTables().objectSettings);
   struct Case {
     u8 type;
     i16 dialog;
@@ -67,7 +67,7 @@ TEST(PositionSizeTwins, ViewOnlyRectangleOnScreen) {
   ObjectEdit edit;
   const i16 unit = gSettings.DistanceUnit;
   EditSettings().DistanceUnit = 5;  // miles
-  SetPopupTable(ObjectSettingsPopups, (i16)(sizeof ObjectSettingsPopups / sizeof ObjectSettingsPopups[0]));
+  SetPopupTable(EditPopupTables().objectSettings);
   memset(&edit, 0, sizeof edit);
   edit.ref.position = -1;
   edit.type = kObjectRect;

@@ -37,9 +37,9 @@ class CharSets : public ::testing::Test {
  protected:
   void SetUp() override {
     InitCharacterTables();
-    USEAUTOMATICCHARACTERSETRECOGNITION = 1;
+    SetAutomaticCharacterSetRecognition(1);
   }
-  void TearDown() override { USEAUTOMATICCHARACTERSETRECOGNITION = 1; }
+  void TearDown() override { SetAutomaticCharacterSetRecognition(1); }
 };
 
 TEST_F(CharSets, AllBytesRoundTripBothWays) {
@@ -117,7 +117,7 @@ TEST_F(CharSets, ConvertsOnlyTextThatReadsAsMac) {
     ConvertMacTextIfNeeded(buf, sizeof buf);
     EXPECT_STREQ(buf, c.out) << c.in;
   }
-  USEAUTOMATICCHARACTERSETRECOGNITION = 0;
+  SetAutomaticCharacterSetRecognition(0);
   char off[] = "caf\x8E";
   ConvertMacTextIfNeeded(off, sizeof off);
   EXPECT_STREQ(off, "caf\x8E");

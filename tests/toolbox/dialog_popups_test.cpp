@@ -32,7 +32,7 @@ i16 IgnoreHits(HWND, i32, i32, void*) { return 0; }
 void RunWithPopups(std::function<void(HWND)> checks) {
   AlertScript script;
   script.Dialog(kPopupDialog).Call(std::move(checks)).End(1);
-  SetPopupTable(SearchCriteriaPopups, 7);
+  SetPopupTable(EditPopupTables().searchCriteria);
   RunModalDialog(kPopupDialog, nullptr, nullptr, InitSearchPopups, IgnoreHits);
 }
 
@@ -70,13 +70,14 @@ TEST(PopupMenus, ChoicesAreOneBasedAndKeptInTheTable) {
     EXPECT_EQ(ReadPopup(dialog, 77, &out), 0);
     EXPECT_EQ(out, 0);
   });
-  EXPECT_EQ(SearchCriteriaPopups[0].choice, 3) << "the choice outlives the dialog";
-  EXPECT_EQ(SearchCriteriaPopups[1].choice, 5);
-  SearchCriteriaPopups[0].choice = SearchCriteriaPopups[1].choice = SearchCriteriaPopups[2].choice = 1;
+  EXPECT_EQ(PopupTables.searchCriteria[0].choice, 3) << "the choice outlives the dialog";
+  EXPECT_EQ(PopupTables.searchCriteria[1].choice, 5);
+  PopupEntry* rows = EditPopupTables().searchCriteria;
+  rows[0].choice = rows[1].choice = rows[2].choice = 1;
 }
 
 TEST(PopupMenus, DisabledRowsAreGreyedAndNotRead) {
-  SearchCriteriaPopups[3].disabled = 1;  // the layers choice
+  EditPopupTables().searchCriteria[3].disabled = 1;  // the layers choice
   RunWithPopups([](HWND dialog) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kSearchCriteriaLayersChoice)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kSearchCriteriaMapsChoice)));
@@ -86,7 +87,7 @@ TEST(PopupMenus, DisabledRowsAreGreyedAndNotRead) {
     EXPECT_EQ(out, 0);
     EXPECT_EQ(GetPopupValue(dialog, kSearchCriteriaLayersChoice), 1) << "the stored choice stays";
   });
-  SearchCriteriaPopups[3].disabled = 0;
+  EditPopupTables().searchCriteria[3].disabled = 0;
 }
 
 TEST(PopupMenus, ItemOfAnotherDialogHasNoRow) {
@@ -107,11 +108,12 @@ TEST(PopupMenus, ProgramTablesNameFilledListsExceptTheDialogFilledOnes) {
   HWND box =
       CreateWindowA("COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   struct Table {
-    PopupEntry* rows;
+    const PopupEntry* rows;
     int count;
   };
-  const Table tables[] = {{LatLongPopups, 2},   {ObjectSettingsPopups, 43}, {NewPolygonPopups, 1},
-                          {LayerListPopups, 1}, {PreferencesPopups, 2},     {SearchCriteriaPopups, 7}};
+  const PopupTablesRec& p = PopupTables;
+  const Table tables[] = {{p.latLong, 2},   {p.objectSettings, 43}, {p.newPolygon, 1},
+                          {p.layerList, 1}, {p.preferences, 2},     {p.searchCriteria, 7}};
   const std::vector<i32> empty = {154, 160, 173, 177};
   for (const Table& t : tables) {
     for (int i = 0; i < t.count; i++) {
@@ -126,7 +128,7 @@ TEST(PopupMenus, ProgramTablesNameFilledListsExceptTheDialogFilledOnes) {
   EXPECT_EQ(FillPopupLines(box, 150), 17);
   DestroyWindow(box);
   int positionRows = 0;
-  for (const PopupEntry& row : ObjectSettingsPopups) positionRows += row.dialogNumber == 2301;
+  for (const PopupEntry& row : PopupTables.objectSettings) positionRows += row.dialogNumber == 2301;
   EXPECT_EQ(positionRows, 4);
 }
 

@@ -110,9 +110,10 @@ TEST(DrawingPort, PrintTableReplacesPatternsSixToTen) {
   EXPECT_FALSE(GetPatternRows(30, 0, rows));
 
   DrawingCanvas canvas(8, 8);
-  IsPrinting = 1;
-  QDPenPat(8);  // 7F BF DF ...: one foreground pixel per row on a diagonal
-  IsPrinting = 0;
+  {
+    PrintingPageScope printing;
+    QDPenPat(8);  // 7F BF DF ...: one foreground pixel per row on a diagonal
+  }
   Rect r = R(0, 0, 8, 3);
   QDPaintRect(&r);
   EXPECT_EQ(canvas.Rows(0, 0, 8, 3), "#.......|.#......|..#.....");
@@ -140,12 +141,13 @@ TEST(DrawingPort, PrintedPatternPaintsItsBackgroundOnlyInCopyMode) {
     DeleteObject(under);
     u32 back = blue;
     QDRGBBackColor(&back);
-    IsPrinting = 1;
-    QDPenPat(8);  // 7F BF DF ...: one foreground dot per row on a diagonal, the rest background
-    QDSetPenMode(c.mode);
-    Rect r = R(0, 0, 8, 3);
-    QDPaintRect(&r);
-    IsPrinting = 0;
+    {
+      PrintingPageScope printing;
+      QDPenPat(8);  // 7F BF DF ...: one foreground dot per row on a diagonal, the rest background
+      QDSetPenMode(c.mode);
+      Rect r = R(0, 0, 8, 3);
+      QDPaintRect(&r);
+    }
     QDPenNormal();
     // (1, 0) and (0, 1) are background dots of the pattern; row 5 is below the fill.
     for (POINT p : {POINT{1, 0}, POINT{0, 1}, POINT{5, 2}})
@@ -341,12 +343,39 @@ TEST(PortText, MetricsComeFromTheTextSizeAlone) {
 TEST(PortText, MetafileWidthsAreEstimated) {
   DrawingCanvas canvas(8, 8);
   QDTextSize(10);
-  IsRecordingMetafile = 1;
-  EXPECT_EQ(QDTextWidth("0123456789"), 66);
-  unsigned char str[] = {3, 'a', 'b', 'c'};
-  EXPECT_EQ(QDStringWidth(str), 20);
-  IsRecordingMetafile = 0;
+  {
+    MetafileRecordingScope recording(1);
+    EXPECT_EQ(QDTextWidth("0123456789"), 66);
+    unsigned char str[] = {3, 'a', 'b', 'c'};
+    EXPECT_EQ(QDStringWidth(str), 20);
+  }
   EXPECT_EQ(QDCharWidth('\n'), 0);
+}
+
+// The printing and recording flags hold only inside their scopes, and an
+// inner scope gives back what the outer one set.
+TEST(PortText, PrintingAndRecordingFlagsLastOnlyForTheirScopes) {
+  DrawingCanvas canvas(8, 8);
+  QDTextSize(10);
+  const i32 measured = QDTextWidth("0123456789");
+  {
+    MetafileRecordingScope outer(1);
+    {
+      MetafileRecordingScope inner(0);
+      EXPECT_EQ(IsRecordingMetafile, 0);
+      EXPECT_EQ(QDTextWidth("0123456789"), measured);
+    }
+    EXPECT_EQ(IsRecordingMetafile, 1);
+    EXPECT_EQ(QDTextWidth("0123456789"), 66) << "estimated again after the inner scope";
+    {
+      PrintingPageScope page;
+      PrintingPageScope nested;
+      EXPECT_EQ(IsPrinting, 1);
+    }
+    EXPECT_EQ(IsPrinting, 0);
+  }
+  EXPECT_EQ(IsRecordingMetafile, 0);
+  EXPECT_EQ(QDTextWidth("0123456789"), measured);
 }
 
 TEST(PortText, DrawStringMovesThePenByItsWidth) {

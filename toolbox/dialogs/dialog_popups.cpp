@@ -96,57 +96,61 @@ void DrawPopup(HWND dialog, i16 item) {}
   { dialogNumber, nullptr, item, 0, list, 0, 1, 1, nullptr }
 #define LATLONG_SHOWN(dialogNumber) SHOWN(dialogNumber, 14, 163), SHOWN(dialogNumber, 24, 164)
 
-PopupEntry LatLongPopups[2] = {LATLONG(2500)};
+namespace {
 
-PopupEntry ObjectSettingsPopups[43] = {
-    POPUP(1200, 23, 22, 150),
-    POPUP(1200, 25, 24, 151),
-    POPUP(1200, 27, 26, 152),
-    POPUP(1200, 29, 28, 153),
-    POPUP(1201, 23, 22, 150),
-    POPUP(1201, 25, 24, 151),
-    POPUP(1201, 27, 26, 152),
-    POPUP(1201, 29, 28, 153),
-    POPUP(1300, 23, 22, 150),
-    POPUP(1300, 25, 24, 149),
-    POPUP50(1300, 27, 26, 173),
-    POPUP(1301, 23, 22, 150),
-    POPUP(1301, 25, 24, 149),
-    POPUP50(1301, 27, 26, 173),
-    POPUP(1400, 23, 22, 150),
-    POPUP(1400, 25, 24, 154),
-    POPUP(1400, 27, 26, 155),
-    POPUP(1401, 23, 22, 150),
-    POPUP(1401, 25, 24, 154),
-    POPUP(1401, 27, 26, 155),
-    POPUP(2000, 5, 0, 162),
-    LATLONG(2500),
-    LATLONG(2100),
-    LATLONG_SHOWN(2101),
-    LATLONG(2200),
-    LATLONG_SHOWN(2201),
-    LATLONG(2202),
-    LATLONG_SHOWN(2203),
-    LATLONG(2300),
-    POPUP(2300, 34, 0, 165),
-    POPUP(2300, 44, 0, 166),
-    LATLONG_SHOWN(2301),
-    SHOWN(2301, 34, 165),
-    SHOWN(2301, 44, 166),
+PopupTablesRec gPopupTables = {
+    {LATLONG(2500)},  // latLong
+    {  // objectSettings
+        POPUP(1200, 23, 22, 150),
+        POPUP(1200, 25, 24, 151),
+        POPUP(1200, 27, 26, 152),
+        POPUP(1200, 29, 28, 153),
+        POPUP(1201, 23, 22, 150),
+        POPUP(1201, 25, 24, 151),
+        POPUP(1201, 27, 26, 152),
+        POPUP(1201, 29, 28, 153),
+        POPUP(1300, 23, 22, 150),
+        POPUP(1300, 25, 24, 149),
+        POPUP50(1300, 27, 26, 173),
+        POPUP(1301, 23, 22, 150),
+        POPUP(1301, 25, 24, 149),
+        POPUP50(1301, 27, 26, 173),
+        POPUP(1400, 23, 22, 150),
+        POPUP(1400, 25, 24, 154),
+        POPUP(1400, 27, 26, 155),
+        POPUP(1401, 23, 22, 150),
+        POPUP(1401, 25, 24, 154),
+        POPUP(1401, 27, 26, 155),
+        POPUP(2000, 5, 0, 162),
+        LATLONG(2500),
+        LATLONG(2100),
+        LATLONG_SHOWN(2101),
+        LATLONG(2200),
+        LATLONG_SHOWN(2201),
+        LATLONG(2202),
+        LATLONG_SHOWN(2203),
+        LATLONG(2300),
+        POPUP(2300, 34, 0, 165),
+        POPUP(2300, 44, 0, 166),
+        LATLONG_SHOWN(2301),
+        SHOWN(2301, 34, 165),
+        SHOWN(2301, 44, 166),
+    },
+    {POPUP(kEnvelopeDialog, kEnvelopeUnit, 0, 174)},  // newPolygon
+    {POPUP(800, 9, 0, 160)},  // layerList
+    {POPUP(100, 407, 406, 162), POPUP(100, 102, 101, 167)},  // preferences
+    {  // searchCriteria
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaCriterion, 0, 170),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaUnits, 0, 174),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaReference, 0, 172),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaLayersChoice, 0, 175),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaMapsChoice, 0, 176),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaMode, 0, 171),
+        POPUP(kSearchCriteriaDialog, kSearchCriteriaLayerGroup, 0, 177),
+    },
 };
 
-PopupEntry NewPolygonPopups[1] = {POPUP(kEnvelopeDialog, kEnvelopeUnit, 0, 174)};
+}  // namespace
 
-PopupEntry LayerListPopups[1] = {POPUP(800, 9, 0, 160)};
-
-PopupEntry PreferencesPopups[2] = {POPUP(100, 407, 406, 162), POPUP(100, 102, 101, 167)};
-
-PopupEntry SearchCriteriaPopups[7] = {
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaCriterion, 0, 170),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaUnits, 0, 174),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaReference, 0, 172),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaLayersChoice, 0, 175),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaMapsChoice, 0, 176),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaMode, 0, 171),
-    POPUP(kSearchCriteriaDialog, kSearchCriteriaLayerGroup, 0, 177),
-};
+const PopupTablesRec& PopupTables = gPopupTables;
+PopupTablesRec& EditPopupTables() { return gPopupTables; }

@@ -22,6 +22,11 @@ struct PopupEntry {
 
 // Makes the table active; dialog code calls it before running a dialog with pop-ups.
 void SetPopupTable(PopupEntry* table, i16 count);
+// The same for a whole table of PopupTablesRec, its count taken from its size.
+template <int N>
+void SetPopupTable(PopupEntry (&table)[N]) {
+  SetPopupTable(table, (i16)N);
+}
 // Binds the dialog's rows, sets their enabled states and fills their combo
 // boxes (once: the boxes are not emptied first). From the init callback.
 void InitPopups(i32 dialogNumber, HWND dialog);
@@ -41,9 +46,16 @@ void DrawPopup(HWND dialog, i16 item);
 i32 FillPopupLines(HWND comboBox, i32 stringList);
 
 // The program's tables; their choices last from one run of a dialog to the next.
-extern PopupEntry LatLongPopups[2];          // "Go to Lat/Long" (2500)
-extern PopupEntry ObjectSettingsPopups[43];  // object settings and position dialogs
-extern PopupEntry NewPolygonPopups[1];       // Make New Polygon (6300)
-extern PopupEntry LayerListPopups[1];        // Layer List (800)
-extern PopupEntry PreferencesPopups[2];      // Preferences (100)
-extern PopupEntry SearchCriteriaPopups[7];   // Search Criteria (200)
+struct PopupTablesRec {
+  PopupEntry latLong[2];          // "Go to Lat/Long" (2500)
+  PopupEntry objectSettings[43];  // object settings and position dialogs
+  PopupEntry newPolygon[1];       // Make New Polygon (6300)
+  PopupEntry layerList[1];        // Layer List (800)
+  PopupEntry preferences[2];      // Preferences (100)
+  PopupEntry searchCriteria[7];   // Search Criteria (200)
+};
+// Read through PopupTables. A dialog takes its rows from EditPopupTables()
+// to set their disabled flags and to hand them to SetPopupTable, after
+// which the pop-up functions above keep the rows' windows and choices.
+extern const PopupTablesRec& PopupTables;
+PopupTablesRec& EditPopupTables();

@@ -6,7 +6,13 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/drawing/printed_patterns.h"
 
-i32 IsRecordingMetafile = 0;
+static i32 gIsRecordingMetafile = 0;
+const i32& IsRecordingMetafile = gIsRecordingMetafile;
+
+MetafileRecordingScope::MetafileRecordingScope(i32 recording) : before_(gIsRecordingMetafile) {
+  gIsRecordingMetafile = recording;
+}
+MetafileRecordingScope::~MetafileRecordingScope() { gIsRecordingMetafile = before_; }
 
 namespace {
 

@@ -11,8 +11,21 @@
 #include "toolbox/drawing/qd_geometry.h"
 
 // Non-zero while a plain metafile is recorded: text widths are estimated
-// and the output resolution is the screen's.
-extern i32 IsRecordingMetafile;
+// and the output resolution is the screen's. Set only by a
+// MetafileRecordingScope around the recording.
+extern const i32& IsRecordingMetafile;
+// Sets IsRecordingMetafile to `recording` for its lifetime and puts back
+// the value it found.
+class MetafileRecordingScope {
+ public:
+  explicit MetafileRecordingScope(i32 recording);
+  ~MetafileRecordingScope();
+  MetafileRecordingScope(const MetafileRecordingScope&) = delete;
+  MetafileRecordingScope& operator=(const MetafileRecordingScope&) = delete;
+
+ private:
+  i32 before_;
+};
 
 // The clip cache value that means no clipping.
 constexpr i16 kNoClip = -32001;

@@ -6,7 +6,11 @@
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
 
-i32 IsPrinting = 0;
+static i32 gIsPrinting = 0;
+const i32& IsPrinting = gIsPrinting;
+
+PrintingPageScope::PrintingPageScope() : before_(gIsPrinting) { gIsPrinting = 1; }
+PrintingPageScope::~PrintingPageScope() { gIsPrinting = before_; }
 
 namespace {
 

@@ -48,8 +48,20 @@ void SelectOwnPortObject(PortRecord* p, GdiObject object, GdiObject* own) {
 }
 
 // Non-zero while a page is printed: patterns 6-10 come from the print
-// table and text sizes are scaled to the printer.
-extern i32 IsPrinting;
+// table and text sizes are scaled to the printer. Set only by a
+// PrintingPageScope around the drawing of one page.
+extern const i32& IsPrinting;
+// Sets IsPrinting for its lifetime and puts back the value it found.
+class PrintingPageScope {
+ public:
+  PrintingPageScope();
+  ~PrintingPageScope();
+  PrintingPageScope(const PrintingPageScope&) = delete;
+  PrintingPageScope& operator=(const PrintingPageScope&) = delete;
+
+ private:
+  i32 before_;
+};
 
 // The message bar window, whose port is cached like the main window's
 // (the main window is the one given to SetMainWindow).

@@ -10,7 +10,8 @@
 const char kSymbolFontScreenFace[] = "ZAVIDAVU";
 const char kSymbolFontPrintFace[] = "VELDRANP";
 
-i32 UsePrintSymbolFont = 0;
+static i32 gUsePrintSymbolFont = 0;
+const i32& UsePrintSymbolFont = gUsePrintSymbolFont;
 
 const char* FontNumberToFaceName(intptr_t font) {
   if (font > 100 || font < -100) return reinterpret_cast<const char*>(font);
@@ -101,7 +102,7 @@ i16 QDGetFNum(const char* name, i16* number) {
   return found;
 }
 
-void SetPrintFontMode(i32 flag) { UsePrintSymbolFont = flag; }
+void SetPrintFontMode(i32 flag) { gUsePrintSymbolFont = flag; }
 
 void QDTextSize(i32 points) {
   PortRecord* p = QDCurrentPortRecord();

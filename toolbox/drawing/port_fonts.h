@@ -11,8 +11,9 @@
 extern const char kSymbolFontScreenFace[];
 extern const char kSymbolFontPrintFace[];
 
-// Non-zero chooses the print variant of the symbol font (font number -1).
-extern i32 UsePrintSymbolFont;
+// Non-zero chooses the print variant of the symbol font (font number -1);
+// set only through SetPrintFontMode.
+extern const i32& UsePrintSymbolFont;
 
 // The face name of a font number or face-name reference ("" for the
 // system's default face).

@@ -2,7 +2,7 @@
 
 #include "toolbox/drawing/drawing_port.h"
 
-u32 ColorTable[kColorCount + 1] = {
+static u32 gColorTable[kColorCount + 1] = {
     0,
     RGB(0, 0, 0),
     RGB(255, 255, 255),
@@ -22,6 +22,11 @@ u32 ColorTable[kColorCount + 1] = {
     RGB(255, 255, 0),
     0,
 };
+const u32 (&ColorTable)[kColorCount + 1] = gColorTable;
+
+void SetColorTableEntry(i32 index, u32 rgb) {
+  if (index >= 1 && index <= kColorCount) gColorTable[index] = rgb;
+}
 
 namespace {
 

@@ -23,8 +23,11 @@ constexpr i32 kPatternCount = 29;
 constexpr i32 kColorCount = 17;  // 16 colours and the custom colour
 
 // The program's colours, indexes 1-16 in the order of the Color menu;
-// index 17 holds the custom colour, index 0 none.
-extern u32 ColorTable[kColorCount + 1];
+// index 17 holds the custom colour, index 0 none. Changed only through
+// SetColorTableEntry (the colour file, the custom colour).
+extern const u32 (&ColorTable)[kColorCount + 1];
+// Sets entry 1..kColorCount; other indexes change nothing.
+void SetColorTableEntry(i32 index, u32 rgb);
 
 // The eight rows of a pattern (2-29), from the print table for 6-10 when
 // printing is set; false for the solid pattern 1 and numbers outside 1-29.

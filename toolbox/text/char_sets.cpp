@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-u8 WinToMacTable[256];
-u8 MacToWinTable[256];
-u8 PlainWinChars[256];
-u8 PlainMacChars[256];
-i32 USEAUTOMATICCHARACTERSETRECOGNITION = 1;
-
 namespace {
 
 // Windows-1252 bytes 128-255 to Mac Roman. 103 bytes map to the same
@@ -16,7 +10,7 @@ namespace {
 // 144 184, 154 185, 157 186, 158 189, 164 197, 166 198, 173 215, 178 218,
 // 179 222, 185 223, 188 240, 189 245, 190 249, 208 250, 215 251, 221 253,
 // 222 254, 240 182, 253 255, 254 195.
-const u8 kWinToMacHigh[128] = {
+constexpr u8 kWinToMacHigh[128] = {
     219, 173, 226, 196, 227, 201, 160, 224, 246, 228, 176, 220, 206, 178, 179, 183, 184, 212, 213, 210, 211, 165,
     208, 209, 247, 170, 185, 221, 207, 186, 189, 217, 202, 193, 162, 163, 197, 180, 198, 164, 172, 169, 187, 199,
     194, 215, 168, 248, 161, 177, 218, 222, 171, 181, 166, 225, 252, 223, 188, 200, 240, 245, 249, 192, 203, 231,
@@ -26,27 +20,52 @@ const u8 kWinToMacHigh[128] = {
 };
 
 // Windows bytes of Á á É é Í í Ñ ñ Ó ó Ú ú Ü ü Å å and the right single quote.
-const u8 kPlainWinHigh[] = {193, 225, 201, 233, 205, 237, 209, 241, 211, 243, 218, 250, 220, 252, 197, 229, 146};
+constexpr u8 kPlainWinHigh[] = {193, 225, 201, 233, 205, 237, 209, 241, 211, 243, 218, 250, 220, 252, 197, 229, 146};
+
+struct CharacterTables {
+  u8 winToMac[256];
+  u8 macToWin[256];
+  u8 plainWin[256];
+  u8 plainMac[256];
+};
+
+constexpr CharacterTables BuildCharacterTables() {
+  CharacterTables t{};
+  for (int b = 0; b < 128; ++b) {
+    t.winToMac[b] = static_cast<u8>(b);
+    t.plainWin[b] = 1;
+    t.plainMac[b] = 1;
+  }
+  for (int b = 128; b < 256; ++b) {
+    t.winToMac[b] = kWinToMacHigh[b - 128];
+    t.plainWin[b] = 0;
+    t.plainMac[b] = 0;
+  }
+  for (int b = 0; b < 256; ++b) t.macToWin[t.winToMac[b]] = static_cast<u8>(b);
+  for (u8 w : kPlainWinHigh) {
+    t.plainWin[w] = 1;
+    t.plainMac[t.winToMac[w]] = 1;
+  }
+  return t;
+}
+
+// Built by the compiler: a conversion can never meet a table that is not
+// filled yet (zeroed tables would turn every byte into a terminator).
+constexpr CharacterTables kCharacterTables = BuildCharacterTables();
+
+i32 gAutomaticCharacterSetRecognition = 1;
 
 }  // namespace
 
-void InitCharacterTables() {
-  for (int b = 0; b < 128; ++b) {
-    WinToMacTable[b] = static_cast<u8>(b);
-    PlainWinChars[b] = 1;
-    PlainMacChars[b] = 1;
-  }
-  for (int b = 128; b < 256; ++b) {
-    WinToMacTable[b] = kWinToMacHigh[b - 128];
-    PlainWinChars[b] = 0;
-    PlainMacChars[b] = 0;
-  }
-  for (int b = 0; b < 256; ++b) MacToWinTable[WinToMacTable[b]] = static_cast<u8>(b);
-  for (u8 w : kPlainWinHigh) {
-    PlainWinChars[w] = 1;
-    PlainMacChars[WinToMacTable[w]] = 1;
-  }
-}
+const u8 (&WinToMacTable)[256] = kCharacterTables.winToMac;
+const u8 (&MacToWinTable)[256] = kCharacterTables.macToWin;
+const u8 (&PlainWinChars)[256] = kCharacterTables.plainWin;
+const u8 (&PlainMacChars)[256] = kCharacterTables.plainMac;
+const i32& USEAUTOMATICCHARACTERSETRECOGNITION = gAutomaticCharacterSetRecognition;
+
+void SetAutomaticCharacterSetRecognition(i32 on) { gAutomaticCharacterSetRecognition = on; }
+
+void InitCharacterTables() {}
 
 void MacToWindowsText(char* text, i32 maxLength) {
   for (i32 i = 0; i < maxLength && text[i]; ++i) text[i] = static_cast<char>(MacToWinTable[static_cast<u8>(text[i])]);
@@ -75,11 +94,3 @@ void FixUserMapApostrophe(char* name) {
   }
   name[4] = '\'';
 }
-
-namespace {
-// The tables are ready before main, so a conversion can never run on zeroed
-// tables (which would turn every byte into a terminator).
-struct CharacterTablesAtStart {
-  CharacterTablesAtStart() { InitCharacterTables(); }
-} gCharacterTablesAtStart;
-}  // namespace

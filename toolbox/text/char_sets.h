@@ -5,20 +5,23 @@
 
 // Windows byte -> Mac byte of the same character. Where one set lacks the
 // character the pair is fixed so that the table is a permutation of 0-255.
-extern u8 WinToMacTable[256];
+// The four tables are built by the compiler and never change.
+extern const u8 (&WinToMacTable)[256];
 // The inverse of WinToMacTable.
-extern u8 MacToWinTable[256];
+extern const u8 (&MacToWinTable)[256];
 // 1 for bytes below 128 and for the Windows / Mac bytes of the letters
 // Á á É é Í í Ñ ñ Ó ó Ú ú Ü ü Å å and the right single quotation mark.
-extern u8 PlainWinChars[256];
-extern u8 PlainMacChars[256];
+extern const u8 (&PlainWinChars)[256];
+extern const u8 (&PlainMacChars)[256];
 
 // The configuration flag that lets ConvertMacTextIfNeeded convert; on by
-// default, set by the configuration file's reader.
-extern i32 USEAUTOMATICCHARACTERSETRECOGNITION;
+// default, set only through SetAutomaticCharacterSetRecognition (by the
+// configuration file's reader).
+extern const i32& USEAUTOMATICCHARACTERSETRECOGNITION;
+void SetAutomaticCharacterSetRecognition(i32 on);
 
-// Builds the four tables; run once by the common initialisation (and safe
-// to run again).
+// The common initialisation's first step. The four tables are complete
+// before any code runs, so nothing is left to build; safe to run again.
 void InitCharacterTables();
 
 // Converts in place through MacToWinTable, up to maxLength bytes or the
