@@ -23,13 +23,13 @@ inline void InstallBenchMapWindow(i16 width, i16 height) {
   ViewShellHooks hooks = {};
   hooks.getMapRect = &BenchMapRect;
   InstallViewShellHooks(&hooks);
-  gStoreHooks.getMapScale = &BenchMapScale;
+  EditStoreHooks().getMapScale = &BenchMapScale;
 }
 
 // The view functions' own defaults again.
 inline void RemoveBenchMapWindow() {
   InstallViewShellHooks(nullptr);
-  gStoreHooks.getMapScale = nullptr;
+  EditStoreHooks().getMapScale = nullptr;
 }
 
 // The start of a benchmark on the maps of the program folder named by its

@@ -20,6 +20,6 @@ void SwitchTrainingModeOn() {
   gTraining.on = 1;
 }
 
-void InstallTrainingModeHook() { gStoreHooks.partnerMapMode = PartnerMapMode; }
+void InstallTrainingModeHook() { EditStoreHooks().partnerMapMode = PartnerMapMode; }
 
 void ResetTrainingMode() { gTraining.on = 0; }

@@ -79,24 +79,24 @@ void InstallToolboxHooks() {
 // changes need, the message bar, the friends folder and the first
 // in-background state of a settings load.
 void InstallShellStoreHooks() {
-  gStoreHooks.getMapScale = GetMapScale;
-  gStoreHooks.getCurrentView = ViewRect;
-  gStoreHooks.invalMapAndBoxes = InvalMapAndBoxes;
-  gStoreHooks.invalidateMapWindow = InvalidateWholeMapWindow;
-  gStoreHooks.updateBoxMenus = UpdateBoxMenus;
-  gStoreHooks.toggleBoxFlag = ToggleBoxFlag;
-  gStoreHooks.setMessageText = StoreMessageText;
-  gStoreHooks.addFriends = CallAddFriends;
-  gStoreHooks.initialBackgroundState = InitialBackgroundState;
+  EditStoreHooks().getMapScale = GetMapScale;
+  EditStoreHooks().getCurrentView = ViewRect;
+  EditStoreHooks().invalMapAndBoxes = InvalMapAndBoxes;
+  EditStoreHooks().invalidateMapWindow = InvalidateWholeMapWindow;
+  EditStoreHooks().updateBoxMenus = UpdateBoxMenus;
+  EditStoreHooks().toggleBoxFlag = ToggleBoxFlag;
+  EditStoreHooks().setMessageText = StoreMessageText;
+  EditStoreHooks().addFriends = CallAddFriends;
+  EditStoreHooks().initialBackgroundState = InitialBackgroundState;
 }
 
 // What an object edit asks of the view (a new text's box at its size on the
 // map) and tells the menus and the message bar.
 void InstallShellEditHooks() {
-  gEditHooks.computeTextWRect = ComputeTextWRect;
-  gEditHooks.refreshGraphicsMenus = MarkGraphicsRecheck;
-  gEditHooks.forgetMenuObject = ForgetCheckedObject;
-  gEditHooks.showObjectMessage = SetMessageObject;  // the moved object's line follows it
+  EditEditHooks().computeTextWRect = ComputeTextWRect;
+  EditEditHooks().refreshGraphicsMenus = MarkGraphicsRecheck;
+  EditEditHooks().forgetMenuObject = ForgetCheckedObject;
+  EditEditHooks().showObjectMessage = SetMessageObject;  // the moved object's line follows it
 }
 
 // The view's calls up into the window: its rectangles, the boxes, the
@@ -222,7 +222,7 @@ void InstallProgramHooks() {
 
 void RemoveProgramHooks() {
   InstallMessageBarSink(nullptr);
-  gStoreHooks = StoreHooks{};
+  EditStoreHooks() = StoreHooks{};
   InstallLayerControlSlotLookup(nullptr);
   InstallObjectGeometryReadProc(nullptr);
   RemoveStoreRedrawHooks();

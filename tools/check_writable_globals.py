@@ -5,14 +5,10 @@
 
 Each library's changeable state lives in its owner file, file-local, and is
 read elsewhere through a const view; an exported data or bss symbol (nm's
-D or B) is a variable any file may write. The store's two hook records are
-the one exception while their slots are filled from several places. Exits 1
-when a library exports any other writable global, naming it and its library.
+D or B) is a variable any file may write. Exits 1 when a library exports
+one, naming it and its library.
 """
 import os, subprocess, sys
-
-# Hook records, filled by the program at start-up.
-ALLOWED = {'gStoreHooks', 'gEditHooks'}
 
 def writable_globals(nm, library):
     out = subprocess.run([nm, '-C', library], check=True, capture_output=True, text=True).stdout
@@ -30,7 +26,7 @@ def main(argv):
     nm, libraries = argv[1], argv[2:]
     bad = 0
     for library in libraries:
-        names = [n for n in writable_globals(nm, library) if n not in ALLOWED]
+        names = writable_globals(nm, library)
         print('%s: %d writable globals' % (os.path.basename(library), len(names)))
         for name in names:
             print('  %s' % name)

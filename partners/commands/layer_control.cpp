@@ -174,7 +174,7 @@ i32 ParseControlView(const char* text, WRect* out) {
 
 void InstallLayerControlHooks() {
   InstallLayerControlSlotLookup(LookupSlot);
-  gStoreHooks.noteMapRemoved = NoteMapRemoved;
+  EditStoreHooks().noteMapRemoved = NoteMapRemoved;
 }
 
 void StartLayerControl() { RemoveLeftoverControlFiles(); }

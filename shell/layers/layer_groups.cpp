@@ -133,7 +133,7 @@ void SortGroups() {
   qsort(*GroupList, (size_t)GroupCount, sizeof(GroupRecord), CompareGroups);
 }
 
-void InstallGroupHooks() { gStoreHooks.sortGroups = SortGroups; }
+void InstallGroupHooks() { EditStoreHooks().sortGroups = SortGroups; }
 
 i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
   GroupRecord* g = GroupAt(groupIndex);

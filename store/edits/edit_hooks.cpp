@@ -1,5 +1,7 @@
 #include "store/edits/edit_hooks.h"
 
-EditHooks gEditHooks = {};
+static EditHooks sEditHooks = {};
+const EditHooks& gEditHooks = sEditHooks;
+EditHooks& EditEditHooks() { return sEditHooks; }
 
-void InstallEditHooks(const EditHooks* hooks) { gEditHooks = hooks ? *hooks : EditHooks{}; }
+void InstallEditHooks(const EditHooks* hooks) { sEditHooks = hooks ? *hooks : EditHooks{}; }

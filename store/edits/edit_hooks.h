@@ -24,5 +24,8 @@ struct EditHooks {
   void (*showObjectMessage)(i32 mapID, i32 layerID, i32 position);
 };
 
-extern EditHooks gEditHooks;
+// The installed hooks, read through this const view; changed through
+// InstallEditHooks or EditEditHooks().
+extern const EditHooks& gEditHooks;
+EditHooks& EditEditHooks();
 void InstallEditHooks(const EditHooks* hooks);  // null removes them

@@ -5,7 +5,9 @@
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/glue/shell_hooks.h"
 
-StoreHooks gStoreHooks;
+static StoreHooks sStoreHooks;
+const StoreHooks& gStoreHooks = sStoreHooks;
+StoreHooks& EditStoreHooks() { return sStoreHooks; }
 
 i32 StoreMapScale() { return gStoreHooks.getMapScale ? gStoreHooks.getMapScale() : 64000; }
 

@@ -22,8 +22,11 @@ struct StoreHooks {
   i32 (*initialBackgroundState)();                  // partners: the in-background state a settings load starts from
 };
 
-// The installed hooks; a null member means the default.
-extern StoreHooks gStoreHooks;
+// The installed hooks, read through this const view; a null member means
+// the default. Start-up's installers (and tests) change them through
+// EditStoreHooks().
+extern const StoreHooks& gStoreHooks;
+StoreHooks& EditStoreHooks();
 
 // The calls the store makes through the hooks (each with its default).
 i32 StoreMapScale();                    // default 64,000

@@ -35,7 +35,7 @@ class OldImportShow : public ImportTest {
     ViewShellHooks hooks = {};
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &Scale;
+    EditStoreHooks().getMapScale = &Scale;
     SetFixedScale(kNoFixedScale);
     EditSettings().InBackground = 0;
     ForgetPendingObjects();
@@ -51,7 +51,7 @@ class OldImportShow : public ImportTest {
   void TearDown() override {
     DisposePendingShowList();
     DisposeObjectLists();
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     ImportTest::TearDown();
   }

@@ -25,7 +25,7 @@ class ShowObjects : public SearchTest {
     ViewShellHooks hooks = {};
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &Scale;
+    EditStoreHooks().getMapScale = &Scale;
     view_ = MakeWRect(kX0, kY0, kX0 + 400000, kY0 + 300000);
     SetCurrentView(view_);
     SetFixedScale(kNoFixedScale);
@@ -38,7 +38,7 @@ class ShowObjects : public SearchTest {
   void TearDown() override {
     SetResolveAliasesOnShow(0);
     EditSettings().InBackground = 0;
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     DisposePendingShowList();
     SearchTest::TearDown();

@@ -66,7 +66,7 @@ class PartnerControlDrawing : public PartnerMapTest {
     ViewShellHooks hooks = {};
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &Scale;
+    EditStoreHooks().getMapScale = &Scale;
     SetCurrentView(WRect{kViewLeft, kViewBottom, kViewLeft + kWidth * 1000, kViewBottom + kHeight * 1000});
     SetFixedScale(kNoFixedScale);
     ResetDrawHold();
@@ -75,7 +75,7 @@ class PartnerControlDrawing : public PartnerMapTest {
     ClearAllLayerFileControls();
     InstallShowSettings(nullptr);
     ForgetPendingObjects();
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     PartnerMapTest::TearDown();
   }

@@ -25,7 +25,7 @@ class PartnerMaps : public PartnerMapTest {
   }
   void TearDown() override {
     ResetTrainingMode();
-    gStoreHooks.partnerMapMode = nullptr;
+    EditStoreHooks().partnerMapMode = nullptr;
     InstallMapMessageTiming(nullptr);
     PartnerMapTest::TearDown();
   }

@@ -76,11 +76,11 @@ struct DrawingTestState {
     ViewShellHooks hooks = {};
     hooks.getMapRect = &MapRect;
     InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &Scale;
+    EditStoreHooks().getMapScale = &Scale;
     SetCurrentView(WRect{kX0, kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel});
   }
   static void RemoveCanvasView() {
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     DisposeMapImages();
   }

@@ -64,7 +64,7 @@ class InsertPictureTest : public MapTreeTest {
     ViewShellHooks hooks = {};
     hooks.getMapRect = &TestMapRect;
     InstallViewShellHooks(&hooks);
-    gStoreHooks.getMapScale = &TestScale;
+    EditStoreHooks().getMapScale = &TestScale;
     savedView_ = CurrentView;
     SetCurrentView(WRect{kX0, kY0, kX0 + kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel});
     SetFocusPoint(WPoint{kX0 + kMapW / 2 * kUnitsPerPixel, kY0 + kMapH / 2 * kUnitsPerPixel});
@@ -82,7 +82,7 @@ class InsertPictureTest : public MapTreeTest {
     SetExtendMapWarned(0);
     EditSettings().UndoKind = 0;
     SetCurrentView(savedView_);
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     InstallViewShellHooks(nullptr);
     DisposeMapImages();
     MapTreeTest::TearDown();

@@ -18,11 +18,11 @@ class LayerTable : public MapTreeTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
-    gStoreHooks.getMapScale = CurrentScale;
+    EditStoreHooks().getMapScale = CurrentScale;
     gScale = 64000;
   }
   void TearDown() override {
-    gStoreHooks.getMapScale = nullptr;
+    EditStoreHooks().getMapScale = nullptr;
     MapTreeTest::TearDown();
   }
   // Adds layers by name at the end, with the given lock states.

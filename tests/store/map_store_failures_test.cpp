@@ -26,7 +26,7 @@ class MapStoreFailures : public MapTreeTest {
  protected:
   void TearDown() override {
     SetBlockSizeLimit(-1);
-    gStoreHooks = StoreHooks{};
+    EditStoreHooks() = StoreHooks{};
     MapTreeTest::TearDown();
   }
   i32 Alpha() const { return MapNameToIndex("Alpha"); }
@@ -150,7 +150,7 @@ TEST_F(MapStoreFailures, RemovingTheReferenceViewsMapHidesItsBoxThroughTheBoxTog
   AlertScript alerts;
   BuildStandardTree();
   LoadTree();
-  gStoreHooks.toggleBoxFlag = NoteToggledFlag;
+  EditStoreHooks().toggleBoxFlag = NoteToggledFlag;
   gToggledFlag = nullptr;
   EditSettings().RefViewShown = 1;
   snprintf(EditSettings().ReferenceView.mapName, sizeof EditSettings().ReferenceView.mapName, "Beta");

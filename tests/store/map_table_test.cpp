@@ -22,11 +22,11 @@ class MapTable : public MapTreeTest {
   void SetUp() override {
     MapTreeTest::SetUp();
     gView = WorldWRect;
-    gStoreHooks.getCurrentView = CurrentViewRect;
+    EditStoreHooks().getCurrentView = CurrentViewRect;
     ReplaceMapTable(MyNewHandle(0), 0);
   }
   void TearDown() override {
-    gStoreHooks.getCurrentView = nullptr;
+    EditStoreHooks().getCurrentView = nullptr;
     MapTreeTest::TearDown();
   }
   // Appends a map with one layer file per rect (layer IDs 1000 upward).
