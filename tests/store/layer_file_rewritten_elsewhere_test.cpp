@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(FewerAndMore, LayerFileRewrittenElsewhere, ::testing::V
 // by the copy's check and the layer file's stamp. Another program replaces
 // some of Alpha's files by rename between two drawings, after a drawing
 // that read both files or only the .SUM (nothing of the layer file in
-// view): the next drawing reads what the disk holds now, and the layer
-// file's count is the one in the .LYR on the disk.
+// view), or while that drawing has them open: the next drawing reads what
+// the disk holds now, and the layer file's count is the one in the .LYR on
+// the disk.
 namespace {
 
 class LayerFileReplacedBetweenDrawings : public LayerFileRewrittenElsewhere {
@@ -122,7 +124,9 @@ class LayerFileReplacedBetweenDrawings : public LayerFileRewrittenElsewhere {
   // What a drawing of Alpha's Trees reads: the .SUM whole and (when
   // withObj) the .OBJ through the window a drawing asks for, the .OBJ
   // first when objFirst.
-  void Draw(bool withObj, std::string* sum, std::string* obj, bool objFirst = false) {
+  // meanwhile runs before the drawing's end closes the files.
+  void Draw(bool withObj, std::string* sum, std::string* obj, bool objFirst = false,
+            const std::function<void()>& meanwhile = nullptr) {
     BeginReadOnlyFiles();
     i32 mi, fi;
     for (int step = 0; step < 2; ++step) {
@@ -135,6 +139,7 @@ class LayerFileReplacedBetweenDrawings : public LayerFileRewrittenElsewhere {
         *sum = ReadWhole(CurrentSumFile());
       }
     }
+    if (meanwhile) meanwhile();
     EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
   }
   static std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
@@ -151,8 +156,11 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
   const struct Case {
     const char* replaced;  // extensions, by rename
     bool firstReadsObj;    // the drawing before the replacement read the .OBJ
+    bool whileOpen;        // replaced while that drawing has the files open
   } cases[] = {
-      {".OBJ", true}, {".OBJ", false}, {".SUM", true}, {".SUM", false}, {".LYR.SUM.OBJ", true}, {".LYR.SUM.OBJ", false},
+      {".OBJ", true, false},        {".OBJ", false, false},        {".SUM", true, false},
+      {".SUM", false, false},       {".LYR.SUM.OBJ", true, false}, {".LYR.SUM.OBJ", false, false},
+      {".LYR.SUM.OBJ", true, true}, {".LYR.SUM.OBJ", false, true}, {".OBJ", true, true},
   };
   const std::string original[] = {Text(ReadFile(PathIn(alpha_, ".LYR"))), Text(ReadFile(PathIn(alpha_, ".SUM"))),
                                   Text(ReadFile(PathIn(alpha_, ".OBJ")))};
@@ -160,6 +168,7 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
     for (bool objFirst : {false, true}) {
       SCOPED_TRACE(std::string(c.replaced) +
                    (c.firstReadsObj ? ", after a drawing of both" : ", after one of the .SUM") +
+                   (c.whileOpen ? " (while it has them open)" : "") +
                    (objFirst ? ", the .OBJ read first" : ", the .SUM read first"));
       // Alpha's own files again, the layer file read afresh, as at a start.
       for (int e = 0; e < 3; ++e) {
@@ -172,13 +181,20 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
       Draw(true, &sum, &obj);  // the stamp of a drawing
       ASSERT_EQ(sum, original[1]);
       ASSERT_EQ(obj, original[2]);
-      Draw(c.firstReadsObj, &sum, &obj);
-      for (const char* e : kAll) {
-        if (!std::strstr(c.replaced, e)) continue;
-        const std::string fresh = Folder(alpha_) + "NEW" + e;
-        WriteFile(fresh, ReadFile(PathIn(beta_, e)));
-        SetMinutesAgo(fresh, 5);
-        ASSERT_TRUE(MoveFileExA(PathOf(fresh).c_str(), PathOf(PathIn(alpha_, e)).c_str(), MOVEFILE_REPLACE_EXISTING));
+      auto replace = [&]() {
+        for (const char* e : kAll) {
+          if (!std::strstr(c.replaced, e)) continue;
+          const std::string fresh = Folder(alpha_) + "NEW" + e;
+          WriteFile(fresh, ReadFile(PathIn(beta_, e)));
+          SetMinutesAgo(fresh, 5);
+          EXPECT_TRUE(MoveFileExA(PathOf(fresh).c_str(), PathOf(PathIn(alpha_, e)).c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
+      };
+      if (c.whileOpen) {
+        Draw(c.firstReadsObj, &sum, &obj, false, replace);
+      } else {
+        Draw(c.firstReadsObj, &sum, &obj);
+        replace();
       }
       Draw(true, &sum, &obj, objFirst);
       EXPECT_EQ(sum, Text(ReadFile(PathIn(alpha_, ".SUM"))));
