@@ -15,7 +15,7 @@
 # With VELDRAN_DRAW_BEFORE set to another build folder (of an older commit,
 # its bench/draw_map.exe built), that build's drawing runs in each round too
 # and its figures and checks stand in a column "before", measured under the
-# same load as ours and the peer's.
+# same load as ours and the peer's; its layer-file rows stand beneath ours.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/x86_64}" && pwd)
@@ -131,7 +131,8 @@ run_map() {  # folder topojson layer=object,...
   "$py" "$peer" "$topo" "$objects" "$views/$name.now" >>"$views/$name.peer"
   if [ -n "$VELDRAN_DRAW_BEFORE" ]; then
     VELDRAN_DRAW_PEER_VIEWS=1 "$VELDRAN_DRAW_BEFORE/wine-run" "$VELDRAN_DRAW_BEFORE/bench/draw_map.exe" "Z:$folder" \
-      2>/dev/null | grep '^PEER' >"$views/$name.then" || true
+      2>/dev/null | grep -E '^PEER|^  +[0-9]+ layer files' >"$views/$name.then" || true
+    grep -E '^  +[0-9]+ layer files' "$views/$name.then" >>"$views/$name.files_before" || true
     grep '^PEERVIEW' "$views/$name.then" >>"$views/$name.before" || true
     grep '^PEERBEST' "$views/$name.then" >>"$views/$name.before_best" || true
   fi
@@ -188,14 +189,18 @@ for name in ("sample", "world"):
         print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f %6.1f ms %6.1f ms %6.2f%s" % (
               name + ": " + label.replace("_", " "), layers, vertices, ",".join(sorted(checks)), a, b, a / b if b else 0,
               ab, bb, ab / bb if bb else 0, extra))
-    files = collections.defaultdict(list)
-    for line in open(os.path.join(d, name + ".files")):
-        f = line.replace(";", " ").split()
-        files[int(f[0])].append(tuple(float(f[k]) for k in (3, 6, 16, 19, 24, 27)))
-    for n in sorted(files):
-        m = [statistics.median(v[k] for v in files[n]) for k in range(6)]
-        print("  %s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame; "
-              "with nothing in view (.SUM only) %6.2f ms = %.3f; each file read anew %6.2f ms = %.3f (medians)" %
-              (name, n, *m))
+    # The layer-file rows; with a build before, its rows of the same rounds beneath ours.
+    for suffix, who in ((".files", ""), (".files_before", " (before)")):
+        if not os.path.exists(os.path.join(d, name + suffix)):
+            continue
+        files = collections.defaultdict(list)
+        for line in open(os.path.join(d, name + suffix)):
+            f = line.replace(";", " ").split()
+            files[int(f[0])].append(tuple(float(f[k]) for k in (3, 6, 16, 19, 24, 27)))
+        for n in sorted(files):
+            m = [statistics.median(v[k] for v in files[n]) for k in range(6)]
+            print("  %s%s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame; "
+                  "with nothing in view (.SUM only) %6.2f ms = %.3f; each file read anew %6.2f ms = %.3f (medians)" %
+                  (name, who, n, *m))
 print("(median frame of 20 per round, medians of the rounds; best = the best frame of all rounds; ratio = VELDRAN / mapnik)")
 PY

@@ -32,6 +32,15 @@ static void FreeKey(CacheSlot* s) {
 
 static i32 IsOpen(const CacheSlot& s) { return s.file.ref != 0; }
 
+// Whether a file of the layer file is open in either set.
+static bool HeldOpen(i32 mapID, i32 layerID) {
+  const FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
+  for (const FileCacheSet* set : sets)
+    for (const CacheSlot& s : set->slot)
+      if (IsOpen(s) && s.mapID == mapID && s.layerID == layerID) return true;
+  return false;
+}
+
 void InitBufferedFileCache() {
   FileCacheSet* sets[2] = {&gFileCache.obj, &gFileCache.sum};
   for (FileCacheSet* set : sets) {
@@ -79,7 +88,9 @@ i32 CloseBufferedFiles() {
       if (std::find(closed, closed + closedCount, key) == closed + closedCount) closed[closedCount++] = key;
     }
   }
-  for (i32 i = 0; i < closedCount; ++i) NoteLayerFileClosed(closed[i].first, closed[i].second);
+  for (i32 i = 0; i < closedCount; ++i) NoteLayerFileClosed(closed[i].first, closed[i].second, false);
+  // With every file closed, no look taken for an open still to come stands.
+  ForgetLooksAhead();
   return first;
 }
 
@@ -93,9 +104,10 @@ void DiscardBufferedFiles() {
       // A change being undone must not reach the disk on the way out.
       s.file.dirty = 0;
       FSCloseBuf(&s.file);
-      NoteLayerFileClosed(s.mapID, s.layerID);
+      NoteLayerFileClosed(s.mapID, s.layerID, HeldOpen(s.mapID, s.layerID));
       FreeKey(&s);
     }
+  ForgetLooksAhead();
 }
 
 void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
@@ -107,6 +119,7 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
       FreeKey(&s);
     }
   ForgetLayerFileStamp(mapID, layerID);
+  ForgetLooksAhead();
 }
 
 i32 ShrinkBufferedFiles(i32 firstSlot) {
@@ -143,7 +156,7 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
       ReportTechError(kAllocateCaller, "FSCloseBuf()", status);
       return status;
     }
-    NoteLayerFileClosed(leaving.mapID, leaving.layerID);
+    NoteLayerFileClosed(leaving.mapID, leaving.layerID, HeldOpen(leaving.mapID, leaving.layerID));
   }
   const LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   char name[48];
@@ -157,7 +170,7 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
     StopAlert(text);
     return status;
   }
-  return CatchUpWithLayerFile(mapIndex, fileIndex);
+  return CatchUpWithLayerFile(mapIndex, fileIndex, type, s->file.ref, HeldOpen(lf->mapID, lf->layerID));
 }
 
 static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {

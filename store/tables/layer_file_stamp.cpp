@@ -9,6 +9,7 @@
 #include "store/tables/map_table.h"
 #include "toolbox/files/file_changes.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/read_copies.h"
 
 namespace {
 
@@ -48,6 +49,20 @@ bool SizeOrTimeDiffers(const LayerFileStamp& stamp, u32 fileType) {
              : size != stamp.objSize || written != stamp.objWritten;
 }
 
+// The look when it still stands for the file, else a look taken now (with
+// ahead, one that the file's next read copy takes for its own).
+const LayerFilePartLook& Current(const char* path, LayerFilePartLook* look, bool ahead = false) {
+  if (look->known && FileLastChanged(path) <= look->clock) return *look;
+  look->clock = FileChangeClock();
+  u64 size = 0;
+  if (ahead && LookAheadAtFile(path, &size, &look->written))
+    look->size = (i64)size;
+  else
+    FileSizeAndTime(path, &look->size, &look->written);
+  look->known = true;
+  return *look;
+}
+
 }  // namespace
 
 i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
@@ -56,6 +71,21 @@ i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
   if (!LayerFilePaths(mapID, layerID, stamp->objPath, stamp->sumPath)) return -1;
   FileSizeAndTime(stamp->objPath, &stamp->objSize, &stamp->objWritten);
   FileSizeAndTime(stamp->sumPath, &stamp->sumSize, &stamp->sumWritten);
+  return 0;
+}
+
+i32 TakeLayerFileStampSeen(i32 mapID, i32 layerID, const LayerFilePartLook& obj, const LayerFilePartLook& sum,
+                           LayerFileStamp* stamp) {
+  std::memset(stamp, 0, sizeof *stamp);
+  stamp->clock = FileChangeClock();
+  if (!LayerFilePaths(mapID, layerID, stamp->objPath, stamp->sumPath)) return -1;
+  LayerFilePartLook o = obj, s = sum;
+  Current(stamp->objPath, &o);
+  Current(stamp->sumPath, &s);
+  stamp->objSize = o.size;
+  stamp->objWritten = o.written;
+  stamp->sumSize = s.size;
+  stamp->sumWritten = s.written;
   return 0;
 }
 
@@ -80,4 +110,23 @@ bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileSta
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
   if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return false;
   return SizeOrTimeDiffers(stamp, kSumFileType) || SizeOrTimeDiffers(stamp, kObjFileType);
+}
+
+bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStamp& stamp, LayerFilePartLook* obj,
+                                     LayerFilePartLook* sum, bool ahead) {
+  char objPath[300], sumPath[300];
+  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
+  if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
+  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return false;
+  const LayerFilePartLook& s = Current(stamp.sumPath, sum, ahead);
+  const LayerFilePartLook& o = Current(stamp.objPath, obj, ahead);
+  return s.size != stamp.sumSize || s.written != stamp.sumWritten || o.size != stamp.objSize ||
+         o.written != stamp.objWritten;
+}
+
+void ForgetLayerFileLooksAhead(i32 mapID, i32 layerID) {
+  char objPath[300], sumPath[300];
+  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return;
+  ForgetLookAhead(objPath);
+  ForgetLookAhead(sumPath);
 }

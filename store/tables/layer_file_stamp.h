@@ -16,9 +16,25 @@ struct LayerFileStamp {
   u64 objWritten, sumWritten;
 };
 
+// What the program saw of one of a layer file's files: its size and write
+// time, and the file change clock then. While the program has not changed
+// the file since (FileLastChanged no later than the clock), a check or a
+// stamp takes it for the file's own instead of asking the system again.
+struct LayerFilePartLook {
+  bool known;
+  i64 size;
+  u64 written;
+  u32 clock;
+};
+
 // The stamp of the layer file (map ID, layer ID) as it is now, taken before
 // reading it; 0, or -1 when the map or its layer file is not known.
 i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp);
+
+// The same, with what was seen of the .OBJ and .SUM standing for a file
+// the program has not changed since it was seen; any other is looked at.
+i32 TakeLayerFileStampSeen(i32 mapID, i32 layerID, const LayerFilePartLook& obj, const LayerFilePartLook& sum,
+                           LayerFileStamp* stamp);
 
 // True when the layer file may differ from what was read after the stamp
 // was taken (or is no longer known).
@@ -34,3 +50,14 @@ bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& sta
 // while the program itself has changed neither since: another program
 // rewrote the layer file.
 bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);
+// The same, with the .OBJ's and .SUM's looks used where they still stand;
+// the others are looked at now and passed back, for the next check or
+// stamp of the same opening to use. With ahead (inside a read-only
+// stretch), a file looked at here is not looked at again by its read
+// copy's next open.
+bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStamp& stamp, LayerFilePartLook* obj,
+                                     LayerFilePartLook* sum, bool ahead);
+// Drops the looks taken ahead for the layer file's read copies that no
+// open took: once its files are all closed they are free for other
+// programs, and the next open looks anew.
+void ForgetLayerFileLooksAhead(i32 mapID, i32 layerID);

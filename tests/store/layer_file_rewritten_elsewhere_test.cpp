@@ -6,11 +6,15 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/records/object_file.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/map_list.h"
+#include "toolbox/files/buffered_file.h"
 #include "support/file_change_faults.h"
 #include "support/two_maps.h"
 
@@ -79,3 +83,125 @@ TEST_P(LayerFileRewrittenElsewhere, ACreationCountsTheObjectsOnTheDiskNotThoseLa
 }
 
 INSTANTIATE_TEST_SUITE_P(FewerAndMore, LayerFileRewrittenElsewhere, ::testing::Values(6, 9));
+
+// Drawings read a layer file's .SUM and .OBJ from copies in memory and
+// spend one look at each file's size and time per drawing, the look shared
+// by the copy's check and the layer file's stamp. Another program replaces
+// some of Alpha's files by rename between two drawings, after a drawing
+// that read both files or only the .SUM (nothing of the layer file in
+// view), or while that drawing has them open: the next drawing reads what
+// the disk holds now, and the layer file's count is the one in the .LYR on
+// the disk.
+namespace {
+
+class LayerFileReplacedBetweenDrawings : public LayerFileRewrittenElsewhere {
+ protected:
+  // Sets the file's write and creation times, minutes ago, as another
+  // program's clock left them: files this old are read into copies.
+  void SetMinutesAgo(const std::string& rel, int minutes) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= (unsigned long long)minutes * 60 * 10000000ull;
+    const FILETIME when = {t.LowPart, t.HighPart};
+    HANDLE h = CreateFileA(PathOf(rel).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(h, &when, nullptr, &when));
+    CloseHandle(h);
+  }
+  static std::string ReadWhole(BufferedFile* f) {
+    std::string out((size_t)f->fileLength, '\0');
+    if (SetFPosBuf(f, 0) != 0) return "<seek failed>";
+    for (i32 at = 0; at < f->fileLength; at += f->bufferSize) {
+      i32 count = f->fileLength - at < f->bufferSize ? f->fileLength - at : f->bufferSize;
+      if (FSReadBuf(f, &count, &out[(size_t)at]) != 0) return "<read failed>";
+    }
+    return out;
+  }
+  // What a drawing of Alpha's Trees reads: the .SUM whole and (when
+  // withObj) the .OBJ through the window a drawing asks for, the .OBJ
+  // first when objFirst.
+  // meanwhile runs before the drawing's end closes the files.
+  void Draw(bool withObj, std::string* sum, std::string* obj, bool objFirst = false,
+            const std::function<void()>& meanwhile = nullptr) {
+    BeginReadOnlyFiles();
+    i32 mi, fi;
+    for (int step = 0; step < 2; ++step) {
+      if ((step == 0) == objFirst) {
+        if (!withObj) continue;
+        ASSERT_EQ(AllocateSpaceForFile(alpha_, trees_, kObjFileType, -100000, &mi, &fi), 0);
+        *obj = ReadWhole(CurrentObjFile());
+      } else {
+        ASSERT_EQ(AllocateSpaceForFile(alpha_, trees_, kSumFileType, 0, &mi, &fi), 0);
+        *sum = ReadWhole(CurrentSumFile());
+      }
+    }
+    if (meanwhile) meanwhile();
+    EndReadOnlyFiles(&CloseBufferedFilesAtEnd);
+  }
+  static std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+};
+
+}  // namespace
+
+TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
+  const i32 elsewhere = GetParam();  // 7: the other program's files are as long as Alpha's
+  for (i32 k = 0; k < 7; ++k) ASSERT_GE(CreatePoint(alpha_, "Oak", k), 0);
+  for (i32 k = 0; k < elsewhere; ++k) ASSERT_GE(CreatePoint(beta_, "Elm", k), 0);
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  const char* kAll[] = {".LYR", ".SUM", ".OBJ"};
+  const struct Case {
+    const char* replaced;  // extensions, by rename
+    bool firstReadsObj;    // the drawing before the replacement read the .OBJ
+    bool whileOpen;        // replaced while that drawing has the files open
+  } cases[] = {
+      {".OBJ", true, false},        {".OBJ", false, false},        {".SUM", true, false},
+      {".SUM", false, false},       {".LYR.SUM.OBJ", true, false}, {".LYR.SUM.OBJ", false, false},
+      {".LYR.SUM.OBJ", true, true}, {".LYR.SUM.OBJ", false, true}, {".OBJ", true, true},
+  };
+  const std::string original[] = {Text(ReadFile(PathIn(alpha_, ".LYR"))), Text(ReadFile(PathIn(alpha_, ".SUM"))),
+                                  Text(ReadFile(PathIn(alpha_, ".OBJ")))};
+  for (const Case& c : cases)
+    for (bool objFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.replaced) +
+                   (c.firstReadsObj ? ", after a drawing of both" : ", after one of the .SUM") +
+                   (c.whileOpen ? " (while it has them open)" : "") +
+                   (objFirst ? ", the .OBJ read first" : ", the .SUM read first"));
+      // Alpha's own files again, the layer file read afresh, as at a start.
+      for (int e = 0; e < 3; ++e) {
+        WriteFile(PathIn(alpha_, kAll[e]), std::vector<uint8_t>(original[e].begin(), original[e].end()));
+        SetMinutesAgo(PathIn(alpha_, kAll[e]), 10);
+      }
+      const i32 mi = MapIDToIndex(alpha_);
+      ASSERT_EQ(ReadLayerFileImage(LayerFileAt(mi, LayerIDToFileIndex(mi, trees_))), 0);
+      std::string sum, obj;
+      Draw(true, &sum, &obj);  // the stamp of a drawing
+      ASSERT_EQ(sum, original[1]);
+      ASSERT_EQ(obj, original[2]);
+      auto replace = [&]() {
+        for (const char* e : kAll) {
+          if (!std::strstr(c.replaced, e)) continue;
+          const std::string fresh = Folder(alpha_) + "NEW" + e;
+          WriteFile(fresh, ReadFile(PathIn(beta_, e)));
+          SetMinutesAgo(fresh, 5);
+          EXPECT_TRUE(MoveFileExA(PathOf(fresh).c_str(), PathOf(PathIn(alpha_, e)).c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
+      };
+      if (c.whileOpen) {
+        Draw(c.firstReadsObj, &sum, &obj, false, replace);
+      } else {
+        Draw(c.firstReadsObj, &sum, &obj);
+        replace();
+      }
+      Draw(true, &sum, &obj, objFirst);
+      EXPECT_EQ(sum, Text(ReadFile(PathIn(alpha_, ".SUM"))));
+      EXPECT_EQ(obj, Text(ReadFile(PathIn(alpha_, ".OBJ"))));
+      const std::string lyr = Text(ReadFile(PathIn(alpha_, ".LYR")));
+      EXPECT_EQ(LayerFileAt(mi, LayerIDToFileIndex(mi, trees_))->objectCount, (i32)ImageBE32(lyr, 48));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsLongAndLonger, LayerFileReplacedBetweenDrawings, ::testing::Values(7, 9));

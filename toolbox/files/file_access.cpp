@@ -29,6 +29,7 @@ struct MemoryFile {
   std::shared_ptr<const std::string> bytes;  // null for a file with a handle
   i64 position;
   FILETIME written;
+  u32 clock;  // the file-change clock as it was opened
 };
 MemoryFile gMemory[kMaxOpenFiles + 1];
 
@@ -79,10 +80,20 @@ i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> byte
   gMemory[slot].position = 0;
   gMemory[slot].written.dwLowDateTime = (DWORD)written;
   gMemory[slot].written.dwHighDateTime = (DWORD)(written >> 32);
+  gMemory[slot].clock = FileChangeClock();
   lstrcpynA(gPaths[slot], fullPath, MAX_PATH + 1);
   TrackOpenFile(slot, fullPath);
   *ref = slot;
   return 0;
+}
+
+bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u32* clock) {
+  MemoryFile* m = MemoryOf(ref);
+  if (!m) return false;
+  *size = m->bytes->size();
+  *written = ((u64)m->written.dwHighDateTime << 32) | m->written.dwLowDateTime;
+  *clock = m->clock;
+  return true;
 }
 
 i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, FileRef* ref) {

@@ -33,6 +33,11 @@ struct FileLook {
   u64 size, written, created;
 };
 
+struct LookAhead {
+  FileLook look;
+  u32 clock;  // the program's file-change clock when it was taken
+};
+
 struct ReadCopy {
   std::shared_ptr<const std::string> bytes;
   FileLook look;
@@ -45,6 +50,20 @@ std::unordered_map<std::string, ReadCopy>& Copies() {
 }
 u64 gCopiedBytes = 0;
 
+// Looks taken ahead, by the full path in capitals: a name of the same file
+// in another case finds its look.
+std::unordered_map<std::string, LookAhead>& LooksAhead() {
+  static std::unordered_map<std::string, LookAhead> looks;
+  return looks;
+}
+
+std::string LookKey(const char* path) {
+  std::string key(path);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+  return key;
+}
+
 u64 Join(const FILETIME& t) { return ((u64)t.dwHighDateTime << 32) | t.dwLowDateTime; }
 
 bool LookAt(const char* path, FileLook* look) {
@@ -55,6 +74,24 @@ bool LookAt(const char* path, FileLook* look) {
   look->written = Join(data.ftLastWriteTime);
   look->created = Join(data.ftCreationTime);
   return true;
+}
+
+// The look taken ahead for this open when it still stands (each is used
+// once), else the system's.
+bool LookAtForOpen(const char* path, FileLook* look) {
+  auto& looks = LooksAhead();
+  if (!looks.empty()) {
+    auto it = looks.find(LookKey(path));
+    if (it != looks.end()) {
+      const LookAhead ahead = it->second;
+      looks.erase(it);
+      if (FileLastChanged(path) <= ahead.clock) {
+        *look = ahead.look;
+        return true;
+      }
+    }
+  }
+  return LookAt(path, look);
 }
 
 bool SameLook(const FileLook& a, const FileLook& b) {
@@ -105,7 +142,7 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   *ref = 0;
   char path[MAX_PATH + 1];
   FileLook before;
-  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path) || !LookAt(path, &before))
+  if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path) || !LookAtForOpen(path, &before))
     return hopendf(volume, folder, name, kOpenReadOnly, ref);
   auto it = Copies().find(path);
   if (it != Copies().end()) {
@@ -140,7 +177,24 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   return OpenMemoryCopy(path, std::move(bytes), before.written, ref);
 }
 
+bool LookAheadAtFile(const char* fullPath, u64* size, u64* written) {
+  LookAhead ahead;
+  ahead.clock = FileChangeClock();
+  if (!LookAt(fullPath, &ahead.look)) return false;
+  LooksAhead()[LookKey(fullPath)] = ahead;
+  *size = ahead.look.size;
+  *written = ahead.look.written;
+  return true;
+}
+
+void ForgetLookAhead(const char* fullPath) {
+  if (!LooksAhead().empty()) LooksAhead().erase(LookKey(fullPath));
+}
+
+void ForgetLooksAhead() { LooksAhead().clear(); }
+
 void DropReadCopies() {
+  LooksAhead().clear();
   Copies().clear();
   gCopiedBytes = 0;
 }
