@@ -43,11 +43,19 @@ i32 ShowIntersectionOnMap(i32 mapID, i32 layerID, i32 position, i32 otherMapID, 
   }
   WPoint focus = *shared;
   i16 zoomMode = zoom ? kZoom4500 : kZoomShow;
-  i32 status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowClear, nullptr);
-  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowAdd, nullptr);
-  if (status == 0)
-    status = ShowOnMap(otherMapID, otherLayerID, otherPosition, kSelectReplace, zoomMode, kShowAdd, nullptr);
-  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowEndBatch, nullptr);
+  ShowRequest show;
+  show.object = ObjectRef{mapID, layerID, position};
+  show.selectMode = kSelectReplace;
+  show.zoomMode = zoomMode;
+  show.operation = kShowClear;
+  i32 status = ShowOnMap(show);
+  show.operation = kShowAdd;
+  if (status == 0) status = ShowOnMap(show);
+  ShowRequest other = show;
+  other.object = ObjectRef{otherMapID, otherLayerID, otherPosition};
+  if (status == 0) status = ShowOnMap(other);
+  show.operation = kShowEndBatch;
+  if (status == 0) status = ShowOnMap(show);
   if (status != 0) return status;
   SetPendingShowFocus(focus);
   return 0;
@@ -72,7 +80,12 @@ i32 ShowAddressOnMap(i32 mapID, i32 layerID, i32 position, i32, i32, i32 vertex,
   // the range is shown at the vertex, not midway to another piece's end.
   bool startsPiece = vertex == 0 || flag != 0;
   WPoint focus = startsPiece ? at : WPoint{(before.x + at.x) / 2, (before.y + at.y) / 2};
-  status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoom ? kZoom4500 : kZoomShow, kShowReplace, nullptr);
+  ShowRequest show;
+  show.operation = kShowReplace;
+  show.object = ObjectRef{mapID, layerID, position};
+  show.selectMode = kSelectReplace;
+  show.zoomMode = zoom ? kZoom4500 : kZoomShow;
+  status = ShowOnMap(show);
   if (status != 0) return status;
   SetPendingShowFocus(focus);
   return 0;
