@@ -139,8 +139,7 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
     if (ResolveAlias(&other, 1) != 0) return 0;
     SetWatchCursor();
     const ObjectRef& s = IntersectionSource;
-    ShowIntersectionOnMap(s.mapID, s.layerID, s.position, other.mapID, other.layerID, other.position,
-                          item == kIntersectionsShowZoom);
+    ShowIntersectionOnMap(s, other, item == kIntersectionsShowZoom);
     InitCursor();
     return 1;
   }
@@ -182,7 +181,7 @@ i32 ADHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     if (*resultRow < 0 || *resultRow >= (i32)data->ranges.size()) return 0;
     const AddressRange& r = data->ranges[(size_t)*resultRow];
     const ObjectRef& o = data->object;
-    ShowAddressOnMap(o.mapID, o.layerID, o.position, r.low, r.high, r.vertex, item == kAddressShowZoom);
+    ShowAddressOnMap(o, r, item == kAddressShowZoom);
     return 1;
   }
   return item == kAddressCancel;
