@@ -134,8 +134,14 @@ void BenchWithin(const std::vector<Record>& counties, size_t n) {
   size_t candidates = LayerRecords("Counties", nullptr, reach).size();
   i32 stopped = 0, sorted = 0, rows = 0;
   double t0 = NowMs();
+  DistanceSearch nearby;
+  nearby.operation = kHitWithin;
+  nearby.slopX = slopX;
+  nearby.slopY = slopY;
+  nearby.tolerance = kMiles;
+  nearby.reference = kRefSelected;
   for (int i = 0; i < kRuns; ++i) {
-    Handle found = SelectInsideOutside(kHitWithin, slopX, slopY, kMiles, kRefSelected, &stopped, &sorted);
+    Handle found = SelectInsideOutside(nearby, &stopped, &sorted);
     rows = found ? GetHandleSize(found) / kCollectionEntrySize : 0;
     if (found) DisposeHandle(found);
   }

@@ -258,10 +258,16 @@ std::vector<Figure> Measure(const std::string& folder, HDC dc, const void* bits)
   i32 slopX = DistanceToWorldDX(kMiles, c.x, state.yMax), slopY = DistanceToWorldDY(kMiles);
   runs.clear();
   i32 rows = 0;
+  DistanceSearch nearby;
+  nearby.operation = kHitWithin;
+  nearby.slopX = slopX;
+  nearby.slopY = slopY;
+  nearby.tolerance = kMiles;
+  nearby.reference = kRefSelected;
   for (int i = 0; i < kRuns; ++i) {
     i32 stopped = 0, sorted = 0;
     double t0 = BenchSeconds();
-    Handle found = SelectInsideOutside(kHitWithin, slopX, slopY, kMiles, kRefSelected, &stopped, &sorted);
+    Handle found = SelectInsideOutside(nearby, &stopped, &sorted);
     runs.push_back((BenchSeconds() - t0) * 1000);
     rows = found ? GetHandleSize(found) / kCollectionEntrySize : 0;
     if (found) DisposeHandle(found);

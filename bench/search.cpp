@@ -256,9 +256,17 @@ bool Run(const std::string& folder, i32 n) {
     MakeObjectRef((ObjectRef*)*refs + i, e.mapID, e.layerID, e.position);
   }
   t.start = BenchSeconds();
-  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowClear, nullptr);
-  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowAdd, refs);
-  ShowOnMap(0, 0, 0, kSelectLeave, kZoomShow, kShowEndBatch, nullptr);
+  ShowRequest show;
+  show.selectMode = kSelectLeave;
+  show.zoomMode = kZoomShow;
+  show.operation = kShowClear;
+  ShowOnMap(show);
+  show.operation = kShowAdd;
+  show.list = refs;
+  ShowOnMap(show);
+  show.operation = kShowEndBatch;
+  show.list = nullptr;
+  ShowOnMap(show);
   ShowPendingObjects();
   t.Print("Show All in front, selection left alone", count);
   if (refs) DisposeHandle(refs);

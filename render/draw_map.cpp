@@ -238,7 +238,7 @@ i32 DrawSummaryRecord(const SummaryRecord& rec) {
     return StopDrawingAt(poll, position);
   }
   if (gObjFile.pending && BringObjFileForward() != 0) return -1;
-  i32 result = DrawObject(CurrentObjFile(), position, s.world, s.screen, 0, 0, 0);
+  i32 result = DrawObject(CurrentObjFile(), position, s.world, s.screen, ObjectDrawMode{});
   s.codeReplaces = 0;
   s.codeIsRGB = 0;
   s.codeFill = -1;
@@ -331,7 +331,7 @@ i32 DrawMap(GrafPtr port, Rect screen, WRect world, const DrawFlags& flags) {
     return kMapNotDrawn;
   }
   if (flags.f[kDrawAllLayers]) ClearDrawStopPoint();
-  SetDrawTransform(screen, world.xMin, world.yMin, world.xMax, world.yMax, 0, 0);
+  SetDrawTransform(screen, world, 0, 0);
   SetDrawOptions(GetDrawBufferHint(), flags);
   MapDrawingPort saved = BeginMapDrawing(port, screen, (i16)(flags.f[kDrawDirect] ? 1 : 0));
   if (!flags.f[kDrawHatchedOnly] && !flags.f[kDrawNotHatched]) QDEraseRect(&screen);

@@ -137,7 +137,8 @@ void ResetDrawSuspension() { gHold.suspendCount = 0; }
 
 void ResetDrawHold() { gHold = DrawHoldRec{0, 0}; }
 
-void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 offsetH, i16 offsetV) {
+void SetDrawTransform(Rect screen, WRect world, i16 offsetH, i16 offsetV) {
+  const i32 xMin = world.xMin, yMin = world.yMin, xMax = world.xMax, yMax = world.yMax;
   DrawingStateRec& s = gDrawing;
   s.hlo = screen.left;
   s.hhi = screen.right;

@@ -138,8 +138,9 @@ void ResetDrawHold();
 
 // Sets the transform for the screen rect and world rect and resets the
 // state: each screen span becomes the smallest power of two (from 2) that
-// holds it and the world span grows in proportion.
-void SetDrawTransform(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i16 offsetH, i16 offsetV);
+// holds it and the world span grows in proportion. The offsets (pixels)
+// move what is drawn, as a drag's outlines move with the mouse.
+void SetDrawTransform(Rect screen, WRect world, i16 offsetH, i16 offsetV);
 // Stores the buffer hint and the flags; all-lines-thick follows print mode
 // and the switch file ALLLINES.QOP in the program folder.
 void SetDrawOptions(i32 bufferHint, const DrawFlags& flags);

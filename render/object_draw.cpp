@@ -137,7 +137,8 @@ void EndFillPaint(i32 penMode) {
   QDPenPat(1);
 }
 
-i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 tags, i32 outline, i32 noAbort) {
+i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, const ObjectDrawMode& mode) {
+  const i32 tags = mode.tags, outline = mode.outline, noAbort = mode.noAbort;
   DrawingStateRec& s = EditDrawingState();
   ShowDrawingProgress(file->fileLength, position);
   if (!tags && !outline && !noAbort) {

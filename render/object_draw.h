@@ -42,7 +42,12 @@ void SetSymbolBacking(i32 on);
 // Draws the object at position of the .OBJ in the cache's front slot: 0
 // drawn or skipped, -1 stopped or failed, or an accessor's error; a
 // non-zero result makes the object the stop point.
-i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, i32 tags, i32 outline, i32 noAbort);
+struct ObjectDrawMode {
+  i32 tags = 0;     // the object's tags instead of the object
+  i32 outline = 0;  // the XOR outline of a dragged or stretched object
+  i32 noAbort = 0;  // drawn whole: no look at the cancel keys or the stop point
+};
+i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, const ObjectDrawMode& mode);
 // 1 when the type after the polygon rule has a hatched fill.
 i32 HasHatchedFill(u8 type, const ObjectGraphics& g);
 // The type a POLYGON is drawn as.

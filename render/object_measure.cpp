@@ -98,9 +98,8 @@ float ObjectPolygonAreaInFile(BufferedFile* f, i32 pos) {
   return (float)(total / 2.0);
 }
 
-i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, float* perimeter,
-                        float* area, float* radius) {
-  *perimeter = *area = *radius = 0.0f;
+i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, ObjectMeasures* out) {
+  *out = ObjectMeasures{};
   SetWatchCursor();
   if (type == kObjectPoint) return 0;
   WPoint centre = WRectCenter(rect.xMin, rect.yMin, rect.xMax, rect.yMax);
@@ -110,20 +109,20 @@ i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle sc
     case kObjectRect:
     case kObjectText:
     case kObjectPicture:
-      *perimeter = 2 * h + 2 * w;
-      *area = h * w;
+      out->perimeter = 2 * h + 2 * w;
+      out->area = h * w;
       return 0;
     case kObjectCircle:
       // A circle is as wide on the ground as it is high: its height is the diameter.
-      *perimeter = (float)(h * kCirclePi);
-      *area = (float)((h / 2) * (h / 2) * kCirclePi);
-      *radius = h / 2;
+      out->perimeter = (float)(h * kCirclePi);
+      out->area = (float)((h / 2) * (h / 2) * kCirclePi);
+      out->radius = h / 2;
       return 0;
     case kObjectPolygon:
     case kObjectPolyline: break;
     default: return 0;
   }
-  if (type == kObjectPolygon) *area = screenPoints ? ScreenPolygonArea(screenPoints) : ObjectPolygonAreaInFile(f, pos);
+  if (type == kObjectPolygon) out->area = screenPoints ? ScreenPolygonArea(screenPoints) : ObjectPolygonAreaInFile(f, pos);
   double length = 0.0;
   if (screenPoints) {
     // The shape being drawn is open: no edge back to the first point.
@@ -141,7 +140,7 @@ i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle sc
     for (i32 i = 0; i < count; ++i) length += GreatCircleDistance(s[i].x1, s[i].y1, s[i].x2, s[i].y2);
     DisposeHandle(segs);
   }
-  *perimeter = (float)length;
+  out->perimeter = (float)length;
   return 0;
 }
 

@@ -19,11 +19,16 @@ float ScreenPolygonArea(Handle screenPoints);
 // Area of the POLYGON at pos: every ring's area, a hole's subtracted. 0 when
 // its vertices cannot be read.
 float ObjectPolygonAreaInFile(BufferedFile* f, i32 pos);
+// What measuring an object gives, in the units' distances.
+struct ObjectMeasures {
+  float perimeter = 0;
+  float area = 0;
+  float radius = 0;  // a CIRCLE's only
+};
 // Perimeter, area and radius of an object of the given type and rect (the
-// three outputs start at 0). POLYLINE and POLYGON are measured from the
-// screen points when given, else from the file. 0, or the failure of
-// reading the vertices (-1 when there are none).
-i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, float* perimeter,
-                        float* area, float* radius);
+// measures start at 0). POLYLINE and POLYGON are measured from the screen
+// points when given, else from the file. 0, or the failure of reading the
+// vertices (-1 when there are none).
+i32 MeasureObjectInFile(BufferedFile* f, i32 pos, u8 type, WRect rect, Handle screenPoints, ObjectMeasures* out);
 // Shows "distance = 1.25 mi" for the great-circle distance of the two points.
 void ShowDistance(i32 x1, i32 y1, i32 x2, i32 y2);

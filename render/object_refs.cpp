@@ -71,16 +71,15 @@ float ObjectPolygonArea(i32 mapID, i32 layerID, i32 position, Handle screenPoint
   return ObjectPolygonAreaInFile(CurrentObjFile(), position);
 }
 
-i32 MeasureObject(i32 mapID, i32 layerID, i32 position, u8 type, WRect rect, Handle screenPoints, float* perimeter,
-                  float* area, float* radius) {
+i32 MeasureObject(const ObjectRef& ref, u8 type, WRect rect, Handle screenPoints, ObjectMeasures* out) {
   if (screenPoints || (type != kObjectPolygon && type != kObjectPolyline)) {
-    return MeasureObjectInFile(0, position, type, rect, screenPoints, perimeter, area, radius);
+    return MeasureObjectInFile(0, ref.position, type, rect, screenPoints, out);
   }
-  *perimeter = *area = *radius = 0.0f;
+  *out = ObjectMeasures{};
   // A polygon's rings are read part by part for its area: the larger window serves that.
-  i32 status = BringObjectFile(mapID, layerID, type == kObjectPolygon ? kAreaBuffer : kSmallBuffer);
+  i32 status = BringObjectFile(ref.mapID, ref.layerID, type == kObjectPolygon ? kAreaBuffer : kSmallBuffer);
   if (status != 0) return status;
-  return MeasureObjectInFile(CurrentObjFile(), position, type, rect, 0, perimeter, area, radius);
+  return MeasureObjectInFile(CurrentObjFile(), ref.position, type, rect, 0, out);
 }
 
 i32 InvalidateObject(i32 mapID, i32 layerID, i32 position) {

@@ -7,6 +7,7 @@
 #include "toolbox/memory/status.h"
 
 #include "geometry/world_coords.h"
+#include "render/object_measure.h"
 #include "store/records/object_id.h"
 #include "toolbox/memory/memory.h"
 
@@ -29,8 +30,7 @@ void InstallResolveAlias(ResolveAliasProc proc);
 // Area of a POLYGON (from the screen points of one being drawn when given); 0 when unreadable.
 float ObjectPolygonArea(i32 mapID, i32 layerID, i32 position, Handle screenPoints);
 // Perimeter, area and radius of the object (see MeasureObjectInFile); 0 or a failure.
-i32 MeasureObject(i32 mapID, i32 layerID, i32 position, u8 type, WRect rect, Handle screenPoints, float* perimeter,
-                  float* area, float* radius);
+i32 MeasureObject(const ObjectRef& ref, u8 type, WRect rect, Handle screenPoints, ObjectMeasures* out);
 // Invalidates the object's area (20 pixels round a POINT, 15 round others),
 // and the whole map window when its layer's names are drawn at this scale.
 // 0, or the first failure (nothing invalidated).

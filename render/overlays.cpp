@@ -79,7 +79,7 @@ i32 TagOne(i32 mapID, i32 layerID, i32 position, void*) {
 // Prepares the transform of the current view for tags and single objects.
 void BeginViewTransform() {
   Rect map = ShellMapRect();
-  SetDrawTransform(map, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, 0, 0);
+  SetDrawTransform(map, CurrentView, 0, 0);
   SetDrawOptions(0, DirectOnly());
 }
 
@@ -240,7 +240,9 @@ i32 DrawObjectTags(i32 mapID, i32 layerID, i32 position) {
   QDRGBForeColor(&colour);
   i32 mi, fi;
   if (AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi) != 0) return -1;
-  i32 result = DrawObject(CurrentObjFile(), position, CurrentView, ShellMapRect(), 1, 0, 0);
+  ObjectDrawMode mode;
+  mode.tags = 1;
+  i32 result = DrawObject(CurrentObjFile(), position, CurrentView, ShellMapRect(), mode);
   QDPenNormal();
   ForeBlack();
   BlitMapImage(0, 1, 1);
@@ -258,7 +260,9 @@ i32 DrawOneObject(i32 mapID, i32 layerID, i32 position) {
   if (ready == 0) {
     i32 mi, fi;
     result = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
-    if (result == 0) result = DrawObject(CurrentObjFile(), position, CurrentView, map, 0, 0, 1);
+    ObjectDrawMode mode;
+    mode.noAbort = 1;
+    if (result == 0) result = DrawObject(CurrentObjFile(), position, CurrentView, map, mode);
   } else if (ready < 0) {
     result = -1;
   }

@@ -370,7 +370,15 @@ std::string DatColumn(const char* text, i32 flag) {
 }
 
 i32 WriteGenDataOf(BufferedFile* file, const ExportedObject& o, i32 number) {
-  return WriteGenData(file, number, o.prefix, o.name, o.layerName, o.mapName, o.symbolWord, o.colourWord, o.idText);
+  GenDataTexts texts;
+  texts.prefix = o.prefix;
+  texts.name = o.name;
+  texts.layer = o.layerName;
+  texts.map = o.mapName;
+  texts.symbol = o.symbolWord;
+  texts.colour = o.colourWord;
+  texts.id = o.idText;
+  return WriteGenData(file, number, texts);
 }
 
 i32 WriteGenerate(const ExportedObject& o) {
@@ -476,17 +484,17 @@ i32 WriteGenFields(BufferedFile* file) {
   return err;
 }
 
-i32 WriteGenData(BufferedFile* file, i32 number, const char* prefix, const char* name, const char* layer,
-                 const char* map, const char* symbol, const char* colour, const char* id) {
+i32 WriteGenData(BufferedFile* file, i32 number, const GenDataTexts& texts) {
   char full[kObjectFullNameSize];
-  if (prefix[0])
-    snprintf(full, sizeof full, "%s %s", prefix, name);
+  if (texts.prefix[0])
+    snprintf(full, sizeof full, "%s %s", texts.prefix, texts.name);
   else
-    snprintf(full, sizeof full, "%s", name);
+    snprintf(full, sizeof full, "%s", texts.name);
   std::string line = std::to_string(number) + " " + DatColumn(full, ExportFieldFlags[0]) + " " +
-                     DatColumn(layer, ExportFieldFlags[1]) + " " + DatColumn(map, ExportFieldFlags[2]) + " " +
-                     DatColumn(symbol, ExportFieldFlags[3]) + " " + DatColumn(colour, ExportFieldFlags[4]) + " " +
-                     DatColumn(id, ExportFieldFlags[5]) + "\r\n";
+                     DatColumn(texts.layer, ExportFieldFlags[1]) + " " + DatColumn(texts.map, ExportFieldFlags[2]) +
+                     " " + DatColumn(texts.symbol, ExportFieldFlags[3]) + " " +
+                     DatColumn(texts.colour, ExportFieldFlags[4]) + " " + DatColumn(texts.id, ExportFieldFlags[5]) +
+                     "\r\n";
   i32 count = (i32)line.size();
   i32 err = FSWriteBuf(file, &count, line.c_str());
   if (err) ReportTechError("WriteGenData()", "FSWriteBuf()", err);

@@ -63,8 +63,17 @@ Handle ExportObjectToHandle(i32 mapID, i32 layerID, i32 position, i16 format, i3
 // The .FLD line of a GENERATE set and one .DAT line; a failed write is
 // reported with the function's name.
 i32 WriteGenFields(BufferedFile* file);
-i32 WriteGenData(BufferedFile* file, i32 number, const char* prefix, const char* name, const char* layer,
-                 const char* map, const char* symbol, const char* colour, const char* id);
+// The texts of one .DAT line; each column is written when its field is chosen.
+struct GenDataTexts {
+  const char* prefix = "";
+  const char* name = "";
+  const char* layer = "";
+  const char* map = "";
+  const char* symbol = "";
+  const char* colour = "";
+  const char* id = "";
+};
+i32 WriteGenData(BufferedFile* file, i32 number, const GenDataTexts& texts);
 
 // Exact "%f" text of a world x or y (millionths of a degree from the origin).
 void FormatWorldX(i32 x, char* out);

@@ -445,8 +445,12 @@ bool ImportOldRecord(OldImportRun* run) {
     run->returned += std::string(ObjectIDToText(obj.id, idText)) + "\r";
   }
   if (o.select) AddSelectedObject(stored.mapID, stored.layerID, stored.position);
-  ShowOnMap(stored.mapID, stored.layerID, stored.position, o.select ? kSelectReplace : kSelectLeave, kZoomShow,
-            kShowAdd, nullptr);
+  ShowRequest show;
+  show.operation = kShowAdd;
+  show.object = stored;
+  show.selectMode = o.select ? kSelectReplace : kSelectLeave;
+  show.zoomMode = kZoomShow;
+  ShowOnMap(show);
   return true;
 }
 

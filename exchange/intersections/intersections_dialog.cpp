@@ -139,8 +139,7 @@ i32 INHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 doubleClick
     if (ResolveAlias(&other, 1) != 0) return 0;
     SetWatchCursor();
     const ObjectRef& s = IntersectionSource;
-    ShowIntersectionOnMap(s.mapID, s.layerID, s.position, other.mapID, other.layerID, other.position,
-                          item == kIntersectionsShowZoom);
+    ShowIntersectionOnMap(s, other, item == kIntersectionsShowZoom);
     InitCursor();
     return 1;
   }
@@ -182,7 +181,7 @@ i32 ADHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick) {
     if (*resultRow < 0 || *resultRow >= (i32)data->ranges.size()) return 0;
     const AddressRange& r = data->ranges[(size_t)*resultRow];
     const ObjectRef& o = data->object;
-    ShowAddressOnMap(o.mapID, o.layerID, o.position, r.low, r.high, r.vertex, item == kAddressShowZoom);
+    ShowAddressOnMap(o, r, item == kAddressShowZoom);
     return 1;
   }
   return item == kAddressCancel;
@@ -218,8 +217,18 @@ i32 IntersectionsDialog(i32 mapID, i32 layerID, i32 position) {
   SetUseAlertBox(1);
   ClearPlaceTextCache();
   i16 out = -1;
-  ListDialog(kIntersectionsDialog, kIntersectionsList, CountIntersectedObjects(), &INInit, &INRowText, &INHook,
-             &DrawINItem, &INHit, 0, &out);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kIntersectionsDialog;
+  listDialog.listItem = kIntersectionsList;
+  listDialog.rowCount = CountIntersectedObjects();
+  listDialog.init = INInit;
+  listDialog.rowText = INRowText;
+  listDialog.hook = INHook;
+  listDialog.drawRow = DrawINItem;
+  listDialog.hit = INHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  ListDialog(listDialog);
   ClearPlaceTextCache();
   return out;
 }
@@ -233,7 +242,17 @@ i32 AddressDialog(i32 mapID, i32 layerID, i32 position) {
   if (status != 0) return 3;
   SetUseAlertBox(1);
   i16 out = -1;
-  ListDialogWithData(kAddressDialog, kAddressList, (i32)data.ranges.size(), &ADInit, nullptr, &ADHook, &DrawAddressRow,
-                     &ADHit, 0, &out, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kAddressDialog;
+  listDialog.listItem = kAddressList;
+  listDialog.rowCount = (i32)data.ranges.size();
+  listDialog.init = ADInit;
+  listDialog.hook = ADHook;
+  listDialog.drawRow = DrawAddressRow;
+  listDialog.hit = ADHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   return out;
 }

@@ -25,11 +25,10 @@ bool SamePoint(const WPoint& a, const WPoint& b) { return a.x == b.x && a.y == b
 
 }  // namespace
 
-i32 ShowIntersectionOnMap(i32 mapID, i32 layerID, i32 position, i32 otherMapID, i32 otherLayerID, i32 otherPosition,
-                          i32 zoom) {
+i32 ShowIntersectionOnMap(const ObjectRef& object, const ObjectRef& other, i32 zoom) {
   std::vector<WPoint> first, second;
-  if (ReadPoints(mapID, layerID, position, &first) != 0) return -1;
-  if (ReadPoints(otherMapID, otherLayerID, otherPosition, &second) != 0) return -1;
+  if (ReadPoints(object.mapID, object.layerID, object.position, &first) != 0) return -1;
+  if (ReadPoints(other.mapID, other.layerID, other.position, &second) != 0) return -1;
   const WPoint* shared = nullptr;
   for (const WPoint& p : first) {
     if (std::any_of(second.begin(), second.end(), [&](const WPoint& q) { return SamePoint(p, q); })) {
@@ -43,20 +42,29 @@ i32 ShowIntersectionOnMap(i32 mapID, i32 layerID, i32 position, i32 otherMapID, 
   }
   WPoint focus = *shared;
   i16 zoomMode = zoom ? kZoom4500 : kZoomShow;
-  i32 status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowClear, nullptr);
-  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowAdd, nullptr);
-  if (status == 0)
-    status = ShowOnMap(otherMapID, otherLayerID, otherPosition, kSelectReplace, zoomMode, kShowAdd, nullptr);
-  if (status == 0) status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoomMode, kShowEndBatch, nullptr);
+  ShowRequest show;
+  show.object = object;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = zoomMode;
+  show.operation = kShowClear;
+  i32 status = ShowOnMap(show);
+  show.operation = kShowAdd;
+  if (status == 0) status = ShowOnMap(show);
+  ShowRequest secondShow = show;
+  secondShow.object = other;
+  if (status == 0) status = ShowOnMap(secondShow);
+  show.operation = kShowEndBatch;
+  if (status == 0) status = ShowOnMap(show);
   if (status != 0) return status;
   SetPendingShowFocus(focus);
   return 0;
 }
 
-i32 ShowAddressOnMap(i32 mapID, i32 layerID, i32 position, i32, i32, i32 vertex, i32 zoom) {
+i32 ShowAddressOnMap(const ObjectRef& street, const AddressRange& range, i32 zoom) {
+  const i32 vertex = range.vertex;
   i32 mi, fi, count = 0, cursor = 0;
-  i32 status = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
-  if (status == 0) status = FSGetObjectNumSegs(CurrentObjFile(), position, &count, &cursor);
+  i32 status = AllocateSpaceForFile(street.mapID, street.layerID, kObjFileType, 1024, &mi, &fi);
+  if (status == 0) status = FSGetObjectNumSegs(CurrentObjFile(), street.position, &count, &cursor);
   if (status != 0) return status;
   if (vertex < 0 || vertex >= count) return -1;
   WPoint before = {0, 0}, at = {0, 0};
@@ -72,7 +80,12 @@ i32 ShowAddressOnMap(i32 mapID, i32 layerID, i32 position, i32, i32, i32 vertex,
   // the range is shown at the vertex, not midway to another piece's end.
   bool startsPiece = vertex == 0 || flag != 0;
   WPoint focus = startsPiece ? at : WPoint{(before.x + at.x) / 2, (before.y + at.y) / 2};
-  status = ShowOnMap(mapID, layerID, position, kSelectReplace, zoom ? kZoom4500 : kZoomShow, kShowReplace, nullptr);
+  ShowRequest show;
+  show.operation = kShowReplace;
+  show.object = street;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = zoom ? kZoom4500 : kZoomShow;
+  status = ShowOnMap(show);
   if (status != 0) return status;
   SetPendingShowFocus(focus);
   return 0;

@@ -130,7 +130,12 @@ i32 ShowRow(i32 row, i16 zoomMode) {
     InitCursor();
     return 0;
   }
-  ShowOnMap(object.mapID, object.layerID, object.position, kSelectReplace, zoomMode, kShowReplace, nullptr);
+  ShowRequest show;
+  show.operation = kShowReplace;
+  show.object = object;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = zoomMode;
+  ShowOnMap(show);
   InitCursor();
   NoteLastCollectionRow(row);
   return 1;
@@ -181,8 +186,19 @@ i32 CollectionHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32 dou
 i32 RunListDialog() {
   CollectionDialogData data = {nullptr};
   i16 out = -1;
-  ListDialogWithData(kSearchCollectionDialog, kSearchCollectionList, CountCollectedObjects(), InitCollectionList,
-                     SNRowText, EnableCollectionItems, DrawSNItem, CollectionHit, 1, &out, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kSearchCollectionDialog;
+  listDialog.listItem = kSearchCollectionList;
+  listDialog.rowCount = CountCollectedObjects();
+  listDialog.init = InitCollectionList;
+  listDialog.rowText = SNRowText;
+  listDialog.hook = EnableCollectionItems;
+  listDialog.drawRow = DrawSNItem;
+  listDialog.hit = CollectionHit;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   if (out == kSearchCollectionList) out = kSearchCollectionShow;  // a double click on a row
   return out;
 }

@@ -109,8 +109,8 @@ i32 CollectSelected(i32 mapID, i32 layerID, i32 position, void*) {
 
 }  // namespace
 
-Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criterion, i16 units, i16 reference,
-                      const char* layerList, const char* mapList, i32 cutLayerSuffix, i32 areasFilled) {
+Handle ExternalSearch(const ExternalSearchRequest& search) {
+  const i16 criterion = search.criterion;
   // A collection that was never made is an empty one, not a lack of memory.
   if (!SearchCollection) ClearSearchCollection();
   Handle user = SearchCollection;
@@ -129,18 +129,18 @@ Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criter
 
   ReplaceSearchCollection(work);
   SearchCriteriaRecord request = savedCriteria;
-  CopyText(request.nameText, sizeof request.nameText, nameText);
-  CopyText(request.distanceText, sizeof request.distanceText, distanceText);
+  CopyText(request.nameText, sizeof request.nameText, search.nameText);
+  CopyText(request.distanceText, sizeof request.distanceText, search.distanceText);
   request.criterion = criterion;
-  request.units = units;
-  request.reference = reference;
+  request.units = search.units;
+  request.reference = search.reference;
   request.mode = kSearchReplace;
   SetSearchCriteria(request);
-  SetSearchedMaps(mapList ? mapList : "");
-  SetSearchedLayers(layerList ? layerList : "", cutLayerSuffix);
+  SetSearchedMaps(search.mapList ? search.mapList : "");
+  SetSearchedLayers(search.layerList ? search.layerList : "", search.cutLayerSuffix);
 
   SetWatchCursor();
-  SetTreatAreasAsFilled(areasFilled);
+  SetTreatAreasAsFilled(search.areasFilled);
   if (criterion >= kCriterionAnyName && criterion <= kCriterionOutside) RunSearch();
   SetTreatAreasAsFilled(0);
   InitCursor();

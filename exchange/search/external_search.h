@@ -11,8 +11,18 @@
 // as a new handle the caller frees, or null when the working copy could
 // not be made. The user's criteria, search flags, marks and collection are
 // as they were afterwards, whatever happened.
-Handle ExternalSearch(const char* nameText, const char* distanceText, i16 criterion, i16 units, i16 reference,
-                      const char* layerList, const char* mapList, i32 cutLayerSuffix, i32 areasFilled);
+struct ExternalSearchRequest {
+  const char* nameText = "";
+  const char* distanceText = "";
+  i16 criterion = 0;
+  i16 units = 0;
+  i16 reference = 0;
+  const char* layerList = "";  // none or empty: every layer
+  const char* mapList = "";    // "SEARCHALLMAPS": every map
+  i32 cutLayerSuffix = 0;
+  i32 areasFilled = 0;
+};
+Handle ExternalSearch(const ExternalSearchRequest& search);
 
 // The collection becomes the selection with the selection's aliases, then
 // the collection dialog opens; 0, -1 or a status.

@@ -146,7 +146,13 @@ i32 RunDistanceSearch() {
   }
   i32 resorted = 0;
   i32 stopped = SearchStopped;
-  Handle result = usable ? SelectInsideOutside(kind, dx, dy, distance, ref, &stopped, &resorted) : EmptyResult();
+  DistanceSearch search;
+  search.operation = kind;
+  search.slopX = dx;
+  search.slopY = dy;
+  search.tolerance = distance;
+  search.reference = ref;
+  Handle result = usable ? SelectInsideOutside(search, &stopped, &resorted) : EmptyResult();
   SetSearchStopped(stopped);
   // A stopped distance search hands back no rows: the collection the user
   // had stays, in its key order.

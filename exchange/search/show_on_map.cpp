@@ -141,7 +141,12 @@ i32 GetShowPoint(i32 mapID, i32 layerID, i32 position, WPoint* point, WRect* rec
   }
 }
 
-i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode, i32 operation, Handle list) {
+i32 ShowOnMap(const ShowRequest& request) {
+  const i32 operation = request.operation;
+  const Handle list = request.list;
+  i32 mapID = request.object.mapID;
+  i32 layerID = request.object.layerID;
+  i32 position = request.object.position;
   if (list && operation != kShowAdd) {
     StopAlert("programmer error in ShowOnMapHelper");
     return -1;
@@ -174,8 +179,8 @@ i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode
     if (status != 0) return status;
     gShow.pending.focus = p;
   }
-  gShow.pending.zoomMode = zoomMode;
-  gShow.pending.selectMode = selectMode;
+  gShow.pending.zoomMode = request.zoomMode;
+  gShow.pending.selectMode = request.selectMode;
   ObjectRef one;
   MakeObjectRef(&one, mapID, layerID, position);
   bool ok = list ? AppendRefs((const ObjectRef*)*list, listCount) : AppendRefs(&one, 1);
@@ -202,11 +207,18 @@ i32 ShowAllCollected() {
       qsort(out, (size_t)n, kObjectRefSize, &CompareRefTriples);
     }
   }
-  ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowClear, nullptr);
+  ShowRequest show;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = kZoomShow;
+  show.operation = kShowClear;
+  ShowOnMap(show);
+  show.operation = kShowAdd;
   bool missing = false;
   if (list) {
     gShow.resolveAliasesOnShow = 1;
-    ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowAdd, list);
+    show.list = list;
+    ShowOnMap(show);
+    show.list = nullptr;
   } else {
     for (i32 i = 0; i < n; ++i) {
       const CollectionEntry& e = ((const CollectionEntry*)*SearchCollection)[i];
@@ -216,14 +228,17 @@ i32 ShowAllCollected() {
         missing = true;
         continue;
       }
-      if (ShowOnMap(r.mapID, r.layerID, r.position, kSelectReplace, kZoomShow, kShowAdd, nullptr) == -1) break;
+      show.object = r;
+      if (ShowOnMap(show) == -1) break;
     }
   }
   if (missing) {
     char text[kResourceStringSize];
     StopAlert(GetMessageString(kAliasOriginalMissingMessage, text));
   }
-  ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowEndBatch, nullptr);
+  show.object = ObjectRef{0, 0, 0};
+  show.operation = kShowEndBatch;
+  ShowOnMap(show);
   if (list) DisposeHandle(list);
   return 0;
 }

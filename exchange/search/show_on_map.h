@@ -5,6 +5,7 @@
 #pragma once
 #include "geometry/world_coords.h"
 #include "resources/message_numbers.h"
+#include "store/records/object_id.h"
 #include "toolbox/memory/memory.h"
 
 enum : i16 {
@@ -47,8 +48,18 @@ void SetSuppressSelectionHighlight(i32 on);
 // Frees the queue's list; the next queueing makes a new one.
 void DisposePendingShowList();
 
-// Queues (see the operations above); list only with kShowAdd. 0, -1 or a status.
-i32 ShowOnMap(i32 mapID, i32 layerID, i32 position, i16 selectMode, i16 zoomMode, i32 operation, Handle list);
+// One queueing: what the queue does, with which object or list, and how
+// the objects are shown once the idle step gets to them.
+struct ShowRequest {
+  i32 operation = kShowClear;  // kShowClear, kShowAdd, kShowEndBatch or kShowReplace
+  ObjectRef object = {0, 0, 0};
+  // ObjectRefs to add at once (kShowAdd only); its first stands for the object.
+  Handle list = nullptr;
+  i16 selectMode = kSelectReplace;
+  i16 zoomMode = kZoomShow;
+};
+// Queues (see the operations above). 0, -1 or a status.
+i32 ShowOnMap(const ShowRequest& request);
 // Queues every collected object (clear, add, end of batch); 0.
 i32 ShowAllCollected();
 // The object's representative point (and its rect); ALIAS leaves point unchanged. 0 or a status.

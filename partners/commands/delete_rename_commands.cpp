@@ -140,7 +140,12 @@ i32 HandleNAME(const char* message) {
   status = RewriteObject(&ref, ref.mapID, 0, prefix, name, idText[0] ? &newID : nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
   if (status != 0) return status;
-  ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectDrawOnce, kZoomShow, kShowReplace, nullptr);
+  ShowRequest show;
+  show.operation = kShowReplace;
+  show.object = ref;
+  show.selectMode = kSelectDrawOnce;
+  show.zoomMode = kZoomShow;
+  ShowOnMap(show);
   if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   return 0;
 }

@@ -185,7 +185,11 @@ i32 HandleIMPT(const char* message) {
     }
   }
   i16 selectMode = select == 'Y' ? kSelectReplace : kSelectLeave;
-  ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowClear, nullptr);
+  ShowRequest queue;
+  queue.selectMode = selectMode;
+  queue.zoomMode = kZoomShow;
+  queue.operation = kShowClear;
+  ShowOnMap(queue);
   char layer[32] = "";
   i32 status = 0;
   Handle ids = nullptr;
@@ -193,7 +197,8 @@ i32 HandleIMPT(const char* message) {
     PartnerImportScope rights(psig);
     ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
   }
-  ShowOnMap(0, 0, 0, selectMode, kZoomShow, kShowEndBatch, nullptr);
+  queue.operation = kShowEndBatch;
+  ShowOnMap(queue);
   if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   Handle lines = nullptr;
   if (ids) AppendObjectLines(*ids, layer, mapName, &lines);

@@ -128,8 +128,17 @@ i32 HandleSRCH(const char* message) {
     }
     return 0;
   }
-  Handle rows = ExternalSearch(name, distance, code, SearchUnitCode(unit), SearchReferenceCode(reference), layers, maps,
-                               similar, filled);
+  ExternalSearchRequest search;
+  search.nameText = name;
+  search.distanceText = distance;
+  search.criterion = code;
+  search.units = SearchUnitCode(unit);
+  search.reference = SearchReferenceCode(reference);
+  search.layerList = layers;
+  search.mapList = maps;
+  search.cutLayerSuffix = similar;
+  search.areasFilled = filled;
+  Handle rows = ExternalSearch(search);
   if (!rows) return kFailed;
   i32 status = ReplyWithRows(rows, options);
   DisposeHandle(rows);
@@ -140,8 +149,17 @@ void RunPendingExternalSearch() {
   if (gSettings.InBackground || !PendingExternalSearch.pending) return;
   SetWatchCursor();
   PendingExternalSearchRec p = PendingExternalSearch;
-  Handle rows = ExternalSearch(p.nameText, p.distanceText, p.function, p.units, p.reference, p.layerList, p.mapList,
-                               p.similarLayers, p.areasFilled);
+  ExternalSearchRequest search;
+  search.nameText = p.nameText;
+  search.distanceText = p.distanceText;
+  search.criterion = p.function;
+  search.units = p.units;
+  search.reference = p.reference;
+  search.layerList = p.layerList;
+  search.mapList = p.mapList;
+  search.cutLayerSuffix = p.similarLayers;
+  search.areasFilled = p.areasFilled;
+  Handle rows = ExternalSearch(search);
   gPending = {};
   if (rows) {
     if (Handle old = ReplaceSearchCollection(rows)) DisposeHandle(old);

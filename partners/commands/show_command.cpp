@@ -234,7 +234,12 @@ i32 QueueWalkFound(ShowRun* run) {
   }
   memcpy(*list, run->walkFound.data(), (size_t)n * kObjectRefSize);
   run->walkFound.clear();
-  i32 status = ShowOnMap(0, 0, 0, run->select, run->zoom, kShowAdd, list);
+  ShowRequest show;
+  show.operation = kShowAdd;
+  show.list = list;
+  show.selectMode = run->select;
+  show.zoomMode = run->zoom;
+  i32 status = ShowOnMap(show);
   DisposeHandle(list);
   if (status != 0) ReportTechError(kShowRecordCaller, "ShowOnMap()", status);
   return status;
@@ -347,7 +352,12 @@ i32 SingleWalk(ShowRun* run) {
 
 // A failed queueing is reported as the failure it is, never counted as shown.
 i32 QueueFoundObject(ShowRun* run, const ObjectRef& ref) {
-  i32 status = ShowOnMap(ref.mapID, ref.layerID, ref.position, run->select, run->zoom, kShowAdd, nullptr);
+  ShowRequest show;
+  show.operation = kShowAdd;
+  show.object = ref;
+  show.selectMode = run->select;
+  show.zoomMode = run->zoom;
+  i32 status = ShowOnMap(show);
   if (status != 0) {
     ReportTechError(kShowCaller, "ShowOnMap()", status);
     return status;
@@ -516,7 +526,11 @@ i32 CheckRGBList(ShowRun* run, const std::string& text) {
 
 // Steps 5 to 13; the status of a failed walk or lookup.
 i32 ShowList(ShowRun* run, const std::string& text) {
-  ShowOnMap(0, 0, 0, run->select, run->zoom, kShowClear, nullptr);
+  ShowRequest show;
+  show.selectMode = run->select;
+  show.zoomMode = run->zoom;
+  show.operation = kShowClear;
+  ShowOnMap(show);
   i32 any = HasOptionKeyword(run->options, "ANYMAP") || HasOptionKeyword(run->options, "ANYUMAP") ||
             HasOptionKeyword(run->options, "ANYLAYER");
   i32 single = 0;
@@ -555,7 +569,8 @@ i32 ShowList(ShowRun* run, const std::string& text) {
       StopAlert(GetMessageString(kMsgShownObjectsNotFound, alert));
     }
   }
-  ShowOnMap(0, 0, 0, run->select, run->zoom, kShowEndBatch, nullptr);
+  show.operation = kShowEndBatch;
+  ShowOnMap(show);
   if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   return 0;
 }

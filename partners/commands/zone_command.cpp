@@ -247,8 +247,14 @@ i32 HandleNBH(const char* message) {
       BringMainWindowToFront();
       ObjectRef made;
       i32 found = 0;
-      if (FindObjectByID(zone.idText, zone.mapID, zone.layerID, &made, &found) == 0 && found)
-        ShowOnMap(made.mapID, made.layerID, made.position, kSelectReplace, kZoomShow, kShowReplace, nullptr);
+      if (FindObjectByID(zone.idText, zone.mapID, zone.layerID, &made, &found) == 0 && found) {
+        ShowRequest show;
+        show.operation = kShowReplace;
+        show.object = made;
+        show.selectMode = kSelectReplace;
+        show.zoomMode = kZoomShow;
+        ShowOnMap(show);
+      }
     }
   }
   if (zone.points) DisposeHandle(zone.points);

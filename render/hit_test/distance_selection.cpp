@@ -208,8 +208,9 @@ i32 LoadReferenceShape(i32 mapID, i32 layerID, i32 position) {
   if (!WRectsNear(r, c.candidateRect, c.slopX, c.slopY, c.tolerance)) return 1;
   c.shapeAllRings = 1;
   if (type == kObjectPolygon) {
-    i16 fill, lineNone;
-    if ((err = GetObjectFillClass(f, position, type, layerID, &fill, &lineNone, &c.shapeAllRings)) != 0) return err;
+    ObjectFill fill;
+    if ((err = GetObjectFillClass(f, position, type, layerID, &fill)) != 0) return err;
+    c.shapeAllRings = fill.allRings;
   }
   c.shapeIsVector = 0;
   if (type == kObjectPolyline || type == kObjectPolygon) {
@@ -379,8 +380,9 @@ i32 CollectNearReferences(i32 position, WRect rect) {
   return result;
 }
 
-Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance, i32 reference, i32* stopped,
-                           i32* sortedByIDs) {
+Handle SelectInsideOutside(const DistanceSearch& search, i32* stopped, i32* sortedByIDs) {
+  const i32 operation = search.operation, slopX = search.slopX, slopY = search.slopY, reference = search.reference;
+  const double tolerance = search.tolerance;
   HitTestContextRec& c = C();
   Handle kept = SearchCollection;
   i32 sorted = 0;

@@ -2,6 +2,7 @@
 // point, the selection or the collection, as a new collection.
 #pragma once
 #include "geometry/world_coords.h"
+#include "render/hit_test/hit_test_context.h"
 #include "resources/message_numbers.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
@@ -15,14 +16,20 @@ void ClearSearchStopped();
 // Puts back a value the caller kept aside.
 void SetSearchStopped(i32 stopped);
 
-// operation 4 within, any other not within; reference 1 focus point,
-// 2 marked point, 3 selected objects, 4 collected objects (alias rows never
-// count). Slops are in world units, the tolerance in the current distance
-// unit. Returns a new handle of CollectionEntry rows (the caller frees it)
-// or null after a memory report; the current collection is left unchanged.
+// What a distance selection keeps: objects near or away from a reference.
+struct DistanceSearch {
+  i32 operation = kHitWithin;  // kHitWithin, any other not within
+  i32 slopX = 0;               // how far an object may be, in world units
+  i32 slopY = 0;
+  double tolerance = 0;  // in the current distance unit
+  // kRefFocusPoint, kRefMarkedPoint, kRefSelected or kRefCollected (alias
+  // rows never count)
+  i32 reference = kRefSelected;
+};
+// Returns a new handle of CollectionEntry rows (the caller frees it) or
+// null after a memory report; the current collection is left unchanged.
 // After a stop (*stopped 1) the new rows are discarded: the handle is empty.
-Handle SelectInsideOutside(i32 operation, i32 slopX, i32 slopY, double tolerance, i32 reference, i32* stopped,
-                           i32* sortedByIDs);
+Handle SelectInsideOutside(const DistanceSearch& search, i32* stopped, i32* sortedByIDs);
 
 // "Searching (layer, map) (n%) [ESC to stop]" at most once a second, then
 // the keyboard poll: 0, or -1 when the user stopped (SearchStopped is set).

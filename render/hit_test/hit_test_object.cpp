@@ -279,7 +279,7 @@ AreasAsFilledProc InstallAreasAsFilledTest(AreasAsFilledProc proc) {
   return old;
 }
 
-i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, i16* fillClass, i16* lineNone, i16* allRings) {
+i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, ObjectFill* out) {
   ObjectGraphics g = {};
   i32 li = LayerIDToIndex(layerID);
   if (li >= 0 && LayerAt(li)->commonGraphics == 1) {
@@ -290,20 +290,20 @@ i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, i16* fill
   }
   i16 fill = g.v[kGraphicsFill];
   bool areasFilled = gAreasAsFilled && gAreasAsFilled();
-  *lineNone = (i16)(g.v[kGraphicsLineStyle] == kLineNone);
-  *allRings = (i16) !*lineNone;
+  out->lineNone = (i16)(g.v[kGraphicsLineStyle] == kLineNone);
+  out->allRings = (i16) !out->lineNone;
   switch (type) {
     case kObjectRect:
     case kObjectCircle:
     case kObjectPolygon:
       if (fill != kPatternNone || areasFilled)
-        *fillClass = fill == kPatternSolid ? kFillSolid : kFillOther;
+        out->fillClass = fill == kPatternSolid ? kFillSolid : kFillOther;
       else
-        *fillClass = kFillOutline;
+        out->fillClass = kFillOutline;
       break;
-    case kObjectText: *fillClass = g.v[kGraphicsFrame] != 0 ? kFillSolid : kFillOther; break;
-    case kObjectPicture: *fillClass = kFillSolid; break;
-    default: *fillClass = kFillOutline;
+    case kObjectText: out->fillClass = g.v[kGraphicsFrame] != 0 ? kFillSolid : kFillOther; break;
+    case kObjectPicture: out->fillClass = kFillSolid; break;
+    default: out->fillClass = kFillOutline;
   }
   return 0;
 }
@@ -339,20 +339,20 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
   u8 type = 0;
   i32 err = FSGetObjectType(f, pos, &type);
   if (err) return err;
-  i16 fillClass = kFillOutline, lineNone = 0, allRings = 1;
+  ObjectFill fill;
   if (type != kObjectAlias) {
-    err = GetObjectFillClass(f, pos, type, layerID, &fillClass, &lineNone, &allRings);
+    err = GetObjectFillClass(f, pos, type, layerID, &fill);
     if (err) return err;
   }
   WRect r;
   err = FSGetObjectWorldRect(f, pos, &r);
   if (err) return err;
   if (reference && !WRectsNear(*reference, r, SX(), SY(), Tol())) return 0;
-  if (c.prePass && c.outlineOnly && fillClass != kFillOutline && fillClass != kFillSolid) {
-    if (lineNone) return 0;
-    fillClass = kFillOutline;
+  if (c.prePass && c.outlineOnly && fill.fillClass != kFillOutline && fill.fillClass != kFillSolid) {
+    if (fill.lineNone) return 0;
+    fill.fillClass = kFillOutline;
   }
-  i16 filled = (i16)(fillClass != kFillOutline);
+  i16 filled = (i16)(fill.fillClass != kFillOutline);
   i16 hit = 0;
   switch (type) {
     case kObjectRect:
@@ -361,18 +361,18 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
     case kObjectCircle: hit = HitTestCircle(r, filled); break;
     case kObjectPoint: hit = HitTestPoint(r); break;
     case kObjectPolyline: hit = HitTestPolyline(f, pos, r, IsVectorObject(f, pos)); break;
-    case kObjectPolygon: hit = HitTestPolygon(f, pos, r, filled, allRings, IsVectorObject(f, pos)); break;
+    case kObjectPolygon: hit = HitTestPolygon(f, pos, r, filled, fill.allRings, IsVectorObject(f, pos)); break;
     default: hit = 0;
   }
   if (c.readFailed) return -1;
-  bool outlinedAround = type == kObjectPolygon && !filled && !lineNone && c.pointClick && !c.prePass &&
+  bool outlinedAround = type == kObjectPolygon && !filled && !fill.lineNone && c.pointClick && !c.prePass &&
                         c.mode == kHitSelectMode;
-  if (!hit && outlinedAround && c.singleHit) NoteAroundClick(f, pos, r, allRings);
+  if (!hit && outlinedAround && c.singleHit) NoteAroundClick(f, pos, r, fill.allRings);
   // A click that selects everything under it takes the outlined areas it
   // lies in too (a county and its state over the nation's fill), as the
   // single click picks the one around it.
-  if (!hit && outlinedAround && !c.singleHit) hit = ClickInsidePolygon(f, pos, allRings);
+  if (!hit && outlinedAround && !c.singleHit) hit = ClickInsidePolygon(f, pos, fill.allRings);
   if (c.readFailed) return -1;
   if (!hit) return 0;
-  return FileHit(f, pos, type, r, fillClass, allRings);
+  return FileHit(f, pos, type, r, fill.fillClass, fill.allRings);
 }

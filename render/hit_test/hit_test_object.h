@@ -3,6 +3,7 @@
 // click, the pending selection, or as the end of a reference walk.
 #pragma once
 #include "geometry/world_coords.h"
+#include "render/hit_test/hit_test_context.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/status.h"
 
@@ -11,10 +12,15 @@
 typedef i32 (*AreasAsFilledProc)();
 AreasAsFilledProc InstallAreasAsFilledTest(AreasAsFilledProc proc);
 
-// The object's fill class (1 outline, 2 solid, 3 other fill) and all-rings
-// flag from its graphics (the layer's when they are common); 0 or a read
-// failure.
-i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, i16* fillClass, i16* lineNone, i16* allRings);
+// How an object's graphics make it answer a hit.
+struct ObjectFill {
+  i16 fillClass = kFillOutline;  // kFillOutline, kFillSolid or kFillOther
+  i16 lineNone = 0;              // drawn without an outline
+  i16 allRings = 1;              // every ring's edges count, not the outer ring's alone
+};
+// The object's fill from its graphics (the layer's when they are common);
+// 0 or a read failure.
+i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, ObjectFill* out);
 // 1 for a polyline or polygon of feature class "V00", drawn as vectors.
 i16 IsVectorObject(BufferedFile* f, i32 pos);
 

@@ -81,8 +81,17 @@ i32 LayerRowHit(HWND, VListRec*, i16 item, i32*, i32 doubleClick) {
 i32 ChooseLayerFromCopy(i16 templateNumber, Handle copy, i32 count) {
   LayerChooserState state = {copy, count};
   i16 out = -1;
-  i32 row = ListDialogWithData(templateNumber, kPickLayerList, count, nullptr, LayerRowText, nullptr, DrawLayerRow,
-                               LayerRowHit, 0, &out, &state);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = templateNumber;
+  listDialog.listItem = kPickLayerList;
+  listDialog.rowCount = count;
+  listDialog.rowText = LayerRowText;
+  listDialog.drawRow = DrawLayerRow;
+  listDialog.hit = LayerRowHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &state;
+  i32 row = ListDialog(listDialog);
   // Only a chosen row counts: an ending item alone chooses nothing.
   i32 chosen =
       out > 0 && out != kPickLayerCancel && row >= 0 && row < count ? ((const LayerRecord*)*copy)[row].layerID : -1;

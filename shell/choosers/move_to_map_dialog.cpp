@@ -105,8 +105,18 @@ i32 MoveToMapDialog(i32 mapID, bool excludeLocked, bool requireInUse, bool apply
   if (!rows) return -1;
   state.rows = (const MapRow*)*rows;
   i16 out = -1;
-  i32 row = ListDialogWithData(kMoveToMapDialog, kMoveToMapList, state.eligible, InitMapList, ChosenMapRowText, nullptr,
-                               DrawChosenMapRow, MapHit, 0, &out, &state);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kMoveToMapDialog;
+  listDialog.listItem = kMoveToMapList;
+  listDialog.rowCount = state.eligible;
+  listDialog.init = InitMapList;
+  listDialog.rowText = ChosenMapRowText;
+  listDialog.drawRow = DrawChosenMapRow;
+  listDialog.hit = MapHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &state;
+  i32 row = ListDialog(listDialog);
   i32 chosen = -1;
   if (out > 0 && out != kMoveToMapCancel && IsListedRow(&state, row)) chosen = MapAt(state.rows[row].index)->mapID;
   DisposeHandle(rows);

@@ -93,8 +93,17 @@ i16 SelectLayersDialog() {
   state.copy = SortLayersByShownPlusName(&state.shown);
   if (!state.copy) return kSelectLayersCancel;
   i16 out = -1;
-  ListDialogWithData(kSelectLayersDialog, kSelectLayersList, state.shown, InitLayerList, nullptr, nullptr, DrawLayerRow,
-                     LayerHit, 1, &out, &state);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kSelectLayersDialog;
+  listDialog.listItem = kSelectLayersList;
+  listDialog.rowCount = state.shown;
+  listDialog.init = InitLayerList;
+  listDialog.drawRow = DrawLayerRow;
+  listDialog.hit = LayerHit;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &state;
+  ListDialog(listDialog);
   i16 ended = CopyTicksBack(state, out == kSelectLayersSelect ? kSelectLayersSelect : kSelectLayersCancel);
   DisposeHandle(state.copy);
   return ended;

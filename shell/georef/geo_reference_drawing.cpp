@@ -100,8 +100,7 @@ void DrawGeoPaletteInRect(Rect palette, Rect toolCell, i16 tool) {
 }
 
 void DrawGeoOverviewFrameInRect(const GeoState& geo, Rect overview, Rect view) {
-  const Rect frame =
-      GeoOverviewFrame(overview, geo.h, geo.v, geo.ZW, geo.ZH, view.right - view.left, view.bottom - view.top);
+  const Rect frame = GeoOverviewFrame(overview, geo.h, geo.v, geo.ZW, geo.ZH, view);
   DrawFrameMarker(frame, geo.markerPhase + 1, overview, 0, 1);
 }
 

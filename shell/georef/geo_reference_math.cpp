@@ -131,7 +131,8 @@ float GeoStartZoom(i32 W, i32 H, i32 viewWidth, i32 viewHeight) {
   return zoom;
 }
 
-Rect GeoOverviewFrame(Rect Q, i32 h, i32 v, i32 ZW, i32 ZH, i32 viewWidth, i32 viewHeight) {
+Rect GeoOverviewFrame(Rect Q, i32 h, i32 v, i32 ZW, i32 ZH, Rect view) {
+  const i32 viewWidth = view.right - view.left, viewHeight = view.bottom - view.top;
   const double QW = Q.right - Q.left, QH = Q.bottom - Q.top;
   const double zw = std::max(1, ZW), zh = std::max(1, ZH);
   i32 left = GeoRound(QW * h / zw) + Q.left;

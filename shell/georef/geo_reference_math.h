@@ -48,6 +48,6 @@ Rect FitGeoOverview(Rect item, i32 W, i32 H);
 float GeoStartZoom(i32 W, i32 H, i32 viewWidth, i32 viewHeight);
 enum : i32 { kGeoMaxZoomedSize = 30000 };
 
-// The part of the zoomed picture (ZW x ZH, scrolled to h, v) that a view of
-// viewWidth x viewHeight shows, mapped into the overview rect Q.
-Rect GeoOverviewFrame(Rect Q, i32 h, i32 v, i32 ZW, i32 ZH, i32 viewWidth, i32 viewHeight);
+// The part of the zoomed picture (ZW x ZH, scrolled to h, v) that the view
+// rect shows (its size alone counts), mapped into the overview rect Q.
+Rect GeoOverviewFrame(Rect Q, i32 h, i32 v, i32 ZW, i32 ZH, Rect view);

@@ -73,8 +73,17 @@ i32 ChooseGroupDialog(i32 leaveOut) {
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialogWithData(kChooseGroupDialog, kChooseGroupList, listed, nullptr, GroupRowText, nullptr, DrawGroupRow,
-                     GroupRowHit, 0, &out, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kChooseGroupDialog;
+  listDialog.listItem = kChooseGroupList;
+  listDialog.rowCount = listed;
+  listDialog.rowText = GroupRowText;
+  listDialog.drawRow = DrawGroupRow;
+  listDialog.hit = GroupRowHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   RestoreListDialogState(&saved);
   i32 chosen = -1;
   if (out != kChooseGroupCancel && data.chosenRow >= 0 && data.chosenRow < listed) {

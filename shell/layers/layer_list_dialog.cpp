@@ -497,8 +497,19 @@ i32 LayerListDialog() {
   ClearLayerListChanged();
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
-  ListDialogWithData(kLayerListDialog, kLayerListList, 0, LayerListInit, LayerListRowText, LayerListEvent,
-                     DrawLayerListRow, LayerListItemHit, 1, &out, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kLayerListDialog;
+  listDialog.listItem = kLayerListList;
+  listDialog.rowCount = 0;
+  listDialog.init = LayerListInit;
+  listDialog.rowText = LayerListRowText;
+  listDialog.hook = LayerListEvent;
+  listDialog.drawRow = DrawLayerListRow;
+  listDialog.hit = LayerListItemHit;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   InstallLayerGraphicsTick(nullptr);
   ForgetCheckedObject();
   DisposeLayerIndex();

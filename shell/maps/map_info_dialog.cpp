@@ -159,8 +159,17 @@ i32 MapInfoDialog(i32 row) {
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
-  ListDialogWithData(templateNumber, kMapInfoList, state.info.layerFileCount, MIInit, nullptr, nullptr, DrawMapInfoRow,
-                     MIClick, 1, &out, &state);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = templateNumber;
+  listDialog.listItem = kMapInfoList;
+  listDialog.rowCount = state.info.layerFileCount;
+  listDialog.init = MIInit;
+  listDialog.drawRow = DrawMapInfoRow;
+  listDialog.hit = MIClick;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &state;
+  ListDialog(listDialog);
   RestoreListDialogState(&saved);
   if (out != kMapInfoOK || !state.changed) return 0;
   MapRecord* map = MapAt(row);

@@ -438,8 +438,18 @@ i32 MapListDialog() {
   SortRows();
   maps.countedMapID = maps.testedMapID = -1;
   i16 out = -1;
-  ListDialogWithData(kMapListDialog, kMapListList, MapCount, MLInit, nullptr, MLUpdate, DrawMapListRow, MLClick, 1,
-                     &out, &maps);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kMapListDialog;
+  listDialog.listItem = kMapListList;
+  listDialog.rowCount = MapCount;
+  listDialog.init = MLInit;
+  listDialog.hook = MLUpdate;
+  listDialog.drawRow = DrawMapListRow;
+  listDialog.hit = MLClick;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &maps;
+  ListDialog(listDialog);
   bool commit = out == kMapListOK || out == kMapListGoToMap;
   if (commit && maps.removed) PruneXtraMapsFile();
   RemovePlaceholders();

@@ -230,7 +230,12 @@ void SelectOrShow(const ObjectRef& r, const WRect& rect, i16* result) {
     }
     ShowObjectMessage(r.mapID, r.layerID, r.position);
   } else {
-    ShowOnMap(r.mapID, r.layerID, r.position, kShowSelectMode, kShowZoomMode, kShowThisObject, 0);
+    ShowRequest show;
+    show.operation = kShowThisObject;
+    show.object = r;
+    show.selectMode = kShowSelectMode;
+    show.zoomMode = kShowZoomMode;
+    ShowOnMap(show);
   }
 }
 

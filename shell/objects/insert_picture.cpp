@@ -206,9 +206,15 @@ void FinishInsertion(const PictureInsertion& ins, const ObjectRef& ref) {
     EditSettings().UndoKind = kUndoNewObject;
     InvalidateObject(ref.mapID, ref.layerID, ref.position);
   }
-  ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectReplace, kZoomShow, kShowClear, 0);
-  ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectReplace, kZoomShow, kShowAdd, 0);
-  ShowOnMap(ref.mapID, ref.layerID, ref.position, kSelectReplace, kZoomShow, kShowEndBatch, 0);
+  ShowRequest show;
+  show.object = ref;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = kZoomShow;
+  const i32 batch[] = {kShowClear, kShowAdd, kShowEndBatch};
+  for (i32 operation : batch) {
+    show.operation = operation;
+    ShowOnMap(show);
+  }
 }
 
 }  // namespace

@@ -116,11 +116,10 @@ i16 PositionSizeInit(HWND dialog, void* data) {
   if (!e.editable) DisableLatLongEntry(dialog);
   if (e.type < sizeof kTitles / sizeof kTitles[0] && kTitles[e.type])
     SetWindowTextA(dialog, GetMessageString(kTitles[e.type], nullptr));
-  float perimeter = 0, area = 0, radius = 0;
-  i32 err = MeasureObject(e.ref.mapID, e.ref.layerID, e.ref.position, e.type, e.rect, e.screenPoints, &perimeter, &area,
-                          &radius);
+  ObjectMeasures measures;
+  i32 err = MeasureObject(e.ref, e.type, e.rect, e.screenPoints, &measures);
   if (err) return (i16)(err < -32768 || err > 32767 ? -1 : err);
-  ps.radius = radius;
+  ps.radius = measures.radius;
   if (IsRect(ps)) {
     ps.points[0] = {e.rect.xMin, e.rect.yMax};
     ps.points[1] = {e.rect.xMax, e.rect.yMin};
@@ -128,8 +127,8 @@ i16 PositionSizeInit(HWND dialog, void* data) {
     ShowLatLongFields(dialog, kSecondGroup, kRectRadio);
     PutLatLongValue(dialog, kSecondGroup, ps.points[1]);
     PutLatLongValue(dialog, kFirstGroup, ps.points[0]);
-    WriteDistance(dialog, kRectPositionPerimeter, perimeter, 0);
-    WriteDistance(dialog, kRectPositionArea, area, 1);
+    WriteDistance(dialog, kRectPositionPerimeter, measures.perimeter, 0);
+    WriteDistance(dialog, kRectPositionArea, measures.area, 1);
     return 0;
   }
   ps.points[0] = e.centre;
@@ -138,7 +137,7 @@ i16 PositionSizeInit(HWND dialog, void* data) {
   if (IsCircle(ps)) {
     ShowRadius(dialog);
   } else if (e.type != kObjectPoint) {
-    ShowShapeMeasures(dialog, perimeter, area);
+    ShowShapeMeasures(dialog, measures.perimeter, measures.area);
   }
   return 0;
 }

@@ -89,7 +89,17 @@ i32 CountClassStrings() {
 
 i16 SetClassDialog(char* cfcc) {
   i16 out = -1;
-  ListDialogWithData(kSetClassDialog, kSetClassList, CountClassStrings(), ClassInit, ClassRowText, nullptr,
-                     DrawClassRow, ClassClick, 0, &out, cfcc);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kSetClassDialog;
+  listDialog.listItem = kSetClassList;
+  listDialog.rowCount = CountClassStrings();
+  listDialog.init = ClassInit;
+  listDialog.rowText = ClassRowText;
+  listDialog.drawRow = DrawClassRow;
+  listDialog.hit = ClassClick;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = cfcc;
+  ListDialog(listDialog);
   return out;
 }

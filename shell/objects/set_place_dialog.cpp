@@ -271,8 +271,18 @@ i32 SetPlaceDialog(ObjectEdit* edit, i32 layerID, i32 mapID) {
   }
   ClearPlaceTextCache();
   i16 out = -1;
-  ListDialogWithData(kSetPlaceDialog, kSetPlaceList, scan.placeListCount + 1, PlaceInit, PlaceRowText, nullptr,
-                     DrawPlaceRow, PlaceClick, 0, &out, &scan);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kSetPlaceDialog;
+  listDialog.listItem = kSetPlaceList;
+  listDialog.rowCount = scan.placeListCount + 1;
+  listDialog.init = PlaceInit;
+  listDialog.rowText = PlaceRowText;
+  listDialog.drawRow = DrawPlaceRow;
+  listDialog.hit = PlaceClick;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &scan;
+  ListDialog(listDialog);
   ClearPlaceTextCache();
   FreePlaceList(scan);
   return 0;

@@ -86,7 +86,10 @@ i32 DrawDraggedObject(i32 mapID, i32 layerID, i32 position, void*) {
     err = WriteDraggedVertex(f, position);
     if (err) return err;
   }
-  return DrawObject(f, position, CurrentView, ShellMapRect(), 0, 1, 1);
+  ObjectDrawMode mode;
+  mode.outline = 1;
+  mode.noAbort = 1;
+  return DrawObject(f, position, CurrentView, ShellMapRect(), mode);
 }
 
 i32 CountEditable(i32 mapID, i32 layerID, i32, void* data) {
@@ -284,7 +287,7 @@ i32 DraggedMagnitude(i32 magnitude, Point base, Point tip, Point mouse) {
 
 i32 DrawSelectionDragImage(i16 dh, i16 dv) {
   Rect map = ShellMapRect();
-  SetDrawTransform(map, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, dh, dv);
+  SetDrawTransform(map, CurrentView, dh, dv);
   DrawFlags flags = {};
   flags.f[kDrawDirect] = 1;
   SetDrawOptions(0, flags);

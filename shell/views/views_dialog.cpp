@@ -412,8 +412,18 @@ i16 ViewsDialog(i16 d, i16 atStart) {
   SortViewList();
   ViewsDialogData data = {d, ViewFromSettings(gSettings.EntryView), 0, nullptr};
   i16 ended = -1;
-  ListDialogWithData(d, kViewsList, CountViewsInList(), VDInit, nullptr, VDUpdate, DrawViewRow, VDClick,
-                     d == kGoToViewDialog ? 0 : 1, &ended, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = d;
+  listDialog.listItem = kViewsList;
+  listDialog.rowCount = CountViewsInList();
+  listDialog.init = VDInit;
+  listDialog.hook = VDUpdate;
+  listDialog.drawRow = DrawViewRow;
+  listDialog.hit = VDClick;
+  listDialog.keepOK = d == kGoToViewDialog ? 0 : 1;
+  listDialog.outItem = &ended;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   if (d == kEditViewsDialog && ended == kViewsOK) {
     if (SaveViewListChanges(IncludeShared(kEditViewsDialog)) != 0) {
       DisposeViewList();

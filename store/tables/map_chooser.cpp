@@ -53,7 +53,16 @@ i32 MapRowHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClick)
 i32 ChooseMapDialog(i32 rowCount) {
   MapChoice choice = {-1};
   i16 out = -1;
-  ListDialogWithData(kEditWhichMapDialog, kEditWhichMapList, rowCount, nullptr, MapRowText, nullptr, DrawMapRow,
-                     MapRowHit, 0, &out, &choice);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kEditWhichMapDialog;
+  listDialog.listItem = kEditWhichMapList;
+  listDialog.rowCount = rowCount;
+  listDialog.rowText = MapRowText;
+  listDialog.drawRow = DrawMapRow;
+  listDialog.hit = MapRowHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &choice;
+  ListDialog(listDialog);
   return choice.chosen;
 }

@@ -373,8 +373,18 @@ i32 Administrate() {
   AdminData data = {MakeUserList("Administrate()")};
   if (!data.users) return -1;
   i16 out = -1;
-  ListDialogWithData(kAdministratorDialog, kAdministratorList, UserListCount(data.users), AdminInit, AdminRowText,
-                     nullptr, DrawAdminRow, AdminClick, 1, &out, &data);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kAdministratorDialog;
+  listDialog.listItem = kAdministratorList;
+  listDialog.rowCount = UserListCount(data.users);
+  listDialog.init = AdminInit;
+  listDialog.rowText = AdminRowText;
+  listDialog.drawRow = DrawAdminRow;
+  listDialog.hit = AdminClick;
+  listDialog.keepOK = 1;
+  listDialog.outItem = &out;
+  listDialog.data = &data;
+  ListDialog(listDialog);
   DisposeHandle(data.users);
   return 0;
 }

@@ -142,8 +142,17 @@ i32 PickUser() {
   LoginState state = {MakeUserList("PickUser()"), 0};
   if (!state.users) return -1;
   i16 out = -1;
-  ListDialogWithData(kLoginDialog, kLoginList, UserListCount(state.users), nullptr, UserRowText, nullptr, DrawUserRow,
-                     LoginHit, 0, &out, &state);
+  ListDialogSetup listDialog;
+  listDialog.templateNumber = kLoginDialog;
+  listDialog.listItem = kLoginList;
+  listDialog.rowCount = UserListCount(state.users);
+  listDialog.rowText = UserRowText;
+  listDialog.drawRow = DrawUserRow;
+  listDialog.hit = LoginHit;
+  listDialog.keepOK = 0;
+  listDialog.outItem = &out;
+  listDialog.data = &state;
+  ListDialog(listDialog);
   DisposeHandle(state.users);
   return state.loggedIn ? 0 : -1;
 }

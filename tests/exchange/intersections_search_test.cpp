@@ -164,7 +164,7 @@ TEST_F(Intersections, ShowingAPairQueuesBothAndFocusesOnTheFirstSharedVertex) {
   AlertScript script;
   ObjectRef main = Line(alpha_, roads_, "Main St", {{X0, Y0}, {X0 + 1000, Y0}, {X0 + 2000, Y0}});
   ObjectRef oak = Line(alpha_, roads_, "Oak Ave", {{X0 + 2000, Y0}, {X0 + 1000, Y0}, {X0 + 1000, Y0 + 700}});
-  ASSERT_EQ(ShowIntersectionOnMap(main.mapID, main.layerID, main.position, oak.mapID, oak.layerID, oak.position, 1), 0);
+  ASSERT_EQ(ShowIntersectionOnMap(main, oak, 1), 0);
   ASSERT_EQ(CountPendingObjects(), 2);
   const ObjectRef* q = (const ObjectRef*)*PendingShowList.objects;
   EXPECT_TRUE(EqualObjectRefs(q[0], main));
@@ -176,9 +176,7 @@ TEST_F(Intersections, ShowingAPairQueuesBothAndFocusesOnTheFirstSharedVertex) {
 
   ObjectRef distant = Line(alpha_, roads_, "Far St", {{X0 + 9000, Y0}, {X0 + 9500, Y0}});
   size_t before = script.boxes.size();
-  EXPECT_EQ(ShowIntersectionOnMap(main.mapID, main.layerID, main.position, distant.mapID, distant.layerID,
-                                  distant.position, 0),
-            -1);
+  EXPECT_EQ(ShowIntersectionOnMap(main, distant, 0), -1);
   ASSERT_EQ(script.boxes.size(), before + 1);
   EXPECT_NE(script.boxes.back().text.find("Intersection not found."), std::string::npos);
 }
@@ -191,13 +189,13 @@ TEST_F(Intersections, AddressStretchIsShownMidwayOrAtAPieceStart) {
     WPoint focus;
   } cases[] = {{0, {X0, Y0}}, {1, {X0 + 500, Y0 + 5}}, {2, {X0 + 2000, Y0 + 20}}};
   for (const Case& c : cases) {
-    ASSERT_EQ(ShowAddressOnMap(street.mapID, street.layerID, street.position, 100, 198, c.vertex, 1), 0);
+    ASSERT_EQ(ShowAddressOnMap(street, AddressRange{100, 198, c.vertex}, 1), 0);
     EXPECT_EQ(CountPendingObjects(), 1);
     EXPECT_EQ(PendingShowList.focus.x, c.focus.x) << c.vertex;
     EXPECT_EQ(PendingShowList.focus.y, c.focus.y) << c.vertex;
     EXPECT_EQ(PendingShowList.zoomMode, kZoom4500);
   }
-  ASSERT_EQ(ShowAddressOnMap(street.mapID, street.layerID, street.position, 100, 198, 1, 0), 0);
+  ASSERT_EQ(ShowAddressOnMap(street, AddressRange{100, 198, 1}, 0), 0);
   EXPECT_EQ(PendingShowList.zoomMode, kZoomShow);
 }
 

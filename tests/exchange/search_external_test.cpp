@@ -96,7 +96,17 @@ TEST_F(ExternalSearchTest, FindsByItsOwnListsAndLeavesTheUserStateAlone) {
   };
   for (const Case& c : cases) {
     UserSearchState before = UserSearchState::Take();
-    Handle result = ExternalSearch(c.text, "1.0", c.criterion, -1, 1, c.layers, c.maps, c.cut, 1);
+    ExternalSearchRequest search;
+    search.nameText = c.text;
+    search.distanceText = "1.0";
+    search.criterion = c.criterion;
+    search.units = -1;
+    search.reference = 1;
+    search.layerList = c.layers;
+    search.mapList = c.maps;
+    search.cutLayerSuffix = c.cut;
+    search.areasFilled = 1;
+    Handle result = ExternalSearch(search);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(UserSearchState::Take() == before) << c.text << " " << c.maps;
     EXPECT_EQ(TreatAreasAsFilled, 0);
@@ -119,7 +129,13 @@ TEST_F(ExternalSearchTest, BadDistanceArgumentsGiveAnEmptyResultAndChangeNothing
                {"-1", kCriterionNotWithin, 3, 1}, {"1.0", kCriterionInside, 3, 7}, {"1.0", 12, 3, 1}};
   for (const Case& c : cases) {
     UserSearchState before = UserSearchState::Take();
-    Handle result = ExternalSearch("", c.distance, c.criterion, c.units, c.reference, "", "SEARCHALLMAPS", 0, 0);
+    ExternalSearchRequest search;
+    search.distanceText = c.distance;
+    search.criterion = c.criterion;
+    search.units = c.units;
+    search.reference = c.reference;
+    search.mapList = "SEARCHALLMAPS";
+    Handle result = ExternalSearch(search);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(GetHandleSize(result), 0) << c.distance << " " << c.units << " " << c.reference;
     EXPECT_TRUE(UserSearchState::Take() == before);

@@ -44,12 +44,18 @@ class ShowObjects : public SearchTest {
     SearchTest::TearDown();
   }
   void Queue(std::initializer_list<ObjectRef> refs, i16 select, i16 zoom) {
-    bool first = true;
+    ShowRequest show;
+    show.selectMode = select;
+    show.zoomMode = zoom;
+    show.operation = kShowReplace;
     for (const ObjectRef& r : refs) {
-      ASSERT_EQ(ShowOnMap(r.mapID, r.layerID, r.position, select, zoom, first ? kShowReplace : kShowAdd, nullptr), 0);
-      first = false;
+      show.object = r;
+      ASSERT_EQ(ShowOnMap(show), 0);
+      show.operation = kShowAdd;
     }
-    ShowOnMap(0, 0, 0, select, zoom, kShowEndBatch, nullptr);
+    show.object = ObjectRef{0, 0, 0};
+    show.operation = kShowEndBatch;
+    ShowOnMap(show);
   }
   static bool Inside(WRect r, WRect view) {
     return r.xMin >= view.xMin && r.xMax <= view.xMax && r.yMin >= view.yMin && r.yMax <= view.yMax;
@@ -144,7 +150,12 @@ TEST_F(ShowObjects, AListWithReplaceIsRefused) {
   AlertScript script;
   Handle list = MyNewHandle(kObjectRefSize);
   *(ObjectRef*)*list = near_;
-  EXPECT_EQ(ShowOnMap(0, 0, 0, kSelectReplace, kZoomShow, kShowReplace, list), -1);
+  ShowRequest show;
+  show.operation = kShowReplace;
+  show.list = list;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = kZoomShow;
+  EXPECT_EQ(ShowOnMap(show), -1);
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, "programmer error in ShowOnMapHelper");
   EXPECT_EQ(CountPendingObjects(), 0);
@@ -156,7 +167,12 @@ TEST_F(ShowObjects, AnUnreadableObjectEndsTheShowWithoutAViewChange) {
   Queue({near_, far_}, kSelectReplace, kZoomFit);
   ObjectRef bad;
   MakeObjectRef(&bad, alpha_, roads_, 999999);
-  ASSERT_EQ(ShowOnMap(bad.mapID, bad.layerID, bad.position, kSelectReplace, kZoomFit, kShowAdd, nullptr), 0);
+  ShowRequest show;
+  show.operation = kShowAdd;
+  show.object = bad;
+  show.selectMode = kSelectReplace;
+  show.zoomMode = kZoomFit;
+  ASSERT_EQ(ShowOnMap(show), 0);
   EXPECT_NE(ShowPendingObjects(), 0);
   EXPECT_TRUE(EqualWRects(CurrentView, view_));
   EXPECT_EQ(CountPendingObjects(), 0);

@@ -326,7 +326,7 @@ TEST(DrawTransform, BisectionWidensByWholeSpansAndClamps) {
 TEST(DrawTransform, ScreenSpansStretchToPowersOfTwo) {
   Rect r;
   QDSetRect(&r, 10, 20, 11, 420);  // 1 pixel wide, 400 high
-  SetDrawTransform(r, 1000, 5000, 2000, 105000, 0, 0);
+  SetDrawTransform(r, WRect{1000, 5000, 2000, 105000}, 0, 0);
   EXPECT_EQ(DrawingState.hhi - DrawingState.hlo, 2);
   EXPECT_EQ(DrawingState.xhi - DrawingState.xlo, 2000);
   EXPECT_EQ(DrawingState.vhi - DrawingState.vlo, 512);
@@ -363,7 +363,7 @@ TEST(DrawTransform, ScreenPointsAreTheBisectionsPixels) {
   for (const View& v : views) {
     Rect r;
     QDSetRect(&r, v.left, v.top, v.right, v.bottom);
-    SetDrawTransform(r, v.xMin, v.yMin, v.xMax, v.yMax, v.offsetH, v.offsetV);
+    SetDrawTransform(r, WRect{v.xMin, v.yMin, v.xMax, v.yMax}, v.offsetH, v.offsetV);
     i64 w = (i64)v.xMax - v.xMin, h = (i64)v.yMax - v.yMin;
     u32 seed = 12345;
     auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };

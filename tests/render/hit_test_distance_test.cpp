@@ -31,7 +31,13 @@ class DistanceSelection : public HitTestFixture {
     float tolerance = PixelsOnGround(200, 150, 15);
     i32 slop = 15 * kUnitsPerPixel;
     i32 stop = 0, sorted = 0;
-    Handle rows = SelectInsideOutside(operation, slop, slop, tolerance, reference, &stop, &sorted);
+    DistanceSearch search;
+    search.operation = operation;
+    search.slopX = slop;
+    search.slopY = slop;
+    search.tolerance = tolerance;
+    search.reference = reference;
+    Handle rows = SelectInsideOutside(search, &stop, &sorted);
     EXPECT_NE(rows, nullptr);
     if (stopped) *stopped = stop;
     std::vector<i32> out = RowPositions(rows);

@@ -358,8 +358,7 @@ TEST_F(MapImage, OverlaysAreXorMarksThatASecondDrawingRemoves) {
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   SetFocusPoint(WPoint{WX(200), WY(150)});
   QDSetPort(canvas.dc());
-  SetDrawTransform(DrawingTestState::mapRect, CurrentView.xMin, CurrentView.yMin, CurrentView.xMax, CurrentView.yMax, 0,
-                   0);
+  SetDrawTransform(DrawingTestState::mapRect, CurrentView, 0, 0);
   Rect r;
   QDSetRect(&r, 50, 60, 120, 90);
   SetTrackingShape(8, r, nullptr);

@@ -82,39 +82,39 @@ TEST_F(Measure, HolesAreSubtractedAndSeparateRingsAdded) {
 
 TEST_F(Measure, PolygonPerimeterRunsRoundEveryRing) {
   WriteRings(kObjectPolygon, {Square(180 * kDeg, 90 * kDeg, kDeg, false)});
-  float perimeter = -1, area = -1, radius = -1;
+  ObjectMeasures m = {-1, -1, -1};
   WRect r = {180 * kDeg, 90 * kDeg, 181 * kDeg, 91 * kDeg};
-  ASSERT_EQ(MeasureObjectInFile(file(), 0, kObjectPolygon, r, nullptr, &perimeter, &area, &radius), 0);
+  ASSERT_EQ(MeasureObjectInFile(file(), 0, kObjectPolygon, r, nullptr, &m), 0);
   double side = GreatCircleDistance(180 * kDeg, 90 * kDeg, 181 * kDeg, 90 * kDeg);
-  EXPECT_NEAR(perimeter, 4 * side, 0.1);
-  EXPECT_NEAR(area, SquareMiles(kDeg), 1.0);
-  EXPECT_EQ(radius, 0.0f);
+  EXPECT_NEAR(m.perimeter, 4 * side, 0.1);
+  EXPECT_NEAR(m.area, SquareMiles(kDeg), 1.0);
+  EXPECT_EQ(m.radius, 0.0f);
   // The same vertices as a polyline are open.
   WriteRings(kObjectPolyline, {Square(180 * kDeg, 90 * kDeg, kDeg, false)});
-  ASSERT_EQ(MeasureObjectInFile(file(), 0, kObjectPolyline, r, nullptr, &perimeter, &area, &radius), 0);
-  EXPECT_NEAR(perimeter, 3 * side, 0.1);
-  EXPECT_EQ(area, 0.0f);
+  ASSERT_EQ(MeasureObjectInFile(file(), 0, kObjectPolyline, r, nullptr, &m), 0);
+  EXPECT_NEAR(m.perimeter, 3 * side, 0.1);
+  EXPECT_EQ(m.area, 0.0f);
 }
 
 TEST_F(Measure, RectanglesCirclesAndPoints) {
   WRect r = {180 * kDeg, 90 * kDeg, 181 * kDeg, 92 * kDeg};
-  float p, a, rad;
+  ObjectMeasures m;
   double h = WorldDYToDistance(2 * kDeg), w = WorldDXToDistance(kDeg, 0, 91 * kDeg);
-  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectRect, r, nullptr, &p, &a, &rad), 0);
-  EXPECT_NEAR(p, 2 * h + 2 * w, 1e-2);
-  EXPECT_NEAR(a, h * w, 1.0);
+  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectRect, r, nullptr, &m), 0);
+  EXPECT_NEAR(m.perimeter, 2 * h + 2 * w, 1e-2);
+  EXPECT_NEAR(m.area, h * w, 1.0);
   // A circle's figures come from its height alone.
   WRect wide = r;
   wide.xMax += 5 * kDeg;
-  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectCircle, wide, nullptr, &p, &a, &rad), 0);
-  EXPECT_NEAR(rad, h / 2, 1e-3);
-  EXPECT_NEAR(p, h * 3.14159265359, 1e-2);
-  EXPECT_NEAR(a, (h / 2) * (h / 2) * 3.14159265359, 1.0);
-  p = a = rad = 7;
-  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectPoint, r, nullptr, &p, &a, &rad), 0);
-  EXPECT_EQ(p + a + rad, 0.0f);
-  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectAlias, r, nullptr, &p, &a, &rad), 0);
-  EXPECT_EQ(p + a + rad, 0.0f);
+  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectCircle, wide, nullptr, &m), 0);
+  EXPECT_NEAR(m.radius, h / 2, 1e-3);
+  EXPECT_NEAR(m.perimeter, h * 3.14159265359, 1e-2);
+  EXPECT_NEAR(m.area, (h / 2) * (h / 2) * 3.14159265359, 1.0);
+  m = ObjectMeasures{7, 7, 7};
+  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectPoint, r, nullptr, &m), 0);
+  EXPECT_EQ(m.perimeter + m.area + m.radius, 0.0f);
+  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectAlias, r, nullptr, &m), 0);
+  EXPECT_EQ(m.perimeter + m.area + m.radius, 0.0f);
 }
 
 TEST_F(Measure, ShapesBeingDrawnAreMeasuredFromTheirScreenPoints) {
@@ -125,28 +125,28 @@ TEST_F(Measure, ShapesBeingDrawnAreMeasuredFromTheirScreenPoints) {
   p[1] = Point{270, 540};
   p[2] = Point{170, 540};
   p[3] = Point{170, 440};
-  float perimeter = 0, area = 0, radius = 0;
+  ObjectMeasures m;
   WRect r = {};
-  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectPolygon, r, pts, &perimeter, &area, &radius), 0);
+  ASSERT_EQ(MeasureObjectInFile(nullptr, 0, kObjectPolygon, r, pts, &m), 0);
   WPoint a = ScreenToWorldPoint(p[0]), b = ScreenToWorldPoint(p[1]), c = ScreenToWorldPoint(p[2]),
          d = ScreenToWorldPoint(p[3]);
   double open = GreatCircleDistance(a.x, a.y, b.x, b.y) + GreatCircleDistance(b.x, b.y, c.x, c.y) +
                 GreatCircleDistance(c.x, c.y, d.x, d.y);
-  EXPECT_NEAR(perimeter, open, open * 1e-6) << "no edge back to the first point";
+  EXPECT_NEAR(m.perimeter, open, open * 1e-6) << "no edge back to the first point";
   double side = WorldDYToDistance((int64_t)c.y - b.y);
   double across = WorldDXToDistance((int64_t)b.x - a.x, 0, 90000000);
-  EXPECT_NEAR(area, side * across, side * across * 1e-4);
+  EXPECT_NEAR(m.area, side * across, side * across * 1e-4);
   DisposeHandle(pts);
 }
 
 TEST_F(Measure, ObjectsWithoutVerticesMeasureNothing) {
   Open(EmptyVertexRecord(kObjectPolyline, 0));
-  float p = 1, a = 1, rad = 1;
+  ObjectMeasures m = {1, 1, 1};
   WRect r = {0, 0, 10, 10};
   AlertScript script;
   EXPECT_EQ(ObjectPolygonAreaInFile(file(), 0), 0.0f);
-  EXPECT_EQ(MeasureObjectInFile(file(), 0, kObjectPolyline, r, nullptr, &p, &a, &rad), -1);
-  EXPECT_EQ(p, 0.0f);
+  EXPECT_EQ(MeasureObjectInFile(file(), 0, kObjectPolyline, r, nullptr, &m), -1);
+  EXPECT_EQ(m.perimeter, 0.0f);
 }
 
 TEST_F(Measure, DistanceShownInTheMessageBar) {

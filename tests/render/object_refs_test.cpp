@@ -112,17 +112,17 @@ TEST_F(ObjectRefs, TheLastAnswerIsReadAgainAfterTheProgramChangesAFile) {
 TEST_F(ObjectRefs, PolygonAreaAndPerimeterThroughTheCache) {
   double outer = std::pow(WorldDYToDistance(kDeg), 2), hole = std::pow(WorldDYToDistance(500000), 2);
   EXPECT_NEAR(ObjectPolygonArea(map_, layer_, 0, nullptr), outer - hole, (outer - hole) * 1e-5);
-  float p = 0, a = 0, r = 0;
+  ObjectMeasures m;
   WRect rect = {180 * kDeg, 90 * kDeg, 181 * kDeg, 91 * kDeg};
-  ASSERT_EQ(MeasureObject(map_, layer_, 0, kObjectPolygon, rect, nullptr, &p, &a, &r), 0);
-  EXPECT_NEAR(a, outer - hole, (outer - hole) * 1e-5);
+  ASSERT_EQ(MeasureObject(ObjectRef{map_, layer_, 0}, kObjectPolygon, rect, nullptr, &m), 0);
+  EXPECT_NEAR(m.area, outer - hole, (outer - hole) * 1e-5);
   double outerEdges = 2 * GreatCircleDistance(180 * kDeg, 90 * kDeg, 181 * kDeg, 90 * kDeg) +
                       GreatCircleDistance(181 * kDeg, 90 * kDeg, 181 * kDeg, 91 * kDeg) +
                       GreatCircleDistance(180 * kDeg, 91 * kDeg, 181 * kDeg, 91 * kDeg);
-  EXPECT_GT(p, outerEdges) << "every ring's edges count";
+  EXPECT_GT(m.perimeter, outerEdges) << "every ring's edges count";
   AlertScript script;
   EXPECT_EQ(ObjectPolygonArea(map_, 4242, 0, nullptr), 0.0f);
-  EXPECT_NE(MeasureObject(map_, 4242, 0, kObjectPolyline, rect, nullptr, &p, &a, &r), 0);
+  EXPECT_NE(MeasureObject(ObjectRef{map_, 4242, 0}, kObjectPolyline, rect, nullptr, &m), 0);
 }
 
 TEST_F(ObjectRefs, InvalidatingAnObjectMarksTheImageStale) {

@@ -180,13 +180,14 @@ TEST(GeoReferenceMath, TheStartZoomCoversTheViewUnlessThatWouldOverflow) {
 TEST(GeoReferenceMath, TheOverviewFrameMapsTheVisiblePart) {
   Rect q = {10, 20, 60, 120};  // 100 x 50 at (20, 10)
   // Zoomed 400 x 200, view 200 x 100 scrolled to (100, 50).
-  Rect f = GeoOverviewFrame(q, 100, 50, 400, 200, 200, 100);
+  const Rect view = {0, 0, 100, 200};  // 200 x 100
+  Rect f = GeoOverviewFrame(q, 100, 50, 400, 200, view);
   EXPECT_EQ(f.left, 20 + 25 + 1);
   EXPECT_EQ(f.top, 10 + 13 + 1);  // rnd(12.5)
   EXPECT_EQ(f.right, 20 + 25 + 50 + 1);
   EXPECT_EQ(f.bottom, 10 + 13 + 25 + 1);
   // The whole picture visible: the frame stops one pixel inside Q.
-  Rect all = GeoOverviewFrame(q, 0, 0, 200, 100, 200, 100);
+  Rect all = GeoOverviewFrame(q, 0, 0, 200, 100, view);
   EXPECT_EQ(all.right, q.right);
   EXPECT_EQ(all.bottom, q.bottom);
 }

@@ -238,6 +238,19 @@ i32 RecordHit(HWND, VListRec* list, i16 item, i32* resultRow, i32 doubleClick) {
   return item == gEndOnItem ? 1 : 0;
 }
 
+// The names list with the recording hit; a case changes what it looks at.
+ListDialogSetup NamesList(i16* out, ListHitProc hit = RecordHit) {
+  ListDialogSetup setup;
+  setup.templateNumber = kListTemplate;
+  setup.listItem = kListTemplateList;
+  setup.rowCount = (i32)kNames.size();
+  setup.rowText = NameText;
+  setup.drawRow = DrawName;
+  setup.hit = hit;
+  setup.outItem = out;
+  return setup;
+}
+
 std::vector<i32> gSelections;
 void NoteSelection(HWND dialog) {
   VListRec* list = (VListRec*)GetWindowLongPtrA(dialog, GWLP_USERDATA);
@@ -262,8 +275,7 @@ TEST(ListDialog, TypeAheadFindsTheFirstRowAtOrAfterTheTypedText) {
       .Call(NoteSelection)
       .Click(kListTemplateOK);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
-                       RecordHit, 0, &out);
+  i32 row = ListDialog(NamesList(&out));
   EXPECT_EQ(gSelections, (std::vector<i32>{2, 4, 5, 5}));
   EXPECT_EQ(out, 1);
   EXPECT_EQ(row, 5);
@@ -278,8 +290,7 @@ TEST(ListDialog, TypedTextHoldsTenCharacters) {
   for (char c : std::string("abcdefghijk")) answers.Char(c);
   answers.Click(kListTemplateOK);
   i16 out = 0;
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
-             &out);
+  ListDialog(NamesList(&out));
   EXPECT_STREQ(GetTypeAheadText(), "abcdefghij");
 }
 
@@ -289,15 +300,13 @@ TEST(ListDialog, EscEndsWithItemThreeUnlessTheHitTakesItemTwo) {
   gEndOnItem = 99;
   script.Dialog(kListTemplate).Key(VK_ESCAPE);
   i16 out = 0;
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
-             &out);
+  ListDialog(NamesList(&out));
   EXPECT_EQ(out, 3);
   EXPECT_EQ(gHits, (std::vector<std::string>{"2 row 0"})) << "the hit sees item 2, never the Delete button's click";
 
   gEndOnItem = 2;
   script.Dialog(kListTemplate).Key(VK_ESCAPE);
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
-             &out);
+  ListDialog(NamesList(&out));
   EXPECT_EQ(out, 2);
   gEndOnItem = 1;
 }
@@ -322,8 +331,7 @@ TEST(ListDialog, DoubleClickOnARowReachesTheHitAndOkFollowsTheSelection) {
       .Call([](HWND dialog) { okEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, kListTemplateOK))); })
       .End(3);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
-                       RecordHit, 0, &out);
+  i32 row = ListDialog(NamesList(&out));
   ASSERT_GE(gHits.size(), 3u);
   EXPECT_EQ(gHits[0], "4 double row 1");
   EXPECT_EQ(gHits[1], "4 row -1") << "below the rows: no double click";
@@ -349,6 +357,7 @@ i32 CountHook(HWND dialog, const EventRecord*, i16*) {
   return 0;
 }
 void CountDraw(HWND dialog, const Rect*, i32) { CallsOf(dialog)->drawRow++; }
+ListDialogSetup CountingList(i16* out, ListCalls* calls);
 i32 CountHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
   ListCalls* calls = CallsOf(dialog);
   calls->hit++;
@@ -357,12 +366,26 @@ i32 CountHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
     inner.nestedData = &inner;  // the inner hit opens nothing further
     ListDialogState saved;
     SaveListDialogState(&saved);
-    ListDialogWithData(kListTemplate, kListTemplateList, (i32)kNames.size(), CountInit, CountRowText, CountHook,
-                       CountDraw, CountHit, 0, nullptr, &inner);
+    ListDialog(CountingList(nullptr, &inner));
     RestoreListDialogState(&saved);
     calls->nestedData = CallsOf(dialog) == calls && inner.init == 1 && inner.hit > 0 ? (void*)&inner : (void*)1;
   }
   return item == 1 ? 1 : 0;
+}
+// The names list with every callback counting into calls.
+ListDialogSetup CountingList(i16* out, ListCalls* calls) {
+  ListDialogSetup setup;
+  setup.templateNumber = kListTemplate;
+  setup.listItem = kListTemplateList;
+  setup.rowCount = (i32)kNames.size();
+  setup.init = CountInit;
+  setup.rowText = CountRowText;
+  setup.hook = CountHook;
+  setup.drawRow = CountDraw;
+  setup.hit = CountHit;
+  setup.outItem = out;
+  setup.data = calls;
+  return setup;
 }
 
 TEST(ListDialog, EveryCallbackReachesItsOwnDialogsData) {
@@ -375,8 +398,7 @@ TEST(ListDialog, EveryCallbackReachesItsOwnDialogsData) {
   script.Dialog(kListTemplate).Select(kListTemplateList, 1).Click(kListTemplateOK);
   ListCalls calls = {};
   i16 out = 0;
-  i32 row = ListDialogWithData(kListTemplate, kListTemplateList, (i32)kNames.size(), CountInit, CountRowText, CountHook,
-                               CountDraw, CountHit, 0, &out, &calls);
+  i32 row = ListDialog(CountingList(&out, &calls));
   EXPECT_EQ(calls.init, 1);
   EXPECT_GT(calls.rowText, 0) << "type-ahead reads the rows";
   EXPECT_GT(calls.hook, 0);
@@ -394,8 +416,9 @@ TEST(ListDialog, DialogsWithoutDataAndOtherWindowsCarryNone) {
   script.Dialog(kListTemplate).Call([](HWND dialog) { seen = GetListDialogData(dialog); }).Click(kListTemplateOK);
   gEndOnItem = 1;
   i16 out = 0;
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 1,
-             &out);
+  ListDialogSetup keepingOK = NamesList(&out);
+  keepingOK.keepOK = 1;
+  ListDialog(keepingOK);
   EXPECT_EQ(seen, nullptr);
   EXPECT_EQ(GetListDialogData(GetDesktopWindow()), nullptr);
   EXPECT_EQ(GetListDialogData(nullptr), nullptr);
@@ -415,8 +438,7 @@ TEST(ListDialog, HelpButtonOpensTheListsContext) {
   script.Dialog(kListTemplate).Click(kListTemplateHelp).Click(kListTemplateOK);
   gEndOnItem = 1;
   i16 out = 0;
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
-             &out);
+  ListDialog(NamesList(&out));
   InstallHelpViewer(previous);
   EXPECT_EQ(gHelp, (std::vector<std::string>{"9120"}));
   for (const std::string& hit : gHits) EXPECT_NE(hit.substr(0, 2), "5 ") << "Help never reaches the hit";
@@ -460,8 +482,9 @@ i32 OuterHit(HWND dialog, VListRec* list, i16 item, i32* resultRow, i32) {
     ListDialogState saved;
     SaveListDialogState(&saved);
     i16 innerOut = 0;
-    i32 innerRow =
-        ListDialog(kListTemplate, kListTemplateList, 3, nullptr, NameText, nullptr, DrawName, InnerHit, 0, &innerOut);
+    ListDialogSetup three = NamesList(&innerOut, InnerHit);
+    three.rowCount = 3;
+    i32 innerRow = ListDialog(three);
     RestoreListDialogState(&saved);
     gNested.push_back("inner row " + std::to_string(innerRow) + " out " + std::to_string(innerOut));
     return 0;
@@ -483,8 +506,7 @@ TEST(ListDialog, NestedListDialogsKeepTheOuterState) {
       .Click(kListTemplateOK);
   script.Dialog(kListTemplate).Select(kListTemplateList, 2).Click(kListTemplateOK);
   i16 out = 0;
-  i32 row = ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName,
-                       OuterHit, 0, &out);
+  i32 row = ListDialog(NamesList(&out, OuterHit));
   EXPECT_EQ(gNested, (std::vector<std::string>{"inner row 2 out 1", "outer row 5"}))
       << "after the inner dialog the outer list still moves with its keys";
   EXPECT_EQ(row, 5);
@@ -504,8 +526,7 @@ TEST(ListDialog, NavigationKeysOnAButtonDriveTheList) {
       })
       .Click(kListTemplateOK);
   i16 out = 0;
-  ListDialog(kListTemplate, kListTemplateList, (i32)kNames.size(), nullptr, NameText, nullptr, DrawName, RecordHit, 0,
-             &out);
+  ListDialog(NamesList(&out));
   EXPECT_EQ(selectedAfter, 5);
 }
 

@@ -241,35 +241,29 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
-               ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem) {
-  return ListDialogWithData(templateNumber, listItem, rowCount, init, rowText, hook, drawRow, hit, keepOK, outItem,
-                            nullptr);
-}
-
-i32 ListDialogWithData(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
-                       ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem,
-                       void* data) {
+i32 ListDialog(const ListDialogSetup& setup) {
+  const i16 templateNumber = setup.templateNumber;
+  i16* const outItem = setup.outItem;
   RegisterToolboxClasses();
   GrafPtr savedPort = nullptr;
   QDGetPort(&savedPort);
   i32 previousResult = gState.resultRow;
   i16* previousOut = gState.outItem;
   i16 previousOutValue = previousOut ? *previousOut : -1;
-  gState.init = init;
-  gState.rowText = rowText;
-  gState.hook = hook;
-  gState.drawRow = drawRow;
-  gState.hit = hit;
-  gState.keepOK = keepOK;
-  gState.listItem = listItem;
+  gState.init = setup.init;
+  gState.rowText = setup.rowText;
+  gState.hook = setup.hook;
+  gState.drawRow = setup.drawRow;
+  gState.hit = setup.hit;
+  gState.keepOK = setup.keepOK;
+  gState.listItem = setup.listItem;
   gState.outItem = outItem;
-  gState.rowCount = rowCount;
+  gState.rowCount = setup.rowCount;
   gState.resultRow = -1;
   gState.lastItem = -1;
   gState.templateNumber = templateNumber;
   gState.dialog = nullptr;
-  gState.data = data;
+  gState.data = setup.data;
   gState.ended = false;
   if (outItem) *outItem = -1;
   PushDialogID(templateNumber);

@@ -41,16 +41,24 @@ struct ListDialogState {
   VListRec list;
 };
 
-// Runs the list dialog; the result row (-1 none) as the hit callback left
-// it, and the item that ended it through outItem (-1 none). keepOK 0: item
-// 1 is enabled exactly while a row is selected.
-i32 ListDialog(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
-               ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem);
-// The same, carrying the caller's data, which every callback reaches
-// through its dialog window with GetListDialogData.
-i32 ListDialogWithData(i16 templateNumber, i16 listItem, i32 rowCount, ListInitProc init, ListRowTextProc rowText,
-                       ListEventHook hook, VListDrawProc drawRow, ListHitProc hit, i32 keepOK, i16* outItem,
-                       void* data);
+// What one list dialog shows and the callbacks that run it.
+struct ListDialogSetup {
+  i16 templateNumber = 0;
+  i16 listItem = 0;  // the VList's item
+  i32 rowCount = 0;
+  ListInitProc init = nullptr;
+  ListRowTextProc rowText = nullptr;  // none: no type-ahead
+  ListEventHook hook = nullptr;
+  VListDrawProc drawRow = nullptr;
+  ListHitProc hit = nullptr;
+  i32 keepOK = 0;          // 0: item 1 is enabled exactly while a row is selected
+  i16* outItem = nullptr;  // gets the item that ended the dialog (-1 none)
+  // The caller's data, which every callback reaches through its dialog
+  // window with GetListDialogData.
+  void* data = nullptr;
+};
+// Runs the list dialog; the result row (-1 none) as the hit callback left it.
+i32 ListDialog(const ListDialogSetup& setup);
 // The data the list dialog window was given; null for any other window.
 void* GetListDialogData(HWND dialog);
 void SaveListDialogState(ListDialogState* state);
