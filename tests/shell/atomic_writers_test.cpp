@@ -739,3 +739,59 @@ TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+// The creation above, stopped by a disk that refuses every change from N
+// on: once the disk takes writes again, the next load finds the layer file
+// half-done and mends it, so the files are consistent (the .LYR counts the
+// .SUM's live records, no live record points past the .OBJ's end), the
+// tables hold what the files say, and a second load finds nothing to mend.
+TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWritesAgain) {
+  int mended = 0;
+  RunWithFileChangesFailingFrom(
+      [&] { Restore(); },
+      [&] {
+        AlertScript script;
+        ObjectParams p = {};
+        p.mapID = MapA();
+        p.layerID = Roads();
+        p.type = kObjectPoint;
+        p.prefix = "";
+        p.name = "New Road";
+        p.id = ObjectID{0x5D000000u, 1};
+        p.rect = FixtureRect(2, 8);
+        int status = CreateObject(p);
+        int closed = CloseBufferedFiles();
+        return status ? status : closed;
+      },
+      [&](const FaultRun& run) {
+        FailNthFileChange(0);
+        DiscardBufferedFiles();
+        const FolderImage left = TakeFolderImage(root_);
+        const std::string faults = DescribeLayerFileFaults(left);
+        std::string shown;
+        {
+          AlertScript script;
+          LoadFresh();
+          CloseBufferedFiles();
+          for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+        }
+        const FolderImage after = TakeFolderImage(root_);
+        EXPECT_EQ(DescribeLayerFileFaults(after), "") << "change " << run.n << ":" << faults;
+        if (!faults.empty()) ++mended;
+        // A record dropped at the load is told naming its .SUM.
+        if (after.at("MAPA\\ROADS.SUM") != left.at("MAPA\\ROADS.SUM"))
+          EXPECT_NE(shown.find(root_ + "MAPA\\ROADS.SUM"), std::string::npos) << "change " << run.n << ": " << shown;
+        const std::string tables = DescribeTables();
+        AlertScript script;
+        LoadFresh();
+        CloseBufferedFiles();
+        EXPECT_TRUE(script.boxes.empty()) << "change " << run.n << ": the second load shows " << script.boxes[0].text;
+        EXPECT_EQ(DescribeImageChanges(after, TakeFolderImage(root_)), "") << "change " << run.n;
+        EXPECT_EQ(DescribeTables(), tables) << "change " << run.n << ": the tables agree with a fresh load";
+      });
+  EXPECT_GE(mended, 1) << "some run leaves a half-done layer file for the load";
+}
+
+}  // namespace
