@@ -122,10 +122,16 @@ i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder,
     return status;
   }
   char text[900];
-  snprintf(text, sizeof text,
-           "%d object record(s) of the layer file\r\n%s\r\npointed past the end of its .OBJ (an object that was never "
-           "written) and were dropped.",
-           (int)pastEnd, path);
+  if (pastEnd == 1)
+    snprintf(text, sizeof text,
+             "An object record of the layer file\r\n%s\r\npointed past the end of its .OBJ (an object that was never "
+             "written) and was dropped.",
+             path);
+  else
+    snprintf(text, sizeof text,
+             "%d object records of the layer file\r\n%s\r\npointed past the end of its .OBJ (objects that were never "
+             "written) and were dropped.",
+             (int)pastEnd, path);
   StopAlert(text);
   *liveCount = live - pastEnd;
   return 0;

@@ -747,6 +747,8 @@ namespace {
 // half-done and mends it, so the files are consistent (the .LYR counts the
 // .SUM's live records, no live record points past the .OBJ's end), the
 // tables hold what the files say, and a second load finds nothing to mend.
+// A load before the disk takes writes again changes nothing and names the
+// file it could not mend.
 TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWritesAgain) {
   int mended = 0;
   RunWithFileChangesFailingFrom(
@@ -770,6 +772,20 @@ TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWrit
         DiscardBufferedFiles();
         const FolderImage left = TakeFolderImage(root_);
         const std::string faults = DescribeLayerFileFaults(left);
+        if (!faults.empty()) {
+          // A load while the disk still refuses every change mends nothing,
+          // and says which file it could not mend.
+          AlertScript script;
+          FailFileChangesFrom(1);
+          LoadFresh();
+          FailNthFileChange(0);
+          DiscardBufferedFiles();
+          std::string told;
+          for (const ShownAlert& b : script.boxes) told += b.text + "|";
+          for (const std::string& t : script.barTexts) told += t + "|";
+          EXPECT_NE(told.find(root_ + "MAPA\\ROADS."), std::string::npos) << "change " << run.n << ": " << told;
+          EXPECT_EQ(DescribeImageChanges(left, TakeFolderImage(root_)), "") << "change " << run.n;
+        }
         std::string shown;
         {
           AlertScript script;
