@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
+#include "toolbox/memory/memory.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/memory/tech_error.h"
@@ -43,7 +49,93 @@ i32 HighestLivePosition(FileRef sum, i32 length, i32* highest) {
   return 0;
 }
 
+// The .SUM's live records, and how many of them lie at or past objLength.
+i32 CountLiveRecords(FileRef sum, i32 length, i32 objLength, i32* live, i32* pastEnd) {
+  *live = *pastEnd = 0;
+  std::vector<uint8_t> records((size_t)kRecordSize * kRecordsPerRead);
+  for (i32 at = 0; at < length;) {
+    i32 count = length - at;
+    if (count > (i32)records.size()) count = (i32)records.size();
+    i32 status = FSRead(sum, &count, records.data());
+    if (status != 0) return status;
+    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) {
+      int32_t position = BigEndian32(&records[(size_t)k]);
+      if (position < 0) continue;
+      ++*live;
+      if (position >= objLength) ++*pastEnd;
+    }
+    at += count;
+  }
+  return 0;
+}
+
+void PutBigEndian32(uint8_t* p, int32_t value) {
+  uint32_t v = (uint32_t)value;
+  p[0] = (uint8_t)(v >> 24);
+  p[1] = (uint8_t)(v >> 16);
+  p[2] = (uint8_t)(v >> 8);
+  p[3] = (uint8_t)v;
+}
+
 }  // namespace
+
+i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder, const char* baseName,
+                          i32* liveCount) {
+  *liveCount = -1;
+  char sumName[48], objName[48];
+  snprintf(sumName, sizeof sumName, "%s.SUM", baseName);
+  snprintf(objName, sizeof objName, "%s.OBJ", baseName);
+  i32 objLength = 0;
+  if (MyGetFileSize(volume, folder, objName, &objLength) != 0) return 0;
+  FileRef sum = 0;
+  i32 sumLength = 0, live = 0, pastEnd = 0;
+  i32 status = hopendf(volume, folder, sumName, kOpenReadOnly, &sum);
+  if (status == 0) status = GetEOF(sum, &sumLength);
+  if (status == 0 && sumLength % kRecordSize == 0) status = CountLiveRecords(sum, sumLength, objLength, &live, &pastEnd);
+  if (sum) FSClose(sum);
+  // What cannot be read is told by the checks that follow.
+  if (status != 0 || sumLength % kRecordSize) return 0;
+  if (pastEnd == 0) {
+    *liveCount = live;
+    return 0;
+  }
+  // An object that never reached the .OBJ: its record goes, marked deleted
+  // as a deletion marks it, and the .SUM is replaced whole.
+  Handle records = nullptr;
+  status = ReadFileContents(volume, folder, sumName, nullptr, 0, &records);
+  if (status != 0) {
+    ReportReadFileContentsError(caller, status, volume, folder, sumName);
+    return status;
+  }
+  uint8_t* bytes = (uint8_t*)*records;
+  const i32 size = GetHandleSize(records);
+  for (i32 at = 0; at + kRecordSize <= size; at += kRecordSize) {
+    int32_t position = BigEndian32(bytes + at);
+    if (position >= objLength) PutBigEndian32(bytes + at, ~position);
+  }
+  status = WriteFileContents(volume, folder, sumName, kVeldranCreator, kSumFileType, nullptr, size, records);
+  DisposeHandle(records);
+  char path[600];
+  NameFile(volume, folder, baseName, ".SUM", path, sizeof path);
+  if (status != 0) {
+    ReportTechErrorForFile(caller, "WriteFileContents()", status, path);
+    return status;
+  }
+  char text[900];
+  if (pastEnd == 1)
+    snprintf(text, sizeof text,
+             "An object record of the layer file\r\n%s\r\npointed past the end of its .OBJ (an object that was never "
+             "written) and was dropped.",
+             path);
+  else
+    snprintf(text, sizeof text,
+             "%d object records of the layer file\r\n%s\r\npointed past the end of its .OBJ (objects that were never "
+             "written) and were dropped.",
+             (int)pastEnd, path);
+  StopAlert(text);
+  *liveCount = live - pastEnd;
+  return 0;
+}
 
 i32 FindCutLayerFile(VolumeIndex volume, DirRef folder, const char* baseName, char* damagedPath, i32 pathSize) {
   char name[48];

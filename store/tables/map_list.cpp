@@ -281,6 +281,16 @@ i32 AddLayerFile(FolderItem* item) {
     i32 fontIndex = AddAlternateFont(font);
     if (fontIndex >= 0) LayerAt(LayerIDToIndex(layerID))->alternateFont = (u8)fontIndex;
   }
+  // A layer file a full disk left half-done is finished here, before the
+  // cache opens it: the .LYR counts what the .SUM holds. A .LYR that still
+  // cannot be written is told; the table holds the true count either way.
+  i32 live = -1;
+  if (MendHalfDoneLayerFile(kAddLayerFileCaller, item->volume, item->folder, base, &live) == 0 && live >= 0 &&
+      live != (i32)lf->objectCount) {
+    lf->objectCount = live;
+    WriteLayerFileImage(*lf);
+    lf = LayerFileAt(m, f);
+  }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status != 0) {

@@ -143,14 +143,7 @@ i16 SettingsHit(HWND dialog, i32 itemWord, i32, void* data) {
     SelIText(dialog, kUserSettingsName, 0, 32767);
     return 0;
   }
-  // The administrator's folder is the program folder itself: never renamed.
-  if (!IsProgramFolderUser(*user) && user->folder != 0 && user->folder != kNoDirRef &&
-      CompareCollated(name, user->header.name, -1, 0) != 0) {
-    // Only the confined form of the name reaches the file system.
-    char folderName[32];
-    if (MakeSafeFileName(name, folderName, HasLongFileNames(user->volume) ? 32 : 9) == 0)
-      RenameFolder(user->volume, user->folder, folderName);
-  }
+  // The folder follows a new name when the record is saved (SaveUserSettings).
   UserRecord edited = *user;
   snprintf(edited.header.name, sizeof edited.header.name, "%s", name);
   snprintf(edited.header.code, sizeof edited.header.code, "%s", userCode);
@@ -230,8 +223,8 @@ i32 AdminSettings(HWND dialog, VListRec* list, i32 row) {
   if (!users || row < 0 || row >= UserListCount(users)) return 0;
   UserRecord user = *UserListAt(users, row);
   if (!UserSettingsDialog(&user, dialog, users)) return 0;
+  if (SaveUserSettings(*UserListAt(users, row), &user) != 0) return 0;
   *UserListAt(users, row) = user;
-  if (UpdateUserHeader(user) != 0) return 0;
   if (IsProgramFolderUser(user)) {
     EditCurrentUser().header = user.header;
     EditCurrentUser().hash = user.hash;
@@ -247,19 +240,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
   UserRecord user;
   FillUserRecord(&user, "", 1);
   if (!UserSettingsDialog(&user, dialog, listed)) return 0;
-  VolumeIndex volume = kNoVolume;
-  DirRef users = kNoDirRef;
-  if (GetUserFolderInfo(&volume, &users, 1) != 0) return 0;
-  char folderName[32];
-  if (MakeUserFolderName(volume, users, user.header.name, folderName) != 0) {
-    ReportTechError(kAdminClickCaller, "dircreate()", -1);
-    return 0;
-  }
-  DirRef made = kNoDirRef;
-  if (CreateSubfolder(volume, users, folderName, &made, kAdminClickCaller, 1) != 0) return 0;
-  user.volume = volume;
-  user.folder = made;
-  if (UpdateUserHeader(user) != 0) return 0;
+  if (AddUser(&user) != 0) return 0;
   if (AddToUserList(listed, user) != 0) return 0;
   VLAddRow(0, list);
   ResortAdminList(listed, list, user);
@@ -268,9 +249,7 @@ i32 AdminNewUser(HWND dialog, VListRec* list) {
 
 i32 AdminStop() {
   if (ShowAlert(kStopAdministrationAlert, nullptr)) return 0;  // item 1 is Cancel here
-  if (RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller) != 0) return 0;
-  char name[256], folder[256];
-  RenameUserMap(Message(kSingleUserMapMessage, name), Message(kMsgUserMapFolder, folder));
+  if (EndAdministration() != 0) return 0;
   EditCurrentUser().header.access = 2;
   return 1;
 }
@@ -330,10 +309,18 @@ i32 BeginAdministration() {
     if (status != 0) return status;
   }
   Message(kGuestFolderMessage, name);
+  // A GUEST folder that an earlier set-up left without its USER.VDN gets it now.
+  DirRef guestFolder = kNoDirRef;
   if (!FolderExists(volume, users, name)) {
-    DirRef guestFolder = kNoDirRef;
     status = CreateSubfolder(volume, users, name, &guestFolder, "BeginAdministration()");
     if (status != 0) return status;
+  } else {
+    char path[MAX_PATH + 2];
+    if (!GetDirectoryFromID(users, path)) return 0;
+    snprintf(path + strlen(path), sizeof path - strlen(path), "%s\\", name);
+    if (!GetIDFromDirectory(&guestFolder, path, 1) || ItemExists(volume, guestFolder, kUserFileName)) return 0;
+  }
+  {
     UserRecord guest;
     FillUserRecord(&guest, Message(kGuestNameMessage, name), 1);
     guest.volume = volume;
@@ -389,6 +376,65 @@ i32 Administrate() {
   return 0;
 }
 
+i32 AddUser(UserRecord* user) {
+  VolumeIndex volume = kNoVolume;
+  DirRef users = kNoDirRef;
+  if (GetUserFolderInfo(&volume, &users, 1) != 0) return -1;
+  char folderName[32];
+  if (MakeUserFolderName(volume, users, user->header.name, folderName) != 0) {
+    ReportTechError(kAdminClickCaller, "dircreate()", -1);
+    return -1;
+  }
+  DirRef made = kNoDirRef;
+  i32 status = CreateSubfolder(volume, users, folderName, &made, kAdminClickCaller, 1);
+  if (status != 0) return status;
+  UserRecord added = *user;
+  added.volume = volume;
+  added.folder = made;
+  status = UpdateUserHeader(added);
+  if (status != 0) {
+    // A folder without its USER.VDN is no user: it goes, so that a retry
+    // gets the same folder name.
+    hdelete(volume, users, folderName);
+    return status;
+  }
+  *user = added;
+  return 0;
+}
+
+i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited) {
+  char oldFolder[MAX_PATH + 1] = "";
+  // The administrator's folder is the program folder itself: never renamed.
+  const i32 rename = !IsProgramFolderUser(listed) && listed.folder != 0 && listed.folder != kNoDirRef &&
+                     CompareCollated(edited->header.name, listed.header.name, -1, 0) != 0;
+  if (rename) {
+    // Only the confined form of the name reaches the file system.
+    char folderName[32];
+    if (MakeSafeFileName(edited->header.name, folderName, HasLongFileNames(listed.volume) ? 32 : 9) == 0) {
+      GetFolderName(listed.volume, listed.folder, 0, oldFolder);
+      i32 status = RenameFolder(listed.volume, listed.folder, folderName);
+      if (status != 0) {
+        ReportTechError(kAdminClickCaller, "RenameFolder()", status);
+        return status;
+      }
+    }
+  }
+  i32 status = UpdateUserHeader(*edited);
+  // The folder keeps its old name while USER.VDN keeps the old record.
+  if (status != 0 && oldFolder[0]) RenameFolder(listed.volume, listed.folder, oldFolder);
+  return status;
+}
+
+i32 EndAdministration() {
+  i32 status = RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller);
+  if (status != 0) return status;
+  char name[256], folder[256];
+  status = RenameUserMap(Message(kSingleUserMapMessage, name), Message(kMsgUserMapFolder, folder));
+  // Still the administrator's map: the users stay too.
+  if (status != 0) RenameProgramSubfolder(kStoppedUsersFolderMessage, kUsersFolderMessage, kAdminClickCaller);
+  return status;
+}
+
 i32 RenameUserMap(const char* mapName, const char* folderName) {
   for (i32 i = 0; MapList && i < MapCount; ++i) {
     MapRecord* map = MapAt(i);
@@ -398,7 +444,9 @@ i32 RenameUserMap(const char* mapName, const char* folderName) {
     char oldName[sizeof map->name], oldFolder[MAX_PATH + 1] = "";
     snprintf(oldName, sizeof oldName, "%s", map->name);
     GetFolderName(map->volume, map->folder, 0, oldFolder);
-    i32 status = RenameFolder(map->volume, map->folder, folderName);
+    // A folder that has the name already (a set-up stopped after the rename)
+    // keeps it rather than being numbered.
+    i32 status = CompareCollated(oldFolder, folderName, -1, 0) == 0 ? 0 : RenameFolder(map->volume, map->folder, folderName);
     if (status != 0) {
       ReportTechError("RenameUserMap()", "RenameFolder()", status);
       return status;

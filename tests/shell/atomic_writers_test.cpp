@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -37,6 +38,8 @@
 #include "store/tables/settings_file.h"
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
 #include "support/file_change_faults.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/text/program_time.h"
@@ -75,10 +78,11 @@ FixtureObject Road(uint32_t serial, bool deleted = false) {
 // load: a map's layer files by name, since a load lists them in the order
 // the folder gives them and a creation appends.
 std::string DescribeTables() {
-  std::string out;
+  // The maps by name too: a renamed map keeps its place until the next load sorts.
+  std::set<std::string> maps;
   for (i32 m = 0; m < MapCount; ++m) {
     const MapRecord* map = MapAt(m);
-    out += std::string("[") + map->name + "]";
+    std::string out = std::string("[") + map->name + "]";
     std::set<std::string> files;
     for (i32 f = 0; f < map->layerFileCount; ++f) {
       const LayerFileRecord* lf = LayerFileAt(m, f);
@@ -87,7 +91,10 @@ std::string DescribeTables() {
                    std::to_string(lf->bounds.xMax) + "," + std::to_string(lf->bounds.yMax));
     }
     for (const std::string& f : files) out += f;
+    maps.insert(out);
   }
+  std::string out;
+  for (const std::string& m : maps) out += m;
   return out;
 }
 
@@ -270,8 +277,44 @@ std::string DescribeMixedLayerFiles(const FolderImage& before, const FolderImage
   return out;
 }
 
+// A user record as the administrator dialog makes it, without a folder yet.
+UserRecord NewUserRecord(const char* name, i16 access) {
+  UserRecord user = {};
+  snprintf(user.header.name, sizeof user.header.name, "%s", name);
+  snprintf(user.header.code, sizeof user.header.code, "USER");
+  user.header.access = access;
+  return user;
+}
+
+// The listed record of the named user, as the administrator dialog has it.
+UserRecord ListedUser(const char* name) {
+  UserRecord found = {};
+  Handle list = MakeUserList("ListedUser()");
+  for (i32 i = 0; list && i < UserListCount(list); ++i)
+    if (strcmp(UserListAt(list, i)->header.name, name) == 0) found = *UserListAt(list, i);
+  if (list) DisposeHandle(list);
+  EXPECT_NE(found.folder, kNoDirRef) << name;
+  return found;
+}
+
 TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndConsistentLayerFiles) {
   char newMap[64];
+  // One hash for every run, so that the runs write the same bytes.
+  UserRecord hashed = NewUserRecord("Jo", 1), admin;
+  ASSERT_EQ(SetUserPassword(&hashed, "secret"), 0);
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  // The administrator's USER.VDN as the password dialog leaves it, then USERS.
+  auto adminFile = [&] { ASSERT_EQ(UpdateUserHeader(admin), 0); };
+  auto multiUser = [&] {
+    adminFile();
+    ASSERT_EQ(BeginAdministration(), 0);
+  };
+  auto withJo = [&] {
+    multiUser();
+    UserRecord jo = NewUserRecord("Jo", 1);
+    ASSERT_EQ(AddUser(&jo), 0);
+  };
   const Writer writers[] = {
       {"delete the selection", [&] { SelectAlpha(3); }, [&] { return DeleteSelectedObjects2(); }, false},
       {"undo a deletion", [&] { DeleteThree(); }, [&] { return Undo(); }, false},
@@ -334,6 +377,31 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
          ASSERT_EQ(SaveAllState(), 0);
        },
        [&] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
+      // User administration: USER.VDN files, USERS and the user folders.
+      {"set up multi-user mode", adminFile, [&] { return BeginAdministration(); }, true},
+      {"stop multi-user mode", multiUser, [&] { return EndAdministration(); }, false},
+      {"add a user", multiUser,
+       [&] {
+         UserRecord jo = NewUserRecord("Jo", 1);
+         return AddUser(&jo);
+       },
+       false},
+      {"rename a user and change the user's rights", withJo,
+       [&] {
+         UserRecord listed = ListedUser("Jo"), edited = listed;
+         snprintf(edited.header.name, sizeof edited.header.name, "Joe");
+         edited.header.access = 2;
+         return SaveUserSettings(listed, &edited);
+       },
+       false},
+      {"change a user's password", withJo,
+       [&] {
+         UserRecord listed = ListedUser("Jo"), edited = listed;
+         memcpy(edited.header.password, hashed.header.password, sizeof edited.header.password);
+         edited.hash = hashed.hash;
+         return SaveUserSettings(listed, &edited);
+       },
+       false},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -668,6 +736,78 @@ TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
               << "change " << run.n << ":" << faults << " | " << boxes;
       });
   EXPECT_GE(runs, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The creation above, stopped by a disk that refuses every change from N
+// on: once the disk takes writes again, the next load finds the layer file
+// half-done and mends it, so the files are consistent (the .LYR counts the
+// .SUM's live records, no live record points past the .OBJ's end), the
+// tables hold what the files say, and a second load finds nothing to mend.
+// A load before the disk takes writes again changes nothing and names the
+// file it could not mend.
+TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWritesAgain) {
+  int mended = 0;
+  RunWithFileChangesFailingFrom(
+      [&] { Restore(); },
+      [&] {
+        AlertScript script;
+        ObjectParams p = {};
+        p.mapID = MapA();
+        p.layerID = Roads();
+        p.type = kObjectPoint;
+        p.prefix = "";
+        p.name = "New Road";
+        p.id = ObjectID{0x5D000000u, 1};
+        p.rect = FixtureRect(2, 8);
+        int status = CreateObject(p);
+        int closed = CloseBufferedFiles();
+        return status ? status : closed;
+      },
+      [&](const FaultRun& run) {
+        FailNthFileChange(0);
+        DiscardBufferedFiles();
+        const FolderImage left = TakeFolderImage(root_);
+        const std::string faults = DescribeLayerFileFaults(left);
+        if (!faults.empty()) {
+          // A load while the disk still refuses every change mends nothing,
+          // and says which file it could not mend.
+          AlertScript script;
+          FailFileChangesFrom(1);
+          LoadFresh();
+          FailNthFileChange(0);
+          DiscardBufferedFiles();
+          std::string told;
+          for (const ShownAlert& b : script.boxes) told += b.text + "|";
+          for (const std::string& t : script.barTexts) told += t + "|";
+          EXPECT_NE(told.find(root_ + "MAPA\\ROADS."), std::string::npos) << "change " << run.n << ": " << told;
+          EXPECT_EQ(DescribeImageChanges(left, TakeFolderImage(root_)), "") << "change " << run.n;
+        }
+        std::string shown;
+        {
+          AlertScript script;
+          LoadFresh();
+          CloseBufferedFiles();
+          for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+        }
+        const FolderImage after = TakeFolderImage(root_);
+        EXPECT_EQ(DescribeLayerFileFaults(after), "") << "change " << run.n << ":" << faults;
+        if (!faults.empty()) ++mended;
+        // A record dropped at the load is told naming its .SUM.
+        if (after.at("MAPA\\ROADS.SUM") != left.at("MAPA\\ROADS.SUM"))
+          EXPECT_NE(shown.find(root_ + "MAPA\\ROADS.SUM"), std::string::npos) << "change " << run.n << ": " << shown;
+        const std::string tables = DescribeTables();
+        AlertScript script;
+        LoadFresh();
+        CloseBufferedFiles();
+        EXPECT_TRUE(script.boxes.empty()) << "change " << run.n << ": the second load shows " << script.boxes[0].text;
+        EXPECT_EQ(DescribeImageChanges(after, TakeFolderImage(root_)), "") << "change " << run.n;
+        EXPECT_EQ(DescribeTables(), tables) << "change " << run.n << ": the tables agree with a fresh load";
+      });
+  EXPECT_GE(mended, 1) << "some run leaves a half-done layer file for the load";
 }
 
 }  // namespace
