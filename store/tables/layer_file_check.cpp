@@ -31,42 +31,38 @@ void NameFile(VolumeIndex volume, DirRef folder, const char* baseName, const cha
   snprintf(out, (size_t)size, "%s", MakeFullPath(volume, folder, name, path));
 }
 
-// The highest position a live record of the .SUM gives (-1 when none).
-i32 HighestLivePosition(FileRef sum, i32 length, i32* highest) {
-  *highest = -1;
+// Reads the .SUM from its start in large runs and hands each whole
+// record's position (negative for a deleted record) to visit.
+template <typename Visit>
+i32 ForEachSummaryPosition(FileRef sum, i32 length, Visit visit) {
   std::vector<uint8_t> records((size_t)kRecordSize * kRecordsPerRead);
   for (i32 at = 0; at < length;) {
     i32 count = length - at;
     if (count > (i32)records.size()) count = (i32)records.size();
     i32 status = FSRead(sum, &count, records.data());
     if (status != 0) return status;
-    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) {
-      int32_t position = BigEndian32(&records[(size_t)k]);
-      if (position > *highest) *highest = position;
-    }
+    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) visit(BigEndian32(&records[(size_t)k]));
     at += count;
   }
   return 0;
 }
 
+// The highest position a live record of the .SUM gives (-1 when none).
+i32 HighestLivePosition(FileRef sum, i32 length, i32* highest) {
+  *highest = -1;
+  return ForEachSummaryPosition(sum, length, [&](int32_t position) {
+    if (position > *highest) *highest = position;
+  });
+}
+
 // The .SUM's live records, and how many of them lie at or past objLength.
 i32 CountLiveRecords(FileRef sum, i32 length, i32 objLength, i32* live, i32* pastEnd) {
   *live = *pastEnd = 0;
-  std::vector<uint8_t> records((size_t)kRecordSize * kRecordsPerRead);
-  for (i32 at = 0; at < length;) {
-    i32 count = length - at;
-    if (count > (i32)records.size()) count = (i32)records.size();
-    i32 status = FSRead(sum, &count, records.data());
-    if (status != 0) return status;
-    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) {
-      int32_t position = BigEndian32(&records[(size_t)k]);
-      if (position < 0) continue;
-      ++*live;
-      if (position >= objLength) ++*pastEnd;
-    }
-    at += count;
-  }
-  return 0;
+  return ForEachSummaryPosition(sum, length, [&](int32_t position) {
+    if (position < 0) return;
+    ++*live;
+    if (position >= objLength) ++*pastEnd;
+  });
 }
 
 void PutBigEndian32(uint8_t* p, int32_t value) {

@@ -695,6 +695,19 @@ TEST_F(AtomicWriters, CompactionOnAVolumeWithNoFreeSpaceTellsAReadOnlyVolumeFrom
   }
 }
 
+// The point both creation tests make.
+ObjectParams NewRoadIn(i32 mapID, i32 layerID) {
+  ObjectParams p = {};
+  p.mapID = mapID;
+  p.layerID = layerID;
+  p.type = kObjectPoint;
+  p.prefix = "";
+  p.name = "New Road";
+  p.id = ObjectID{0x5D000000u, 1};
+  p.rect = FixtureRect(2, 8);
+  return p;
+}
+
 // A creation after the map's files changed on disk and the tables were read
 // again (each run starts so), on a disk that fills up at change N: no
 // summary record of zeros is left (a live ID 0 naming the .OBJ's first
@@ -706,15 +719,7 @@ TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
       [&] { Restore(); },
       [&] {
         AlertScript script;
-        ObjectParams p = {};
-        p.mapID = MapA();
-        p.layerID = Roads();
-        p.type = kObjectPoint;
-        p.prefix = "";
-        p.name = "New Road";
-        p.id = ObjectID{0x5D000000u, 1};
-        p.rect = FixtureRect(2, 8);
-        int status = CreateObject(p);
+        int status = CreateObject(NewRoadIn(MapA(), Roads()));
         int closed = CloseBufferedFiles();
         boxes.clear();
         // The first alert of a step is a box; the next ones go to the message bar.
@@ -755,15 +760,7 @@ TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWrit
       [&] { Restore(); },
       [&] {
         AlertScript script;
-        ObjectParams p = {};
-        p.mapID = MapA();
-        p.layerID = Roads();
-        p.type = kObjectPoint;
-        p.prefix = "";
-        p.name = "New Road";
-        p.id = ObjectID{0x5D000000u, 1};
-        p.rect = FixtureRect(2, 8);
-        int status = CreateObject(p);
+        int status = CreateObject(NewRoadIn(MapA(), Roads()));
         int closed = CloseBufferedFiles();
         return status ? status : closed;
       },
