@@ -83,12 +83,36 @@ bool PaintedAsPicture(HDC dc, HRGN region) {
 
 namespace {
 
+// Points a run of a pen wider than one pixel sends at a time. The device
+// builds such a line as one region, joining each segment's shape and round
+// joint to all the segments before it, so one long run costs the square of
+// its length; the round ends of two shorter runs cover the same pixels as
+// the joint between them, and a mode that paints a pixel twice as once
+// (PaintsTwiceAsOnce) draws the same line.
+const i32 kWideRunPoints = 16;
+
+bool PaintsTwiceAsOnce(int rop) {
+  switch (rop) {
+    case R2_BLACK:
+    case R2_WHITE:
+    case R2_NOP:
+    case R2_COPYPEN:
+    case R2_NOTCOPYPEN:
+    case R2_MASKPEN:
+    case R2_MERGEPEN:
+    case R2_MASKNOTPEN:
+    case R2_MERGENOTPEN: return true;
+    default: return false;
+  }
+}
+
 // The lines of an open run not yet sent: each point is the end of one line,
 // the first starting where the device's pen stands.
 struct LineRun {
   bool open = false;
   HDC dc = nullptr;
   i32 count = 0;
+  i32 limit = 0;  // points sent at a time
   POINT points[1024];
 };
 
@@ -108,6 +132,8 @@ void QDBeginLineRun() {
   // Printed pages and pictures keep their line-by-line records.
   gRun.open = p->dc && p->penType == 1 && !IsRecordingMetafile &&
               GetObjectType(p->dc) == OBJ_MEMDC;
+  gRun.limit = (i32)(sizeof gRun.points / sizeof gRun.points[0]);
+  if (gRun.open && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc))) gRun.limit = kWideRunPoints;
 }
 
 void QDEndLineRun() {
@@ -125,7 +151,7 @@ void QDMoveTo(i16 h, i16 v) {
 void QDLineTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (gRun.open && dc == gRun.dc) {
-    if (gRun.count == (i32)(sizeof gRun.points / sizeof gRun.points[0])) SendLineRun();
+    if (gRun.count == gRun.limit) SendLineRun();
     gRun.points[gRun.count++] = POINT{h, v};
   } else if (dc) {
     LineTo(dc, h, v);
