@@ -89,7 +89,7 @@ namespace {
 // its length; the round ends of two shorter runs cover the same pixels as
 // the joint between them, and a mode that paints a pixel twice as once
 // (PaintsTwiceAsOnce) draws the same line.
-const i32 kWideRunPoints = 16;
+const i32 kWideRunPoints = 8;
 
 bool PaintsTwiceAsOnce(int rop) {
   switch (rop) {
