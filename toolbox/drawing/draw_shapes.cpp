@@ -117,6 +117,7 @@ struct LineRun {
 };
 
 LineRun gRun;
+i32 gWideRunSplitting = 1;
 
 void SendLineRun() {
   if (gRun.count > 0) PolylineTo(gRun.dc, gRun.points, (DWORD)gRun.count);
@@ -124,6 +125,10 @@ void SendLineRun() {
 }
 
 }  // namespace
+
+const i32& WideRunSplitting = gWideRunSplitting;
+
+void SetWideRunSplitting(i32 on) { gWideRunSplitting = on; }
 
 void QDBeginLineRun() {
   PortRecord* p = QDCurrentPortRecord();
@@ -133,7 +138,8 @@ void QDBeginLineRun() {
   gRun.open = p->dc && p->penType == 1 && !IsRecordingMetafile &&
               GetObjectType(p->dc) == OBJ_MEMDC;
   gRun.limit = (i32)(sizeof gRun.points / sizeof gRun.points[0]);
-  if (gRun.open && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc))) gRun.limit = kWideRunPoints;
+  if (gRun.open && gWideRunSplitting && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc)))
+    gRun.limit = kWideRunPoints;
 }
 
 void QDEndLineRun() {

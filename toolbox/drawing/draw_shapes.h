@@ -41,6 +41,11 @@ void QDLineTo(i16 h, i16 v);
 // inside; runs do not nest.
 void QDBeginLineRun();
 void QDEndLineRun();
+// Non-zero (the default) while a run of a pen wider than one pixel goes to
+// the device a few points at a time, which draws the same pixels far
+// sooner; zero sends each run whole, for comparing the two.
+extern const i32& WideRunSplitting;
+void SetWideRunSplitting(i32 on);
 // Moves the pen by an offset.
 void QDMove(i16 dh, i16 dv);
 // Draws by an offset; a zero offset draws one dot (a pen-width square).

@@ -1,0 +1,80 @@
+// The wide outlines of the bundled United States map (the states' lines are
+// two pixels wide) go to the device a few points at a time: every view,
+// from the middle of the country to a corner where the borders cross the
+// canvas in a few long segments, must draw the same pixels as when each run of the
+// line goes whole, on a white and on a grey background (mask and merge
+// modes of the pen).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "drawing_fixture.h"
+#include "store/tables/settings_block.h"
+#include "support/sample_folder.h"
+#include "toolbox/drawing/draw_shapes.h"
+
+namespace {
+
+i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
+i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
+
+class SampleMapWideRuns : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map";
+    ResetTables();
+    CopyTree(BuiltSampleFolder(), root_);
+    LoadTree();
+    ASSERT_EQ(MapCount, 1);
+  }
+  void TearDown() override {
+    SetWideRunSplitting(1);
+    EditSettings().backgroundColour = kBackgroundWhite;
+    DrawingTest::TearDown();
+  }
+  static void ViewAround(double lon, double lat, double degrees) {
+    i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
+    SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
+  }
+  std::vector<COLORREF> DrawView(i32 splitting, int* black) {
+    SetWideRunSplitting(splitting);
+    DrawingCanvas canvas(kCanvasW, kCanvasH);
+    EXPECT_EQ(Draw(canvas), kMapDrawn);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.At(x, y));
+    *black = CountColour(canvas, kBlack);
+    return pixels;
+  }
+};
+
+TEST_F(SampleMapWideRuns, EveryViewDrawsTheSameAsWholeRuns) {
+  const struct {
+    const char* what;
+    double lon, lat, degrees;
+  } views[] = {{"the middle of the country", -96.0, 37.5, 24.0},
+               {"four times Colorado", -105.5, 39.0, 16.0},
+               {"Colorado", -105.5, 39.0, 4.0},
+               {"the Four Corners, borders in long segments", -109.05, 37.0, 0.4}};
+  const struct {
+    const char* what;
+    i16 background;
+  } backgrounds[] = {{"white (mask mode)", kBackgroundWhite}, {"grey (merge mode)", 3}};
+  for (const auto& b : backgrounds) {
+    EditSettings().backgroundColour = b.background;
+    for (const auto& v : views) {
+      ViewAround(v.lon, v.lat, v.degrees);
+      int blackSplit = 0, blackWhole = 0;
+      std::vector<COLORREF> split = DrawView(1, &blackSplit), whole = DrawView(0, &blackWhole);
+      ASSERT_EQ(split.size(), whole.size());
+      int differ = 0;
+      for (size_t i = 0; i < split.size(); ++i) differ += split[i] != whole[i];
+      EXPECT_EQ(differ, 0) << v.what << " on " << b.what;
+      if (b.background == kBackgroundWhite) EXPECT_GT(blackSplit, 100) << v.what << ": the states' outlines drawn";
+    }
+  }
+}
+
+}  // namespace
