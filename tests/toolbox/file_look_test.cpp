@@ -129,6 +129,14 @@ TEST_F(FileLooks, EverySpellingOfAPathAnswersAsTheSystemDoes) {
   // Twice: the second time each translation is the one kept.
   for (int round = 0; round < 2; ++round)
     for (const std::string& path : spellings) ExpectSameAsWin32(path);
+  // A relative name is the current folder's at each look: from a folder
+  // without the file, none is found.
+  ASSERT_TRUE(SetCurrentDirectoryA(In("USA").c_str()));
+  for (const std::string& path : {std::string("States.SUM"), Folder().substr(0, 2) + "States.SUM"}) {
+    FileLook look{};
+    EXPECT_FALSE(LookAtFile(path.c_str(), &look)) << path;
+    ExpectSameAsWin32(path);
+  }
   SetCurrentDirectoryA(current);
 }
 
