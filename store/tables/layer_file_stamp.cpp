@@ -1,13 +1,12 @@
 #include "store/tables/layer_file_stamp.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "store/tables/file_cache.h"
 #include "store/tables/map_table.h"
 #include "toolbox/files/file_changes.h"
+#include "toolbox/files/file_look.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/read_copies.h"
 
@@ -16,14 +15,14 @@ namespace {
 void FileSizeAndTime(const char* path, i64* size, u64* written) {
   *size = -1;
   *written = 0;
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  char versioned[320];
-  std::snprintf(versioned, sizeof versioned, "%s;1", path);
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
-      !GetFileAttributesExA(versioned, GetFileExInfoStandard, &data))
-    return;
-  *size = ((i64)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-  *written = ((u64)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+  FileLook look;
+  if (!LookAtFile(path, &look)) {
+    char versioned[320];
+    std::snprintf(versioned, sizeof versioned, "%s;1", path);
+    if (!LookAtFile(versioned, &look)) return;
+  }
+  *size = (i64)look.size;
+  *written = look.written;
 }
 
 bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {

@@ -15,6 +15,7 @@
 
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_changes.h"
+#include "toolbox/files/file_look.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
 
@@ -28,10 +29,6 @@ constexpr u64 kAllCopies = 48u << 20;
 // within the same tick of a coarse clock (two seconds on FAT) without its
 // time changing: it is not copied.
 constexpr u64 kSettled = 3ull * 10000000ull;
-
-struct FileLook {
-  u64 size, written, created;
-};
 
 struct LookAhead {
   FileLook look;
@@ -67,13 +64,7 @@ std::string LookKey(const char* path) {
 u64 Join(const FILETIME& t) { return ((u64)t.dwHighDateTime << 32) | t.dwLowDateTime; }
 
 bool LookAt(const char* path, FileLook* look) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return false;
-  look->size = ((u64)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-  look->written = Join(data.ftLastWriteTime);
-  look->created = Join(data.ftCreationTime);
-  return true;
+  return LookAtFile(path, look) && !(look->attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The look taken ahead for this open when it still stands (each is used
