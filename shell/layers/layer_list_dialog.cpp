@@ -264,7 +264,8 @@ void EditScaleRanges(HWND dialog, i32 row) {
     // A group without members has no ranges to edit.
     if (GroupLayerRangeIn(*TablesOf(dialog), e.index, &first, &last, -1, nullptr) <= 0) return;
     bool same = true;
-    for (i32 i = first + 1; i <= last; ++i) same = same && SameThresholds(*RowLayer(dialog, i), *RowLayer(dialog, first));
+    for (i32 i = first + 1; i <= last; ++i)
+      same = same && SameThresholds(*RowLayer(dialog, i), *RowLayer(dialog, first));
     if (!same && !Confirm(kGroupScaleAlert, RowGroup(dialog, e.index)->name, "", "")) return;
   }
   SetScaleRangesLayer(*RowLayer(dialog, first));
@@ -431,7 +432,8 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListRename)) RenameRow(dialog, row);
       break;
     case kLayerListMetadata:
-      if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID);
+      if (row >= 0 && !LayerIndexAt(row)->isGroup)
+        ShowLayerMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID);
       break;
     case kLayerListSetGraphics:
       if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kLayerListGraphics));
@@ -485,9 +487,9 @@ void LayerListUpdate(HWND dialog) {
   }
   EnableDialogItem(dialog, kLayerListRename, rename);
   EnableDialogItem(dialog, kLayerListDelete, remove);
-  ShowHideItem(dialog, kLayerListMetadata,
-               selected && !LayerIndexAt(row)->isGroup &&
-                   LayerHasMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID));
+  ShowHideItem(
+      dialog, kLayerListMetadata,
+      selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID));
   if (SetItemTextIfChanged(dialog, kLayerListTitle, title))
     InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
   ShowCountText(dialog, row);
