@@ -53,19 +53,20 @@ i32 GroupRowHit(HWND dialog, VListRec*, i16 item, i32* resultRow, i32 doubleClic
 
 }  // namespace
 
-i32 ChooseGroupDialog(i32 leaveOut) {
-  if (GroupCount <= 0) return -1;
-  Handle copy = GroupList;
+i32 ChooseGroupDialog(const LayerTables& tables, i32 leaveOut) {
+  const i32 groupCount = tables.groupCount;
+  if (groupCount <= 0) return -1;
+  Handle copy = tables.groups;
   if (HandToHand(&copy) != 0) {
     ReportTechError("ChooseGroupDialog()", "MyNewHandle()", memFullErr);
     return -1;
   }
   GroupRecord* groups = reinterpret_cast<GroupRecord*>(*copy);
-  i32 listed = GroupCount;
-  if (leaveOut >= 0 && leaveOut < GroupCount) {
+  i32 listed = groupCount;
+  if (leaveOut >= 0 && leaveOut < groupCount) {
     GroupRecord held = groups[leaveOut];
-    groups[leaveOut] = groups[GroupCount - 1];
-    groups[GroupCount - 1] = held;
+    groups[leaveOut] = groups[groupCount - 1];
+    groups[groupCount - 1] = held;
     listed -= 1;
   }
   qsort(groups, (size_t)listed, sizeof(GroupRecord), CompareGroupNames);
@@ -87,8 +88,8 @@ i32 ChooseGroupDialog(i32 leaveOut) {
   RestoreListDialogState(&saved);
   i32 chosen = -1;
   if (out != kChooseGroupCancel && data.chosenRow >= 0 && data.chosenRow < listed) {
-    for (i32 j = 0; j < GroupCount; ++j) {
-      if (strcmp(GroupAt(j)->name, groups[data.chosenRow].name) == 0) {
+    for (i32 j = 0; j < groupCount; ++j) {
+      if (strcmp(TablesGroupAt(tables, j)->name, groups[data.chosenRow].name) == 0) {
         chosen = j;
         break;
       }

@@ -28,9 +28,13 @@ i32 LayerDeleteMapRefusal(i32 mapIndex) {
 
 i32 LayerDeleteRefusal(i32 layerIndex) {
   if (layerIndex < 0 || layerIndex >= LayerCount) return kLayerDeleteDisabled;
-  const LayerRecord* layer = LayerAt(layerIndex);
+  return LayerRecordDeleteRefusal(*LayerAt(layerIndex));
+}
+
+i32 LayerRecordDeleteRefusal(const LayerRecord& record) {
+  const LayerRecord* layer = &record;
   if (layer->lockState != kLockOwnUnlocked && layer->lockState != kLockPartnerUnlocked) return kLayerDeleteDisabled;
-  if (IsProtectedLayer(layer->layerID, 0)) return kLayerDeleteDisabled;
+  if (IsProtectedLayerRecord(*layer, 0)) return kLayerDeleteDisabled;
   i32 partner = -1;
   if (IsLayerThematic(layer->layerID, &partner)) return kMsgLayerDeleteThematic;
   for (i32 m = 0; m < MapCount; ++m) {

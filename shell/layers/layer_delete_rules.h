@@ -4,6 +4,7 @@
 // permission) and by thematic control. Delete and the deletion of a
 // group's members ask the same question.
 #pragma once
+#include "store/tables/layer_record.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
@@ -13,5 +14,7 @@ enum : i32 {
 
 // 0 allowed, -1 not offered, else the message number (25000 + n) that says why.
 i32 LayerDeleteRefusal(i32 layerIndex);
+// The same for a layer record of any table (the Layer List's copy).
+i32 LayerRecordDeleteRefusal(const LayerRecord& layer);
 // The refusal's text with the layer's name put in (at most 255 characters).
 void FormatLayerDeleteRefusal(i32 message, const char* layerName, char* text);

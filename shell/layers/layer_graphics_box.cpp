@@ -9,7 +9,7 @@
 #include "shell/layers/layer_list_dialog.h"
 #include "shell/menus/owner_drawn.h"
 #include "store/records/object_types.h"
-#include "store/tables/layer_table.h"
+#include "store/tables/layer_lists.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/dialogs/menu_choice.h"
 #include "toolbox/dialogs/standard_file.h"
@@ -82,8 +82,9 @@ void PaintBox(HWND box) {
     FrameRect(dc, &mid, (HBRUSH)GetStockObject(GRAY_BRUSH));
   }
   i32 row = DialogSelectedRow(box);
-  if (row >= 0 && !LayerIndexAt(row)->isGroup) {
-    const LayerRecord layer = *LayerAt(LayerIndexAt(row)->index);
+  const LayerTables* tables = LayerListTables(GetParent(box));
+  if (tables && row >= 0 && !LayerIndexAt(row)->isGroup) {
+    const LayerRecord layer = *TablesLayerAt(*tables, LayerIndexAt(row)->index);
     i16 number = layer.defaultGraphics.v[kGraphicsColor];
     u32 rgb =
         number == 17 ? RGB(layer.colour[0], layer.colour[1], layer.colour[2]) : ColorTable[ColorNumToIndex(number)];
@@ -148,23 +149,24 @@ i32 RegisterLayerGraphicsClass() {
 
 void InstallLayerGraphicsTick(void (*tick)(HWND dialog)) { gBox.tick = tick; }
 
-i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
+i32 ApplyLayerGraphicsCommand(const LayerTables& tables, i32 command, i32 first, i32 last, HWND owner) {
   if (first < 0 || last < first) return 0;
   COLORREF picked = 0;
   if (command == kCmdColorOther) {
     // One colour dialog for the whole run: its first layer's colour to start from.
-    const LayerRecord* layer = LayerAt(first);
+    const LayerRecord* layer = TablesLayerAt(tables, first);
     if (!PickColor(RGB(layer->colour[0], layer->colour[1], layer->colour[2]), owner, &picked)) return 0;
   }
   for (i32 i = first; i <= last; ++i) {
-    ObjectGraphics& g = LayerAt(i)->defaultGraphics;
+    LayerRecord* layer = TablesLayerAt(tables, i);
+    ObjectGraphics& g = layer->defaultGraphics;
     if (command >= kCmdColorFirst && command <= kCmdColorLast) {
       g.v[kGraphicsColor] = ColorIndexToNum((i16)(command - kCmdColorFirst + 1));
     } else if (command == kCmdColorOther) {
       g.v[kGraphicsColor] = 17;
-      LayerAt(i)->colour[0] = GetRValue(picked);
-      LayerAt(i)->colour[1] = GetGValue(picked);
-      LayerAt(i)->colour[2] = GetBValue(picked);
+      layer->colour[0] = GetRValue(picked);
+      layer->colour[1] = GetGValue(picked);
+      layer->colour[2] = GetBValue(picked);
     } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
       i16 penType = 1, width = 1;
       LineStyleToPen(command - kCmdLineStyleSolid + 1, &penType, &width);
@@ -185,16 +187,17 @@ i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
 void ClickLayerGraphicsBox(HWND box) {
   if (!box) return;
   i32 row = DialogSelectedRow(box);
-  if (row < 0) return;
+  const LayerTables* tables = LayerListTables(GetParent(box));
+  if (row < 0 || !tables) return;
   const LayerIndexEntry e = *LayerIndexAt(row);
   i32 first = e.index, last = e.index;
-  if (e.isGroup && GroupLayerRange(e.index, &first, &last, -1, nullptr) <= 0) return;
+  if (e.isGroup && GroupLayerRangeIn(*tables, e.index, &first, &last, -1, nullptr) <= 0) return;
   SetFocus(box);
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "GRAPHICS");
   if (!menu) return;
   HMENU sub = GetSubMenu(menu, 0);
   MakeOwnerDrawn(sub);
-  if (!e.isGroup) CheckCurrentEntries(sub, *LayerAt(e.index));
+  if (!e.isGroup) CheckCurrentEntries(sub, *TablesLayerAt(*tables, e.index));
   RECT r;
   GetWindowRect(box, &r);
   gBox.popupOpen = 1;
@@ -203,10 +206,10 @@ void ClickLayerGraphicsBox(HWND box) {
   DestroyMenu(menu);
   if (!chosen) return;
   if (e.isGroup) {
-    ParamText(GroupAt(e.index)->name, "", "", "");
+    ParamText(TablesGroupAt(*tables, e.index)->name, "", "", "");
     if (!ShowAlert(kGroupGraphicsAlert, nullptr)) return;
   }
-  if (!ApplyLayerGraphicsCommand(chosen, first, last, GetParent(box))) return;
+  if (!ApplyLayerGraphicsCommand(*tables, chosen, first, last, GetParent(box))) return;
   InvalidateRect(box, nullptr, TRUE);
   VListRec* list = VLFromWindow(GetDlgItem(GetParent(box), kLayerListList));
   if (list) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "store/tables/layer_lists.h"
 #include "toolbox/memory/status.h"
 
 // 1 while GRAPHICS is up; layer_graphics_box.cpp's, set only by the click.
@@ -17,6 +18,6 @@ i32 RegisterLayerGraphicsClass();
 void InstallLayerGraphicsTick(void (*tick)(HWND dialog));
 // A click on the box (also item 35 and F4): pops up GRAPHICS and applies the choice.
 void ClickLayerGraphicsBox(HWND box);
-// Applies a GRAPHICS command to the layers first..last (asks nothing) and
-// marks the owner, the layer list, changed. 1 when applied.
-i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner);
+// Applies a GRAPHICS command to the layers first..last of the tables (asks
+// nothing) and marks the owner, the layer list, changed. 1 when applied.
+i32 ApplyLayerGraphicsCommand(const LayerTables& tables, i32 command, i32 first, i32 last, HWND owner);

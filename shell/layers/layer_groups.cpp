@@ -22,93 +22,115 @@ void CopyName(char* dst, const char* src) {
 
 // The run of the group by its names alone: 1 when both names are found and
 // the first does not follow the last.
-bool NamedRun(i32 groupIndex, i32* first, i32* last) {
-  const GroupRecord* g = GroupAt(groupIndex);
-  *first = g->firstLayer[0] ? LayerNameToIndex(g->firstLayer) : -1;
-  *last = g->lastLayer[0] ? LayerNameToIndex(g->lastLayer) : -1;
+bool NamedRun(const LayerTables& t, i32 groupIndex, i32* first, i32* last) {
+  const GroupRecord* g = TablesGroupAt(t, groupIndex);
+  *first = g->firstLayer[0] ? LayerNameToIndexIn(g->firstLayer, t.layers, t.layerCount) : -1;
+  *last = g->lastLayer[0] ? LayerNameToIndexIn(g->lastLayer, t.layers, t.layerCount) : -1;
   return *first >= 0 && *last >= *first;
 }
 
 // 1 when an earlier group with a sound run shares a layer with this run.
-bool OverlapsEarlierGroup(i32 groupIndex, i32 first, i32 last) {
+bool OverlapsEarlierGroup(const LayerTables& t, i32 groupIndex, i32 first, i32 last) {
   for (i32 j = 0; j < groupIndex; ++j) {
     i32 f, l;
-    if (!NamedRun(j, &f, &l) || OverlapsEarlierGroup(j, f, l)) continue;
+    if (!NamedRun(t, j, &f, &l) || OverlapsEarlierGroup(t, j, f, l)) continue;
     if (f <= last && first <= l) return true;
   }
   return false;
 }
 
-i32 FirstMemberKey(const GroupRecord* g) {
+i32 FirstMemberKey(const LayerTables& t, const GroupRecord* g) {
   if (!g->firstLayer[0] || !g->lastLayer[0]) return -1;
-  i32 f = LayerNameToIndex(g->firstLayer), l = LayerNameToIndex(g->lastLayer);
+  i32 f = LayerNameToIndexIn(g->firstLayer, t.layers, t.layerCount);
+  i32 l = LayerNameToIndexIn(g->lastLayer, t.layers, t.layerCount);
   return (f >= 0 && l >= f) ? f : -1;
 }
+
+// The layers qsort's comparison looks members up in (qsort passes no context).
+const LayerTables* gSortedLayers = nullptr;
 
 int CompareGroups(const void* a, const void* b) {
   const GroupRecord* ga = static_cast<const GroupRecord*>(a);
   const GroupRecord* gb = static_cast<const GroupRecord*>(b);
-  i32 fa = FirstMemberKey(ga), fb = FirstMemberKey(gb);
+  i32 fa = FirstMemberKey(*gSortedLayers, ga), fb = FirstMemberKey(*gSortedLayers, gb);
   if ((fa >= 0) != (fb >= 0)) return fa >= 0 ? -1 : 1;
   if (fa >= 0 && fa != fb) return fa < fb ? -1 : 1;
   return CompareCollated(ga->name, gb->name, -1, 0);
+}
+
+// Runs a table-taking function on the live tables and keeps what it changed.
+template <typename Edit>
+i32 OnLiveTables(Edit edit) {
+  LayerTables live = LiveLayerTables();
+  i32 result = edit(&live);
+  KeepLiveLayerTables(live);
+  return result;
 }
 
 }  // namespace
 
 GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
 
-i32 AddGroup(const char* name) {
+i32 AddGroupIn(LayerTables* t, const char* name) {
   GroupRecord g;
   memset(&g, 0, sizeof g);
   CopyName(g.name, name);
-  const char* callee = GroupList ? "MySetHandleSize()" : "MyNewHandle()";
-  if (InsertGroupRecord(GroupCount, g) != 0) {
-    ReportTechError("AddGroup()", callee, 0);
+  const char* callee = t->groups ? "MySetHandleSize()" : "MyNewHandle()";
+  if (InsertGroupRecordIn(&t->groups, &t->groupCount, t->groupCount, g) != 0) {
+    ReportTechError("AddGroupIn()", callee, 0);
+    return -1;
+  }
+  return 0;
+}
+
+i32 AddGroup(const char* name) {
+  return OnLiveTables([name](LayerTables* t) { return AddGroupIn(t, name); });
+}
+
+i32 DeleteGroupIn(LayerTables* t, i32 groupIndex) {
+  if (groupIndex < 0 || groupIndex >= t->groupCount) return -1;
+  i32 first, last;
+  GroupLayerRangeIn(*t, groupIndex, &first, &last, -1, nullptr);
+  MarkLayerGroups(t->layers, t->layerCount, t->groups, t->groupCount);
+  MarkLayersWithObjectsIn(t->layers, t->layerCount);  // only the sign of the marks is read here
+  // Decide first, remove afterwards: the rules read the layers in place.
+  i32 kept = 0;
+  Handle keep = MyNewHandle(t->layerCount > 0 ? t->layerCount : 1);
+  if (!keep) {
+    ReportTechError("DeleteGroupIn()", "MyNewHandle()", 0);
+    return -1;
+  }
+  for (i32 i = 0; i < t->layerCount; ++i) {
+    bool member = first >= 0 && i >= first && i <= last;
+    const LayerRecord* layer = TablesLayerAt(*t, i);
+    bool goes = member && layer->groupMark >= 0 && !SameName(layer->name, kTemporaryLayerName) &&
+                LayerRecordDeleteRefusal(*layer) == 0;
+    (*keep)[i] = goes ? 0 : 1;
+  }
+  LayerRecord* layers = reinterpret_cast<LayerRecord*>(*t->layers);
+  for (i32 i = 0; i < t->layerCount; ++i) {
+    if ((*keep)[i]) layers[kept++] = layers[i];
+  }
+  DisposeHandle(keep);
+  if (kept != t->layerCount) KeepFirstLayersIn(t->layers, &t->layerCount, kept);
+  ClearLayerGroupMarks(t->layers, t->layerCount);
+  if (RemoveGroupRecordIn(t->groups, &t->groupCount, groupIndex) != 0) {
+    ReportTechError("DeleteGroupIn()", "MySetHandleSize()", 0);
     return -1;
   }
   return 0;
 }
 
 i32 DeleteGroup(i32 groupIndex) {
-  if (groupIndex < 0 || groupIndex >= GroupCount) return -1;
-  i32 first, last;
-  GroupLayerRange(groupIndex, &first, &last, -1, nullptr);
-  MarkLayerGroups(LayerList, LayerCount, GroupList, GroupCount);
-  MarkLayersWithObjects();  // only the sign of the marks is read here
-  // Decide first, remove afterwards: the rules look layers up by ID.
-  i32 kept = 0;
-  Handle keep = MyNewHandle(LayerCount > 0 ? LayerCount : 1);
-  if (!keep) {
-    ReportTechError("DeleteGroup()", "MyNewHandle()", 0);
-    return -1;
-  }
-  for (i32 i = 0; i < LayerCount; ++i) {
-    bool member = first >= 0 && i >= first && i <= last;
-    const LayerRecord* layer = LayerAt(i);
-    bool goes =
-        member && layer->groupMark >= 0 && !SameName(layer->name, kTemporaryLayerName) && LayerDeleteRefusal(i) == 0;
-    (*keep)[i] = goes ? 0 : 1;
-  }
-  LayerRecord* layers = reinterpret_cast<LayerRecord*>(*LayerList);
-  for (i32 i = 0; i < LayerCount; ++i) {
-    if ((*keep)[i]) layers[kept++] = layers[i];
-  }
-  DisposeHandle(keep);
-  if (kept != LayerCount) KeepFirstLayers(kept);
-  ClearLayerGroupMarks(LayerList, LayerCount);
+  i32 status = OnLiveTables([groupIndex](LayerTables* t) { return DeleteGroupIn(t, groupIndex); });
   RebuildLayerIDCache();
-  if (RemoveGroupRecord(groupIndex) != 0) {
-    ReportTechError("DeleteGroup()", "MySetHandleSize()", 0);
-    return -1;
-  }
-  return 0;
+  return status;
 }
 
-i32 GroupLayerRange(i32 groupIndex, i32* first, i32* last, i32 layerIndex, i32* position) {
+i32 GroupLayerRangeIn(const LayerTables& t, i32 groupIndex, i32* first, i32* last, i32 layerIndex, i32* position) {
   i32 f = -1, l = -1;
-  if (groupIndex >= 0 && groupIndex < GroupCount && NamedRun(groupIndex, &f, &l) &&
-      OverlapsEarlierGroup(groupIndex, f, l)) {
+  if (groupIndex >= 0 && groupIndex < t.groupCount && NamedRun(t, groupIndex, &f, &l) &&
+      OverlapsEarlierGroup(t, groupIndex, f, l)) {
     f = l = -1;
   }
   if (f < 0 || l < 0) f = l = -1;
@@ -119,57 +141,83 @@ i32 GroupLayerRange(i32 groupIndex, i32* first, i32* last, i32 layerIndex, i32* 
   return f >= 0 ? l - f + 1 : 0;
 }
 
-i32 FindLayerGroup(i32 layerIndex) {
+i32 GroupLayerRange(i32 groupIndex, i32* first, i32* last, i32 layerIndex, i32* position) {
+  return GroupLayerRangeIn(LiveLayerTables(), groupIndex, first, last, layerIndex, position);
+}
+
+i32 FindLayerGroupIn(const LayerTables& t, i32 layerIndex) {
   if (layerIndex < 0) return -1;
-  for (i32 j = 0; j < GroupCount; ++j) {
+  for (i32 j = 0; j < t.groupCount; ++j) {
     i32 f, l;
-    if (GroupLayerRange(j, &f, &l, -1, nullptr) > 0 && layerIndex >= f && layerIndex <= l) return j;
+    if (GroupLayerRangeIn(t, j, &f, &l, -1, nullptr) > 0 && layerIndex >= f && layerIndex <= l) return j;
   }
   return -1;
 }
 
+i32 FindLayerGroup(i32 layerIndex) { return FindLayerGroupIn(LiveLayerTables(), layerIndex); }
+
+void SortGroupsIn(LayerTables* t) {
+  if (!t->groups || t->groupCount < 2) return;
+  gSortedLayers = t;
+  qsort(*t->groups, (size_t)t->groupCount, sizeof(GroupRecord), CompareGroups);
+  gSortedLayers = nullptr;
+}
+
 void SortGroups() {
-  if (!GroupList || GroupCount < 2) return;
-  qsort(*GroupList, (size_t)GroupCount, sizeof(GroupRecord), CompareGroups);
+  OnLiveTables([](LayerTables* t) {
+    SortGroupsIn(t);
+    return 0;
+  });
 }
 
 void InstallGroupHooks() { EditStoreHooks().sortGroups = SortGroups; }
 
-i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
-  GroupRecord* g = GroupAt(groupIndex);
-  i32 oldFirst = g->firstLayer[0] ? LayerNameToIndex(g->firstLayer) : -1;
-  bool hadLast = g->lastLayer[0] != 0 && GroupLayerRange(groupIndex, nullptr, nullptr, -1, nullptr) > 0;
-  CopyName(g->firstLayer, LayerAt(layerIndex)->name);
+i32 PutLayerIntoGroupIn(LayerTables* t, i32 layerIndex, i32 groupIndex) {
+  GroupRecord* g = TablesGroupAt(*t, groupIndex);
+  i32 oldFirst = g->firstLayer[0] ? LayerNameToIndexIn(g->firstLayer, t->layers, t->layerCount) : -1;
+  bool hadLast = g->lastLayer[0] != 0 && GroupLayerRangeIn(*t, groupIndex, nullptr, nullptr, -1, nullptr) > 0;
+  CopyName(g->firstLayer, TablesLayerAt(*t, layerIndex)->name);
   if (!hadLast) {
-    CopyName(g->lastLayer, LayerAt(layerIndex)->name);
-    return LayerCount;
+    CopyName(g->lastLayer, TablesLayerAt(*t, layerIndex)->name);
+    return t->layerCount;
   }
-  return oldFirst >= 0 ? oldFirst : LayerCount;
+  return oldFirst >= 0 ? oldFirst : t->layerCount;
 }
 
-void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
-  if (groupIndex < 0 || groupIndex >= GroupCount) return;
-  GroupRecord* g = GroupAt(groupIndex);
+i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
+  return OnLiveTables([=](LayerTables* t) { return PutLayerIntoGroupIn(t, layerIndex, groupIndex); });
+}
+
+void TakeLayerOutOfGroupIn(LayerTables* t, i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
+  if (groupIndex < 0 || groupIndex >= t->groupCount) return;
+  GroupRecord* g = TablesGroupAt(*t, groupIndex);
   if (layerIndex == first && layerIndex == last) {
     g->firstLayer[0] = 0;
     g->lastLayer[0] = 0;
-  } else if (layerIndex == first && layerIndex + 1 < LayerCount) {
-    CopyName(g->firstLayer, LayerAt(layerIndex + 1)->name);
+  } else if (layerIndex == first && layerIndex + 1 < t->layerCount) {
+    CopyName(g->firstLayer, TablesLayerAt(*t, layerIndex + 1)->name);
   } else if (layerIndex == last && layerIndex > 0) {
-    CopyName(g->lastLayer, LayerAt(layerIndex - 1)->name);
+    CopyName(g->lastLayer, TablesLayerAt(*t, layerIndex - 1)->name);
   }
 }
 
-void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 beforeCount) {
-  const char* name = LayerAt(layerIndex)->name;
-  const char* next = layerIndex + 1 < LayerCount ? LayerAt(layerIndex + 1)->name : "";
-  const char* previous = layerIndex > 0 ? LayerAt(layerIndex - 1)->name : "";
+void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
+  OnLiveTables([=](LayerTables* t) {
+    TakeLayerOutOfGroupIn(t, layerIndex, groupIndex, first, last);
+    return 0;
+  });
+}
+
+void PutLayerBackIntoGroupsIn(LayerTables* t, i32 layerIndex, const GroupRecord* before, i32 beforeCount) {
+  const char* name = TablesLayerAt(*t, layerIndex)->name;
+  const char* next = layerIndex + 1 < t->layerCount ? TablesLayerAt(*t, layerIndex + 1)->name : "";
+  const char* previous = layerIndex > 0 ? TablesLayerAt(*t, layerIndex - 1)->name : "";
   for (i32 b = 0; b < beforeCount; ++b) {
     const GroupRecord& was = before[b];
     bool wasFirst = SameName(was.firstLayer, name), wasLast = SameName(was.lastLayer, name);
     if (!wasFirst && !wasLast) continue;
-    for (i32 j = 0; j < GroupCount; ++j) {
-      GroupRecord* g = GroupAt(j);
+    for (i32 j = 0; j < t->groupCount; ++j) {
+      GroupRecord* g = TablesGroupAt(*t, j);
       if (!SameName(g->name, was.name)) continue;
       // Only the ends that the layer's removal moved go back.
       if (wasFirst && wasLast && g->firstLayer[0] == 0 && g->lastLayer[0] == 0) {
@@ -184,33 +232,52 @@ void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 befor
   }
 }
 
-void RenameLayerInGroups(const char* oldName, const char* newName) {
-  for (i32 j = 0; j < GroupCount; ++j) {
-    GroupRecord* g = GroupAt(j);
+void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 beforeCount) {
+  OnLiveTables([=](LayerTables* t) {
+    PutLayerBackIntoGroupsIn(t, layerIndex, before, beforeCount);
+    return 0;
+  });
+}
+
+void RenameLayerInGroupsIn(LayerTables* t, const char* oldName, const char* newName) {
+  for (i32 j = 0; j < t->groupCount; ++j) {
+    GroupRecord* g = TablesGroupAt(*t, j);
     if (SameName(g->firstLayer, oldName)) CopyName(g->firstLayer, newName);
     if (SameName(g->lastLayer, oldName)) CopyName(g->lastLayer, newName);
   }
 }
 
-i32 ReorderLayers(i32 from, i32 to, i32 target) {
-  if (from < 0 || to < from || to >= LayerCount) return -1;
+void RenameLayerInGroups(const char* oldName, const char* newName) {
+  OnLiveTables([=](LayerTables* t) {
+    RenameLayerInGroupsIn(t, oldName, newName);
+    return 0;
+  });
+}
+
+i32 ReorderLayersIn(LayerTables* t, i32 from, i32 to, i32 target) {
+  if (from < 0 || to < from || to >= t->layerCount) return -1;
   // The order the keys give (index, run + 10000, the rest + 20000), built
   // stably in three passes: layers before target, the run, then the rest.
-  LayerRecord* copy = reinterpret_cast<LayerRecord*>(MyNewPtr(LayerCount * (i32)sizeof(LayerRecord)));
+  LayerRecord* copy = reinterpret_cast<LayerRecord*>(MyNewPtr(t->layerCount * (i32)sizeof(LayerRecord)));
   if (!copy) {
-    ReportTechError("ReorderLayers()", "MyNewPtr()", 0);
+    ReportTechError("ReorderLayersIn()", "MyNewPtr()", 0);
     return -1;
   }
-  BlockMove(*LayerList, copy, LayerCount * (i32)sizeof(LayerRecord));
+  BlockMove(*t->layers, copy, t->layerCount * (i32)sizeof(LayerRecord));
   i32 n = 0;
   for (i32 pass = 0; pass < 3; ++pass) {
-    for (i32 i = 0; i < LayerCount; ++i) {
+    for (i32 i = 0; i < t->layerCount; ++i) {
       bool inRun = i >= from && i <= to;
       i32 band = inRun ? 1 : (i < target ? 0 : 2);
-      if (band == pass) *LayerAt(n++) = copy[i];
+      if (band == pass) *TablesLayerAt(*t, n++) = copy[i];
     }
   }
   DisposePtrBlock(copy);
-  RebuildLayerIDCache();
   return 0;
+}
+
+i32 ReorderLayers(i32 from, i32 to, i32 target) {
+  i32 status = OnLiveTables([=](LayerTables* t) { return ReorderLayersIn(t, from, to, target); });
+  if (status == 0) RebuildLayerIDCache();
+  return status;
 }

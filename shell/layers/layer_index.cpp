@@ -20,11 +20,16 @@ struct RememberedRow {
 struct LayerIndexRec {
   Handle rows;  // LayerIndexEntry[count]
   i32 count;
+  LayerTables* tables;  // the tables the rows index; null for the live ones
   i32 listChanged;
   RememberedRow remembered;
 };
 
-LayerIndexRec gIndex = {nullptr, 0, 0, {0, ""}};
+LayerIndexRec gIndex = {nullptr, 0, nullptr, 0, {0, ""}};
+
+LayerTables Tables() { return gIndex.tables ? *gIndex.tables : LiveLayerTables(); }
+LayerRecord* IndexedLayer(i32 index) { return TablesLayerAt(Tables(), index); }
+GroupRecord* IndexedGroup(i32 index) { return TablesGroupAt(Tables(), index); }
 
 LayerIndexEntry* RowAt(i32 row) { return reinterpret_cast<LayerIndexEntry*>(*gIndex.rows) + row; }
 
@@ -35,9 +40,9 @@ void AddRow(i32* count, i32 isGroup, i32 inGroup, i32 groupIndex, i32 index) {
 // The name a row sorts by: its group's for group rows and members, its own
 // for ungrouped layers.
 const char* SortName(const LayerIndexEntry& e) {
-  if (e.isGroup) return GroupAt(e.index)->name;
-  if (e.inGroup) return GroupAt(e.groupIndex)->name;
-  return LayerAt(e.index)->name;
+  if (e.isGroup) return IndexedGroup(e.index)->name;
+  if (e.inGroup) return IndexedGroup(e.groupIndex)->name;
+  return IndexedLayer(e.index)->name;
 }
 
 int CompareLayerIndexRows(const void* a, const void* b) {
@@ -47,7 +52,7 @@ int CompareLayerIndexRows(const void* a, const void* b) {
   bool groupedA = ra.isGroup || ra.inGroup, groupedB = rb.isGroup || rb.inGroup;
   if (groupedA && groupedB && groupA == groupB) {
     if (ra.isGroup != rb.isGroup) return ra.isGroup ? -1 : 1;  // a member after its own group's row
-    return CompareCollated(LayerAt(ra.index)->name, LayerAt(rb.index)->name, -1, 0);
+    return CompareCollated(IndexedLayer(ra.index)->name, IndexedLayer(rb.index)->name, -1, 0);
   }
   i16 byName = CompareCollated(SortName(ra), SortName(rb), -1, 0);
   if (byName) return byName;
@@ -61,11 +66,11 @@ bool IsLastRow(i32 row) { return row == LayerIndexCount - 1; }
 // The group of a row (group row or member), or -1.
 i32 RowGroup(const LayerIndexEntry& e) { return e.isGroup ? e.index : (e.inGroup ? e.groupIndex : -1); }
 
-void SetGroupNamesFromRun(i32 group, i32 first, i32 last) {
-  GroupRecord* g = GroupAt(group);
-  strncpy(g->firstLayer, LayerAt(first)->name, 31);
+void SetGroupNamesFromRun(const LayerTables& t, i32 group, i32 first, i32 last) {
+  GroupRecord* g = TablesGroupAt(t, group);
+  strncpy(g->firstLayer, TablesLayerAt(t, first)->name, 31);
   g->firstLayer[31] = 0;
-  strncpy(g->lastLayer, LayerAt(last)->name, 31);
+  strncpy(g->lastLayer, TablesLayerAt(t, last)->name, 31);
   g->lastLayer[31] = 0;
 }
 
@@ -83,53 +88,58 @@ void DisposeLayerIndex() {
   if (gIndex.rows) DisposeHandle(gIndex.rows);
   gIndex.rows = nullptr;
   gIndex.count = 0;
+  gIndex.tables = nullptr;
 }
 
-i32 CreateLayerIndex() {
+i32 CreateLayerIndex() { return CreateLayerIndexOf(nullptr); }
+
+i32 CreateLayerIndexOf(LayerTables* tables) {
   DisposeLayerIndex();
-  i32 capacity = GroupCount + LayerCount;
+  gIndex.tables = tables;
+  const LayerTables t = Tables();
+  i32 capacity = t.groupCount + t.layerCount;
   gIndex.rows = MyNewHandle((capacity > 0 ? capacity : 1) * (i32)sizeof(LayerIndexEntry));
   if (!gIndex.rows) {
-    ReportTechError("CreateLayerIndex()", "MyNewHandle()", 0);
+    ReportTechError("CreateLayerIndexOf()", "MyNewHandle()", 0);
     return -1;
   }
   // The group whose run starts at each layer; runs never overlap (a group
   // that would overlap an earlier one counts as memberless).
-  Ptr starts = MyNewPtr((LayerCount > 0 ? LayerCount : 1) * (i32)sizeof(i32));
+  Ptr starts = MyNewPtr((t.layerCount > 0 ? t.layerCount : 1) * (i32)sizeof(i32));
   if (!starts) {
-    ReportTechError("CreateLayerIndex()", "MyNewPtr()", 0);
+    ReportTechError("CreateLayerIndexOf()", "MyNewPtr()", 0);
     DisposeLayerIndex();
     return -1;
   }
   i32* startGroup = reinterpret_cast<i32*>(starts);
-  for (i32 i = 0; i < LayerCount; ++i) startGroup[i] = -1;
-  for (i32 j = 0; j < GroupCount; ++j) {
+  for (i32 i = 0; i < t.layerCount; ++i) startGroup[i] = -1;
+  for (i32 j = 0; j < t.groupCount; ++j) {
     i32 first, last;
-    if (GroupLayerRange(j, &first, &last, -1, nullptr) > 0) startGroup[first] = j;
+    if (GroupLayerRangeIn(t, j, &first, &last, -1, nullptr) > 0) startGroup[first] = j;
   }
   i32 count = 0;
-  for (i32 i = 0; i < LayerCount;) {
+  for (i32 i = 0; i < t.layerCount;) {
     i32 j = startGroup[i];
     if (j < 0) {
       AddRow(&count, 0, 0, -1, i++);
       continue;
     }
     i32 first, last;
-    GroupLayerRange(j, &first, &last, -1, nullptr);
+    GroupLayerRangeIn(t, j, &first, &last, -1, nullptr);
     AddRow(&count, 1, 0, -1, j);
-    if (!GroupAt(j)->collapsed) {
+    if (!TablesGroupAt(t, j)->collapsed) {
       for (i32 k = first; k <= last; ++k) AddRow(&count, 0, 1, j, k);
     }
     i = last + 1;
   }
   DisposePtrBlock(starts);
-  for (i32 j = 0; j < GroupCount; ++j) {
-    if (GroupLayerRange(j, nullptr, nullptr, -1, nullptr) == 0) AddRow(&count, 1, 0, -1, j);
+  for (i32 j = 0; j < t.groupCount; ++j) {
+    if (GroupLayerRangeIn(t, j, nullptr, nullptr, -1, nullptr) == 0) AddRow(&count, 1, 0, -1, j);
   }
   gIndex.count = count;
   MySetHandleSize(gIndex.rows, (count > 0 ? count : 1) * (i32)sizeof(LayerIndexEntry));
   if (MemError() != 0) {
-    ReportTechError("CreateLayerIndex()", "MySetHandleSize()", 0);
+    ReportTechError("CreateLayerIndexOf()", "MySetHandleSize()", 0);
     DisposeLayerIndex();
     return -1;
   }
@@ -141,7 +151,7 @@ i32 CreateLayerIndex() {
 const char* LayerIndexRowName(i32 row) {
   if (row < 0 || row >= LayerIndexCount) return "";
   const LayerIndexEntry& e = *LayerIndexAt(row);
-  return e.isGroup ? GroupAt(e.index)->name : LayerAt(e.index)->name;
+  return e.isGroup ? IndexedGroup(e.index)->name : IndexedLayer(e.index)->name;
 }
 
 void RememberLayerListRow(i32 row) {
@@ -173,29 +183,30 @@ void ReselectLayerListRow(VListRec* list) {
 }
 
 i32 MoveTargetPosition(i32 row, i32 mode) {
+  const LayerTables t = Tables();
   if (mode == kMoveUp) {
     if (row <= 0) return 0;
     const LayerIndexEntry& above = *LayerIndexAt(row - 1);
     i32 group = RowGroup(above);
     if (group >= 0) {
       i32 first;
-      GroupLayerRange(group, &first, nullptr, -1, nullptr);
+      GroupLayerRangeIn(t, group, &first, nullptr, -1, nullptr);
       return first >= 0 ? first : 0;
     }
     return above.index;
   }
   const LayerIndexEntry& here = *LayerIndexAt(row);
   i32 next = row + 1;
-  if (here.isGroup && !GroupAt(here.index)->collapsed) {
+  if (here.isGroup && !TablesGroupAt(t, here.index)->collapsed) {
     while (next < LayerIndexCount && !LayerIndexAt(next)->isGroup && LayerIndexAt(next)->groupIndex == here.index)
       ++next;
   }
-  if (next >= LayerIndexCount) return LayerCount;
+  if (next >= LayerIndexCount) return t.layerCount;
   const LayerIndexEntry& below = *LayerIndexAt(next);
   if (below.isGroup) {
     i32 last;
-    GroupLayerRange(below.index, nullptr, &last, -1, nullptr);
-    return last >= 0 ? last + 1 : LayerCount;
+    GroupLayerRangeIn(t, below.index, nullptr, &last, -1, nullptr);
+    return last >= 0 ? last + 1 : t.layerCount;
   }
   return below.index + 1;
 }
@@ -208,7 +219,8 @@ i32 CanMoveLayerListRow(i32 mode, i32 row) {
   if (gSettings.layerListAlphabetical) return 0;
   i32 group = e.isGroup ? e.index : (e.inGroup ? e.groupIndex : -1);
   i32 first = -1, last = -1, position = -1;
-  i32 members = GroupLayerRange(group, &first, &last, e.isGroup ? -1 : e.index, &position);
+  const LayerTables t = Tables();
+  i32 members = GroupLayerRangeIn(t, group, &first, &last, e.isGroup ? -1 : e.index, &position);
   bool member = !e.isGroup && e.inGroup;
   if (e.isGroup && members <= 0) return 0;
   if (mode == kMoveToTop || mode == kMoveUp) {
@@ -218,22 +230,22 @@ i32 CanMoveLayerListRow(i32 mode, i32 row) {
   if (mode == kMoveDown || mode == kMoveToBottom) {
     if (member) return e.index < last ? 1 : 0;
     i32 lastLayer = e.isGroup ? last : e.index;
-    if (IsLastRow(row) || lastLayer >= LayerCount - 1) return 0;
+    if (IsLastRow(row) || lastLayer >= t.layerCount - 1) return 0;
     return 1;
   }
   return 0;
 }
 
-i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount) {
-  i32 selected = -1;
-  if (list && (!VLGetSelect(&selected, list) || selected != row)) return row;
-  RememberLayerListRow(row);
-  if (!CanMoveLayerListRow(mode, row)) return row;
+namespace {
+
+// The edit of one move on the tables the rows index; 0 when the move was
+// made, -1 when the group chooser was cancelled.
+i32 MoveRowIn(LayerTables* t, i32 mode, i32 row) {
   LayerIndexEntry e = *LayerIndexAt(row);
   i32 layer = e.isGroup ? -1 : e.index;
-  i32 group = e.isGroup ? e.index : FindLayerGroup(layer);
+  i32 group = e.isGroup ? e.index : FindLayerGroupIn(*t, layer);
   i32 first = -1, last = -1, position = -1;
-  GroupLayerRange(group, &first, &last, layer, &position);
+  GroupLayerRangeIn(*t, group, &first, &last, layer, &position);
   bool member = !e.isGroup && group >= 0;
   NoteLayerListChanged();
   switch (mode) {
@@ -247,39 +259,60 @@ i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount) {
                      : mode == kMoveUp   ? layer - 1
                      : mode == kMoveDown ? layer + 2
                                          : last + 1;
-        ReorderLayers(layer, layer, target);
-        SetGroupNamesFromRun(group, first, last);
+        ReorderLayersIn(t, layer, layer, target);
+        SetGroupNamesFromRun(*t, group, first, last);
         break;
       }
       i32 target = mode == kMoveToTop      ? 0
-                   : mode == kMoveToBottom ? LayerCount
+                   : mode == kMoveToBottom ? t->layerCount
                                            : MoveTargetPosition(row, upward ? 2 : 3);
       if (e.isGroup) {
-        ReorderLayers(first, last, target);
-        SortGroups();
+        ReorderLayersIn(t, first, last, target);
+        SortGroupsIn(t);
       } else {
-        ReorderLayers(layer, layer, target);
+        ReorderLayersIn(t, layer, layer, target);
       }
       break;
     }
     case kMoveIntoGroup: {
-      i32 chosen = ChooseGroupDialog(group);
-      if (chosen < 0) return row;
-      if (group >= 0) TakeLayerOutOfGroup(layer, group, first, last);
-      i32 target = PutLayerIntoGroup(layer, chosen);
-      if (GroupAt(chosen)->collapsed) RememberLayerListName(1, GroupAt(chosen)->name);
-      ReorderLayers(layer, layer, target);
-      SortGroups();
+      i32 chosen = ChooseGroupDialog(*t, group);
+      if (chosen < 0) return -1;
+      if (group >= 0) TakeLayerOutOfGroupIn(t, layer, group, first, last);
+      i32 target = PutLayerIntoGroupIn(t, layer, chosen);
+      if (TablesGroupAt(*t, chosen)->collapsed) RememberLayerListName(1, TablesGroupAt(*t, chosen)->name);
+      ReorderLayersIn(t, layer, layer, target);
+      SortGroupsIn(t);
       break;
     }
     case kMoveOutOfGroup:
-      TakeLayerOutOfGroup(layer, group, first, last);
-      ReorderLayers(layer, layer, first);
-      SortGroups();
+      TakeLayerOutOfGroupIn(t, layer, group, first, last);
+      ReorderLayersIn(t, layer, layer, first);
+      SortGroupsIn(t);
       break;
     default: break;
   }
-  if (CreateLayerIndex() != 0) return row;
+  return 0;
+}
+
+}  // namespace
+
+i32 MoveLayerListRow(i32 mode, i32 row, VListRec* list, i32 setRowCount) {
+  i32 selected = -1;
+  if (list && (!VLGetSelect(&selected, list) || selected != row)) return row;
+  RememberLayerListRow(row);
+  if (!CanMoveLayerListRow(mode, row)) return row;
+  LayerTables* tables = gIndex.tables;
+  i32 moved = 0;
+  if (tables) {
+    moved = MoveRowIn(tables, mode, row);
+  } else {
+    LayerTables live = LiveLayerTables();
+    moved = MoveRowIn(&live, mode, row);
+    KeepLiveLayerTables(live);
+    RebuildLayerIDCache();
+  }
+  if (moved != 0) return row;
+  if (CreateLayerIndexOf(tables) != 0) return row;
   if (list && setRowCount) VLSetRowCount(list, LayerIndexCount);
   ReselectLayerListRow(list);
   i32 now = RememberedLayerListRow();

@@ -4,6 +4,7 @@
 // change; the remembered row that a rebuild selects again; and the row
 // moves of the layer list (top, up, down, bottom, into and out of a group).
 #pragma once
+#include "store/tables/layer_lists.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/memory/memory.h"
 
@@ -11,7 +12,7 @@ struct LayerIndexEntry {
   i32 isGroup;     // 1 group row, 0 layer row
   i32 inGroup;     // layer rows: 1 when the layer belongs to a group
   i32 groupIndex;  // layer rows in a group, else -1
-  i32 index;       // GroupList index of a group row, LayerList index of a layer row
+  i32 index;       // group table index of a group row, layer table index of a layer row
 };
 
 // The rows, the remembered row and the changed flag are one record owned
@@ -19,8 +20,11 @@ struct LayerIndexEntry {
 extern const i32& LayerIndexCount;
 
 const LayerIndexEntry* LayerIndexAt(i32 row);  // no check
-// Rebuilds the rows; 0, or -1 after a report (the old rows are gone then).
+// Rebuilds the rows of the live tables; 0, or -1 after a report (the old rows are gone then).
 i32 CreateLayerIndex();
+// The same for the given tables (the Layer List's copy), which the rows
+// read and the moves below change until the rows are disposed.
+i32 CreateLayerIndexOf(LayerTables* tables);
 void DisposeLayerIndex();
 // The row's group or layer name (empty for a row out of range).
 const char* LayerIndexRowName(i32 row);

@@ -45,6 +45,7 @@ constexpr i32 kMoveCommands[6][2] = {{kCmdMoveTop, kMoveToTop},           {kCmdM
 
 // One opening of the layer list; it travels on the dialog window.
 struct LayerListData {
+  LayerTables tables;   // the copy every edit changes; OK puts it in place
   VListRec* list;       // null until the list is made
   i32 graphicsChanged;  // an edit changes how the map looks
   i32 lockTightened;    // a layer was locked: OK saves at once
@@ -52,11 +53,14 @@ struct LayerListData {
 
 LayerListData* DataOf(HWND dialog) { return static_cast<LayerListData*>(GetListDialogData(dialog)); }
 VListRec* ListOf(HWND dialog) { return DataOf(dialog)->list; }
+LayerTables* TablesOf(HWND dialog) { return &DataOf(dialog)->tables; }
+LayerRecord* RowLayer(HWND dialog, i32 index) { return TablesLayerAt(*TablesOf(dialog), index); }
+GroupRecord* RowGroup(HWND dialog, i32 index) { return TablesGroupAt(*TablesOf(dialog), index); }
 
 i32 SelectedRow(HWND dialog) { return VLSelectedRowBelow(ListOf(dialog), LayerIndexCount); }
 
 void RebuildRows(HWND dialog, i32 keepRemembered) {
-  CreateLayerIndex();
+  CreateLayerIndexOf(TablesOf(dialog));
   VListRec* list = ListOf(dialog);
   if (!list) return;
   VLSetRowCount(list, LayerIndexCount);
@@ -81,15 +85,15 @@ void ShowCountText(HWND dialog, i32 row) {
     i32 objects = 0, maps = 0;
     if (e.isGroup) {
       i32 first, last;
-      GroupLayerRange(e.index, &first, &last, -1, nullptr);
+      GroupLayerRangeIn(*TablesOf(dialog), e.index, &first, &last, -1, nullptr);
       for (i32 i = first; first >= 0 && i <= last; ++i) {
         i32 o, m;
-        CountLayer(LayerAt(i)->layerID, &o, &m);
+        CountLayer(RowLayer(dialog, i)->layerID, &o, &m);
         objects += o;
       }
       snprintf(text, sizeof text, "%ld", (long)objects);
     } else {
-      CountLayer(LayerAt(e.index)->layerID, &objects, &maps);
+      CountLayer(RowLayer(dialog, e.index)->layerID, &objects, &maps);
       if (objects)
         snprintf(text, sizeof text, "%ld on %ld map%s", (long)objects, (long)maps, maps == 1 ? "" : "s");
       else
@@ -128,8 +132,8 @@ void ShowHeaderHelp(HWND dialog) {
   ShowHideItem(dialog, kLayerListDrawOrder, text[0] == 0);
 }
 
-i32 LayerRenameRefusal(i32 layerIndex) {
-  i32 layerID = LayerAt(layerIndex)->layerID;
+i32 LayerRenameRefusal(const LayerRecord& layer) {
+  i32 layerID = layer.layerID;
   i32 locked = 0;
   for (i32 m = 0; m < MapCount; ++m) {
     if (!MapAt(m)->locked || LayerIDToFileIndex(m, layerID) < 0) continue;
@@ -178,13 +182,15 @@ void PopMoveMenu(HWND dialog) {
 
 void DeleteRow(HWND dialog, i32 row) {
   const LayerIndexEntry e = *LayerIndexAt(row);
+  LayerTables* tables = TablesOf(dialog);
   if (e.isGroup) {
-    if (!Confirm(kDeleteGroupAlert, GroupAt(e.index)->name, "", "")) return;
-    DeleteGroup(e.index);
+    if (!Confirm(kDeleteGroupAlert, RowGroup(dialog, e.index)->name, "", "")) return;
+    DeleteGroupIn(tables, e.index);
   } else {
+    if (e.index < 0 || e.index >= tables->layerCount) return;
     char name[32];
-    snprintf(name, sizeof name, "%s", LayerAt(e.index)->name);
-    i32 refusal = LayerDeleteRefusal(e.index);
+    snprintf(name, sizeof name, "%s", RowLayer(dialog, e.index)->name);
+    i32 refusal = LayerRecordDeleteRefusal(*RowLayer(dialog, e.index));
     if (refusal == kLayerDeleteDisabled) return;
     if (refusal) {
       char text[256];
@@ -194,21 +200,20 @@ void DeleteRow(HWND dialog, i32 row) {
       return;
     }
     i32 objects, maps;
-    CountLayer(LayerAt(e.index)->layerID, &objects, &maps);
+    CountLayer(RowLayer(dialog, e.index)->layerID, &objects, &maps);
     char objectText[16], mapText[16];
     snprintf(objectText, sizeof objectText, "%ld", (long)objects);
     snprintf(mapText, sizeof mapText, "%ld", (long)maps);
     if (!Confirm(kDeleteLayerAlert, name, objectText, mapText)) return;
-    i32 group = FindLayerGroup(e.index);
+    i32 group = FindLayerGroupIn(*tables, e.index);
     if (group >= 0) {
       i32 first, last;
-      GroupLayerRange(group, &first, &last, -1, nullptr);
-      TakeLayerOutOfGroup(e.index, group, first, last);
+      GroupLayerRangeIn(*tables, group, &first, &last, -1, nullptr);
+      TakeLayerOutOfGroupIn(tables, e.index, group, first, last);
     }
     // The count follows the table: a refused delete keeps the layer, and
-    // DeleteLayer has told the user why.
-    DeleteLayer(LayerList, e.index, -1, 0);
-    RebuildLayerIDCache();
+    // DeleteLayer has told the user why. The layer's files go at OK.
+    if (DeleteLayer(tables->layers, e.index, -1, 0) == 0) tables->layerCount -= 1;
   }
   NoteLayerListChanged();
   MarkLayerGraphicsChanged(dialog);
@@ -220,8 +225,9 @@ void RenameRow(HWND dialog, i32 row) {
   const LayerIndexEntry e = *LayerIndexAt(row);
   char name[32];
   snprintf(name, sizeof name, "%s", LayerIndexRowName(row));
+  LayerTables* tables = TablesOf(dialog);
   if (!e.isGroup) {
-    i16 refusal = (i16)LayerRenameRefusal(e.index);
+    i16 refusal = (i16)LayerRenameRefusal(*RowLayer(dialog, e.index));
     if (refusal) {
       AlertWithLayerName(refusal, name);
       return;
@@ -230,13 +236,15 @@ void RenameRow(HWND dialog, i32 row) {
   }
   char newName[32];
   snprintf(newName, sizeof newName, "%s", name);
-  if (!RenameLayerOrGroupDialog(e.isGroup, e.index, newName)) return;
+  if (!RenameLayerOrGroupDialog(*tables, e.isGroup, e.index, newName)) return;
   if (e.isGroup) {
-    snprintf(GroupAt(e.index)->name, sizeof GroupAt(e.index)->name, "%s", newName);
-    SortGroups();
+    GroupRecord* group = RowGroup(dialog, e.index);
+    snprintf(group->name, sizeof group->name, "%s", newName);
+    SortGroupsIn(tables);
   } else {
-    snprintf(LayerAt(e.index)->name, sizeof LayerAt(e.index)->name, "%s", newName);
-    RenameLayerInGroups(name, newName);
+    LayerRecord* layer = RowLayer(dialog, e.index);
+    snprintf(layer->name, sizeof layer->name, "%s", newName);
+    RenameLayerInGroupsIn(tables, name, newName);
   }
   RememberLayerListName(e.isGroup, newName);
   NoteLayerListChanged();
@@ -254,15 +262,16 @@ void EditScaleRanges(HWND dialog, i32 row) {
   i32 first = e.index, last = e.index;
   if (e.isGroup) {
     // A group without members has no ranges to edit.
-    if (GroupLayerRange(e.index, &first, &last, -1, nullptr) <= 0) return;
+    if (GroupLayerRangeIn(*TablesOf(dialog), e.index, &first, &last, -1, nullptr) <= 0) return;
     bool same = true;
-    for (i32 i = first + 1; i <= last; ++i) same = same && SameThresholds(*LayerAt(i), *LayerAt(first));
-    if (!same && !Confirm(kGroupScaleAlert, GroupAt(e.index)->name, "", "")) return;
+    for (i32 i = first + 1; i <= last; ++i)
+      same = same && SameThresholds(*RowLayer(dialog, i), *RowLayer(dialog, first));
+    if (!same && !Confirm(kGroupScaleAlert, RowGroup(dialog, e.index)->name, "", "")) return;
   }
-  SetScaleRangesLayer(*LayerAt(first));
+  SetScaleRangesLayer(*RowLayer(dialog, first));
   if (ScaleRangesDialog(e.isGroup) != 1) return;
   for (i32 i = first; i <= last; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = RowLayer(dialog, i);
     if (e.isGroup) {
       layer->lowScale = ScaleRangesLayer.lowScale;
       layer->highScale = ScaleRangesLayer.highScale;
@@ -278,7 +287,7 @@ void EditScaleRanges(HWND dialog, i32 row) {
 void NewRow(HWND dialog) {
   i32 isGroup = 0;
   char name[32];
-  if (!NewLayerOrGroupDialog(&isGroup, name)) return;
+  if (!NewLayerOrGroupDialog(TablesOf(dialog), &isGroup, name)) return;
   RememberLayerListName(isGroup, name);
   NoteLayerListChanged();
   MarkLayerGraphicsChanged(dialog);
@@ -286,12 +295,13 @@ void NewRow(HWND dialog) {
 }
 
 // The member range a click on an expanded group's columns applies to.
-void ForEachRowLayer(const LayerIndexEntry& e, i32* first, i32* last) {
+void ForEachRowLayer(const LayerTables& tables, const LayerIndexEntry& e, i32* first, i32* last) {
   if (!e.isGroup) {
     *first = *last = e.index;
     return;
   }
-  if (GroupAt(e.index)->collapsed || GroupLayerRange(e.index, first, last, -1, nullptr) <= 0) *first = *last = -1;
+  if (TablesGroupAt(tables, e.index)->collapsed || GroupLayerRangeIn(tables, e.index, first, last, -1, nullptr) <= 0)
+    *first = *last = -1;
 }
 
 void ClickInRow(HWND dialog, i32 row) {
@@ -305,12 +315,13 @@ void ClickInRow(HWND dialog, i32 row) {
   auto col = [&](i16 item) { return LayerListColumn(dialog, item); };
   if (x >= col(kLayerListLockColumn) && x < col(kLayerListNameColumn)) {
     if (e.isGroup) {
-      GroupAt(e.index)->collapsed = GroupAt(e.index)->collapsed ? 0 : 1;
+      GroupRecord* group = RowGroup(dialog, e.index);
+      group->collapsed = group->collapsed ? 0 : 1;
       RememberLayerListRow(row);
       RebuildRows(dialog, 1);
       return;
     }
-    LayerRecord* layer = LayerAt(e.index);
+    LayerRecord* layer = RowLayer(dialog, e.index);
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
     if (IsLockClosed(layer->lockState)) data->lockTightened = 1;
@@ -321,11 +332,11 @@ void ClickInRow(HWND dialog, i32 row) {
   }
   if (x < col(kLayerListNamesColumn) || x >= col(kLayerListGraphicsEnd)) return;
   i32 first, last;
-  ForEachRowLayer(e, &first, &last);
+  ForEachRowLayer(*TablesOf(dialog), e, &first, &last);
   if (first < 0) return;
   bool changed = false;
   for (i32 i = first; i <= last; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = RowLayer(dialog, i);
     if (x < col(kLayerListHideEnd)) {
       u8 mode = x < col(kLayerListShowColumn)    ? 3
                 : x < col(kLayerListRangeColumn) ? 2
@@ -346,8 +357,8 @@ void ClickInRow(HWND dialog, i32 row) {
 }
 
 void SetColumnForAll(HWND dialog, i16 item) {
-  for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* layer = LayerAt(i);
+  for (i32 i = 0; i < TablesOf(dialog)->layerCount; ++i) {
+    LayerRecord* layer = RowLayer(dialog, i);
     if (item <= kLayerListAllHide)
       layer->showMode = (u8)(3 - (item - kLayerListAllNames));
     else if (layer->commonGraphics >= 0)
@@ -365,7 +376,7 @@ void LayerListInit(HWND dialog, VListRec* list) {
   SetItemValue(dialog, kLayerListAlphabetical, gSettings.layerListAlphabetical ? 1 : 0);
   SetItemValue(dialog, kLayerListDrawOrder, gSettings.layerListAlphabetical ? 0 : 1);
   ShowHideItem(dialog, kLayerListDefaults, HaveDefaultLayerSettings());
-  CreateLayerIndex();
+  CreateLayerIndexOf(TablesOf(dialog));
   VLSetRowCount(list, LayerIndexCount);
   i32 row = RememberedLayerListRow();
   VLSetSelect(row, list);
@@ -421,7 +432,8 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       if (row >= 0 && IsDialogItemEnabled(dialog, kLayerListRename)) RenameRow(dialog, row);
       break;
     case kLayerListMetadata:
-      if (row >= 0 && !LayerIndexAt(row)->isGroup) ShowLayerMetadata(LayerAt(LayerIndexAt(row)->index)->layerID);
+      if (row >= 0 && !LayerIndexAt(row)->isGroup)
+        ShowLayerMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID);
       break;
     case kLayerListSetGraphics:
       if (row >= 0) ClickLayerGraphicsBox(GetItemWindow(dialog, kLayerListGraphics));
@@ -435,7 +447,7 @@ i32 LayerListItemHit(HWND dialog, VListRec*, i16 item, i32*, i32) {
       RebuildRows(dialog, 1);
       break;
     case kLayerListDefaults:
-      ApplyDefaultLayerSettings();
+      ApplyDefaultLayerSettingsIn(TablesOf(dialog)->layers, TablesOf(dialog)->layerCount);
       MarkLayerGraphicsChanged(dialog);
       VLUpdate(ListOf(dialog));
       InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
@@ -458,7 +470,7 @@ void LayerListUpdate(HWND dialog) {
   EnableDialogItem(dialog, kLayerListMove, selected);
   EnableDialogItem(dialog, kLayerListSetGraphics, selected);
   for (i16 item = kLayerListAllNames; item <= kLayerListAllIndividual; ++item)
-    EnableDialogItem(dialog, item, LayerCount > 0);
+    EnableDialogItem(dialog, item, TablesOf(dialog)->layerCount > 0);
   bool rename = false, remove = false;
   char title[64] = "";
   if (selected) {
@@ -466,17 +478,18 @@ void LayerListUpdate(HWND dialog) {
     if (e.isGroup) {
       rename = remove = true;
     } else {
-      const LayerRecord* layer = LayerAt(e.index);
-      rename = layer->lockState == kLockOwnUnlocked && !IsProtectedLayer(layer->layerID, 1);
+      const LayerRecord* layer = RowLayer(dialog, e.index);
+      rename = layer->lockState == kLockOwnUnlocked && !IsProtectedLayerRecord(*layer, 1);
       // Delete stays offered for refusals it can explain (locked or indexed maps).
-      remove = LayerDeleteRefusal(e.index) != kLayerDeleteDisabled;
+      remove = LayerRecordDeleteRefusal(*layer) != kLayerDeleteDisabled;
     }
     snprintf(title, sizeof title, "%s", LayerIndexRowName(row));
   }
   EnableDialogItem(dialog, kLayerListRename, rename);
   EnableDialogItem(dialog, kLayerListDelete, remove);
-  ShowHideItem(dialog, kLayerListMetadata,
-               selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(LayerAt(LayerIndexAt(row)->index)->layerID));
+  ShowHideItem(
+      dialog, kLayerListMetadata,
+      selected && !LayerIndexAt(row)->isGroup && LayerHasMetadata(RowLayer(dialog, LayerIndexAt(row)->index)->layerID));
   if (SetItemTextIfChanged(dialog, kLayerListTitle, title))
     InvalidateRect(GetItemWindow(dialog, kLayerListGraphics), nullptr, TRUE);
   ShowCountText(dialog, row);
@@ -488,12 +501,16 @@ void MarkLayerGraphicsChanged(HWND dialog) {
   if (data) data->graphicsChanged = 1;
 }
 
+LayerTables* LayerListTables(HWND dialog) {
+  LayerListData* data = DataOf(dialog);
+  return data ? &data->tables : nullptr;
+}
+
 i32 LayerListDialog() {
   CheckForCDChange();
-  LayerTablesEdit before;
-  if (BeginLayerTablesEdit(&before, "LayerListDialog()") != 0) return -1;
+  LayerListData data = {{}, nullptr, 0, 0};
+  if (CopyLayerTables(&data.tables, "LayerListDialog()") != 0) return -1;
   RegisterLayerGraphicsClass();
-  LayerListData data = {nullptr, 0, 0};
   ClearLayerListChanged();
   InstallLayerGraphicsTick(LayerListUpdate);
   i16 out = -1;
@@ -514,9 +531,15 @@ i32 LayerListDialog() {
   ForgetCheckedObject();
   DisposeLayerIndex();
   if (out == kLayerListOK) {
+    // The files follow the tables now in place, compared with the ones replaced.
+    LayerTables before;
+    if (PutLayerTablesInPlace(&data.tables, &before) != 0) {
+      DisposeLayerTablesCopy(&data.tables);
+      return -1;
+    }
     i32 filesChanged = 0;
     CommitLayerList(before.layers, before.layerCount, before.groups, before.groupCount, &filesChanged);
-    CommitLayerTablesEdit(&before);
+    DisposeLayerTablesCopy(&before);
     if (data.lockTightened || filesChanged) SaveAllState();
     RebuildLayerIDCache();
     UpdateEditToolsShown();
@@ -528,6 +551,6 @@ i32 LayerListDialog() {
     SetUndoNothing();
     return 0;
   }
-  DropLayerTablesEdit(&before);
+  DisposeLayerTablesCopy(&data.tables);
   return out == kLayerListCancel ? 0 : -1;
 }

@@ -1,9 +1,11 @@
 // List > Layer List (dialog 800): every layer and group at once, edited on
-// the live LayerList and GroupList; Cancel puts the copies taken at the
-// start back, OK deletes and renames the layer files on disk.
+// a copy of the layer and group tables while the map and every other reader
+// see the live ones; OK puts the copy in place and deletes and renames the
+// layer files on disk, Cancel drops it.
 #pragma once
 #include <windows.h>
 
+#include "store/tables/layer_lists.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/memory/status.h"
 
@@ -13,6 +15,9 @@ i32 LayerListDialog();
 // The dialog's hooks (also run by the graphics box's timer and tests).
 void LayerListUpdate(HWND dialog);
 void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber);
+
+// The tables the running layer list dialog edits (null for any other window).
+LayerTables* LayerListTables(HWND dialog);
 
 // Notes on the running layer list dialog that an edit changed how the map
 // looks, so OK redraws it; nothing for any other window.

@@ -113,7 +113,8 @@ i16 LayerListColumn(HWND dialog, i16 item) {
 }
 
 void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (rowNumber < 0 || rowNumber >= LayerIndexCount) return;
+  const LayerTables* tables = LayerListTables(dialog);
+  if (!tables || rowNumber < 0 || rowNumber >= LayerIndexCount) return;
   const LayerIndexEntry e = *LayerIndexAt(rowNumber);
   QDTextFont(3);
   QDTextSize(9);
@@ -123,8 +124,8 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
                                       kLayerListHideColumn, kLayerListHideEnd};
   char name[64];
   if (e.isGroup) {
-    const GroupRecord* g = GroupAt(e.index);
-    bool expanded = !g->collapsed && GroupLayerRange(e.index, nullptr, nullptr, -1, nullptr) > 0;
+    const GroupRecord* g = TablesGroupAt(*tables, e.index);
+    bool expanded = !g->collapsed && GroupLayerRangeIn(*tables, e.index, nullptr, nullptr, -1, nullptr) > 0;
     DrawListTriangle((i16)(c18 + 2), row, expanded);
     snprintf(name, sizeof name, "%s", g->name);
     QDTextFace(1);
@@ -144,7 +145,7 @@ void DrawLayerListRow(HWND dialog, const Rect* row, i32 rowNumber) {
       }
     }
   } else {
-    const LayerRecord layer = *LayerAt(e.index);
+    const LayerRecord layer = *TablesLayerAt(*tables, e.index);
     DrawPadlock((i16)(c18 + 2), row, layer.lockState);
     i16 nameLeft = e.inGroup ? LayerListColumn(dialog, kLayerListGroupedNameColumn) : c20;
     if ((GetKeyState(VK_SHIFT) < 0) && (GetKeyState(VK_CONTROL) < 0))

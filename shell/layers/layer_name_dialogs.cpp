@@ -17,6 +17,7 @@
 namespace {
 
 struct NameState {
+  const LayerTables* tables;  // the names a new name must not repeat
   i32 isGroup;
   i32 renamingLayer;
   i32 renamingGroup;
@@ -57,7 +58,7 @@ i16 NameHit(HWND dialog, i32 itemWord, i32, void* data) {
     ReadName(dialog, state->name);
     if (!state->name[0]) return 0;
     if (GetItemWindow(dialog, kNewLayerCreateGroup)) state->isGroup = GetItemValue(dialog, kNewLayerCreateGroup) != 0;
-    if (CheckLayerOrGroupName(state->name, state->renamingLayer, state->renamingGroup) != 0) {
+    if (CheckLayerOrGroupName(*state->tables, state->name, state->renamingLayer, state->renamingGroup) != 0) {
       SelIText(dialog, kLayerNameEdit, 0, 32767);
       return 0;
     }
@@ -69,29 +70,29 @@ i16 NameHit(HWND dialog, i32 itemWord, i32, void* data) {
 
 }  // namespace
 
-i32 CheckLayerOrGroupName(char* name, i32 renamingLayer, i32 renamingGroup) {
+i32 CheckLayerOrGroupName(const LayerTables& tables, char* name, i32 renamingLayer, i32 renamingGroup) {
   for (char* p = name; *p; ++p) {
     if (*p == '\\') *p = '_';
     if (*p == '"') *p = '\'';
   }
   bool refused = name[0] == 0;
-  for (i32 i = 0; !refused && i < LayerCount; ++i)
-    refused = i != renamingLayer && CompareCollated(LayerAt(i)->name, name, -1, 0) == 0;
-  for (i32 j = 0; !refused && j < GroupCount; ++j)
-    refused = j != renamingGroup && CompareCollated(GroupAt(j)->name, name, -1, 0) == 0;
+  for (i32 i = 0; !refused && i < tables.layerCount; ++i)
+    refused = i != renamingLayer && CompareCollated(TablesLayerAt(tables, i)->name, name, -1, 0) == 0;
+  for (i32 j = 0; !refused && j < tables.groupCount; ++j)
+    refused = j != renamingGroup && CompareCollated(TablesGroupAt(tables, j)->name, name, -1, 0) == 0;
   if (!refused) return 0;
   SetUseAlertBox(1);
   StopAlert(GetMessageString(kMsgNameInUse, nullptr));
   return 1;
 }
 
-i32 NewLayerOrGroupDialog(i32* madeGroup, char* name) {
-  NameState state = {0, -1, -1, ""};
+i32 NewLayerOrGroupDialog(LayerTables* tables, i32* madeGroup, char* name) {
+  NameState state = {tables, 0, -1, -1, ""};
   if (RunModalDialog(kNewLayerDialog, GetActiveWindow(), &state, NameInit, NameHit) != kLayerNameOK) return 0;
   if (state.isGroup) {
-    if (AddGroup(state.name) != 0) return 0;
-    SortGroups();
-  } else if (AddLayer(state.name, 1, 0, 0, 0, nullptr) != 0) {
+    if (AddGroupIn(tables, state.name) != 0) return 0;
+    SortGroupsIn(tables);
+  } else if (AddLayerIn(tables, state.name, 1, nullptr) != 0) {
     return 0;
   }
   *madeGroup = state.isGroup;
@@ -99,8 +100,8 @@ i32 NewLayerOrGroupDialog(i32* madeGroup, char* name) {
   return 1;
 }
 
-i32 RenameLayerOrGroupDialog(i32 isGroup, i32 index, char* name) {
-  NameState state = {isGroup, isGroup ? -1 : index, isGroup ? index : -1, ""};
+i32 RenameLayerOrGroupDialog(const LayerTables& tables, i32 isGroup, i32 index, char* name) {
+  NameState state = {&tables, isGroup, isGroup ? -1 : index, isGroup ? index : -1, ""};
   snprintf(state.name, sizeof state.name, "%s", name);
   if (RunModalDialog(kRenameLayerDialog, GetActiveWindow(), &state, NameInit, NameHit) != kLayerNameOK) return 0;
   snprintf(name, 32, "%s", state.name);

@@ -9,10 +9,22 @@ namespace {
 LayerRecord* LayerIn(Handle layers, i32 i) { return reinterpret_cast<LayerRecord*>(*layers) + i; }
 GroupRecord* GroupIn(Handle groups, i32 i) { return reinterpret_cast<GroupRecord*>(*groups) + i; }
 
-i32 NegateFileLayer(LayerFileRecord file, void* withObjectsOnly) {
-  if (withObjectsOnly && file.objectCount <= 0) return 0;
-  i32 index = LayerIDToIndex(file.layerID);
-  if (index >= 0 && LayerAt(index)->groupMark > 0) LayerAt(index)->groupMark = (i16)-LayerAt(index)->groupMark;
+// The layers a walk of the layer files marks: the live table (looked up
+// through its ID cache) or a copy of it.
+struct MarkedLayers {
+  bool withObjectsOnly;
+  Handle layers;
+  i32 count;
+};
+
+i32 NegateFileLayer(LayerFileRecord file, void* data) {
+  const MarkedLayers& marked = *static_cast<const MarkedLayers*>(data);
+  if (marked.withObjectsOnly && file.objectCount <= 0) return 0;
+  i32 index = marked.layers == LayerList ? LayerIDToIndex(file.layerID)
+                                         : LayerIDToIndexIn(file.layerID, marked.layers, marked.count);
+  if (index < 0) return 0;
+  LayerRecord* layer = LayerIn(marked.layers, index);
+  if (layer->groupMark > 0) layer->groupMark = (i16)-layer->groupMark;
   return 0;
 }
 
@@ -48,9 +60,14 @@ i32 GroupIndexToMark(i32 index) { return index < 0 ? 1 : index + 2; }
 
 i32 IsEmptyLayerMark(i32 mark) { return mark >= 0 ? 1 : 0; }
 
-void MarkLayersWithLayerFiles() { ForEachLayerFile(NegateFileLayer, nullptr, 2, 0, 0); }
+void MarkLayersWithLayerFiles() {
+  MarkedLayers marked = {false, LayerList, LayerCount};
+  ForEachLayerFile(NegateFileLayer, &marked, 2, 0, 0);
+}
 
-void MarkLayersWithObjects() {
-  static int withObjects = 1;
-  ForEachLayerFile(NegateFileLayer, &withObjects, 2, 0, 0);
+void MarkLayersWithObjects() { MarkLayersWithObjectsIn(LayerList, LayerCount); }
+
+void MarkLayersWithObjectsIn(Handle layers, i32 count) {
+  MarkedLayers marked = {true, layers, count};
+  ForEachLayerFile(NegateFileLayer, &marked, 2, 0, 0);
 }

@@ -17,3 +17,5 @@ i32 IsEmptyLayerMark(i32 mark);   // 1 when the mark is 0 or more: no layer file
 // file on some map (with objects, for the second).
 void MarkLayersWithLayerFiles();
 void MarkLayersWithObjects();
+// The same for the layers of another table (count records of the handle).
+void MarkLayersWithObjectsIn(Handle layers, i32 count);

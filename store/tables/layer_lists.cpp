@@ -52,52 +52,104 @@ Handle ReplaceGroupTable(Handle groups, i32 count) {
   return old;
 }
 
-i32 InsertGroupRecord(i32 index, const GroupRecord& rec) {
-  GroupTable& t = gGroupTable;
-  if (index < 0 || index > t.count) return -1;
-  if (AppendTableRecord(&t.list, t.count, (i32)sizeof(GroupRecord)) != 0) return memFullErr;
-  GroupRecord* groups = reinterpret_cast<GroupRecord*>(*t.list);
-  BlockMove(groups + index, groups + index + 1, (t.count - index) * (i32)sizeof(GroupRecord));
+i32 InsertGroupRecordIn(Handle* list, i32* count, i32 index, const GroupRecord& rec) {
+  if (index < 0 || index > *count) return -1;
+  if (AppendTableRecord(list, *count, (i32)sizeof(GroupRecord)) != 0) return memFullErr;
+  GroupRecord* groups = reinterpret_cast<GroupRecord*>(**list);
+  BlockMove(groups + index, groups + index + 1, (*count - index) * (i32)sizeof(GroupRecord));
   groups[index] = rec;
-  t.count += 1;
+  *count += 1;
   return 0;
 }
 
-i32 RemoveGroupRecord(i32 index) {
-  GroupTable& t = gGroupTable;
-  if (index < 0 || index >= t.count) return -1;
-  GroupRecord* groups = reinterpret_cast<GroupRecord*>(*t.list);
-  BlockMove(groups + index + 1, groups + index, (t.count - index - 1) * (i32)sizeof(GroupRecord));
-  t.count -= 1;
-  MySetHandleSize(t.list, (t.count > 0 ? t.count : 1) * (i32)sizeof(GroupRecord));
+i32 InsertGroupRecord(i32 index, const GroupRecord& rec) {
+  return InsertGroupRecordIn(&gGroupTable.list, &gGroupTable.count, index, rec);
+}
+
+i32 RemoveGroupRecordIn(Handle list, i32* count, i32 index) {
+  if (index < 0 || index >= *count) return -1;
+  GroupRecord* groups = reinterpret_cast<GroupRecord*>(*list);
+  BlockMove(groups + index + 1, groups + index, (*count - index - 1) * (i32)sizeof(GroupRecord));
+  *count -= 1;
+  MySetHandleSize(list, (*count > 0 ? *count : 1) * (i32)sizeof(GroupRecord));
   return MemError() != 0 ? memFullErr : 0;
 }
+
+i32 RemoveGroupRecord(i32 index) { return RemoveGroupRecordIn(gGroupTable.list, &gGroupTable.count, index); }
 
 static void DisposeIfAny(Handle h) {
   if (h) DisposeHandle(h);
 }
 
-i32 BeginLayerTablesEdit(LayerTablesEdit* edit, const char* caller) {
-  *edit = {LayerList, LayerCount, GroupList, GroupCount};
-  if (HandToHand(&edit->layers) != 0) {
-    *edit = {};
+LayerTables LiveLayerTables() { return {LayerList, LayerCount, GroupList, GroupCount}; }
+
+LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index) {
+  return reinterpret_cast<LayerRecord*>(*tables.layers) + index;
+}
+
+GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index) {
+  return reinterpret_cast<GroupRecord*>(*tables.groups) + index;
+}
+
+i32 CopyLayerTables(LayerTables* copy, const char* caller) {
+  *copy = LiveLayerTables();
+  if (HandToHand(&copy->layers) != 0) {
+    *copy = {};
     ReportTechError(caller, "MyNewHandle()", memFullErr);
     return memFullErr;
   }
-  if (GroupList && HandToHand(&edit->groups) != 0) {
-    DisposeHandle(edit->layers);
-    *edit = {};
+  if (GroupList && HandToHand(&copy->groups) != 0) {
+    DisposeHandle(copy->layers);
+    *copy = {};
     ReportTechError(caller, "MyNewHandle()", memFullErr);
     return memFullErr;
   }
   return 0;
 }
 
-void CommitLayerTablesEdit(LayerTablesEdit* edit) {
-  DisposeIfAny(edit->layers);
-  DisposeIfAny(edit->groups);
-  *edit = {};
+// 1 when the handle holds at least count records of size bytes.
+static bool HoldsRecords(Handle h, i32 count, i32 size) {
+  if (count < 0) return false;
+  if (count == 0) return true;
+  return h && GetHandleSize(h) >= count * size;
 }
+
+i32 PutLayerTablesInPlace(LayerTables* tables, LayerTables* replaced) {
+  *replaced = {};
+  if (!HoldsRecords(tables->layers, tables->layerCount, (i32)sizeof(LayerRecord)) ||
+      !HoldsRecords(tables->groups, tables->groupCount, (i32)sizeof(GroupRecord))) {
+    ReportTechError("PutLayerTablesInPlace()", "GetHandleSize()", kFailed);
+    return -1;
+  }
+  *replaced = LiveLayerTables();
+  ReplaceLayerTable(tables->layers, tables->layerCount);
+  ReplaceGroupTable(tables->groups, tables->groupCount);
+  *tables = {};
+  RebuildLayerIDCache();
+  return 0;
+}
+
+void DisposeLayerTablesCopy(LayerTables* tables) {
+  DisposeIfAny(tables->layers);
+  DisposeIfAny(tables->groups);
+  *tables = {};
+}
+
+void KeepLiveLayerTables(const LayerTables& live) {
+  // Only a table that changed is replaced: replacing the layers drops their ID cache.
+  if (live.layers != LayerList || live.layerCount != LayerCount) {
+    Handle old = ReplaceLayerTable(live.layers, live.layerCount);
+    if (old != live.layers) DisposeIfAny(old);
+  }
+  if (live.groups != GroupList || live.groupCount != GroupCount) {
+    Handle old = ReplaceGroupTable(live.groups, live.groupCount);
+    if (old != live.groups) DisposeIfAny(old);
+  }
+}
+
+i32 BeginLayerTablesEdit(LayerTablesEdit* edit, const char* caller) { return CopyLayerTables(edit, caller); }
+
+void CommitLayerTablesEdit(LayerTablesEdit* edit) { DisposeLayerTablesCopy(edit); }
 
 void DropLayerTablesEdit(LayerTablesEdit* edit) {
   DisposeIfAny(ReplaceLayerTable(edit->layers, edit->layerCount));
@@ -226,8 +278,7 @@ i32 SaveLayerList() {
   return status;
 }
 
-void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
-  LayerRecord* rec = LayerAt(index);
+static void FillNewLayerRecord(LayerRecord* rec, const char* name, i32 locked, i32 temporary) {
   memset(rec, 0, sizeof *rec);
   strncpy(rec->name, name, kLayerNameField);
   rec->name[kLayerNameField] = 0;
@@ -245,37 +296,67 @@ void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
   strcpy(rec->defaultCFCC, "X00");
 }
 
-// A layer name with " 2" .. " 9" after a stem of at most 29 characters.
-static void MakeLayerNameCandidate(i32 number, char* out, void* stem) {
-  snprintf(out, kLayerNameField + 1, "%s %d", static_cast<const char*>(stem), (int)number);
+void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
+  FillNewLayerRecord(LayerAt(index), name, locked, temporary);
 }
 
-static i32 LayerNameTaken(const char* name, void*) { return LayerNameToIndex(name) >= 0; }
+// The numbered search over one table: the stem and the table it must not match.
+struct NewLayerNameSearch {
+  const char* stem;
+  const LayerTables* table;
+};
 
-i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIndex) {
+// A layer name with " 2" .. " 9" after a stem of at most 29 characters.
+static void MakeLayerNameCandidate(i32 number, char* out, void* search) {
+  snprintf(out, kLayerNameField + 1, "%s %d", static_cast<const NewLayerNameSearch*>(search)->stem, (int)number);
+}
+
+static i32 LayerNameTaken(const char* name, void* search) {
+  const LayerTables& table = *static_cast<const NewLayerNameSearch*>(search)->table;
+  return LayerNameToIndexIn(name, table.layers, table.layerCount) >= 0;
+}
+
+// The name cut to its field and, when the table holds it, given the first
+// free " 2".." 9"; 0, or -1 after an alert when all are taken.
+static i32 MakeNewLayerName(char* name, const LayerTables& table) {
   // The name is cut to its field first, so that the test below sees the
   // name that will be stored.
   name[kLayerNameField] = 0;
-  if (LayerNameToIndex(name) >= 0) {
-    char stem[kLayerNameStem + 1];
-    strncpy(stem, name, kLayerNameStem);
-    stem[kLayerNameStem] = 0;
-    if (FindFreeNumberedName(2, 9, MakeLayerNameCandidate, LayerNameTaken, stem, name) == 0) {
-      strcpy(name, stem);
-      char format[256], text[512];
-      GetMessageString(kMsgTooManyLayers, format);
-      snprintf(text, sizeof text, format, name);
-      StopAlert(text);
-      SetUseAlertBox(1);
-      return -1;
-    }
-  }
+  if (LayerNameToIndexIn(name, table.layers, table.layerCount) < 0) return 0;
+  char stem[kLayerNameStem + 1];
+  strncpy(stem, name, kLayerNameStem);
+  stem[kLayerNameStem] = 0;
+  NewLayerNameSearch search = {stem, &table};
+  if (FindFreeNumberedName(2, 9, MakeLayerNameCandidate, LayerNameTaken, &search, name) != 0) return 0;
+  strcpy(name, stem);
+  char format[256], text[512];
+  GetMessageString(kMsgTooManyLayers, format);
+  snprintf(text, sizeof text, format, name);
+  StopAlert(text);
+  SetUseAlertBox(1);
+  return -1;
+}
+
+i32 AddLayer(char* name, i32 atFront, i32, i32 locked, i32 temporary, i32* outIndex) {
+  if (MakeNewLayerName(name, LiveLayerTables()) != 0) return -1;
   i32 index = atFront ? 0 : LayerCount;
   if (InsertLayerRecord(index, LayerRecord{}) != 0) {
     ReportTechError("AddLayer()", "MySetHandleSize()", memFullErr);
     return -1;
   }
   InitLayerRecord(index, name, locked, temporary);
+  if (outIndex) *outIndex = index;
+  return 0;
+}
+
+i32 AddLayerIn(LayerTables* tables, char* name, i32 atFront, i32* outIndex) {
+  if (MakeNewLayerName(name, *tables) != 0) return -1;
+  i32 index = atFront ? 0 : tables->layerCount;
+  if (InsertLayerRecordIn(&tables->layers, &tables->layerCount, index, LayerRecord{}) != 0) {
+    ReportTechError("AddLayerIn()", "MySetHandleSize()", memFullErr);
+    return -1;
+  }
+  FillNewLayerRecord(TablesLayerAt(*tables, index), name, 0, 0);
   if (outIndex) *outIndex = index;
   return 0;
 }
@@ -483,17 +564,27 @@ i32 HaveDefaultLayerSettings() {
   return LinkedCount() > 0 && LinkedAt(0)->name[0] != 0;
 }
 
-i32 ApplyDefaultLayerSettings() {
+// One settings file applied to the layers of a table (count records of the handle).
+static i32 ApplyLayerSettingsFileIn(VolumeIndex volume, DirRef folder, const char* name, Handle layers, i32 layerCount);
+
+i32 ApplyDefaultLayerSettings() { return ApplyDefaultLayerSettingsIn(LayerList, LayerCount); }
+
+i32 ApplyDefaultLayerSettingsIn(Handle layers, i32 count) {
   CompactLnxList();
   for (i32 i = 0; i < LinkedCount(); ++i) {
     LinkedLayerFile e = *LinkedAt(i);
     if (e.name[0] == 0) break;
-    ApplyLayerSettingsFile(e.volume, e.folder, e.name);
+    ApplyLayerSettingsFileIn(e.volume, e.folder, e.name, layers, count);
   }
-  return ApplyLayerSettingsFile(ProgramVolume(), ProgramFolder(), kDefaultsFile);
+  return ApplyLayerSettingsFileIn(ProgramVolume(), ProgramFolder(), kDefaultsFile, layers, count);
 }
 
 i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name) {
+  return ApplyLayerSettingsFileIn(volume, folder, name, LayerList, LayerCount);
+}
+
+static i32 ApplyLayerSettingsFileIn(VolumeIndex volume, DirRef folder, const char* name, Handle layers,
+                                    i32 layerCount) {
   if (!ItemExists(volume, folder, name)) return -2;
   i32 size = 0;
   i32 status = MyGetFileSize(volume, folder, name, &size);
@@ -514,9 +605,9 @@ i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name) 
       DisposeHandle(data);
       return -1;
     }
-    i32 index = LayerNameToIndex(rec.name);
+    i32 index = LayerNameToIndexIn(rec.name, layers, layerCount);
     if (index < 0 || NamesEqual(rec.name, kTemporaryLayerName)) continue;
-    LayerRecord* layer = LayerAt(index);
+    LayerRecord* layer = reinterpret_cast<LayerRecord*>(*layers) + index;
     layer->showMode = rec.showMode;
     layer->lowScale = rec.lowScale;
     layer->highScale = rec.highScale;

@@ -31,21 +31,45 @@ i32 InsertGroupRecord(i32 index, const GroupRecord& rec);
 // Removes the group at index; the handle keeps room for at least one.
 // 0, or memFullErr when the handle could not shrink (the count is lowered).
 i32 RemoveGroupRecord(i32 index);
+// The same two on another group table: its handle (made when 0) and count.
+i32 InsertGroupRecordIn(Handle* list, i32* count, i32 index, const GroupRecord& rec);
+i32 RemoveGroupRecordIn(Handle list, i32* count, i32 index);
 
-// One opening of the Layer List: the layer and group tables as they were
-// when it began, so that Cancel can drop every change made since.
-struct LayerTablesEdit {
+// The layer and group tables as one record apart from the live ones: the
+// copy the Layer List edits while the map and every other reader go on
+// seeing the live tables, and the tables OK replaces.
+struct LayerTables {
   Handle layers;
   i32 layerCount;
   Handle groups;  // 0 when there was no group table
   i32 groupCount;
 };
-// Copies both tables into edit. 0, or memFullErr after a report naming caller
-// (nothing is kept then).
+// The live tables as such a record, for reading and for the live-table
+// versions of the functions that take a record (KeepLiveLayerTables ends those).
+LayerTables LiveLayerTables();
+// The records of a table record (no check).
+LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index);
+GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index);
+
+// Copies both live tables into copy. 0, or memFullErr after a report naming
+// caller (nothing is kept then).
+i32 CopyLayerTables(LayerTables* copy, const char* caller);
+// OK of the Layer List: the tables become the live ones (the ID cache is
+// rebuilt) and replaced receives the ones they replace, the caller's to
+// dispose; tables is emptied. 0, or -1 after a report when a handle holds
+// fewer records than its count (nothing changes then).
+i32 PutLayerTablesInPlace(LayerTables* tables, LayerTables* replaced);
+// Frees both handles of a copy; the record is emptied.
+void DisposeLayerTablesCopy(LayerTables* tables);
+// The live tables become the handles and counts of live, a record that
+// LiveLayerTables gave and a function taking a record changed.
+void KeepLiveLayerTables(const LayerTables& live);
+
+// One edit of the live tables with a before-image: Begin copies them, Commit
+// frees the copy, Drop makes the copy the tables again.
+using LayerTablesEdit = LayerTables;
 i32 BeginLayerTablesEdit(LayerTablesEdit* edit, const char* caller);
-// OK: the tables keep every change; the copy is freed.
 void CommitLayerTablesEdit(LayerTablesEdit* edit);
-// Cancel: the tables become the copy again; the changed ones are freed.
 void DropLayerTablesEdit(LayerTablesEdit* edit);
 
 // The alternate fonts: a handle of 32-byte names and their count, for
@@ -70,6 +94,8 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
 // The name is cut to its field and given " 2".." 9" when taken; the buffer
 // (at least 32 bytes) receives the final name. 0, or -1 after an alert.
 i32 AddLayer(char* name, i32 atFront, i32 unused, i32 locked, i32 temporary, i32* outIndex);
+// The same in a copy of the tables: unlocked, not temporary. 0, or -1 after an alert.
+i32 AddLayerIn(LayerTables* tables, char* name, i32 atFront, i32* outIndex);
 // Fills the record at index with the new-layer defaults and the next layer ID.
 void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary);
 // With deleteFiles: deletes the layer's files and layer-file records on one
@@ -89,6 +115,7 @@ void AddLnxFile(VolumeIndex volume, DirRef folder, const char* name, const char*
 void CompactLnxList();            // valid entries first, the others freed
 i32 HaveDefaultLayerSettings();   // 1 when DEFAULTS.VDN or a linked list can be applied
 i32 ApplyDefaultLayerSettings();  // every linked list, then DEFAULTS.VDN; the latter's status
+i32 ApplyDefaultLayerSettingsIn(Handle layers, i32 count);  // the same on another table
 // Applies one settings file: -2 missing, -1 wrong size or a bad record, else 0 or a file status.
 i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name);
 

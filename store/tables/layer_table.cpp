@@ -42,14 +42,18 @@ Handle ReplaceLayerTable(Handle list, i32 count) {
   return old;
 }
 
-i32 InsertLayerRecord(i32 index, const LayerRecord& rec) {
-  LayerTable& t = gLayerTable;
-  if (index < 0 || index > t.count) return -1;
-  if (AppendTableRecord(&t.list, t.count, (i32)sizeof(LayerRecord)) != 0) return memFullErr;
-  BlockMove(LayerAt(index), LayerAt(index + 1), (t.count - index) * (i32)sizeof(LayerRecord));
-  *LayerAt(index) = rec;
-  t.count += 1;
+i32 InsertLayerRecordIn(Handle* list, i32* count, i32 index, const LayerRecord& rec) {
+  if (index < 0 || index > *count) return -1;
+  if (AppendTableRecord(list, *count, (i32)sizeof(LayerRecord)) != 0) return memFullErr;
+  LayerRecord* records = reinterpret_cast<LayerRecord*>(**list);
+  BlockMove(records + index, records + index + 1, (*count - index) * (i32)sizeof(LayerRecord));
+  records[index] = rec;
+  *count += 1;
   return 0;
+}
+
+i32 InsertLayerRecord(i32 index, const LayerRecord& rec) {
+  return InsertLayerRecordIn(&gLayerTable.list, &gLayerTable.count, index, rec);
 }
 
 i32 RemoveLayerRecord(i32 index) {
@@ -60,12 +64,13 @@ i32 RemoveLayerRecord(i32 index) {
   return 0;
 }
 
-void KeepFirstLayers(i32 count) {
-  LayerTable& t = gLayerTable;
-  if (count < 0 || count >= t.count) return;
-  t.count = count;
-  MySetHandleSize(t.list, count * (i32)sizeof(LayerRecord));
+void KeepFirstLayersIn(Handle list, i32* count, i32 kept) {
+  if (kept < 0 || kept >= *count) return;
+  *count = kept;
+  MySetHandleSize(list, kept * (i32)sizeof(LayerRecord));
 }
+
+void KeepFirstLayers(i32 count) { KeepFirstLayersIn(gLayerTable.list, &gLayerTable.count, count); }
 
 void RebuildLayerIDCache() {
   RebuildIDIndexCache(&gLayerIDCache, gSettings.NextLayerID, LayerList ? LayerCount : 0, LayerIDAt);
@@ -74,6 +79,14 @@ void RebuildLayerIDCache() {
 i32 LayerIDToIndex(i32 layerID) {
   if (!LayerList) return -1;
   return LookUpIDIndex(&gLayerIDCache, layerID, gSettings.NextLayerID, LayerCount, LayerIDAt);
+}
+
+i32 LayerIDToIndexIn(i32 layerID, Handle layers, i32 count) {
+  if (!layers) return -1;
+  const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
+  for (i32 i = 0; i < count; ++i)
+    if (rec[i].layerID == layerID) return i;
+  return -1;
 }
 
 char* LayerIDToName(i32 layerID, char* out) {
@@ -138,14 +151,17 @@ i32 IsLayerLockedForDelete(i32 index) {
 i32 IsProtectedLayer(i32 layerID, i32 renaming) {
   i32 index = LayerIDToIndex(layerID);
   if (index < 0) return 0;
-  const LayerRecord* rec = LayerAt(index);
-  if (NamesEqual(rec->name, kTemporaryLayerName)) return 1;
-  if (NamesEqual(rec->name, kPlacesLayerName)) {
+  return IsProtectedLayerRecord(*LayerAt(index), renaming);
+}
+
+i32 IsProtectedLayerRecord(const LayerRecord& rec, i32 renaming) {
+  if (NamesEqual(rec.name, kTemporaryLayerName)) return 1;
+  if (NamesEqual(rec.name, kPlacesLayerName)) {
     i32 objects = 0;
-    CountLayerObjects(layerID, 0, &objects, nullptr);
+    CountLayerObjects(rec.layerID, 0, &objects, nullptr);
     if (objects > 0) return 1;
   }
-  if (renaming && IsPartnerLock(rec->lockState)) return 1;
+  if (renaming && IsPartnerLock(rec.lockState)) return 1;
   return 0;
 }
 

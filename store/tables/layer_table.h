@@ -27,6 +27,10 @@ i32 InsertLayerRecord(i32 index, const LayerRecord& rec);
 i32 RemoveLayerRecord(i32 index);
 // Keeps the first count records (the caller has moved the kept ones there).
 void KeepFirstLayers(i32 count);
+// The same two on another table (a copy the Layer List edits): its handle
+// (made when 0) and its count, kept together.
+i32 InsertLayerRecordIn(Handle* list, i32* count, i32 index, const LayerRecord& rec);
+void KeepFirstLayersIn(Handle list, i32* count, i32 kept);
 
 // The record at index (no check).
 LayerRecord* LayerAt(i32 index);
@@ -37,6 +41,7 @@ char* LayerIDToName(i32 layerID, char* out);                         // the name
 i32 LayerNameToIndex(const char* name);                              // first layer of that name under collation
 i32 LayerNameToID(const char* name);                                 // its layer ID, or -1
 i32 LayerNameToIndexIn(const char* name, Handle layers, i32 count);  // the same in another table
+i32 LayerIDToIndexIn(i32 layerID, Handle layers, i32 count);         // by ID in another table (a scan)
 void RebuildLayerIDCache();                                          // after every change of order or membership
 void DisposeLayerIDCache();                                          // drops the cache (tables freed)
 
@@ -49,6 +54,7 @@ void ShowLayerAlways(i32 index);               // a hidden layer becomes always 
 // Lock and protection tests.
 i32 IsLayerLockedForDelete(i32 index);            // 1 when its objects may not be deleted
 i32 IsProtectedLayer(i32 layerID, i32 renaming);  // 1 when the layer may not be deleted (or renamed)
+i32 IsProtectedLayerRecord(const LayerRecord& rec, i32 renaming);  // the same for a record of any table
 i32 ChooseEditLayer();                            // first unlocked own layer, or -1 after an alert
 i32 ChooseImportLayer();  // unlocked, else locked own layer, else a new "untitled"; -1 on failure
 

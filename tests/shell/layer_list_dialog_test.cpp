@@ -75,9 +75,28 @@ class LayerListDialogTest : public MapTreeTest {
     MapTreeTest::TearDown();
   }
 
-  static std::string Layers() {
+  static std::string Layers() { return Layers(LiveLayerTables()); }
+  // The layers of a table record: the live ones, or the copy an open dialog edits.
+  static std::string Layers(const LayerTables& tables) {
     std::string out;
-    for (i32 i = 0; i < LayerCount; ++i) out += (i ? "," : "") + std::string(LayerAt(i)->name);
+    for (i32 i = 0; i < tables.layerCount; ++i) out += (i ? "," : "") + std::string(TablesLayerAt(tables, i)->name);
+    return out;
+  }
+  static std::string Groups(const LayerTables& tables) {
+    std::string out;
+    for (i32 j = 0; j < tables.groupCount; ++j) {
+      const GroupRecord* g = TablesGroupAt(tables, j);
+      out += (j ? "," : "") + std::string(g->name) + "(" + g->firstLayer + ".." + g->lastLayer + ")";
+    }
+    return out;
+  }
+  // Each layer's name and show mode: "Roads 2,Rivers 2,...".
+  static std::string ShowModes(const LayerTables& tables) {
+    std::string out;
+    for (i32 i = 0; i < tables.layerCount; ++i) {
+      const LayerRecord* layer = TablesLayerAt(tables, i);
+      out += (i ? "," : "") + std::string(layer->name) + " " + std::to_string(layer->showMode);
+    }
     return out;
   }
   // Rows in draw order: "Roads,[Water],>Rivers,>Spare,Temporary Layer".
@@ -246,15 +265,66 @@ TEST_F(LayerListDialogTest, HideOnAnExpandedGroupHidesEveryMemberAndCancelRestor
   AlertScript script;
   script.Dialog(kLayerListDialog)
       .Call(ClickColumn("Water", kLayerListHideColumn, kLayerListHideEnd))
-      .Call([](HWND) {
-        EXPECT_EQ(LayerAt(1)->showMode, 0);
-        EXPECT_EQ(LayerAt(2)->showMode, 0);
-        EXPECT_EQ(LayerAt(0)->showMode, 2);
+      .Call([](HWND dialog) {
+        const LayerTables& copy = *LayerListTables(dialog);
+        EXPECT_EQ(TablesLayerAt(copy, 1)->showMode, 0);
+        EXPECT_EQ(TablesLayerAt(copy, 2)->showMode, 0);
+        EXPECT_EQ(TablesLayerAt(copy, 0)->showMode, 2);
       })
       .Click(kLayerListCancel);
   LayerListDialog();
   EXPECT_EQ(LayerAt(1)->showMode, 2);
   EXPECT_EQ(LayerAt(2)->showMode, 2);
+}
+
+// While the dialog is open its edits (a rename, a move, a hidden layer, a
+// new group) change only its copy: the map behind it and every other reader
+// of the live tables see the rows as they were. OK puts the edited tables
+// in place, Cancel leaves the live ones untouched.
+TEST_F(LayerListDialogTest, EditsChangeACopyThatOKPutsInPlaceAndCancelDrops) {
+  const std::string layersBefore = "Roads,Rivers,Spare,Temporary Layer";
+  const std::string modesBefore = "Roads 2,Rivers 2,Spare 2,Temporary Layer 2";
+  const std::string groupsBefore = "Water(Rivers..Spare)";
+  const std::string layersAfter = "Temporary Layer,Streets,Rivers,Spare";
+  const std::string modesAfter = "Temporary Layer 2,Streets 0,Rivers 2,Spare 2";
+  const std::string groupsAfter = "Water(Rivers..Spare),Land(..)";
+  for (i16 end : {kLayerListCancel, kLayerListOK}) {
+    SCOPED_TRACE(end == kLayerListOK ? "OK" : "Cancel");
+    ASSERT_EQ(Layers(), layersBefore);
+    AlertScript script;
+    script.Dialog(kLayerListDialog)
+        .Call(SelectRow("Roads"))
+        .Click(kLayerListRename)
+        .Call(ClickColumn("Streets", kLayerListHideColumn, kLayerListHideEnd))
+        .Call(SelectRow("Temporary Layer"))
+        .Char(0x14)
+        .Click(kLayerListNew)
+        .Call([&](HWND dialog) {
+          const LayerTables& copy = *LayerListTables(dialog);
+          EXPECT_EQ(Layers(copy), layersAfter);
+          EXPECT_EQ(ShowModes(copy), modesAfter);
+          EXPECT_EQ(Groups(copy), groupsAfter);
+          // The live tables, as the map's repaint reads them.
+          EXPECT_EQ(LayerCount, 4);
+          EXPECT_EQ(Layers(), layersBefore);
+          EXPECT_EQ(ShowModes(LiveLayerTables()), modesBefore);
+          EXPECT_EQ(Groups(LiveLayerTables()), groupsBefore);
+          EXPECT_EQ(LayerNameToIndex("Streets"), -1);
+          EXPECT_EQ(LayerIDToIndex(LayerAt(0)->layerID), 0);
+        })
+        .Click(end);
+    script.Dialog(kRenameLayerAlert).Click(kRenameLayerAlertContinue);
+    script.Dialog(kRenameLayerDialog).Type(kLayerNameEdit, "Streets").Click(kLayerNameOK);
+    script.Dialog(kNewLayerDialog).Click(kNewLayerCreateGroup).Type(kLayerNameEdit, "Land").Click(kLayerNameOK);
+    EXPECT_EQ(LayerListDialog(), 0);
+    const bool ok = end == kLayerListOK;
+    EXPECT_EQ(Layers(), ok ? layersAfter : layersBefore);
+    EXPECT_EQ(ShowModes(LiveLayerTables()), ok ? modesAfter : modesBefore);
+    EXPECT_EQ(Groups(LiveLayerTables()), ok ? groupsAfter : groupsBefore);
+    EXPECT_EQ(GetHandleSize(LayerList), LayerCount * (i32)sizeof(LayerRecord));
+    for (i32 i = 0; i < LayerCount; ++i) EXPECT_EQ(LayerIDToIndex(LayerAt(i)->layerID), i) << LayerAt(i)->name;
+    EXPECT_EQ(Exists("MAPA\\ROADS.LYR"), !ok) << "OK renames the layer's files, Cancel leaves them";
+  }
 }
 
 TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
@@ -368,9 +438,9 @@ TEST_F(LayerListDialogTest, NewGroupAndLayerAppearAndCancelTakesThemBack) {
   script.Dialog(kLayerListDialog)
       .Click(kLayerListNew)
       .Click(kLayerListNew)
-      .Call([](HWND) {
-        EXPECT_EQ(Layers(), "Lakes,Roads,Rivers,Spare,Temporary Layer");
-        EXPECT_EQ(GroupCount, 2);
+      .Call([](HWND dialog) {
+        EXPECT_EQ(Layers(*LayerListTables(dialog)), "Lakes,Roads,Rivers,Spare,Temporary Layer");
+        EXPECT_EQ(LayerListTables(dialog)->groupCount, 2);
       })
       .Click(kLayerListCancel);
   script.Dialog(kNewLayerDialog).Type(kLayerNameEdit, "Lakes").Click(kLayerNameOK);

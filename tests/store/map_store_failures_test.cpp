@@ -354,6 +354,51 @@ TEST_F(MapStoreFailures, ALayerTablesEditThatCannotCopyKeepsNothingAndSaysSo) {
   EXPECT_NE(alerts.boxes[0].text.find("Not enough memory"), std::string::npos) << alerts.boxes[0].text;
 }
 
+// The Layer List's copy: edits of it leave the live tables alone until one
+// call puts it in place (the replaced tables come back, the ID cache follows
+// the new order); a copy whose count its handle cannot hold is refused with
+// a report and changes nothing.
+TEST_F(MapStoreFailures, ACopyOfTheLayerTablesChangesNothingUntilPutInPlace) {
+  AlertScript alerts;
+  BuildStandardTree();
+  LoadTree();
+  const i32 layers = LayerCount;
+  const i32 roadsID = LayerAt(0)->layerID;
+  ASSERT_STREQ(LayerAt(0)->name, "Roads");
+  LayerTables copy;
+  ASSERT_EQ(CopyLayerTables(&copy, "Test()"), 0);
+  char name[32] = "Rivers";
+  ASSERT_EQ(AddLayerIn(&copy, name, 1, nullptr), 0);
+  snprintf(TablesLayerAt(copy, 1)->name, sizeof TablesLayerAt(copy, 1)->name, "%s", "Streets");  // was Roads
+  ASSERT_EQ(InsertGroupRecordIn(&copy.groups, &copy.groupCount, copy.groupCount, GroupRecord{}), 0);
+  EXPECT_EQ(LayerCount, layers) << "the live tables stay as they were";
+  EXPECT_EQ(GroupCount, 1);
+  EXPECT_EQ(LayerNameToIndex("Rivers"), -1);
+  EXPECT_EQ(LayerIDToIndex(roadsID), 0);
+
+  LayerTables bad = copy;
+  bad.layerCount += 1;  // one more record than the handle holds
+  LayerTables replaced;
+  EXPECT_EQ(PutLayerTablesInPlace(&bad, &replaced), -1);
+  EXPECT_EQ(replaced.layers, nullptr);
+  EXPECT_EQ(LayerCount, layers);
+  ASSERT_EQ(alerts.boxes.size(), 1u);
+
+  ASSERT_EQ(PutLayerTablesInPlace(&copy, &replaced), 0);
+  EXPECT_EQ(copy.layers, nullptr);
+  EXPECT_EQ(LayerCount, layers + 1);
+  EXPECT_EQ(GetHandleSize(LayerList), LayerCount * (i32)sizeof(LayerRecord));
+  EXPECT_EQ(GroupCount, 2);
+  EXPECT_EQ(LayerNameToIndex("Rivers"), 0);
+  EXPECT_EQ(LayerIDToIndex(roadsID), 1);
+  ASSERT_EQ(replaced.layerCount, layers);
+  EXPECT_STREQ(TablesLayerAt(replaced, 0)->name, "Roads");
+  EXPECT_EQ(replaced.groupCount, 1);
+  DisposeLayerTablesCopy(&replaced);
+  EXPECT_EQ(replaced.layers, nullptr);
+  EXPECT_EQ(replaced.groups, nullptr);
+}
+
 // A layer file whose last object the .OBJ does not hold whole is named at
 // the load, in one box with the file and the reason, and stays in its map:
 // the objects before the damage still draw. The same file whole loads
