@@ -174,12 +174,20 @@ bool FileFreeForPair(VolumeIndex volume, DirRef folder, const char* name, const 
   return strcmp(line, pairPSIG) == 0;
 }
 
+// The pair a friend file is written for and the kind of file it is.
+struct FriendPair {
+  const char* partnerName = "";
+  const char* extension = "";  // "VWR" or "MNU"
+  const char* sign = "";       // the pair's signature and partner signature
+  const char* psig = "";
+};
+
 // The file name for the pair: the NAME rule, made safe, and when another
 // pair's file has that name, the first free of NAME~1 to NAME~9 (cut to 8).
-i32 ChooseFriendFileName(VolumeIndex volume, DirRef folder, const char* partnerName, const char* extension,
-                         const char* sign, const char* psig, char* out, i32 outSize) {
+i32 ChooseFriendFileName(VolumeIndex volume, DirRef folder, const FriendPair& pair, char* out, i32 outSize) {
+  const char* extension = pair.extension;
   char base[16];
-  MakeFriendFileName(base, partnerName, extension);
+  MakeFriendFileName(base, pair.partnerName, extension);
   char* dot = strrchr(base, '.');
   if (dot) *dot = 0;
   for (i32 n = 0; n <= 9; n++) {
@@ -190,7 +198,7 @@ i32 ChooseFriendFileName(VolumeIndex volume, DirRef folder, const char* partnerN
       snprintf(candidate, sizeof candidate, "%.6s~%ld.%s", base, (long)n, extension);
     }
     if (MakeSafeFileName(candidate, out, outSize) != 0) return kFailed;
-    if (FileFreeForPair(volume, folder, out, sign, psig)) return 0;
+    if (FileFreeForPair(volume, folder, out, pair.sign, pair.psig)) return 0;
   }
   return kFailed;
 }
@@ -204,12 +212,23 @@ i32 WriteFriendFile(const std::string& partnerName, const char* extension, const
   i32 status = GetFriendsFolder(path, &volume, &folder);
   if (status == 0) {
     CreateDirectoryA(path, nullptr);
-    status = ChooseFriendFileName(volume, folder, partnerName.c_str(), extension, ReplySignature, psig.c_str(), name,
-                                  sizeof name);
+    FriendPair pair;
+    pair.partnerName = partnerName.c_str();
+    pair.extension = extension;
+    pair.sign = ReplySignature;
+    pair.psig = psig.c_str();
+    status = ChooseFriendFileName(volume, folder, pair, name, sizeof name);
   }
   if (status == 0) {
-    status =
-        WriteFileContents(volume, folder, name, kVeldranCreator, kTextType, text.data(), (i32)text.size(), nullptr);
+    FileContents contents;
+    contents.volume = volume;
+    contents.folder = folder;
+    contents.name = name;
+    contents.creator = kVeldranCreator;
+    contents.type = kTextType;
+    contents.buffer = text.data();
+    contents.count = (i32)text.size();
+    status = WriteFileContents(contents);
   }
   if (status != 0) {
     char message[kResourceStringSize + 1];

@@ -35,8 +35,15 @@ void FormatDone(char* out, size_t outSize, const char* failedStep, i32 status) {
 i32 WriteDoneFile(const char* failedStep, i32 status) {
   char text[300];
   FormatDone(text, sizeof text, failedStep, status);
-  return WriteFileContents(ProgramVolume(), ProgramFolder(), kDoneFileName, kTextCreator, kTextType, text,
-                           (i32)std::strlen(text), nullptr);
+  FileContents contents;
+  contents.volume = ProgramVolume();
+  contents.folder = ProgramFolder();
+  contents.name = kDoneFileName;
+  contents.creator = kTextCreator;
+  contents.type = kTextType;
+  contents.buffer = text;
+  contents.count = (i32)std::strlen(text);
+  return WriteFileContents(contents);
 }
 
 void WriteDoneFileAt(const char* folderPath, const char* failedStep, i32 status) {

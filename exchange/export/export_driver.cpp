@@ -201,7 +201,13 @@ i32 Export(const char* fileType, const char* defaultName, const char* prompt) {
   ParamText(prompt, nullptr, nullptr, nullptr);
   SFReply reply = {};
   Point where = GetDialogWhere(kExportSaveTemplate);
-  SFPPutFile(&where, fileType, defaultName, nullptr, &reply, kExportSaveTemplate, &DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.typeText = fileType;
+  request.initialName = defaultName;
+  request.templateNumber = kExportSaveTemplate;
+  request.filterProc = &DefaultFileDialogFilter;
+  SFPPutFile(request, &reply);
   if (!reply.good) return kFailed;
   DirRef folder;
   char name[MAX_PATH];

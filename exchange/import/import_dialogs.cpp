@@ -85,7 +85,11 @@ i32 ImportVersionOne(VolumeIndex volume, DirRef folder, const char* name) {
   OldImportOptions options = {'R', 1, 0, 0, 0, 0, 'M', mapID, 0};
   i32 status = 0;
   i32 blocked = SetDrawingBlocked(1);
-  OldImportObjects(nullptr, volume, folder, name, options, nullptr, &status);
+  OldImportSource source;
+  source.volume = volume;
+  source.folder = folder;
+  source.fileName = name;
+  OldImportObjects(source, options, nullptr, &status);
   SetDrawingBlocked(blocked);
   if (newMap) {
     i32 index = MapIDToIndex(mapID);
@@ -142,8 +146,15 @@ i32 ChooseImportFile() {
   SFReply reply = {};
   Point where = GetDialogWhere(kImportOpenTemplate);
   OSType types[4] = {('T' << 24) | ('E' << 16) | ('X' << 8) | 'T', ('.' << 24) | ('Q' << 16) | ('I' << 8) | 'E', 0, 0};
-  SFPGetFile(&where, "", &DefaultFileDialogFilter, 2, types, &OpenHook, &reply, kImportOpenTemplate,
-             &DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.fileFilter = &DefaultFileDialogFilter;
+  request.numTypes = 2;
+  request.typeList = types;
+  request.hook = &OpenHook;
+  request.templateNumber = kImportOpenTemplate;
+  request.filterProc = &DefaultFileDialogFilter;
+  SFPGetFile(request, &reply);
   if (!reply.good) return kFailed;
   DirRef folder;
   char name[MAX_PATH];

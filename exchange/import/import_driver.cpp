@@ -86,10 +86,19 @@ i32 RecountMarked(LayerFileRecord file, void*) {
   return file.importMark ? RecountLayerFile(file.mapID, file.layerID) : 0;
 }
 
+// Where the records come from.
+struct ImportSources {
+  ImportReader* reader = nullptr;
+  ImportReader* dat = nullptr;  // a GENERATE file's .DAT attributes, if it has one
+  i32 passFile = 0;             // a pass file is written: each QIE record starts with its reference number
+};
+
 // One record: read, then stored. *done 1 at a GENERATE file's final END;
 // *storeFailed 1 when the record was read but could not be stored.
-i32 ImportObject(ImportReader* reader, ImportReader* dat, ImportRecord* rec, i32 passFile, ImportOutcome* out,
-                 i32* done, i32* storeFailed) {
+i32 ImportObject(const ImportSources& from, ImportRecord* rec, ImportOutcome* out, i32* done, i32* storeFailed) {
+  ImportReader* reader = from.reader;
+  ImportReader* dat = from.dat;
+  const i32 passFile = from.passFile;
   *done = 0;
   i32 err = ImportFileKind == kImportFileQIE ? ReadQIERecord(reader, rec, passFile)
                                              : ReadGenerateRecord(reader, dat, ImportFileKind, rec, done);
@@ -126,6 +135,10 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   SetDeferLayerFileImages(1);
   BeginLayerFileBatch();
   ImportRecord rec = {};
+  ImportSources from;
+  from.reader = &reader;
+  from.dat = datFile.ref ? &dat : nullptr;
+  from.passFile = pass != nullptr;
   i32 status = noErr;
   i32 storeFailed = 0;
   i32 comma = ImportFileKind == kImportFileQIE ? 0 : 1;
@@ -143,7 +156,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
     UngetImportToken(&reader, kind);
     ImportOutcome out;
     i32 done = 0;
-    status = ImportObject(&reader, datFile.ref ? &dat : nullptr, &rec, pass != nullptr, &out, &done, &storeFailed);
+    status = ImportObject(from, &rec, &out, &done, &storeFailed);
     if (status || done) break;
     if (pass && WritePassLine(pass, rec, out) != noErr) {
       ImportErrorAlert(&reader, kPassWriteError);

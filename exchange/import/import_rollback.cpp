@@ -57,9 +57,16 @@ i32 RestoreFileBytes(const KeptLayerFile& k, const char* extension, const KeptFi
   char name[40], path[512];
   Name(k, extension, name, sizeof name);
   i32 status = 0;
-  if (kept.present)
-    status = WriteFileContents(k.volume, k.folder, name, kCreator, 0, nullptr, GetHandleSize(kept.bytes), kept.bytes);
-  else if (ItemExists(k.volume, k.folder, name))
+  if (kept.present) {
+    FileContents contents;
+    contents.volume = k.volume;
+    contents.folder = k.folder;
+    contents.name = name;
+    contents.creator = kCreator;
+    contents.count = GetHandleSize(kept.bytes);
+    contents.handle = kept.bytes;
+    status = WriteFileContents(contents);
+  } else if (ItemExists(k.volume, k.folder, name))
     status = hdelete(k.volume, k.folder, name);
   if (status != 0)
     ReportFileNotWritten("RestoreFileBytes()", kept.present ? "WriteFileContents()" : "hdelete()", status,

@@ -500,13 +500,12 @@ void FinishOldImport(OldImportRun* run) {
 
 }  // namespace
 
-Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const char* fileName, const OldImportOptions& o,
-                        char* layerNameOut, i32* status) {
+Handle OldImportObjects(const OldImportSource& source, const OldImportOptions& o, char* layerNameOut, i32* status) {
   *status = kFailed;
   OldImportRun run;
   run.o = &o;
   run.layerNameOut = layerNameOut;
-  if (ReadOldImportText(text, volume, folder, fileName, &run.data) != noErr) return nullptr;
+  if (ReadOldImportText(source.text, source.volume, source.folder, source.fileName, &run.data) != noErr) return nullptr;
   i32 mapIndex = RefuseOldImport(o);
   if (mapIndex < 0) return nullptr;
   SplitOldImportLines(run.data, &run.lines);

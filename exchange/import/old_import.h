@@ -18,9 +18,16 @@ struct OldImportOptions {
   i32 partner;  // layers made here are partner locked (3), else own locked (1)
 };
 
-// Imports the text (which the call frees) or, without one, the file; the
-// returned IDs (one per CR, NUL-terminated) when asked, else null. *status
-// 0, or -1 after a refusal or a format error (already shown). layerName
-// (32 bytes, may be null) receives the last record's layer.
-Handle OldImportObjects(Handle text, VolumeIndex volume, DirRef folder, const char* fileName,
-                        const OldImportOptions& options, char* layerName, i32* status);
+// What an old import reads: the text, or without one the file.
+struct OldImportSource {
+  Handle text = nullptr;  // freed by the import
+  VolumeIndex volume = 0;
+  DirRef folder = kNoDirRef;
+  const char* fileName = nullptr;
+};
+
+// Imports the source; the returned IDs (one per CR, NUL-terminated) when
+// asked, else null. *status 0, or -1 after a refusal or a format error
+// (already shown). layerName (32 bytes, may be null) receives the last
+// record's layer.
+Handle OldImportObjects(const OldImportSource& source, const OldImportOptions& options, char* layerName, i32* status);

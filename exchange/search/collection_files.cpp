@@ -332,10 +332,9 @@ UINT_PTR CALLBACK LoadModeHook(HWND dialog, UINT message, WPARAM wParam, LPARAM,
 
 }  // namespace
 
-i32 FormatCollectionLine(const char* mapName, const char* layerName, const char* idText, i16 flags, i32 position,
-                         char* out, i32 size) {
-  i32 n = std::snprintf(out, (size_t)size, "\"%s\" \"%s\" \"%s\" %hd %ld%s", mapName, layerName, idText, flags,
-                        (long)position, "\r\n");
+i32 FormatCollectionLine(const CollectionLine& row, char* out, i32 size) {
+  i32 n = std::snprintf(out, (size_t)size, "\"%s\" \"%s\" \"%s\" %hd %ld%s", row.mapName, row.layerName, row.idText,
+                        row.flags, (long)row.position, "\r\n");
   return n > 0 && n < size ? 0 : -1;
 }
 
@@ -363,9 +362,15 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent) {
     ObjectID id;
     status = AllocateSpaceForFile(r.mapID, r.layerID, kObjFileType, 1024, &mi, &fi);
     if (status == 0) status = FSGetObjectID(CurrentObjFile(), r.position, &id);
-    if (status == 0)
-      status =
-          FormatCollectionLine(mapName, layerName, ObjectIDToText(id, idText), r.flags, r.position, line, sizeof line);
+    if (status == 0) {
+      CollectionLine row;
+      row.mapName = mapName;
+      row.layerName = layerName;
+      row.idText = ObjectIDToText(id, idText);
+      row.flags = r.flags;
+      row.position = r.position;
+      status = FormatCollectionLine(row, line, sizeof line);
+    }
     if (status != 0) break;
     out += line;
   }
@@ -374,7 +379,13 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent) {
   InitCursor();
   // A failed read leaves any older file as it was; a stop keeps what was written.
   if (status != 0 && status != -1) return status;
-  i32 written = WriteFileContents(0, kNoDirRef, path, kTextCreator, kTextType, out.data(), (i32)out.size(), nullptr);
+  FileContents contents;
+  contents.name = path;
+  contents.creator = kTextCreator;
+  contents.type = kTextType;
+  contents.buffer = out.data();
+  contents.count = (i32)out.size();
+  i32 written = WriteFileContents(contents);
   if (written != 0) {
     ReportTechError(kExportCollectionCaller, "WriteFileContents()", written);
     return written;
@@ -421,7 +432,13 @@ i32 ExportSearchCollection(HWND dialog) {
   char name[kResourceStringSize];
   GetMessageString(kQSCDefaultNameMessage, name);
   Point where = GetDialogWhere(kQSCSaveTemplate);
-  SFPPutFile(&where, "CSQ.", name, nullptr, &reply, kQSCSaveTemplate, &DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.typeText = "CSQ.";
+  request.initialName = name;
+  request.templateNumber = kQSCSaveTemplate;
+  request.filterProc = &DefaultFileDialogFilter;
+  SFPPutFile(request, &reply);
   if (!reply.good) return -1;
   return WriteSearchCollectionFile(ReplyPath(reply).c_str(), dialog);
 }
@@ -431,8 +448,16 @@ i32 ImportSearchCollection(HWND dialog) {
   SFReply reply = {};
   OSType types[4] = {(OSType)kTextType, (OSType)kTextType, (OSType)kTextType, kQSCType};
   Point where = GetDialogWhere(kQSCLoadTemplate);
-  SFPGetFileWithData(&where, "", &DefaultFileDialogFilter, 1, types, &LoadModeHook, &mode, &reply, kQSCLoadTemplate,
-                     &DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.fileFilter = &DefaultFileDialogFilter;
+  request.numTypes = 1;
+  request.typeList = types;
+  request.dataHook = &LoadModeHook;
+  request.data = &mode;
+  request.templateNumber = kQSCLoadTemplate;
+  request.filterProc = &DefaultFileDialogFilter;
+  SFPGetFileWithData(request, &reply);
   if (!reply.good) return -1;
   return ReadSearchCollectionFile(ReplyPath(reply).c_str(), mode, dialog);
 }

@@ -27,6 +27,14 @@ i32 WriteSearchCollectionFile(const char* path, HWND parent);
 // Loads the file in the mode (13, 14 or 15); the collection is changed only
 // once the file has been read. 0, or a status.
 i32 ReadSearchCollectionFile(const char* path, i32 mode, HWND parent);
-// The line of one row as the file holds it (with its CR LF); 0 or a status.
-i32 FormatCollectionLine(const char* mapName, const char* layerName, const char* idText, i16 flags, i32 position,
-                         char* out, i32 size);
+// One row of a .QSC file, by the names its object is found by.
+struct CollectionLine {
+  const char* mapName = "";
+  const char* layerName = "";
+  const char* idText = "";  // the object's ID as text
+  i16 flags = 0;            // the collection row's flags
+  i32 position = 0;         // the object's position in its layer file
+};
+// The line of one row as the file holds it (with its CR LF) in out (size
+// bytes); 0 or a status.
+i32 FormatCollectionLine(const CollectionLine& row, char* out, i32 size);

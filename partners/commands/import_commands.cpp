@@ -195,7 +195,12 @@ i32 HandleIMPT(const char* message) {
   Handle ids = nullptr;
   {
     PartnerImportScope rights(psig);
-    ids = OldImportObjects(text, volume, folder, text ? nullptr : fileName, options, layer, &status);
+    OldImportSource source;
+    source.text = text;
+    source.volume = volume;
+    source.folder = folder;
+    source.fileName = text ? nullptr : fileName;
+    ids = OldImportObjects(source, options, layer, &status);
   }
   queue.operation = kShowEndBatch;
   ShowOnMap(queue);

@@ -96,7 +96,13 @@ i32 CopyPartnerLegendPicture(const char* path) {
     DisposeDIB(dib);
     char name[kResourceStringSize + 1];
     GetMessageString(kPartnerLegendPictureMessage, name);
-    status = WriteFileContents(ProgramVolume(), ProgramFolder(), name, 0, 0, *bytes, size, nullptr);
+    FileContents contents;
+    contents.volume = ProgramVolume();
+    contents.folder = ProgramFolder();
+    contents.name = name;
+    contents.buffer = *bytes;
+    contents.count = size;
+    status = WriteFileContents(contents);
     if (status != 0) ReportTechError("CopyPartnerLegendPicture()", "WriteFileContents()", status);
   } else {
     ReportTechError("CopyPartnerLegendPicture()", "DIBFromBmpBytes()", status);

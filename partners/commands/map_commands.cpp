@@ -120,8 +120,15 @@ void ApplyMapOptions(i32 index, const PartnerMapOptions& options, const char* ps
     snprintf(map->code, sizeof map->code, "%s", psig);
     uint8_t disk[kNameDotMapSize];
     MapRecordToDisk(*map, disk);
-    i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
-                                   kNameDotMapSize, nullptr);
+    FileContents contents;
+    contents.volume = map->volume;
+    contents.folder = map->folder;
+    contents.name = kNameDotMapFile;
+    contents.creator = kVeldranCreator;
+    contents.type = kMapFileType;
+    contents.buffer = disk;
+    contents.count = kNameDotMapSize;
+    i32 status = WriteFileContents(contents);
     if (status != 0) ReportTechError(kMapCaller, "WriteFileContents()", status);
   }
   if (options.defaultMap && UserAccess() != kBrowseAccess && PartnerMayEdit(map->mapID, 0, kPartnerAddRight, psig))

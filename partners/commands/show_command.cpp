@@ -97,8 +97,15 @@ i32 Setting(const i32* value, i32 fallback) { return value ? *value : fallback; 
 
 // 0, or the failure reported naming the file.
 i32 ProgramFolderFile(const char* name, const std::string& text) {
-  i32 status = WriteFileContents(ProgramVolume(), ProgramFolder(), name, kTextCreator, kTextFileType, text.data(),
-                                 (i32)text.size(), nullptr);
+  FileContents contents;
+  contents.volume = ProgramVolume();
+  contents.folder = ProgramFolder();
+  contents.name = name;
+  contents.creator = kTextCreator;
+  contents.type = kTextFileType;
+  contents.buffer = text.data();
+  contents.count = (i32)text.size();
+  i32 status = WriteFileContents(contents);
   if (status != 0) {
     SetUseAlertBox(1);  // each file in a box of its own: the message bar's next line would hide it
     ReportTechError(kShowCaller, "WriteFileContents()", status);
@@ -112,8 +119,15 @@ void NoteNotFound(ShowRun& run, const std::string& line) {
   if (!run.writeList || run.notFoundFailed) return;
   i32 at = 0;
   std::string text = line + "\r\n";
-  i32 status = AppendFileContents(ProgramVolume(), ProgramFolder(), "NotFound.TXT", kTextCreator, kTextFileType,
-                                  text.data(), (i32)text.size(), nullptr, &at);
+  FileContents file;
+  file.volume = ProgramVolume();
+  file.folder = ProgramFolder();
+  file.name = "NotFound.TXT";
+  file.creator = kTextCreator;
+  file.type = kTextFileType;
+  file.buffer = text.data();
+  file.count = (i32)text.size();
+  i32 status = AppendFileContents(file, &at);
   if (status == 0) return;
   ReportTechError(kShowCaller, "AppendFileContents()", status);
   run.notFoundFailed = status;

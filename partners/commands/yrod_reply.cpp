@@ -45,8 +45,15 @@ i32 WriteReplyListFile(const char* caller, const char* folder, char* path) {
   DirRef ref = kNoDirRef;
   if (status == 0 && GetIDFromDirectory(&ref, where, 1) != 1) status = kFailed;
   if (status == 0) {
-    status = WriteFileContents(GetPathVolume(where), ref, kReplyListFileName, kTextCreator, kTextFileType,
-                               ReplyListContents(), ReplyListUsed, nullptr);
+    FileContents contents;
+    contents.volume = GetPathVolume(where);
+    contents.folder = ref;
+    contents.name = kReplyListFileName;
+    contents.creator = kTextCreator;
+    contents.type = kTextFileType;
+    contents.buffer = ReplyListContents();
+    contents.count = ReplyListUsed;
+    status = WriteFileContents(contents);
   }
   if (status != 0) {
     ReportTechErrorForFile(caller, "WriteFileContents()", status, where[0] ? where : folder ? folder : "");

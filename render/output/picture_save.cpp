@@ -158,7 +158,11 @@ i32 WriteMapPicture(const char* path, i32 form, Rect mapRect) {
   Handle bytes = 0;
   i32 result = RecordMapMetafile(form, mapRect, &bytes);
   if (result == 0) {
-    result = WriteFileContents(0, kNoDirRef, path, 0, 0, *bytes, GetHandleSize(bytes), 0);
+    FileContents contents;
+    contents.name = path;
+    contents.buffer = *bytes;
+    contents.count = GetHandleSize(bytes);
+    result = WriteFileContents(contents);
     if (result != 0) ReportTechError("WriteMapPicture()", "WriteFileContents()", result);
   }
   if (bytes) DisposeHandle(bytes);
@@ -186,7 +190,13 @@ i32 SavePICTFile() {
   SFReply reply = {};
   Point where = GetDialogWhere(kSavePictureTemplate);
   gPicture.pendingSelectedOnly = SelectedOnlyForPictures;
-  SFPPutFile(&where, "FMW.", "", SavePictureHook, &reply, kSavePictureTemplate, DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.typeText = "FMW.";
+  request.hook = SavePictureHook;
+  request.templateNumber = kSavePictureTemplate;
+  request.filterProc = DefaultFileDialogFilter;
+  SFPPutFile(request, &reply);
   if (!reply.good) return -1;
   // The check box counts only for a save the user confirmed.
   gPicture.selectedOnly = gPicture.pendingSelectedOnly;

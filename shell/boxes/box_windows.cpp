@@ -133,7 +133,7 @@ void DragBox(Point start, HWND box, Rect boxRect, Point* position, BoxRectProc r
   if (hand) SetResourceCursor(kCursorClosedHand);
   HRGN outline = CreateRectRgn(boxRect.left, boxRect.top, boxRect.right, boxRect.bottom);
   i16 dh = 0, dv = 0;
-  if (outline) DragGrayRgn(outline, start, nullptr, &dh, &dv, nullptr, nullptr);
+  if (outline) DragGrayRgn(outline, start, GrayDrag{}, &dh, &dv);
   if (outline) DeleteObject(outline);
   if (hand) SetResourceCursor(kCursorOpenHand);
   QDClipRect(&unclipped);

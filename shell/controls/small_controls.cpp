@@ -66,29 +66,45 @@ LRESULT CALLBACK SymbolWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return 0;
 }
 
-// A control that only paints: its background or an at-once validation,
-// then its dialog draws the item.
-static LRESULT PaintThenHandOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool background,
-                               void (*draw)(HWND dialog, i16 item), i16 item) {
+// How a control that only paints is painted: its background or an at-once
+// validation, then its dialog draws the item.
+struct PaintOnly {
+  bool background = false;
+  void (*draw)(HWND dialog, i16 item) = nullptr;
+  i16 item = 0;
+};
+
+static LRESULT PaintThenHandOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PaintOnly& how) {
   if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-  if (background)
+  if (how.background)
     PaintBackground(window);
   else
     ValidateNow(window);
-  draw(GetParent(window), item);
+  how.draw(GetParent(window), how.item);
   return 0;
 }
 
 LRESULT CALLBACK MiniViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PaintThenHandOn(window, message, wParam, lParam, true, DrawViewsMiniView, 7);
+  PaintOnly how;
+  how.background = true;
+  how.draw = DrawViewsMiniView;
+  how.item = 7;
+  return PaintThenHandOn(window, message, wParam, lParam, how);
 }
 
 LRESULT CALLBACK LegendPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PaintThenHandOn(window, message, wParam, lParam, true, DrawLegendPreview, 505);
+  PaintOnly how;
+  how.background = true;
+  how.draw = DrawLegendPreview;
+  how.item = 505;
+  return PaintThenHandOn(window, message, wParam, lParam, how);
 }
 
 LRESULT CALLBACK MiniPICTProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PaintThenHandOn(window, message, wParam, lParam, false, DrawObjectPicture, 23);
+  PaintOnly how;
+  how.draw = DrawObjectPicture;
+  how.item = 23;
+  return PaintThenHandOn(window, message, wParam, lParam, how);
 }
 
 LRESULT CALLBACK QuickScrollProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -92,22 +92,32 @@ ObjectGraphics ScratchGraphics(i32 layerID) {
   return g;
 }
 
+// A new object of the Temporary Layer, made from points worked out here.
+struct ScratchObject {
+  i32 mapID = 0;
+  i32 layerID = 0;
+  u8 type = kObjectPolygon;
+  i16 nameMessage = 0;  // the message that names the object
+  ObjectGraphics graphics = {};
+  Handle points = nullptr;  // world points, disposed of by the creation
+  WRect bounds = {0, 0, 0, 0};
+};
+
 // Makes the object; its position, or -1 after CreateObject's status was kept in *err.
-i32 CreateScratchObject(i32 mapID, i32 layerID, u8 type, i16 nameMessage, const ObjectGraphics& g, Handle points,
-                        const WRect& bounds, i32* err) {
+i32 CreateScratchObject(const ScratchObject& o, i32* err) {
   char name[256];
   ObjectParams p;
-  InitNewObjectParams(&p, mapID, layerID);
-  p.type = type;
-  p.name = GetMessageString(nameMessage, name);
-  p.graphics = g;
-  p.rect = bounds;
-  p.points = points;
+  InitNewObjectParams(&p, o.mapID, o.layerID);
+  p.type = o.type;
+  p.name = GetMessageString(o.nameMessage, name);
+  p.graphics = o.graphics;
+  p.rect = o.bounds;
+  p.points = o.points;
   i32 position = -1;
   p.outPosition = &position;
   SetExtendMapWarned(1);
   *err = CreateObject(p);
-  DisposeHandle(points);
+  DisposeHandle(o.points);
   return *err ? -1 : position;
 }
 
@@ -144,8 +154,16 @@ i32 NewPolygonFromCombination(i32 mapID, i32 layerID) {
   ObjectGraphics g = ScratchGraphics(layerID);
   g.v[kGraphicsFill] = kScratchFill;
   if (outline) g.v[kGraphicsLineStyle] = kOutlineLineStyle;
+  ScratchObject combined;
+  combined.mapID = mapID;
+  combined.layerID = layerID;
+  combined.type = kObjectPolygon;
+  combined.nameMessage = name;
+  combined.graphics = g;
+  combined.points = points;
+  combined.bounds = bounds;
   i32 err = noErr;
-  i32 position = CreateScratchObject(mapID, layerID, kObjectPolygon, name, g, points, bounds, &err);
+  i32 position = CreateScratchObject(combined, &err);
   if (!err) SelectNewObject(mapID, layerID, position);
   return err;
 }
@@ -232,8 +250,16 @@ i32 NewPolygonFromEnvelope(i32 mapID, i32 layerID) {
   g.v[kGraphicsLineStyle] = kOutlineLineStyle;
   g.v[kGraphicsFill] = kScratchFill;
   g.v[kGraphicsColor] = ColorIndexToNum(kRedIndex);
+  ScratchObject envelope;
+  envelope.mapID = mapID;
+  envelope.layerID = layerID;
+  envelope.type = kObjectPolygon;
+  envelope.nameMessage = kMsgEnvelopeName;
+  envelope.graphics = g;
+  envelope.points = points;
+  envelope.bounds = bounds;
   i32 err = noErr;
-  i32 position = CreateScratchObject(mapID, layerID, kObjectPolygon, kMsgEnvelopeName, g, points, bounds, &err);
+  i32 position = CreateScratchObject(envelope, &err);
   if (err) return err;
   i32 index = LayerIDToIndex(layerID);
   if (index >= 0) ShowLayerAlways(index);
@@ -279,9 +305,16 @@ i32 MakeNewPolyline() {
   WRect bounds;
   Handle points = ComputeJoinedPolyline(&bounds);
   if (!points) return kFailed;
+  ScratchObject joined;
+  joined.mapID = mapID;
+  joined.layerID = layerID;
+  joined.type = kObjectPolyline;
+  joined.nameMessage = kMsgUnionName;
+  joined.graphics = ScratchGraphics(layerID);
+  joined.points = points;
+  joined.bounds = bounds;
   i32 err = noErr;
-  i32 position = CreateScratchObject(mapID, layerID, kObjectPolyline, kMsgUnionName, ScratchGraphics(layerID), points,
-                                     bounds, &err);
+  i32 position = CreateScratchObject(joined, &err);
   if (!err) SelectNewObject(mapID, layerID, position);
   return err;
 }

@@ -111,8 +111,18 @@ void TakeLayerDefaults(const ObjectEdit& e) {
   ShowLayerAlways(li);
 }
 
-i32 CreateEditedObject(ObjectEdit& e, const char* prefix, const char* name, i32 dx, i32 dy, Handle screenPoints,
-                       ObjectRef* target) {
+// The name the object is committed with and the move of its centre.
+struct NameAndMove {
+  const char* prefix = "";  // the directional prefix split from the full name
+  const char* name = "";
+  i32 dx = 0;  // world units, kept inside the world
+  i32 dy = 0;
+};
+
+i32 CreateEditedObject(ObjectEdit& e, const NameAndMove& commit, Handle screenPoints, ObjectRef* target) {
+  const char* prefix = commit.prefix;
+  const char* name = commit.name;
+  const i32 dx = commit.dx, dy = commit.dy;
   if (e.type == kObjectPoint) {
     e.rect.xMin = e.rect.xMax = e.centre.x;
     e.rect.yMin = e.rect.yMax = e.centre.y;
@@ -159,8 +169,11 @@ i32 CreateEditedObject(ObjectEdit& e, const char* prefix, const char* name, i32 
 // An existing object rewritten, or copied first when it needs a new record.
 // A failure after the copy takes the copy out again: never two live
 // objects with one ID.
-i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const char* prefix, const char* name, bool copy,
-                        i32 dx, i32 dy, ObjectRef* target) {
+i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAndMove& commit, bool copy,
+                        ObjectRef* target) {
+  const char* prefix = commit.prefix;
+  const char* name = commit.name;
+  const i32 dx = commit.dx, dy = commit.dy;
   const ObjectRef old = o.ref;
   *target = old;
   LayerFileFigures before = {-1, -1, {}, 0};
@@ -273,9 +286,14 @@ i16 CommitObjectSettings(ObjectEdit* edit, ObjectRef* ref, bool isNew, Handle sc
   i32 dx = ClampOffset(e.centre.x - o.centre.x, moved.xMin, moved.xMax, kWorldMaxX);
   i32 dy = ClampOffset(e.centre.y - o.centre.y, moved.yMin, moved.yMax, kWorldMaxY);
 
+  NameAndMove commit;
+  commit.prefix = prefix;
+  commit.name = name;
+  commit.dx = dx;
+  commit.dy = dy;
   ObjectRef target;
-  i32 err = isNew ? CreateEditedObject(e, prefix, name, dx, dy, screenPoints, &target)
-                  : RewriteEditedObject(e, o, prefix, name, copy, dx, dy, &target);
+  i32 err =
+      isNew ? CreateEditedObject(e, commit, screenPoints, &target) : RewriteEditedObject(e, o, commit, copy, &target);
   if (err) return (i16)(err < -32768 ? -1 : err);
   *ref = target;
   e.ref = target;

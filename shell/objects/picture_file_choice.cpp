@@ -17,8 +17,14 @@ i32 RunChoosePicture(OSType lastType, SFReply* reply) {
   *reply = SFReply{};
   OSType types[4] = {kPICTType, kPNTGType, kPNTGType, lastType};
   Point where = GetDialogWhere(kChoosePictureTemplate);
-  SFPGetFile(&where, "", &DefaultFileDialogFilter, 4, types, nullptr, reply, kChoosePictureTemplate,
-             &DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.fileFilter = &DefaultFileDialogFilter;
+  request.numTypes = 4;
+  request.typeList = types;
+  request.templateNumber = kChoosePictureTemplate;
+  request.filterProc = &DefaultFileDialogFilter;
+  SFPGetFile(request, reply);
   return reply->good != 0;
 }
 

@@ -62,7 +62,7 @@ Rect TrackSlide(Point pt, u32) {
   HRGN region = QDRectRgn(QDNewRgn(), &map);
   SetResourceCursor(kCursorClosedHand);
   i16 dh = 0, dv = 0;
-  DragGrayRgn(region, pt, nullptr, &dh, &dv, nullptr, nullptr);
+  DragGrayRgn(region, pt, GrayDrag{}, &dh, &dv);
   QDDisposeRgn(region);
   SetResourceCursor(kCursorOpenHand);
   Rect moved = map;

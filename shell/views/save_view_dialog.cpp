@@ -182,9 +182,18 @@ i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
   char bitmap[40];
   MakeViewBitmapName(view.fileName, bitmap);
   void* bytes = GlobalLock(dib);
-  i32 status = bytes ? WriteFileContents(view.volume, view.dirRef, bitmap, kVeldranCreator, kBitmapFileType, bytes,
-                                         (i32)GlobalSize(dib), nullptr)
-                     : memFullErr;
+  i32 status = memFullErr;
+  if (bytes) {
+    FileContents contents;
+    contents.volume = view.volume;
+    contents.folder = view.dirRef;
+    contents.name = bitmap;
+    contents.creator = kVeldranCreator;
+    contents.type = kBitmapFileType;
+    contents.buffer = bytes;
+    contents.count = (i32)GlobalSize(dib);
+    status = WriteFileContents(contents);
+  }
   if (bytes) GlobalUnlock(dib);
   if (status != 0) {
     ReportSaveFailure("WriteFileContents()", status, view.volume, view.dirRef, bitmap);

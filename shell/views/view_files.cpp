@@ -141,9 +141,17 @@ i32 RewriteViewsForRename(const std::vector<ViewRecord>& views, const char* newN
       before.push_back(bytes);
       continue;
     }
-    while (i-- > 0)
-      WriteFileContents(views[i].volume, views[i].dirRef, views[i].fileName, kVeldranCreator, kViewFileType,
-                        before[i].data(), kViewRecordSize, nullptr);
+    while (i-- > 0) {
+      FileContents contents;
+      contents.volume = views[i].volume;
+      contents.folder = views[i].dirRef;
+      contents.name = views[i].fileName;
+      contents.creator = kVeldranCreator;
+      contents.type = kViewFileType;
+      contents.buffer = before[i].data();
+      contents.count = kViewRecordSize;
+      WriteFileContents(contents);
+    }
     return status;
   }
   return 0;
@@ -190,8 +198,15 @@ i32 ReadViewFile(VolumeIndex volume, DirRef folder, const char* name, i32 inUser
 i32 WriteViewFile(const ViewRecord& view) {
   u8 bytes[kViewRecordSize];
   ViewRecordToDisk(view, bytes);
-  return WriteFileContents(view.volume, view.dirRef, view.fileName, kVeldranCreator, kViewFileType, bytes,
-                           kViewRecordSize, nullptr);
+  FileContents contents;
+  contents.volume = view.volume;
+  contents.folder = view.dirRef;
+  contents.name = view.fileName;
+  contents.creator = kVeldranCreator;
+  contents.type = kViewFileType;
+  contents.buffer = bytes;
+  contents.count = kViewRecordSize;
+  return WriteFileContents(contents);
 }
 
 i32 ForEachView(ViewProc proc, void* context, i32 includeShared, i32 includeEntireMaps) {

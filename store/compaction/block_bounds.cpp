@@ -88,8 +88,15 @@ i32 WriteBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* sm2Name,
     return memFullErr;
   }
   BlockBoundsToDisk((const WRect*)*build.sm2Bounds, count, (uint8_t*)*bytes);
-  i32 status = WriteFileContents(volume, folder, sm2Name, kVeldranCreator, kSM2FileType, nullptr,
-                                 count * kBlockBoundsEntrySize, bytes);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = sm2Name;
+  contents.creator = kVeldranCreator;
+  contents.type = kSM2FileType;
+  contents.count = count * kBlockBoundsEntrySize;
+  contents.handle = bytes;
+  i32 status = WriteFileContents(contents);
   DisposeHandle(bytes);
   if (status != 0) ReportTechError("WriteBlockBoundsFile()", "WriteFileContents()", status);
   return status;

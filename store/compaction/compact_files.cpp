@@ -237,15 +237,29 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
   RecoverInterruptedCompaction(volume, folder, baseName);
   char text[256];
   if (progress && progress->status) progress->status(GetMessageString(kMsgRemovingDeleted, text));  // "Removing deleted objects."
+  // The live records of the .SUM into .CM1, then .CM1 sorted into .CM2.
+  RecordFileJob filter;
+  filter.srcFolder = folder;
+  filter.srcVolume = volume;
+  filter.srcName = n.sum;
+  filter.dstFolder = folder;
+  filter.dstVolume = volume;
+  filter.dstName = n.cm1;
+  filter.creator = kVeldranCreator;
+  filter.type = kSumFileType;
+  filter.recordSize = kSummaryRecordSize;
+  filter.keep = KeepLiveRecord;
+  filter.percent = progress ? progress->percent : nullptr;
+  RecordFileJob sort = filter;
+  sort.srcName = n.cm1;
+  sort.dstName = n.cm2;
+  sort.keep = nullptr;
+  sort.compare = CompareSpatially;
+  sort.status = progress ? progress->status : nullptr;
   i32 status = Fault(kCompactFilter);
-  if (status == 0)
-    status = FilterRecordFile(folder, volume, n.sum, folder, volume, n.cm1, kVeldranCreator, kSumFileType,
-                              kSummaryRecordSize, KeepLiveRecord, progress ? progress->percent : nullptr);
+  if (status == 0) status = FilterRecordFile(filter);
   if (status == 0) status = Fault(kCompactSort);
-  if (status == 0)
-    status = SortRecordFile(folder, volume, n.cm1, folder, volume, n.cm2, kVeldranCreator, kSumFileType,
-                            CompareSpatially, kSummaryRecordSize, progress ? progress->status : nullptr,
-                            progress ? progress->percent : nullptr);
+  if (status == 0) status = SortRecordFile(sort);
   if (status != 0 && status != kCompactStopped) ReportCompactFailure("SortRecordFile()", status);
   if (status == 0) {
     if (progress && progress->status) progress->status(GetMessageString(kCopyingMessage, text));

@@ -206,7 +206,15 @@ i32 WidenBlockBoundsFile(VolumeIndex volume, DirRef folder, const char* baseName
   SwapWRectList(blocks);
   if (WidenBlockBounds(blocks, offset, rect)) {
     SwapWRectList(blocks);
-    err = WriteFileContents(volume, folder, name, kCreatorVLD1, kTypeSM2, nullptr, GetHandleSize(blocks), blocks);
+    FileContents contents;
+    contents.volume = volume;
+    contents.folder = folder;
+    contents.name = name;
+    contents.creator = kCreatorVLD1;
+    contents.type = kTypeSM2;
+    contents.count = GetHandleSize(blocks);
+    contents.handle = blocks;
+    err = WriteFileContents(contents);
     if (err)
       ReportTechError(kChangeRectCaller, "WriteFileContents()", err);
     else

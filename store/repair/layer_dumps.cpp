@@ -136,8 +136,15 @@ i32 WriteRebuiltSummary(BufferedFile* sum, const SummaryRecord* recs, i32 n, con
   image.objectCount = count;
   uint8_t lyrBytes[kLayerFileImageSize];
   LayerFileImageToDisk(image, lyrBytes);
-  return WriteFileContents(lyr.volume, lyr.folder, lyr.name, kVeldranCreator, kLayerFileType, lyrBytes,
-                           kLayerFileImageSize, nullptr);
+  FileContents contents;
+  contents.volume = lyr.volume;
+  contents.folder = lyr.folder;
+  contents.name = lyr.name;
+  contents.creator = kVeldranCreator;
+  contents.type = kLayerFileType;
+  contents.buffer = lyrBytes;
+  contents.count = kLayerFileImageSize;
+  return WriteFileContents(contents);
 }
 
 }  // namespace
@@ -153,7 +160,12 @@ i32 ChooseRepairFile(char* path) {
                            FourChars('.', 'O', 'B', 'J')};
   SFReply reply = {};
   Point where = GetDialogWhere(kRepairFileDialog);
-  SFPGetFile(&where, "", nullptr, 4, types, nullptr, &reply, kRepairFileDialog, nullptr);
+  StandardFileRequest request;
+  request.where = &where;
+  request.numTypes = 4;
+  request.typeList = types;
+  request.templateNumber = kRepairFileDialog;
+  SFPGetFile(request, &reply);
   if (!reply.good) return kRepairCancelled;
   snprintf(path, 256, "%.*s", (int)reply.fName[0], (const char*)reply.fName + 1);
   return 0;

@@ -97,6 +97,22 @@ static i32 KeepOtherMaps(const void* record) {
   return strcmp(name, gFilteredMapName) != 0;
 }
 
+// XTRAMAPS.VDN's records the predicate keeps, into its temporary copy.
+static RecordFileJob ExtraMapsFilter(VolumeIndex volume, DirRef folder, RecordPredicate keep) {
+  RecordFileJob job;
+  job.srcFolder = folder;
+  job.srcVolume = volume;
+  job.srcName = kExtraMapsFile;
+  job.dstFolder = folder;
+  job.dstVolume = volume;
+  job.dstName = kExtraMapsTemp;
+  job.creator = kVeldranCreator;
+  job.type = kExtraMapsType;
+  job.recordSize = kExtraMapRecordSize;
+  job.keep = keep;
+  return job;
+}
+
 // XTRAMAPS.VDN without the records of the map name. The filtered copy
 // replaces the list in one step; the old list stays whole until then.
 static void DropExtraMapRecords(const char* mapName) {
@@ -104,8 +120,7 @@ static void DropExtraMapRecords(const char* mapName) {
   DirRef folder = CurrentUser.folder;
   if (!ItemExists(volume, folder, kExtraMapsFile)) return;
   snprintf(gFilteredMapName, sizeof gFilteredMapName, "%s", mapName);
-  i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
-                                kExtraMapsType, kExtraMapRecordSize, KeepOtherMaps, nullptr);
+  i32 status = FilterRecordFile(ExtraMapsFilter(volume, folder, KeepOtherMaps));
   if (status != 0) return;  // the filter leaves no copy behind
   char temp[600], target[600];
   if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
@@ -176,16 +191,29 @@ i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i
   uint8_t record[kExtraMapRecordSize];
   MakeExtraMapRecord(path, mapName, record);
   i32 position = 0;
-  if (AppendFileContents(CurrentUser.volume, CurrentUser.folder, kExtraMapsFile, kVeldranCreator, kExtraMapsType,
-                         record, kExtraMapRecordSize, nullptr, &position) != 0)
-    return -1;
+  FileContents file;
+  file.volume = CurrentUser.volume;
+  file.folder = CurrentUser.folder;
+  file.name = kExtraMapsFile;
+  file.creator = kVeldranCreator;
+  file.type = kExtraMapsType;
+  file.buffer = record;
+  file.count = kExtraMapRecordSize;
+  if (AppendFileContents(file, &position) != 0) return -1;
   return 0;
 }
 
 void FindNewMapDialog(SFReply* reply) {
   Point where = GetDialogWhere(kFindNewMapDialog);
   OSType types[4] = {kMAPType, kMAPType, kMAPType, kMAPType};
-  SFPGetFile(&where, "", DefaultFileDialogFilter, 4, types, nullptr, reply, kFindNewMapDialog, DefaultFileDialogFilter);
+  StandardFileRequest request;
+  request.where = &where;
+  request.fileFilter = DefaultFileDialogFilter;
+  request.numTypes = 4;
+  request.typeList = types;
+  request.templateNumber = kFindNewMapDialog;
+  request.filterProc = DefaultFileDialogFilter;
+  SFPGetFile(request, reply);
 }
 
 i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
@@ -291,8 +319,7 @@ void PruneXtraMapsFile() {
   VolumeIndex volume = CurrentUser.volume;
   DirRef folder = CurrentUser.folder;
   if (!ItemExists(volume, folder, kExtraMapsFile)) return;
-  i32 status = FilterRecordFile(folder, volume, kExtraMapsFile, folder, volume, kExtraMapsTemp, kVeldranCreator,
-                                kExtraMapsType, kExtraMapRecordSize, KeepListedMap, nullptr);
+  i32 status = FilterRecordFile(ExtraMapsFilter(volume, folder, KeepListedMap));
   if (status == 0)
     ReplaceExtraMapsFile(volume, folder);
   else if (ItemExists(volume, folder, kExtraMapsTemp))
@@ -328,8 +355,15 @@ i32 RenameExtraMapRecords(const char* oldFolderPath, const char* newFolderPath, 
     memcpy(record + 256, newName, strnlen(newName, 41));
   }
   // The whole-file writer replaces the list only once the new one is written.
-  status = WriteFileContents(userVolume, userFolder, kExtraMapsFile, kVeldranCreator, kExtraMapsType, nullptr,
-                             count * kExtraMapRecordSize, contents);
+  FileContents file;
+  file.volume = userVolume;
+  file.folder = userFolder;
+  file.name = kExtraMapsFile;
+  file.creator = kVeldranCreator;
+  file.type = kExtraMapsType;
+  file.count = count * kExtraMapRecordSize;
+  file.handle = contents;
+  status = WriteFileContents(file);
   DisposeHandle(contents);
   return status;
 }

@@ -109,7 +109,15 @@ i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder,
     int32_t position = BigEndian32(bytes + at);
     if (position >= objLength) PutBigEndian32(bytes + at, ~position);
   }
-  status = WriteFileContents(volume, folder, sumName, kVeldranCreator, kSumFileType, nullptr, size, records);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = sumName;
+  contents.creator = kVeldranCreator;
+  contents.type = kSumFileType;
+  contents.count = size;
+  contents.handle = records;
+  status = WriteFileContents(contents);
   DisposeHandle(records);
   char path[600];
   NameFile(volume, folder, baseName, ".SUM", path, sizeof path);

@@ -254,7 +254,15 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
   } else {
     const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
     for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
-    layerStatus = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
+    FileContents contents;
+    contents.volume = volume;
+    contents.folder = folder;
+    contents.name = name;
+    contents.creator = creator;
+    contents.type = type;
+    contents.count = GetHandleSize(disk);
+    contents.handle = disk;
+    layerStatus = WriteFileContents(contents);
     DisposeHandle(disk);
   }
   i32 groupStatus = memFullErr;
@@ -264,8 +272,15 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
   } else {
     for (i32 i = 0; i < GroupCount; ++i)
       GroupRecordToDisk(*GroupRecordAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
-    groupStatus =
-        WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
+    FileContents contents;
+    contents.volume = volume;
+    contents.folder = folder;
+    contents.name = kGroupListFile;
+    contents.creator = creator;
+    contents.type = type;
+    contents.count = GetHandleSize(groups);
+    contents.handle = groups;
+    groupStatus = WriteFileContents(contents);
     DisposeHandle(groups);
   }
   return layerStatus != 0 ? layerStatus : groupStatus;
@@ -395,7 +410,14 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   for (i32 k = done - 1; status != 0 && k >= 0; --k) {
     if (!kept[k]) continue;
     snprintf(name, sizeof name, "%s%s", lf.baseName, kNeeded[k]);
-    i32 back = WriteFileContents(lf.volume, lf.folder, name, kVeldranCreator, 0, nullptr, GetHandleSize(kept[k]), kept[k]);
+    FileContents contents;
+    contents.volume = lf.volume;
+    contents.folder = lf.folder;
+    contents.name = name;
+    contents.creator = kVeldranCreator;
+    contents.count = GetHandleSize(kept[k]);
+    contents.handle = kept[k];
+    i32 back = WriteFileContents(contents);
     if (back != 0) ReportTechError(kDeleteLayerCaller, "WriteFileContents()", back);
   }
   for (Handle h : kept)

@@ -198,8 +198,15 @@ i32 CreateMap(VolumeIndex volume, DirRef parent, char* name, const char* folderN
   if (code) snprintf(rec.code, sizeof rec.code, "%s", code);
   uint8_t disk[kNameDotMapSize];
   MapRecordToDisk(rec, disk);
-  status = WriteFileContents(volume, created, kNameDotMapFile, kVeldranCreator, kMapFileType, disk, kNameDotMapSize,
-                             nullptr);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = created;
+  contents.name = kNameDotMapFile;
+  contents.creator = kVeldranCreator;
+  contents.type = kMapFileType;
+  contents.buffer = disk;
+  contents.count = kNameDotMapSize;
+  status = WriteFileContents(contents);
   if (status != 0) {
     ReportTechError("CreateMap()", "WriteFileContents()", status);
     // A folder without its NAME.MAP is no map: it goes, or the next try
@@ -250,7 +257,15 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
   uint8_t disk[kLayerFileImageSize];
   LayerFileImageToDisk(image, disk);
   snprintf(name, sizeof name, "%s.LYR", base);
-  status = WriteFileContents(volume, folder, name, kVeldranCreator, kLayerFileType, disk, kLayerFileImageSize, nullptr);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = name;
+  contents.creator = kVeldranCreator;
+  contents.type = kLayerFileType;
+  contents.buffer = disk;
+  contents.count = kLayerFileImageSize;
+  status = WriteFileContents(contents);
   if (status != 0) {
     ReportTechError("CreateLayerFile()", "WriteFileContents()", status);
     DeleteNewLayerFiles(volume, folder, base, 2);

@@ -351,7 +351,15 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
     }
   }
   memcpy(*whole, head, (size_t)count);
-  status = WriteFileContents(volume, folder, name, kVeldranCreator, type, nullptr, GetHandleSize(whole), whole);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = name;
+  contents.creator = kVeldranCreator;
+  contents.type = type;
+  contents.count = GetHandleSize(whole);
+  contents.handle = whole;
+  status = WriteFileContents(contents);
   DisposeHandle(whole);
   if (status != 0) ReportTechError(caller, "WriteFileContents()", status);
   return status;
@@ -364,8 +372,15 @@ i32 SaveMapRecord(i32 index) {
   if (ItemExists(map->volume, map->folder, kNameDotMapFile))
     return RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize,
                            "SaveMapRecord()");
-  i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
-                                 kNameDotMapSize, nullptr);
+  FileContents contents;
+  contents.volume = map->volume;
+  contents.folder = map->folder;
+  contents.name = kNameDotMapFile;
+  contents.creator = kVeldranCreator;
+  contents.type = kMapFileType;
+  contents.buffer = disk;
+  contents.count = kNameDotMapSize;
+  i32 status = WriteFileContents(contents);
   if (status != 0) ReportTechError("SaveMapRecord()", "WriteFileContents()", status);
   return status;
 }

@@ -74,8 +74,15 @@ i32 SaveSettings() {
   GetUserLegendSetting(&legendShown, &legendMode);
   image.LegendShown = legendShown;
   image.LegendMode = legendMode;
-  i32 status = WriteFileContents(CurrentUser.volume, CurrentUser.folder, kSettingsFile, kVeldranCreator, kSettingsType,
-                                 &image, kSettingsBlockSize, nullptr);
+  FileContents contents;
+  contents.volume = CurrentUser.volume;
+  contents.folder = CurrentUser.folder;
+  contents.name = kSettingsFile;
+  contents.creator = kVeldranCreator;
+  contents.type = kSettingsType;
+  contents.buffer = &image;
+  contents.count = kSettingsBlockSize;
+  i32 status = WriteFileContents(contents);
   if (status != 0) {
     StopAlertNamingFile("Unable to save settings.", "WriteFileContents()");
     return status;

@@ -484,8 +484,15 @@ i32 AddUserFolderIfMissing(const char* name, DirRef* ref) {
   }
   uint8_t bytes[kNameDotMapSize];
   MapRecordToDisk(map, bytes);
-  status = WriteFileContents(CurrentUser.volume, *ref, kNameDotMapFile, kVeldranCreator, kMapFileType, bytes,
-                             kNameDotMapSize, nullptr);
+  FileContents contents;
+  contents.volume = CurrentUser.volume;
+  contents.folder = *ref;
+  contents.name = kNameDotMapFile;
+  contents.creator = kVeldranCreator;
+  contents.type = kMapFileType;
+  contents.buffer = bytes;
+  contents.count = kNameDotMapSize;
+  status = WriteFileContents(contents);
   if (status != 0) ReportTechError("AddUserFolderIfMissing()", "WriteFileContents()", status);
   return status;
 }

@@ -68,8 +68,15 @@ i32 UpdateUserHeader(UserRecord user) {
     PasswordHashToDisk(user.hash, bytes + kUserHeaderSize);
     count = kUserFileFullSize;
   }
-  i32 status = WriteFileContents(user.volume, user.folder, kUserFileName, kVeldranCreatorCode, kUserFileType, bytes,
-                                 count, nullptr);
+  FileContents contents;
+  contents.volume = user.volume;
+  contents.folder = user.folder;
+  contents.name = kUserFileName;
+  contents.creator = kVeldranCreatorCode;
+  contents.type = kUserFileType;
+  contents.buffer = bytes;
+  contents.count = count;
+  i32 status = WriteFileContents(contents);
   if (status != 0) ReportTechError("UpdateUserHeader()", "WriteFileContents()", status);
   return status;
 }

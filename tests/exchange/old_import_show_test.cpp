@@ -59,7 +59,9 @@ class OldImportShow : public ImportTest {
     Handle h = MyNewHandle((i32)text.size() + 1);
     memcpy(*h, text.c_str(), text.size() + 1);
     i32 status = -1;
-    Handle ids = OldImportObjects(h, 0, 0, nullptr, options_, nullptr, &status);
+    OldImportSource source;
+    source.text = h;
+    Handle ids = OldImportObjects(source, options_, nullptr, &status);
     if (ids) DisposeHandle(ids);
     return status;
   }

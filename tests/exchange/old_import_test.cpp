@@ -31,7 +31,9 @@ class OldImport : public ImportTest {
   std::string Run(const std::string& text, i32* status) {
     Handle h = MyNewHandle((i32)text.size() + 1);
     memcpy(*h, text.c_str(), text.size() + 1);
-    Handle ids = OldImportObjects(h, 0, 0, nullptr, options_, layer_, status);
+    OldImportSource source;
+    source.text = h;
+    Handle ids = OldImportObjects(source, options_, layer_, status);
     std::string out = ids ? *ids : "";
     if (ids) DisposeHandle(ids);
     return out;

@@ -225,10 +225,16 @@ TEST_F(SearchEngine, WithinADistanceOfTheFocusPointFindsPolewardPoints) {
     WPoint east = EasternmostWithin(c.miles, fx, fy);
     WPoint west = {2 * fx - east.x, east.y};
     ASSERT_LE(GreatCircleDistance(fx, fy, east.x, east.y), c.miles);
-    ObjectRef a = Make(alpha_, places_, "", "East", kObjectPoint, east.x, east.y, 0);
-    ObjectRef b = Make(alpha_, places_, "", "West", kObjectPoint, west.x, west.y, 0);
+    ObjectLayout at;
+    at.size = 0;
+    at.x = east.x;
+    at.y = east.y;
+    ObjectRef a = Make(alpha_, places_, "", "East", at);
+    at.x = west.x;
+    ObjectRef b = Make(alpha_, places_, "", "West", at);
     // Far enough east to be outside the distance.
-    ObjectRef beyond = Make(alpha_, places_, "", "Far", kObjectPoint, east.x + (east.x - fx) / 5, east.y, 0);
+    at.x = east.x + (east.x - fx) / 5;
+    ObjectRef beyond = Make(alpha_, places_, "", "Far", at);
     ASSERT_GT(GreatCircleDistance(fx, fy, east.x + (east.x - fx) / 5, east.y), c.miles);
     SetFocusPoint(WPoint{fx, fy});
     SearchCriteriaRecord criteria = SearchCriteria;

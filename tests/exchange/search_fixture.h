@@ -23,6 +23,17 @@
 #include "support/two_maps.h"
 #include "toolbox/dialogs/abort_poll.h"
 
+// How a test object is made beside its name: its type, and its rect a
+// square of the size (world units) at (x, y).
+struct ObjectLayout {
+  u8 type = kObjectPoint;
+  i32 x = 100000000;
+  i32 y = 50000000;
+  i32 size = 1000;
+  i32 place = 0;
+  const char* cfcc = nullptr;  // three letters; none: no CFCC
+};
+
 class SearchTest : public TwoMapTest {
  protected:
   void SetUp() override {
@@ -51,9 +62,11 @@ class SearchTest : public TwoMapTest {
     }
   }
 
-  // A named object; the rect is a small square at (x, y) in world units.
-  ObjectRef Make(i32 map, i32 layer, const char* prefix, const char* name, u8 type = kObjectPoint, i32 x = 100000000,
-                 i32 y = 50000000, i32 size = 1000, i32 place = 0, const char* cfcc = nullptr) {
+  // A named object of the layout.
+  ObjectRef Make(i32 map, i32 layer, const char* prefix, const char* name, const ObjectLayout& layout = {}) {
+    const u8 type = layout.type;
+    const i32 x = layout.x, y = layout.y, size = layout.size, place = layout.place;
+    const char* cfcc = layout.cfcc;
     ObjectParams p = {};
     p.mapID = map;
     p.layerID = layer;

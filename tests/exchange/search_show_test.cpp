@@ -31,9 +31,20 @@ class ShowObjects : public SearchTest {
     SetFixedScale(kNoFixedScale);
     SetFocusPoint(WPoint{kX0 + 1, kY0 + 1});
     EditSettings().InBackground = 0;
-    near_ = Make(alpha_, roads_, "", "Main St", kObjectPoint, kX0 + 100000, kY0 + 100000, 0);
-    far_ = Make(alpha_, roads_, "", "Far Rd", kObjectPoint, kX0 + 5000000, kY0 + 2000000, 0);
-    other_ = Make(beta_, places_, "", "Park", kObjectRect, kX0 + 200000, kY0 + 50000, 20000);
+    ObjectLayout at;
+    at.size = 0;
+    at.x = kX0 + 100000;
+    at.y = kY0 + 100000;
+    near_ = Make(alpha_, roads_, "", "Main St", at);
+    at.x = kX0 + 5000000;
+    at.y = kY0 + 2000000;
+    far_ = Make(alpha_, roads_, "", "Far Rd", at);
+    ObjectLayout park;
+    park.type = kObjectRect;
+    park.x = kX0 + 200000;
+    park.y = kY0 + 50000;
+    park.size = 20000;
+    other_ = Make(beta_, places_, "", "Park", park);
   }
   void TearDown() override {
     SetResolveAliasesOnShow(0);

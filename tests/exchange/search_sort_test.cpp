@@ -139,8 +139,11 @@ class RunSort : public SearchTest {
       std::string name = "Same " + std::string(1, (char)('a' + random() % 5));
       if (random() % 3 == 0) name += " {" + std::to_string(random() % 4) + "}";
       if (random() % 4 == 0) name += " a name long enough to be cut at twenty-three";
-      Make(alpha_, roads_, prefixes[random() % 4], name.c_str(), kObjectPoint, 100000000, 50000000, 1000,
-           (i32)(random() % 3), cfccs[random() % 3]);
+      const char* prefix = prefixes[random() % 4];
+      ObjectLayout varied;
+      varied.place = (i32)(random() % 3);
+      varied.cfcc = cfccs[random() % 3];
+      Make(alpha_, roads_, prefix, name.c_str(), varied);
     }
   }
   std::vector<i32> SortedPositions() {

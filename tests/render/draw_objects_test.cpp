@@ -27,12 +27,12 @@ class ObjectDrawing : public DrawingTest, public ::testing::WithParamInterface<O
     WriteFilledMetaFile(PathOf("MAPA\\placed.wmf"), RGB(0, 0, 255), true);
     WriteFile("MAPA\\photo.gif", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
   }
-  i32 Box(u8 type, int l, int t, int r, int b, ObjectGraphics g, const char* text = nullptr) {
-    return AddBox("Shapes", type, PixelWRect(l, t, r, b), g, "", text);
+  i32 Box(u8 type, const WRect& area, ObjectGraphics g, const char* text = nullptr) {
+    return AddBox("Shapes", type, area, g, "", text);
   }
   i32 Line(u8 type, const std::vector<PixelVertex>& vs, ObjectGraphics g, const char* name = "",
-           const char* cfcc = nullptr, i32 word = 0) {
-    return AddLine("Shapes", type, vs, g, name, cfcc, word);
+           const LineCodes& codes = {}) {
+    return AddLine("Shapes", type, vs, g, name, codes);
   }
 };
 
@@ -52,7 +52,9 @@ const std::vector<PixelVertex> kSquareWithHole = {
 
 const ObjectCase kCases[] = {
     {"RectOutline",
-     [](DrawingTest* t) { static_cast<ObjectDrawing*>(t)->Box(kObjectRect, 50, 50, 150, 100, Graphics(kRed)); },
+     [](DrawingTest* t) {
+       static_cast<ObjectDrawing*>(t)->Box(kObjectRect, PixelWRect(50, 50, 150, 100), Graphics(kRed));
+     },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Red(c, 100, 50));
        EXPECT_TRUE(Red(c, 50, 75));
@@ -61,7 +63,7 @@ const ObjectCase kCases[] = {
      {}},
     {"RectSolid",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectRect, 50, 50, 150, 100, Graphics(kRed, 1, 1, 1));
+       static_cast<ObjectDrawing*>(t)->Box(kObjectRect, PixelWRect(50, 50, 150, 100), Graphics(kRed, 1, 1, 1));
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Red(c, 100, 75));
@@ -70,13 +72,13 @@ const ObjectCase kCases[] = {
      {}},
     {"RectHatched",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectRect, 50, 50, 150, 100, Graphics(kRed, 1, 1, 4));
+       static_cast<ObjectDrawing*>(t)->Box(kObjectRect, PixelWRect(50, 50, 150, 100), Graphics(kRed, 1, 1, 4));
      },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 60, 60, 140, 90)); },
      {}},
     {"CircleSolid",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectCircle, 100, 100, 200, 200, Graphics(kRed, 1, 1, 1));
+       static_cast<ObjectDrawing*>(t)->Box(kObjectCircle, PixelWRect(100, 100, 200, 200), Graphics(kRed, 1, 1, 1));
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Red(c, 150, 150));
@@ -86,7 +88,7 @@ const ObjectCase kCases[] = {
      {}},
     {"Symbol",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPoint, 200, 150, 200, 150, Graphics(kRed, 1, 1, 2, 'A'));
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPoint, PixelWRect(200, 150, 200, 150), Graphics(kRed, 1, 1, 2, 'A'));
      },
      [](const DrawingCanvas& c) {
        int red = 0;
@@ -124,7 +126,7 @@ const ObjectCase kCases[] = {
     {"VectorArrow",
      [](DrawingTest* t) {
        static_cast<ObjectDrawing*>(t)->Line(kObjectPolyline, {{100, 150, true}, {300, 150, false}}, Graphics(kRed),
-                                            "1 in = 1", "V00", 125000);
+                                            "1 in = 1", VectorCodes(125000));
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Red(c, 210, 150));  // the vector starts at the pair's midpoint
@@ -138,7 +140,7 @@ const ObjectCase kCases[] = {
     {"VectorWithoutPaperScale",
      [](DrawingTest* t) {
        static_cast<ObjectDrawing*>(t)->Line(kObjectPolyline, {{100, 100, true}, {300, 200, false}}, Graphics(kRed),
-                                            "no scale", "V00", 125000);
+                                            "no scale", VectorCodes(125000));
      },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 105, 105, 295, 195)); },
      {}},
@@ -184,7 +186,7 @@ const ObjectCase kCases[] = {
      {}},
     {"FittedText",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectText, 50, 50, 350, 150, Graphics(kRed), "HELLO\rWORLD");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectText, PixelWRect(50, 50, 350, 150), Graphics(kRed), "HELLO\rWORLD");
      },
      [](const DrawingCanvas& c) {
        EXPECT_GT(DrawingTest::CountColour(c, kRed, 50, 50, 350, 100), 20);
@@ -193,12 +195,14 @@ const ObjectCase kCases[] = {
      },
      {}},
     {"EmptyTextShowsPatternBox",
-     [](DrawingTest* t) { static_cast<ObjectDrawing*>(t)->Box(kObjectText, 50, 50, 150, 100, Graphics(kRed), "\r\r"); },
+     [](DrawingTest* t) {
+       static_cast<ObjectDrawing*>(t)->Box(kObjectText, PixelWRect(50, 50, 150, 100), Graphics(kRed), "\r\r");
+     },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 52, 52, 148, 98)); },
      {}},
     {"BitmapPicture",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "red.bmp");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack), "red.bmp");
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Red(c, 150, 150));
@@ -208,13 +212,14 @@ const ObjectCase kCases[] = {
      {}},
     {"BitmapFoundForNameWithoutExtension",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "RED.PIC");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack), "RED.PIC");
      },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Red(c, 150, 150)); },
      {}},
     {"PlainMetafilePicture",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "plain.wmf");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack),
+                                           "plain.wmf");
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Blue(c, 150, 150));
@@ -224,7 +229,8 @@ const ObjectCase kCases[] = {
      {}},
     {"PlaceableMetafilePicture",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "placed.wmf");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack),
+                                           "placed.wmf");
      },
      [](const DrawingCanvas& c) {
        EXPECT_TRUE(Blue(c, 150, 150));
@@ -234,13 +240,15 @@ const ObjectCase kCases[] = {
      {}},
     {"MissingPictureFillsPattern",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "gone.bmp");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack),
+                                           "gone.bmp");
      },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 102, 102, 198, 198)); },
      {}},
     {"OtherPictureTypeFillsPattern",
      [](DrawingTest* t) {
-       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, 100, 100, 200, 200, Graphics(kBlack), "photo.gif");
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack),
+                                           "photo.gif");
      },
      [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 102, 102, 198, 198)); },
      {}},
@@ -284,8 +292,8 @@ TEST_F(SymbolBackingDrawing, BackingClearsTheAreaBehindABackedSymbolOnlyWhileOn)
     bool cleared;
   } cases[] = {{1, 42, 20, true}, {0, 42, 140, false}, {1, 'A', 260, false}};
   for (const auto& c : cases) {
-    Box(kObjectRect, c.left, 100, c.left + 100, 200, Graphics(kRed, 1, 1, 1));
-    Box(kObjectPoint, c.left + 50, 150, c.left + 50, 150, Graphics(kBlue, 1, 1, 2, c.symbol));
+    Box(kObjectRect, PixelWRect(c.left, 100, c.left + 100, 200), Graphics(kRed, 1, 1, 1));
+    Box(kObjectPoint, PixelWRect(c.left + 50, 150, c.left + 50, 150), Graphics(kBlue, 1, 1, 2, c.symbol));
   }
   for (const auto& c : cases) {
     SetSymbolBacking(c.backing);

@@ -45,19 +45,32 @@ inline WRect PixelWRect(int left, int top, int right, int bottom) {
   return WRect{WX(left), WY(bottom), WX(right), WY(top)};
 }
 
-// Graphics of an object: symbol, colour number, size, line style, fill, font, frame, text style.
-inline ObjectGraphics Graphics(i16 colourIndex, i16 size = 1, i16 lineStyle = 1, i16 fill = 2, i16 symbol = 0,
-                               i16 frame = 0, i16 font = 3) {
+// Graphics of an object: symbol, colour number, size, line style and fill
+// as given, font 3, no frame, text style 1 (a test wanting others sets g.v).
+inline ObjectGraphics Graphics(i16 colourIndex, i16 size = 1, i16 lineStyle = 1, i16 fill = 2, i16 symbol = 0) {
   ObjectGraphics g = {};
   g.v[kGraphicsSymbol] = symbol;
   g.v[kGraphicsColor] = ColorIndexToNum(colourIndex);
   g.v[kGraphicsSize] = size;
   g.v[kGraphicsLineStyle] = lineStyle;
   g.v[kGraphicsFill] = fill;
-  g.v[kGraphicsFont] = font;
-  g.v[kGraphicsFrame] = frame;
+  g.v[kGraphicsFont] = 3;
+  g.v[kGraphicsFrame] = 0;
   g.v[kGraphicsTextStyle] = 1;
   return g;
+}
+
+// What a test line carries beside its name: its CFCC and its colour word.
+struct LineCodes {
+  const char* cfcc = nullptr;  // three letters
+  i32 colourWord = 0;
+};
+// The codes of a vector line: CFCC "V00", its magnitude in the colour word.
+inline LineCodes VectorCodes(i32 magnitude) {
+  LineCodes codes;
+  codes.cfcc = "V00";
+  codes.colourWord = magnitude;
+  return codes;
 }
 
 // A vertex of a polyline or polygon in canvas pixels; start marks a new piece.
@@ -147,18 +160,20 @@ class DrawingTest : public MapTreeTest {
 
   // A POLYLINE or POLYGON through the pixel vertices.
   i32 AddLine(const char* layer, u8 type, const std::vector<PixelVertex>& vs, ObjectGraphics g, const char* name = "",
-              const char* cfcc = nullptr, i32 colourWord = 0) {
+              const LineCodes& codes = {}) {
     std::vector<WPoint> points;
     for (const PixelVertex& v : vs) {
       WPoint p = {WX(v.h), WY(v.v)};
       if (v.start) p.x = (i32)((u32)p.x | kPieceStartFlag);
       points.push_back(p);
     }
-    return AddWorldLine(layer, type, points, g, name, cfcc, colourWord);
+    return AddWorldLine(layer, type, points, g, name, codes);
   }
 
   i32 AddWorldLine(const char* layer, u8 type, const std::vector<WPoint>& points, ObjectGraphics g,
-                   const char* name = "", const char* cfcc = nullptr, i32 colourWord = 0) {
+                   const char* name = "", const LineCodes& codes = {}) {
+    const char* cfcc = codes.cfcc;
+    const i32 colourWord = codes.colourWord;
     i32 layerID = Layer(layer);
     ObjectID id;
     NewObjectID(&id);

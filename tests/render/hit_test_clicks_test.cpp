@@ -46,7 +46,7 @@ class HitTestClicks : public HitTestFixture {
     road_ =
         AddLine("Lines", kObjectPolyline, {{250, 200, true}, {350, 200, false}, {350, 280, false}}, Graphics(kBlue));
     vector_ = AddLine("Lines", kObjectPolyline, {{100, 270, true}, {300, 270, false}}, Graphics(kBlue), "1 in = 1",
-                      "V00", 125000);
+                      VectorCodes(125000));
     // Points and frames.
     point_ = AddBox("Points", kObjectPoint, PixelWRect(330, 150, 330, 150), Graphics(kBlack));
     text_ = AddBox("Points", kObjectText, PixelWRect(330, 20, 380, 40), Graphics(kBlack), "", "Label");

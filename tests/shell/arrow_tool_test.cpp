@@ -172,7 +172,7 @@ TEST_F(ArrowTool, TheSecondaryButtonShowsTheIDAndTheCode) {
 
 TEST_F(ArrowTool, AVectorObjectsLengthComesOnlyFromAHitOnIt) {
   i32 v = AddLine("Things", kObjectPolyline, {{100, 150, true}, {200, 150, false}}, Graphics(kBlack), "1 in = 10 mi",
-                  "V00", 100000);
+                  VectorCodes(100000));
   char text[512];
   ASSERT_EQ(FormatObjectMessage(map_, things_, v, text), 0);
   EXPECT_EQ(std::string(text).find("(Things, Alpha)"), std::string("1 in = 10 mi").size() + 1) << text;
@@ -186,7 +186,7 @@ TEST_F(ArrowTool, AVectorObjectsLengthComesOnlyFromAHitOnIt) {
 
 TEST_F(ArrowTool, ClickingAVectorShowsTheLengthOfTheVectorUnderTheClick) {
   i32 v = AddLine("Things", kObjectPolyline, {{100, 150, true}, {200, 150, false}}, Graphics(kBlack), "1 in = 10 mi",
-                  "V00", 50000);
+                  VectorCodes(50000));
   ASSERT_EQ(FSSetObjectDigitizationScale(Obj(things_), v, 1000), 0);
   FlushBufferedFiles();
   i32 x1 = WX(100), y1 = WY(150), x2 = WX(200), y2 = WY(150);

@@ -287,13 +287,15 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
           POINT at;
           const int top = shot.Top(row), bottom = top + shot.rowHeight;
           std::string name = "row" + std::to_string(row);
-          if (ticked && FindPixel(shot.picture, shot.columns[0], shot.columns[1], top, bottom,
-                                  [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0xA0; }, &at)) {
+          if (ticked &&
+              FindPixel(
+                  shot.picture, RECT{shot.columns[0], top, shot.columns[1], bottom},
+                  [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0xA0; }, &at)) {
             ReportScreenProbe("select-on-layers", (name + "-tick").c_str(), list, shot.picture, at.x, at.y);
           }
           if (!ticked) {
             ExpectScreenPixel("select-on-layers", (name + "-no-tick").c_str(), list, shot.picture,
-                              (shot.columns[0] + shot.columns[1]) / 2, (top + bottom) / 2, RGB(255, 255, 255));
+                              POINT{(shot.columns[0] + shot.columns[1]) / 2, (top + bottom) / 2}, RGB(255, 255, 255));
           }
         }
         printf("screen probes done %s\n", "select-on-layers");

@@ -96,7 +96,7 @@ TEST_F(ConnectPolylines, AnythingButTwoPolylinesIsRefusedEvenOnFirstUse) {
   ObjectRef a = Line(roads_, {{kX, kY, true}, {kX + 10, kY}});
   ObjectRef b = Line(roads_, {{kX + 12, kY, true}, {kX + 20, kY}});
   ObjectRef c = Line(roads_, {{kX + 30, kY, true}, {kX + 40, kY}});
-  ObjectRef rect = MakeRect(alpha_, roads_, kX, kY, kX + 5, kY + 5);
+  ObjectRef rect = MakeRect(alpha_, roads_, {kX, kY}, {kX + 5, kY + 5});
   for (auto sel : std::vector<std::vector<ObjectRef>>{{a}, {a, b, c}, {a, rect}}) {
     RemoveAllSelectedObjects();
     for (const ObjectRef& r : sel) AddSelectedObject(r.mapID, r.layerID, r.position);
@@ -129,7 +129,7 @@ TEST_F(ConnectPolylines, TogglingTurnsPolylinesIntoPolygonsAndRefusesOtherTypes)
     EXPECT_EQ(TogglePolylinePolygon(), 0);
   }
   EXPECT_EQ(TypeOf(Selection()[0]), kObjectPolygon);
-  ObjectRef rect = MakeRect(alpha_, roads_, kX, kY, kX + 5, kY + 5);
+  ObjectRef rect = MakeRect(alpha_, roads_, {kX, kY}, {kX + 5, kY + 5});
   Select({Selection()[0], rect});
   AlertScript script;
   EXPECT_EQ(TogglePolylinePolygon(), -1);

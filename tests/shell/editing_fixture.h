@@ -117,8 +117,9 @@ class EditingTest : public MapTreeTest {
     MakeObjectRef(&ref, map, layer, pos);
     return ref;
   }
-  ObjectRef MakeRect(i32 map, i32 layer, i32 x1, i32 y1, i32 x2, i32 y2, u8 type = kObjectRect) {
-    return Make(map, layer, type, {{x1, y1}, {x2, y2}}, "area");
+  // A rectangle (or the type) spanning the two corners, in world units.
+  ObjectRef MakeRect(i32 map, i32 layer, Pt corner1, Pt corner2, u8 type = kObjectRect) {
+    return Make(map, layer, type, {corner1, corner2}, "area");
   }
 
   // An ALIAS of the target in the target's layer file.

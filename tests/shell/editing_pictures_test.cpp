@@ -49,7 +49,7 @@ class EditingPictures : public EditingTest {
     return DrawingTest::CountDrawnIn(canvas, h - 4, v - 4, h + 5, v + 5) > 0;
   }
   ObjectRef Area(i32 layer, int left, int top, int right, int bottom) {
-    return MakeRect(alpha_, layer, WX(left), WY(bottom), WX(right), WY(top));
+    return MakeRect(alpha_, layer, {WX(left), WY(bottom)}, {WX(right), WY(top)});
   }
   ObjectRef Line(i32 layer, std::vector<PixelVertex> vs) {
     std::vector<Pt> pts;

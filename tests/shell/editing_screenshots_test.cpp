@@ -100,14 +100,14 @@ TEST_F(EditingOnScreen, PickLayer4001) {
 }
 
 TEST_F(EditingOnScreen, MoveToLayer4002) {
-  Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000)});
+  Select({MakeRect(alpha_, roads_, {kX, kY}, {kX + 10000, kY + 10000})});
   AlertScript script;
   script.Dialog(kMoveToLayerDialog).Call([](HWND d) { HoldForPicture(d, "4002"); }).Click(kMoveToLayerCancel);
   EXPECT_EQ(MoveToLayerDialog(-1, false), -1);
 }
 
 TEST_F(EditingOnScreen, MoveToMap4003) {
-  Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000)});
+  Select({MakeRect(alpha_, roads_, {kX, kY}, {kX + 10000, kY + 10000})});
   AlertScript script;
   script.Dialog(kMoveToMapDialog).Call([](HWND d) { HoldForPicture(d, "4003"); }).Click(kMoveToMapCancel);
   EXPECT_EQ(MoveToMapDialog(-1, true, false, false, nullptr, "Move Selected Objects to Map..."), -1);
@@ -125,8 +125,8 @@ TEST_F(EditingOnScreen, Envelope6300) {
 }
 
 TEST_F(EditingOnScreen, Combination6400) {
-  Select({MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000),
-          MakeRect(alpha_, places_, kX + 5000, kY + 5000, kX + 15000, kY + 15000)});
+  Select({MakeRect(alpha_, roads_, {kX, kY}, {kX + 10000, kY + 10000}),
+          MakeRect(alpha_, places_, {kX + 5000, kY + 5000}, {kX + 15000, kY + 15000})});
   AlertScript script;
   script.Dialog(kCombinationDialog).Call([](HWND d) { HoldForPicture(d, "6400"); }).Click(kCombinationCancel);
   EXPECT_EQ(MakeNewPolygon(), 0);

@@ -53,8 +53,8 @@ class NewPolygons : public EditingTest {
 };
 
 TEST_F(NewPolygons, TwoRectanglesGiveTheirUnionByDefaultOnTheTemporaryLayer) {
-  ObjectRef a = MakeRect(alpha_, roads_, kX, kY, kX + 10000, kY + 10000);
-  ObjectRef b = MakeRect(alpha_, places_, kX + 5000, kY + 5000, kX + 15000, kY + 15000);
+  ObjectRef a = MakeRect(alpha_, roads_, {kX, kY}, {kX + 10000, kY + 10000});
+  ObjectRef b = MakeRect(alpha_, places_, {kX + 5000, kY + 5000}, {kX + 15000, kY + 15000});
   Select({a, b});
   Combine(5);
   std::vector<ObjectRef> made = Scratch();
@@ -77,7 +77,7 @@ TEST_F(NewPolygons, NeighbouringRectanglesUniteIntoOneOutline) {
   RemoveAllSelectedObjects();
   for (i32 k : {4, 0, 2, 5, 1, 3}) {
     i32 x = kX + (k % 3) * 10000, y = kY + (k / 3) * 10000;
-    ObjectRef r = MakeRect(alpha_, roads_, x, y, x + 10000, y + 10000);
+    ObjectRef r = MakeRect(alpha_, roads_, {x, y}, {x + 10000, y + 10000});
     AddSelectedObject(r.mapID, r.layerID, r.position);
   }
   Combine(5);
@@ -97,8 +97,8 @@ TEST_F(NewPolygons, NeighbouringRectanglesUniteIntoOneOutline) {
 
 TEST_F(NewPolygons, IntersectionAndDifferenceFollowTheSelectionOrder) {
   // A wide rect, a circle over its right part and a polygon over its middle.
-  ObjectRef wide = MakeRect(alpha_, roads_, kX, kY, kX + 30000, kY + 10000);
-  ObjectRef circle = MakeRect(alpha_, roads_, kX + 20000, kY - 5000, kX + 40000, kY + 15000, kObjectCircle);
+  ObjectRef wide = MakeRect(alpha_, roads_, {kX, kY}, {kX + 30000, kY + 10000});
+  ObjectRef circle = MakeRect(alpha_, roads_, {kX + 20000, kY - 5000}, {kX + 40000, kY + 15000}, kObjectCircle);
   ObjectRef middle = Make(alpha_, roads_, kObjectPolygon,
                           {{kX + 10000, kY - 1000, true},
                            {kX + 20000, kY - 1000},
@@ -128,8 +128,8 @@ TEST_F(NewPolygons, IntersectionAndDifferenceFollowTheSelectionOrder) {
 TEST_F(NewPolygons, RefusalsLeaveNoObject) {
   ObjectRef poly = Make(alpha_, roads_, kObjectPolygon, {{kX, kY, true}, {kX + 10, kY}, {kX + 10, kY + 10}, {kX, kY}});
   ObjectRef line = Line({{kX, kY, true}, {kX + 10, kY}});
-  ObjectRef far1 = MakeRect(alpha_, roads_, kX, kY, kX + 10, kY + 10);
-  ObjectRef far2 = MakeRect(alpha_, roads_, kX + 100, kY + 100, kX + 110, kY + 110);
+  ObjectRef far1 = MakeRect(alpha_, roads_, {kX, kY}, {kX + 10, kY + 10});
+  ObjectRef far2 = MakeRect(alpha_, roads_, {kX + 100, kY + 100}, {kX + 110, kY + 110});
   const char* k519 =
       "In this version of VELDRAN, the Make New Polygon function can be used only when you have selected one or more "
       "polyline objects, or multiple objects that are polygons, rectangles, or circles.";

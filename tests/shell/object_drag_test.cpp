@@ -248,7 +248,7 @@ class VectorDrag : public ObjectDrag {
   void SetUp() override {
     ObjectDrag::SetUp();
     vector_ = AddLine("Things", kObjectPolyline, {{100, 150, true}, {200, 150, false}}, Graphics(kBlack),
-                      "1 in = 10 mi", "V00", kMagnitude);
+                      "1 in = 10 mi", VectorCodes(kMagnitude));
     BufferedFile* f = Obj(things_);
     ASSERT_EQ(FSSetObjectDigitizationScale(f, vector_, 1000), 0);
     FlushBufferedFiles();

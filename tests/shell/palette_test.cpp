@@ -231,7 +231,7 @@ TEST_F(Palette, BoxesAndPaletteOnScreen) {
     // A dark pixel of the icon and the button's middle, for the picture.
     POINT ink;
     if (FindPixel(
-            shot, c.x + 4, c.x + kToolCellWidth - 4, c.y + 4, c.y + kToolCellHeight - 4,
+            shot, RECT{c.x + 4, c.y + 4, c.x + kToolCellWidth - 4, c.y + kToolCellHeight - 4},
             [](DWORD p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60; }, &ink)) {
       ReportScreenProbe("palette", ("tool" + std::to_string(c.tool) + "-ink").c_str(), tools, shot, ink.x, ink.y);
     }

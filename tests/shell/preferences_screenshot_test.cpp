@@ -89,8 +89,9 @@ void ExpectPageShown(HWND dialog, i16 page) {
           << "tab " << tab << " on page " << page;
     }
     POINT ink;
-    if (FindPixel(shot, 0, shot.width, shot.height - kTabPictureHeight, shot.height - 3,
-                  [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &ink)) {
+    if (FindPixel(
+            shot, RECT{0, shot.height - kTabPictureHeight, shot.width, shot.height - 3},
+            [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &ink)) {
       ReportScreenProbe(picture.c_str(), ("tab" + std::to_string(tab) + "-ink").c_str(), window, shot, ink.x, ink.y);
     }
     ReportScreenProbe(picture.c_str(), ("tab" + std::to_string(tab) + "-line").c_str(), window, shot,

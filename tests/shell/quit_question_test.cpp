@@ -42,9 +42,9 @@ class QuitQuestion : public EditingTest, public ::testing::WithParamInterface<Qu
 
 TEST_P(QuitQuestion, TheAnswerDecidesBetweenStayingWithTheObjectsAndEndingWithoutThem) {
   const QuitAnswer& c = GetParam();
-  MakeRect(user_, temporary_, 1000, 1000, 2000, 2000);
-  MakeRect(user_, temporary_, 3000, 3000, 4000, 4000);
-  MakeRect(user_, roads_, 5000, 5000, 6000, 6000);
+  MakeRect(user_, temporary_, {1000, 1000}, {2000, 2000});
+  MakeRect(user_, temporary_, {3000, 3000}, {4000, 4000});
+  MakeRect(user_, roads_, {5000, 5000}, {6000, 6000});
   ASSERT_EQ(ObjectsOn(temporary_), 2);
   AlertScript script;
   script.Dialog(kTemporaryObjectsAlert).Click(c.answer);

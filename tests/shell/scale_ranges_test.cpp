@@ -323,8 +323,8 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
           WindowPicture shot = TakeWindowPicture(window);
           POINT ink;
           std::string name = "bar" + std::to_string(bar);
-          ASSERT_TRUE(FindPixel(shot, 0, shot.width, 0, shot.height, [](DWORD p) { return Brightness(p) < 3 * 0x60; },
-                                &ink))
+          ASSERT_TRUE(FindPixel(
+              shot, RECT{0, 0, shot.width, shot.height}, [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &ink))
               << name << " is drawn";
           ReportScreenProbe("scale-ranges", name.c_str(), window, shot, ink.x, ink.y);
           RECT r;
@@ -332,8 +332,9 @@ TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
           POINT middle = {r.left, (r.top + r.bottom) / 2};
           ScreenToClient(panel, &middle);
           POINT text = {-1, -1};
-          EXPECT_TRUE(FindPixel(labels, 20, labels.width - 20, middle.y - 8, middle.y + 8,
-                                [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &text))
+          EXPECT_TRUE(FindPixel(
+              labels, RECT{20, middle.y - 8, labels.width - 20, middle.y + 8},
+              [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &text))
               << name << " has its label";
           if (text.x >= 0) ReportScreenProbe("scale-ranges", (name + "-label").c_str(), panel, labels, text.x, text.y);
         }

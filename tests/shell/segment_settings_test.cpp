@@ -212,10 +212,11 @@ TEST_F(SegmentSettings, OnScreen) {
         ASSERT_GT(shot.width, 10);
         const DWORD paper = PictureColour(GetSysColor(COLOR_WINDOW));
         POINT ink;
-        ASSERT_TRUE(FindPixel(shot, 1, shot.width / 2, 1, shot.height - 1, [&](DWORD p) { return p != paper; }, &ink))
+        ASSERT_TRUE(FindPixel(
+            shot, RECT{1, 1, shot.width / 2, shot.height - 1}, [&](DWORD p) { return p != paper; }, &ink))
             << "the field's text is drawn";
         ReportScreenProbe("segment-settings", "from-text", field, shot, ink.x, ink.y);
-        ExpectScreenPixel("segment-settings", "from-field", field, shot, shot.width - 4, shot.height / 2,
+        ExpectScreenPixel("segment-settings", "from-field", field, shot, POINT{shot.width - 4, shot.height / 2},
                           GetSysColor(COLOR_WINDOW));
         printf("screen probes done %s\n", "segment-settings");
         fflush(stdout);

@@ -3,14 +3,8 @@
 #include "store/records/object_colour.h"
 #include "store/records/object_types.h"
 
-namespace {
-ObjectGraphics Graphics(int sym, int col, int size, int style, int fill, int font, int frame, int tstyle) {
-  ObjectGraphics g;
-  int v[8] = {sym, col, size, style, fill, font, frame, tstyle};
-  for (int i = 0; i < 8; ++i) g.v[i] = (int16_t)v[i];
-  return g;
-}
-}  // namespace
+// Graphics below list their eight values in order: symbol, colour, size,
+// line style, fill, font, frame, text style.
 
 TEST(ObjectGraphicsPacking, StoredBytesByType) {
   struct Case {
@@ -20,14 +14,14 @@ TEST(ObjectGraphicsPacking, StoredBytesByType) {
     uint8_t bytes[4];
   } cases[] = {
       // A POINT with colour 16 and dot size 3: the colour leaves a high nibble of 0.
-      {kObjectPoint, Graphics(207, 16, 3, 0, 0, 0, 0, 0), 2, {0x03, 207}},
+      {kObjectPoint, ObjectGraphics{{207, 16, 3, 0, 0, 0, 0, 0}}, 2, {0x03, 207}},
       // A RECT with line style 1 and fill 2.
-      {kObjectRect, Graphics(0, 4, 5, 1, 2, 0, 0, 0), 2, {0x45, 0x12}},
-      {kObjectPolygon, Graphics(0, 15, 15, 15, 15, 0, 0, 0), 2, {0xFF, 0xFF}},
+      {kObjectRect, ObjectGraphics{{0, 4, 5, 1, 2, 0, 0, 0}}, 2, {0x45, 0x12}},
+      {kObjectPolygon, ObjectGraphics{{0, 15, 15, 15, 15, 0, 0, 0}}, 2, {0xFF, 0xFF}},
       // A TEXT with colour 5, frame 1, font 3 and style 1.
-      {kObjectText, Graphics(0, 5, 0, 0, 0, 3, 1, 1), 4, {0x51, 0x00, 0x03, 0x01}},
-      {kObjectPicture, Graphics(0, 0, 0, 0, 0, 0, 200, 0), 1, {200}},
-      {kObjectAlias, Graphics(1, 2, 3, 4, 5, 6, 7, 8), 0, {}},
+      {kObjectText, ObjectGraphics{{0, 5, 0, 0, 0, 3, 1, 1}}, 4, {0x51, 0x00, 0x03, 0x01}},
+      {kObjectPicture, ObjectGraphics{{0, 0, 0, 0, 0, 0, 200, 0}}, 1, {200}},
+      {kObjectAlias, ObjectGraphics{{1, 2, 3, 4, 5, 6, 7, 8}}, 0, {}},
   };
   for (const Case& c : cases) {
     uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
@@ -39,7 +33,7 @@ TEST(ObjectGraphicsPacking, StoredBytesByType) {
 }
 
 TEST(ObjectGraphicsPacking, UnpackRestoresStoredValuesAndDefaultsTheRest) {
-  ObjectGraphics g = Graphics(9, 9, 9, 9, 9, 9, 9, 9);
+  ObjectGraphics g = ObjectGraphics{{9, 9, 9, 9, 9, 9, 9, 9}};
   const uint8_t point[2] = {0x03, 51};
   UnpackObjectGraphics(kObjectPoint, point, &g);
   EXPECT_EQ(g.v[kGraphicsColor], 16);
@@ -48,7 +42,7 @@ TEST(ObjectGraphicsPacking, UnpackRestoresStoredValuesAndDefaultsTheRest) {
   EXPECT_EQ(g.v[kGraphicsLineStyle], 1);  // a POINT stores no line style
   EXPECT_EQ(g.v[kGraphicsFill], 9);
 
-  g = Graphics(9, 9, 9, 9, 9, 9, 9, 9);
+  g = ObjectGraphics{{9, 9, 9, 9, 9, 9, 9, 9}};
   const uint8_t text[4] = {0x51, 0x01, 0x02, 0xFE};
   UnpackObjectGraphics(kObjectText, text, &g);
   EXPECT_EQ(g.v[kGraphicsColor], 5);
@@ -58,7 +52,7 @@ TEST(ObjectGraphicsPacking, UnpackRestoresStoredValuesAndDefaultsTheRest) {
   EXPECT_EQ(g.v[kGraphicsSize], 1);
 
   // An ALIAS reads nothing: colour, size and style become 1, the rest stay.
-  g = Graphics(9, 9, 9, 9, 9, 9, 9, 9);
+  g = ObjectGraphics{{9, 9, 9, 9, 9, 9, 9, 9}};
   UnpackObjectGraphics(kObjectAlias, nullptr, &g);
   EXPECT_EQ(g.v[0], 9);
   EXPECT_EQ(g.v[1], 1);
@@ -68,7 +62,7 @@ TEST(ObjectGraphicsPacking, UnpackRestoresStoredValuesAndDefaultsTheRest) {
 }
 
 TEST(ObjectGraphicsPacking, EightValuesStoredBigEndian) {
-  ObjectGraphics g = Graphics(51, 1, 1, 1, 2, 3, 0, 0x0102);
+  ObjectGraphics g = ObjectGraphics{{51, 1, 1, 1, 2, 3, 0, 0x0102}};
   uint8_t out[16];
   GraphicsToDisk(g, out);
   const uint8_t expected[16] = {0, 51, 0, 1, 0, 1, 0, 1, 0, 2, 0, 3, 0, 0, 1, 2};

@@ -111,8 +111,13 @@ TEST_F(MapTree, FilteredWalkReadsABlockFileTheProgramWritesAfterAWalkFoundNone) 
   }
   // As a compaction writes one: the next walk skips the blocks it excludes.
   const LayerFileRecord* lf = LayerFileAt(0, 0);
-  ASSERT_EQ(WriteFileContents(lf->volume, lf->folder, "ROADS.SM2", 0, 0, blocks.data(), (i32)blocks.size(), nullptr),
-            0);
+  FileContents contents;
+  contents.volume = lf->volume;
+  contents.folder = lf->folder;
+  contents.name = "ROADS.SM2";
+  contents.buffer = blocks.data();
+  contents.count = (i32)blocks.size();
+  ASSERT_EQ(WriteFileContents(contents), 0);
   Seen seen;
   ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
   EXPECT_EQ(seen.numbers.size(), 500u);

@@ -60,19 +60,22 @@ inline void ReportScreenProbe(const char* picture, const char* name, HWND window
   fflush(stdout);
 }
 
-// The pixel has the colour; reported for the script either way.
-inline void ExpectScreenPixel(const char* picture, const char* name, HWND window, const WindowPicture& shot, int x,
-                              int y, COLORREF colour) {
+// The pixel at (the window's client point) has the colour; reported for
+// the script either way.
+inline void ExpectScreenPixel(const char* picture, const char* name, HWND window, const WindowPicture& shot, POINT at,
+                              COLORREF colour) {
+  const int x = at.x, y = at.y;
   EXPECT_EQ(shot.At(x, y), PictureColour(colour)) << name << " at (" << x << ", " << y << ")";
   ReportScreenProbe(picture, name, window, shot, x, y);
 }
 
-// The first pixel of the row band [y0, y1) of the picture, scanning from
-// x0 to x1, whose colour passes; false when none does.
+// The first pixel of the band (rows top to bottom, each scanned from left
+// to right, the right and bottom edges outside) whose colour passes; false
+// when none does.
 template <typename Test>
-bool FindPixel(const WindowPicture& shot, int x0, int x1, int y0, int y1, Test test, POINT* found) {
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
+bool FindPixel(const WindowPicture& shot, const RECT& band, Test test, POINT* found) {
+  for (int y = band.top; y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x)
       if (test(shot.At(x, y))) {
         *found = POINT{x, y};
         return true;
@@ -113,14 +116,16 @@ inline WindowPicture ExpectListRowsShown(const char* picture, HWND dialog, int l
     if (first.x >= 0) {
       ReportScreenProbe(picture, "selected-row", window, shot, first.x, first.y);
       // Its text: pixels of another colour inside the lit part.
-      FindPixel(shot, first.x, right, y0 + 1, y1 - 1, [&](DWORD p) { return p != lit; }, &text);
+      FindPixel(
+          shot, RECT{first.x, y0 + 1, right, y1 - 1}, [&](DWORD p) { return p != lit; }, &text);
       EXPECT_GE(text.x, 0) << "the selected row has its text";
       if (text.x >= 0) ReportScreenProbe(picture, "selected-text", window, shot, text.x, text.y);
     }
   }
   band(plainRow, &y0, &y1);
   POINT dark = {-1, -1};
-  FindPixel(shot, left, right, y0, y1, [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &dark);
+  FindPixel(
+      shot, RECT{left, y0, right, y1}, [](DWORD p) { return Brightness(p) < 3 * 0x60; }, &dark);
   EXPECT_GE(dark.x, 0) << "row " << plainRow << " has dark text";
   if (dark.x >= 0) ReportScreenProbe(picture, "plain-text", window, shot, dark.x, dark.y);
   // Most of a plain row is the window colour.

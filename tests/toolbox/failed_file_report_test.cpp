@@ -4,6 +4,7 @@
 
 #include "support/alert_script.h"
 #include "support/file_change_faults.h"
+#include "support/file_contents.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/folder_items.h"
@@ -46,9 +47,9 @@ struct FailedCall {
 
 const FailedCall kFailedCalls[] = {
     {"a whole-file write over a read-only file", "WriteFileContents()", "f", kReadOnly,
-     [](DirRef dir) { return WriteFileContents(0, dir, "f", 0, 0, "new", 3, nullptr); }},
+     [](DirRef dir) { return WriteFileContents(TextContents(dir, "f", "new")); }},
     {"a buffered save named by its close, written whole", "FSCloseBuf()", "f", kReadOnly,
-     [](DirRef dir) { return WriteFileContents(0, dir, "f", 0, 0, "new", 3, nullptr); }},
+     [](DirRef dir) { return WriteFileContents(TextContents(dir, "f", "new")); }},
     {"a delete in a folder that is gone", "hdelete()", "gone\\f", "The folder does not exist.",
      [](DirRef dir) { return hdelete(0, dir, "gone\\f"); }},
     {"a whole-file read of a cut-short file", "ReadFileContents()", "short", kCutShort,
@@ -86,7 +87,7 @@ TEST_F(FailedFileReport, NamesTheFileAndTheReasonAfterTheReportText) {
 TEST_F(FailedFileReport, EachFailingChangeOfAWriteNamesTheFileTheUserKnows) {
   WriteRaw("f", "old");
   int runs = RunWithEachFileChangeFailing(
-      [&] { return (int)WriteFileContents(0, Dir(), "f", 0, 0, "new bytes", 9, nullptr); },
+      [&] { return (int)WriteFileContents(TextContents(Dir(), "f", "new bytes")); },
       [&](const FaultRun& run) {
         AlertScript alerts;
         ReportTechError("SaveMaps()", "WriteFileContents()", run.status);
@@ -101,7 +102,7 @@ TEST_F(FailedFileReport, EachFailingChangeOfAWriteNamesTheFileTheUserKnows) {
 TEST_F(FailedFileReport, AReportWithoutAFileFailureOrAfterOneShowsNoFile) {
   WriteRaw("f", "old");
   SetFileAttributesA(In("f").c_str(), FILE_ATTRIBUTE_READONLY);
-  ASSERT_NE(WriteFileContents(0, Dir(), "f", 0, 0, "new", 3, nullptr), 0);
+  ASSERT_NE(WriteFileContents(TextContents(Dir(), "f", "new")), 0);
   const struct {
     const char* caller;
     const char* callee;

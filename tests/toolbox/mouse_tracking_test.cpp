@@ -78,7 +78,9 @@ TEST(MouseTracking, DragGrayRgnFollowsTheMouseAndLeavesNoTrace) {
   gCallbackPoints.clear();
   QDPenPat(13);
   int16_t dh = 0, dv = 0;
-  DragGrayRgn(rgn, P(15, 15), RecordPoint, &dh, &dv, nullptr, nullptr);
+  GrayDrag drag;
+  drag.callback = RecordPoint;
+  DragGrayRgn(rgn, P(15, 15), drag, &dh, &dv);
   EXPECT_TRUE(sawMovedOutline);
   EXPECT_EQ(dh, 15);
   EXPECT_EQ(dv, 5);
@@ -101,7 +103,10 @@ TEST(MouseTracking, DragGrayRgnKeepsTheBoundsInsideTheLimit) {
   HRGN rgn = QDRectRgn(QDNewRgn(), &r);
   ScriptedTrack track({{65, 12}, {65, 12, 0}});
   int16_t dh = 0, dv = 0;
-  DragGrayRgn(rgn, P(15, 12), nullptr, &dh, &dv, &r, &limit);
+  GrayDrag drag;
+  drag.bounds = &r;
+  drag.limit = &limit;
+  DragGrayRgn(rgn, P(15, 12), drag, &dh, &dv);
   EXPECT_EQ(dh, 10);  // the bounds stop at the limit's right edge
   EXPECT_EQ(dv, 0);
   QDDisposeRgn(rgn);

@@ -10,6 +10,7 @@
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "support/alert_script.h"
+#include "support/file_contents.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
@@ -104,9 +105,9 @@ TEST_F(Confinement, RelativeNamesThatClimbOutAreRefusedByEveryCall) {
     EXPECT_EQ(hopendf(0, inner, name, kOpenReadOnly, &ref), -1) << name;
     EXPECT_EQ(hcreate(0, inner, name, 0, 0), -1) << name;
     EXPECT_EQ(hdelete(0, inner, name), -1) << name;
-    EXPECT_EQ(WriteFileContents(0, inner, name, 0, 0, "evil", 4, nullptr), -1) << name;
+    EXPECT_EQ(WriteFileContents(TextContents(inner, name, "evil")), -1) << name;
     i32 at = -1;
-    EXPECT_EQ(AppendFileContents(0, inner, name, 0, 0, "evil", 4, nullptr, &at), -1) << name;
+    EXPECT_EQ(AppendFileContents(TextContents(inner, name, "evil"), &at), -1) << name;
     EXPECT_NE(CopyFile(0, inner, "x", 0, inner, name), 0) << name;
     EXPECT_EQ(hrename(0, inner, "x", name), -1) << name;
     EXPECT_EQ(hrename(0, inner, name, "taken.txt"), -1) << name;
@@ -147,9 +148,9 @@ TEST_F(Confinement, PathsTooLongForTheBuffersAreRefusedByEveryCall) {
       EXPECT_EQ(FolderExists(0, -1, path), 0);
       i32 size = 0;
       EXPECT_EQ(MyGetFileSize(0, -1, path, &size), -1);
-      EXPECT_EQ(WriteFileContents(0, -1, path, 0, 0, "data", 4, nullptr), -1);
+      EXPECT_EQ(WriteFileContents(TextContents(kNoDirRef, path, "data")), -1);
       i32 at = -1;
-      EXPECT_EQ(AppendFileContents(0, -1, path, 0, 0, "data", 4, nullptr, &at), -1);
+      EXPECT_EQ(AppendFileContents(TextContents(kNoDirRef, path, "data"), &at), -1);
       EXPECT_NE(CopyFile(0, Dir(), "x", 0, -1, path), 0);
       EXPECT_EQ(hrename(0, Dir(), "x", path), -1);
       char read[8];
@@ -167,7 +168,7 @@ TEST_F(Confinement, PathsTooLongForTheBuffersAreRefusedByEveryCall) {
   EXPECT_EQ(Listing(), std::vector<std::string>{"x"});
   // The longest path that fits still works.
   std::string fits = In(std::string(MAX_PATH - 1 - Folder().size(), 'F'));
-  EXPECT_EQ(WriteFileContents(0, -1, fits.c_str(), 0, 0, "data", 4, nullptr), 0);
+  EXPECT_EQ(WriteFileContents(TextContents(kNoDirRef, fits.c_str(), "data")), 0);
   char read[8] = {};
   EXPECT_EQ(ReadFileContents(0, -1, fits.c_str(), read, 4, nullptr), 0);
   EXPECT_STREQ(read, "data");
@@ -184,7 +185,7 @@ TEST_F(Confinement, MaliciousOutsideNamesAreMadeSafeInsideTheirFolder) {
     char safe[MAX_PATH];
     ASSERT_EQ(MakeSafeFileName(outside, safe, sizeof safe), 0) << outside;
     EXPECT_EQ(IsConfinedName(safe), 1) << outside;
-    EXPECT_EQ(WriteFileContents(0, inner, safe, 0, 0, "ok", 2, nullptr), 0) << outside;
+    EXPECT_EQ(WriteFileContents(TextContents(inner, safe, "ok")), 0) << outside;
     char full[MAX_PATH];
     ASSERT_EQ(ResolveFullPath(0, inner, safe, full), 1);
     EXPECT_EQ(GetParentFolderID(0, -1, full), inner) << outside;
@@ -200,7 +201,7 @@ TEST_F(Confinement, DeviceGivenAsFullPathIsNotOpened) {
     EXPECT_EQ(hopendf(0, -1, path.c_str(), kOpenReadOnly, &ref), -1) << device;
     EXPECT_EQ(ref, 0) << device;
     EXPECT_EQ(hcreate(0, -1, path.c_str(), 0, 0), -1) << device;
-    EXPECT_EQ(WriteFileContents(0, -1, path.c_str(), 0, 0, "data", 4, nullptr), -1) << device;
+    EXPECT_EQ(WriteFileContents(TextContents(kNoDirRef, path.c_str(), "data")), -1) << device;
     char out[MAX_PATH + 1];
     EXPECT_EQ(ResolveFullPath(0, -1, path.c_str(), out), 0) << device;
   }

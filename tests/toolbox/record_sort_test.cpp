@@ -88,8 +88,28 @@ class RecordSort : public TempFolderTest {
     if (!recs.empty()) memcpy(recs.data(), bytes.data(), recs.size() * kSize);
     return recs;
   }
+  // data.sum of the source folder into the named file, records of kSize.
+  RecordFileJob Job(const char* name) const {
+    RecordFileJob job;
+    job.srcFolder = src_;
+    job.srcName = "data.sum";
+    job.dstFolder = dst_;
+    job.dstName = name;
+    job.recordSize = kSize;
+    return job;
+  }
   i32 Sort(RecordCompare compare = ByKey, const char* name = "sorted.sum") {
-    return SortRecordFile(src_, 0, "data.sum", dst_, 0, name, 0, 0, compare, kSize, NoteStatus, NotePercent);
+    RecordFileJob job = Job(name);
+    job.compare = compare;
+    job.status = NoteStatus;
+    job.percent = NotePercent;
+    return SortRecordFile(job);
+  }
+  i32 Filter(RecordPredicate keep, PercentProc percent) {
+    RecordFileJob job = Job("kept.sum");
+    job.keep = keep;
+    job.percent = percent;
+    return FilterRecordFile(job);
   }
   static std::vector<u32> Keys(const std::vector<Rec>& recs) {
     std::vector<u32> k;
@@ -222,9 +242,11 @@ TEST_F(RecordSort, ProgressDialogCallbacksShowTheWork) {
   WriteSource(MakeRecords(3000, 1000));
   SetRecordSortBudget(64000);
   OpenProgressDialog("Please wait...", nullptr);
-  ASSERT_EQ(SortRecordFile(src_, 0, "data.sum", dst_, 0, "sorted.sum", 0, 0, ByKey, kSize, ShowProgressStatus,
-                           SetProgressPercent),
-            0);
+  RecordFileJob job = Job("sorted.sum");
+  job.compare = ByKey;
+  job.status = ShowProgressStatus;
+  job.percent = SetProgressPercent;
+  ASSERT_EQ(SortRecordFile(job), 0);
   EXPECT_STREQ(GetProgressText(2), "Merging files (1500 + 1500 records).");
   EXPECT_GE(GetProgressPercent(), 98);
 }
@@ -232,7 +254,10 @@ TEST_F(RecordSort, ProgressDialogCallbacksShowTheWork) {
 TEST_F(RecordSort, SortOntoItsOwnSourceIsRefused) {
   std::vector<Rec> recs = MakeRecords(10, 5);
   WriteSource(recs);
-  EXPECT_EQ(SortRecordFile(src_, 0, "data.sum", src_, 0, "DATA.SUM", 0, 0, ByKey, kSize, nullptr, nullptr), -1);
+  RecordFileJob job = Job("DATA.SUM");
+  job.dstFolder = src_;
+  job.compare = ByKey;
+  EXPECT_EQ(SortRecordFile(job), -1);
   EXPECT_EQ(ReadRaw("src\\data.sum"), std::string((const char*)recs.data(), recs.size() * kSize));
 }
 
@@ -249,7 +274,7 @@ TEST_F(RecordSort, FilterKeepsRecordsInTheirOrder) {
   std::vector<Rec> recs = MakeRecords(5001, 1000);
   WriteSource(recs);
   SetRecordSortBudget(20000);  // chunks of 312 records
-  ASSERT_EQ(FilterRecordFile(src_, 0, "data.sum", dst_, 0, "kept.sum", 0, 0, kSize, KeepEven, NotePercent), 0);
+  ASSERT_EQ(Filter(KeepEven, NotePercent), 0);
   std::vector<Rec> kept = ReadDest("kept.sum");
   ASSERT_EQ(kept.size(), 2501u);
   for (size_t i = 0; i < kept.size(); i++) EXPECT_EQ(kept[i].seq, 2 * i);
@@ -261,11 +286,11 @@ TEST_F(RecordSort, FilterKeepsRecordsInTheirOrder) {
 
 TEST_F(RecordSort, FilterKeepingNothingGivesAnEmptyFile) {
   WriteSource(MakeRecords(100, 10));
-  ASSERT_EQ(FilterRecordFile(src_, 0, "data.sum", dst_, 0, "kept.sum", 0, 0, kSize, KeepNone, nullptr), 0);
+  ASSERT_EQ(Filter(KeepNone, nullptr), 0);
   EXPECT_EQ(ReadRaw("dst\\kept.sum"), "");
   WriteSource({});
   gPercents.clear();
-  ASSERT_EQ(FilterRecordFile(src_, 0, "data.sum", dst_, 0, "kept.sum", 0, 0, kSize, KeepEven, NotePercent), 0);
+  ASSERT_EQ(Filter(KeepEven, NotePercent), 0);
   EXPECT_EQ(ReadRaw("dst\\kept.sum"), "");
   EXPECT_TRUE(gPercents.empty());
 }
@@ -275,8 +300,7 @@ TEST_F(RecordSort, StoppedFilterLeavesNoDestination) {
   SetRecordSortBudget(20000);
   OpenProgressDialog("Please wait...", nullptr);
   gStopAfter = 3;
-  EXPECT_EQ(FilterRecordFile(src_, 0, "data.sum", dst_, 0, "kept.sum", 0, 0, kSize, KeepEven, NotePercent),
-            kRecordSortStopped);
+  EXPECT_EQ(Filter(KeepEven, NotePercent), kRecordSortStopped);
   EXPECT_TRUE(Listing("dst\\").empty());
 }
 

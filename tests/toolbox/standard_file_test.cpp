@@ -70,18 +70,39 @@ TEST(FileFilters, SaveTypeTextsAreReversedCodes) {
   }
 }
 
+// An Open dialog of the template for map files, as the Find New Map command asks.
+StandardFileRequest MapFileOpen(Point* where, i16 templateNumber) {
+  static const OSType types[4] = {0, 0, 0, kMAPType};
+  StandardFileRequest request;
+  request.where = where;
+  request.fileFilter = DefaultFileDialogFilter;
+  request.numTypes = 1;
+  request.typeList = types;
+  request.templateNumber = templateNumber;
+  return request;
+}
+
+// A Save dialog of the old-form template for the type text.
+StandardFileRequest OldFormSave(Point* where, const char* typeText, const char* initialName) {
+  StandardFileRequest request;
+  request.where = where;
+  request.typeText = typeText;
+  request.initialName = initialName;
+  request.templateNumber = kOldOnly;
+  return request;
+}
+
 TEST(StandardFile, FilterIsRememberedPerTemplate) {
   AlertScript script;
   ForgetRememberedFilter();
-  const OSType types[4] = {0, 0, 0, kMAPType};
   Point where = {0, 0};
   SFReply reply;
   script.CancelFile(kWithExplorer + 50, 1);  // the user picked "All Files", then cancelled
-  SFPGetFile(&where, "", DefaultFileDialogFilter, 1, types, nullptr, &reply, kWithExplorer, nullptr);
+  SFPGetFile(MapFileOpen(&where, kWithExplorer), &reply);
   script.CancelFile(kWithExplorer + 50);
-  SFPGetFile(&where, "", DefaultFileDialogFilter, 1, types, nullptr, &reply, kWithExplorer, nullptr);
+  SFPGetFile(MapFileOpen(&where, kWithExplorer), &reply);
   script.CancelFile(kOldOnly);
-  SFPGetFile(&where, "", DefaultFileDialogFilter, 1, types, nullptr, &reply, kOldOnly, nullptr);
+  SFPGetFile(MapFileOpen(&where, kOldOnly), &reply);
   ASSERT_EQ(script.files.size(), 3u);
   EXPECT_EQ(script.files[0].filterIndex, 3) << "Map Files at first";
   EXPECT_EQ(script.files[1].filterIndex, 1) << "the same template: the filter last used";
@@ -97,7 +118,7 @@ TEST(StandardFile, ChosenFileFillsTheReplyWithItsVolumeFromThePath) {
   Point where = {0, 0};
   SFReply reply;
   script.ChooseFile(kOldOnly, "D:\\maps\\roads.qsc", 2, 1);
-  SFPPutFile(&where, "CSQ.", "roads.qsc", nullptr, &reply, kOldOnly, nullptr);
+  SFPPutFile(OldFormSave(&where, "CSQ.", "roads.qsc"), &reply);
   EXPECT_EQ(reply.good, 1);
   EXPECT_EQ(reply.vRefNum, 3);
   EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), "D:\\maps\\roads.qsc");
@@ -109,13 +130,13 @@ TEST(StandardFile, ChosenFileFillsTheReplyWithItsVolumeFromThePath) {
 
   // A network path: its server's volume, not the volume of the letter "\".
   script.ChooseFile(kOldOnly, "\\\\mapserver\\shared\\city.qsc");
-  SFPPutFile(&where, "CSQ.", "", nullptr, &reply, kOldOnly, nullptr);
+  SFPPutFile(OldFormSave(&where, "CSQ.", ""), &reply);
   EXPECT_GE(reply.vRefNum, kFirstNetworkVolume);
   EXPECT_EQ(GetPathVolume("\\\\mapserver\\x"), reply.vRefNum);
   EXPECT_EQ(IsReachablePath("\\\\mapserver\\shared\\city.qsc"), 1) << "the user chose it";
 
   script.CancelFile(kOldOnly);
-  SFPPutFile(&where, "CSQ.", "keep.qsc", nullptr, &reply, kOldOnly, nullptr);
+  SFPPutFile(OldFormSave(&where, "CSQ.", "keep.qsc"), &reply);
   EXPECT_EQ(reply.good, 0);
   EXPECT_EQ(where.h, -1);
   EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), "keep.qsc");
@@ -128,7 +149,7 @@ TEST(StandardFile, BatchRunsCancelEveryFileDialog) {
   InstallBatchAnswers();
   Point where = {0, 0};
   SFReply reply;
-  SFPPutFile(&where, "PMB.", "", nullptr, &reply, kOldOnly, nullptr);
+  SFPPutFile(OldFormSave(&where, "PMB.", ""), &reply);
   InstallAnswerSeam(&saved);
   EXPECT_EQ(reply.good, 0);
   EXPECT_EQ(where.h, -1);
@@ -281,7 +302,6 @@ UINT_PTR CALLBACK PlainHook(HWND dialog, UINT message, WPARAM, LPARAM) {
 TEST(StandardFile, TheCallersHookGetsItsDataInTheRealOpenDialog) {
   AnswerSeam saved = InstallAnswerSeam(nullptr);
   ForgetRememberedFilter();
-  const OSType types[4] = {0, 0, 0, kMAPType};
   struct Case {
     const char* name;
     bool withData;
@@ -291,11 +311,15 @@ TEST(StandardFile, TheCallersHookGetsItsDataInTheRealOpenDialog) {
     gPlainSighting = &seen;
     Point where = {0, 0};
     SFReply reply = {};
-    if (c.withData)
-      SFPGetFileWithData(&where, "", DefaultFileDialogFilter, 1, types, &DataHook, &seen, &reply, kWithExplorer,
-                         nullptr);
-    else
-      SFPGetFile(&where, "", DefaultFileDialogFilter, 1, types, &PlainHook, &reply, kWithExplorer, nullptr);
+    StandardFileRequest request = MapFileOpen(&where, kWithExplorer);
+    if (c.withData) {
+      request.dataHook = &DataHook;
+      request.data = &seen;
+      SFPGetFileWithData(request, &reply);
+    } else {
+      request.hook = &PlainHook;
+      SFPGetFile(request, &reply);
+    }
     EXPECT_EQ(seen.initialized, 1) << c.name;
     EXPECT_EQ(seen.later, 1) << c.name << ": the hook sees messages after the first";
     EXPECT_EQ(seen.data, c.withData ? (void*)&seen : nullptr) << c.name;

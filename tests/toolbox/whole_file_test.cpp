@@ -4,6 +4,7 @@
 #include "toolbox/files/file_access.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/files/paths.h"
+#include "support/file_contents.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/status.h"
@@ -80,11 +81,16 @@ TEST_F(WholeFile, CDNamesAreFoundWithTheirVersionSuffix) {
 
 TEST_F(WholeFile, WriteReplacesTheWholeFile) {
   WriteRaw("f", std::string(100, 'o'));
-  ASSERT_EQ(WriteFileContents(0, Dir(), "f", 0, 0, "0123456789", 10, nullptr), 0);
+  ASSERT_EQ(WriteFileContents(TextContents(Dir(), "f", "0123456789")), 0);
   EXPECT_EQ(ReadRaw("f"), "0123456789");
   Handle h = MyNewHandle(3);
   memcpy(*h, "xyz", 3);
-  ASSERT_EQ(WriteFileContents(0, Dir(), "new", 0, 0, nullptr, 3, h), 0);
+  FileContents fromHandle;
+  fromHandle.folder = Dir();
+  fromHandle.name = "new";
+  fromHandle.count = 3;
+  fromHandle.handle = h;
+  ASSERT_EQ(WriteFileContents(fromHandle), 0);
   DisposeHandle(h);
   EXPECT_EQ(ReadRaw("new"), "xyz");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"f", "new"}));  // no temporary left
@@ -96,23 +102,23 @@ TEST_F(WholeFile, FailedWriteLeavesTheOldFileWhole) {
   HANDLE holder = CreateFileA(In("f").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  EXPECT_NE(WriteFileContents(0, Dir(), "f", 0, 0, "new", 3, nullptr), 0);
+  EXPECT_NE(WriteFileContents(TextContents(Dir(), "f", "new")), 0);
   CloseHandle(holder);
   EXPECT_EQ(ReadRaw("f"), "old contents");
   EXPECT_EQ(Listing(), std::vector<std::string>{"f"});
 
   SetFileAttributesA(In("f").c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(WriteFileContents(0, Dir(), "f", 0, 0, "new", 3, nullptr), -1);
+  EXPECT_EQ(WriteFileContents(TextContents(Dir(), "f", "new")), -1);
   EXPECT_EQ(ReadRaw("f"), "old contents");
-  EXPECT_EQ(WriteFileContents(0, Dir(), "f", 0, 0, "new", -3, nullptr), -3);
+  EXPECT_EQ(WriteFileContents(TextContents(Dir(), "f", "new", -3)), -3);
   EXPECT_EQ(Listing(), std::vector<std::string>{"f"});
 }
 
 TEST_F(WholeFile, AppendCreatesAndReportsWhereDataBegins) {
   i32 at = -1;
-  ASSERT_EQ(AppendFileContents(0, Dir(), "log", 0, 0, "abc", 3, nullptr, &at), 0);
+  ASSERT_EQ(AppendFileContents(TextContents(Dir(), "log", "abc"), &at), 0);
   EXPECT_EQ(at, 0);
-  ASSERT_EQ(AppendFileContents(0, Dir(), "log", 0, 0, "de", 2, nullptr, &at), 0);
+  ASSERT_EQ(AppendFileContents(TextContents(Dir(), "log", "de"), &at), 0);
   EXPECT_EQ(at, 3);
   EXPECT_EQ(ReadRaw("log"), "abcde");
 }

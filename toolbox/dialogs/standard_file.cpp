@@ -110,9 +110,25 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM wParam, LPARAM l
   return CallCallerHook(child, message, wParam, lParam) ? TRUE : FALSE;
 }
 
+// One run of the system's file dialog.
+struct DialogRun {
+  bool save = false;
+  const char* filters = nullptr;  // pairs of description and pattern, ended by a second NUL
+  i32 filterIndex = 0;            // the filter shown first, from 1
+  const char* defaultExtension = nullptr;
+  const char* initialName = nullptr;
+  CallerHook caller = {nullptr, nullptr, nullptr};
+  i16 templateNumber = 0;
+};
+
 // Runs one file dialog; the reply and the chosen type line are filled.
-void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const char* defaultExtension,
-                       const char* initialName, CallerHook caller, SFReply* reply, i16 templateNumber) {
+void RunFileDialogWith(const DialogRun& run, SFReply* reply) {
+  const bool save = run.save;
+  const char* filters = run.filters;
+  const i32 filterIndex = run.filterIndex;
+  const char* defaultExtension = run.defaultExtension;
+  const char* initialName = run.initialName;
+  const i16 templateNumber = run.templateNumber;
   bool explorer = UsesExplorerForm(templateNumber) != 0;
 
   char path[256] = "";
@@ -152,7 +168,7 @@ void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const ch
                 OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON | (explorer ? OFN_EXPLORER : 0);
     ofn.lpTemplateName = MAKEINTRESOURCEA((u16)request.templateNumber);
     ofn.lpfnHook = explorer ? ExplorerHook : OldFormHook;
-    ofn.lCustData = (LPARAM)&caller;
+    ofn.lCustData = (LPARAM)&run.caller;
     EnterModalStep();
     good = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     LeaveModalStep();
@@ -172,12 +188,33 @@ void RunFileDialogWith(bool save, const char* filters, i32 filterIndex, const ch
   if (!reply->good) gChosenTypeIndex = -1;
 }
 
-void RunFileDialog(bool save, OSType type, const char* defaultExtension, const char* initialName, CallerHook caller,
-                   SFReply* reply, i16 templateNumber) {
+// Runs the dialog with the filters of the file type, the one last used
+// with the template shown first.
+void RunFileDialog(const DialogRun& run, OSType type, SFReply* reply) {
   char filters[kFilterListSize];
   BuildFileFilters(type, IsNotWin32s(), filters, sizeof filters);
-  RunFileDialogWith(save, filters, ChooseFilterIndex(templateNumber, type), defaultExtension, initialName, caller, reply,
-                    templateNumber);
+  DialogRun typed = run;
+  typed.filters = filters;
+  typed.filterIndex = ChooseFilterIndex(run.templateNumber, type);
+  RunFileDialogWith(typed, reply);
+}
+
+// An Open dialog's run of the request, with the caller's hook.
+DialogRun OpenRun(const StandardFileRequest& request, CallerHook caller) {
+  DialogRun run;
+  run.initialName = request.initialName;
+  run.caller = caller;
+  run.templateNumber = request.templateNumber;
+  return run;
+}
+
+// The type an Open dialog is for: the list's fourth, none without a list.
+OSType OpenType(const StandardFileRequest& request) {
+  return (request.numTypes == -1 || !request.typeList) ? 0 : request.typeList[3];
+}
+
+void NoteChosenType(const StandardFileRequest& request, const SFReply* reply) {
+  if (request.where) request.where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
 }
 
 // Writes a description and a pattern as one filter pair, then the final NUL.
@@ -198,44 +235,40 @@ i32 UsesExplorerForm(i16 templateNumber) {
   return found ? 1 : 0;
 }
 
-void SFGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes, const OSType* typeList,
-               SFHookProc hook, SFReply* reply, i16 templateNumber, SFFileFilterProc filterProc) {
-  OSType type = (numTypes == -1 || !typeList) ? 0 : typeList[3];
-  RunFileDialog(false, type, nullptr, initialName, CallerHook{hook, nullptr, nullptr}, reply, templateNumber);
-  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
+void SFGetFile(const StandardFileRequest& request, SFReply* reply) {
+  RunFileDialog(OpenRun(request, CallerHook{request.hook, nullptr, nullptr}), OpenType(request), reply);
+  NoteChosenType(request, reply);
 }
 
-void SFPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
-               i16 templateNumber, SFFileFilterProc filterProc) {
+void SFPutFile(const StandardFileRequest& request, SFReply* reply) {
   char extension[4];
-  DefaultSaveExtension(typeText, extension);
-  RunFileDialog(true, FileTypeFromText(typeText), extension, initialName, CallerHook{hook, nullptr, nullptr}, reply,
-                templateNumber);
-  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
+  DefaultSaveExtension(request.typeText, extension);
+  DialogRun run;
+  run.save = true;
+  run.defaultExtension = extension;
+  run.initialName = request.initialName;
+  run.caller = CallerHook{request.hook, nullptr, nullptr};
+  run.templateNumber = request.templateNumber;
+  RunFileDialog(run, FileTypeFromText(request.typeText), reply);
+  NoteChosenType(request, reply);
 }
 
-void SFPGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
-                const OSType* typeList, SFHookProc hook, SFReply* reply, i16 templateNumber,
-                SFFileFilterProc filterProc) {
-  PushDialogID(templateNumber);
-  SFGetFile(where, initialName, fileFilter, numTypes, typeList, hook, reply, templateNumber, filterProc);
+void SFPGetFile(const StandardFileRequest& request, SFReply* reply) {
+  PushDialogID(request.templateNumber);
+  SFGetFile(request, reply);
   PopDialogID();
 }
 
-void SFPGetFileWithData(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
-                        const OSType* typeList, SFDataHookProc hook, void* data, SFReply* reply, i16 templateNumber,
-                        SFFileFilterProc filterProc) {
-  PushDialogID(templateNumber);
-  OSType type = (numTypes == -1 || !typeList) ? 0 : typeList[3];
-  RunFileDialog(false, type, nullptr, initialName, CallerHook{nullptr, hook, data}, reply, templateNumber);
-  if (where) where->h = (i16)(reply->good ? gChosenTypeIndex : -1);
+void SFPGetFileWithData(const StandardFileRequest& request, SFReply* reply) {
+  PushDialogID(request.templateNumber);
+  RunFileDialog(OpenRun(request, CallerHook{nullptr, request.dataHook, request.data}), OpenType(request), reply);
+  NoteChosenType(request, reply);
   PopDialogID();
 }
 
-void SFPPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
-                i16 templateNumber, SFFileFilterProc filterProc) {
-  PushDialogID(templateNumber);
-  SFPutFile(where, typeText, initialName, hook, reply, templateNumber, filterProc);
+void SFPPutFile(const StandardFileRequest& request, SFReply* reply) {
+  PushDialogID(request.templateNumber);
+  SFPutFile(request, reply);
   PopDialogID();
 }
 
@@ -251,7 +284,12 @@ i32 LocateFileWithOpenDialog(const char* name, const char* description, const ch
   }
   SFReply reply;
   PushDialogID(dialogTemplate);
-  RunFileDialogWith(false, filters, 1, nullptr, name, CallerHook{nullptr, nullptr, nullptr}, &reply, dialogTemplate);
+  DialogRun run;
+  run.filters = filters;
+  run.filterIndex = 1;
+  run.initialName = name;
+  run.templateNumber = dialogTemplate;
+  RunFileDialogWith(run, &reply);
   PopDialogID();
   if (!reply.good) return -1;
   PtoCstr(reply.fName);

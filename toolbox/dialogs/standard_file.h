@@ -31,24 +31,32 @@ typedef i32 (*SFFileFilterProc)(void* fileInfo);
 // state lives with its caller and not in a file global.
 typedef UINT_PTR(CALLBACK* SFDataHookProc)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, void* data);
 
-// Open: the dialog for the fourth type of the list (none when the count is
-// -1). Pushes the template on DialogIDStack while it runs; where.h gets the
-// chosen file-type line, or -1.
-void SFPGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
-                const OSType* typeList, SFHookProc hook, SFReply* reply, i16 templateNumber,
-                SFFileFilterProc filterProc);
-// As SFPGetFile, with a hook that receives data with every message.
-void SFPGetFileWithData(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes,
-                        const OSType* typeList, SFDataHookProc hook, void* data, SFReply* reply, i16 templateNumber,
-                        SFFileFilterProc filterProc);
-// Save: the type comes as a four-byte text read as an i32 ("CSQ." is .QSC).
-void SFPPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
-                i16 templateNumber, SFFileFilterProc filterProc);
+// What an Open or Save dialog is asked for. The filters are never called
+// (the system's dialogs filter by pattern); callers pass them as they always have.
+struct StandardFileRequest {
+  Point* where = nullptr;  // out: where->h gets the chosen file-type line, or -1
+  const char* initialName = "";
+  const char* typeText = nullptr;  // Save: the type as a four-byte text read as an i32 ("CSQ." is .QSC)
+  SFFileFilterProc fileFilter = nullptr;
+  i16 numTypes = -1;  // Open: the dialog is for typeList[3]; -1, none
+  const OSType* typeList = nullptr;
+  SFHookProc hook = nullptr;
+  SFDataHookProc dataHook = nullptr;  // SFPGetFileWithData's hook, given data with every message
+  void* data = nullptr;
+  i16 templateNumber = 0;
+  SFFileFilterProc filterProc = nullptr;
+};
+
+// Open: the dialog for the request's type. Pushes the template on
+// DialogIDStack while it runs.
+void SFPGetFile(const StandardFileRequest& request, SFReply* reply);
+// As SFPGetFile, with the data hook.
+void SFPGetFileWithData(const StandardFileRequest& request, SFReply* reply);
+// Save: the dialog for the request's type text.
+void SFPPutFile(const StandardFileRequest& request, SFReply* reply);
 // The same without the DialogIDStack push.
-void SFGetFile(Point* where, const char* initialName, SFFileFilterProc fileFilter, i16 numTypes, const OSType* typeList,
-               SFHookProc hook, SFReply* reply, i16 templateNumber, SFFileFilterProc filterProc);
-void SFPutFile(Point* where, const char* typeText, const char* initialName, SFHookProc hook, SFReply* reply,
-               i16 templateNumber, SFFileFilterProc filterProc);
+void SFGetFile(const StandardFileRequest& request, SFReply* reply);
+void SFPutFile(const StandardFileRequest& request, SFReply* reply);
 // The Open dialog that finds a missing file (LocateFile's chooser; the
 // shell installs it with InstallLocateFileChooser): ^0 the name, ^1 the
 // description, files of the pattern or only programs. 0 with the chosen

@@ -62,6 +62,13 @@ i32 ReadPictureFile(const char* path, Handle* bytes) {
 }
 
 i32 ReplacePictureFile(const char* path, const uint8_t* data, i32 size) {
-  i32 status = WriteFileContents(kNoVolume, kNoDirRef, path, kPictureCreator, kPictureType, data, size, nullptr);
+  FileContents contents;
+  contents.volume = kNoVolume;
+  contents.name = path;
+  contents.creator = kPictureCreator;
+  contents.type = kPictureType;
+  contents.buffer = data;
+  contents.count = size;
+  i32 status = WriteFileContents(contents);
   return status == noErr ? noErr : kFailed;
 }

@@ -21,9 +21,19 @@ bool PlainDeviceMapping(HDC dc) {
   return true;
 }
 
-// The rows' runs of dots of one colour (bit value) over the box, as page
+// The page area the dots cover: its corner on the cell grid, its size in dots.
+struct DotArea {
+  i32 left = 0;
+  i32 top = 0;
+  i32 width = 0;
+  i32 height = 0;
+  i32 cell = 1;  // page pixels to a dot
+};
+
+// The rows' runs of dots of one colour (bit value) over the area, as page
 // rectangles cell pixels to a dot; null when there are none or too many.
-HRGN PatternDots(const uint8_t rows[8], i32 bit, i32 left, i32 top, i32 width, i32 height, i32 cell) {
+HRGN PatternDots(const uint8_t rows[8], i32 bit, const DotArea& area) {
+  const i32 left = area.left, top = area.top, width = area.width, height = area.height, cell = area.cell;
   std::vector<RECT> runs;
   for (i32 y = 0; y < height; ++y) {
     i32 row = rows[(top / cell + y) % 8];
@@ -85,9 +95,15 @@ i32 PaintPrintedPattern(HDC dc, HRGN region) {
   // A 0 bit is the foreground. The background dots are painted only in
   // copy mode: masked and merged fills leave what lies beneath them, as
   // on the screen.
-  HRGN fore = PatternDots(rows, 0, left, top, width, height, cell);
+  DotArea area;
+  area.left = left;
+  area.top = top;
+  area.width = width;
+  area.height = height;
+  area.cell = cell;
+  HRGN fore = PatternDots(rows, 0, area);
   i32 rop = GetROP2(dc);
-  HRGN back = rop == R2_COPYPEN ? PatternDots(rows, 1, left, top, width, height, cell) : nullptr;
+  HRGN back = rop == R2_COPYPEN ? PatternDots(rows, 1, area) : nullptr;
   PaintDots(dc, region, back, GetBkColor(dc));
   PaintDots(dc, region, fore, p->foreColor);
   return 1;

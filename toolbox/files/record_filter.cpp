@@ -9,9 +9,14 @@
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/record_sort.h"
 
-i32 FilterRecordFile(DirRef srcFolder, VolumeIndex srcVolume, const char* srcName, DirRef dstFolder,
-                     VolumeIndex dstVolume, const char* dstName, u32 creator, u32 type, i32 recordSize,
-                     RecordPredicate keep, PercentProc percent) {
+i32 FilterRecordFile(const RecordFileJob& job) {
+  const DirRef srcFolder = job.srcFolder, dstFolder = job.dstFolder;
+  const VolumeIndex srcVolume = job.srcVolume, dstVolume = job.dstVolume;
+  const char *srcName = job.srcName, *dstName = job.dstName;
+  const u32 creator = job.creator, type = job.type;
+  const i32 recordSize = job.recordSize;
+  const RecordPredicate keep = job.keep;
+  const PercentProc percent = job.percent;
   if (recordSize <= 0 || !keep) return -1;
   FileRef src;
   i32 status = hopendf(srcVolume, srcFolder, srcName, kOpenReadOnly, &src);

@@ -90,8 +90,17 @@ i32 Refill(const SortJob& job, FileRef ref, Handle buffer, i32 capacity, i32 rem
   return n == 0 ? 0 : FSRead(ref, &bytes, *buffer);
 }
 
-i32 MergeRuns(const SortJob& job, const char* fileA, const char* fileB, const char* target, i32 memory, i32 countA,
-              i32 countB) {
+// Two sorted runs to be merged: the earlier half's file first.
+struct RunPair {
+  const char* fileA = nullptr;
+  const char* fileB = nullptr;
+  i32 countA = 0;  // records in each
+  i32 countB = 0;
+};
+
+i32 MergeRuns(const SortJob& job, const RunPair& runs, const char* target, i32 memory) {
+  const char *fileA = runs.fileA, *fileB = runs.fileB;
+  const i32 countA = runs.countA, countB = runs.countB;
   if (job.status) {
     char format[256] = {}, text[600];
     GetIndString(format, 1000, 2);
@@ -215,7 +224,12 @@ i32 SortRange(const SortJob& job, i32 first, i32 count, const char* target, i16 
     Remove(fileB);
     return status;
   }
-  return MergeRuns(job, fileA, fileB, target, (i32)limit, half, count - half);
+  RunPair runs;
+  runs.fileA = fileA;
+  runs.fileB = fileB;
+  runs.countA = half;
+  runs.countB = count - half;
+  return MergeRuns(job, runs, target, (i32)limit);
 }
 
 }  // namespace
@@ -228,11 +242,14 @@ i32 GetRecordSortBudget() {
   return budget > 0x7FFFFFFF ? 0x7FFFFFFF : (i32)budget;
 }
 
-i32 SortRecordFile(DirRef srcFolder, VolumeIndex srcVolume, const char* srcName, DirRef dstFolder,
-                   VolumeIndex dstVolume, const char* dstName, u32 creator, u32 type, RecordCompare compare,
-                   i32 recordSize, SortStatusProc status, PercentProc percent) {
-  if (recordSize <= 0 || !compare) return -1;
-  SortJob job = {srcFolder, srcVolume, srcName, {}, creator, type, compare, recordSize, status, percent};
+i32 SortRecordFile(const RecordFileJob& request) {
+  const DirRef srcFolder = request.srcFolder, dstFolder = request.dstFolder;
+  const VolumeIndex srcVolume = request.srcVolume, dstVolume = request.dstVolume;
+  const char *srcName = request.srcName, *dstName = request.dstName;
+  const i32 recordSize = request.recordSize;
+  if (recordSize <= 0 || !request.compare) return -1;
+  SortJob job = {srcFolder,  srcVolume,      srcName,        {}, request.creator, request.type, request.compare,
+                 recordSize, request.status, request.percent};
   char target[MAX_PATH + 1], source[MAX_PATH + 1];
   if (!ResolveFullPath(dstVolume, dstFolder, dstName, target)) return -1;
   // Sorting a file onto itself would delete it before its last run is read.

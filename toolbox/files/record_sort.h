@@ -19,17 +19,31 @@ const i32 kMergeBufferMinimum = 10000;
 // The status of a filter or sort the user stopped (never reported).
 const i32 kRecordSortStopped = kUserCancelled;
 
+// A pass over a whole record file into a new destination file. The filter
+// reads keep, the sort compare and status; both read percent.
+struct RecordFileJob {
+  DirRef srcFolder = kNoDirRef;
+  VolumeIndex srcVolume = 0;
+  const char* srcName = nullptr;
+  DirRef dstFolder = kNoDirRef;
+  VolumeIndex dstVolume = 0;
+  const char* dstName = nullptr;
+  u32 creator = 0;  // the destination's creator and type
+  u32 type = 0;
+  i32 recordSize = 0;
+  RecordPredicate keep = nullptr;
+  RecordCompare compare = nullptr;
+  SortStatusProc status = nullptr;  // told which run or merge is under way
+  PercentProc percent = nullptr;    // told the progress; the user's Stop is heard there
+};
+
 // Writes the records the predicate keeps, in order, to a new destination
 // file. 0, or the status of the first failing step (no destination is left).
-i32 FilterRecordFile(DirRef srcFolder, VolumeIndex srcVolume, const char* srcName, DirRef dstFolder,
-                     VolumeIndex dstVolume, const char* dstName, u32 creator, u32 type, i32 recordSize,
-                     RecordPredicate keep, PercentProc percent);
+i32 FilterRecordFile(const RecordFileJob& job);
 // Writes all records, sorted, to a new destination file; the source stays
 // as it is. 0, or the status of the first failing step (no destination and
 // no temporary file is left).
-i32 SortRecordFile(DirRef srcFolder, VolumeIndex srcVolume, const char* srcName, DirRef dstFolder,
-                   VolumeIndex dstVolume, const char* dstName, u32 creator, u32 type, RecordCompare compare,
-                   i32 recordSize, SortStatusProc status, PercentProc percent);
+i32 SortRecordFile(const RecordFileJob& job);
 // Sizes the filter and the sort by this many bytes instead of the memory
 // budget (0 returns to the budget); lets runs be made small.
 void SetRecordSortBudget(i32 bytes);

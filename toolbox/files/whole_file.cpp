@@ -43,8 +43,25 @@ i32 NoteWholeFileFailure(const char* callee, VolumeIndex volume, DirRef folder, 
   return status;
 }
 
-i32 ReadContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle,
-                 bool text) {
+// One read of a whole file, as ReadFileContents and ReadTextFileContents take it.
+struct ContentsRead {
+  VolumeIndex volume = 0;
+  DirRef folder = kNoDirRef;
+  const char* name = nullptr;
+  void* buffer = nullptr;  // count bytes, used when no handle is asked for
+  i32 count = 0;
+  Handle* handle = nullptr;  // given: gets a new handle of the whole file
+  bool text = false;         // a NUL after the data
+};
+
+i32 ReadContents(const ContentsRead& read) {
+  const VolumeIndex volume = read.volume;
+  const DirRef folder = read.folder;
+  const char* name = read.name;
+  void* buffer = read.buffer;
+  const i32 count = read.count;
+  Handle* handle = read.handle;
+  const bool text = read.text;
   if (handle) *handle = nullptr;
   FileRef ref;
   const char* callee = text ? "ReadTextFileContents()" : "ReadFileContents()";
@@ -184,11 +201,26 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
 }
 
 i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
-  return ReadContents(volume, folder, name, buffer, count, handle, false);
+  ContentsRead read;
+  read.volume = volume;
+  read.folder = folder;
+  read.name = name;
+  read.buffer = buffer;
+  read.count = count;
+  read.handle = handle;
+  return ReadContents(read);
 }
 
 i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
-  return ReadContents(volume, folder, name, buffer, count, handle, true);
+  ContentsRead read;
+  read.volume = volume;
+  read.folder = folder;
+  read.name = name;
+  read.buffer = buffer;
+  read.count = count;
+  read.handle = handle;
+  read.text = true;
+  return ReadContents(read);
 }
 
 void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volume, DirRef folder, const char* name) {
@@ -211,9 +243,12 @@ i32 CheckFileReplaceable(VolumeIndex volume, DirRef folder, const char* name) {
   return -1;
 }
 
-i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, u32, const void* buffer, i32 count,
-                      Handle handle) {
-  const void* data = handle ? (const void*)*handle : buffer;
+i32 WriteFileContents(const FileContents& file) {
+  const VolumeIndex volume = file.volume;
+  const DirRef folder = file.folder;
+  const char* name = file.name;
+  const i32 count = file.count;
+  const void* data = file.handle ? (const void*)*file.handle : file.buffer;
   if (count < 0) return -3;
   Replacement r;
   i32 status = BeginReplacement(volume, folder, name, &r);
@@ -225,12 +260,15 @@ i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32, 
   return status;
 }
 
-i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
-                       i32 count, Handle handle, i32* position) {
-  const void* data = handle ? (const void*)*handle : buffer;
+i32 AppendFileContents(const FileContents& file, i32* position) {
+  const VolumeIndex volume = file.volume;
+  const DirRef folder = file.folder;
+  const char* name = file.name;
+  const i32 count = file.count;
+  const void* data = file.handle ? (const void*)*file.handle : file.buffer;
   if (count < 0) return -3;
   FileRef ref;
-  i32 status = OpenOrCreate(volume, folder, name, creator, type, &ref);
+  i32 status = OpenOrCreate(volume, folder, name, file.creator, file.type, &ref);
   if (status != 0) return NoteWholeFileFailure("AppendFileContents()", volume, folder, name, status);
   status = SetFPos(ref, kFPosFromEnd, 0);
   if (status == 0) status = GetFPos(ref, position);

@@ -18,16 +18,27 @@ i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, vo
 // Reports a failed ReadFileContents as a technical error of the caller,
 // followed by "File:" and the file's full path.
 void ReportReadFileContentsError(const char* caller, i32 code, VolumeIndex volume, DirRef folder, const char* name);
-// Makes the data (the handle's, else the buffer's count bytes) the whole
-// file. The old file is replaced only once the new data is safely written.
-i32 WriteFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
-                      i32 count, Handle handle);
+// A file and the data it is to hold: the handle's, else the buffer's, count
+// bytes either way.
+struct FileContents {
+  VolumeIndex volume = 0;
+  DirRef folder = kNoDirRef;
+  const char* name = nullptr;  // or a full path, with no folder
+  u32 creator = 0;             // a new file's creator and type
+  u32 type = 0;
+  const void* buffer = nullptr;
+  i32 count = 0;
+  Handle handle = nullptr;
+};
+
+// Makes the data the whole file. The old file is replaced only once the
+// new data is safely written.
+i32 WriteFileContents(const FileContents& file);
 // 0 when WriteFileContents could replace the file: its folder is reachable
 // and it is neither read-only nor a folder; -1 otherwise. Changes nothing.
 i32 CheckFileReplaceable(VolumeIndex volume, DirRef folder, const char* name);
 // Appends the data at the end (creating the file); *position gets its offset.
-i32 AppendFileContents(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, const void* buffer,
-                       i32 count, Handle handle, i32* position);
+i32 AppendFileContents(const FileContents& file, i32* position);
 // Copies a file's data to the target, replacing it only on success.
 i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, VolumeIndex dstVolume, DirRef dstFolder,
              const char* dstName);

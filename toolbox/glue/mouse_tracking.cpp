@@ -74,8 +74,10 @@ i32 TrackInputSecondaryButton() { return gInput.secondaryButton(gInput.user); }
 
 i32 TrackInputClickOrEnter() { return gInput.clickOrEnter(gInput.user); }
 
-void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i16* dv, const Rect* bounds,
-                 const Rect* limit) {
+void DragGrayRgn(HRGN region, Point start, const GrayDrag& drag, i16* dh, i16* dv) {
+  const DragGrayRgnProc callback = drag.callback;
+  const Rect* bounds = drag.bounds;
+  const Rect* limit = drag.limit;
   PenState saved;
   QDGetPenState(&saved);
   SetGrayPen();

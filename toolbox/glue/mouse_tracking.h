@@ -36,12 +36,17 @@ i32 TrackInputSecondaryButton();
 i32 TrackInputClickOrEnter();
 
 typedef void (*DragGrayRgnProc)(Point pt);
+// What follows a gray drag and what keeps it in.
+struct GrayDrag {
+  DragGrayRgnProc callback = nullptr;  // gets each new mouse point
+  // With both given, the bounds (moved with the mouse) stay inside the limit.
+  const Rect* bounds = nullptr;
+  const Rect* limit = nullptr;
+};
 // Drags the region's gray outline (XOR, 2 pixels wide in pattern 3) while
 // the button is down; returns the total move in dh, dv and leaves the
-// region moved by it. With both bounds and limit, the bounds stay inside
-// the limit. The callback, when given, gets each new mouse point.
-void DragGrayRgn(HRGN region, Point start, DragGrayRgnProc callback, i16* dh, i16* dv, const Rect* bounds,
-                 const Rect* limit);
+// region moved by it.
+void DragGrayRgn(HRGN region, Point start, const GrayDrag& drag, i16* dh, i16* dv);
 
 typedef void (*RubberBandProc)(Rect* r, i32 centred);
 // How a rubber band looks and what the keys do while it is drawn.

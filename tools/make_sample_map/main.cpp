@@ -54,8 +54,15 @@ static i32 WriteSampleViewFile(const std::string& outFolder, const SettingsView&
   snprintf(view.fileName, sizeof view.fileName, "%s", "Contiguous_States.VEW");
   u8 bytes[kViewRecordSize];
   ViewRecordToDisk(view, bytes);
-  return WriteFileContents(view.volume, view.dirRef, view.fileName, kVeldranCreator, kViewFileType, bytes,
-                           kViewRecordSize, nullptr);
+  FileContents contents;
+  contents.volume = view.volume;
+  contents.folder = view.dirRef;
+  contents.name = view.fileName;
+  contents.creator = kVeldranCreator;
+  contents.type = kViewFileType;
+  contents.buffer = bytes;
+  contents.count = kViewRecordSize;
+  return WriteFileContents(contents);
 }
 
 int main(int argc, char** argv) {
