@@ -29,6 +29,7 @@ i32 SY() { return C().fileSlopY; }
 float Tol() { return C().tolerance; }
 i32 ClickX() { return C().shapeRect.xMin; }
 i32 ClickY() { return C().shapeRect.yMin; }
+WPoint Click() { return WPoint{ClickX(), ClickY()}; }
 bool ShapeIsPoly() { return C().shapeKind == kObjectPolyline || C().shapeKind == kObjectPolygon; }
 
 // The shape's segments as the list tests take them.
@@ -85,7 +86,7 @@ i16 HitTestCircle(WRect r, i16 filled) {
     if (c.prePass) {
       const WPoint corners[4] = {{r.xMax, r.yMax}, {r.xMin, r.yMax}, {r.xMin, r.yMin}, {r.xMax, r.yMin}};
       for (const WPoint& p : corners)
-        if (PointNearPoint(ClickX(), ClickY(), p.x, p.y, SX(), SY(), Tol())) return 1;
+        if (PointNearPoint(Click(), p, SX(), SY(), Tol())) return 1;
     }
     return filled ? PointInCircle(ClickX(), ClickY(), r, SX(), SY(), Tol())
                   : PointOnCircle(ClickX(), ClickY(), r, SX(), SY(), Tol());
@@ -109,7 +110,7 @@ i16 HitTestPoint(WRect r) {
   if (c.pointClick) {
     // In select mode the record's rectangle test has already decided.
     if (c.mode == kHitSelectMode) return 1;
-    return PointNearPoint(x, y, ClickX(), ClickY(), SX(), SY(), Tol());
+    return PointNearPoint(WPoint{x, y}, Click(), SX(), SY(), Tol());
   }
   switch (c.shapeKind) {
     case kObjectCircle: return PointInCircle(x, y, c.shapeRect, SX(), SY(), Tol());

@@ -34,7 +34,7 @@ i32 IsVectorReshape() { return std::strcmp(ReshapeState.cfcc, "V00") == 0; }
 namespace {
 
 bool Near(i32 x, i32 y, i32 cx, i32 cy, const ClickSlops& s) {
-  return PointNearPoint(x, y, cx, cy, s.x, s.y, s.tolerance) != 0;
+  return PointNearPoint(WPoint{x, y}, WPoint{cx, cy}, s.x, s.y, s.tolerance) != 0;
 }
 
 i32 FindCorner(i32 x, i32 y, const ClickSlops& s, ReshapeStateRec* st) {

@@ -13,8 +13,8 @@ namespace {
 const int32_t kX = 100000000, kY = 130000000;
 
 TEST(Proximity, ExactTestsWithoutTolerance) {
-  EXPECT_EQ(PointNearPoint(kX, kY, kX, kY, 0, 0, 0.0f), 1);
-  EXPECT_EQ(PointNearPoint(kX, kY, kX + 1, kY, 0, 0, 0.0f), 0);
+  EXPECT_EQ(PointNearPoint(WPoint{kX, kY}, WPoint{kX, kY}, 0, 0, 0.0f), 1);
+  EXPECT_EQ(PointNearPoint(WPoint{kX, kY}, WPoint{kX + 1, kY}, 0, 0, 0.0f), 0);
   Segment s = {kX, kY, kX + 100, kY};
   EXPECT_EQ(PointNearSegment(kX + 100, kY, s, 0, 0, 0.0f), 1);  // an end point
   EXPECT_EQ(PointNearSegment(kX + 40, kY, s, 0, 0, 0.0f), 1);   // the foot is the point itself
