@@ -265,7 +265,14 @@ double CosMidLatitude(WRect r) {
 // ---------------------------------------------------------------------------
 // Spatial key
 
-static void AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset, u32* bits, int* depth) {
+// One axis's share of a spatial key: its bisection bits and how many levels
+// of bisection hold the whole range.
+struct AxisBits {
+  u32 bits;
+  int depth;
+};
+
+static AxisBits AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset) {
   u32 k = 0;
   int d = 0;
   while (d < 32) {
@@ -280,17 +287,14 @@ static void AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset, u32* bits, int* de
     }
     d += 2;
   }
-  *bits = k;
-  *depth = d;
+  return AxisBits{k, d};
 }
 
 u32 WRectToSpatialKey(WRect r, i16* depth) {
-  u32 latBits, longBits;
-  int latDepth, longDepth;
-  AxisKey(r.yMin, r.yMax, 0, kWorldMaxY, 0, &latBits, &latDepth);
-  AxisKey(r.xMin, r.xMax, 0, kWorldMaxX, 1, &longBits, &longDepth);
-  int d = latDepth < longDepth ? latDepth : longDepth;
-  u32 key = latBits | longBits;
+  const AxisBits lat = AxisKey(r.yMin, r.yMax, 0, kWorldMaxY, 0);
+  const AxisBits lon = AxisKey(r.xMin, r.xMax, 0, kWorldMaxX, 1);
+  int d = lat.depth < lon.depth ? lat.depth : lon.depth;
+  u32 key = lat.bits | lon.bits;
   if (d == 0)
     key = 0;
   else if (d < 32)
