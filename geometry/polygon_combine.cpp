@@ -161,8 +161,8 @@ inline __attribute__((always_inline)) PointPair SegmentPoints(const Segment* s) 
 // starts and that one end give the box at half the comparisons; a block
 // with a gap takes every end. A segment of no length widens nothing, so the
 // few blocks that hold one are counted and boxed again without it.
-inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs, i32 first, i32 last,
-                                                             WPoint ringStart, i32* points, bool* plain) {
+inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs, i32 first, i32 last, WPoint ringStart,
+                                                             i32* points, bool* plain) {
   const Lanes startLanes = {ringStart.x, ringStart.y, ringStart.x, ringStart.y};
   const PointPair start = (PointPair)startLanes;
   PointPair point = {0, 0}, gap = {0, 0}, closes = {0, 0};
