@@ -188,12 +188,11 @@ static void WorldToAbsDegrees(i32 x, i32 y, float* latitude, float* longitude, c
   *longitude = fabsf(lon);
 }
 
-void WorldToDecimalDegrees(i32 x, i32 y, float* latitude, float* longitude, char* latLetter, char* longLetter,
-                           i16 decimals) {
-  WorldToAbsDegrees(x, y, latitude, longitude, latLetter, longLetter);
+void WorldToDecimalDegrees(i32 x, i32 y, DecimalDegrees* out, i16 decimals) {
+  WorldToAbsDegrees(x, y, &out->latitude, &out->longitude, &out->latLetter, &out->longLetter);
   if (decimals >= 0) {
-    *latitude = RoundToDecimals(*latitude, decimals);
-    *longitude = RoundToDecimals(*longitude, decimals);
+    out->latitude = RoundToDecimals(out->latitude, decimals);
+    out->longitude = RoundToDecimals(out->longitude, decimals);
   }
 }
 
@@ -211,12 +210,11 @@ static void SplitDegMin(float value, i16 decimals, i32* degrees, float* minutes)
   *minutes = m;
 }
 
-void WorldToDegMin(i32 x, i32 y, i32* latDegrees, float* latMinutes, i32* longDegrees, float* longMinutes,
-                   char* latLetter, char* longLetter, i16 decimals) {
+void WorldToDegMin(i32 x, i32 y, DegreesMinutes* out, i16 decimals) {
   float lat, lon;
-  WorldToAbsDegrees(x, y, &lat, &lon, latLetter, longLetter);
-  SplitDegMin(lat, decimals, latDegrees, latMinutes);
-  SplitDegMin(lon, decimals, longDegrees, longMinutes);
+  WorldToAbsDegrees(x, y, &lat, &lon, &out->latLetter, &out->longLetter);
+  SplitDegMin(lat, decimals, &out->latDegrees, &out->latMinutes);
+  SplitDegMin(lon, decimals, &out->longDegrees, &out->longMinutes);
 }
 
 static void SplitDegMinSec(float value, i16 decimals, i32* degrees, i32* minutes, float* seconds) {
@@ -240,12 +238,11 @@ static void SplitDegMinSec(float value, i16 decimals, i32* degrees, i32* minutes
   *seconds = s;
 }
 
-void WorldToDegMinSec(i32 x, i32 y, i32* latDegrees, i32* latMinutes, float* latSeconds, i32* longDegrees,
-                      i32* longMinutes, float* longSeconds, char* latLetter, char* longLetter, i16 decimals) {
+void WorldToDegMinSec(i32 x, i32 y, DegreesMinutesSeconds* out, i16 decimals) {
   float lat, lon;
-  WorldToAbsDegrees(x, y, &lat, &lon, latLetter, longLetter);
-  SplitDegMinSec(lat, decimals, latDegrees, latMinutes, latSeconds);
-  SplitDegMinSec(lon, decimals, longDegrees, longMinutes, longSeconds);
+  WorldToAbsDegrees(x, y, &lat, &lon, &out->latLetter, &out->longLetter);
+  SplitDegMinSec(lat, decimals, &out->latDegrees, &out->latMinutes, &out->latSeconds);
+  SplitDegMinSec(lon, decimals, &out->longDegrees, &out->longMinutes, &out->longSeconds);
 }
 
 // ---------------------------------------------------------------------------
