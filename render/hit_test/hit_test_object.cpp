@@ -151,7 +151,7 @@ i16 WalkObjectEdges(BufferedFile* f, i32 pos, i16 isVector) {
     Segment s = {prevX, prevY, x, y};
     if (isVector) {
       s = Segment{startX, startY, x, y};
-      if (!ComputeVectorSegment(&s.x1, &s.y1, &s.x2, &s.y2, paper, divisor, factor)) return -1;
+      if (!ComputeVectorSegment(&s, paper, divisor, factor)) return -1;
     }
     if (HitTestEdge(s)) return 1;
     prevX = x;
