@@ -20,6 +20,10 @@ int main() {
     BenchList l = MakeBenchList(lists, n, points, rng);
     // The same answer by testing every segment without any reject.
     std::vector<int> each(points);
+    BoundedSegments line;
+    line.list = l.h;
+    line.count = l.count;
+    line.bounds = l.box;
     double t0 = BenchSeconds();
     for (int k = 0; k < points; k++) {
       int nearAny = 0;
@@ -31,7 +35,7 @@ int main() {
     int nearCount = 0, agree = 1;
     t0 = BenchSeconds();
     for (int k = 0; k < points; k++) {
-      int r = PointNearPolyline(l.pts[k].x, l.pts[k].y, l.h, l.count, l.box, 0, 0, tolerance);
+      int r = PointNearPolyline(l.pts[k].x, l.pts[k].y, line, 0, 0, tolerance);
       nearCount += r;
       if (r != each[k]) agree = 0;
     }

@@ -13,15 +13,17 @@ static const float kStartAngleLimit = 0.196349540849375f;
 static const float kStartAngleStep = 0.0196349540849375f;
 static const double kQuarterTurn = 1.570796326795;
 
-static bool InsideAnyList(i32 x, i32 y, Handle lists[4]) {
+static bool InsideAnyList(i32 x, i32 y, const Handle (&lists)[4]) {
   for (int k = 0; k < 4; k++)
     if (lists[k] && PointInPolygon(x, y, lists[k], SegmentCount(lists[k]), 0)) return true;
   return false;
 }
 
-Handle PointToEnvelopePolyCircle(float radius, i32 x, i32 y, Handle list1, Handle list2, Handle list3, Handle list4,
-                                 float startAngle) {
-  Handle lists[4] = {list1, list2, list3, list4};
+Handle PointToEnvelopePolyCircle(const EnvelopeCircle& circle) {
+  const float radius = circle.radius;
+  const i32 x = circle.x, y = circle.y;
+  const Handle(&lists)[4] = circle.hiddenBy;
+  const float startAngle = circle.startAngle;
   i32 dx = DistanceToWorldDX(radius, x, y);
   i32 dy = DistanceToWorldDY(radius);
   WPoint kept[kEnvelopeCircleVertices];
@@ -121,9 +123,16 @@ Handle SegToEnvelopeRectangle(float width, i32 x1, i32 y1, i32 x2, i32 y2) {
   return ring;
 }
 
-static Handle PlainCircle(float width, i32 x, i32 y) {
-  return PointToEnvelopePolyCircle(width, x, y, 0, 0, 0, 0, 0.0f);
+// The circle of the width around (x, y), no vertex hidden yet.
+static EnvelopeCircle CircleAround(float width, i32 x, i32 y) {
+  EnvelopeCircle circle;
+  circle.radius = width;
+  circle.x = x;
+  circle.y = y;
+  return circle;
 }
+
+static Handle PlainCircle(float width, i32 x, i32 y) { return PointToEnvelopePolyCircle(CircleAround(width, x, y)); }
 
 static void Release(Handle* h) {
   if (*h) DisposeHandle(*h);
@@ -157,7 +166,10 @@ static bool AddRunEnvelope(Handle* result, Handle list, i32 from, i32 to, float 
     Segment s = segs[cur];
     rCur = SegToEnvelopeRectangle(w, s.x1, s.y1, s.x2, s.y2);
     Handle cEnd = rCur ? PlainCircle(w, s.x2, s.y2) : 0;
-    Handle start = cEnd ? PointToEnvelopePolyCircle(w, s.x1, s.y1, rCur, cEnd, 0, 0, 0.0f) : 0;
+    EnvelopeCircle startCircle = CircleAround(w, s.x1, s.y1);
+    startCircle.hiddenBy[0] = rCur;
+    startCircle.hiddenBy[1] = cEnd;
+    Handle start = cEnd ? PointToEnvelopePolyCircle(startCircle) : 0;
     Release(&cEnd);
     ok = AppendRing(result, &start);
     if (ok) {
@@ -182,7 +194,12 @@ static bool AddRunEnvelope(Handle* result, Handle list, i32 from, i32 to, float 
         break;
       }
     }
-    joint = PointToEnvelopePolyCircle(w, s.x2, s.y2, rCur, cPrev, rNext, cNext, 0.0f);
+    EnvelopeCircle jointCircle = CircleAround(w, s.x2, s.y2);
+    jointCircle.hiddenBy[0] = rCur;
+    jointCircle.hiddenBy[1] = cPrev;
+    jointCircle.hiddenBy[2] = rNext;
+    jointCircle.hiddenBy[3] = cNext;
+    joint = PointToEnvelopePolyCircle(jointCircle);
     ok = AppendRing(result, &joint);
     Release(&rCur);
     Release(&cNext);

@@ -11,12 +11,20 @@
 
 enum { kEnvelopeCircleVertices = 32 };
 
-// New closed ring of up to 32 segments around (x, y) of ground radius r,
-// leaving out vertices inside any of the (optional) lists; the start angle is
-// retried in small steps while fewer than 3 points remain. An empty list when
-// none remain; null after a report.
-Handle PointToEnvelopePolyCircle(float radius, i32 x, i32 y, Handle list1, Handle list2, Handle list3, Handle list4,
-                                 float startAngle);
+// One circle of an envelope and the rings of its neighbours.
+struct EnvelopeCircle {
+  float radius = 0;  // on the ground, in the current distance unit
+  i32 x = 0;         // the centre
+  i32 y = 0;
+  Handle hiddenBy[4] = {nullptr, nullptr, nullptr, nullptr};  // rings whose insides hide vertices; each may be null
+  float startAngle = 0;                                       // of the first vertex, in radians
+};
+
+// New closed ring of up to 32 segments around the centre at the ground
+// radius, leaving out vertices inside any of the hiding rings; the start
+// angle is retried in small steps while fewer than 3 points remain. An
+// empty list when none remain; null after a report.
+Handle PointToEnvelopePolyCircle(const EnvelopeCircle& circle);
 
 // New closed ring of 4 segments: the rectangle of half-width w around the segment; null after a report.
 Handle SegToEnvelopeRectangle(float width, i32 x1, i32 y1, i32 x2, i32 y2);

@@ -152,7 +152,7 @@ inline __attribute__((always_inline)) PointPair SegmentPoints(const Segment* s) 
 
 // The box of the live segments of positions [first, last), how many of them
 // have no length, and whether it is plain: every segment after first starts
-// where the one before ended, and none returns to (fx, fy), the first point
+// where the one before ended, and none returns to ringStart, the first point
 // of the ring running at first (so no ring ends within; a block whose last
 // segment closes its ring is merely not plain).
 // The joins are checked first, two segments a step with each point compared
@@ -161,9 +161,9 @@ inline __attribute__((always_inline)) PointPair SegmentPoints(const Segment* s) 
 // starts and that one end give the box at half the comparisons; a block
 // with a gap takes every end. A segment of no length widens nothing, so the
 // few blocks that hold one are counted and boxed again without it.
-inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs, i32 first, i32 last, i32 fx,
-                                                             i32 fy, i32* points, bool* plain) {
-  const Lanes startLanes = {fx, fy, fx, fy};
+inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs, i32 first, i32 last, WPoint ringStart,
+                                                             i32* points, bool* plain) {
+  const Lanes startLanes = {ringStart.x, ringStart.y, ringStart.x, ringStart.y};
   const PointPair start = (PointPair)startLanes;
   PointPair point = {0, 0}, gap = {0, 0}, closes = {0, 0};
   // Lane 1 stands for the end before first, which counts as joined.
@@ -235,16 +235,16 @@ inline __attribute__((always_inline)) BlockBox ScanBlockWith(const Segment* segs
 
 // The same scan for the targets' baseline, and for processors that compare
 // whole points and take minima of four lanes in one instruction each.
-BlockBox ScanBlockBaseline(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain) {
-  return ScanBlockWith(segs, first, last, fx, fy, points, plain);
+BlockBox ScanBlockBaseline(const Segment* segs, i32 first, i32 last, WPoint ringStart, i32* points, bool* plain) {
+  return ScanBlockWith(segs, first, last, ringStart, points, plain);
 }
 
-__attribute__((target("sse4.1"))) BlockBox ScanBlockSse41(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy,
+__attribute__((target("sse4.1"))) BlockBox ScanBlockSse41(const Segment* segs, i32 first, i32 last, WPoint ringStart,
                                                           i32* points, bool* plain) {
-  return ScanBlockWith(segs, first, last, fx, fy, points, plain);
+  return ScanBlockWith(segs, first, last, ringStart, points, plain);
 }
 
-typedef BlockBox (*BlockScan)(const Segment* segs, i32 first, i32 last, i32 fx, i32 fy, i32* points, bool* plain);
+typedef BlockBox (*BlockScan)(const Segment* segs, i32 first, i32 last, WPoint ringStart, i32* points, bool* plain);
 
 // The scan this processor runs best, chosen once.
 BlockScan ChooseBlockScan() {
@@ -261,7 +261,7 @@ void MeasureInput(Input* in) {
   for (i32 first = 0; first < in->count; first += kBlockLength) {
     i32 n;
     bool plain;
-    Enclose(&all, ScanBlock(in->segs, first, MinOf(in->count, first + kBlockLength), 0, 0, &n, &plain).box);
+    Enclose(&all, ScanBlock(in->segs, first, MinOf(in->count, first + kBlockLength), WPoint{0, 0}, &n, &plain).box);
     points += n;
   }
   in->live = in->count - points;
@@ -314,7 +314,7 @@ bool GatherPieces(Combination* c, int x) {
     const i32 sx = starts ? s0.x1 : fx, sy = starts ? s0.y1 : fy;
     i32 n;
     bool plain;
-    BlockBox b = ScanBlock(segs, first, last, sx, sy, &n, &plain);
+    BlockBox b = ScanBlock(segs, first, last, WPoint{sx, sy}, &n, &plain);
     blocks.Add(b);  // room was made
     points += n;
     Enclose(&all, b.box);

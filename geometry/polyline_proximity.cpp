@@ -49,9 +49,11 @@ static WRect WithPoint(WRect box, i32 x, i32 y) {
   return box;
 }
 
-i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
+i16 PointNearPolyline(i32 x, i32 y, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance) {
+  const WRect bounds = line.bounds;
+  const i32 count = line.count;
   if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
-  const Segment* segs = SegmentsOf(list);
+  const Segment* segs = SegmentsOf(line.list);
   PlanarReach reach = ToleranceReach(tolerance, WithPoint(bounds, x, y));
   for (i32 i = 0; segs && i < count; i++) {
     if (BeyondReach(reach, x, y, segs[i])) continue;
@@ -60,11 +62,10 @@ i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 sl
   return 0;
 }
 
-i16 PointInOrNearPolygon(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                         i16 allRings) {
-  if (!PointNearRect(x, y, bounds, slopX, slopY, tolerance)) return 0;
-  if (PointInPolygonOrIndex(x, y, list, count, allRings)) return 1;
-  return PointNearPolyline(x, y, list, count, bounds, slopX, slopY, tolerance);
+i16 PointInOrNearPolygon(i32 x, i32 y, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance) {
+  if (!PointNearRect(x, y, polygon.bounds, slopX, slopY, tolerance)) return 0;
+  if (PointInPolygonOrIndex(x, y, polygon.list, polygon.count, polygon.allRings)) return 1;
+  return PointNearPolyline(x, y, polygon, slopX, slopY, tolerance);
 }
 
 // Whether every point of b lies beyond the reach of every point of a (their
@@ -77,9 +78,11 @@ static bool SegmentBeyondReach(const PlanarReach& r, const Segment& a, const Seg
   return (i64)bb.xMin > ba.xMax + r.dx || (i64)bb.xMax < ba.xMin - r.dx;
 }
 
-i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance) {
+i16 SegmentNearPolyline(Segment s, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance) {
+  const WRect bounds = line.bounds;
+  const i32 count = line.count;
   if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
-  const Segment* segs = SegmentsOf(list);
+  const Segment* segs = SegmentsOf(line.list);
   PlanarReach reach = ToleranceReach(tolerance, UnionWRect(bounds, SegmentBounds(s)));
   for (i32 i = 0; segs && i < count; i++) {
     if (SegmentBeyondReach(reach, s, segs[i])) continue;
@@ -88,18 +91,18 @@ i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slo
   return 0;
 }
 
-i16 SegmentMeetsPolygon(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                        i16 allRings) {
-  if (!SegmentNearRect(s, bounds, slopX, slopY, tolerance)) return 0;
-  if (PointInPolygonOrIndex(s.x1, s.y1, list, count, allRings) ||
-      PointInPolygonOrIndex(s.x2, s.y2, list, count, allRings))
+i16 SegmentMeetsPolygon(Segment s, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance) {
+  if (!SegmentNearRect(s, polygon.bounds, slopX, slopY, tolerance)) return 0;
+  if (PointInPolygonOrIndex(s.x1, s.y1, polygon.list, polygon.count, polygon.allRings) ||
+      PointInPolygonOrIndex(s.x2, s.y2, polygon.list, polygon.count, polygon.allRings))
     return 1;
-  return SegmentNearPolyline(s, list, count, bounds, slopX, slopY, tolerance);
+  return SegmentNearPolyline(s, polygon, slopX, slopY, tolerance);
 }
 
-i16 PolylineNearRect(Handle list, i32 count, WRect bounds, WRect r, i32 slopX, i32 slopY, float tolerance) {
-  if (!WRectsNear(bounds, r, slopX, slopY, tolerance)) return 0;
-  const Segment* segs = SegmentsOf(list);
+i16 PolylineNearRect(const BoundedSegments& line, WRect r, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(line.bounds, r, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(line.list);
+  const i32 count = line.count;
   for (i32 i = 0; segs && i < count; i++)
     if (SegmentNearRect(segs[i], r, slopX, slopY, tolerance)) return 1;
   return 0;
@@ -115,8 +118,10 @@ i16 PolylinesNearUsedBuckets(void) { return gUsedBuckets; }
 // Candidates of a list: the indices of its segments near the other list's
 // bounds. Without memory for the index list every segment is a candidate
 // (*indices stays 0).
-static i32 FindCandidates(const Segment* segs, i32 count, WRect otherBounds, i32 slopX, i32 slopY, float tolerance,
+static i32 FindCandidates(const BoundedSegments& list, WRect otherBounds, i32 slopX, i32 slopY, float tolerance,
                           Handle* indices) {
+  const Segment* segs = SegmentsOf(list.list);
+  const i32 count = list.count;
   *indices = MyNewHandle(count * (i32)sizeof(i32));
   if (!*indices) return count;
   i32* idx = (i32*)**indices;
@@ -128,17 +133,17 @@ static i32 FindCandidates(const Segment* segs, i32 count, WRect otherBounds, i32
 
 static i32 CandidateAt(Handle indices, i32 k) { return indices ? ((const i32*)*indices)[k] : k; }
 
-i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 countB, WRect boundsB, i32 slopX,
-                  i32 slopY, float tolerance) {
+i16 PolylinesNear(const BoundedSegments& a, const BoundedSegments& b, i32 slopX, i32 slopY, float tolerance) {
   gUsedBuckets = 0;
+  const WRect boundsA = a.bounds, boundsB = b.bounds;
   if (!WRectsNear(boundsA, boundsB, slopX, slopY, tolerance)) return 0;
-  const Segment* segsA = SegmentsOf(listA);
-  const Segment* segsB = SegmentsOf(listB);
-  if (!segsA || !segsB || countA <= 0 || countB <= 0) return 0;
+  const Segment* segsA = SegmentsOf(a.list);
+  const Segment* segsB = SegmentsOf(b.list);
+  if (!segsA || !segsB || a.count <= 0 || b.count <= 0) return 0;
 
   Handle candA = 0, candB = 0, buckets = 0;
-  i32 nA = FindCandidates(segsA, countA, boundsB, slopX, slopY, tolerance, &candA);
-  i32 nB = FindCandidates(segsB, countB, boundsA, slopX, slopY, tolerance, &candB);
+  i32 nA = FindCandidates(a, boundsB, slopX, slopY, tolerance, &candA);
+  i32 nB = FindCandidates(b, boundsA, slopX, slopY, tolerance, &candB);
   i16 result = 0;
   if (nA > 0 && nB > 0) {
     i32 bucketCount = 0;
@@ -199,51 +204,50 @@ i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 cou
 
 // Whether the first vertex of any part of the list lies inside the polygon: a
 // part wholly inside meets it without any two segments coming near.
-static i16 PartStartInPolygon(Handle list, i32 count, Handle polygon, i32 polygonCount, WRect polygonBounds,
-                              i16 allRings) {
-  const Segment* segs = SegmentsOf(list);
+static i16 PartStartInPolygon(const BoundedSegments& line, const BoundedSegments& polygon) {
+  const Segment* segs = SegmentsOf(line.list);
+  const i32 count = line.count;
   for (i32 i = 0; segs && i < count; i++) {
     bool partStart = i == 0 || segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2;
     if (!partStart) continue;
-    if (WPtInWRect(segs[i].x1, segs[i].y1, polygonBounds) &&
-        PointInPolygonOrIndex(segs[i].x1, segs[i].y1, polygon, polygonCount, allRings))
+    if (WPtInWRect(segs[i].x1, segs[i].y1, polygon.bounds) &&
+        PointInPolygonOrIndex(segs[i].x1, segs[i].y1, polygon.list, polygon.count, polygon.allRings))
       return 1;
   }
   return 0;
 }
 
-i16 PolylineMeetsPolygon(Handle line, i32 lineCount, WRect lineBounds, Handle polygon, i32 polygonCount,
-                         WRect polygonBounds, i16 allRings, i32 slopX, i32 slopY, float tolerance) {
-  if (PartStartInPolygon(line, lineCount, polygon, polygonCount, polygonBounds, allRings)) return 1;
-  return PolylinesNear(line, lineCount, lineBounds, polygon, polygonCount, polygonBounds, slopX, slopY, tolerance);
+i16 PolylineMeetsPolygon(const BoundedSegments& line, const BoundedSegments& polygon, i32 slopX, i32 slopY,
+                         float tolerance) {
+  if (PartStartInPolygon(line, polygon)) return 1;
+  return PolylinesNear(line, polygon, slopX, slopY, tolerance);
 }
 
-i16 PolygonsMeet(Handle listA, i32 countA, WRect boundsA, i16 allRingsA, Handle listB, i32 countB, WRect boundsB,
-                 i16 allRingsB, i32 slopX, i32 slopY, float tolerance) {
-  if (PartStartInPolygon(listB, countB, listA, countA, boundsA, allRingsA)) return 1;
-  return PolylineMeetsPolygon(listA, countA, boundsA, listB, countB, boundsB, allRingsB, slopX, slopY, tolerance);
+i16 PolygonsMeet(const BoundedSegments& a, const BoundedSegments& b, i32 slopX, i32 slopY, float tolerance) {
+  if (PartStartInPolygon(b, a)) return 1;
+  return PolylineMeetsPolygon(a, b, slopX, slopY, tolerance);
 }
 
-i16 CircleOutlineNearPolyline(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY,
-                              float tolerance) {
-  if (!WRectsNear(circle, bounds, slopX, slopY, tolerance)) return 0;
-  const Segment* segs = SegmentsOf(list);
+i16 CircleOutlineNearPolyline(WRect circle, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(circle, line.bounds, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(line.list);
+  const i32 count = line.count;
   for (i32 i = 0; segs && i < count; i++)
     if (SegmentNearCircleOutline(circle, segs[i], slopX, slopY, tolerance)) return 1;
   return 0;
 }
 
-i16 CircleMeetsPolygon(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                       i16 allRings) {
-  if (!WRectsNear(circle, bounds, slopX, slopY, tolerance)) return 0;
-  if (CircleOutlineNearPolyline(circle, list, count, bounds, slopX, slopY, tolerance)) return 1;
+i16 CircleMeetsPolygon(WRect circle, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(circle, polygon.bounds, slopX, slopY, tolerance)) return 0;
+  if (CircleOutlineNearPolyline(circle, polygon, slopX, slopY, tolerance)) return 1;
   WPoint c = WRectCenter(circle.xMin, circle.yMin, circle.xMax, circle.yMax);
-  return PointInOrNearPolygon(c.x, circle.yMax, list, count, bounds, slopX, slopY, tolerance, allRings);
+  return PointInOrNearPolygon(c.x, circle.yMax, polygon, slopX, slopY, tolerance);
 }
 
-i16 PolylineThroughCircle(Handle list, i32 count, WRect bounds, WRect circle, i32 slopX, i32 slopY, float tolerance) {
-  if (!WRectsNear(bounds, circle, slopX, slopY, tolerance)) return 0;
-  const Segment* segs = SegmentsOf(list);
+i16 PolylineThroughCircle(const BoundedSegments& line, WRect circle, i32 slopX, i32 slopY, float tolerance) {
+  if (!WRectsNear(line.bounds, circle, slopX, slopY, tolerance)) return 0;
+  const Segment* segs = SegmentsOf(line.list);
+  const i32 count = line.count;
   for (i32 i = 0; segs && i < count; i++)
     if (SegmentThroughCircle(segs[i], circle, slopX, slopY, tolerance)) return 1;
   return 0;

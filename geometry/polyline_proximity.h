@@ -13,26 +13,30 @@ enum {
   kPolylineBucketThreshold = 300  // buckets are used above this many candidates
 };
 
-i16 PointNearPolyline(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance);
-i16 PointInOrNearPolygon(i32 x, i32 y, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                         i16 allRings);
-i16 SegmentNearPolyline(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance);
-i16 SegmentMeetsPolygon(Segment s, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                        i16 allRings);
-i16 PolylineNearRect(Handle list, i32 count, WRect bounds, WRect r, i32 slopX, i32 slopY, float tolerance);
+// A segment list as the tests read it: the handle, its segment count, the
+// bounds of its segments (the first reject) and, for a polygon, PointInPolygon's
+// all-rings flag (a list read as a polyline ignores it).
+struct BoundedSegments {
+  Handle list = nullptr;
+  i32 count = 0;
+  WRect bounds = {0, 0, 0, 0};
+  i16 allRings = 0;
+};
+
+i16 PointNearPolyline(i32 x, i32 y, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance);
+i16 PointInOrNearPolygon(i32 x, i32 y, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance);
+i16 SegmentNearPolyline(Segment s, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance);
+i16 SegmentMeetsPolygon(Segment s, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance);
+i16 PolylineNearRect(const BoundedSegments& line, WRect r, i32 slopX, i32 slopY, float tolerance);
 // 1 when some segment of A is near some segment of B; long lists are compared
 // through 100-segment buckets of B's candidates.
-i16 PolylinesNear(Handle listA, i32 countA, WRect boundsA, Handle listB, i32 countB, WRect boundsB, i32 slopX,
-                  i32 slopY, float tolerance);
-i16 PolylineMeetsPolygon(Handle line, i32 lineCount, WRect lineBounds, Handle polygon, i32 polygonCount,
-                         WRect polygonBounds, i16 allRings, i32 slopX, i32 slopY, float tolerance);
-i16 PolygonsMeet(Handle listA, i32 countA, WRect boundsA, i16 allRingsA, Handle listB, i32 countB, WRect boundsB,
-                 i16 allRingsB, i32 slopX, i32 slopY, float tolerance);
-i16 CircleOutlineNearPolyline(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY,
-                              float tolerance);
-i16 CircleMeetsPolygon(WRect circle, Handle list, i32 count, WRect bounds, i32 slopX, i32 slopY, float tolerance,
-                       i16 allRings);
-i16 PolylineThroughCircle(Handle list, i32 count, WRect bounds, WRect circle, i32 slopX, i32 slopY, float tolerance);
+i16 PolylinesNear(const BoundedSegments& a, const BoundedSegments& b, i32 slopX, i32 slopY, float tolerance);
+i16 PolylineMeetsPolygon(const BoundedSegments& line, const BoundedSegments& polygon, i32 slopX, i32 slopY,
+                         float tolerance);
+i16 PolygonsMeet(const BoundedSegments& a, const BoundedSegments& b, i32 slopX, i32 slopY, float tolerance);
+i16 CircleOutlineNearPolyline(WRect circle, const BoundedSegments& line, i32 slopX, i32 slopY, float tolerance);
+i16 CircleMeetsPolygon(WRect circle, const BoundedSegments& polygon, i32 slopX, i32 slopY, float tolerance);
+i16 PolylineThroughCircle(const BoundedSegments& line, WRect circle, i32 slopX, i32 slopY, float tolerance);
 
 // Whether the last PolylinesNear call compared through buckets (for tests of the threshold).
 i16 PolylinesNearUsedBuckets(void);

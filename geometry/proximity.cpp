@@ -50,12 +50,12 @@ i16 WRectsNear(WRect a, WRect b, i32 slopX, i32 slopY, float tolerance) {
   return gap <= (double)tolerance;
 }
 
-i16 PointNearPoint(i32 x1, i32 y1, i32 x2, i32 y2, i32 slopX, i32 slopY, float tolerance) {
-  if (x1 == x2 && y1 == y2) return 1;
-  if (slopY > 0 && Abs64((i64)y1 - y2) > slopY) return 0;
-  if (slopX > 0 && Abs64((i64)x1 - x2) > slopX) return 0;
+i16 PointNearPoint(WPoint a, WPoint b, i32 slopX, i32 slopY, float tolerance) {
+  if (a.x == b.x && a.y == b.y) return 1;
+  if (slopY > 0 && Abs64((i64)a.y - b.y) > slopY) return 0;
+  if (slopX > 0 && Abs64((i64)a.x - b.x) > slopX) return 0;
   if (tolerance <= 0.0f) return 0;
-  return GreatCircleDistance(x1, y1, x2, y2) <= (double)tolerance;
+  return GreatCircleDistance(a.x, a.y, b.x, b.y) <= (double)tolerance;
 }
 
 void RectDistances(i32 x, i32 y, WRect r, double* nearDistance, double* farDistance) {
@@ -156,9 +156,10 @@ i16 CircleOutlineNearRect(WRect circle, WRect r, i32 slopX, i32 slopY, float tol
 
 i16 PointNearSegment(i32 x, i32 y, Segment s, i32 slopX, i32 slopY, float tolerance) {
   if (SlopsGiven(slopX, slopY) && !WPtInWRect(x, y, Grown(SegmentBounds(s), slopX, slopY))) return 0;
-  if (PointNearPoint(x, y, s.x1, s.y1, slopX, slopY, tolerance)) return 1;
+  const WPoint p = {x, y};
+  if (PointNearPoint(p, WPoint{s.x1, s.y1}, slopX, slopY, tolerance)) return 1;
   if (s.x1 == s.x2 && s.y1 == s.y2) return 0;
-  if (PointNearPoint(x, y, s.x2, s.y2, slopX, slopY, tolerance)) return 1;
+  if (PointNearPoint(p, WPoint{s.x2, s.y2}, slopX, slopY, tolerance)) return 1;
   // Project in local ground units at the point's latitude.
   double dx = WorldDXToDistance((i64)s.x2 - s.x1, x, y);
   double dy = WorldDYToDistance((i64)s.y2 - s.y1);

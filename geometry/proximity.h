@@ -18,7 +18,7 @@ i16 WPtInWRect(i32 x, i32 y, WRect r);  // 1 when the point lies in r
 i16 WRectsOverlap(WRect a, WRect b);    // 1 when they share a point
 i16 WRectInWRect(WRect a, WRect b);     // 1 when all corners of a lie in b
 i16 WRectsNear(WRect a, WRect b, i32 slopX, i32 slopY, float tolerance);
-i16 PointNearPoint(i32 x1, i32 y1, i32 x2, i32 y2, i32 slopX, i32 slopY, float tolerance);
+i16 PointNearPoint(WPoint a, WPoint b, i32 slopX, i32 slopY, float tolerance);
 i16 PointNearRect(i32 x, i32 y, WRect r, i32 slopX, i32 slopY, float tolerance);
 // Distances from the point to the nearest point of r and to its farthest corner (either may be null).
 void RectDistances(i32 x, i32 y, WRect r, double* nearDistance, double* farDistance);

@@ -163,27 +163,28 @@ i16 SegmentMeetsRect(Segment s, WRect r) {
   return 0;
 }
 
-void ClipSegmentAtEdge(i32* x1, i32* y1, i32* x2, i32* y2, Segment edge, i16 moveFirst, i16* hit) {
-  Segment s = MakeSegment(*x1, *y1, *x2, *y2);
-  if (!SegmentsIntersect(s, edge)) return;
+void ClipSegmentAtEdge(Segment* s, Segment edge, i16 moveFirst, i16* hit) {
+  if (!SegmentsIntersect(*s, edge)) return;
   *hit = 1;
   // A segment along the edge has no single crossing; it stays as it is.
-  if (SegmentsCollinear(s, edge)) return;
-  WPoint p = SegmentIntersectionPoint(s, edge);
+  if (SegmentsCollinear(*s, edge)) return;
+  WPoint p = SegmentIntersectionPoint(*s, edge);
   if (moveFirst) {
-    *x1 = p.x;
-    *y1 = p.y;
+    s->x1 = p.x;
+    s->y1 = p.y;
   } else {
-    *x2 = p.x;
-    *y2 = p.y;
+    s->x2 = p.x;
+    s->y2 = p.y;
   }
 }
 
 i16 ClipSegmentToRect(i32* x1, i32* y1, i32* x2, i32* y2, WRect r) {
   i16 hit = 0;
-  ClipSegmentAtEdge(x1, y1, x2, y2, MakeSegment(r.xMin, r.yMax, r.xMax, r.yMax), *y2 < *y1, &hit);
-  ClipSegmentAtEdge(x1, y1, x2, y2, MakeSegment(r.xMin, r.yMin, r.xMax, r.yMin), *y1 < *y2, &hit);
-  ClipSegmentAtEdge(x1, y1, x2, y2, MakeSegment(r.xMin, r.yMin, r.xMin, r.yMax), *x1 < *x2, &hit);
-  ClipSegmentAtEdge(x1, y1, x2, y2, MakeSegment(r.xMax, r.yMin, r.xMax, r.yMax), *x2 < *x1, &hit);
+  Segment s = MakeSegment(*x1, *y1, *x2, *y2);
+  ClipSegmentAtEdge(&s, MakeSegment(r.xMin, r.yMax, r.xMax, r.yMax), s.y2 < s.y1, &hit);
+  ClipSegmentAtEdge(&s, MakeSegment(r.xMin, r.yMin, r.xMax, r.yMin), s.y1 < s.y2, &hit);
+  ClipSegmentAtEdge(&s, MakeSegment(r.xMin, r.yMin, r.xMin, r.yMax), s.x1 < s.x2, &hit);
+  ClipSegmentAtEdge(&s, MakeSegment(r.xMax, r.yMin, r.xMax, r.yMax), s.x2 < s.x1, &hit);
+  *x1 = s.x1, *y1 = s.y1, *x2 = s.x2, *y2 = s.y2;
   return hit;
 }

@@ -42,7 +42,7 @@ i16 SegmentMeetsRect(Segment s, WRect r);
 // When the segment meets the edge, sets *hit to 1 and moves the flagged end
 // (moveFirst 1: first end, 0: second end) onto the crossing point. A segment
 // lying along the edge meets it but is left unchanged.
-void ClipSegmentAtEdge(i32* x1, i32* y1, i32* x2, i32* y2, Segment edge, i16 moveFirst, i16* hit);
+void ClipSegmentAtEdge(Segment* s, Segment edge, i16 moveFirst, i16* hit);
 
 // Moves the segment's outer ends onto the rectangle's edges; 1 when any edge was met.
 i16 ClipSegmentToRect(i32* x1, i32* y1, i32* x2, i32* y2, WRect r);

@@ -188,12 +188,11 @@ static void WorldToAbsDegrees(i32 x, i32 y, float* latitude, float* longitude, c
   *longitude = fabsf(lon);
 }
 
-void WorldToDecimalDegrees(i32 x, i32 y, float* latitude, float* longitude, char* latLetter, char* longLetter,
-                           i16 decimals) {
-  WorldToAbsDegrees(x, y, latitude, longitude, latLetter, longLetter);
+void WorldToDecimalDegrees(i32 x, i32 y, DecimalDegrees* out, i16 decimals) {
+  WorldToAbsDegrees(x, y, &out->latitude, &out->longitude, &out->latLetter, &out->longLetter);
   if (decimals >= 0) {
-    *latitude = RoundToDecimals(*latitude, decimals);
-    *longitude = RoundToDecimals(*longitude, decimals);
+    out->latitude = RoundToDecimals(out->latitude, decimals);
+    out->longitude = RoundToDecimals(out->longitude, decimals);
   }
 }
 
@@ -211,12 +210,11 @@ static void SplitDegMin(float value, i16 decimals, i32* degrees, float* minutes)
   *minutes = m;
 }
 
-void WorldToDegMin(i32 x, i32 y, i32* latDegrees, float* latMinutes, i32* longDegrees, float* longMinutes,
-                   char* latLetter, char* longLetter, i16 decimals) {
+void WorldToDegMin(i32 x, i32 y, DegreesMinutes* out, i16 decimals) {
   float lat, lon;
-  WorldToAbsDegrees(x, y, &lat, &lon, latLetter, longLetter);
-  SplitDegMin(lat, decimals, latDegrees, latMinutes);
-  SplitDegMin(lon, decimals, longDegrees, longMinutes);
+  WorldToAbsDegrees(x, y, &lat, &lon, &out->latLetter, &out->longLetter);
+  SplitDegMin(lat, decimals, &out->latDegrees, &out->latMinutes);
+  SplitDegMin(lon, decimals, &out->longDegrees, &out->longMinutes);
 }
 
 static void SplitDegMinSec(float value, i16 decimals, i32* degrees, i32* minutes, float* seconds) {
@@ -240,12 +238,11 @@ static void SplitDegMinSec(float value, i16 decimals, i32* degrees, i32* minutes
   *seconds = s;
 }
 
-void WorldToDegMinSec(i32 x, i32 y, i32* latDegrees, i32* latMinutes, float* latSeconds, i32* longDegrees,
-                      i32* longMinutes, float* longSeconds, char* latLetter, char* longLetter, i16 decimals) {
+void WorldToDegMinSec(i32 x, i32 y, DegreesMinutesSeconds* out, i16 decimals) {
   float lat, lon;
-  WorldToAbsDegrees(x, y, &lat, &lon, latLetter, longLetter);
-  SplitDegMinSec(lat, decimals, latDegrees, latMinutes, latSeconds);
-  SplitDegMinSec(lon, decimals, longDegrees, longMinutes, longSeconds);
+  WorldToAbsDegrees(x, y, &lat, &lon, &out->latLetter, &out->longLetter);
+  SplitDegMinSec(lat, decimals, &out->latDegrees, &out->latMinutes, &out->latSeconds);
+  SplitDegMinSec(lon, decimals, &out->longDegrees, &out->longMinutes, &out->longSeconds);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +262,14 @@ double CosMidLatitude(WRect r) {
 // ---------------------------------------------------------------------------
 // Spatial key
 
-static void AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset, u32* bits, int* depth) {
+// One axis's share of a spatial key: its bisection bits and how many levels
+// of bisection hold the whole range.
+struct AxisBits {
+  u32 bits;
+  int depth;
+};
+
+static AxisBits AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset) {
   u32 k = 0;
   int d = 0;
   while (d < 32) {
@@ -280,17 +284,14 @@ static void AxisKey(i64 a, i64 b, i64 lo, i64 hi, int offset, u32* bits, int* de
     }
     d += 2;
   }
-  *bits = k;
-  *depth = d;
+  return AxisBits{k, d};
 }
 
 u32 WRectToSpatialKey(WRect r, i16* depth) {
-  u32 latBits, longBits;
-  int latDepth, longDepth;
-  AxisKey(r.yMin, r.yMax, 0, kWorldMaxY, 0, &latBits, &latDepth);
-  AxisKey(r.xMin, r.xMax, 0, kWorldMaxX, 1, &longBits, &longDepth);
-  int d = latDepth < longDepth ? latDepth : longDepth;
-  u32 key = latBits | longBits;
+  const AxisBits lat = AxisKey(r.yMin, r.yMax, 0, kWorldMaxY, 0);
+  const AxisBits lon = AxisKey(r.xMin, r.xMax, 0, kWorldMaxX, 1);
+  int d = lat.depth < lon.depth ? lat.depth : lon.depth;
+  u32 key = lat.bits | lon.bits;
   if (d == 0)
     key = 0;
   else if (d < 32)

@@ -73,12 +73,37 @@ double DotProduct(i32 x1, i32 y1, i32 x2, i32 y2);                 // x1 x2 + y1
 
 // Latitude and longitude.
 void LatLongToWorld(float latitude, float longitude, char latLetter, char longLetter, WPoint* out);
-void WorldToDecimalDegrees(i32 x, i32 y, float* latitude, float* longitude, char* latLetter, char* longLetter,
-                           i16 decimals);
-void WorldToDegMin(i32 x, i32 y, i32* latDegrees, float* latMinutes, i32* longDegrees, float* longMinutes,
-                   char* latLetter, char* longLetter, i16 decimals);
-void WorldToDegMinSec(i32 x, i32 y, i32* latDegrees, i32* latMinutes, float* latSeconds, i32* longDegrees,
-                      i32* longMinutes, float* longSeconds, char* latLetter, char* longLetter, i16 decimals);
+// A world point as unsigned latitude and longitude with their hemisphere
+// letters (CompassLetters), in one of the three forms. The conversions
+// round the finest part to the given decimals (none when negative),
+// carrying 60 into the next part.
+struct DecimalDegrees {
+  float latitude = 0;
+  float longitude = 0;
+  char latLetter = 0;   // north or south
+  char longLetter = 0;  // east or west
+};
+struct DegreesMinutes {
+  i32 latDegrees = 0;
+  float latMinutes = 0;
+  i32 longDegrees = 0;
+  float longMinutes = 0;
+  char latLetter = 0;
+  char longLetter = 0;
+};
+struct DegreesMinutesSeconds {
+  i32 latDegrees = 0;
+  i32 latMinutes = 0;
+  float latSeconds = 0;
+  i32 longDegrees = 0;
+  i32 longMinutes = 0;
+  float longSeconds = 0;
+  char latLetter = 0;
+  char longLetter = 0;
+};
+void WorldToDecimalDegrees(i32 x, i32 y, DecimalDegrees* out, i16 decimals);
+void WorldToDegMin(i32 x, i32 y, DegreesMinutes* out, i16 decimals);
+void WorldToDegMinSec(i32 x, i32 y, DegreesMinutesSeconds* out, i16 decimals);
 
 // Cosine of latitude factors (east-west ground lengths shrink by them).
 double CosLatitude(i32 y);           // of a world y

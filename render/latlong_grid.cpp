@@ -1,5 +1,6 @@
 #include "render/latlong_grid.h"
 
+#include "geometry/world_coords.h"
 #include "render/display_settings.h"
 #include "render/draw_state.h"
 #include "render/latlong_text.h"
@@ -84,8 +85,12 @@ void GridLabel(i32 x, i32 y, bool longitude, i16 precision, char* out) {
   out[k] = 0;
 }
 
-void DrawLines(double spacing, const GridSpacingRow& row, i32 lo, i32 hi, bool meridians, Rect screen, i32 otherLo,
-               i32 otherHi) {
+// The meridians (x from the view's x min to its x max) or the parallels (y
+// likewise) at the row's spacing, each drawn across the view's other side.
+void DrawLines(const GridSpacingRow& row, bool meridians, Rect screen, WRect view) {
+  const double spacing = row.spacing;
+  const i32 lo = meridians ? view.xMin : view.yMin, hi = meridians ? view.xMax : view.yMax;
+  const i32 otherLo = meridians ? view.yMin : view.xMin, otherHi = meridians ? view.yMax : view.xMax;
   i32 n = gSettings.gridIntermediate ? row.divisions : 0;
   i32 inter = n ? (i32)(spacing / n) : 0;
   i32 k = (i32)(lo / spacing - 1);
@@ -115,8 +120,9 @@ void DrawLatLongGrid(Rect screen, i32 xMin, i32 yMin, i32 xMax, i32 yMax) {
   i16 format = GetLatLongFormat();
   const GridSpacingRow& mrow = ChooseGridRow(format, xMax - xMin, 5);
   const GridSpacingRow& prow = ChooseGridRow(format, yMax - yMin, 6);
-  DrawLines(mrow.spacing, mrow, xMin, xMax, true, screen, yMin, yMax);
-  DrawLines(prow.spacing, prow, yMin, yMax, false, screen, xMin, xMax);
+  const WRect view = {xMin, yMin, xMax, yMax};
+  DrawLines(mrow, true, screen, view);
+  DrawLines(prow, false, screen, view);
   QDRGBForeColor(&saved);
   QDTextMode(kTransparent);
   QDPenNormal();

@@ -96,33 +96,30 @@ bool RoundDegMinSec(const char* text, i16 level, char* out) {
 }  // namespace
 
 void FormatLatLongPlain(i32 x, i32 y, char* latitude, char* longitude) {
-  char latLetter = 0, longLetter = 0;
   switch (GetLatLongFormat()) {
     case kLatLongDecimal: {
-      float lat = 0, lon = 0;
-      WorldToDecimalDegrees(x, y, &lat, &lon, &latLetter, &longLetter, 6);
-      snprintf(latitude, kTextSize, "%9.6f%c%c", (double)lat, kDegreeSign, latLetter);
-      snprintf(longitude, kTextSize, "%10.6f%c%c", (double)lon, kDegreeSign, longLetter);
+      DecimalDegrees d;
+      WorldToDecimalDegrees(x, y, &d, 6);
+      snprintf(latitude, kTextSize, "%9.6f%c%c", (double)d.latitude, kDegreeSign, d.latLetter);
+      snprintf(longitude, kTextSize, "%10.6f%c%c", (double)d.longitude, kDegreeSign, d.longLetter);
       break;
     }
     case kLatLongDegMin: {
-      i32 latDeg = 0, lonDeg = 0;
-      float latMin = 0, lonMin = 0;
-      WorldToDegMin(x, y, &latDeg, &latMin, &lonDeg, &lonMin, &latLetter, &longLetter, 2);
-      snprintf(latitude, kTextSize, "%2ld%c%05.2f%c%c", (long)latDeg, kDegreeSign, (double)latMin, kMinutesSign,
-               latLetter);
-      snprintf(longitude, kTextSize, "%3ld%c%05.2f%c%c", (long)lonDeg, kDegreeSign, (double)lonMin, kMinutesSign,
-               longLetter);
+      DegreesMinutes d;
+      WorldToDegMin(x, y, &d, 2);
+      snprintf(latitude, kTextSize, "%2ld%c%05.2f%c%c", (long)d.latDegrees, kDegreeSign, (double)d.latMinutes,
+               kMinutesSign, d.latLetter);
+      snprintf(longitude, kTextSize, "%3ld%c%05.2f%c%c", (long)d.longDegrees, kDegreeSign, (double)d.longMinutes,
+               kMinutesSign, d.longLetter);
       break;
     }
     default: {
-      i32 latDeg = 0, latMin = 0, lonDeg = 0, lonMin = 0;
-      float latSec = 0, lonSec = 0;
-      WorldToDegMinSec(x, y, &latDeg, &latMin, &latSec, &lonDeg, &lonMin, &lonSec, &latLetter, &longLetter, 0);
-      snprintf(latitude, kTextSize, "%2ld%c%02ld%c%02.0f%c%c", (long)latDeg, kDegreeSign, (long)latMin, kMinutesSign,
-               (double)latSec, kSecondsSign, latLetter);
-      snprintf(longitude, kTextSize, "%3ld%c%02ld%c%02.0f%c%c", (long)lonDeg, kDegreeSign, (long)lonMin, kMinutesSign,
-               (double)lonSec, kSecondsSign, longLetter);
+      DegreesMinutesSeconds d;
+      WorldToDegMinSec(x, y, &d, 0);
+      snprintf(latitude, kTextSize, "%2ld%c%02ld%c%02.0f%c%c", (long)d.latDegrees, kDegreeSign, (long)d.latMinutes,
+               kMinutesSign, (double)d.latSeconds, kSecondsSign, d.latLetter);
+      snprintf(longitude, kTextSize, "%3ld%c%02ld%c%02.0f%c%c", (long)d.longDegrees, kDegreeSign, (long)d.longMinutes,
+               kMinutesSign, (double)d.longSeconds, kSecondsSign, d.longLetter);
       break;
     }
   }

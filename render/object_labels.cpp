@@ -28,7 +28,7 @@ void SetColourIndex(i16 index) { QDRGBForeColor(&ColorTable[index]); }
 
 }  // namespace
 
-i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 textMode, i32 dedupe, i16 h, i16 v) {
+i32 PrepareObjectLabel(BufferedFile* f, i32 pos, const LabelRequest& label, i16* colour, char* text) {
   i16 bg = DrawBackground();
   if (bg == 2 && *colour == 13) {
     *colour = 11;
@@ -39,7 +39,7 @@ i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 te
   }
   QDTextFont(kLabelFont);
   QDTextSize(LabelSize());
-  QDTextMode(textMode);
+  QDTextMode(label.textMode);
   i32 err = FSGetObjectFullName(f, pos, text);
   if (err) {
     char message[kResourceStringSize + 1];
@@ -49,13 +49,18 @@ i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 te
   char untitled[kResourceStringSize + 1];
   GetMessageString(kMsgUntitled, untitled);
   if (!text[0] || std::strcmp(text, untitled) == 0) return -1;
-  if (dedupe && AddRepeatedLabel(text, h, v, *colour)) return -1;
+  if (label.dedupe && AddRepeatedLabel(text, label.h, label.v, *colour)) return -1;
   return 0;
 }
 
 void DrawLabelAt(BufferedFile* f, i32 pos, i16 h, i16 v, i16 colour) {
   char text[256];
-  if (PrepareObjectLabel(f, pos, &colour, text, kOpaque, 1, h, v)) return;
+  LabelRequest label;
+  label.textMode = kOpaque;
+  label.dedupe = 1;
+  label.h = h;
+  label.v = v;
+  if (PrepareObjectLabel(f, pos, label, &colour, text)) return;
   if (!IsRecordingMetafile) h = (i16)(h - QDTextWidth(text) / 2);
   QDMoveTo(h, v);
   QDDrawString(text);
@@ -76,7 +81,9 @@ void DrawObjectLabel(BufferedFile* f, i32 pos, Rect box, i16 colour) {
 
 void DrawSegmentLabel(BufferedFile* f, i32 pos, Point a, Point b, i16 colour) {
   char text[256];
-  if (PrepareObjectLabel(f, pos, &colour, text, kTransparent, 0, 0, 0)) return;
+  LabelRequest label;
+  label.textMode = kTransparent;
+  if (PrepareObjectLabel(f, pos, label, &colour, text)) return;
   if (b.h < a.h) {
     Point t = a;
     a = b;

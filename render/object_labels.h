@@ -7,10 +7,17 @@
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/memory/status.h"
 
-// Sets the label colour, font and text mode and reads the label: 0 draw
-// text; -1 nothing to draw (no name, or collected into the label table);
-// an accessor error.
-i32 PrepareObjectLabel(BufferedFile* f, i32 pos, i16* colour, char* text, i32 textMode, i32 dedupe, i16 h, i16 v);
+// How one object's label is set, and whether it may go to the label table.
+struct LabelRequest {
+  i32 textMode = 0;  // the port's text mode for the label
+  i32 dedupe = 0;    // a name ending in a number in parentheses goes to the label table
+  i16 h = 0;         // where the label table draws it
+  i16 v = 0;
+};
+// Sets the label colour (*colour may be replaced for the background), font
+// and text mode and reads the label into text: 0 draw text; -1 nothing to
+// draw (no name, or collected into the label table); an accessor error.
+i32 PrepareObjectLabel(BufferedFile* f, i32 pos, const LabelRequest& label, i16* colour, char* text);
 // The label centred on h with its baseline at v (de-duplicated).
 void DrawLabelAt(BufferedFile* f, i32 pos, i16 h, i16 v, i16 colour);
 // The label below the object's screen rect.

@@ -314,10 +314,10 @@ bool WalkPolylineVertex(PolylineWalk* w, i32 i, const WalkVertex& v) {
   } else if (start) {
     DrawPolylineVertex(d, 1, v.y, v.x, visible ? 1 : 0, 0);
   } else if (w->expected >= 0) {
-    i32 x1 = w->pieceX, y1 = w->pieceY, x2 = v.x, y2 = v.y;
-    if (ComputeVectorSegment(&x1, &y1, &x2, &y2, w->paper, w->divisor, w->factor)) {
-      DrawPolylineVertex(d, 1, y1, x1, 1, 0);
-      DrawPolylineVertex(d, 0, y2, x2, 1, 1);
+    Segment pair = {w->pieceX, w->pieceY, v.x, v.y};
+    if (ComputeVectorSegment(&pair, w->paper, w->divisor, w->factor)) {
+      DrawPolylineVertex(d, 1, pair.y1, pair.x1, 1, 0);
+      DrawPolylineVertex(d, 0, pair.y2, pair.x2, 1, 1);
     } else {
       w->incomplete = true;
     }

@@ -183,7 +183,12 @@ i32 DrawPointObject(ObjectDrawing* d) {
   u8 code = (u8)d->g.v[kGraphicsSymbol];
   FontInfo info;
   const char* face = s.altSymbolFont[0] ? s.altSymbolFont : nullptr;
-  Rect box = SymbolRectAtPoint((char)code, size, at.h, at.v, &info, s.dots, face);
+  PointSymbol symbol;
+  symbol.symbol = (char)code;
+  symbol.size = size;
+  symbol.useSize = s.dots;
+  symbol.faceName = face;
+  Rect box = SymbolRectAtPoint(symbol, at, &info);
   if (d->tags) {
     DrawCornerHandles(box);
     return 0;

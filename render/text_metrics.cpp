@@ -55,16 +55,16 @@ void SetSymbolFontMetrics(FontInfo* info, const char* faceName) {
   }
 }
 
-Rect SymbolRectAtPoint(char symbol, i16 size, i16 h, i16 v, FontInfo* info, i16 useSize, const char* faceName) {
+Rect SymbolRectAtPoint(const PointSymbol& symbol, Point at, FontInfo* info) {
   Rect r;
-  r.top = r.bottom = v;
-  r.left = r.right = h;
-  SetSymbolFontMetrics(info, faceName);
+  r.top = r.bottom = at.v;
+  r.left = r.right = at.h;
+  SetSymbolFontMetrics(info, symbol.faceName);
   i32 dh, dv;
-  if (useSize) {
-    dh = dv = size / 2 + 3;
+  if (symbol.useSize) {
+    dh = dv = symbol.size / 2 + 3;
   } else {
-    dh = QDCharWidth(symbol) / 2;
+    dh = QDCharWidth(symbol.symbol) / 2;
     dv = (info->ascent + info->leading + info->descent) / 2;
   }
   r.left = ClampCoordinate(r.left - dh);

@@ -27,9 +27,17 @@ void SetSymbolFont(void);
 // screen, proportional to the printer-scaled size while printing. The
 // widest-character field is left as it was.
 void SetSymbolFontMetrics(FontInfo* info, const char* faceName);
-// The rect of a point symbol centred on (h, v): with useSize size / 2 + 3 on
-// every side, else half the character's width and half its line height.
-Rect SymbolRectAtPoint(char symbol, i16 size, i16 h, i16 v, FontInfo* info, i16 useSize, const char* faceName);
+// A point symbol as its rect is measured.
+struct PointSymbol {
+  char symbol = 0;                 // the character in the symbol font
+  i16 size = 0;                    // the object's symbol size
+  i16 useSize = 0;                 // the size decides the rect, not the character (points drawn as dots)
+  const char* faceName = nullptr;  // null or empty: the program's own symbol font
+};
+// The rect of a point symbol centred on at: with useSize size / 2 + 3 on
+// every side, else half the character's width and half its line height;
+// the symbol font's placing metrics go into *info.
+Rect SymbolRectAtPoint(const PointSymbol& symbol, Point at, FontInfo* info);
 // The pixel width of the widest line (lines end at carriage returns) in the
 // current font; lines receives their number.
 i32 MeasureTextLines(const char* text, i16* lines);

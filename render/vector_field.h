@@ -5,13 +5,16 @@
 
 #include "toolbox/memory/status.h"
 
-// Moves (x, y) to the south-west corner of a box around it and gives the
+#include "geometry/world_coords.h"
+
+// Moves the point to the south-west corner of a box around it and gives the
 // north-east corner: half-width size x a / cos(latitude), half-height size x b.
-void MakeWBoxAroundPoint(i32* x, i32* y, float a, float b, i32 size, i32* x2, i32* y2);
-// Half the pair's ground vector in the object's units: divided by the
-// digitisation scale (divisor), times factor / 1,000,000.
-void ComputeVectorComponents(i32 x1, i32 y1, i32 x2, i32 y2, i32 divisor, i32 factor, float* cx, float* cy);
+void MakeWBoxAroundPoint(WPoint* point, float a, float b, i32 size, WPoint* opposite);
+// Half the ground vector of the vertex pair (x1, y1 to x2, y2) in the
+// object's units: divided by the digitisation scale (divisor), times
+// factor / 1,000,000.
+void ComputeVectorComponents(Segment pair, i32 divisor, i32 factor, float* cx, float* cy);
 // Replaces the pair by its vector at the current scale, drawn from the
 // pair's midpoint; 1 when replaced, 0 (pair unchanged) when the vector would
 // be longer than half the pair's extent in x or in y.
-i16 ComputeVectorSegment(i32* x1, i32* y1, i32* x2, i32* y2, float paperValue, i32 divisor, i32 factor);
+i16 ComputeVectorSegment(Segment* pair, float paperValue, i32 divisor, i32 factor);

@@ -237,7 +237,7 @@ i32 WriteQIEVertices(const ExportedObject& o) {
     } else if (vector && !from && i > 0) {
       const AttributeRecord& f = o.vertices[i - 1];
       float p = 0, q = 0;
-      ComputeVectorComponents(f.x, f.y, v.x, v.y, o.scale, 1000000, &p, &q);
+      ComputeVectorComponents(Segment{f.x, f.y, v.x, v.y}, o.scale, 1000000, &p, &q);
       sprintf(x, "%f", p);
       sprintf(y, "%f", q);
     } else {

@@ -151,13 +151,13 @@ i32 ReadImportVertices(ImportReader* r, ImportRecord* rec) {
       from.x = held.x, from.y = held.y;
       err = AppendImportVertex(rec, from);
     } else if (vector && holding) {
-      i32 x = held.x, y = held.y, x2, y2;
-      MakeWBoxAroundPoint(&x, &y, (float)p, (float)q, rec->scale, &x2, &y2);
-      PinWPointToWorld(&x, &y);
-      PinWPointToWorld(&x2, &y2);
+      WPoint corner = held, opposite = {0, 0};
+      MakeWBoxAroundPoint(&corner, (float)p, (float)q, rec->scale, &opposite);
+      PinWPointToWorld(&corner.x, &corner.y);
+      PinWPointToWorld(&opposite.x, &opposite.y);
       AttributeRecord* from = (AttributeRecord*)*rec->vertices + rec->vertexCount - 1;
-      from->x = x, from->y = y;
-      v.x = x2, v.y = y2;
+      from->x = corner.x, from->y = corner.y;
+      v.x = opposite.x, v.y = opposite.y;
       holding = false;
       err = AppendImportVertex(rec, v);
     } else {

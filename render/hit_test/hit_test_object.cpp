@@ -29,7 +29,29 @@ i32 SY() { return C().fileSlopY; }
 float Tol() { return C().tolerance; }
 i32 ClickX() { return C().shapeRect.xMin; }
 i32 ClickY() { return C().shapeRect.yMin; }
+WPoint Click() { return WPoint{ClickX(), ClickY()}; }
 bool ShapeIsPoly() { return C().shapeKind == kObjectPolyline || C().shapeKind == kObjectPolygon; }
+
+// The shape's segments as the list tests take them.
+BoundedSegments ShapeList() {
+  const HitTestContextRec& c = C();
+  BoundedSegments shape;
+  shape.list = c.shapeSegs;
+  shape.count = c.shapeSegCount;
+  shape.bounds = c.shapeRect;
+  shape.allRings = c.shapeAllRings;
+  return shape;
+}
+
+// An object's segments read for a list test, within its record's rectangle.
+BoundedSegments ObjectList(Handle segs, i32 count, WRect r, i16 allRings) {
+  BoundedSegments object;
+  object.list = segs;
+  object.count = count;
+  object.bounds = r;
+  object.allRings = allRings;
+  return object;
+}
 
 // A read that fails inside a test is no hit, and ends the layer file: its
 // other objects are not trusted either.
@@ -54,7 +76,7 @@ i16 HitTestRectLike(WRect r, i16 filled) {
   HitTestContextRec& c = C();
   if (c.pointClick) return PointNearRect(ClickX(), ClickY(), r, SX(), SY(), Tol());
   if (c.shapeKind == kObjectCircle) return CircleNearRect(r, c.shapeRect, SX(), SY(), Tol());
-  if (ShapeIsPoly()) return PolylineNearRect(c.shapeSegs, c.shapeSegCount, c.shapeRect, r, SX(), SY(), Tol());
+  if (ShapeIsPoly()) return PolylineNearRect(ShapeList(), r, SX(), SY(), Tol());
   return WRectsNear(c.shapeRect, r, SX(), SY(), Tol());
 }
 
@@ -64,7 +86,7 @@ i16 HitTestCircle(WRect r, i16 filled) {
     if (c.prePass) {
       const WPoint corners[4] = {{r.xMax, r.yMax}, {r.xMin, r.yMax}, {r.xMin, r.yMin}, {r.xMax, r.yMin}};
       for (const WPoint& p : corners)
-        if (PointNearPoint(ClickX(), ClickY(), p.x, p.y, SX(), SY(), Tol())) return 1;
+        if (PointNearPoint(Click(), p, SX(), SY(), Tol())) return 1;
     }
     return filled ? PointInCircle(ClickX(), ClickY(), r, SX(), SY(), Tol())
                   : PointOnCircle(ClickX(), ClickY(), r, SX(), SY(), Tol());
@@ -72,17 +94,13 @@ i16 HitTestCircle(WRect r, i16 filled) {
   i16 hit;
   switch (c.shapeKind) {
     case kObjectCircle: hit = CircleOutlineNearCircle(r, c.shapeRect, SX(), SY(), Tol()); break;
-    case kObjectPolyline:
-      hit = CircleOutlineNearPolyline(r, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol());
-      break;
-    case kObjectPolygon:
-      hit = CircleMeetsPolygon(r, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol(), c.shapeAllRings);
-      break;
+    case kObjectPolyline: hit = CircleOutlineNearPolyline(r, ShapeList(), SX(), SY(), Tol()); break;
+    case kObjectPolygon: hit = CircleMeetsPolygon(r, ShapeList(), SX(), SY(), Tol()); break;
     default: hit = CircleOutlineNearRect(r, c.shapeRect, SX(), SY(), Tol());
   }
   if (hit || !filled) return hit;
   if (c.shapeKind == kObjectCircle) return CircleOutlineNearCircle(c.shapeRect, r, SX(), SY(), Tol());
-  if (ShapeIsPoly()) return PolylineThroughCircle(c.shapeSegs, c.shapeSegCount, c.shapeRect, r, SX(), SY(), Tol());
+  if (ShapeIsPoly()) return PolylineThroughCircle(ShapeList(), r, SX(), SY(), Tol());
   return CircleNearRect(c.shapeRect, r, SX(), SY(), Tol());
 }
 
@@ -92,13 +110,12 @@ i16 HitTestPoint(WRect r) {
   if (c.pointClick) {
     // In select mode the record's rectangle test has already decided.
     if (c.mode == kHitSelectMode) return 1;
-    return PointNearPoint(x, y, ClickX(), ClickY(), SX(), SY(), Tol());
+    return PointNearPoint(WPoint{x, y}, Click(), SX(), SY(), Tol());
   }
   switch (c.shapeKind) {
     case kObjectCircle: return PointInCircle(x, y, c.shapeRect, SX(), SY(), Tol());
-    case kObjectPolyline: return PointNearPolyline(x, y, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol());
-    case kObjectPolygon:
-      return PointInOrNearPolygon(x, y, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol(), c.shapeAllRings);
+    case kObjectPolyline: return PointNearPolyline(x, y, ShapeList(), SX(), SY(), Tol());
+    case kObjectPolygon: return PointInOrNearPolygon(x, y, ShapeList(), SX(), SY(), Tol());
     default: return PointNearRect(x, y, c.shapeRect, SX(), SY(), Tol());
   }
 }
@@ -134,7 +151,7 @@ i16 WalkObjectEdges(BufferedFile* f, i32 pos, i16 isVector) {
     Segment s = {prevX, prevY, x, y};
     if (isVector) {
       s = Segment{startX, startY, x, y};
-      if (!ComputeVectorSegment(&s.x1, &s.y1, &s.x2, &s.y2, paper, divisor, factor)) return -1;
+      if (!ComputeVectorSegment(&s, paper, divisor, factor)) return -1;
     }
     if (HitTestEdge(s)) return 1;
     prevX = x;
@@ -149,10 +166,9 @@ i16 HitTestPolyline(BufferedFile* f, i32 pos, WRect r, i16 isVector) {
     i32 count = 0;
     Handle segs = FSGetObjectSegments(f, pos, &count, 0);
     if (!segs) return NoteReadFailure();
-    i16 hit = c.shapeKind == kObjectPolyline
-                  ? PolylinesNear(segs, count, r, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol())
-                  : PolylineMeetsPolygon(segs, count, r, c.shapeSegs, c.shapeSegCount, c.shapeRect, c.shapeAllRings,
-                                         SX(), SY(), Tol());
+    const BoundedSegments object = ObjectList(segs, count, r, 0);
+    i16 hit = c.shapeKind == kObjectPolyline ? PolylinesNear(object, ShapeList(), SX(), SY(), Tol())
+                                             : PolylineMeetsPolygon(object, ShapeList(), SX(), SY(), Tol());
     DisposeHandle(segs);
     return hit;
   }
@@ -172,15 +188,13 @@ i16 HitTestPolygon(BufferedFile* f, i32 pos, WRect r, i16 filled, i16 allRings, 
   Handle rings = FSGetObjectSegments(f, pos, &count, 1);
   if (!rings) return NoteReadFailure();
   i16 hit;
+  const BoundedSegments object = ObjectList(rings, count, r, allRings);
   if (listMode && c.shapeKind == kObjectPolyline) {
-    hit = filled ? PolylineMeetsPolygon(c.shapeSegs, c.shapeSegCount, c.shapeRect, rings, count, r, allRings, SX(),
-                                        SY(), Tol())
-                 : PolylinesNear(c.shapeSegs, c.shapeSegCount, c.shapeRect, rings, count, r, SX(), SY(), Tol());
+    hit = filled ? PolylineMeetsPolygon(ShapeList(), object, SX(), SY(), Tol())
+                 : PolylinesNear(ShapeList(), object, SX(), SY(), Tol());
   } else if (listMode) {
-    hit = filled ? PolygonsMeet(rings, count, r, allRings, c.shapeSegs, c.shapeSegCount, c.shapeRect, c.shapeAllRings,
-                                SX(), SY(), Tol())
-                 : PolylineMeetsPolygon(rings, count, r, c.shapeSegs, c.shapeSegCount, c.shapeRect, c.shapeAllRings,
-                                        SX(), SY(), Tol());
+    hit = filled ? PolygonsMeet(object, ShapeList(), SX(), SY(), Tol())
+                 : PolylineMeetsPolygon(object, ShapeList(), SX(), SY(), Tol());
   } else {
     i32 x = c.shapeRect.xMin, y = c.shapeRect.yMin;
     if (c.shapeKind == kObjectCircle) {
@@ -321,9 +335,8 @@ i16 HitTestEdge(Segment s) {
   if (c.pointClick) return PointNearSegment(ClickX(), ClickY(), s, SX(), SY(), Tol());
   switch (c.shapeKind) {
     case kObjectCircle: return SegmentThroughCircle(s, c.shapeRect, SX(), SY(), Tol());
-    case kObjectPolyline: return SegmentNearPolyline(s, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol());
-    case kObjectPolygon:
-      return SegmentMeetsPolygon(s, c.shapeSegs, c.shapeSegCount, c.shapeRect, SX(), SY(), Tol(), c.shapeAllRings);
+    case kObjectPolyline: return SegmentNearPolyline(s, ShapeList(), SX(), SY(), Tol());
+    case kObjectPolygon: return SegmentMeetsPolygon(s, ShapeList(), SX(), SY(), Tol());
     default: return SegmentNearRect(s, c.shapeRect, SX(), SY(), Tol());
   }
 }

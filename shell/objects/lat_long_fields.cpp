@@ -71,32 +71,33 @@ void PutLatLongValue(HWND dialog, i16 b, WPoint p) {
   char latLetter = 'N', longLetter = 'E';
   switch (Format()) {
     case 0: {
-      float lat, lon;
-      WorldToDecimalDegrees(p.x, p.y, &lat, &lon, &latLetter, &longLetter, 6);
-      SetItemFloat(dialog, b, lat, 6);
-      SetItemFloat(dialog, (i16)(b + 10), lon, 6);
+      DecimalDegrees d;
+      WorldToDecimalDegrees(p.x, p.y, &d, 6);
+      SetItemFloat(dialog, b, d.latitude, 6);
+      SetItemFloat(dialog, (i16)(b + 10), d.longitude, 6);
+      latLetter = d.latLetter, longLetter = d.longLetter;
       break;
     }
     case 1: {
-      i32 latD, lonD;
-      float latM, lonM;
-      WorldToDegMin(p.x, p.y, &latD, &latM, &lonD, &lonM, &latLetter, &longLetter, 2);
-      SetItemLong(dialog, (i16)(b + 2), latD);
-      SetItemFloat(dialog, (i16)(b + 4), latM, 2);
-      SetItemLong(dialog, (i16)(b + 12), lonD);
-      SetItemFloat(dialog, (i16)(b + 14), lonM, 2);
+      DegreesMinutes d;
+      WorldToDegMin(p.x, p.y, &d, 2);
+      SetItemLong(dialog, (i16)(b + 2), d.latDegrees);
+      SetItemFloat(dialog, (i16)(b + 4), d.latMinutes, 2);
+      SetItemLong(dialog, (i16)(b + 12), d.longDegrees);
+      SetItemFloat(dialog, (i16)(b + 14), d.longMinutes, 2);
+      latLetter = d.latLetter, longLetter = d.longLetter;
       break;
     }
     default: {
-      i32 latD, latM, lonD, lonM;
-      float latS, lonS;
-      WorldToDegMinSec(p.x, p.y, &latD, &latM, &latS, &lonD, &lonM, &lonS, &latLetter, &longLetter, 1);
-      SetItemLong(dialog, (i16)(b + 2), latD);
-      SetItemLong(dialog, (i16)(b + 5), latM);
-      SetItemFloat(dialog, (i16)(b + 7), latS, 1);
-      SetItemLong(dialog, (i16)(b + 12), lonD);
-      SetItemLong(dialog, (i16)(b + 15), lonM);
-      SetItemFloat(dialog, (i16)(b + 17), lonS, 1);
+      DegreesMinutesSeconds d;
+      WorldToDegMinSec(p.x, p.y, &d, 1);
+      SetItemLong(dialog, (i16)(b + 2), d.latDegrees);
+      SetItemLong(dialog, (i16)(b + 5), d.latMinutes);
+      SetItemFloat(dialog, (i16)(b + 7), d.latSeconds, 1);
+      SetItemLong(dialog, (i16)(b + 12), d.longDegrees);
+      SetItemLong(dialog, (i16)(b + 15), d.longMinutes);
+      SetItemFloat(dialog, (i16)(b + 17), d.longSeconds, 1);
+      latLetter = d.latLetter, longLetter = d.longLetter;
       break;
     }
   }

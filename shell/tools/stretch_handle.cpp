@@ -34,7 +34,7 @@ i32 IsVectorReshape() { return std::strcmp(ReshapeState.cfcc, "V00") == 0; }
 namespace {
 
 bool Near(i32 x, i32 y, i32 cx, i32 cy, const ClickSlops& s) {
-  return PointNearPoint(x, y, cx, cy, s.x, s.y, s.tolerance) != 0;
+  return PointNearPoint(WPoint{x, y}, WPoint{cx, cy}, s.x, s.y, s.tolerance) != 0;
 }
 
 i32 FindCorner(i32 x, i32 y, const ClickSlops& s, ReshapeStateRec* st) {
@@ -80,10 +80,10 @@ i32 FindVertex(BufferedFile* f, i32 pos, i32 x, i32 y, const ClickSlops& s, Resh
         partStart = candidate;
         continue;
       }
-      i32 x1 = partStart.x, y1 = partStart.y, x2 = vx, y2 = vy;
-      if (!ComputeVectorSegment(&x1, &y1, &x2, &y2, st->paperValue, st->digitizationScale, st->magnitude)) return 0;
-      base = WPoint{x1, y1};
-      candidate = WPoint{x2, y2};
+      Segment pair = {partStart.x, partStart.y, vx, vy};
+      if (!ComputeVectorSegment(&pair, st->paperValue, st->digitizationScale, st->magnitude)) return 0;
+      base = WPoint{pair.x1, pair.y1};
+      candidate = WPoint{pair.x2, pair.y2};
     }
     if (!Near(x, y, candidate.x, candidate.y, s)) continue;
     st->first = StretchVertex{i, before, flag};
@@ -148,12 +148,10 @@ i32 RememberVectorUnderClick(i32 x, i32 y, ObjectRef object) {
       continue;
     }
     Segment drawn = {partStart.x, partStart.y, vx, vy};
-    if (!ComputeVectorSegment(&drawn.x1, &drawn.y1, &drawn.x2, &drawn.y2, st.paperValue, st.digitizationScale,
-                              st.magnitude))
-      continue;
+    if (!ComputeVectorSegment(&drawn, st.paperValue, st.digitizationScale, st.magnitude)) continue;
     if (!PointNearSegment(x, y, drawn, s.x, s.y, s.tolerance)) continue;
     float u = 0, v = 0;
-    ComputeVectorComponents(partStart.x, partStart.y, vx, vy, st.digitizationScale, st.magnitude, &u, &v);
+    ComputeVectorComponents(Segment{partStart.x, partStart.y, vx, vy}, st.digitizationScale, st.magnitude, &u, &v);
     RememberVectorHit(object.mapID, object.layerID, object.position, u, v);
     return 1;
   }

@@ -15,8 +15,18 @@ namespace {
 const int32_t kX = 100000000, kY = 130000000;  // about 40 degrees north
 const float kWidth = 0.1f;                     // miles
 
+// The circle of kWidth around (kX, kY), its vertices hidden by the ring given.
+EnvelopeCircle CircleAtCentre(Handle cover) {
+  EnvelopeCircle circle;
+  circle.radius = kWidth;
+  circle.x = kX;
+  circle.y = kY;
+  circle.hiddenBy[0] = cover;
+  return circle;
+}
+
 TEST(EnvelopeCircle, PlainCircleHas32Segments) {
-  List circle(PointToEnvelopePolyCircle(kWidth, kX, kY, 0, 0, 0, 0, 0.0f));
+  List circle(PointToEnvelopePolyCircle(CircleAtCentre(nullptr)));
   Segs s = circle.segs();
   ASSERT_EQ(s.size(), 32u);
   EXPECT_TRUE(RunsClose(s));
@@ -30,7 +40,7 @@ TEST(EnvelopeCircle, PlainCircleHas32Segments) {
 TEST(EnvelopeCircle, FullyCoveredCircleIsEmpty) {
   int32_t d = DistanceToWorldDX(kWidth, kX, kY) * 3;
   List cover(Box(kX - d, kY - d, kX + d, kY + d));
-  List circle(PointToEnvelopePolyCircle(kWidth, kX, kY, cover.h, 0, 0, 0, 0.0f));
+  List circle(PointToEnvelopePolyCircle(CircleAtCentre(cover.h)));
   ASSERT_NE(circle.h, nullptr);
   EXPECT_EQ(circle.count(), 0);
 }
@@ -38,7 +48,7 @@ TEST(EnvelopeCircle, FullyCoveredCircleIsEmpty) {
 TEST(EnvelopeCircle, HalfCoveredCircleKeepsTheOpenSideAndTheCentre) {
   int32_t d = DistanceToWorldDX(kWidth, kX, kY) * 3;
   List cover(Box(kX - d, kY - d, kX + 1, kY + d));  // the western half and the centre
-  List circle(PointToEnvelopePolyCircle(kWidth, kX, kY, cover.h, 0, 0, 0, 0.0f));
+  List circle(PointToEnvelopePolyCircle(CircleAtCentre(cover.h)));
   Segs s = circle.segs();
   EXPECT_TRUE(RunsClose(s));
   EXPECT_GT(s.size(), 15u);

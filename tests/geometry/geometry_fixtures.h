@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/polyline_proximity.h"
 #include "geometry/segment_list.h"
 #include "geometry/world_coords.h"
 #include "toolbox/memory/memory.h"
@@ -72,6 +73,16 @@ class List {
   }
   Handle h = 0;
 };
+
+// The held list as the proximity tests take it, within the given bounds.
+inline BoundedSegments Bounded(const List& l, WRect bounds, int16_t allRings = 0) {
+  BoundedSegments b;
+  b.list = l.h;
+  b.count = l.count();
+  b.bounds = bounds;
+  b.allRings = allRings;
+  return b;
+}
 
 inline WRect BoundsOf(const Segs& segs) {
   WRect r = EmptyWRect;

@@ -70,12 +70,11 @@ TEST(PolygonIndex, ProximityTestsAnswerAlikeWithTheIndexInUse) {
         Segment s = {x, y, x2, y2};
         List line(Segs{s});
         auto answers = [&] {
-          return std::vector<int>{
-              PointInOrNearPolygon(x, y, list.h, list.count(), bounds, 0, 0, 0, allRings),
-              SegmentMeetsPolygon(s, list.h, list.count(), bounds, 0, 0, 0, allRings),
-              PolylineMeetsPolygon(line.h, 1, bounds, list.h, list.count(), bounds, allRings, 0, 0, 0),
-              PointInPolygonOrIndex(x, y, other.h, other.count(), allRings),
-              PointInPolygonOrIndex(x, y, list.h, list.count(), (int16_t)!allRings)};
+          return std::vector<int>{PointInOrNearPolygon(x, y, Bounded(list, bounds, allRings), 0, 0, 0),
+                                  SegmentMeetsPolygon(s, Bounded(list, bounds, allRings), 0, 0, 0),
+                                  PolylineMeetsPolygon(Bounded(line, bounds), Bounded(list, bounds, allRings), 0, 0, 0),
+                                  PointInPolygonOrIndex(x, y, other.h, other.count(), allRings),
+                                  PointInPolygonOrIndex(x, y, list.h, list.count(), (int16_t)!allRings)};
         };
         std::vector<int> plain = answers();
         UsePolygonIndex(&index);

@@ -13,8 +13,8 @@ namespace {
 const int32_t kX = 100000000, kY = 130000000;
 
 TEST(Proximity, ExactTestsWithoutTolerance) {
-  EXPECT_EQ(PointNearPoint(kX, kY, kX, kY, 0, 0, 0.0f), 1);
-  EXPECT_EQ(PointNearPoint(kX, kY, kX + 1, kY, 0, 0, 0.0f), 0);
+  EXPECT_EQ(PointNearPoint(WPoint{kX, kY}, WPoint{kX, kY}, 0, 0, 0.0f), 1);
+  EXPECT_EQ(PointNearPoint(WPoint{kX, kY}, WPoint{kX + 1, kY}, 0, 0, 0.0f), 0);
   Segment s = {kX, kY, kX + 100, kY};
   EXPECT_EQ(PointNearSegment(kX + 100, kY, s, 0, 0, 0.0f), 1);  // an end point
   EXPECT_EQ(PointNearSegment(kX + 40, kY, s, 0, 0, 0.0f), 1);   // the foot is the point itself
@@ -110,14 +110,15 @@ TEST(Proximity, PolylineInsidePolygonIsFoundByItsFirstPoint) {
   Segs lineSegs = {Seg(kX + 100, kY + 100, kX + 200, kY + 200), Seg(kX + 200, kY + 200, kX + 300, kY + 100)};
   List line(lineSegs);
   WRect pb = BoundsOf(polygon.segs()), lb = BoundsOf(lineSegs);
-  EXPECT_EQ(PolylinesNear(line.h, line.count(), lb, polygon.h, polygon.count(), pb, 0, 0, 0.0f), 0);
-  EXPECT_EQ(PolylineMeetsPolygon(line.h, line.count(), lb, polygon.h, polygon.count(), pb, 1, 0, 0, 0.0f), 1);
-  EXPECT_EQ(PolygonsMeet(polygon.h, polygon.count(), pb, 1, line.h, line.count(), lb, 1, 0, 0, 0.0f), 1);
-  EXPECT_EQ(PointInOrNearPolygon(kX + 500, kY + 500, polygon.h, polygon.count(), pb, 0, 0, 0.0f, 1), 1);
-  EXPECT_EQ(PointNearPolyline(kX + 500, kY + 500, polygon.h, polygon.count(), pb, 0, 0, 0.0f), 0);
+  const BoundedSegments area = Bounded(polygon, pb, 1), path = Bounded(line, lb, 1);
+  EXPECT_EQ(PolylinesNear(path, area, 0, 0, 0.0f), 0);
+  EXPECT_EQ(PolylineMeetsPolygon(path, area, 0, 0, 0.0f), 1);
+  EXPECT_EQ(PolygonsMeet(area, path, 0, 0, 0.0f), 1);
+  EXPECT_EQ(PointInOrNearPolygon(kX + 500, kY + 500, area, 0, 0, 0.0f), 1);
+  EXPECT_EQ(PointNearPolyline(kX + 500, kY + 500, area, 0, 0, 0.0f), 0);
   WRect circle = {kX + 400, kY + 400, kX + 600, kY + 600};
-  EXPECT_EQ(CircleMeetsPolygon(circle, polygon.h, polygon.count(), pb, 0, 0, 0.0f, 1), 1);
-  EXPECT_EQ(CircleOutlineNearPolyline(circle, polygon.h, polygon.count(), pb, 0, 0, 0.0f), 0);
+  EXPECT_EQ(CircleMeetsPolygon(circle, area, 0, 0, 0.0f), 1);
+  EXPECT_EQ(CircleOutlineNearPolyline(circle, area, 0, 0, 0.0f), 0);
 }
 
 // A zig-zag polyline of n segments between heights y0 and y0 + 10 across
@@ -145,17 +146,17 @@ TEST(Proximity, PolylinesNearBucketsAbove300Candidates) {
     Segs b = ZigZag(c.countB, kX, kY + 15);  // at least 5 units above a everywhere
     List la(a), lb(b);
     WRect ba = BoundsOf(a), bb = BoundsOf(b);
-    EXPECT_EQ(PolylinesNear(la.h, la.count(), ba, lb.h, lb.count(), bb, 0, 0, (float)(unit * 4.5)), 0)
+    EXPECT_EQ(PolylinesNear(Bounded(la, ba), Bounded(lb, bb), 0, 0, (float)(unit * 4.5)), 0)
         << c.countA << "x" << c.countB;
-    EXPECT_EQ(PolylinesNear(la.h, la.count(), ba, lb.h, lb.count(), bb, 0, 0, (float)(unit * 16)), 1)
+    EXPECT_EQ(PolylinesNear(Bounded(la, ba), Bounded(lb, bb), 0, 0, (float)(unit * 16)), 1)
         << c.countA << "x" << c.countB;
     EXPECT_EQ(PolylinesNearUsedBuckets() != 0, c.buckets) << c.countA << "x" << c.countB;
     // Exact contact at the far end only: a short segment from a's last vertex up to b's.
     Segs bridge = Join(a, {Seg(a.back().x2, a.back().y2, b.back().x2, b.back().y2)});
     List lbr(bridge);
-    EXPECT_EQ(PolylinesNear(lbr.h, lbr.count(), BoundsOf(bridge), lb.h, lb.count(), bb, 0, 0, 0.0f), 1)
+    EXPECT_EQ(PolylinesNear(Bounded(lbr, BoundsOf(bridge)), Bounded(lb, bb), 0, 0, 0.0f), 1)
         << c.countA << "x" << c.countB;
-    EXPECT_EQ(PolylinesNear(lb.h, lb.count(), bb, lbr.h, lbr.count(), BoundsOf(bridge), 0, 0, 0.0f), 1)
+    EXPECT_EQ(PolylinesNear(Bounded(lb, bb), Bounded(lbr, BoundsOf(bridge)), 0, 0, 0.0f), 1)
         << c.countA << "x" << c.countB;
   }
 }
@@ -167,8 +168,10 @@ TEST(Proximity, PolylinesNearWithoutMemoryComparesAllSegments) {
   Segs bridge = Join(a, {Seg(a.back().x2, a.back().y2, b.back().x2, b.back().y2)});
   List la(bridge), lb(b);
   SetBlockSizeLimit(8);
-  int16_t near = PolylinesNear(la.h, la.count(), BoundsOf(bridge), lb.h, lb.count(), BoundsOf(b), 0, 0, 0.0f);
-  int16_t apart = PolylinesNear(lb.h, lb.count(), BoundsOf(b), la.h, la.count() - 1, BoundsOf(a), 0, 0, 0.0f);
+  BoundedSegments withoutBridge = Bounded(la, BoundsOf(a));
+  withoutBridge.count = la.count() - 1;
+  int16_t near = PolylinesNear(Bounded(la, BoundsOf(bridge)), Bounded(lb, BoundsOf(b)), 0, 0, 0.0f);
+  int16_t apart = PolylinesNear(Bounded(lb, BoundsOf(b)), withoutBridge, 0, 0, 0.0f);
   SetBlockSizeLimit(-1);
   EXPECT_EQ(near, 1);
   EXPECT_EQ(apart, 0);
@@ -202,11 +205,11 @@ TEST(Proximity, PolylineRejectKeepsNearPointsPolewardOfTheMiddle) {
     int32_t x = x0 + 10000 + (int32_t)dxWorld;
     int16_t plain = 0;
     for (const Segment& s : line) plain = plain || PointNearSegment(x, y, s, 0, 0, tolerance);
-    ASSERT_EQ(PointNearPolyline(x, y, l.h, l.count(), bounds, 0, 0, tolerance), plain) << la << " " << x;
+    ASSERT_EQ(PointNearPolyline(x, y, Bounded(l, bounds), 0, 0, tolerance), plain) << la << " " << x;
     Segment probe = Seg(x, y, x + 300, y + 300);
     int16_t plainSeg = 0;
     for (const Segment& s : line) plainSeg = plainSeg || SegmentsNear(probe, s, 0, 0, tolerance);
-    ASSERT_EQ(SegmentNearPolyline(probe, l.h, l.count(), bounds, 0, 0, tolerance), plainSeg) << la << " " << x;
+    ASSERT_EQ(SegmentNearPolyline(probe, Bounded(l, bounds), 0, 0, tolerance), plainSeg) << la << " " << x;
     near += plain;
   }
   EXPECT_GT(near, 1500);

@@ -73,50 +73,44 @@ TEST(LatLong, ConversionClampsAndFollowsTheLetters) {
 }
 
 TEST(LatLong, OriginIsNorthAndWest) {
-  float lat, lon;
-  char la, lo;
-  WorldToDecimalDegrees(180000000, 90000000, &lat, &lon, &la, &lo, 2);
-  EXPECT_EQ(lat, 0.0f);
-  EXPECT_EQ(lon, 0.0f);
-  EXPECT_EQ(la, 'N');
-  EXPECT_EQ(lo, 'W');
-  WorldToDecimalDegrees(180000001, 89000000, &lat, &lon, &la, &lo, -1);
-  EXPECT_EQ(la, 'S');
-  EXPECT_EQ(lo, 'E');
-  EXPECT_FLOAT_EQ(lat, 1.0f);
+  DecimalDegrees d;
+  WorldToDecimalDegrees(180000000, 90000000, &d, 2);
+  EXPECT_EQ(d.latitude, 0.0f);
+  EXPECT_EQ(d.longitude, 0.0f);
+  EXPECT_EQ(d.latLetter, 'N');
+  EXPECT_EQ(d.longLetter, 'W');
+  WorldToDecimalDegrees(180000001, 89000000, &d, -1);
+  EXPECT_EQ(d.latLetter, 'S');
+  EXPECT_EQ(d.longLetter, 'E');
+  EXPECT_FLOAT_EQ(d.latitude, 1.0f);
 }
 
 TEST(LatLong, MinutesCarryIntoDegrees) {
-  int32_t latDeg, lonDeg;
-  float latMin, lonMin;
-  char la, lo;
-  WorldToDegMin(180000000, 90000000 + 10999990, &latDeg, &latMin, &lonDeg, &lonMin, &la, &lo, 2);
-  EXPECT_EQ(latDeg, 11);
-  EXPECT_EQ(latMin, 0.0f);
+  DegreesMinutes d;
+  WorldToDegMin(180000000, 90000000 + 10999990, &d, 2);
+  EXPECT_EQ(d.latDegrees, 11);
+  EXPECT_EQ(d.latMinutes, 0.0f);
 }
 
 TEST(LatLong, SecondsCarryIntoMinutesAndDegrees) {
   // 10 degrees 59 minutes 59.6 seconds north.
   int32_t y = 90000000 + 10000000 + 983333 + 16556;
-  int32_t latDeg, latMin, lonDeg, lonMin;
-  float latSec, lonSec;
-  char la, lo;
-  WorldToDegMinSec(180000000, y, &latDeg, &latMin, &latSec, &lonDeg, &lonMin, &lonSec, &la, &lo, 0);
-  EXPECT_EQ(latDeg, 11);
-  EXPECT_EQ(latMin, 0);
-  EXPECT_EQ(latSec, 0.0f);
+  DegreesMinutesSeconds d;
+  WorldToDegMinSec(180000000, y, &d, 0);
+  EXPECT_EQ(d.latDegrees, 11);
+  EXPECT_EQ(d.latMinutes, 0);
+  EXPECT_EQ(d.latSeconds, 0.0f);
 }
 
 TEST(LatLong, CompassLettersAreReadNotLiterals) {
   SetCompassLetter(kCompassSouth, 'Z');
   WPoint p;
   LatLongToWorld(10.0f, 0.0f, 'Z', 'E', &p);
-  float lat, lon;
-  char la, lo;
-  WorldToDecimalDegrees(p.x, p.y, &lat, &lon, &la, &lo, 1);
+  DecimalDegrees d;
+  WorldToDecimalDegrees(p.x, p.y, &d, 1);
   SetCompassLetter(kCompassSouth, 'S');
   EXPECT_EQ(p.y, 80000000);
-  EXPECT_EQ(la, 'Z');
+  EXPECT_EQ(d.latLetter, 'Z');
 }
 
 TEST(CosineFactors, EquatorAndMiddleOfRect) {

@@ -71,31 +71,31 @@ TEST_F(ViewTest, ExtentPartsOfTheMapRectangle) {
 }
 
 TEST_F(ViewTest, PointBoxesAndVectorFieldPairs) {
-  int32_t x = 100000000, y = 150000000, x2 = 0, y2 = 0;  // 60 north
-  MakeWBoxAroundPoint(&x, &y, 2.0f, 3.0f, 100, &x2, &y2);
-  EXPECT_NEAR(x2 - x, 2 * 400, 2);
-  EXPECT_EQ(y2 - y, 600);
+  WPoint corner = {100000000, 150000000}, opposite = {0, 0};  // 60 north
+  MakeWBoxAroundPoint(&corner, 2.0f, 3.0f, 100, &opposite);
+  EXPECT_NEAR(opposite.x - corner.x, 2 * 400, 2);
+  EXPECT_EQ(opposite.y - corner.y, 600);
 
   float cx = 0, cy = 0;
-  ComputeVectorComponents(100000000, 90000000, 100002000, 90004000, 2, 1000000, &cx, &cy);
+  ComputeVectorComponents(Segment{100000000, 90000000, 100002000, 90004000}, 2, 1000000, &cx, &cy);
   EXPECT_NEAR(cx, 500.0f, 0.01f);
   EXPECT_NEAR(cy, 1000.0f, 0.01f);
 
   // At a fixed scale the drawn vector is a known number of world units:
   // paper value 1000 per inch, 96 dots an inch.
   SetFixedScale(100000);
-  int32_t a = 100000000, b = 90000000, c = 100200000, d = 90400000;
-  EXPECT_EQ(ComputeVectorSegment(&a, &b, &c, &d, 100000.0f, 1, 1000000), 1);
-  EXPECT_EQ(a, 100100000);
-  EXPECT_EQ(b, 90200000);
-  EXPECT_GT(d, b);
-  EXPECT_LT(d - b, 200000);
+  Segment pair = {100000000, 90000000, 100200000, 90400000};
+  EXPECT_EQ(ComputeVectorSegment(&pair, 100000.0f, 1, 1000000), 1);
+  EXPECT_EQ(pair.x1, 100100000);
+  EXPECT_EQ(pair.y1, 90200000);
+  EXPECT_GT(pair.y2, pair.y1);
+  EXPECT_LT(pair.y2 - pair.y1, 200000);
   // Too long a vector leaves the pair as it was.
-  a = 100000000, b = 90000000, c = 100000100, d = 90000200;
-  EXPECT_EQ(ComputeVectorSegment(&a, &b, &c, &d, 1.0f, 1, 1000000), 0);
-  EXPECT_EQ(a, 100000000);
-  EXPECT_EQ(d, 90000200);
-  EXPECT_EQ(ComputeVectorSegment(&a, &b, &c, &d, 1.0f, 0, 1000000), 0) << "no digitisation scale";
+  pair = Segment{100000000, 90000000, 100000100, 90000200};
+  EXPECT_EQ(ComputeVectorSegment(&pair, 1.0f, 1, 1000000), 0);
+  EXPECT_EQ(pair.x1, 100000000);
+  EXPECT_EQ(pair.y2, 90000200);
+  EXPECT_EQ(ComputeVectorSegment(&pair, 1.0f, 0, 1000000), 0) << "no digitisation scale";
 }
 
 }  // namespace

@@ -189,11 +189,11 @@ TEST_F(ArrowTool, ClickingAVectorShowsTheLengthOfTheVectorUnderTheClick) {
                   VectorCodes(50000));
   ASSERT_EQ(FSSetObjectDigitizationScale(Obj(things_), v, 1000), 0);
   FlushBufferedFiles();
-  i32 x1 = WX(100), y1 = WY(150), x2 = WX(200), y2 = WY(150);
-  ASSERT_EQ(ComputeVectorSegment(&x1, &y1, &x2, &y2, 10, 1000, 50000), 1);
+  Segment drawn = {WX(100), WY(150), WX(200), WY(150)};
+  ASSERT_EQ(ComputeVectorSegment(&drawn, 10, 1000, 50000), 1);
   float u = 0, w = 0;
-  ComputeVectorComponents(WX(100), WY(150), WX(200), WY(150), 1000, 50000, &u, &w);
-  Point mid = WorldToScreenPoint((x1 + x2) / 2, y1);
+  ComputeVectorComponents(Segment{WX(100), WY(150), WX(200), WY(150)}, 1000, 50000, &u, &w);
+  Point mid = WorldToScreenPoint((drawn.x1 + drawn.x2) / 2, drawn.y1);
   ClickAt(mid.h, mid.v);
   ASSERT_EQ(Selected(), std::vector<i32>{v});
   char expected[64];

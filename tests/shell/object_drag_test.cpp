@@ -252,10 +252,10 @@ class VectorDrag : public ObjectDrag {
     BufferedFile* f = Obj(things_);
     ASSERT_EQ(FSSetObjectDigitizationScale(f, vector_, 1000), 0);
     FlushBufferedFiles();
-    i32 x1 = WX(100), y1 = WY(150), x2 = WX(200), y2 = WY(150);
-    ASSERT_EQ(ComputeVectorSegment(&x1, &y1, &x2, &y2, 10, 1000, kMagnitude), 1);
-    base_ = WPoint{x1, y1};
-    tip_ = WPoint{x2, y2};
+    Segment drawn = {WX(100), WY(150), WX(200), WY(150)};
+    ASSERT_EQ(ComputeVectorSegment(&drawn, 10, 1000, kMagnitude), 1);
+    base_ = WPoint{drawn.x1, drawn.y1};
+    tip_ = WPoint{drawn.x2, drawn.y2};
     SelectOnly(things_, vector_);
   }
   i32 Magnitude() {
