@@ -76,11 +76,12 @@ bool CountFitsSpace(i32 count, i32 space) {
   return count >= 0 && (int64_t)count * kSegRecordBaseSize <= (int64_t)space;
 }
 
-i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask, const char* caller) {
+// Failures name the reader callers know.
+i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask) {
   uint8_t copy[kSegRecordBaseSize];
   const uint8_t* b = (const uint8_t*)FSPeekBuf(f, cursor + 6, kSegRecordBaseSize);
   if (!b) {
-    i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, copy, caller);
+    i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, copy, "FSGetObjectSeg()");
     if (err) return err;
     b = copy;
   }
@@ -137,7 +138,7 @@ i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
 i32 FSGetObjectSegWithMask(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x, i16* mask) {
   const VertexRun* run = FindVertexRun(f, *cursor);
   i32 err = CheckVertexExtentOf(run, *cursor, kSegRecordBaseSize);
-  if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
+  if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask);
   if (!err) err = CheckVertexExtentOf(run, *cursor, SegRecordSize(*mask));
   if (err == 0) *cursor += SegRecordSize(*mask);
   return err;
