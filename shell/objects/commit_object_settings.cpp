@@ -167,9 +167,15 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const char* p
   if (copy) {
     bool hadFile = SaveLayerFileFigures(e.ref.mapID, e.ref.layerID, &before) == noErr;
     i32 moved = -1;
-    i32 err = FSCopyObjectAndAliases(old.mapID, old.layerID, old.position, e.ref.mapID, e.ref.layerID,
-                                     (i16)(Len(prefix) + Len(name)), e.type == kObjectText ? (i16)Len(e.text) : 0,
-                                     e.vertexCount, e.vertexSpace, &moved, 0);
+    ObjectCopy c;
+    c.from = old;
+    c.toMapID = e.ref.mapID;
+    c.toLayerID = e.ref.layerID;
+    c.nameCapacity = (i16)(Len(prefix) + Len(name));
+    c.textCapacity = e.type == kObjectText ? (i16)Len(e.text) : 0;
+    c.vertexCount = e.vertexCount;
+    c.vertexBytes = e.vertexSpace;
+    i32 err = FSCopyObjectAndAliases(c, &moved);
     if (err) return err;
     if (!hadFile) {
       SaveLayerFileFigures(e.ref.mapID, e.ref.layerID, &before);

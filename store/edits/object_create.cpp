@@ -168,9 +168,17 @@ i32 CreateObject(ObjectParams p) {
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 held = HoldLayerFileImages();
-  i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
-                              (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
-                              p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0, &position);
+  NewObject object;
+  object.mapID = p.mapID;
+  object.layerID = p.layerID;
+  object.type = (u8)p.type;
+  object.id = p.id;
+  object.digitizationScale = p.digitizationScale;
+  object.nameCapacity = (i16)(TextLength(p.name) + TextLength(p.prefix));
+  object.textCapacity = (i16)TextLength(p.text);
+  object.vertexCount = n;
+  object.vertexBytes = p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0;
+  i32 err = CreateEmptyObject(object, &position);
   if (err) {
     ReleaseLayerFileImages(held);
     if (ends.known) {
@@ -253,10 +261,15 @@ i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const c
     LayerFileFigures before = {-1, -1, {}, 0};
     bool hadFile = SaveLayerFileFigures(newMapID, ref->layerID, &before) == noErr;
     i32 moved = -1;
-    err = FSCopyObjectAndAliases(ref->mapID, ref->layerID, ref->position, newMapID, ref->layerID,
-                                 (i16)(TextLength(usePrefix) + TextLength(useName)),
-                                 type == kObjectText ? (i16)TextLength(useText) : (i16)0, count,
-                                 type == kObjectPolyline || type == kObjectPolygon ? space : 0, &moved, 0);
+    ObjectCopy c;
+    c.from = *ref;
+    c.toMapID = newMapID;
+    c.toLayerID = ref->layerID;
+    c.nameCapacity = (i16)(TextLength(usePrefix) + TextLength(useName));
+    c.textCapacity = type == kObjectText ? (i16)TextLength(useText) : (i16)0;
+    c.vertexCount = count;
+    c.vertexBytes = type == kObjectPolyline || type == kObjectPolygon ? space : 0;
+    err = FSCopyObjectAndAliases(c, &moved);
     if (err) return err;
     if (!hadFile) {
       SaveLayerFileFigures(newMapID, ref->layerID, &before);

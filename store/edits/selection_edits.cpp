@@ -102,8 +102,16 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(toMapID, toLayerID, &before) == noErr;
   i32 moved = -1;
-  err = FSCopyObjectAndAliases(mapID, layerID, position, toMapID, toLayerID, (i16)(strlen(prefix) + strlen(name)),
-                               (i16)strlen(text), count, space, &moved, 1);
+  ObjectCopy c;
+  c.from = ObjectRef{mapID, layerID, position};
+  c.toMapID = toMapID;
+  c.toLayerID = toLayerID;
+  c.nameCapacity = (i16)(strlen(prefix) + strlen(name));
+  c.textCapacity = (i16)strlen(text);
+  c.vertexCount = count;
+  c.vertexBytes = space;
+  c.warn = 1;
+  err = FSCopyObjectAndAliases(c, &moved);
   if (err) return err;
   if (!hadFile) {
     SaveLayerFileFigures(toMapID, toLayerID, &before);

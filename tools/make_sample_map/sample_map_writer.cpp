@@ -89,8 +89,16 @@ i32 WriteSampleObject(i32 mapID, i32 layerID, const SampleObject& object, const 
   ObjectID id;
   NewObjectID(&id);
   i32 position = 0;
-  i32 err = CreateEmptyObject(mapID, layerID, kObjectPolygon, id, kAtlasDigitizationScale, capacity, 0, count,
-                              count * kSegRecordBaseSize, &position);
+  NewObject polygon;
+  polygon.mapID = mapID;
+  polygon.layerID = layerID;
+  polygon.type = kObjectPolygon;
+  polygon.id = id;
+  polygon.digitizationScale = kAtlasDigitizationScale;
+  polygon.nameCapacity = capacity;
+  polygon.vertexCount = count;
+  polygon.vertexBytes = count * kSegRecordBaseSize;
+  i32 err = CreateEmptyObject(polygon, &position);
   i32 mi, fi;
   if (!err) err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
   if (!err) err = FSSetObjectName(CurrentObjFile(), position, "", name, 0);
