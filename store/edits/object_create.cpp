@@ -86,12 +86,11 @@ i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* pre
   if (err) return err;
   // The summary's name key changes exactly when the name does.
   if (naming) {
-    i32 offset, mi, fi;
-    SummaryRecord rec;
-    err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+    FoundSummaryRecord found;
+    err = FindSummaryRecord(mapID, layerID, position, &found, 0);
     if (err) return err;
-    MakeNameKey(name, rec.nameKey);
-    err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+    MakeNameKey(name, found.rec.nameKey);
+    err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
     if (err) return err;
   }
   if (rect || dx || dy) {
@@ -300,14 +299,13 @@ i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const c
     if (err) return err;
   }
   if (newID) {
-    i32 offset, mi, fi;
-    SummaryRecord rec;
+    FoundSummaryRecord found;
     err = SelectObj(ref->mapID, ref->layerID);
     if (!err) err = FSSetObjectID(CurrentObjFile(), ref->position, *newID);
-    if (!err) err = FindSummaryRecord(ref->mapID, ref->layerID, ref->position, &offset, &rec, &mi, &fi, 0);
+    if (!err) err = FindSummaryRecord(ref->mapID, ref->layerID, ref->position, &found, 0);
     if (!err) {
-      rec.id = *newID;
-      err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+      found.rec.id = *newID;
+      err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
     }
   }
   return err;

@@ -317,10 +317,11 @@ void NoteUndoSettingsFullNames(const char* prefix, const char* name) {
 }
 
 i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 0);
   if (err) return err;
+  const i32 offset = found.offset, mi = found.mapIndex, fi = found.fileIndex;
+  SummaryRecord rec = found.rec;
   if (!IsSummaryRecordDeleted(rec)) return MarkObjectDeleted(mapID, layerID, position, withAliases, 0, 1);
   LayerFileRecord* lf = LayerFileAt(mi, fi);
   const WRect oldBounds = lf->bounds;

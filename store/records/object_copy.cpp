@@ -415,14 +415,14 @@ i32 FinishCopy(SourceObject& s, const ObjectCopy& c, i32 newPos, i32 withAliases
   const i32 warn = c.warn;
   i32 err;
 
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  err = FindSummaryRecord(dstMapID, dstLayerID, newPos, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  err = FindSummaryRecord(dstMapID, dstLayerID, newPos, &found, 0);
   if (err) return err;
-  if (s.type != kObjectAlias) rec.rect = s.rect;
-  MakeNameKey(s.name, rec.nameKey);
+  if (s.type != kObjectAlias) found.rec.rect = s.rect;
+  MakeNameKey(s.name, found.rec.nameKey);
+  i32 mi, fi;
   err = AllocateSpaceForFile(dstMapID, dstLayerID, kSumFileType, 1024, &mi, &fi);
-  if (!err) err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  if (!err) err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
   if (err) return err;
 
   err = SelectObj(dstMapID, dstLayerID);

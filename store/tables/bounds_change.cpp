@@ -82,15 +82,11 @@ void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
   if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 }
 
-i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
-                      i32* fileIndex, i32 progress) {
+i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, FoundSummaryRecord* found, i32 progress) {
   if (progress && !NoteFindProgress()) return kFailed;
-  i32 mi = -1, fi = -1;
-  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
-  if (mapIndex) *mapIndex = mi;
-  if (fileIndex) *fileIndex = fi;
+  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &found->mapIndex, &found->fileIndex);
   if (err) return err;
-  return FindSummaryRecordInFile(CurrentSumFile(), position, offset, rec);
+  return FindSummaryRecordInFile(CurrentSumFile(), position, &found->offset, &found->rec);
 }
 
 i32 ComputeObjectWRect(i32 mapID, i32 layerID, i32 position, WRect* rect) {

@@ -347,10 +347,9 @@ TEST_F(ObjectEdit, AliasesComeBackOnlyWithTheObjectTheyWereDeletedWith) {
   AddSelectedObject(target.mapID, target.layerID, target.position);
   ASSERT_EQ(DeleteSelectedObjects2(), 0);
   auto deleted = [&](const ObjectRef& r) {
-    i32 offset, a, b;
-    SummaryRecord rec;
-    EXPECT_EQ(FindSummaryRecord(r.mapID, r.layerID, r.position, &offset, &rec, &a, &b, 0), 0);
-    return IsSummaryRecordDeleted(rec) != 0;
+    FoundSummaryRecord found;
+    EXPECT_EQ(FindSummaryRecord(r.mapID, r.layerID, r.position, &found, 0), 0);
+    return IsSummaryRecordDeleted(found.rec) != 0;
   };
   EXPECT_TRUE(deleted(withAlias));
   ASSERT_EQ(Undo(), 0);

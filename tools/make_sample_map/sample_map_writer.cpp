@@ -27,14 +27,14 @@ namespace {
 constexpr i32 kAtlasDigitizationScale = 10000000;
 
 i32 SetNameKey(i32 mapID, i32 layerID, i32 position, const char* name) {
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 0);
   if (err) return err;
-  MakeNameKey(name, rec.nameKey);
+  MakeNameKey(name, found.rec.nameKey);
+  i32 mi, fi;
   err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
   if (err) return err;
-  return FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  return FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
 }
 
 Handle PointsOf(const SampleObject& object, i32* count) {
