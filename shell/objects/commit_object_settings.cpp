@@ -189,10 +189,20 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const char* p
   i32 colourWord = (i32)e.colourWord;
   char text[kObjectTextBufferSize];
   snprintf(text, sizeof text, "%s", e.text);
-  i32 err = WriteObjectAttributes(target->mapID, target->layerID, target->position, prefix, name, e.owner, nullptr,
-                                  e.location, &e.graphics, cfcc, &e.place, &colourWord,
-                                  ownRect && rectChanged ? &e.rect : nullptr, dx, dy,
-                                  e.type == kObjectText ? text : nullptr, 0);
+  ObjectAttributes edited;
+  edited.prefix = prefix;
+  edited.name = name;
+  edited.key1 = e.owner;
+  edited.key3 = e.location;
+  edited.graphics = &e.graphics;
+  edited.cfcc = cfcc;
+  edited.place = &e.place;
+  edited.colourWord = &colourWord;
+  edited.rect = ownRect && rectChanged ? &e.rect : nullptr;
+  edited.dx = dx;
+  edited.dy = dy;
+  edited.text = e.type == kObjectText ? text : nullptr;
+  i32 err = WriteObjectAttributes(target->mapID, target->layerID, target->position, edited);
   if (err) {
     if (copy) DiscardNewObject(target->mapID, target->layerID, target->position, before);
     return err;

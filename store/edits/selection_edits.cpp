@@ -352,8 +352,9 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   err = ApplyEdit(mapID, layerID, position, o, command, value, toMapID, toLayerID, &c);
   if (err || c.nothing) return err;
   if (c.writeGraphics) {
-    err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &c.now, nullptr,
-                                nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    ObjectAttributes graphics;
+    graphics.graphics = &c.now;
+    err = WriteObjectAttributes(mapID, layerID, position, graphics);
     if (err) return err;
     if (IsLayerGraphicsOverride(layerID)) gEdits.graphicsOverrideHit = 1;
   }
