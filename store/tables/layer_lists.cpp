@@ -191,8 +191,10 @@ i32 InitLayers() {
   return 1;
 }
 
-i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
-                        i32 count) {
+i32 WriteLayerListFiles(const LayerListFiles& files, Handle layers, i32 count) {
+  const VolumeIndex volume = files.volume;
+  const DirRef folder = files.folder;
+  const u32 creator = files.creator, type = files.type;
   // Both files are written whatever becomes of the first: the groups are
   // not lost because the layer list could not be saved.
   i32 layerStatus = memFullErr;
@@ -202,7 +204,7 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
   } else {
     const LayerRecord* rec = reinterpret_cast<const LayerRecord*>(*layers);
     for (i32 i = 0; i < count; ++i) LayerRecordToDisk(rec[i], reinterpret_cast<uint8_t*>(*disk) + i * kLayerRecordSize);
-    layerStatus = WriteFileContents(volume, folder, name, creator, type, nullptr, GetHandleSize(disk), disk);
+    layerStatus = WriteFileContents(volume, folder, files.layerListName, creator, type, nullptr, GetHandleSize(disk), disk);
     DisposeHandle(disk);
   }
   i32 groupStatus = memFullErr;
@@ -220,8 +222,13 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
 }
 
 i32 SaveLayerList() {
-  i32 status = WriteLayerListFiles(CurrentUser.volume, CurrentUser.folder, kLayerListFile, kVeldranCreator,
-                                   kLayerListType, LayerList, LayerCount);
+  LayerListFiles files;
+  files.volume = CurrentUser.volume;
+  files.folder = CurrentUser.folder;
+  files.layerListName = kLayerListFile;
+  files.creator = kVeldranCreator;
+  files.type = kLayerListType;
+  i32 status = WriteLayerListFiles(files, LayerList, LayerCount);
   if (status != 0) StopAlertNamingFile("Error saving layers.", "WriteFileContents()");
   return status;
 }

@@ -336,8 +336,11 @@ i32 InitMaps() {
   return 1;
 }
 
-i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 type, const uint8_t* head, i32 count,
-                    const char* caller) {
+i32 RewriteFileHead(const FileHead& head, const char* caller) {
+  const VolumeIndex volume = head.volume;
+  const DirRef folder = head.folder;
+  const char* name = head.name;
+  const i32 count = head.count;
   Handle whole = 0;
   i32 status = ReadFileContents(volume, folder, name, nullptr, 0, &whole);
   if (status != 0) {
@@ -350,8 +353,8 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
       return memFullErr;
     }
   }
-  memcpy(*whole, head, (size_t)count);
-  status = WriteFileContents(volume, folder, name, kVeldranCreator, type, nullptr, GetHandleSize(whole), whole);
+  memcpy(*whole, head.bytes, (size_t)count);
+  status = WriteFileContents(volume, folder, name, kVeldranCreator, head.type, nullptr, GetHandleSize(whole), whole);
   DisposeHandle(whole);
   if (status != 0) ReportTechError(caller, "WriteFileContents()", status);
   return status;
@@ -361,9 +364,16 @@ i32 SaveMapRecord(i32 index) {
   MapRecord* map = MapAt(index);
   uint8_t disk[kNameDotMapSize];
   MapRecordToDisk(*map, disk);
-  if (ItemExists(map->volume, map->folder, kNameDotMapFile))
-    return RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize,
-                           "SaveMapRecord()");
+  if (ItemExists(map->volume, map->folder, kNameDotMapFile)) {
+    FileHead head;
+    head.volume = map->volume;
+    head.folder = map->folder;
+    head.name = kNameDotMapFile;
+    head.type = kMapFileType;
+    head.bytes = disk;
+    head.count = kNameDotMapSize;
+    return RewriteFileHead(head, "SaveMapRecord()");
+  }
   i32 status = WriteFileContents(map->volume, map->folder, kNameDotMapFile, kVeldranCreator, kMapFileType, disk,
                                  kNameDotMapSize, nullptr);
   if (status != 0) ReportTechError("SaveMapRecord()", "WriteFileContents()", status);
@@ -448,8 +458,14 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
   image.bounds = file.bounds;
   image.objectCount = file.objectCount;
   LayerFileImageToDisk(image, disk);
-  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
-                         "WriteLayerFileImage()");
+  FileHead head;
+  head.volume = file.volume;
+  head.folder = file.folder;
+  head.name = name;
+  head.type = kLayerFileType;
+  head.bytes = disk;
+  head.count = kLayerFileImageSize;
+  return RewriteFileHead(head, "WriteLayerFileImage()");
 }
 
 i32 DeleteMapFromMapList(Handle maps, i32 index) {
