@@ -133,11 +133,19 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
   if (err) return err;
   err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mapIndex, &fileIndex);
   if (err) return err;
-  WRect oldRect, newRect;
-  i32 offset = 0;
-  err = ChangeObjectWRectInFiles(CurrentObjFile(), CurrentSumFile(), position, rect, dx, dy, CurrentUser.header.code,
-                                 &oldRect, &newRect, &offset);
+  ObjectBoundsChange change;
+  change.obj = CurrentObjFile();
+  change.sum = CurrentSumFile();
+  change.pos = position;
+  change.rect = rect;
+  change.dx = dx;
+  change.dy = dy;
+  change.userCode = CurrentUser.header.code;
+  ObjectBoundsChanged done;
+  err = ChangeObjectWRectInFiles(change, &done);
   if (err) return err;
+  const WRect oldRect = done.oldRect, newRect = done.newRect;
+  const i32 offset = done.summaryOffset;
   if (invalidate && gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
