@@ -216,9 +216,13 @@ Handle FSGetObjectPoints(BufferedFile* f, i32 pos) {
   return h;
 }
 
-Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i32* index, i32* segCount,
-                                  i32 stopAtNextPart, WRect* bounds, Handle reuse, i32 closeParts) {
+Handle FSGetObjectSegmentsPartial(BufferedFile* f, SegmentRead* read) {
   const char* me = "FSGetObjectSegmentsPartial()";
+  i32* const cursor = &read->cursor;
+  i32* const index = &read->index;
+  const i32 endIndex = read->endIndex, stopAtNextPart = read->stopAtNextPart, closeParts = read->closeParts;
+  WRect* const bounds = read->bounds;
+  const Handle reuse = read->reuse;
   if (*index >= endIndex) return nullptr;
   if (bounds) *bounds = EmptyWRect;
   int64_t need = (int64_t)(endIndex - *index) * (int64_t)sizeof(Segment);
@@ -304,7 +308,7 @@ Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i3
       return nullptr;
     }
   }
-  *segCount = s;
+  read->segCount = s;
   return h;
 }
 
@@ -312,8 +316,13 @@ Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closePar
   i32 count = 0, cursor = 0;
   *segCount = 0;
   if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
-  i32 index = 0;
-  return FSGetObjectSegmentsPartial(f, &cursor, count, &index, segCount, 0, nullptr, nullptr, closeParts);
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = count;
+  read.closeParts = closeParts;
+  Handle h = FSGetObjectSegmentsPartial(f, &read);
+  if (h) *segCount = read.segCount;
+  return h;
 }
 
 i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points) {
