@@ -95,7 +95,13 @@ i32 CountFile(LayerFileRecord file, void* data) {
   if (!WRectsOverlap(file.bounds, c->view)) return 0;
   i32 mi, fi;
   if (AllocateSpaceForFile(file.mapID, file.layerID, kObjFileType, -100000, &mi, &fi) != 0) return 0;
-  ForEachSummaryRecord(file.mapID, file.layerID, &CountRecord, data, nullptr, nullptr, &c->view, 0, 0, 0);
+  SummaryWalk walk;
+  walk.mapID = file.mapID;
+  walk.layerID = file.layerID;
+  walk.proc = &CountRecord;
+  walk.data = data;
+  walk.filter = &c->view;
+  ForEachSummaryRecord(walk);
   return 0;
 }
 

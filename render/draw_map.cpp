@@ -293,8 +293,12 @@ i32 DrawLayerFile(LayerFileRecord file) {
   } else {
     const WRect* filter = &s.world;
     if (s.controlNumber != 0) filter = EqualWRects(s.controlRect, WorldWRect) ? nullptr : &s.controlRect;
-    result = ForEachSummaryRecord(file.mapID, file.layerID, &DrawSummaryRecordProc, nullptr, nullptr, nullptr, filter,
-                                  0, 0, 0);
+    SummaryWalk walk;
+    walk.mapID = file.mapID;
+    walk.layerID = file.layerID;
+    walk.proc = &DrawSummaryRecordProc;
+    walk.filter = filter;
+    result = ForEachSummaryRecord(walk);
   }
   s.collectionFilter = 0;
   bool objFailed = gObjFile.failed != 0;

@@ -84,15 +84,19 @@ float ObjectPolygonAreaInFile(BufferedFile* f, i32 pos) {
   }
   WPoint centre = ViewCentre();
   double total = 0.0;
-  i32 index = 0;
-  while (index < vertices) {
-    i32 before = index, count = 0;
-    Handle piece = FSGetObjectSegmentsPartial(f, &cursor, vertices, &index, &count, 1, 0, 0, 1);
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = vertices;
+  read.stopAtNextPart = 1;
+  read.closeParts = 1;
+  while (read.index < vertices) {
+    i32 before = read.index;
+    Handle piece = FSGetObjectSegmentsPartial(f, &read);
     if (!piece) break;
-    double s = fabs(RingFanSum(piece, count, centre));
+    double s = fabs(RingFanSum(piece, read.segCount, centre));
     total += IsHolePiece(piece, all) ? -s : s;
     DisposeHandle(piece);
-    if (index <= before) break;  // a reader that stops advancing must not loop
+    if (read.index <= before) break;  // a reader that stops advancing must not loop
   }
   DisposeHandle(all);
   return (float)(total / 2.0);

@@ -276,18 +276,24 @@ i32 DrawPolygon(ObjectDrawing* d) {
   rings.direct = s.flags[kDrawVector] || d->penType == 2;
   Handle viewRing = nullptr;
   bool started = false, abandoned = false;
-  i32 index = 0;
-  while (index < count) {
-    i32 segCount = 0;
-    WRect rb;
-    Handle got = FSGetObjectSegmentsPartial(d->file, &cursor, count, &index, &segCount, 1, &rb, ring, 1);
+  WRect rb;
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = count;
+  read.stopAtNextPart = 1;
+  read.closeParts = 1;
+  read.bounds = &rb;
+  read.reuse = ring;
+  while (read.index < count) {
+    Handle got = FSGetObjectSegmentsPartial(d->file, &read);
     if (!got) break;
+    const i32 segCount = read.segCount;
     if (!WRectInWRect(rb, s.layerBounds)) {
       abandoned = true;
       break;
     }
     if (!started) {
-      if (index >= count - 1) rings.direct = true;
+      if (read.index >= count - 1) rings.direct = true;
       started = true;
     }
     Segment* segs = SegmentsIn(ring);

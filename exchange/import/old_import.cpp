@@ -401,9 +401,14 @@ i32 StoreOldObject(OldImportRun* run, OldObject* obj, ObjectRef* stored) {
   i32 err;
   *stored = obj->found;
   if (obj->isFound) {
-    err = RewriteObject(stored, o.mapID, 0, "", obj->r.name.c_str(), nullptr, CurrentUser.header.code, nullptr,
-                        nullptr, obj->allGraphicsGiven ? &obj->graphics : nullptr, nullptr, nullptr,
-                        obj->positionGiven ? &obj->rect : nullptr, 0, 0, nullptr, pointList);
+    ObjectAttributes imported;
+    imported.prefix = "";
+    imported.name = obj->r.name.c_str();
+    imported.key1 = CurrentUser.header.code;
+    imported.graphics = obj->allGraphicsGiven ? &obj->graphics : nullptr;
+    imported.rect = obj->positionGiven ? &obj->rect : nullptr;
+    imported.points = pointList;
+    err = RewriteObject(stored, o.mapID, nullptr, imported);
   } else {
     ObjectParams p = {};
     p.mapID = o.mapID;

@@ -137,8 +137,10 @@ i32 HandleNAME(const char* message) {
       return kFailed;
     TextToObjectID(idText, &newID);
   }
-  status = RewriteObject(&ref, ref.mapID, 0, prefix, name, idText[0] ? &newID : nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
+  ObjectAttributes names;
+  names.prefix = prefix;
+  names.name = name;
+  status = RewriteObject(&ref, ref.mapID, idText[0] ? &newID : nullptr, names);
   if (status != 0) return status;
   ShowRequest show;
   show.operation = kShowReplace;

@@ -230,8 +230,11 @@ i32 HandleMAP(const char* message) {
     }
     std::string nameDotMap = std::string(folderPath) + kNameDotMapFile;
     i32 index = -1;
-    if (AddFoundMap(GetPathVolume(folderPath), folder, nameDotMap.c_str(), &index, 0, nullptr, 0) != 0 || index < 0)
-      continue;
+    FoundMap found;
+    found.volume = GetPathVolume(folderPath);
+    found.folder = folder;
+    found.nameDotMapPath = nameDotMap.c_str();
+    if (AddFoundMap(found, &index) != 0 || index < 0) continue;
     added = true;
     ApplyMapOptions(index, parsed, psig);
   }
@@ -309,5 +312,10 @@ i32 HandleTRNG(const char* message) {
   ForgetUserMapID();
   std::string nameDotMap = std::string(folderPath) + kNameDotMapFile;
   i32 index = -1;
-  return AddFoundMap(GetPathVolume(folderPath), folder, nameDotMap.c_str(), &index, 1, nullptr, 0);
+  FoundMap found;
+  found.volume = GetPathVolume(folderPath);
+  found.folder = folder;
+  found.nameDotMapPath = nameDotMap.c_str();
+  found.quiet = 1;
+  return AddFoundMap(found, &index);
 }

@@ -145,8 +145,15 @@ i32 WalkLayerFileRecords(const LayerFileRecord& file) {
   }
   const WRect* filter = &c.grownRect;
   if (c.controlNumber != 0) filter = EqualWRects(c.controlRect, WorldWRect) ? nullptr : &c.controlRect;
-  return ForEachSummaryRecord(file.mapID, file.layerID, &ClickSummaryRecordProc, nullptr, nullptr, nullptr, filter,
-                              c.fileSlopX, c.fileSlopY, c.tolerance);
+  SummaryWalk walk;
+  walk.mapID = file.mapID;
+  walk.layerID = file.layerID;
+  walk.proc = &ClickSummaryRecordProc;
+  walk.filter = filter;
+  walk.slopX = c.fileSlopX;
+  walk.slopY = c.fileSlopY;
+  walk.tolerance = c.tolerance;
+  return ForEachSummaryRecord(walk);
 }
 
 // What a layer file added before it failed: hits waiting for the

@@ -180,9 +180,15 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAnd
   if (copy) {
     bool hadFile = SaveLayerFileFigures(e.ref.mapID, e.ref.layerID, &before) == noErr;
     i32 moved = -1;
-    i32 err = FSCopyObjectAndAliases(old.mapID, old.layerID, old.position, e.ref.mapID, e.ref.layerID,
-                                     (i16)(Len(prefix) + Len(name)), e.type == kObjectText ? (i16)Len(e.text) : 0,
-                                     e.vertexCount, e.vertexSpace, &moved, 0);
+    ObjectCopy c;
+    c.from = old;
+    c.toMapID = e.ref.mapID;
+    c.toLayerID = e.ref.layerID;
+    c.nameCapacity = (i16)(Len(prefix) + Len(name));
+    c.textCapacity = e.type == kObjectText ? (i16)Len(e.text) : 0;
+    c.vertexCount = e.vertexCount;
+    c.vertexBytes = e.vertexSpace;
+    i32 err = FSCopyObjectAndAliases(c, &moved);
     if (err) return err;
     if (!hadFile) {
       SaveLayerFileFigures(e.ref.mapID, e.ref.layerID, &before);
@@ -196,10 +202,20 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAnd
   i32 colourWord = (i32)e.colourWord;
   char text[kObjectTextBufferSize];
   snprintf(text, sizeof text, "%s", e.text);
-  i32 err = WriteObjectAttributes(target->mapID, target->layerID, target->position, prefix, name, e.owner, nullptr,
-                                  e.location, &e.graphics, cfcc, &e.place, &colourWord,
-                                  ownRect && rectChanged ? &e.rect : nullptr, dx, dy,
-                                  e.type == kObjectText ? text : nullptr, 0);
+  ObjectAttributes edited;
+  edited.prefix = prefix;
+  edited.name = name;
+  edited.key1 = e.owner;
+  edited.key3 = e.location;
+  edited.graphics = &e.graphics;
+  edited.cfcc = cfcc;
+  edited.place = &e.place;
+  edited.colourWord = &colourWord;
+  edited.rect = ownRect && rectChanged ? &e.rect : nullptr;
+  edited.dx = dx;
+  edited.dy = dy;
+  edited.text = e.type == kObjectText ? text : nullptr;
+  i32 err = WriteObjectAttributes(target->mapID, target->layerID, target->position, edited);
   if (err) {
     if (copy) DiscardNewObject(target->mapID, target->layerID, target->position, before);
     return err;

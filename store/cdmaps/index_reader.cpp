@@ -202,7 +202,7 @@ i32 AddCDMap(const char* path, const char* name, const char* code, i32* added, i
   return 0;
 }
 
-i32 AddStandardLayerFile(char code, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i32 count, i32 flag) {
+i32 AddStandardLayerFile(char code, const WRect& bounds, i32 count, i32 flag) {
   const StandardLayer* e = FindStandardLayer(code);
   if (!e) return 0;
   i32 layer = LayerNameToIndex(e->layer);
@@ -220,7 +220,7 @@ i32 AddStandardLayerFile(char code, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i32 
   }
   LayerFileRecord rec;
   memset(&rec, 0, sizeof rec);
-  rec.bounds = WRect{xMin, yMin, xMax, yMax};
+  rec.bounds = bounds;
   rec.mapID = map->mapID;
   rec.layerID = LayerAt(layer)->layerID;
   rec.volume = map->volume;
@@ -282,7 +282,8 @@ i32 AddCDMapsFromFileAndTable(const char* root) {
         break;
       }
       i32 flag = fields == 7 && (flagLetter == 'Y' || flagLetter == 'y');
-      if (AddStandardLayerFile(c, (i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3], (i32)v[4], flag) != 0) {
+      WRect bounds = {(i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3]};
+      if (AddStandardLayerFile(c, bounds, (i32)v[4], flag) != 0) {
         status = -1;
         failed = true;
         break;

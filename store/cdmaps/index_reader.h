@@ -4,6 +4,7 @@
 // Entries that would name a file or folder outside the index's drive root
 // are skipped with a report.
 #pragma once
+#include "geometry/world_coords.h"
 #include "toolbox/files/file_types.h"
 
 // Maps in MapList when the running drive scan began: a folder that one of
@@ -26,4 +27,4 @@ i32 AddCDMapsFromFileAndTable(const char* root);
 // exists; *added tells which; *index is the map's index either way.
 i32 AddCDMap(const char* path, const char* name, const char* code, i32* added, i32 requireNameMap, i32* index);
 // One layer file of the last map of MapList, from a layer line.
-i32 AddStandardLayerFile(char code, i32 xMin, i32 yMin, i32 xMax, i32 yMax, i32 count, i32 flag);
+i32 AddStandardLayerFile(char code, const WRect& bounds, i32 count, i32 flag);

@@ -37,9 +37,7 @@ i32 GiveAliasPlace(BufferedFile* objectFile, i32 position, const SummaryRecord&,
   return FSSetObjectPlace(objectFile, position, ((PlaceCopy*)data)->place);
 }
 
-i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
-                           const char* key3, const ObjectGraphics* graphics, const u8* cfcc, const i32* place,
-                           const i32* colourWord, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
+i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const ObjectAttributes& a) {
   SetWatchCursor();
   i32 err = SelectObj(mapID, layerID);
   if (err) return err;
@@ -47,59 +45,58 @@ i32 WriteAttributesInPlace(i32 mapID, i32 layerID, i32 position, const char* pre
   u8 type;
   err = FSGetObjectType(f, position, &type);
   if (err) return err;
-  bool naming = prefix && name;
-  if (naming) err = FSSetObjectName(f, position, prefix, name, 0);
+  bool naming = a.prefix && a.name;
+  if (naming) err = FSSetObjectName(f, position, a.prefix, a.name, 0);
   u32 now;
   GetDateTime(&now);
-  if (!err) err = FSSetObjectKeys(f, position, key1, CurrentUser.header.code, key3, now);
-  if (!err && graphics) err = FSSetObjectGraphics(f, position, *graphics);
-  if (!err && cfcc) {
+  if (!err) err = FSSetObjectKeys(f, position, a.key1, CurrentUser.header.code, a.key3, now);
+  if (!err && a.graphics) err = FSSetObjectGraphics(f, position, *a.graphics);
+  if (!err && a.cfcc) {
     u8 old[4];
     err = FSGetObjectCFCC(f, position, old);
     // A vector (CFCC V..) measures in other units than any other line.
-    if (!err && BeginsWithV(old) != BeginsWithV(cfcc)) err = FSSetObjectDigitizationScale(f, position, 1000000);
-    if (!err) err = FSSetObjectCFCC(f, position, cfcc);
+    if (!err && BeginsWithV(old) != BeginsWithV(a.cfcc)) err = FSSetObjectDigitizationScale(f, position, 1000000);
+    if (!err) err = FSSetObjectCFCC(f, position, a.cfcc);
   }
   bool placeChanged = false;
-  if (!err && place) {
+  if (!err && a.place) {
     i32 old;
     err = FSGetObjectPlace(f, position, &old);
-    placeChanged = !err && old != *place;
-    if (placeChanged) err = FSSetObjectPlace(f, position, *place);
+    placeChanged = !err && old != *a.place;
+    if (placeChanged) err = FSSetObjectPlace(f, position, *a.place);
   }
-  if (!err && colourWord) {
+  if (!err && a.colourWord) {
     i32 old;
     err = FSGetObjectNoLongerStateCounty(f, position, &old);
-    if (!err && old != *colourWord) err = FSSetObjectNoLongerStateCounty(f, position, *colourWord);
+    if (!err && old != *a.colourWord) err = FSSetObjectNoLongerStateCounty(f, position, *a.colourWord);
   }
-  if (!err && text) {
-    if (type == kObjectPicture) err = FSSetObjectPICTFile(f, position, text);
+  if (!err && a.text) {
+    if (type == kObjectPicture) err = FSSetObjectPICTFile(f, position, a.text);
     if (type == kObjectText) {
       char copy[kObjectTextBufferSize];
-      strncpy(copy, text, sizeof copy - 1);
+      strncpy(copy, a.text, sizeof copy - 1);
       copy[sizeof copy - 1] = 0;
       err = FSSetObjectText(f, position, copy, 0);
     }
   }
-  if (!err && points && (type == kObjectPolyline || type == kObjectPolygon))
-    err = FSInitObjectSegments(f, position, points);
+  if (!err && a.points && (type == kObjectPolyline || type == kObjectPolygon))
+    err = FSInitObjectSegments(f, position, a.points);
   if (err) return err;
   // The summary's name key changes exactly when the name does.
   if (naming) {
-    i32 offset, mi, fi;
-    SummaryRecord rec;
-    err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+    FoundSummaryRecord found;
+    err = FindSummaryRecord(mapID, layerID, position, &found, 0);
     if (err) return err;
-    MakeNameKey(name, rec.nameKey);
-    err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+    MakeNameKey(a.name, found.rec.nameKey);
+    err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
     if (err) return err;
   }
-  if (rect || dx || dy) {
-    err = ChangeObjectWRect(mapID, layerID, position, rect, dx, dy);
+  if (a.rect || a.dx || a.dy) {
+    err = ChangeObjectWRect(mapID, layerID, position, a.rect, a.dx, a.dy);
     if (err) return err;
   }
   if (placeChanged) {
-    PlaceCopy copy = {mapID, layerID, *place};
+    PlaceCopy copy = {mapID, layerID, *a.place};
     err = ForEachAlias(mapID, layerID, position, &GiveAliasPlace, &copy, 0);
     if (err) return err;
   }
@@ -135,15 +132,11 @@ i32 WriteCreatedObjectImage(i32 mapID, i32 layerID, i32 held) {
 
 }  // namespace
 
-i32 WriteObjectAttributes(i32 mapID, i32 layerID, i32 position, const char* prefix, const char* name, const char* key1,
-                          const char*, const char* key3, const ObjectGraphics* graphics, const u8* cfcc,
-                          const i32* place, const i32* colourWord, const WRect* rect, i32 dx, i32 dy, const char* text,
-                          Handle points) {
+i32 WriteObjectAttributes(i32 mapID, i32 layerID, i32 position, const ObjectAttributes& attributes) {
   ObjectSnapshot snap;
   i32 err = TakeObjectSnapshot(mapID, layerID, position, &snap);
   if (err) return err;
-  err = WriteAttributesInPlace(mapID, layerID, position, prefix, name, key1, key3, graphics, cfcc, place, colourWord,
-                               rect, dx, dy, text, points);
+  err = WriteAttributesInPlace(mapID, layerID, position, attributes);
   if (err) RestoreObjectSnapshot(snap);
   DisposeObjectSnapshot(&snap);
   return err;
@@ -168,9 +161,17 @@ i32 CreateObject(ObjectParams p) {
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(p.mapID, p.layerID, &before) == noErr;
   i32 held = HoldLayerFileImages();
-  i32 err = CreateEmptyObject(p.mapID, p.layerID, (u8)p.type, p.id, p.digitizationScale,
-                              (i16)(TextLength(p.name) + TextLength(p.prefix)), (i16)TextLength(p.text), n,
-                              p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0, &position);
+  NewObject object;
+  object.mapID = p.mapID;
+  object.layerID = p.layerID;
+  object.type = (u8)p.type;
+  object.id = p.id;
+  object.digitizationScale = p.digitizationScale;
+  object.nameCapacity = (i16)(TextLength(p.name) + TextLength(p.prefix));
+  object.textCapacity = (i16)TextLength(p.text);
+  object.vertexCount = n;
+  object.vertexBytes = p.points ? (p.vertexBytes > 10 * n ? p.vertexBytes : 10 * n) : 0;
+  i32 err = CreateEmptyObject(object, &position);
   if (err) {
     ReleaseLayerFileImages(held);
     if (ends.known) {
@@ -183,8 +184,19 @@ i32 CreateObject(ObjectParams p) {
     SaveLayerFileFigures(p.mapID, p.layerID, &before);
     before.count -= 1;  // the file was made for this object
   }
-  err = WriteAttributesInPlace(p.mapID, p.layerID, position, p.prefix, p.name, p.key1, p.key3, &p.graphics, p.cfcc,
-                               &p.place, &p.colourWord, &p.rect, 0, 0, p.text, p.points);
+  ObjectAttributes given;
+  given.prefix = p.prefix;
+  given.name = p.name;
+  given.key1 = p.key1;
+  given.key3 = p.key3;
+  given.graphics = &p.graphics;
+  given.cfcc = p.cfcc;
+  given.place = &p.place;
+  given.colourWord = &p.colourWord;
+  given.rect = &p.rect;
+  given.text = p.text;
+  given.points = p.points;
+  err = WriteAttributesInPlace(p.mapID, p.layerID, position, given);
   ReleaseLayerFileImages(held);
   // The object is on the disk before the .LYR counts it.
   if (!err && ends.known) err = FlushBufferedFiles();
@@ -202,9 +214,11 @@ i32 CreateObject(ObjectParams p) {
   return noErr;
 }
 
-i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const char* name, const ObjectID* newID,
-                  const char* key1, const char*, const char* key3, const ObjectGraphics* graphics, const u8* cfcc,
-                  const i32* place, const WRect* rect, i32 dx, i32 dy, const char* text, Handle points) {
+i32 RewriteObject(ObjectRef* ref, i32 newMapID, const ObjectID* newID, const ObjectAttributes& attributes) {
+  const char* prefix = attributes.prefix;
+  const char* name = attributes.name;
+  const char* text = attributes.text;
+  Handle points = attributes.points;
   SetWatchCursor();
   i32 err = SelectObj(ref->mapID, ref->layerID);
   if (err) return err;
@@ -253,18 +267,26 @@ i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const c
     LayerFileFigures before = {-1, -1, {}, 0};
     bool hadFile = SaveLayerFileFigures(newMapID, ref->layerID, &before) == noErr;
     i32 moved = -1;
-    err = FSCopyObjectAndAliases(ref->mapID, ref->layerID, ref->position, newMapID, ref->layerID,
-                                 (i16)(TextLength(usePrefix) + TextLength(useName)),
-                                 type == kObjectText ? (i16)TextLength(useText) : (i16)0, count,
-                                 type == kObjectPolyline || type == kObjectPolygon ? space : 0, &moved, 0);
+    ObjectCopy c;
+    c.from = *ref;
+    c.toMapID = newMapID;
+    c.toLayerID = ref->layerID;
+    c.nameCapacity = (i16)(TextLength(usePrefix) + TextLength(useName));
+    c.textCapacity = type == kObjectText ? (i16)TextLength(useText) : (i16)0;
+    c.vertexCount = count;
+    c.vertexBytes = type == kObjectPolyline || type == kObjectPolygon ? space : 0;
+    err = FSCopyObjectAndAliases(c, &moved);
     if (err) return err;
     if (!hadFile) {
       SaveLayerFileFigures(newMapID, ref->layerID, &before);
       before.count -= 1;
     }
     MakeObjectRef(&target, newMapID, ref->layerID, moved);
-    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, usePrefix, useName, key1, nullptr, key3,
-                                graphics, cfcc, place, nullptr, rect, dx, dy, text, points);
+    ObjectAttributes write = attributes;
+    write.prefix = usePrefix;
+    write.name = useName;
+    write.colourWord = nullptr;
+    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, write);
     if (!err && newID) err = SelectObj(target.mapID, target.layerID);
     if (!err && newID) err = FSSetObjectID(CurrentObjFile(), target.position, *newID);
     if (err) {
@@ -282,19 +304,19 @@ i32 RewriteObject(ObjectRef* ref, i32 newMapID, i32, const char* prefix, const c
     }
     *ref = target;
   } else {
-    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, prefix, name, key1, nullptr, key3,
-                                graphics, cfcc, place, nullptr, rect, dx, dy, text, points);
+    ObjectAttributes write = attributes;
+    write.colourWord = nullptr;
+    err = WriteObjectAttributes(target.mapID, target.layerID, target.position, write);
     if (err) return err;
   }
   if (newID) {
-    i32 offset, mi, fi;
-    SummaryRecord rec;
+    FoundSummaryRecord found;
     err = SelectObj(ref->mapID, ref->layerID);
     if (!err) err = FSSetObjectID(CurrentObjFile(), ref->position, *newID);
-    if (!err) err = FindSummaryRecord(ref->mapID, ref->layerID, ref->position, &offset, &rec, &mi, &fi, 0);
+    if (!err) err = FindSummaryRecord(ref->mapID, ref->layerID, ref->position, &found, 0);
     if (!err) {
-      rec.id = *newID;
-      err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+      found.rec.id = *newID;
+      err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
     }
   }
   return err;

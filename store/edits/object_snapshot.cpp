@@ -55,9 +55,13 @@ i32 TakeObjectSnapshot(i32 mapID, i32 layerID, i32 position, ObjectSnapshot* sna
   if (SaveLayerFileFigures(mapID, layerID, &figures)) return kFailed;
   snap->layerFileBounds = figures.bounds;
   snap->layerFileCount = figures.count;
-  i32 mi, fi;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &snap->summaryOffset, &snap->summary, &mi, &fi, 0);
-  if (!err) err = SelectFile(mapID, layerID, kObjFileType);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 0);
+  if (!err) {
+    snap->summaryOffset = found.offset;
+    snap->summary = found.rec;
+    err = SelectFile(mapID, layerID, kObjFileType);
+  }
   i32 length = 0;
   if (!err) err = FSGetObjectLength(CurrentObjFile(), position, &length);
   if (err) return err;
@@ -100,11 +104,10 @@ void DisposeObjectSnapshot(ObjectSnapshot* snap) {
 }
 
 void DiscardNewObject(i32 mapID, i32 layerID, i32 position, const LayerFileFigures& before) {
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  if (FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0) == noErr && rec.position >= 0) {
-    rec.position = ~rec.position;
-    if (SelectFile(mapID, layerID, kSumFileType) == noErr) FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  FoundSummaryRecord found;
+  if (FindSummaryRecord(mapID, layerID, position, &found, 0) == noErr && found.rec.position >= 0) {
+    found.rec.position = ~found.rec.position;
+    if (SelectFile(mapID, layerID, kSumFileType) == noErr) FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
   }
   RestoreLayerFileFigures(before);
 }

@@ -102,8 +102,16 @@ i32 MoveObject(i32 mapID, i32 layerID, i32 position, i32 toMapID, i32 toLayerID,
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(toMapID, toLayerID, &before) == noErr;
   i32 moved = -1;
-  err = FSCopyObjectAndAliases(mapID, layerID, position, toMapID, toLayerID, (i16)(strlen(prefix) + strlen(name)),
-                               (i16)strlen(text), count, space, &moved, 1);
+  ObjectCopy c;
+  c.from = ObjectRef{mapID, layerID, position};
+  c.toMapID = toMapID;
+  c.toLayerID = toLayerID;
+  c.nameCapacity = (i16)(strlen(prefix) + strlen(name));
+  c.textCapacity = (i16)strlen(text);
+  c.vertexCount = count;
+  c.vertexBytes = space;
+  c.warn = 1;
+  err = FSCopyObjectAndAliases(c, &moved);
   if (err) return err;
   if (!hadFile) {
     SaveLayerFileFigures(toMapID, toLayerID, &before);
@@ -242,7 +250,22 @@ i32 GraphicsFieldOf(i16 command) {
   }
 }
 
-i32 MoveToTarget(i32 mapID, i32 layerID, i32 position, i16 command, i32 toMapID, i32 toLayerID, ObjectChange* c) {
+// One object's edit: where the object is, the command with its value, and
+// where a move takes it.
+struct EditStep {
+  i32 mapID = 0;
+  i32 layerID = 0;
+  i32 position = 0;
+  i16 command = 0;
+  i16 value = 0;
+  i32 toMapID = 0;
+  i32 toLayerID = 0;
+};
+
+i32 MoveToTarget(const EditStep& step, ObjectChange* c) {
+  const i32 mapID = step.mapID, layerID = step.layerID, position = step.position;
+  const i32 toMapID = step.toMapID, toLayerID = step.toLayerID;
+  const i16 command = step.command;
   if (toMapID == mapID && toLayerID == layerID) {
     c->nothing = true;
     return noErr;
@@ -269,8 +292,9 @@ i32 MoveToTarget(i32 mapID, i32 layerID, i32 position, i16 command, i32 toMapID,
   return noErr;
 }
 
-i32 ApplyEdit(i32 mapID, i32 layerID, i32 position, const EditedObject& o, i16 command, i16 value, i32 toMapID,
-              i32 toLayerID, ObjectChange* c) {
+i32 ApplyEdit(const EditStep& step, const EditedObject& o, ObjectChange* c) {
+  const i32 position = step.position;
+  const i16 command = step.command, value = step.value;
   i32 field = GraphicsFieldOf(command);
   if (field >= 0) {
     c->before1 = o.g.v[field];
@@ -292,7 +316,7 @@ i32 ApplyEdit(i32 mapID, i32 layerID, i32 position, const EditedObject& o, i16 c
       }
       return FSSetObjectType(o.file, position, o.type == kObjectPolyline ? kObjectPolygon : kObjectPolyline);
     case kEditMoveToLayer:
-    case kEditMoveToMap: return MoveToTarget(mapID, layerID, position, command, toMapID, toLayerID, c);
+    case kEditMoveToMap: return MoveToTarget(step, c);
     default: c->nothing = true; return noErr;
   }
 }
@@ -341,11 +365,20 @@ i32 ModifyOneObject(i32 mapID, i32 layerID, i32 position) {
   ObjectChange c;
   MakeObjectRef(&c.changed, mapID, layerID, position);
   c.now = o.g;
-  err = ApplyEdit(mapID, layerID, position, o, command, value, toMapID, toLayerID, &c);
+  EditStep step;
+  step.mapID = mapID;
+  step.layerID = layerID;
+  step.position = position;
+  step.command = command;
+  step.value = value;
+  step.toMapID = toMapID;
+  step.toLayerID = toLayerID;
+  err = ApplyEdit(step, o, &c);
   if (err || c.nothing) return err;
   if (c.writeGraphics) {
-    err = WriteObjectAttributes(mapID, layerID, position, nullptr, nullptr, nullptr, nullptr, nullptr, &c.now, nullptr,
-                                nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    ObjectAttributes graphics;
+    graphics.graphics = &c.now;
+    err = WriteObjectAttributes(mapID, layerID, position, graphics);
     if (err) return err;
     if (IsLayerGraphicsOverride(layerID)) gEdits.graphicsOverrideHit = 1;
   }

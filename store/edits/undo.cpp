@@ -108,8 +108,9 @@ i32 SwapGraphics(i16 kind, UndoEntry* e) {
       break;
   }
   if (kind != kUndoLineToPolygon) {
-    err = WriteObjectAttributes(r.mapID, r.layerID, r.position, nullptr, nullptr, nullptr, nullptr, nullptr, &g,
-                                nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    ObjectAttributes graphics;
+    graphics.graphics = &g;
+    err = WriteObjectAttributes(r.mapID, r.layerID, r.position, graphics);
     if (err) return err;
   }
   InvalidateObjectArea(r.mapID, r.layerID, r.position);
@@ -228,10 +229,20 @@ i32 UndoSettingsInPlace() {
   const UndoSettingsNames old = full;
   snprintf(full.prefix, sizeof full.prefix, "%s", prefix);
   snprintf(full.name, sizeof full.name, "%s", name);
-  err = WriteObjectAttributes(r.mapID, r.layerID, r.position, whole ? old.prefix : rec.prefix,
-                              whole ? old.name : rec.name, rec.key1, nullptr, rec.key3,
-                              &rec.graphics, oldCFCC, &rec.place, &rec.colourWord, ownRect ? &rec.rect : nullptr,
-                              -rec.dx, -rec.dy, rec.type == kObjectText ? rec.text : nullptr, nullptr);
+  ObjectAttributes before;
+  before.prefix = whole ? old.prefix : rec.prefix;
+  before.name = whole ? old.name : rec.name;
+  before.key1 = rec.key1;
+  before.key3 = rec.key3;
+  before.graphics = &rec.graphics;
+  before.cfcc = oldCFCC;
+  before.place = &rec.place;
+  before.colourWord = &rec.colourWord;
+  before.rect = ownRect ? &rec.rect : nullptr;
+  before.dx = -rec.dx;
+  before.dy = -rec.dy;
+  before.text = rec.type == kObjectText ? rec.text : nullptr;
+  err = WriteObjectAttributes(r.mapID, r.layerID, r.position, before);
   if (err) {
     full = old;
     return err;
@@ -317,10 +328,11 @@ void NoteUndoSettingsFullNames(const char* prefix, const char* name) {
 }
 
 i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 0);
   if (err) return err;
+  const i32 offset = found.offset, mi = found.mapIndex, fi = found.fileIndex;
+  SummaryRecord rec = found.rec;
   if (!IsSummaryRecordDeleted(rec)) return MarkObjectDeleted(mapID, layerID, position, withAliases, 0, 1);
   LayerFileRecord* lf = LayerFileAt(mi, fi);
   const WRect oldBounds = lf->bounds;

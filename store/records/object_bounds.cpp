@@ -152,8 +152,14 @@ i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, Summar
   return kFailed;
 }
 
-i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx, i32 dy,
-                             const char* userCode, WRect* oldRect, WRect* newRect, i32* summaryOffset) {
+i32 ChangeObjectWRectInFiles(const ObjectBoundsChange& change, ObjectBoundsChanged* changed) {
+  BufferedFile* obj = change.obj;
+  BufferedFile* sum = change.sum;
+  const i32 pos = change.pos, dx = change.dx, dy = change.dy;
+  const WRect* rect = change.rect;
+  WRect* oldRect = &changed->oldRect;
+  WRect* newRect = &changed->newRect;
+  i32* summaryOffset = &changed->summaryOffset;
   u8 type;
   i32 err = FSGetObjectType(obj, pos, &type);
   if (err) return err;
@@ -180,7 +186,7 @@ i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, cons
   }
   u32 now = 0;
   GetDateTime(&now);
-  err = FSSetObjectKeys(obj, pos, nullptr, userCode, nullptr, now);
+  err = FSSetObjectKeys(obj, pos, nullptr, change.userCode, nullptr, now);
   if (err) return err;
   SummaryRecord s;
   err = FindSummaryRecordInFile(sum, pos, summaryOffset, &s);

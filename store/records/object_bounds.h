@@ -30,15 +30,30 @@ ObjectGeometryReadProc InstalledObjectGeometryReadProc();
 // alert "Summary record not found." and -1.
 i32 FindSummaryRecordInFile(BufferedFile* sum, i32 position, i32* offset, SummaryRecord* rec);
 
-// The part of a bounds change that lives in one layer file's object and
-// summary files: gives the object at pos the rect, or moves it with its
-// vertices by (dx, dy) when rect is null; a CIRCLE becomes round on the
-// ground (its width made to match its height); stamps key 2 with userCode
-// and the time; rewrites its summary record with the new rect. Passes back
-// the old and new rects and the summary record's offset for the derived
-// bounds (block bounds, layer file, map border) that the caller updates.
-i32 ChangeObjectWRectInFiles(BufferedFile* obj, BufferedFile* sum, i32 pos, const WRect* rect, i32 dx, i32 dy,
-                             const char* userCode, WRect* oldRect, WRect* newRect, i32* summaryOffset);
+// A bounds change of the object at pos in a layer file's open object and
+// summary files: to rect, or (rect null) a move with its vertices by dx, dy.
+struct ObjectBoundsChange {
+  BufferedFile* obj = nullptr;
+  BufferedFile* sum = nullptr;
+  i32 pos = 0;
+  const WRect* rect = nullptr;
+  i32 dx = 0;
+  i32 dy = 0;
+  const char* userCode = nullptr;  // stamped as key 2
+};
+// What the caller needs to update the derived bounds (block bounds, layer
+// file, map border).
+struct ObjectBoundsChanged {
+  WRect oldRect = {0, 0, 0, 0};
+  WRect newRect = {0, 0, 0, 0};
+  i32 summaryOffset = 0;  // the object's summary record in the .SUM
+};
+
+// The part of a bounds change that lives in the two files: gives the object
+// its new rect (a CIRCLE becomes round on the ground, its width made to
+// match its height), stamps key 2 and the time, and rewrites its summary
+// record with the new rect.
+i32 ChangeObjectWRectInFiles(const ObjectBoundsChange& change, ObjectBoundsChanged* changed);
 
 // When baseName + ".SM2" exists in the folder and the block of the summary
 // record at offset has an entry that does not hold rect, widens that entry

@@ -129,15 +129,15 @@ i32 WriteHead(BufferedFile* f, i32 pos, const SourceObject& s, const char* key3)
   return err;
 }
 
-// Copies bytes of stored vertices between two records that may share one
-// cache slot, so each chunk reselects its file.
-i32 CopyVertexBytes(i32 srcMapID, i32 srcLayerID, i32 from, i32 dstMapID, i32 dstLayerID, i32 to, i32 count) {
+// Copies bytes of stored vertices between the copy's two records, which may
+// share one cache slot, so each chunk reselects its file.
+i32 CopyVertexBytes(const ObjectCopy& c, i32 from, i32 to, i32 count) {
   u8 chunk[kCopyChunk];
   for (i32 done = 0; done < count;) {
     i32 n = count - done < kCopyChunk ? count - done : kCopyChunk;
-    i32 err = SelectObj(srcMapID, srcLayerID);
+    i32 err = SelectObj(c.from.mapID, c.from.layerID);
     if (!err) err = ReadFieldBytes(CurrentObjFile(), from + done, n, chunk, kCopyObjectCaller);
-    if (!err) err = SelectObj(dstMapID, dstLayerID);
+    if (!err) err = SelectObj(c.toMapID, c.toLayerID);
     if (!err) err = WriteFieldBytes(CurrentObjFile(), to + done, n, chunk, kCopyObjectCaller);
     if (err) return err;
     done += n;
@@ -195,8 +195,9 @@ i32 CopyPictureFile(i32 srcMapID, i32 dstMapID, char* file) {
   return noErr;
 }
 
-i32 CopyTypePart(const SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPos, i32 dstMapID, i32 dstLayerID,
-                 i32 dstPos, i32 textCapacity, i32 vertexCount, i32 vertexBytes) {
+i32 CopyTypePart(const SourceObject& s, const ObjectCopy& c, i32 dstPos) {
+  const i32 srcMapID = c.from.mapID, srcLayerID = c.from.layerID, srcPos = c.from.position;
+  const i32 dstMapID = c.toMapID, dstLayerID = c.toLayerID;
   i32 err;
   switch (s.type) {
     case kObjectText: {
@@ -204,7 +205,7 @@ i32 CopyTypePart(const SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPos
       err = SelectObj(srcMapID, srcLayerID);
       if (!err) err = FSGetObjectText(CurrentObjFile(), srcPos, text, nullptr);
       if (err) return err;
-      if ((i32)strlen(text) > textCapacity) text[0] = 0;
+      if ((i32)strlen(text) > c.textCapacity) text[0] = 0;
       err = SelectObj(dstMapID, dstLayerID);
       if (!err) err = FSSetObjectText(CurrentObjFile(), dstPos, text, 0);
       return err;
@@ -226,14 +227,14 @@ i32 CopyTypePart(const SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPos
     case kObjectPolygon: {
       i32 dstFirst, srcCount, srcFirst, srcSpace;
       err = SelectObj(dstMapID, dstLayerID);
-      if (!err) err = FSSetObjectNumSegs(CurrentObjFile(), dstPos, vertexCount, &dstFirst);
+      if (!err) err = FSSetObjectNumSegs(CurrentObjFile(), dstPos, c.vertexCount, &dstFirst);
       if (!err) err = SelectObj(srcMapID, srcLayerID);
       if (!err) err = FSGetObjectNumSegs(CurrentObjFile(), srcPos, &srcCount, &srcFirst);
       if (!err) err = FSGetObjectSegSpace(CurrentObjFile(), srcPos, srcFirst, &srcSpace);
       if (err) return err;
-      i32 n = vertexBytes < srcSpace ? vertexBytes : srcSpace;
+      i32 n = c.vertexBytes < srcSpace ? c.vertexBytes : srcSpace;
       // The first vertex follows the count at N + 2.
-      return CopyVertexBytes(srcMapID, srcLayerID, srcFirst + 6, dstMapID, dstLayerID, dstFirst + 6, n);
+      return CopyVertexBytes(c, srcFirst + 6, dstFirst + 6, n);
     }
     default: return noErr;
   }
@@ -250,22 +251,31 @@ i32 MoveOneAlias(BufferedFile* objectFile, i32 position, const SummaryRecord&, c
   i32 err = FSGetObjectName(objectFile, position, prefix, name, nullptr);
   if (err) return err;
   i32 moved = -1;
-  err = FSCopyObjectAndAliases(m->srcMapID, m->srcLayerID, position, m->dstMapID, m->dstLayerID,
-                               (i16)(strlen(prefix) + strlen(name)), 0, 0, 0, &moved, 1);
+  ObjectCopy copy;
+  copy.from = ObjectRef{m->srcMapID, m->srcLayerID, position};
+  copy.toMapID = m->dstMapID;
+  copy.toLayerID = m->dstLayerID;
+  copy.nameCapacity = (i16)(strlen(prefix) + strlen(name));
+  copy.warn = 1;
+  err = FSCopyObjectAndAliases(copy, &moved);
   if (err) return err;
   err = RenumberCollectedObject(m->srcMapID, m->srcLayerID, position, m->dstMapID, m->dstLayerID, moved);
   if (err) return err;
   return MarkObjectDeleted(m->srcMapID, m->srcLayerID, position, 0, 0, 0);
 }
 
-i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i32 newPos,
-               i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32 warn, i32 withAliases);
+i32 FinishCopy(SourceObject& s, const ObjectCopy& c, i32 newPos, i32 withAliases);
 
 }  // namespace
 
-i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 digitizationScale, i16 nameCapacity,
-                      i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition) {
+i32 CreateEmptyObject(const NewObject& object, i32* outPosition) {
   const char* me = "CreateEmptyObject()";
+  const i32 mapID = object.mapID, layerID = object.layerID;
+  const u8 type = object.type;
+  const ObjectID& id = object.id;
+  const i16 nameCapacity = object.nameCapacity, textCapacity = object.textCapacity;
+  const i32 vertexCount = object.vertexCount;
+  i32 vertexBytes = object.vertexBytes;
   SetWatchCursor();
   // Capacities the stored signed lengths cannot hold would make the record unreadable.
   if (nameCapacity < 0 || nameCapacity > kMaxNameCapacity) {
@@ -320,7 +330,7 @@ i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 d
   if (!err) err = FSSetObjectType(f, pos, type);
   if (!err && nameCapacity > 0) err = FSSetObjectName(f, pos, "", "", nameCapacity);
   if (!err) err = FSSetObjectID(f, pos, id);
-  if (!err) err = FSSetObjectDigitizationScale(f, pos, digitizationScale);
+  if (!err) err = FSSetObjectDigitizationScale(f, pos, object.digitizationScale);
   if (!err && vertices) {
     i32 first;
     err = FSSetObjectNumSegs(f, pos, vertexCount, &first);
@@ -355,31 +365,40 @@ i32 CreateEmptyObject(i32 mapID, i32 layerID, u8 type, const ObjectID& id, i32 d
   return noErr;
 }
 
-i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i16 nameCapacity,
-                 i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition, i32 warn, i32 withAliases) {
+i32 FSCopyObject(const ObjectCopy& copy, i32* outPosition, i32 withAliases) {
   SetWatchCursor();
   SourceObject s = {};
-  i32 err = SelectObj(srcMapID, srcLayerID);
-  if (!err) err = ReadSource(CurrentObjFile(), srcPosition, &s);
+  i32 err = SelectObj(copy.from.mapID, copy.from.layerID);
+  if (!err) err = ReadSource(CurrentObjFile(), copy.from.position, &s);
   if (err) return err;
 
   // A copy never refuses a long name or text: what does not fit is emptied.
-  if (nameCapacity < 0) nameCapacity = 0;
-  if (nameCapacity > kMaxNameCapacity) nameCapacity = kMaxNameCapacity;
-  if (textCapacity < 0) textCapacity = 0;
-  if (textCapacity > kMaxTextCapacity) textCapacity = kMaxTextCapacity;
+  ObjectCopy c = copy;
+  if (c.nameCapacity < 0) c.nameCapacity = 0;
+  if (c.nameCapacity > kMaxNameCapacity) c.nameCapacity = kMaxNameCapacity;
+  if (c.textCapacity < 0) c.textCapacity = 0;
+  if (c.textCapacity > kMaxTextCapacity) c.textCapacity = kMaxTextCapacity;
+  const i32 dstMapID = c.toMapID, dstLayerID = c.toLayerID;
   LayerFileFigures before = {-1, -1, {}, 0};
   bool hadFile = SaveLayerFileFigures(dstMapID, dstLayerID, &before) == noErr;
   i32 newPos = -1;
-  err = CreateEmptyObject(dstMapID, dstLayerID, s.type, s.id, s.scale, nameCapacity, textCapacity, vertexCount,
-                          vertexBytes, &newPos);
+  NewObject object;
+  object.mapID = dstMapID;
+  object.layerID = dstLayerID;
+  object.type = s.type;
+  object.id = s.id;
+  object.digitizationScale = s.scale;
+  object.nameCapacity = c.nameCapacity;
+  object.textCapacity = c.textCapacity;
+  object.vertexCount = c.vertexCount;
+  object.vertexBytes = c.vertexBytes;
+  err = CreateEmptyObject(object, &newPos);
   if (err) return err;
   if (!hadFile) {
     SaveLayerFileFigures(dstMapID, dstLayerID, &before);
     before.count -= 1;  // the file was made for the copy
   }
-  err = FinishCopy(s, srcMapID, srcLayerID, srcPosition, dstMapID, dstLayerID, newPos, nameCapacity, textCapacity,
-                   vertexCount, vertexBytes, warn, withAliases);
+  err = FinishCopy(s, c, newPos, withAliases);
   if (err) {
     DiscardNewObject(dstMapID, dstLayerID, newPos, before);
     return err;
@@ -390,18 +409,20 @@ i32 FSCopyObject(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i3
 
 namespace {
 
-i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID, i32 newPos,
-               i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32 warn, i32 withAliases) {
+i32 FinishCopy(SourceObject& s, const ObjectCopy& c, i32 newPos, i32 withAliases) {
+  const i32 srcMapID = c.from.mapID, srcLayerID = c.from.layerID, srcPosition = c.from.position;
+  const i32 dstMapID = c.toMapID, dstLayerID = c.toLayerID;
+  const i32 warn = c.warn;
   i32 err;
 
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  err = FindSummaryRecord(dstMapID, dstLayerID, newPos, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  err = FindSummaryRecord(dstMapID, dstLayerID, newPos, &found, 0);
   if (err) return err;
-  if (s.type != kObjectAlias) rec.rect = s.rect;
-  MakeNameKey(s.name, rec.nameKey);
+  if (s.type != kObjectAlias) found.rec.rect = s.rect;
+  MakeNameKey(s.name, found.rec.nameKey);
+  i32 mi, fi;
   err = AllocateSpaceForFile(dstMapID, dstLayerID, kSumFileType, 1024, &mi, &fi);
-  if (!err) err = FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  if (!err) err = FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
   if (err) return err;
 
   err = SelectObj(dstMapID, dstLayerID);
@@ -416,12 +437,11 @@ i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i
   }
   err = WriteHead(f, newPos, s, key3);
   if (err) return err;
-  if ((i32)(strlen(s.prefix) + strlen(s.name)) > nameCapacity) s.prefix[0] = s.name[0] = 0;
+  if ((i32)(strlen(s.prefix) + strlen(s.name)) > c.nameCapacity) s.prefix[0] = s.name[0] = 0;
   err = FSSetObjectName(f, newPos, s.prefix, s.name, 0);
   if (!err && s.type != kObjectAlias) err = FSSetObjectGraphics(f, newPos, s.graphics);
   if (err) return err;
-  err = CopyTypePart(s, srcMapID, srcLayerID, srcPosition, dstMapID, dstLayerID, newPos, textCapacity, vertexCount,
-                     vertexBytes);
+  err = CopyTypePart(s, c, newPos);
   if (err) return err;
 
   if (s.type != kObjectAlias) {
@@ -444,16 +464,6 @@ i32 FinishCopy(SourceObject& s, i32 srcMapID, i32 srcLayerID, i32 srcPosition, i
 
 }  // namespace
 
-i32 FSCopyObjectAndAliases(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID,
-                           i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition,
-                           i32 warn) {
-  return FSCopyObject(srcMapID, srcLayerID, srcPosition, dstMapID, dstLayerID, nameCapacity, textCapacity, vertexCount,
-                      vertexBytes, outPosition, warn, 1);
-}
+i32 FSCopyObjectAndAliases(const ObjectCopy& copy, i32* outPosition) { return FSCopyObject(copy, outPosition, 1); }
 
-i32 FSCopyObjectWithoutAliases(i32 srcMapID, i32 srcLayerID, i32 srcPosition, i32 dstMapID, i32 dstLayerID,
-                               i16 nameCapacity, i16 textCapacity, i32 vertexCount, i32 vertexBytes, i32* outPosition,
-                               i32 warn) {
-  return FSCopyObject(srcMapID, srcLayerID, srcPosition, dstMapID, dstLayerID, nameCapacity, textCapacity, vertexCount,
-                      vertexBytes, outPosition, warn, 0);
-}
+i32 FSCopyObjectWithoutAliases(const ObjectCopy& copy, i32* outPosition) { return FSCopyObject(copy, outPosition, 0); }

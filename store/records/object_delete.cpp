@@ -80,19 +80,19 @@ void RemoveFromObjectLists(i32 mapID, i32 layerID, i32 position) {
 }
 
 i32 ToggleAliasesDeleted(i32 mapID, i32 layerID, i32 position) {
-  i32 offset, mi, fi;
-  SummaryRecord own;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &own, &mi, &fi, 0);
+  FoundSummaryRecord own;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &own, 0);
   if (err) return err;
-  AliasToggle t = {mapID, layerID, position, IsSummaryRecordDeleted(own) != 0};
+  AliasToggle t = {mapID, layerID, position, IsSummaryRecordDeleted(own.rec) != 0};
   return ForEachAlias(mapID, layerID, position, t.deleting ? &DeleteLiveAlias : &ReviveDeletedAlias, &t, 1);
 }
 
 i32 MarkObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases, i32 listsOnly, i32 invalidate) {
-  i32 offset = 0, mapIndex = -1, fileIndex = -1;
-  SummaryRecord rec;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mapIndex, &fileIndex, 1);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 1);
   if (err) return err;
+  const i32 offset = found.offset, mapIndex = found.mapIndex, fileIndex = found.fileIndex;
+  const SummaryRecord rec = found.rec;
   if (IsMapLocked(mapIndex)) return noErr;
   // A second deletion must not take the object off the layer file's count again.
   i32 wasDeleted = IsSummaryRecordDeleted(rec);

@@ -84,8 +84,14 @@ i32 ExpandObjectSegs(ObjectRef* ref, i16 extra) {
     return kFailed;
   }
   i32 newPos = -1;
-  err = FSCopyObjectAndAliases(ref->mapID, ref->layerID, ref->position, ref->mapID, ref->layerID,
-                               (i16)(strlen(prefix) + strlen(name)), 0, count, (i32)room, &newPos, 0);
+  ObjectCopy c;
+  c.from = *ref;
+  c.toMapID = ref->mapID;
+  c.toLayerID = ref->layerID;
+  c.nameCapacity = (i16)(strlen(prefix) + strlen(name));
+  c.vertexCount = count;
+  c.vertexBytes = (i32)room;
+  err = FSCopyObjectAndAliases(c, &newPos);
   if (err) return err;
 
   // The vertices go into full form before the old record is given up, so a

@@ -76,11 +76,12 @@ bool CountFitsSpace(i32 count, i32 space) {
   return count >= 0 && (int64_t)count * kSegRecordBaseSize <= (int64_t)space;
 }
 
-i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask, const char* caller) {
+// Failures name the reader callers know.
+i32 ReadSegHead(BufferedFile* f, i32 cursor, u8* flag, i32* y, i32* x, i16* mask) {
   uint8_t copy[kSegRecordBaseSize];
   const uint8_t* b = (const uint8_t*)FSPeekBuf(f, cursor + 6, kSegRecordBaseSize);
   if (!b) {
-    i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, copy, caller);
+    i32 err = ReadFieldBytes(f, cursor + 6, kSegRecordBaseSize, copy, "FSGetObjectSeg()");
     if (err) return err;
     b = copy;
   }
@@ -137,7 +138,7 @@ i32 FSSetObjectNumSegs(BufferedFile* f, i32 pos, i32 count, i32* cursor) {
 i32 FSGetObjectSegWithMask(BufferedFile* f, i32* cursor, u8* flag, i32* y, i32* x, i16* mask) {
   const VertexRun* run = FindVertexRun(f, *cursor);
   i32 err = CheckVertexExtentOf(run, *cursor, kSegRecordBaseSize);
-  if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask, "FSGetObjectSeg()");
+  if (!err) err = ReadSegHead(f, *cursor, flag, y, x, mask);
   if (!err) err = CheckVertexExtentOf(run, *cursor, SegRecordSize(*mask));
   if (err == 0) *cursor += SegRecordSize(*mask);
   return err;
@@ -215,9 +216,13 @@ Handle FSGetObjectPoints(BufferedFile* f, i32 pos) {
   return h;
 }
 
-Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i32* index, i32* segCount,
-                                  i32 stopAtNextPart, WRect* bounds, Handle reuse, i32 closeParts) {
+Handle FSGetObjectSegmentsPartial(BufferedFile* f, SegmentRead* read) {
   const char* me = "FSGetObjectSegmentsPartial()";
+  i32* const cursor = &read->cursor;
+  i32* const index = &read->index;
+  const i32 endIndex = read->endIndex, stopAtNextPart = read->stopAtNextPart, closeParts = read->closeParts;
+  WRect* const bounds = read->bounds;
+  const Handle reuse = read->reuse;
   if (*index >= endIndex) return nullptr;
   if (bounds) *bounds = EmptyWRect;
   int64_t need = (int64_t)(endIndex - *index) * (int64_t)sizeof(Segment);
@@ -303,7 +308,7 @@ Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i3
       return nullptr;
     }
   }
-  *segCount = s;
+  read->segCount = s;
   return h;
 }
 
@@ -311,8 +316,13 @@ Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closePar
   i32 count = 0, cursor = 0;
   *segCount = 0;
   if (FSGetObjectNumSegs(f, pos, &count, &cursor)) return nullptr;
-  i32 index = 0;
-  return FSGetObjectSegmentsPartial(f, &cursor, count, &index, segCount, 0, nullptr, nullptr, closeParts);
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = count;
+  read.closeParts = closeParts;
+  Handle h = FSGetObjectSegmentsPartial(f, &read);
+  if (h) *segCount = read.segCount;
+  return h;
 }
 
 i32 FSInitObjectSegments(BufferedFile* f, i32 pos, Handle points) {

@@ -29,11 +29,22 @@ i32 FSGetObjectSegSpace(BufferedFile* f, i32 pos, i32 cursor, i32* space);
 
 // A new handle of every vertex as a WPoint (part flags dropped), or null.
 Handle FSGetObjectPoints(BufferedFile* f, i32 pos);
-// Segments of the vertices from *index up to endIndex, part by part; with
-// stopAtNextPart it stops before the next part's first vertex. A given
-// handle (reuse) must hold a segment per vertex to be read. Null on failure.
-Handle FSGetObjectSegmentsPartial(BufferedFile* f, i32* cursor, i32 endIndex, i32* index, i32* segCount,
-                                  i32 stopAtNextPart, WRect* bounds, Handle reuse, i32 closeParts);
+// A read of a record's vertices as segments, part by part: where it
+// stands (each call moves cursor and index on) and how it reads.
+struct SegmentRead {
+  i32 cursor = 0;    // the next vertex's place: FSGetObjectNumSegs' cursor to begin with
+  i32 index = 0;     // the next vertex's number
+  i32 endIndex = 0;  // the read ends before this vertex
+  i32 stopAtNextPart = 0;  // stop before the next part's first vertex
+  i32 closeParts = 0;      // each part gets a segment back to its first vertex
+  WRect* bounds = nullptr;  // receives the bounds of the vertices read (may be null)
+  Handle reuse = nullptr;   // filled instead of a new handle: must hold a segment per vertex to be read
+  i32 segCount = 0;         // out: the segments in the handle returned
+};
+
+// Segments of the vertices from read->index up to its endIndex. Null on
+// failure.
+Handle FSGetObjectSegmentsPartial(BufferedFile* f, SegmentRead* read);
 // Segments of all vertices.
 Handle FSGetObjectSegments(BufferedFile* f, i32 pos, i32* segCount, i32 closeParts);
 // Writes a point list (bit 31 of x marks a part start) as the object's

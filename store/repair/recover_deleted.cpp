@@ -56,8 +56,15 @@ i32 CopyDeletedObject(const LayerFileRecord& file, i32 position) {
   }
   if (status != 0) return status;
   i32 copied = -1;
-  return FSCopyObjectWithoutAliases(file.mapID, file.layerID, position, file.mapID, gTargetLayer,
-                                    (i16)(strlen(prefix) + strlen(name)), (i16)strlen(text), count, space, &copied, 0);
+  ObjectCopy c;
+  c.from = ObjectRef{file.mapID, file.layerID, position};
+  c.toMapID = file.mapID;
+  c.toLayerID = gTargetLayer;
+  c.nameCapacity = (i16)(strlen(prefix) + strlen(name));
+  c.textCapacity = (i16)strlen(text);
+  c.vertexCount = count;
+  c.vertexBytes = space;
+  return FSCopyObjectWithoutAliases(c, &copied);
 }
 
 }  // namespace

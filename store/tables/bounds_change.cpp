@@ -82,15 +82,11 @@ void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
   if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 }
 
-i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
-                      i32* fileIndex, i32 progress) {
+i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, FoundSummaryRecord* found, i32 progress) {
   if (progress && !NoteFindProgress()) return kFailed;
-  i32 mi = -1, fi = -1;
-  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
-  if (mapIndex) *mapIndex = mi;
-  if (fileIndex) *fileIndex = fi;
+  i32 err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &found->mapIndex, &found->fileIndex);
   if (err) return err;
-  return FindSummaryRecordInFile(CurrentSumFile(), position, offset, rec);
+  return FindSummaryRecordInFile(CurrentSumFile(), position, &found->offset, &found->rec);
 }
 
 i32 ComputeObjectWRect(i32 mapID, i32 layerID, i32 position, WRect* rect) {
@@ -137,11 +133,19 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
   if (err) return err;
   err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mapIndex, &fileIndex);
   if (err) return err;
-  WRect oldRect, newRect;
-  i32 offset = 0;
-  err = ChangeObjectWRectInFiles(CurrentObjFile(), CurrentSumFile(), position, rect, dx, dy, CurrentUser.header.code,
-                                 &oldRect, &newRect, &offset);
+  ObjectBoundsChange change;
+  change.obj = CurrentObjFile();
+  change.sum = CurrentSumFile();
+  change.pos = position;
+  change.rect = rect;
+  change.dx = dx;
+  change.dy = dy;
+  change.userCode = CurrentUser.header.code;
+  ObjectBoundsChanged done;
+  err = ChangeObjectWRectInFiles(change, &done);
   if (err) return err;
+  const WRect oldRect = done.oldRect, newRect = done.newRect;
+  const i32 offset = done.summaryOffset;
   if (invalidate && gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 
   LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);

@@ -28,12 +28,19 @@ BoundsChangeHooks InstalledBoundsChangeHooks();
 // The object's screen area needs drawing (through the installed hook).
 void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position);
 
+// Where FindSummaryRecord found an object's summary record.
+struct FoundSummaryRecord {
+  i32 offset = 0;  // the record's byte offset in the .SUM
+  SummaryRecord rec = {};
+  i32 mapIndex = -1;  // set even when the search fails
+  i32 fileIndex = -1;
+};
+
 // The object's summary record (live or deleted) with its byte offset in the
 // .SUM and the map and layer-file indexes. With progress, quick series of
 // calls show a count in the message bar and may be cancelled (-1). Not
 // found: "Summary record not found." and -1.
-i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, i32* offset, SummaryRecord* rec, i32* mapIndex,
-                      i32* fileIndex, i32 progress);
+i32 FindSummaryRecord(i32 mapID, i32 layerID, i32 position, FoundSummaryRecord* found, i32 progress);
 
 // The bounds of the object's vertices (from EmptyWRect).
 i32 ComputeObjectWRect(i32 mapID, i32 layerID, i32 position, WRect* rect);

@@ -130,11 +130,12 @@ static void DropExtraMapRecords(const char* mapName) {
   hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
 }
 
-i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
-                Handle editedMaps, i32 editedCount) {
+i32 AddFoundMap(const FoundMap& map, i32* outIndex) {
   // What is recorded is the folder's own NAME.MAP, whichever .MAP file the
   // user opened to find the folder: that is the file the next start reads.
-  (void)nameDotMapPath;
+  const VolumeIndex volume = map.volume;
+  const DirRef folder = map.folder;
+  const i32 quiet = map.quiet;
   char path[600];
   if (!GetDirectoryFromID(folder, path)) {
     if (!quiet) ReportTechError(kAddFoundMapCaller, "FSMakeFSSpec()", -1);
@@ -151,9 +152,9 @@ i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i
     return -1;
   }
   if (index < 0) {
-    if (!quiet && editedMaps) {
-      const MapRecord* edited = reinterpret_cast<const MapRecord*>(*editedMaps);
-      for (i32 i = 0; i < editedCount; ++i)
+    if (!quiet && map.editedMaps) {
+      const MapRecord* edited = reinterpret_cast<const MapRecord*>(*map.editedMaps);
+      for (i32 i = 0; i < map.editedCount; ++i)
         if (edited[i].volume == volume && edited[i].folder == folder) {
           StopAlert(
               "You cannot add this map because it has been marked for removal (click the Cancel button to avoid "
@@ -233,7 +234,13 @@ i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
     ReportTechError(kAddFoundMapCaller, "FSMakeFSSpec()", -1);
     return 0;
   }
-  return AddFoundMap(GetPathVolume(folderPath), folder, path, outIndex, 0, editedMaps, editedCount) == 0;
+  FoundMap found;
+  found.volume = GetPathVolume(folderPath);
+  found.folder = folder;
+  found.nameDotMapPath = path;
+  found.editedMaps = editedMaps;
+  found.editedCount = editedCount;
+  return AddFoundMap(found, outIndex) == 0;
 }
 
 i32 IsProgramSubfolder(VolumeIndex volume, DirRef folder) {

@@ -20,10 +20,23 @@ i32 ForEachExtraMapEverywhere(ExtraMapProc proc, void* data);
 // neither the program folder nor the user's; passes back the map folder.
 i32 LocateExtraMap(const char* path, VolumeIndex* outVolume, DirRef* outFolder);
 
-// Adds a map folder chosen from elsewhere and records it in XTRAMAPS.VDN;
-// editedMaps is the Map List dialog's working copy (or 0). 0 or a failure.
-i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i32* outIndex, i32 quiet,
-                Handle editedMaps, i32 editedCount);
+// A map folder chosen from elsewhere.
+struct FoundMap {
+  VolumeIndex volume = kNoVolume;
+  DirRef folder = kNoDirRef;
+  // The .MAP file the user opened to find the folder; the folder's own
+  // NAME.MAP is what is recorded.
+  const char* nameDotMapPath = nullptr;
+  i32 quiet = 0;  // no alerts: a map already in the list is no failure
+  // The Map List dialog's working copy (or null): a map marked there for
+  // removal cannot be added.
+  Handle editedMaps = nullptr;
+  i32 editedCount = 0;
+};
+
+// Adds the map folder and records it in XTRAMAPS.VDN; *outIndex (when
+// given) is its index. 0 or a failure.
+i32 AddFoundMap(const FoundMap& map, i32* outIndex);
 
 // Find New Map: the Open dialog (template 4900) listing NAME.MAP files.
 struct SFReply;

@@ -243,8 +243,10 @@ i32 InitLayers() {
   return 1;
 }
 
-i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
-                        i32 count) {
+i32 WriteLayerListFiles(const LayerListFiles& files, Handle layers, i32 count) {
+  const VolumeIndex volume = files.volume;
+  const DirRef folder = files.folder;
+  const u32 creator = files.creator, type = files.type;
   // Both files are written whatever becomes of the first: the groups are
   // not lost because the layer list could not be saved.
   i32 layerStatus = memFullErr;
@@ -257,7 +259,7 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
     FileContents contents;
     contents.volume = volume;
     contents.folder = folder;
-    contents.name = name;
+    contents.name = files.layerListName;
     contents.creator = creator;
     contents.type = type;
     contents.count = GetHandleSize(disk);
@@ -287,8 +289,13 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
 }
 
 i32 SaveLayerList() {
-  i32 status = WriteLayerListFiles(CurrentUser.volume, CurrentUser.folder, kLayerListFile, kVeldranCreator,
-                                   kLayerListType, LayerList, LayerCount);
+  LayerListFiles files;
+  files.volume = CurrentUser.volume;
+  files.folder = CurrentUser.folder;
+  files.layerListName = kLayerListFile;
+  files.creator = kVeldranCreator;
+  files.type = kLayerListType;
+  i32 status = WriteLayerListFiles(files, LayerList, LayerCount);
   if (status != 0) StopAlertNamingFile("Error saving layers.", "WriteFileContents()");
   return status;
 }

@@ -85,10 +85,17 @@ i32 InitLayers();
 i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers);
 // Writes LayerList and GroupList into the user's folder; alerts on failure.
 i32 SaveLayerList();
+// The folder of a layer list and its group list, and how they are written.
+struct LayerListFiles {
+  VolumeIndex volume = kNoVolume;
+  DirRef folder = kNoDirRef;
+  const char* layerListName = nullptr;  // the groups always go to GROUPS.VDN
+  u32 creator = 0;
+  u32 type = 0;  // of both files
+};
 // Writes the layers as the named list file and GroupList as GROUPS.VDN
 // into the folder; the layer file's failure, else the group file's status.
-i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32 creator, u32 type, Handle layers,
-                        i32 count);
+i32 WriteLayerListFiles(const LayerListFiles& files, Handle layers, i32 count);
 
 // Appends (or, at the front, inserts) a new layer with default settings.
 // The name is cut to its field and given " 2".." 9" when taken; the buffer

@@ -17,15 +17,27 @@ void LayerFromDisk(const uint8_t* in, void* rec) { LayerRecordFromDisk(in, (Laye
 void OldLayerFromDisk(const uint8_t* in, void* rec) { LayerRecordFromOldDisk(in, (LayerRecord*)rec); }
 void GroupFromDisk(const uint8_t* in, void* rec) { GroupRecordFromDisk(in, (GroupRecord*)rec); }
 
-i32 ReadRecordFile(VolumeIndex volume, DirRef folder, const char* name, i32 diskSize, i32 memSize,
-                   RecordFromDisk convert, bool emptyGivesNoHandle, Handle* out) {
+// How one list file's records are read.
+struct RecordForm {
+  i32 diskSize;
+  i32 memSize;
+  RecordFromDisk convert;
+  bool emptyGivesNoHandle;  // an empty file gives no handle rather than an empty one
+};
+
+const RecordForm kLayerForm = {kLayerRecordSize, (i32)sizeof(LayerRecord), LayerFromDisk, true};
+const RecordForm kOldLayerForm = {kOldLayerRecordSize, (i32)sizeof(LayerRecord), OldLayerFromDisk, true};
+const RecordForm kGroupForm = {kGroupRecordSize, (i32)sizeof(GroupRecord), GroupFromDisk, false};
+
+i32 ReadRecordFile(VolumeIndex volume, DirRef folder, const char* name, const RecordForm& form, Handle* out) {
+  const i32 diskSize = form.diskSize, memSize = form.memSize;
   *out = nullptr;
   if (!ItemExists(volume, folder, name)) return kFailed;
   i32 size = 0;
   i32 err = MyGetFileSize(volume, folder, name, &size);
   if (err) return err;
   i32 count = size / diskSize;
-  if (count <= 0 && emptyGivesNoHandle) return noErr;
+  if (count <= 0 && form.emptyGivesNoHandle) return noErr;
   if (count < 0) count = 0;
   Handle records = MyNewHandle(count * memSize);
   if (!records) return kFailed;
@@ -41,7 +53,7 @@ i32 ReadRecordFile(VolumeIndex volume, DirRef folder, const char* name, i32 disk
       return err ? err : kFailed;
     }
     for (i32 i = 0; i < count; ++i)
-      convert((const uint8_t*)*data + (size_t)i * diskSize, *records + (size_t)i * memSize);
+      form.convert((const uint8_t*)*data + (size_t)i * diskSize, *records + (size_t)i * memSize);
     DisposeHandle(data);
     if (GetHandleSize(records) != count * memSize) MySetHandleSize(records, count * memSize);
   }
@@ -52,14 +64,11 @@ i32 ReadRecordFile(VolumeIndex volume, DirRef folder, const char* name, i32 disk
 }  // namespace
 
 i32 ReadLayerVdnFile(VolumeIndex volume, DirRef folder, const char* name, i32 oldForm, Handle* out) {
-  if (oldForm)
-    return ReadRecordFile(volume, folder, name, kOldLayerRecordSize, (i32)sizeof(LayerRecord), OldLayerFromDisk, true,
-                          out);
-  return ReadRecordFile(volume, folder, name, kLayerRecordSize, (i32)sizeof(LayerRecord), LayerFromDisk, true, out);
+  return ReadRecordFile(volume, folder, name, oldForm ? kOldLayerForm : kLayerForm, out);
 }
 
 i32 ReadGroupsVdnFile(VolumeIndex volume, DirRef folder, const char* name, Handle* out) {
-  return ReadRecordFile(volume, folder, name, kGroupRecordSize, (i32)sizeof(GroupRecord), GroupFromDisk, false, out);
+  return ReadRecordFile(volume, folder, name, kGroupForm, out);
 }
 
 i32 GetMapNameFromNameDotMapFile(const char* path, char* name, char* code) {

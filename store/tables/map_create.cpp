@@ -348,7 +348,14 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName, 
   LayerFileImageFromDisk(disk, &image);
   snprintf(image.name, sizeof image.name, "%s", newName);
   LayerFileImageToDisk(image, disk);
-  status = RewriteFileHead(lf.volume, lf.folder, lyr, kLayerFileType, disk, kLayerFileImageSize, kRenameCaller);
+  FileHead head;
+  head.volume = lf.volume;
+  head.folder = lf.folder;
+  head.name = lyr;
+  head.type = kLayerFileType;
+  head.bytes = disk;
+  head.count = kLayerFileImageSize;
+  status = RewriteFileHead(head, kRenameCaller);
   if (status != 0) {
     RenameFileSet(lf.volume, lf.folder, base, lf.baseName);
     return status;
@@ -362,7 +369,14 @@ static void UndoLayerFileRename(const LayerFileRename& done) {
   LayerFileRecord* lf = LayerFileAt(done.mapIndex, done.fileIndex);
   char lyr[48];
   snprintf(lyr, sizeof lyr, "%s.LYR", lf->baseName);
-  RewriteFileHead(lf->volume, lf->folder, lyr, kLayerFileType, done.oldImage, kLayerFileImageSize, kRenameCaller);
+  FileHead head;
+  head.volume = lf->volume;
+  head.folder = lf->folder;
+  head.name = lyr;
+  head.type = kLayerFileType;
+  head.bytes = done.oldImage;
+  head.count = kLayerFileImageSize;
+  RewriteFileHead(head, kRenameCaller);
   if (RenameFileSet(lf->volume, lf->folder, lf->baseName, done.oldBase) == 0)
     snprintf(lf->baseName, sizeof lf->baseName, "%s", done.oldBase);
 }

@@ -336,8 +336,11 @@ i32 InitMaps() {
   return 1;
 }
 
-i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 type, const uint8_t* head, i32 count,
-                    const char* caller) {
+i32 RewriteFileHead(const FileHead& head, const char* caller) {
+  const VolumeIndex volume = head.volume;
+  const DirRef folder = head.folder;
+  const char* name = head.name;
+  const i32 count = head.count;
   Handle whole = 0;
   i32 status = ReadFileContents(volume, folder, name, nullptr, 0, &whole);
   if (status != 0) {
@@ -350,13 +353,13 @@ i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 typ
       return memFullErr;
     }
   }
-  memcpy(*whole, head, (size_t)count);
+  memcpy(*whole, head.bytes, (size_t)count);
   FileContents contents;
-  contents.volume = volume;
-  contents.folder = folder;
-  contents.name = name;
+  contents.volume = head.volume;
+  contents.folder = head.folder;
+  contents.name = head.name;
   contents.creator = kVeldranCreator;
-  contents.type = type;
+  contents.type = head.type;
   contents.count = GetHandleSize(whole);
   contents.handle = whole;
   status = WriteFileContents(contents);
@@ -369,9 +372,16 @@ i32 SaveMapRecord(i32 index) {
   MapRecord* map = MapAt(index);
   uint8_t disk[kNameDotMapSize];
   MapRecordToDisk(*map, disk);
-  if (ItemExists(map->volume, map->folder, kNameDotMapFile))
-    return RewriteFileHead(map->volume, map->folder, kNameDotMapFile, kMapFileType, disk, kNameDotMapSize,
-                           "SaveMapRecord()");
+  if (ItemExists(map->volume, map->folder, kNameDotMapFile)) {
+    FileHead head;
+    head.volume = map->volume;
+    head.folder = map->folder;
+    head.name = kNameDotMapFile;
+    head.type = kMapFileType;
+    head.bytes = disk;
+    head.count = kNameDotMapSize;
+    return RewriteFileHead(head, "SaveMapRecord()");
+  }
   FileContents contents;
   contents.volume = map->volume;
   contents.folder = map->folder;
@@ -463,8 +473,14 @@ i32 WriteLayerFileImage(const LayerFileRecord& file) {
   image.bounds = file.bounds;
   image.objectCount = file.objectCount;
   LayerFileImageToDisk(image, disk);
-  return RewriteFileHead(file.volume, file.folder, name, kLayerFileType, disk, kLayerFileImageSize,
-                         "WriteLayerFileImage()");
+  FileHead head;
+  head.volume = file.volume;
+  head.folder = file.folder;
+  head.name = name;
+  head.type = kLayerFileType;
+  head.bytes = disk;
+  head.count = kLayerFileImageSize;
+  return RewriteFileHead(head, "WriteLayerFileImage()");
 }
 
 i32 DeleteMapFromMapList(Handle maps, i32 index) {

@@ -45,12 +45,20 @@ void SetDeferLayerFileImages(i32 defer);
 i32 ReadLayerFileImage(LayerFileRecord* file);
 i32 WriteLayerFileImage(const LayerFileRecord& file);
 
-// Replaces the first count bytes of the file with head and keeps the rest,
-// so a record file never loses what follows the record we know; the whole
-// file is replaced only once the new data is written. Failures are reported
-// with the caller's name.
-i32 RewriteFileHead(VolumeIndex volume, DirRef folder, const char* name, u32 type, const uint8_t* head, i32 count,
-                    const char* caller);
+// A record file's new first bytes.
+struct FileHead {
+  VolumeIndex volume = kNoVolume;
+  DirRef folder = kNoDirRef;
+  const char* name = nullptr;
+  u32 type = 0;  // the file type it is written with
+  const uint8_t* bytes = nullptr;
+  i32 count = 0;
+};
+// Replaces the first count bytes of the file with head's bytes and keeps
+// the rest, so a record file never loses what follows the record we know;
+// the whole file is replaced only once the new data is written. Failures
+// are reported with the caller's name.
+i32 RewriteFileHead(const FileHead& head, const char* caller);
 
 // Collated order of map names: the sort order of MapList.
 int CompareMapNames(const MapRecord& a, const MapRecord& b);

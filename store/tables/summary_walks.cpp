@@ -71,20 +71,24 @@ static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
 
 // Makes the layer's .SUM the current summary file and counts its records;
 // the caller's index outputs get the file's place even when opening fails.
-static i32 OpenSummaryWalk(i32 mapID, i32 layerID, i32* mapIndex, i32* fileIndex, i32* outMapIndex, i32* outFileIndex,
-                           i32* count) {
-  i32 status = AllocateSpaceForFile(mapID, layerID, kSumFileType, 0, mapIndex, fileIndex);
-  if (outMapIndex) *outMapIndex = *mapIndex;
-  if (outFileIndex) *outFileIndex = *fileIndex;
+static i32 OpenSummaryWalk(const SummaryWalk& walk, i32* mapIndex, i32* fileIndex, i32* count) {
+  i32 status = AllocateSpaceForFile(walk.mapID, walk.layerID, kSumFileType, 0, mapIndex, fileIndex);
+  if (walk.outMapIndex) *walk.outMapIndex = *mapIndex;
+  if (walk.outFileIndex) *walk.outFileIndex = *fileIndex;
   if (status != 0) return status;
   *count = CurrentSumFile()->fileLength / kSummaryRecordSize;
   return 0;
 }
 
-i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
-                         i32* outFileIndex, const WRect* filter, i32 slopX, i32 slopY, float tolerance) {
+i32 ForEachSummaryRecord(const SummaryWalk& walk) {
+  // Read once, so the loop keeps them in registers across the callback.
+  const SummaryRecordProc proc = walk.proc;
+  void* const data = walk.data;
+  const WRect* const filter = walk.filter;
+  const i32 slopX = walk.slopX, slopY = walk.slopY;
+  const float tolerance = walk.tolerance;
   i32 mapIndex = -1, fileIndex = -1, count = 0;
-  i32 status = OpenSummaryWalk(mapID, layerID, &mapIndex, &fileIndex, outMapIndex, outFileIndex, &count);
+  i32 status = OpenSummaryWalk(walk, &mapIndex, &fileIndex, &count);
   if (status != 0) return status;
   Handle blocks = 0;
   if (filter) {
@@ -130,15 +134,23 @@ i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* d
 
 i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                             i32* outFileIndex) {
-  return ForEachSummaryRecord(mapID, layerID, proc, data, outMapIndex, outFileIndex, nullptr, 0, 0, 0);
+  SummaryWalk walk;
+  walk.mapID = mapID;
+  walk.layerID = layerID;
+  walk.proc = proc;
+  walk.data = data;
+  walk.outMapIndex = outMapIndex;
+  walk.outFileIndex = outFileIndex;
+  return ForEachSummaryRecord(walk);
 }
 
 // The safe walk; with a filter, blocks of 1000 whose .SM2 rect does not
-// meet it are skipped.
-static i32 WalkSummaryRecordsSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
-                                  i32* outFileIndex, const WRect* filter) {
+// meet it are skipped (the slops and tolerance are not used).
+static i32 WalkSummaryRecordsSafe(const SummaryWalk& walk) {
+  const i32 mapID = walk.mapID, layerID = walk.layerID;
+  const WRect* const filter = walk.filter;
   i32 mapIndex = -1, fileIndex = -1, count = 0;
-  i32 status = OpenSummaryWalk(mapID, layerID, &mapIndex, &fileIndex, outMapIndex, outFileIndex, &count);
+  i32 status = OpenSummaryWalk(walk, &mapIndex, &fileIndex, &count);
   if (status != 0) return status;
   for (i32 n = 0; n < count; ++n) {
     if (filter && n % kSummaryBlockRecords == 0) {
@@ -166,7 +178,7 @@ static i32 WalkSummaryRecordsSafe(i32 mapID, i32 layerID, SummaryRecordProc proc
       ReportTechError("WalkSummaryRecordsSafe()", "FSReadBuf()", status);
       return status;
     }
-    status = proc(rec, n, data);
+    status = walk.proc(rec, n, walk.data);
     if (status != 0) return status;
   }
   return 0;
@@ -174,11 +186,24 @@ static i32 WalkSummaryRecordsSafe(i32 mapID, i32 layerID, SummaryRecordProc proc
 
 i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                              i32* outFileIndex) {
-  return WalkSummaryRecordsSafe(mapID, layerID, proc, data, outMapIndex, outFileIndex, nullptr);
+  SummaryWalk walk;
+  walk.mapID = mapID;
+  walk.layerID = layerID;
+  walk.proc = proc;
+  walk.data = data;
+  walk.outMapIndex = outMapIndex;
+  walk.outFileIndex = outFileIndex;
+  return WalkSummaryRecordsSafe(walk);
 }
 
 i32 ForEachSummaryRecordSafeNear(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, WRect filter) {
-  return WalkSummaryRecordsSafe(mapID, layerID, proc, data, nullptr, nullptr, &filter);
+  SummaryWalk walk;
+  walk.mapID = mapID;
+  walk.layerID = layerID;
+  walk.proc = proc;
+  walk.data = data;
+  walk.filter = &filter;
+  return WalkSummaryRecordsSafe(walk);
 }
 
 template <typename Visit>

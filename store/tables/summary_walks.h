@@ -10,11 +10,24 @@
 
 typedef i32 (*SummaryRecordProc)(const SummaryRecord& rec, i32 recordNumber, void* data);
 
-// The layer file's summary records in file order; with a filter, blocks of
-// 1000 whose .SM2 rect is not near it are skipped. outMapIndex and
-// outFileIndex receive the indexes (either may be null).
-i32 ForEachSummaryRecord(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
-                         i32* outFileIndex, const WRect* filter, i32 slopX, i32 slopY, float tolerance);
+// A walk over one layer file's summary records.
+struct SummaryWalk {
+  i32 mapID = 0;
+  i32 layerID = 0;
+  SummaryRecordProc proc = nullptr;
+  void* data = nullptr;  // passed to proc
+  i32* outMapIndex = nullptr;  // receive the layer file's indexes (either may be null)
+  i32* outFileIndex = nullptr;
+  // With a filter, blocks of 1000 whose .SM2 rect is not near it (by the
+  // slops and tolerance, as WRectsNear) are skipped.
+  const WRect* filter = nullptr;
+  i32 slopX = 0;
+  i32 slopY = 0;
+  float tolerance = 0;
+};
+
+// The layer file's summary records in file order.
+i32 ForEachSummaryRecord(const SummaryWalk& walk);
 i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                             i32* outFileIndex);
 // The same walk, re-selecting and positioning the .SUM before each record so

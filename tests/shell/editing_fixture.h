@@ -128,8 +128,13 @@ class EditingTest : public MapTreeTest {
     EXPECT_EQ(FSGetObjectID(Open(target), target.position, &targetID), 0);
     NewObjectID(&id);
     i32 pos = -1;
-    EXPECT_EQ(
-        CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)std::strlen(name), 0, 0, 0, &pos), 0);
+    NewObject alias;
+    alias.mapID = target.mapID;
+    alias.layerID = target.layerID;
+    alias.type = kObjectAlias;
+    alias.id = id;
+    alias.nameCapacity = (i16)std::strlen(name);
+    EXPECT_EQ(CreateEmptyObject(alias, &pos), 0);
     WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
     BufferedFile* f = Open(target);
     EXPECT_EQ(FSSetObjectName(f, pos, "", name, 0), 0);

@@ -252,7 +252,12 @@ TEST_F(ObjectSettingsTest, DirectionalPrefixIsAskedUnlessItIsTheOldOne) {
 TEST_F(ObjectSettingsTest, AnotherLayerWithTheSameIDRefusesTheMoveWithMinusOne) {
   ObjectRef r = Make(kObjectRect, roads_);
   i32 copy = -1;
-  ASSERT_EQ(FSCopyObjectWithoutAliases(r.mapID, r.layerID, r.position, alpha_, streets_, 10, 0, 0, 0, &copy, 0), 0);
+  ObjectCopy c;
+  c.from = r;
+  c.toMapID = alpha_;
+  c.toLayerID = streets_;
+  c.nameCapacity = 10;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(c, &copy), 0);
   std::vector<uint8_t> roads = ObjBytes(alpha_, roads_), streets = ObjBytes(alpha_, streets_);
   AlertScript script;
   script.Dialog(kObjectSettingsDialog)

@@ -234,14 +234,19 @@ TEST_F(LayerFiles, BoundsChangeRewritesObjectKeysAndSummaryRecord) {
   std::vector<uint8_t> sum = SummaryBytes(5000, old, ObjectID{3, 3});  // another object first
   Append(sum, SummaryBytes(0, old, ObjectID{4, 4}));
   OpenBoth(r.b, sum);
-  WRect was, now;
-  i32 offset = -1;
-  ASSERT_EQ(ChangeObjectWRectInFiles(file(), summary(), 0, nullptr, 1000, 2000, "EDIT", &was, &now, &offset), 0);
-  EXPECT_TRUE(EqualWRects(was, old));
+  ObjectBoundsChange move;
+  move.obj = file();
+  move.sum = summary();
+  move.dx = 1000;
+  move.dy = 2000;
+  move.userCode = "EDIT";
+  ObjectBoundsChanged changed;
+  ASSERT_EQ(ChangeObjectWRectInFiles(move, &changed), 0);
+  EXPECT_TRUE(EqualWRects(changed.oldRect, old));
   WRect moved;
   SetWRect(&moved, 1100, 2200, 1300, 2400);
-  EXPECT_TRUE(EqualWRects(now, moved));
-  EXPECT_EQ(offset, 32);
+  EXPECT_TRUE(EqualWRects(changed.newRect, moved));
+  EXPECT_EQ(changed.summaryOffset, 32);
   SummaryRecord s;
   ASSERT_EQ(FSGetSummaryRecord(summary(), 32, &s), 0);
   EXPECT_TRUE(EqualWRects(s.rect, moved));
@@ -267,9 +272,14 @@ TEST_F(LayerFiles, CircleGivenATallRectBecomesRoundOnTheGround) {
   SetWRect(&tall, 180000000 - 1000, 150000000 - 50000, 180000000 + 1000, 150000000 + 50000);  // 60 N
   std::vector<uint8_t> sum = SummaryBytes(0, ZeroWRect, ObjectID{1, 1});
   OpenBoth(r.b, sum);
-  WRect was, now;
-  i32 offset;
-  ASSERT_EQ(ChangeObjectWRectInFiles(file(), summary(), 0, &tall, 0, 0, "EDIT", &was, &now, &offset), 0);
+  ObjectBoundsChange change;
+  change.obj = file();
+  change.sum = summary();
+  change.rect = &tall;
+  change.userCode = "EDIT";
+  ObjectBoundsChanged changed;
+  ASSERT_EQ(ChangeObjectWRectInFiles(change, &changed), 0);
+  const WRect now = changed.newRect;
   EXPECT_EQ(now.yMin, tall.yMin);
   EXPECT_EQ(now.yMax, tall.yMax);
   double width = WorldDXToDistance((int64_t)now.xMax - now.xMin, 180000000, 150000000);

@@ -140,13 +140,12 @@ TEST_F(BoundsChange, ObjectOnTheLayerFilesEdgeMakesItRecount) {
 TEST_F(BoundsChange, FindsSummaryRecordsAndRecomputesFromVertices) {
   AlertScript alerts;
   BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
-  i32 offset = -1, mi = -1, fi = -1;
-  SummaryRecord rec;
-  ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 0), 0);
-  EXPECT_EQ(offset, kObjectRecord * 32);
-  EXPECT_EQ(mi, 0);
-  EXPECT_EQ(fi, 0);
-  EXPECT_EQ(FindSummaryRecord(mapID_, layerID_, 77, &offset, &rec, &mi, &fi, 0), -1);
+  FoundSummaryRecord found;
+  ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, kObjectAt, &found, 0), 0);
+  EXPECT_EQ(found.offset, kObjectRecord * 32);
+  EXPECT_EQ(found.mapIndex, 0);
+  EXPECT_EQ(found.fileIndex, 0);
+  EXPECT_EQ(FindSummaryRecord(mapID_, layerID_, 77, &found, 0), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, "Technical Error: Summary record not found.");
 }
@@ -154,10 +153,9 @@ TEST_F(BoundsChange, FindsSummaryRecordsAndRecomputesFromVertices) {
 TEST_F(BoundsChange, QuickSeriesOfLookupsShowsProgressAndCanBeCancelled) {
   AlertScript alerts;
   BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
-  i32 offset, mi, fi;
-  SummaryRecord rec;
+  FoundSummaryRecord found;
   alerts.barTexts.clear();
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 1), 0);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, kObjectAt, &found, 1), 0);
   ASSERT_EQ(alerts.barTexts.size(), 2u);
   EXPECT_EQ(alerts.barTexts[0], "NEXTMESSAGETEMP");
   EXPECT_EQ(alerts.barTexts[1], "10 objects processed [ESC to stop]");
@@ -167,7 +165,7 @@ TEST_F(BoundsChange, QuickSeriesOfLookupsShowsProgressAndCanBeCancelled) {
   InstallBoundsChangeHooks(&hooks);
   i32 cancelled = 0;
   for (int i = 0; i < 10; ++i)
-    if (FindSummaryRecord(mapID_, layerID_, kObjectAt, &offset, &rec, &mi, &fi, 1) == -1) ++cancelled;
+    if (FindSummaryRecord(mapID_, layerID_, kObjectAt, &found, 1) == -1) ++cancelled;
   InstallBoundsChangeHooks(nullptr);
   EXPECT_EQ(cancelled, 1);
 }
@@ -177,13 +175,12 @@ TEST_F(BoundsChange, QuickSeriesOfLookupsShowsProgressAndCanBeCancelled) {
 TEST_F(BoundsChange, ProgressOfALongSeriesCountsPastSixteenBits) {
   AlertScript alerts;
   BuildTree(MakeWRect(5000, 5000, 5100, 5100), 3, MakeWRect(1000, 1000, 9000, 9000));
-  i32 offset, mi, fi;
-  SummaryRecord rec;
+  FoundSummaryRecord found;
   const i32 firstObject = 100000;  // summary record 0: found without a scan
   alerts.barTexts.clear();
   const int calls = 32780;
   for (int i = 0; i < calls; ++i)
-    ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, firstObject, &offset, &rec, &mi, &fi, 1), 0);
+    ASSERT_EQ(FindSummaryRecord(mapID_, layerID_, firstObject, &found, 1), 0);
   ASSERT_GE(alerts.barTexts.size(), (size_t)(calls / 10 - 1) * 2);
   // A series may go on from the test before when it ran within the second,
   // so the counts are checked against each other: every tenth call shows

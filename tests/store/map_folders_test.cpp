@@ -191,7 +191,12 @@ class FoundMaps : public MapTreeTest {
   }
   i32 Find(const std::string& folder, i32 quiet, i32* index) {
     std::string path = PathOf("OUT\\" + folder + "\\NAME.MAP");
-    return AddFoundMap(programVolume_, FolderRef("OUT\\" + folder + "\\"), path.c_str(), index, quiet, 0, 0);
+    FoundMap found;
+    found.volume = programVolume_;
+    found.folder = FolderRef("OUT\\" + folder + "\\");
+    found.nameDotMapPath = path.c_str();
+    found.quiet = quiet;
+    return AddFoundMap(found, index);
   }
 };
 

@@ -70,7 +70,13 @@ TEST_F(MapTree, FilteredWalkSkipsWholeBlocksByTheirBounds) {
   };
   for (const Case& c : cases) {
     Seen seen;
-    ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &c.filter, 0, 0, 0), 0);
+    SummaryWalk walk;
+    walk.mapID = mapID;
+    walk.layerID = layerID;
+    walk.proc = Note;
+    walk.data = &seen;
+    walk.filter = &c.filter;
+    ASSERT_EQ(ForEachSummaryRecord(walk), 0);
     ASSERT_EQ(seen.numbers.size(), c.count);
     EXPECT_EQ(seen.numbers.front(), c.first);
     EXPECT_EQ(seen.numbers.back(), 2499);
@@ -91,8 +97,13 @@ TEST_F(MapTree, FilteredWalkWithoutBlockFilePassesEveryRecord) {
   LoadTree();
   WRect away = MakeWRect(100000, 100000, 100010, 100010);
   Seen seen;
-  ASSERT_EQ(
-      ForEachSummaryRecord(MapAt(0)->mapID, LayerNameToID("Roads"), Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
+  SummaryWalk walk;
+  walk.mapID = MapAt(0)->mapID;
+  walk.layerID = LayerNameToID("Roads");
+  walk.proc = Note;
+  walk.data = &seen;
+  walk.filter = &away;
+  ASSERT_EQ(ForEachSummaryRecord(walk), 0);
   EXPECT_EQ(seen.numbers.size(), 2500u);
 }
 
@@ -104,10 +115,16 @@ TEST_F(MapTree, FilteredWalkReadsABlockFileTheProgramWritesAfterAWalkFoundNone) 
   LoadTree();
   i32 mapID = MapAt(0)->mapID, layerID = LayerNameToID("Roads");
   WRect away = MakeWRect(100000, 100000, 100010, 100010);
-  for (int walk = 0; walk < 2; ++walk) {
+  SummaryWalk walk;
+  walk.mapID = mapID;
+  walk.layerID = layerID;
+  walk.proc = Note;
+  walk.filter = &away;
+  for (int round = 0; round < 2; ++round) {
     Seen seen;
-    ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
-    EXPECT_EQ(seen.numbers.size(), 2500u) << "walk " << walk;
+    walk.data = &seen;
+    ASSERT_EQ(ForEachSummaryRecord(walk), 0);
+    EXPECT_EQ(seen.numbers.size(), 2500u) << "walk " << round;
   }
   // As a compaction writes one: the next walk skips the blocks it excludes.
   const LayerFileRecord* lf = LayerFileAt(0, 0);
@@ -119,7 +136,8 @@ TEST_F(MapTree, FilteredWalkReadsABlockFileTheProgramWritesAfterAWalkFoundNone) 
   contents.count = (i32)blocks.size();
   ASSERT_EQ(WriteFileContents(contents), 0);
   Seen seen;
-  ASSERT_EQ(ForEachSummaryRecord(mapID, layerID, Note, &seen, nullptr, nullptr, &away, 0, 0, 0), 0);
+  walk.data = &seen;
+  ASSERT_EQ(ForEachSummaryRecord(walk), 0);
   EXPECT_EQ(seen.numbers.size(), 500u);
   EXPECT_TRUE(alerts.boxes.empty());
 }

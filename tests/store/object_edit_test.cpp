@@ -251,7 +251,12 @@ TEST_F(ObjectEdit, AMoveOntoAnObjectWithItsIDIsRefusedOnce) {
   // Copies of both already on Streets.
   for (const ObjectRef& r : {a, b}) {
     i32 copy;
-    ASSERT_EQ(FSCopyObjectWithoutAliases(r.mapID, r.layerID, r.position, alpha_, streets_, 6, 0, 0, 0, &copy, 0), 0);
+    ObjectCopy c;
+    c.from = r;
+    c.toMapID = alpha_;
+    c.toLayerID = streets_;
+    c.nameCapacity = 6;
+    ASSERT_EQ(FSCopyObjectWithoutAliases(c, &copy), 0);
     AddSelectedObject(r.mapID, r.layerID, r.position);
   }
   FileSet before = Files(alpha_, roads_);
@@ -320,7 +325,13 @@ TEST_F(ObjectEdit, AliasesComeBackOnlyWithTheObjectTheyWereDeletedWith) {
     ObjectID aliasID;
     NewObjectID(&aliasID);
     i32 pos = -1;
-    ASSERT_EQ(CreateEmptyObject(alpha_, roads_, kObjectAlias, aliasID, 0, 3, 0, 0, 0, &pos), 0);
+    NewObject alias;
+    alias.mapID = alpha_;
+    alias.layerID = roads_;
+    alias.type = kObjectAlias;
+    alias.id = aliasID;
+    alias.nameCapacity = 3;
+    ASSERT_EQ(CreateEmptyObject(alias, &pos), 0);
     ASSERT_EQ(AllocateSpaceForFile(alpha_, roads_, kObjFileType, 1024, &mi, &fi), 0);
     WRect holder = {(i32)id.word0, (i32)id.word1, 0, 0};
     ASSERT_EQ(FSSetObjectWorldRect(CurrentObjFile(), pos, holder), 0);
@@ -336,10 +347,9 @@ TEST_F(ObjectEdit, AliasesComeBackOnlyWithTheObjectTheyWereDeletedWith) {
   AddSelectedObject(target.mapID, target.layerID, target.position);
   ASSERT_EQ(DeleteSelectedObjects2(), 0);
   auto deleted = [&](const ObjectRef& r) {
-    i32 offset, a, b;
-    SummaryRecord rec;
-    EXPECT_EQ(FindSummaryRecord(r.mapID, r.layerID, r.position, &offset, &rec, &a, &b, 0), 0);
-    return IsSummaryRecordDeleted(rec) != 0;
+    FoundSummaryRecord found;
+    EXPECT_EQ(FindSummaryRecord(r.mapID, r.layerID, r.position, &found, 0), 0);
+    return IsSummaryRecordDeleted(found.rec) != 0;
   };
   EXPECT_TRUE(deleted(withAlias));
   ASSERT_EQ(Undo(), 0);

@@ -100,9 +100,16 @@ class VertexEdit : public TwoMapTest {
     ObjectID id;
     NewObjectID(&id);
     i32 pos = -1;
-    EXPECT_EQ(CreateEmptyObject(alpha_, layer, type, id, 24000, (i16)strlen(name), 0, (i32)vs.size(), (i32)bytes.size(),
-                                &pos),
-              0);
+    NewObject line;
+    line.mapID = alpha_;
+    line.layerID = layer;
+    line.type = type;
+    line.id = id;
+    line.digitizationScale = 24000;
+    line.nameCapacity = (i16)strlen(name);
+    line.vertexCount = (i32)vs.size();
+    line.vertexBytes = (i32)bytes.size();
+    EXPECT_EQ(CreateEmptyObject(line, &pos), 0);
     BufferedFile* f = Obj(alpha_, layer);
     EXPECT_EQ(FSSetObjectName(f, pos, "", name, 0), 0);
     i32 count, first;
@@ -179,7 +186,17 @@ TEST_F(VertexEdit, NewRecordsHaveTheCreationSizes) {
   i32 expected = 0;
   for (const Case& c : cases) {
     i32 pos = -1;
-    ASSERT_EQ(CreateEmptyObject(alpha_, roads_, c.type, id, 24000, c.name, c.text, c.count, c.bytes, &pos), 0);
+    NewObject object;
+    object.mapID = alpha_;
+    object.layerID = roads_;
+    object.type = c.type;
+    object.id = id;
+    object.digitizationScale = 24000;
+    object.nameCapacity = c.name;
+    object.textCapacity = c.text;
+    object.vertexCount = c.count;
+    object.vertexBytes = c.bytes;
+    ASSERT_EQ(CreateEmptyObject(object, &pos), 0);
     EXPECT_EQ(pos, expected) << (int)c.type;
     BufferedFile* f = Obj(alpha_, roads_);
     i32 length, flags;
@@ -203,9 +220,22 @@ TEST_F(VertexEdit, NewRecordsHaveTheCreationSizes) {
 
   // A capacity the stored length bytes cannot hold writes nothing.
   i32 pos = -1;
-  EXPECT_EQ(CreateEmptyObject(alpha_, roads_, kObjectPoint, id, 0, 128, 0, 0, 0, &pos), -1);
+  NewObject longName;
+  longName.mapID = alpha_;
+  longName.layerID = roads_;
+  longName.type = kObjectPoint;
+  longName.id = id;
+  longName.nameCapacity = 128;
+  EXPECT_EQ(CreateEmptyObject(longName, &pos), -1);
   SetUseAlertBox(1);
-  EXPECT_EQ(CreateEmptyObject(alpha_, roads_, kObjectPolyline, id, 0, 0, 0, 5, 40, &pos), -1);
+  NewObject crowded;  // five vertices cannot fit in 40 bytes
+  crowded.mapID = alpha_;
+  crowded.layerID = roads_;
+  crowded.type = kObjectPolyline;
+  crowded.id = id;
+  crowded.vertexCount = 5;
+  crowded.vertexBytes = 40;
+  EXPECT_EQ(CreateEmptyObject(crowded, &pos), -1);
   EXPECT_EQ(ObjLength(alpha_, roads_), expected);
   ASSERT_EQ(alerts.boxes.size(), 2u);
   EXPECT_NE(alerts.boxes[1].text.find("CreateEmptyObject()"), std::string::npos) << alerts.boxes[1].text;
@@ -424,7 +454,13 @@ i32 MakeAlias(i32 map, i32 layer, i32 target, const char* name) {
   if (FSGetObjectID(f, target, &targetID)) return -1;
   NewObjectID(&id);
   i32 pos = -1;
-  if (CreateEmptyObject(map, layer, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos)) return -1;
+  NewObject alias;
+  alias.mapID = map;
+  alias.layerID = layer;
+  alias.type = kObjectAlias;
+  alias.id = id;
+  alias.nameCapacity = (i16)strlen(name);
+  if (CreateEmptyObject(alias, &pos)) return -1;
   f = Obj(map, layer);
   WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
   if (FSSetObjectName(f, pos, "", name, 0) || FSSetObjectWorldRect(f, pos, holder) ||
@@ -449,9 +485,15 @@ TEST_F(VertexEdit, CopyToAnotherLayerCarriesAliasesWhenAsked) {
     ASSERT_GE(alias, 0);
     i32 roadsBefore = StoredCount(alpha_, roads_);
     i32 copy = -1;
-    i32 status =
-        withAliases ? FSCopyObjectAndAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0, 4, 52, &copy, 1)
-                    : FSCopyObjectWithoutAliases(alpha_, roads_, ref.position, alpha_, streets_, 6, 0, 4, 52, &copy, 1);
+    ObjectCopy c;
+    c.from = ref;
+    c.toMapID = alpha_;
+    c.toLayerID = streets_;
+    c.nameCapacity = 6;
+    c.vertexCount = 4;
+    c.vertexBytes = 52;
+    c.warn = 1;
+    i32 status = withAliases ? FSCopyObjectAndAliases(c, &copy) : FSCopyObjectWithoutAliases(c, &copy);
     ASSERT_EQ(status, 0);
     // The copy is the same object: ID, name and stored vertices.
     ObjectID a, b;
@@ -492,7 +534,14 @@ TEST_F(VertexEdit, CopyToAnotherMapTakesItsCodeAndEmptiesANameThatDoesNotFit) {
   AlertScript alerts;
   ObjectRef ref = MakeLine(kObjectPolyline, Street(), "Elm Street");
   i32 copy = -1;
-  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, ref.position, beta_, roads_, 5, 0, 4, 52, &copy, 0), 0);
+  ObjectCopy c;
+  c.from = ref;
+  c.toMapID = beta_;
+  c.toLayerID = roads_;
+  c.nameCapacity = 5;
+  c.vertexCount = 4;
+  c.vertexBytes = 52;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(c, &copy), 0);
   BufferedFile* f = Obj(beta_, roads_);
   char k1[5], k2[5], k3[6], prefix[128], name[128];
   u32 time;
@@ -527,23 +576,41 @@ TEST_F(VertexEdit, CopiedTextAndPictureKeepTheirContentsAndThePictureFileGoesAlo
   ObjectID id;
   NewObjectID(&id);
   i32 text = -1, pict = -1;
-  ASSERT_EQ(CreateEmptyObject(alpha_, roads_, kObjectText, id, 0, 0, 11, 0, 0, &text), 0);
+  NewObject object;
+  object.mapID = alpha_;
+  object.layerID = roads_;
+  object.type = kObjectText;
+  object.id = id;
+  object.textCapacity = 11;
+  ASSERT_EQ(CreateEmptyObject(object, &text), 0);
   char words[] = "Main Street";
   ASSERT_EQ(FSSetObjectText(Obj(alpha_, roads_), text, words, 0), 0);
-  ASSERT_EQ(CreateEmptyObject(alpha_, roads_, kObjectPicture, id, 0, 0, 0, 0, 0, &pict), 0);
+  object.type = kObjectPicture;
+  object.textCapacity = 0;
+  ASSERT_EQ(CreateEmptyObject(object, &pict), 0);
   ASSERT_EQ(FSSetObjectPICTFile(Obj(alpha_, roads_), pict, "logo.bmp"), 0);
   WriteFile("MAPA\\logo.bmp", {'B', 'M', 1, 2, 3});
 
   i32 copy = -1, cut = -1, moved = -1;
-  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, text, alpha_, streets_, 0, 11, 0, 0, &copy, 0), 0);
-  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, text, alpha_, streets_, 0, 10, 0, 0, &cut, 0), 0);
+  ObjectCopy c;
+  c.from = ObjectRef{alpha_, roads_, text};
+  c.toMapID = alpha_;
+  c.toLayerID = streets_;
+  c.textCapacity = 11;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(c, &copy), 0);
+  c.textCapacity = 10;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(c, &cut), 0);
   char got[256];
   ASSERT_EQ(FSGetObjectText(Obj(alpha_, streets_), copy, got, nullptr), 0);
   EXPECT_STREQ(got, "Main Street");
   ASSERT_EQ(FSGetObjectText(Obj(alpha_, streets_), cut, got, nullptr), 0);
   EXPECT_STREQ(got, "");  // too long for its capacity: emptied, not refused
 
-  ASSERT_EQ(FSCopyObjectWithoutAliases(alpha_, roads_, pict, beta_, roads_, 0, 0, 0, 0, &moved, 0), 0);
+  ObjectCopy toBeta;
+  toBeta.from = ObjectRef{alpha_, roads_, pict};
+  toBeta.toMapID = beta_;
+  toBeta.toLayerID = roads_;
+  ASSERT_EQ(FSCopyObjectWithoutAliases(toBeta, &moved), 0);
   ASSERT_EQ(FSGetObjectPICTFile(Obj(beta_, roads_), moved, got), 0);
   EXPECT_STREQ(got, "logo.bmp");
   EXPECT_EQ(ReadFile("MAPB\\logo.bmp"), std::vector<uint8_t>({'B', 'M', 1, 2, 3}));
@@ -551,7 +618,7 @@ TEST_F(VertexEdit, CopiedTextAndPictureKeepTheirContentsAndThePictureFileGoesAlo
 
   // A picture file that is not there fails the copy to another map.
   ASSERT_EQ(FSSetObjectPICTFile(Obj(alpha_, roads_), pict, "gone.bmp"), 0);
-  EXPECT_NE(FSCopyObjectWithoutAliases(alpha_, roads_, pict, beta_, roads_, 0, 0, 0, 0, &moved, 0), 0);
+  EXPECT_NE(FSCopyObjectWithoutAliases(toBeta, &moved), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_NE(alerts.boxes[0].text.find("CopyFile()"), std::string::npos) << alerts.boxes[0].text;
 }

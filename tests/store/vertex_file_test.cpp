@@ -128,19 +128,24 @@ TEST_F(Vertices, PartByPartReadingStopsAtTheNextPartIntoAReusedHandle) {
   i32 count, cursor;
   ASSERT_EQ(FSGetObjectNumSegs(file(), 0, &count, &cursor), 0);
   Handle reuse = MyNewHandle(16 * count);
-  i32 index = 0, n = 0;
   WRect bounds;
-  ASSERT_EQ(FSGetObjectSegmentsPartial(file(), &cursor, count, &index, &n, 1, &bounds, reuse, 0), reuse);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(index, 2);
-  EXPECT_EQ(cursor, 103);  // R's cursor: left for the next call
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = count;
+  read.stopAtNextPart = 1;
+  read.bounds = &bounds;
+  read.reuse = reuse;
+  ASSERT_EQ(FSGetObjectSegmentsPartial(file(), &read), reuse);
+  EXPECT_EQ(read.segCount, 1);
+  EXPECT_EQ(read.index, 2);
+  EXPECT_EQ(read.cursor, 103);  // R's cursor: left for the next call
   EXPECT_EQ(((Segment*)*reuse)[0], Seg(kP_X, kP_Y, kQ_X, kQ_Y));
-  ASSERT_EQ(FSGetObjectSegmentsPartial(file(), &cursor, count, &index, &n, 1, &bounds, reuse, 0), reuse);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(index, 4);
+  ASSERT_EQ(FSGetObjectSegmentsPartial(file(), &read), reuse);
+  EXPECT_EQ(read.segCount, 1);
+  EXPECT_EQ(read.index, 4);
   EXPECT_EQ(((Segment*)*reuse)[0], Seg(kR_X, kR_Y, kS_X, kS_Y));
   EXPECT_EQ(bounds.yMin, kR_Y);
-  EXPECT_EQ(FSGetObjectSegmentsPartial(file(), &cursor, count, &index, &n, 1, &bounds, reuse, 0), nullptr);
+  EXPECT_EQ(FSGetObjectSegmentsPartial(file(), &read), nullptr);
   DisposeHandle(reuse);
 }
 
@@ -149,9 +154,13 @@ TEST_F(Vertices, ReusedHandleTooSmallIsRefusedNotOverrun) {
   i32 count, cursor;
   ASSERT_EQ(FSGetObjectNumSegs(file(), 0, &count, &cursor), 0);
   Handle small = MyNewHandle(16);
-  i32 index = 0, n = 0;
   AlertScript alerts;
-  EXPECT_EQ(FSGetObjectSegmentsPartial(file(), &cursor, count, &index, &n, 0, nullptr, small, 1), nullptr);
+  SegmentRead read;
+  read.cursor = cursor;
+  read.endIndex = count;
+  read.closeParts = 1;
+  read.reuse = small;
+  EXPECT_EQ(FSGetObjectSegmentsPartial(file(), &read), nullptr);
   EXPECT_EQ(GetHandleSize(small), 16);
   DisposeHandle(small);
 }

@@ -20,7 +20,13 @@ inline i32 MakeAliasObject(const ObjectRef& target, const char* name) {
   EXPECT_EQ(FSGetObjectAliasCount(CurrentObjFile(), target.position, &count), 0);
   NewObjectID(&id);
   i32 pos = -1;
-  EXPECT_EQ(CreateEmptyObject(target.mapID, target.layerID, kObjectAlias, id, 0, (i16)strlen(name), 0, 0, 0, &pos), 0);
+  NewObject alias;
+  alias.mapID = target.mapID;
+  alias.layerID = target.layerID;
+  alias.type = kObjectAlias;
+  alias.id = id;
+  alias.nameCapacity = (i16)strlen(name);
+  EXPECT_EQ(CreateEmptyObject(alias, &pos), 0);
   EXPECT_EQ(AllocateSpaceForFile(target.mapID, target.layerID, kObjFileType, 1024, &mi, &fi), 0);
   WRect holder = {(i32)targetID.word0, (i32)targetID.word1, 0, 0};
   EXPECT_EQ(FSSetObjectName(CurrentObjFile(), pos, "", name, 0), 0);

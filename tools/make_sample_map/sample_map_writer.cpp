@@ -27,14 +27,14 @@ namespace {
 constexpr i32 kAtlasDigitizationScale = 10000000;
 
 i32 SetNameKey(i32 mapID, i32 layerID, i32 position, const char* name) {
-  i32 offset, mi, fi;
-  SummaryRecord rec;
-  i32 err = FindSummaryRecord(mapID, layerID, position, &offset, &rec, &mi, &fi, 0);
+  FoundSummaryRecord found;
+  i32 err = FindSummaryRecord(mapID, layerID, position, &found, 0);
   if (err) return err;
-  MakeNameKey(name, rec.nameKey);
+  MakeNameKey(name, found.rec.nameKey);
+  i32 mi, fi;
   err = AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi);
   if (err) return err;
-  return FSSetSummaryRecord(CurrentSumFile(), offset, rec);
+  return FSSetSummaryRecord(CurrentSumFile(), found.offset, found.rec);
 }
 
 Handle PointsOf(const SampleObject& object, i32* count) {
@@ -89,8 +89,16 @@ i32 WriteSampleObject(i32 mapID, i32 layerID, const SampleObject& object, const 
   ObjectID id;
   NewObjectID(&id);
   i32 position = 0;
-  i32 err = CreateEmptyObject(mapID, layerID, kObjectPolygon, id, kAtlasDigitizationScale, capacity, 0, count,
-                              count * kSegRecordBaseSize, &position);
+  NewObject polygon;
+  polygon.mapID = mapID;
+  polygon.layerID = layerID;
+  polygon.type = kObjectPolygon;
+  polygon.id = id;
+  polygon.digitizationScale = kAtlasDigitizationScale;
+  polygon.nameCapacity = capacity;
+  polygon.vertexCount = count;
+  polygon.vertexBytes = count * kSegRecordBaseSize;
+  i32 err = CreateEmptyObject(polygon, &position);
   i32 mi, fi;
   if (!err) err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
   if (!err) err = FSSetObjectName(CurrentObjFile(), position, "", name, 0);
