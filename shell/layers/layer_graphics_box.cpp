@@ -157,14 +157,14 @@ i32 ApplyLayerGraphicsCommand(i32 command, i32 first, i32 last, HWND owner) {
     if (!PickColor(RGB(layer->colour[0], layer->colour[1], layer->colour[2]), owner, &picked)) return 0;
   }
   for (i32 i = first; i <= last; ++i) {
-    ObjectGraphics& g = LayerAt(i)->defaultGraphics;
+    ObjectGraphics& g = EditLayerAt(i)->defaultGraphics;
     if (command >= kCmdColorFirst && command <= kCmdColorLast) {
       g.v[kGraphicsColor] = ColorIndexToNum((i16)(command - kCmdColorFirst + 1));
     } else if (command == kCmdColorOther) {
       g.v[kGraphicsColor] = 17;
-      LayerAt(i)->colour[0] = GetRValue(picked);
-      LayerAt(i)->colour[1] = GetGValue(picked);
-      LayerAt(i)->colour[2] = GetBValue(picked);
+      EditLayerAt(i)->colour[0] = GetRValue(picked);
+      EditLayerAt(i)->colour[1] = GetGValue(picked);
+      EditLayerAt(i)->colour[2] = GetBValue(picked);
     } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
       i16 penType = 1, width = 1;
       LineStyleToPen(command - kCmdLineStyleSolid + 1, &penType, &width);

@@ -56,8 +56,6 @@ int CompareGroups(const void* a, const void* b) {
 
 }  // namespace
 
-GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
-
 i32 AddGroup(const char* name) {
   GroupRecord g;
   memset(&g, 0, sizeof g);
@@ -136,7 +134,7 @@ void SortGroups() {
 void InstallGroupHooks() { EditStoreHooks().sortGroups = SortGroups; }
 
 i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
-  GroupRecord* g = GroupAt(groupIndex);
+  GroupRecord* g = EditGroupAt(groupIndex);
   i32 oldFirst = g->firstLayer[0] ? LayerNameToIndex(g->firstLayer) : -1;
   bool hadLast = g->lastLayer[0] != 0 && GroupLayerRange(groupIndex, nullptr, nullptr, -1, nullptr) > 0;
   CopyName(g->firstLayer, LayerAt(layerIndex)->name);
@@ -149,7 +147,7 @@ i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
 
 void TakeLayerOutOfGroup(i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
   if (groupIndex < 0 || groupIndex >= GroupCount) return;
-  GroupRecord* g = GroupAt(groupIndex);
+  GroupRecord* g = EditGroupAt(groupIndex);
   if (layerIndex == first && layerIndex == last) {
     g->firstLayer[0] = 0;
     g->lastLayer[0] = 0;
@@ -169,7 +167,7 @@ void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 befor
     bool wasFirst = SameName(was.firstLayer, name), wasLast = SameName(was.lastLayer, name);
     if (!wasFirst && !wasLast) continue;
     for (i32 j = 0; j < GroupCount; ++j) {
-      GroupRecord* g = GroupAt(j);
+      GroupRecord* g = EditGroupAt(j);
       if (!SameName(g->name, was.name)) continue;
       // Only the ends that the layer's removal moved go back.
       if (wasFirst && wasLast && g->firstLayer[0] == 0 && g->lastLayer[0] == 0) {
@@ -186,7 +184,7 @@ void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 befor
 
 void RenameLayerInGroups(const char* oldName, const char* newName) {
   for (i32 j = 0; j < GroupCount; ++j) {
-    GroupRecord* g = GroupAt(j);
+    GroupRecord* g = EditGroupAt(j);
     if (SameName(g->firstLayer, oldName)) CopyName(g->firstLayer, newName);
     if (SameName(g->lastLayer, oldName)) CopyName(g->lastLayer, newName);
   }
@@ -207,7 +205,7 @@ i32 ReorderLayers(i32 from, i32 to, i32 target) {
     for (i32 i = 0; i < LayerCount; ++i) {
       bool inRun = i >= from && i <= to;
       i32 band = inRun ? 1 : (i < target ? 0 : 2);
-      if (band == pass) *LayerAt(n++) = copy[i];
+      if (band == pass) *EditLayerAt(n++) = copy[i];
     }
   }
   DisposePtrBlock(copy);

@@ -9,9 +9,8 @@
 // most one group and keeps its own row.
 #pragma once
 #include "store/tables/group_record.h"
+#include "store/tables/layer_lists.h"
 #include "toolbox/memory/status.h"
-
-GroupRecord* GroupAt(i32 index);  // the record at index (no check)
 
 // Appends a group without members (not collapsed); the caller sorts. 0, or -1 after a report.
 i32 AddGroup(const char* name);

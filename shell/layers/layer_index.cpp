@@ -62,7 +62,7 @@ bool IsLastRow(i32 row) { return row == LayerIndexCount - 1; }
 i32 RowGroup(const LayerIndexEntry& e) { return e.isGroup ? e.index : (e.inGroup ? e.groupIndex : -1); }
 
 void SetGroupNamesFromRun(i32 group, i32 first, i32 last) {
-  GroupRecord* g = GroupAt(group);
+  GroupRecord* g = EditGroupAt(group);
   strncpy(g->firstLayer, LayerAt(first)->name, 31);
   g->firstLayer[31] = 0;
   strncpy(g->lastLayer, LayerAt(last)->name, 31);

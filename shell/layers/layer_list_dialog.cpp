@@ -232,10 +232,10 @@ void RenameRow(HWND dialog, i32 row) {
   snprintf(newName, sizeof newName, "%s", name);
   if (!RenameLayerOrGroupDialog(e.isGroup, e.index, newName)) return;
   if (e.isGroup) {
-    snprintf(GroupAt(e.index)->name, sizeof GroupAt(e.index)->name, "%s", newName);
+    snprintf(EditGroupAt(e.index)->name, sizeof GroupAt(e.index)->name, "%s", newName);
     SortGroups();
   } else {
-    snprintf(LayerAt(e.index)->name, sizeof LayerAt(e.index)->name, "%s", newName);
+    snprintf(EditLayerAt(e.index)->name, sizeof LayerAt(e.index)->name, "%s", newName);
     RenameLayerInGroups(name, newName);
   }
   RememberLayerListName(e.isGroup, newName);
@@ -262,7 +262,7 @@ void EditScaleRanges(HWND dialog, i32 row) {
   SetScaleRangesLayer(*LayerAt(first));
   if (ScaleRangesDialog(e.isGroup) != 1) return;
   for (i32 i = first; i <= last; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = EditLayerAt(i);
     if (e.isGroup) {
       layer->lowScale = ScaleRangesLayer.lowScale;
       layer->highScale = ScaleRangesLayer.highScale;
@@ -305,12 +305,12 @@ void ClickInRow(HWND dialog, i32 row) {
   auto col = [&](i16 item) { return LayerListColumn(dialog, item); };
   if (x >= col(kLayerListLockColumn) && x < col(kLayerListNameColumn)) {
     if (e.isGroup) {
-      GroupAt(e.index)->collapsed = GroupAt(e.index)->collapsed ? 0 : 1;
+      EditGroupAt(e.index)->collapsed = EditGroupAt(e.index)->collapsed ? 0 : 1;
       RememberLayerListRow(row);
       RebuildRows(dialog, 1);
       return;
     }
-    LayerRecord* layer = LayerAt(e.index);
+    LayerRecord* layer = EditLayerAt(e.index);
     static const i32 kNextLock[4] = {1, 0, 3, 2};
     layer->lockState = kNextLock[layer->lockState & 3];
     if (IsLockClosed(layer->lockState)) data->lockTightened = 1;
@@ -325,7 +325,7 @@ void ClickInRow(HWND dialog, i32 row) {
   if (first < 0) return;
   bool changed = false;
   for (i32 i = first; i <= last; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = EditLayerAt(i);
     if (x < col(kLayerListHideEnd)) {
       u8 mode = x < col(kLayerListShowColumn)    ? 3
                 : x < col(kLayerListRangeColumn) ? 2
@@ -347,7 +347,7 @@ void ClickInRow(HWND dialog, i32 row) {
 
 void SetColumnForAll(HWND dialog, i16 item) {
   for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = EditLayerAt(i);
     if (item <= kLayerListAllHide)
       layer->showMode = (u8)(3 - (item - kLayerListAllNames));
     else if (layer->commonGraphics >= 0)

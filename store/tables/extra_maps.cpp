@@ -170,7 +170,7 @@ i32 AddFoundMap(VolumeIndex volume, DirRef folder, const char* nameDotMapPath, i
   char mapName[42];
   snprintf(mapName, sizeof mapName, "%s", MapAt(index)->name);
   DropExtraMapRecords(mapName);
-  MapAt(index)->inUse = 1;
+  EditMapAt(index)->inUse = 1;
   DirRef parent = GetParentFolderID(volume, folder, nullptr);
   if (parent != kNoDirRef && SameFolderPath(parent, ProgramFolder())) return 0;
   uint8_t record[kExtraMapRecordSize];

@@ -12,7 +12,7 @@ GroupRecord* GroupIn(Handle groups, i32 i) { return reinterpret_cast<GroupRecord
 i32 NegateFileLayer(LayerFileRecord file, void* withObjectsOnly) {
   if (withObjectsOnly && file.objectCount <= 0) return 0;
   i32 index = LayerIDToIndex(file.layerID);
-  if (index >= 0 && LayerAt(index)->groupMark > 0) LayerAt(index)->groupMark = (i16)-LayerAt(index)->groupMark;
+  if (index >= 0 && LayerAt(index)->groupMark > 0) EditLayerAt(index)->groupMark = (i16)-LayerAt(index)->groupMark;
   return 0;
 }
 

@@ -73,6 +73,10 @@ i32 RemoveGroupRecord(i32 index) {
   return MemError() != 0 ? memFullErr : 0;
 }
 
+const GroupRecord* GroupAt(i32 index) { return reinterpret_cast<const GroupRecord*>(*GroupList) + index; }
+
+GroupRecord* EditGroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
+
 static void DisposeIfAny(Handle h) {
   if (h) DisposeHandle(h);
 }
@@ -120,8 +124,6 @@ static Handle gLinkedLayerFiles = 0;
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
-static GroupRecord* GroupRecordAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
-
 i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
   *outLayers = 0;
   Handle layers = 0;
@@ -142,7 +144,7 @@ i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
 static void CheckGroups() {
   i32 previousLast = -1;
   for (i32 g = 0; g < GroupCount; ++g) {
-    GroupRecord* group = GroupRecordAt(g);
+    GroupRecord* group = EditGroupAt(g);
     if (group->firstLayer[0] == 0) continue;
     i32 first = LayerNameToIndex(group->firstLayer);
     i32 last = LayerNameToIndex(group->lastLayer);
@@ -172,7 +174,7 @@ i32 InitLayers() {
   }
   DisposeIfAny(ReplaceLayerTable(layers, GetHandleSize(layers) / (i32)sizeof(LayerRecord)));
   for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* rec = LayerAt(i);
+    LayerRecord* rec = EditLayerAt(i);
     if (rec->lockState == kLockOwnUnlocked) rec->lockState = kLockOwnLocked;
     if (rec->lockState == kLockPartnerUnlocked) rec->lockState = kLockPartnerLocked;
     rec->alternateFont = kNoAlternateFont;
@@ -211,7 +213,7 @@ i32 WriteLayerListFiles(VolumeIndex volume, DirRef folder, const char* name, u32
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
   } else {
     for (i32 i = 0; i < GroupCount; ++i)
-      GroupRecordToDisk(*GroupRecordAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+      GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
     groupStatus =
         WriteFileContents(volume, folder, kGroupListFile, creator, type, nullptr, GetHandleSize(groups), groups);
     DisposeHandle(groups);
@@ -227,7 +229,7 @@ i32 SaveLayerList() {
 }
 
 void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
-  LayerRecord* rec = LayerAt(index);
+  LayerRecord* rec = EditLayerAt(index);
   memset(rec, 0, sizeof *rec);
   strncpy(rec->name, name, kLayerNameField);
   rec->name[kLayerNameField] = 0;
@@ -326,7 +328,7 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   }
   // The files are gone, so the record goes whatever the shrink does: the
   // count, not the handle's size, says how many records the map has.
-  MapRecord* map = MapAt(mapIndex);
+  MapRecord* map = EditMapAt(mapIndex);
   if (lf.blockBounds) DisposeHandle(lf.blockBounds);
   LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
   BlockMove(files + fileIndex + 1, files + fileIndex,
@@ -407,7 +409,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
     i32 mapIndex = MapIDToIndex(mapID);
     i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
     if (fileIndex >= 0) {
-      LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+      LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
       lf->objectCount = d.count;
       lf->bounds = d.bounds;
       return WriteLayerFileImage(*lf);
@@ -421,7 +423,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
   i32 status = ForEachSummaryRecordAll(mapID, layerID, RecountOne, &d, &mapIndex, &fileIndex);
   if (d.noteRects) FinishBatchRects(mapID, layerID, status);
   if (status == 0) {
-    LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+    LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
     lf->objectCount = d.count;
     lf->bounds = d.bounds;
     status = WriteLayerFileImage(*lf);
@@ -516,7 +518,7 @@ i32 ApplyLayerSettingsFile(VolumeIndex volume, DirRef folder, const char* name) 
     }
     i32 index = LayerNameToIndex(rec.name);
     if (index < 0 || NamesEqual(rec.name, kTemporaryLayerName)) continue;
-    LayerRecord* layer = LayerAt(index);
+    LayerRecord* layer = EditLayerAt(index);
     layer->showMode = rec.showMode;
     layer->lowScale = rec.lowScale;
     layer->highScale = rec.highScale;

@@ -31,6 +31,11 @@ i32 InsertGroupRecord(i32 index, const GroupRecord& rec);
 // Removes the group at index; the handle keeps room for at least one.
 // 0, or memFullErr when the handle could not shrink (the count is lowered).
 i32 RemoveGroupRecord(i32 index);
+// The group at index (no check), for reading. Groups are written only
+// through EditGroupAt, so a search for that one name finds every writer.
+const GroupRecord* GroupAt(i32 index);
+// The group at index (no check) for writing.
+GroupRecord* EditGroupAt(i32 index);
 
 // One opening of the Layer List: the layer and group tables as they were
 // when it began, so that Cancel can drop every change made since.

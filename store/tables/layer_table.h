@@ -28,8 +28,13 @@ i32 RemoveLayerRecord(i32 index);
 // Keeps the first count records (the caller has moved the kept ones there).
 void KeepFirstLayers(i32 count);
 
-// The record at index (no check).
-LayerRecord* LayerAt(i32 index);
+// The record at index (no check), for reading. Records are written only
+// through EditLayerAt, so a search for that one name finds every writer.
+const LayerRecord* LayerAt(i32 index);
+// The record at index (no check) for writing.
+LayerRecord* EditLayerAt(i32 index);
+// The layer at index (no check) takes one of the four lock states of layer_lock.h.
+void SetLayerLockState(i32 index, i32 lockState);
 
 // Lookups: an index into LayerList, or -1.
 i32 LayerIDToIndex(i32 layerID);                                     // through the ID cache, verified; scans on a miss
