@@ -21,7 +21,7 @@ inline i32 AddBenchLayer(const char* name) {
   std::snprintf(text, sizeof text, "%s", name);
   i32 index = -1;
   if (AddLayer(text, 0, 0, 0, 0, &index)) return -1;
-  LayerAt(index)->lockState = 0;
+  SetLayerLockState(index, 0);
   RebuildLayerIDCache();
   return index;
 }

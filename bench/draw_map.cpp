@@ -237,7 +237,7 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   for (i32 i = 0; i < LayerCount; ++i) modes.push_back(LayerAt(i)->showMode);
   std::printf("with the map's own scale ranges:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = 2;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->showMode = 2;
   std::printf("with every layer shown:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
   // The same without passing over the pieces that lie apart from the view.
@@ -245,7 +245,7 @@ void ReportViews(HDC dc, const std::vector<NamedView>& views) {
   std::printf("with every layer shown, every piece walked:\n");
   for (const NamedView& v : views) Report(v.label, dc, v.view);
   SetPieceCulling(1);
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = modes[(size_t)i];
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->showMode = modes[(size_t)i];
 }
 
 // Milliseconds to open and close n layer files as a drawing does: inside

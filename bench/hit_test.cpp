@@ -73,8 +73,8 @@ std::vector<Record> LayerRecords(const char* layer, const char* key, WRect filte
 // Only the layer is searched.
 void SearchOnly(const char* layer) {
   for (i32 i = 0; i < LayerCount; ++i)
-    LayerAt(i)->searchFlag = LayerAt(i)->workingFlag = std::strcmp(LayerAt(i)->name, layer) == 0;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = MapAt(i)->workingFlag = 1;
+    EditLayerAt(i)->searchFlag = EditLayerAt(i)->workingFlag = std::strcmp(LayerAt(i)->name, layer) == 0;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = EditMapAt(i)->workingFlag = 1;
 }
 
 // A click reaching 3 pixels of the view.
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
   SetCurrentView(view);
   std::printf("map folder %s: %d maps, %d layers; view of Colorado at 1:%ld, %d runs each\n", folder.c_str(),
               (int)MapCount, (int)LayerCount, (long)GetMapScale(), kRuns);
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 1;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = 1;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = 1;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->workingFlag = 1;
   WPoint centre = WRectCenter(state[0].rect.xMin, state[0].rect.yMin, state[0].rect.xMax, state[0].rect.yMax);
   BenchClick(centre);
   BenchBand(state[0].rect);

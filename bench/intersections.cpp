@@ -93,7 +93,7 @@ bool WriteLayerFile(const std::string& base, const Template& t, i32 n, Segment (
 i32 MakeLayer(const char* name) {
   i32 index = AddBenchLayer(name);
   if (index < 0) return -1;
-  LayerAt(index)->showMode = 2;
+  EditLayerAt(index)->showMode = 2;
   return LayerAt(index)->layerID;
 }
 
@@ -157,7 +157,7 @@ bool RunGrid(const std::string& folder, i32 n) {
   Segment (*segments[2])(i32, i32) = {GridSegment, RiverSegment};
   for (i32 i = 0; i < 2; ++i) {
     i32 fileIndex = LayerIDToFileIndex(mapIndex, layers[i]);
-    LayerFileRecord* file = fileIndex >= 0 ? LayerFileAt(mapIndex, fileIndex) : nullptr;
+    LayerFileRecord* file = fileIndex >= 0 ? EditLayerFileAt(mapIndex, fileIndex) : nullptr;
     if (!file) return false;
     std::string base = folder + "GRID\\" + file->baseName;
     t.record = ReadWhole(base + ".OBJ");

@@ -87,7 +87,7 @@ bool MakeFolder(const std::string& sample, const std::string& folder, i32 n) {
   if (!OpenBenchMaps("scale", folder)) return false;
   i32 layerIndex = AddBenchLayer("Points");
   if (layerIndex < 0) return false;
-  LayerAt(layerIndex)->showMode = 2;
+  EditLayerAt(layerIndex)->showMode = 2;
   i32 mapIndex = 0, position = -1;
   ObjectParams p = BenchObjectParams(MapAt(mapIndex)->mapID, LayerAt(layerIndex)->layerID, kObjectPoint,
                                      "TEMPLATE10", &position);
@@ -96,7 +96,7 @@ bool MakeFolder(const std::string& sample, const std::string& folder, i32 n) {
   CloseBufferedFiles();
   i32 fileIndex = LayerIDToFileIndex(mapIndex, LayerAt(layerIndex)->layerID);
   if (fileIndex < 0) return false;
-  LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* file = EditLayerFileAt(mapIndex, fileIndex);
   std::string base = folder + "USA\\" + file->baseName;  // the sample map's folder
   std::vector<uint8_t> record = ReadWhole(base + ".OBJ");
   auto at = std::search(record.begin(), record.end(), p.name, p.name + 10);
@@ -150,8 +150,8 @@ bool FindRecord(const char* layer, const char* key, i32* position, WRect* rect) 
 
 void OnlyLayer(const char* layer) {
   for (i32 i = 0; i < LayerCount; ++i)
-    LayerAt(i)->searchFlag = LayerAt(i)->workingFlag = std::strcmp(LayerAt(i)->name, layer) == 0;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = MapAt(i)->workingFlag = 1;
+    EditLayerAt(i)->searchFlag = EditLayerAt(i)->workingFlag = std::strcmp(EditLayerAt(i)->name, layer) == 0;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = EditMapAt(i)->workingFlag = 1;
 }
 
 std::vector<Figure> Measure(const std::string& folder, HDC dc, const void* bits) {
@@ -197,8 +197,8 @@ std::vector<Figure> Measure(const std::string& folder, HDC dc, const void* bits)
   WRect view = GrowWRectByFraction(state, 20);
   FitWRectToMapAspect(&view, 0);
   SetCurrentView(view);
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 1;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = 1;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = 1;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->workingFlag = 1;
   WPoint c = WRectCenter(state.xMin, state.yMin, state.xMax, state.yMax);
   i32 slop = (i32)(3 * ((i64)CurrentView.xMax - CurrentView.xMin) / kWidth);
   float tolerance = (float)GreatCircleDistance(c.x, c.y, c.x + slop, c.y);

@@ -169,7 +169,7 @@ bool Run(const std::string& folder, i32 n) {
   if (!StartFreshBenchFolder(folder)) return false;
   i32 layerIndex = AddBenchLayer("Points"), mapIndex = CreateBenchMap("Bench", "SEARCH");
   if (layerIndex < 0 || mapIndex < 0) return false;
-  LayerAt(layerIndex)->showMode = 2;
+  EditLayerAt(layerIndex)->showMode = 2;
   i32 position = -1;
   ObjectParams p =
       BenchObjectParams(MapAt(mapIndex)->mapID, LayerAt(layerIndex)->layerID, kObjectPoint, "TEMPLATE10", &position);
@@ -177,7 +177,7 @@ bool Run(const std::string& folder, i32 n) {
   FlushBufferedFiles();
   CloseBufferedFiles();
 
-  LayerFileRecord* file = LayerFileAt(mapIndex, 0);
+  LayerFileRecord* file = EditLayerFileAt(mapIndex, 0);
   std::string base = folder + "SEARCH\\" + file->baseName;
   std::vector<uint8_t> record = ReadWhole(base + ".OBJ");
   auto at = std::search(record.begin(), record.end(), p.name, p.name + 10);
@@ -192,8 +192,8 @@ bool Run(const std::string& folder, i32 n) {
   file->objectCount = n;
   std::printf("%ld objects (%zu-byte records) written in %.2f s\n", (long)n, record.size(), BenchSeconds() - start);
 
-  LayerAt(layerIndex)->searchFlag = 1;
-  MapAt(mapIndex)->searchFlag = 1;
+  EditLayerAt(layerIndex)->searchFlag = 1;
+  EditMapAt(mapIndex)->searchFlag = 1;
   BeginReadOnlyFiles();
   if (std::getenv("VELDRAN_NAME_SEARCH_ONLY")) {
     NameSearchFigures(n);
@@ -283,8 +283,8 @@ bool Run(const std::string& folder, i32 n) {
 int SampleSearches(const std::string& folder) {
   InstallBatchAnswers();
   if (!OpenBenchMaps("bench_search", folder)) return 1;
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = 1;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->searchFlag = 1;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = 1;
   BeginReadOnlyFiles();
   const char* out = std::getenv("VELDRAN_NAMES_OUT");
   if (out && *out) {

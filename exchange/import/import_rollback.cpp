@@ -116,7 +116,7 @@ i32 RemoveCreatedLayerFile(const KeptLayerFile& k) {
   i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
   if (fileIndex < 0) return 0;
   ForgetLayerFileSlots(k.mapID, k.layerID);
-  MapRecord* map = MapAt(mapIndex);
+  MapRecord* map = EditMapAt(mapIndex);
   LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
   if (files[fileIndex].blockBounds) DisposeHandle(files[fileIndex].blockBounds);
   BlockMove(files + fileIndex + 1, files + fileIndex,
@@ -140,7 +140,7 @@ i32 RestoreLayerFile(const KeptLayerFile& k) {
   i32 mapIndex = MapIDToIndex(k.mapID);
   i32 fileIndex = mapIndex >= 0 ? LayerIDToFileIndex(mapIndex, k.layerID) : -1;
   if (fileIndex >= 0) {
-    LayerFileRecord* file = LayerFileAt(mapIndex, fileIndex);
+    LayerFileRecord* file = EditLayerFileAt(mapIndex, fileIndex);
     file->bounds = k.bounds;
     file->objectCount = k.objectCount;
     if (file->blockBounds) {

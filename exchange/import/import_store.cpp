@@ -273,7 +273,7 @@ void EndImportStore() {
 
 void ClearImportMarks() {
   for (i32 m = 0; MapList && m < MapCount; ++m)
-    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) LayerFileAt(m, f)->importMark = 0;
+    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) EditLayerFileAt(m, f)->importMark = 0;
 }
 
 i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
@@ -293,8 +293,8 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   i32 err = FindOrAddLayer(rec, &layerIndex);
   if (!err) err = FindOrCreateMap(rec, &mapIndex);
   if (err) return err;
-  LayerRecord* layer = LayerAt(layerIndex);
-  MapRecord* map = MapAt(mapIndex);
+  const LayerRecord* layer = LayerAt(layerIndex);
+  const MapRecord* map = MapAt(mapIndex);
   i32 layerID = layer->layerID, mapID = map->mapID;
   snprintf(out->layerName, sizeof out->layerName, "%s", layer->name);
   snprintf(out->mapName, sizeof out->mapName, "%s", map->name);
@@ -310,10 +310,10 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
     err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
     if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex, 1);
     if (err) return err;
-    LayerFileAt(mapIndex, fileIndex)->importMark = 2;
+    EditLayerFileAt(mapIndex, fileIndex)->importMark = 2;
   } else if (LayerFileAt(mapIndex, fileIndex)->importMark != 2) {
     if ((err = KeepLayerFileForRollback(mapIndex, fileIndex, 0)) != 0) return err;
-    LayerFileAt(mapIndex, fileIndex)->importMark = 1;
+    EditLayerFileAt(mapIndex, fileIndex)->importMark = 1;
   }
 
   i32 rule = InteractiveImport ? (i32)SameIDRule : (i32)kSameIDReplace;

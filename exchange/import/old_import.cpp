@@ -173,7 +173,7 @@ struct OldImportRun {
 // One record as read, ready to be stored.
 struct OldObject {
   OldRecord r;
-  LayerRecord* layer = nullptr;
+  const LayerRecord* layer = nullptr;
   i16 type = 0;
   ObjectGraphics graphics = {};
   bool allGraphicsGiven = true;
@@ -490,7 +490,7 @@ void FinishOldImport(OldImportRun* run) {
   // Layers made here are locked once their records are in.
   for (i32 layerID : run->createdLayers) {
     i32 index = LayerIDToIndex(layerID);
-    if (index >= 0) LayerAt(index)->lockState = run->o->partner ? 3 : 1;
+    if (index >= 0) SetLayerLockState(index, run->o->partner ? 3 : 1);
   }
   if (run->formatError) StopAlert(GetMessageString(kMsgOldFormatError, nullptr));
   if (!run->createdLayers.empty()) {

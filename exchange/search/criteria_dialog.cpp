@@ -165,7 +165,7 @@ void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
   if (!VLGetSelect(&row, list)) return;
   if (maps) {
     i32 index = MapInUseAt(row);
-    if (index >= 0) MapAt(index)->mark = (i16)!MapAt(index)->mark;
+    if (index >= 0) EditMapAt(index)->mark = (i16)!MapAt(index)->mark;
   } else if (row < s->layerRows) {
     CopyRow(s, row)->groupMark = (i16)!CopyRow(s, row)->groupMark;
   }
@@ -201,7 +201,7 @@ i16 CommitCriteria(HWND dialog) {
   chosen.layersChoice = GetPopupValue(dialog, kSearchCriteriaLayersChoice);
   SetSearchCriteria(chosen);
   for (i32 i = 0; i < MapCount; ++i)
-    MapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
+    EditMapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
   i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < s->layerRows; ++r) {
     i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
@@ -213,7 +213,7 @@ i16 CommitCriteria(HWND dialog) {
     i32 on = SearchCriteria.layersChoice == kLayersAll        ? 1
              : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(s, r)->groupMark != 0
                                                               : s->rowGroup[(size_t)r] == group;
-    LayerAt(index)->searchFlag = on;
+    EditLayerAt(index)->searchFlag = on;
   }
   DisposeLists(s);
   return kSearchCriteriaSearch;
@@ -266,10 +266,10 @@ i16 SCInit(HWND dialog, void* data) {
     CopyRow(s, r)->groupMark = (i16)(CopyRow(s, r)->searchFlag != 0);
     if (CopyRow(s, r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
   }
-  if (MapCount == 1) MapAt(0)->searchFlag = 1;
+  if (MapCount == 1) EditMapAt(0)->searchFlag = 1;
   i32 firstSearchedMap = -1, mapRows = 0;
   for (i32 i = 0; i < MapCount; ++i) {
-    MapAt(i)->mark = (i16)(MapAt(i)->searchFlag != 0);
+    EditMapAt(i)->mark = (i16)(MapAt(i)->searchFlag != 0);
     if (!MapAt(i)->inUse) continue;
     if (MapAt(i)->searchFlag && firstSearchedMap < 0) firstSearchedMap = mapRows;
     ++mapRows;
@@ -335,7 +335,7 @@ i16 SCClick(HWND dialog, i32 itemWord, i32, void* data) {
     }
     case kSearchCriteriaAllMaps: {
       i16 mark = GetItemValue(dialog, kSearchCriteriaAllMaps) ? 0 : 1;
-      for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = mark;
+      for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->mark = mark;
       VLUpdate(&s->mapsList);
       CountMaps(dialog);
       break;

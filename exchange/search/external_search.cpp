@@ -45,7 +45,7 @@ void CutLayerSuffix(const char* name, char* out, size_t size) {
 void SetSearchedMaps(const char* mapList) {
   bool all = std::strcmp(mapList, "SEARCHALLMAPS") == 0;
   for (i32 mi = 0; mi < MapCount; ++mi) {
-    MapRecord* m = MapAt(mi);
+    MapRecord* m = EditMapAt(mi);
     if (all)
       m->searchFlag = 1;
     else if (!mapList[0])
@@ -57,7 +57,7 @@ void SetSearchedMaps(const char* mapList) {
 
 void SetSearchedLayers(const char* layerList, i32 cut) {
   for (i32 li = 0; li < LayerCount; ++li) {
-    LayerRecord* l = LayerAt(li);
+    LayerRecord* l = EditLayerAt(li);
     char name[sizeof l->name + 1];
     if (cut)
       CutLayerSuffix(l->name, name, sizeof name);
@@ -146,9 +146,9 @@ Handle ExternalSearch(const ExternalSearchRequest& search) {
   InitCursor();
 
   SetSearchCriteria(savedCriteria);
-  for (i32 mi = 0; mi < MapCount && mi < (i32)mapFlags.size(); ++mi) MapAt(mi)->searchFlag = mapFlags[(size_t)mi];
+  for (i32 mi = 0; mi < MapCount && mi < (i32)mapFlags.size(); ++mi) EditMapAt(mi)->searchFlag = mapFlags[(size_t)mi];
   for (i32 li = 0; li < LayerCount && li < (i32)layerFlags.size(); ++li)
-    LayerAt(li)->searchFlag = layerFlags[(size_t)li];
+    EditLayerAt(li)->searchFlag = layerFlags[(size_t)li];
   Handle result = ReplaceSearchCollection(user);
   // A criterion outside 1-7 searched nothing: the result is empty, not the user's rows.
   if (result && (criterion < kCriterionAnyName || criterion > kCriterionOutside)) MySetHandleSize(result, 0);

@@ -72,7 +72,7 @@ void TurnOnMapsAndLayers(const std::vector<ObjectRef>& refs) {
     lastLayer = r.layerID;
     i32 mi = MapIDToIndex(r.mapID);
     if (mi >= 0 && !MapAt(mi)->inUse) {
-      MapAt(mi)->inUse = 1;
+      EditMapAt(mi)->inUse = 1;
       StoreInvalMapAndBoxes(kRedrawMapAndLegend);
     }
     i32 li = LayerIDToIndex(r.layerID);

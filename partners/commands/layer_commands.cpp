@@ -130,7 +130,7 @@ i32 HandleSLAT(const char* message) {
     return kFailed;
   }
   if (!gSettings.EditPermission) return 0;
-  if (ApplyLayerAttributes(LayerAt(index), attributes)) InvalidateMapWindow();
+  if (ApplyLayerAttributes(EditLayerAt(index), attributes)) InvalidateMapWindow();
   return 0;
 }
 
@@ -148,7 +148,7 @@ i32 HandleMKOV(const char* message) {
     i32 status = AddLayer(name, 1, 0, 0, temporary, &index);
     if (status != 0) return status;
   }
-  LayerRecord* layer = LayerAt(index);
+  LayerRecord* layer = EditLayerAt(index);
   layer->lockState = kLockPartnerLocked;
   layer->temporary = temporary;
   if (hasAttributes && ApplyLayerAttributes(layer, attributes)) InvalidateMapWindow();

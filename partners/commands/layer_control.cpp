@@ -235,7 +235,7 @@ i32 HandleCTRL(const char* message) {
   if (mapID == -1 || layerID == -1) return ReplyCTL("");
   i32 n = TakeControlNumber();
   if (AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mapIndex, &fileIndex) != 0) return ReplyCTL("");
-  LayerFileRecord* layerFile = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* layerFile = EditLayerFileAt(mapIndex, fileIndex);
   ClearLayerFileControl(layerFile);
   if (CompareCollated(mode, "OFF", -1, 0) == 0) {
     StoreInvalMapAndBoxes(kRedrawEverything);
@@ -273,11 +273,11 @@ i32 HandleCTRL(const char* message) {
     return ReplyCTL("");
   }
   // The table may have moved while the walk read the summary file.
-  layerFile = LayerFileAt(MapIDToIndex(mapID), LayerIDToFileIndex(MapIDToIndex(mapID), layerID));
+  layerFile = EditLayerFileAt(MapIDToIndex(mapID), LayerIDToFileIndex(MapIDToIndex(mapID), layerID));
   layerFile->controlNumber = n;
   layerFile->controllingPartner = FindFriendBySign(ReplySignature);
   layerFile->controlBounds = rect;
-  LayerRecord* layer = LayerAt(LayerIDToIndex(layerID));
+  LayerRecord* layer = EditLayerAt(LayerIDToIndex(layerID));
   if (layer->showMode != 3) layer->showMode = 2;
   strcat(path, name);
   return ReplyCTL(path);

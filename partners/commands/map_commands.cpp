@@ -108,7 +108,7 @@ bool IsOtherPartnersMap(i32 index, const char* psig) {
 // "MAP " on one added map: ownership, permissions, universal byte, and
 // the remembered edit map.
 void ApplyMapOptions(i32 index, const PartnerMapOptions& options, const char* psig) {
-  MapRecord* map = MapAt(index);
+  MapRecord* map = EditMapAt(index);
   // Another partner's map keeps its owner: no partner takes over a map
   // that the user's partners have coded as theirs.
   bool owned = options.owned && !IsOtherPartnersMap(index, psig);

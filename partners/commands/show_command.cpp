@@ -316,7 +316,7 @@ i32 SingleWalk(ShowRun* run) {
     ChooseControlWay(run);
     n = TakeControlNumber();
     failed = AllocateSpaceForFile(run->mapID, run->layerID, kSumFileType, 1024, &mapIndex, &fileIndex);
-    if (failed == 0) ClearLayerFileControl(LayerFileAt(mapIndex, fileIndex));
+    if (failed == 0) ClearLayerFileControl(EditLayerFileAt(mapIndex, fileIndex));
     if (failed == 0 && run->toFile) {
       char path[MAX_PATH], name[32];
       VolumeIndex volume;
@@ -344,13 +344,13 @@ i32 SingleWalk(ShowRun* run) {
       status = failed;
     }
     mapIndex = MapIDToIndex(run->mapID);
-    LayerFileRecord* file = LayerFileAt(mapIndex, LayerIDToFileIndex(mapIndex, run->layerID));
+    LayerFileRecord* file = EditLayerFileAt(mapIndex, LayerIDToFileIndex(mapIndex, run->layerID));
     if (status == 0) {
       if (!run->toFile) ClaimControlSlot(run->slot, -n);
       file->controlNumber = run->toFile ? n : -n;
       file->controllingPartner = FindFriendBySign(ReplySignature);
       file->controlBounds = WorldWRect;
-      LayerRecord* layer = LayerAt(LayerIDToIndex(run->layerID));
+      LayerRecord* layer = EditLayerAt(LayerIDToIndex(run->layerID));
       if (layer->showMode != 3) layer->showMode = 2;
       StoreInvalMapAndBoxes(kRedrawEverything);
     } else {

@@ -400,8 +400,8 @@ Handle SelectInsideOutside(const DistanceSearch& search, i32* stopped, i32* sort
     return nullptr;
   }
   SetWatchCursor();
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = LayerAt(i)->searchFlag;
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = MapAt(i)->searchFlag;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = LayerAt(i)->searchFlag;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->workingFlag = MapAt(i)->searchFlag;
   FreeReferenceRects();
   FreeKeptReferences();
   c.keptCollection = kept;

@@ -415,7 +415,7 @@ i32 SelectObjectsInShape(const ShapeSearch& search) {
   c.controlFile = BufferedFile{};
   ResetControlState();
   if (search.allMaps)
-    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = 1;
+    for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->workingFlag = 1;
   bool done = false;
   if (mode == kHitSelectMode && !search.skipPrePass) {
     c.prePass = 1;

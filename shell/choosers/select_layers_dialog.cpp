@@ -77,7 +77,7 @@ i16 CopyTicksBack(const SelectLayersState& state, i16 ended) {
       ReportTechError(kSelectLayersCaller, "LayerIDToIndex()", -1);
       return kSelectLayersCancel;
     }
-    LayerAt(index)->workingFlag = CopyRow(state, i)->workingFlag;
+    EditLayerAt(index)->workingFlag = CopyRow(state, i)->workingFlag;
   }
   return ended;
 }
@@ -86,7 +86,7 @@ i16 CopyTicksBack(const SelectLayersState& state, i16 ended) {
 
 i16 SelectLayersDialog() {
   for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = EditLayerAt(i);
     if (layer->workingFlag >= kOneClickRaise) layer->workingFlag -= kOneClickRaise;
   }
   SelectLayersState state = {nullptr, 0};

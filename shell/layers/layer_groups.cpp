@@ -69,7 +69,6 @@ i32 OnLiveTables(Edit edit) {
 
 }  // namespace
 
-GroupRecord* GroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
 
 i32 AddGroupIn(LayerTables* t, const char* name) {
   GroupRecord g;

@@ -15,8 +15,6 @@
 #include "store/tables/layer_lists.h"
 #include "toolbox/memory/status.h"
 
-GroupRecord* GroupAt(i32 index);  // the record at index (no check)
-
 // Appends a group without members (not collapsed); the caller sorts. 0, or -1 after a report.
 i32 AddGroup(const char* name);
 i32 AddGroupIn(LayerTables* t, const char* name);

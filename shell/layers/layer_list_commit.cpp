@@ -63,7 +63,7 @@ i32 CommitLayerList(Handle copy, i32 count, Handle groupCopy, i32 groupCount, i3
     i32 status = RenameLayerFilesOrUndo(before.layerID, before.name, newName);
     if (status != 0) {
       // The record follows its files: the layer keeps the name they kept.
-      snprintf(LayerAt(now)->name, sizeof LayerAt(now)->name, "%s", before.name);
+      snprintf(EditLayerAt(now)->name, sizeof LayerAt(now)->name, "%s", before.name);
       RenameLayerInGroups(newName, before.name);
       if (result == 0) result = status;
     }

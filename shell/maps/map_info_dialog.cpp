@@ -172,7 +172,7 @@ i32 MapInfoDialog(i32 row) {
   ListDialog(listDialog);
   RestoreListDialogState(&saved);
   if (out != kMapInfoOK || !state.changed) return 0;
-  MapRecord* map = MapAt(row);
+  MapRecord* map = EditMapAt(row);
   snprintf(map->name, sizeof map->name, "%s", state.info.name);
   snprintf(map->code, sizeof map->code, "%s", state.info.code);
   map->inUse = state.info.inUse;
@@ -185,6 +185,6 @@ i32 RenameMapDialog(i32 row) {
   snprintf(state.name, sizeof state.name, "%s", MapAt(row)->name);
   state.row = row;
   if (RunModalDialog(kRenameMapDialog, GetActiveWindow(), &state, RenameInit, RenameHit) != kRenameMapOK) return 0;
-  snprintf(MapAt(row)->name, sizeof MapAt(row)->name, "%s", state.name);
+  snprintf(EditMapAt(row)->name, sizeof MapAt(row)->name, "%s", state.name);
   return 1;
 }

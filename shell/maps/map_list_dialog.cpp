@@ -312,7 +312,7 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
       break;
     case kMapListList:
       if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && MapAt(row)->mapID > 0) {
-        MapAt(row)->inUse = MapAt(row)->inUse ? 0 : 1;
+        EditMapAt(row)->inUse = EditMapAt(row)->inUse ? 0 : 1;
         VLUpdate(maps.list);
       }
       break;

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kRenameCaller = "RenameMapEverywhere()";
 
 void KeepName(i32 mapIndex, const char* name) {
-  MapRecord* map = MapAt(mapIndex);
+  MapRecord* map = EditMapAt(mapIndex);
   snprintf(map->name, sizeof map->name, "%s", name);
 }
 

@@ -98,7 +98,7 @@ void TakeLayerDefaults(const ObjectEdit& e) {
   i32 li = LayerIDToIndex(e.ref.layerID);
   if (li < 0) return;
   if (!IsLayerGraphicsOverride(e.ref.layerID)) {
-    LayerRecord* layer = LayerAt(li);
+    LayerRecord* layer = EditLayerAt(li);
     layer->defaultGraphics = e.graphics;
     if ((e.colourWord & kColourWordHasColour) && (e.colourWord & kColourWordInUse)) {
       layer->defaultGraphics.v[kGraphicsColor] = 17;

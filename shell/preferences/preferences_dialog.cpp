@@ -294,7 +294,7 @@ i16 StoreAndClose(HWND dialog, PreferencesRun& run) {
   for (const RadioGroup& g : kRadioGroups) StoreRadios(dialog, g);
   for (const CheckBox& c : kCheckBoxes) WriteFlag(c.offset, IsOn(dialog, c.item) ? 1 : 0);
   StoreTexts(dialog);
-  for (i32 i = 0; i < run.count; ++i) LayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
+  for (i32 i = 0; i < run.count; ++i) EditLayerAt(LayerIDToIndex(CopyRow(run, i)->layerID))->flags = CopyRow(run, i)->flags;
   CommitPendingLegendPicture();
   InvalMapAndBoxes(kRedrawEverything);
   UpdateBoxMenus();

@@ -76,12 +76,12 @@ ObjectRef FirstSelectedObject() {
 // A plain click looks at every layer, for this click only.
 void RaiseClickSearch() {
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->workingFlag < kClickOnlySearch) LayerAt(i)->workingFlag += kClickOnlySearch;
+    if (EditLayerAt(i)->workingFlag < kClickOnlySearch) EditLayerAt(i)->workingFlag += kClickOnlySearch;
 }
 
 void LowerClickSearch() {
   for (i32 i = 0; i < LayerCount; ++i)
-    if (LayerAt(i)->workingFlag >= kClickOnlySearch) LayerAt(i)->workingFlag -= kClickOnlySearch;
+    if (EditLayerAt(i)->workingFlag >= kClickOnlySearch) EditLayerAt(i)->workingFlag -= kClickOnlySearch;
 }
 
 i32 SelectAtPoint(WPoint w, const ClickSlops& s, i32* mapID, i32* layerID, i32* position, i16 selectedOnly) {

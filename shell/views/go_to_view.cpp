@@ -30,7 +30,7 @@ i32 GoToView(const ViewRecord& view, i32 reportMissing) {
   if (!(view.bitmapMarker == kLastViewScale && view.fileName[0])) {
     i32 index = MapNameToIndex(view.mapName);
     if (index >= 0) {
-      MapAt(index)->inUse = 1;
+      EditMapAt(index)->inUse = 1;
     } else if (reportMissing) {
       char text[kResourceStringSize + 1];
       NoteAlert(GetMessageString(kViewMapMissingMessage, text));

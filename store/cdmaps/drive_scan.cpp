@@ -76,18 +76,18 @@ void ScanForCDMaps(const i32* changes) {
 }
 
 void DropVanishedCDMaps(const i32* changes) {
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = 0;
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->mark = 0;
   for (i32 i = 0; i < MapCount; ++i) {
     if (!IsMapLocked(i) || MapAt(i)->mark != 0) continue;
     VolumeIndex volume = MapAt(i)->volume;
     bool changed = volume >= 0 && volume < 26 && changes && (changes[volume] & 3) != 0;
     bool stays = !changed && ItemExists(volume, MapAt(i)->folder, kNameDotMapFile);
     for (i32 k = MapCount - 1; k >= i; --k)
-      if (IsMapLocked(k) && MapAt(k)->volume == volume) MapAt(k)->mark = (i16)(stays ? 1 : 2);
+      if (IsMapLocked(k) && MapAt(k)->volume == volume) EditMapAt(k)->mark = (i16)(stays ? 1 : 2);
   }
   bool drop = false;
   for (i32 i = 0; i < MapCount; ++i) {
-    if (MapAt(i)->mark == 1) MapAt(i)->mark = 0;
+    if (MapAt(i)->mark == 1) EditMapAt(i)->mark = 0;
     drop = drop || MapAt(i)->mark == 2;
   }
   if (!drop) return;

@@ -212,7 +212,7 @@ i32 AddStandardLayerFile(char code, const WRect& bounds, i32 count, i32 flag) {
     if (AddLayer(name, 0, 0, 0, 0, &layer) != 0) return -1;
     RebuildLayerIDCache();
   }
-  MapRecord* map = MapAt(MapCount - 1);
+  MapRecord* map = EditMapAt(MapCount - 1);
   MySetHandleSize(map->layerFiles, (map->layerFileCount + 1) * (i32)sizeof(LayerFileRecord));
   if (MemError() != 0) {
     ReportTechError("AddStandardLayerFile()", "MySetHandleSize()", 0);
@@ -291,7 +291,7 @@ i32 AddCDMapsFromFileAndTable(const char* root) {
       bounds = UnionWRect(bounds, WRect{(i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3]});
     }
     if (failed) break;
-    if (added) MapAt(index)->bounds = bounds;
+    if (added) EditMapAt(index)->bounds = bounds;
   }
   EndDirectoryBatch();
   return status;

@@ -124,7 +124,7 @@ i32 ProcessImmigratingLayersAndGroups(Handle layers, Handle groups) {
   // leaves so that the index's copy can come in with its group.
   bool dropped = false;
   for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* layer = LayerAt(i);
+    LayerRecord* layer = EditLayerAt(i);
     if (CompareCollated(layer->name, kTemporaryLayerName, -1, 0) == 0) continue;
     i32 j = layers ? LayerNameToIndexIn(layer->name, layers, layerCount) : -1;
     if (j < 0) continue;
@@ -138,7 +138,7 @@ i32 ProcessImmigratingLayersAndGroups(Handle layers, Handle groups) {
   if (dropped) {
     i32 kept = 0;
     for (i32 i = 0; i < LayerCount; ++i)
-      if (LayerAt(i)->groupMark != 0) *LayerAt(kept++) = *LayerAt(i);
+      if (LayerAt(i)->groupMark != 0) *EditLayerAt(kept++) = *LayerAt(i);
     KeepFirstLayers(kept);
     RenameGroupEnds();
     StoreSortGroups();

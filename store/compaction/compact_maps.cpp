@@ -190,7 +190,7 @@ i32 CompactLayerFile(LayerFileRecord file, void*) {
   // The decoded block bounds described the old order.
   LayerFileRecord* inTable = nullptr;
   i32 fileIndex = LayerIDToFileIndex(mapIndex, file.layerID);
-  if (fileIndex >= 0) inTable = LayerFileAt(mapIndex, fileIndex);
+  if (fileIndex >= 0) inTable = EditLayerFileAt(mapIndex, fileIndex);
   if (inTable && inTable->blockBounds) {
     DisposeHandle(inTable->blockBounds);
     inTable->blockBounds = nullptr;
@@ -254,7 +254,7 @@ i32 CreateLayerFileSM2(LayerFileRecord file, void*) {
 i32 AddSM2FilesToMap() {
   i32 rows = 0;
   for (i32 i = 0; i < MapCount; ++i) {
-    MapAt(i)->mark = MapAt(i)->inUse ? 1 : 0;
+    EditMapAt(i)->mark = MapAt(i)->inUse ? 1 : 0;
     rows += MapAt(i)->mark;
   }
   gSM2MapIndex = ChooseMapDialog(rows);

@@ -39,7 +39,7 @@ void RestoreLayerFileFigures(const LayerFileFigures& figures) {
   if (figures.mapIndex < 0 || figures.mapIndex >= MapCount || figures.fileIndex < 0 ||
       figures.fileIndex >= MapAt(figures.mapIndex)->layerFileCount)
     return;
-  LayerFileRecord* lf = LayerFileAt(figures.mapIndex, figures.fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(figures.mapIndex, figures.fileIndex);
   if (lf->objectCount == figures.count && EqualWRects(lf->bounds, figures.bounds)) return;
   lf->objectCount = figures.count;
   lf->bounds = figures.bounds;

@@ -334,7 +334,7 @@ i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
   const i32 offset = found.offset, mi = found.mapIndex, fi = found.fileIndex;
   SummaryRecord rec = found.rec;
   if (!IsSummaryRecordDeleted(rec)) return MarkObjectDeleted(mapID, layerID, position, withAliases, 0, 1);
-  LayerFileRecord* lf = LayerFileAt(mi, fi);
+  LayerFileRecord* lf = EditLayerFileAt(mi, fi);
   const WRect oldBounds = lf->bounds;
   const i32 oldCount = lf->objectCount;
   rec.position = position;
@@ -344,7 +344,7 @@ i32 ToggleObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases) {
   if (!EqualWRects(rec.rect, ZeroWRect)) lf->bounds = UnionWRect(lf->bounds, rec.rect);
   err = WriteLayerFileImage(*lf);
   if (err) {
-    lf = LayerFileAt(mi, fi);
+    lf = EditLayerFileAt(mi, fi);
     lf->bounds = oldBounds;
     lf->objectCount = oldCount;
     i32 m2, f2;

@@ -350,12 +350,12 @@ i32 CreateEmptyObject(const NewObject& object, i32* outPosition) {
   err = FSSetSummaryRecord(CurrentSumFile(), CurrentSumFile()->fileLength, rec);
   if (err) return err;
 
-  LayerFileRecord* lf = LayerFileAt(mi, fi);
+  LayerFileRecord* lf = EditLayerFileAt(mi, fi);
   lf->objectCount += 1;
   err = WriteLayerFileImage(*lf);
   if (err) {
     // The .LYR does not count it: neither does the table, and the record is not live.
-    LayerFileAt(mi, fi)->objectCount -= 1;
+    EditLayerFileAt(mi, fi)->objectCount -= 1;
     rec.position = ~pos;
     if (AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi) == noErr)
       FSSetSummaryRecord(CurrentSumFile(), CurrentSumFile()->fileLength - kSummaryRecordSize, rec);

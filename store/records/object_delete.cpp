@@ -103,7 +103,7 @@ i32 MarkObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases, i32
     return noErr;
   }
 
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
   const WRect oldBounds = lf->bounds;
   const i32 oldCount = lf->objectCount;
   if (lf->objectCount > 0) lf->objectCount -= 1;
@@ -115,7 +115,7 @@ i32 MarkObjectDeleted(i32 mapID, i32 layerID, i32 position, i32 withAliases, i32
   err = onEdge ? RecountLayerFile(mapID, layerID) : WriteLayerFileImage(*lf);
   if (err) {
     // The .LYR kept its old figures: the object stays as it was.
-    lf = LayerFileAt(mapIndex, fileIndex);
+    lf = EditLayerFileAt(mapIndex, fileIndex);
     lf->bounds = oldBounds;
     lf->objectCount = oldCount;
     WriteSummaryPosition(mapID, layerID, offset, rec, position);

@@ -55,7 +55,7 @@ i32 UncountOldRecord(const ObjectRef& ref) {
   i32 mapIndex = MapIDToIndex(ref.mapID);
   i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, ref.layerID);
   if (fileIndex < 0) return noErr;
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
   if (lf->objectCount > 0) lf->objectCount -= 1;
   return WriteLayerFileImage(*lf);
 }

@@ -148,7 +148,7 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
   const i32 offset = done.summaryOffset;
   if (invalidate && gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);
 
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
   i32 changed = 0;
   if (MayHaveBlockBoundsFile(*lf)) {
     err = WidenBlockBoundsFile(lf->volume, lf->folder, lf->baseName, offset, newRect, &changed);
@@ -165,7 +165,7 @@ i32 ChangeObjectWRect(i32 mapID, i32 layerID, i32 position, const WRect* rect, i
 
 i32 UpdateLayerFileBounds(i32 mapID, i32 layerID, i32 mapIndex, i32 fileIndex, WRect oldRect, WRect newRect) {
   if (!WRectInWRect(newRect, GetMapWRectByID(mapID))) WarnExtendMap(mapIndex);
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
   WRect inner = lf->bounds;
   InsetWRect(&inner, 1, 1);
   // A new object's ZeroWRect never counted in the bounds: it lay on no edge,

@@ -186,7 +186,7 @@ i32 AddFoundMap(const FoundMap& map, i32* outIndex) {
   char mapName[42];
   snprintf(mapName, sizeof mapName, "%s", MapAt(index)->name);
   DropExtraMapRecords(mapName);
-  MapAt(index)->inUse = 1;
+  EditMapAt(index)->inUse = 1;
   DirRef parent = GetParentFolderID(volume, folder, nullptr);
   if (parent != kNoDirRef && SameFolderPath(parent, ProgramFolder())) return 0;
   uint8_t record[kExtraMapRecordSize];

@@ -197,7 +197,7 @@ void RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<Fil
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
     i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
     if (fi < 0) continue;
-    LayerFileRecord* lf = LayerFileAt(mi, fi);
+    LayerFileRecord* lf = EditLayerFileAt(mi, fi);
     lf->bounds = entry.second.bounds;
     lf->objectCount = entry.second.count;
     if (rewritten.count(entry.first)) WriteLayerFileImage(*lf);

@@ -38,7 +38,7 @@ void NoteLayerFileClosed(i32 mapID, i32 layerID, bool stillOpen) {
 }
 
 i32 CatchUpWithLayerFile(i32 mapIndex, i32 fileIndex, u32 type, FileRef ref, bool otherOpen) {
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
   const auto key = std::make_pair(lf->mapID, lf->layerID);
   SeenParts& seen = gSeen[key];
   // What was seen before the layer file's files were last all closed is

@@ -76,6 +76,9 @@ i32 RemoveGroupRecordIn(Handle list, i32* count, i32 index) {
 }
 
 i32 RemoveGroupRecord(i32 index) { return RemoveGroupRecordIn(gGroupTable.list, &gGroupTable.count, index); }
+const GroupRecord* GroupAt(i32 index) { return reinterpret_cast<const GroupRecord*>(*GroupList) + index; }
+
+GroupRecord* EditGroupAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
 
 static void DisposeIfAny(Handle h) {
   if (h) DisposeHandle(h);
@@ -172,8 +175,6 @@ static Handle gLinkedLayerFiles = 0;
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
-static GroupRecord* GroupRecordAt(i32 index) { return reinterpret_cast<GroupRecord*>(*GroupList) + index; }
-
 i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
   *outLayers = 0;
   Handle layers = 0;
@@ -194,7 +195,7 @@ i32 ReadLayerListFiles(VolumeIndex volume, DirRef folder, Handle* outLayers) {
 static void CheckGroups() {
   i32 previousLast = -1;
   for (i32 g = 0; g < GroupCount; ++g) {
-    GroupRecord* group = GroupRecordAt(g);
+    GroupRecord* group = EditGroupAt(g);
     if (group->firstLayer[0] == 0) continue;
     i32 first = LayerNameToIndex(group->firstLayer);
     i32 last = LayerNameToIndex(group->lastLayer);
@@ -224,7 +225,7 @@ i32 InitLayers() {
   }
   DisposeIfAny(ReplaceLayerTable(layers, GetHandleSize(layers) / (i32)sizeof(LayerRecord)));
   for (i32 i = 0; i < LayerCount; ++i) {
-    LayerRecord* rec = LayerAt(i);
+    LayerRecord* rec = EditLayerAt(i);
     if (rec->lockState == kLockOwnUnlocked) rec->lockState = kLockOwnLocked;
     if (rec->lockState == kLockPartnerUnlocked) rec->lockState = kLockPartnerLocked;
     rec->alternateFont = kNoAlternateFont;
@@ -273,7 +274,7 @@ i32 WriteLayerListFiles(const LayerListFiles& files, Handle layers, i32 count) {
     ReportTechError("WriteLayerListFiles()", "MyNewHandle()", memFullErr);
   } else {
     for (i32 i = 0; i < GroupCount; ++i)
-      GroupRecordToDisk(*GroupRecordAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
+      GroupRecordToDisk(*GroupAt(i), reinterpret_cast<uint8_t*>(*groups) + i * kGroupRecordSize);
     FileContents contents;
     contents.volume = volume;
     contents.folder = folder;
@@ -319,7 +320,7 @@ static void FillNewLayerRecord(LayerRecord* rec, const char* name, i32 locked, i
 }
 
 void InitLayerRecord(i32 index, const char* name, i32 locked, i32 temporary) {
-  FillNewLayerRecord(LayerAt(index), name, locked, temporary);
+  FillNewLayerRecord(EditLayerAt(index), name, locked, temporary);
 }
 
 // The numbered search over one table: the stem and the table it must not match.
@@ -436,7 +437,7 @@ static i32 DeleteLayerFileSet(i32 mapIndex, i32 fileIndex, i32* heldObjects) {
   }
   // The files are gone, so the record goes whatever the shrink does: the
   // count, not the handle's size, says how many records the map has.
-  MapRecord* map = MapAt(mapIndex);
+  MapRecord* map = EditMapAt(mapIndex);
   if (lf.blockBounds) DisposeHandle(lf.blockBounds);
   LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
   BlockMove(files + fileIndex + 1, files + fileIndex,
@@ -517,7 +518,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
     i32 mapIndex = MapIDToIndex(mapID);
     i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
     if (fileIndex >= 0) {
-      LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+      LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
       lf->objectCount = d.count;
       lf->bounds = d.bounds;
       return WriteLayerFileImage(*lf);
@@ -531,7 +532,7 @@ i32 RecountLayerFile(i32 mapID, i32 layerID) {
   i32 status = ForEachSummaryRecordAll(mapID, layerID, RecountOne, &d, &mapIndex, &fileIndex);
   if (d.noteRects) FinishBatchRects(mapID, layerID, status);
   if (status == 0) {
-    LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+    LayerFileRecord* lf = EditLayerFileAt(mapIndex, fileIndex);
     lf->objectCount = d.count;
     lf->bounds = d.bounds;
     status = WriteLayerFileImage(*lf);

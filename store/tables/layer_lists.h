@@ -34,6 +34,11 @@ i32 RemoveGroupRecord(i32 index);
 // The same two on another group table: its handle (made when 0) and count.
 i32 InsertGroupRecordIn(Handle* list, i32* count, i32 index, const GroupRecord& rec);
 i32 RemoveGroupRecordIn(Handle list, i32* count, i32 index);
+// The group at index (no check), for reading. Groups are written only
+// through EditGroupAt, so a search for that one name finds every writer.
+const GroupRecord* GroupAt(i32 index);
+// The group at index (no check) for writing.
+GroupRecord* EditGroupAt(i32 index);
 
 // The layer and group tables as one record apart from the live ones: the
 // copy the Layer List edits while the map and every other reader go on

@@ -26,7 +26,11 @@ const i32& LayerCount = gLayerTable.count;
 
 static IDIndexCache gLayerIDCache = {0, 0, -1};
 
-LayerRecord* LayerAt(i32 index) { return reinterpret_cast<LayerRecord*>(*LayerList) + index; }
+const LayerRecord* LayerAt(i32 index) { return reinterpret_cast<const LayerRecord*>(*LayerList) + index; }
+
+LayerRecord* EditLayerAt(i32 index) { return reinterpret_cast<LayerRecord*>(*LayerList) + index; }
+
+void SetLayerLockState(i32 index, i32 lockState) { EditLayerAt(index)->lockState = lockState; }
 
 static i32 LayerIDAt(i32 index) { return LayerAt(index)->layerID; }
 
@@ -134,7 +138,7 @@ i32 IsLayerGraphicsOverride(i32 layerID) {
 
 void ShowLayerAlways(i32 index) {
   if (IsLayerShown(index)) return;
-  LayerAt(index)->showMode = 2;
+  EditLayerAt(index)->showMode = 2;
   StoreInvalMapAndBoxes(kRedrawMapAndLegend);
   if (gSettings.LegendShown && gSettings.LegendMode == 1) StoreUpdateBoxMenus();
 }

@@ -32,8 +32,13 @@ void KeepFirstLayers(i32 count);
 i32 InsertLayerRecordIn(Handle* list, i32* count, i32 index, const LayerRecord& rec);
 void KeepFirstLayersIn(Handle list, i32* count, i32 kept);
 
-// The record at index (no check).
-LayerRecord* LayerAt(i32 index);
+// The record at index (no check), for reading. Records are written only
+// through EditLayerAt, so a search for that one name finds every writer.
+const LayerRecord* LayerAt(i32 index);
+// The record at index (no check) for writing.
+LayerRecord* EditLayerAt(i32 index);
+// The layer at index (no check) takes one of the four lock states of layer_lock.h.
+void SetLayerLockState(i32 index, i32 lockState);
 
 // Lookups: an index into LayerList, or -1.
 i32 LayerIDToIndex(i32 layerID);                                     // through the ID cache, verified; scans on a miss

@@ -232,7 +232,7 @@ static void DeleteNewLayerFiles(VolumeIndex volume, DirRef folder, const char* b
 }
 
 i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex) {
-  MapRecord* map = MapAt(mapIndex);
+  const MapRecord* map = MapAt(mapIndex);
   VolumeIndex volume = map->volume;
   DirRef folder = map->folder;
   char base[32];
@@ -360,13 +360,13 @@ static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName, 
     RenameFileSet(lf.volume, lf.folder, base, lf.baseName);
     return status;
   }
-  snprintf(LayerFileAt(mapIndex, fileIndex)->baseName, sizeof lf.baseName, "%s", base);
+  snprintf(EditLayerFileAt(mapIndex, fileIndex)->baseName, sizeof lf.baseName, "%s", base);
   return 0;
 }
 
 // Gives a renamed layer file its old base name and its old .LYR again.
 static void UndoLayerFileRename(const LayerFileRename& done) {
-  LayerFileRecord* lf = LayerFileAt(done.mapIndex, done.fileIndex);
+  LayerFileRecord* lf = EditLayerFileAt(done.mapIndex, done.fileIndex);
   char lyr[48];
   snprintf(lyr, sizeof lyr, "%s.LYR", lf->baseName);
   FileHead head;

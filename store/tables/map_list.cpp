@@ -44,7 +44,7 @@ int CompareMapNames(const MapRecord& a, const MapRecord& b) { return CompareColl
 
 void SortMapList() {
   if (!MapList) return;
-  MapRecord* first = MapAt(0);
+  MapRecord* first = EditMapAt(0);
   std::stable_sort(first, first + MapCount,
                    [](const MapRecord& a, const MapRecord& b) { return CompareMapNames(a, b) < 0; });
 }
@@ -148,7 +148,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
-    MapRecord* map = MapAt(index);
+    const MapRecord* map = MapAt(index);
     for (i32 f = 0; f < map->layerFileCount; ++f) {
       // The files opened for the dropped map close with it.
       ForgetLayerFileSlots(map->mapID, LayerFileAt(index, f)->layerID);
@@ -159,13 +159,13 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     if (gUserMapID == rec.mapID) gUserMapID = 0;
     return status;
   }
-  MapRecord* map = MapAt(index);
+  MapRecord* map = EditMapAt(index);
   SortLayerFiles(map);
   map->locked = locked;
   memset(map->permissions, 0, sizeof map->permissions);
   map->indexed = 0;
   map->bounds = EmptyWRect;
-  for (i32 i = 0; i < MapCount - 1; ++i) MapAt(i)->mark = 0;
+  for (i32 i = 0; i < MapCount - 1; ++i) EditMapAt(i)->mark = 0;
   SortMapList();
   RebuildMapIDCache();
   for (i32 i = 0; i < MapCount; ++i)
@@ -254,13 +254,13 @@ i32 AddLayerFile(FolderItem* item) {
     StopAlert(text);
     return 0;
   }
-  MapRecord* map = MapAt(m);
+  MapRecord* map = EditMapAt(m);
   if (AppendTableRecord(&map->layerFiles, map->layerFileCount, (i32)sizeof(LayerFileRecord)) != 0) {
     ReportTechError(kAddLayerFileCaller, "MySetHandleSize()", -1);
     return -1;
   }
   i32 f = map->layerFileCount;
-  LayerFileRecord* lf = LayerFileAt(m, f);
+  LayerFileRecord* lf = EditLayerFileAt(m, f);
   memset(lf, 0, sizeof *lf);
   lf->bounds = image.bounds;
   lf->objectCount = image.objectCount;
@@ -279,7 +279,7 @@ i32 AddLayerFile(FolderItem* item) {
     status = ReadFontFile(item->volume, item->folder, fontFile, font);
     if (status != 0) return status;
     i32 fontIndex = AddAlternateFont(font);
-    if (fontIndex >= 0) LayerAt(LayerIDToIndex(layerID))->alternateFont = (u8)fontIndex;
+    if (fontIndex >= 0) EditLayerAt(LayerIDToIndex(layerID))->alternateFont = (u8)fontIndex;
   }
   // A layer file a full disk left half-done is finished here, before the
   // cache opens it: the .LYR counts what the .SUM holds. A .LYR that still
@@ -289,7 +289,7 @@ i32 AddLayerFile(FolderItem* item) {
       live != (i32)lf->objectCount) {
     lf->objectCount = live;
     WriteLayerFileImage(*lf);
-    lf = LayerFileAt(m, f);
+    lf = EditLayerFileAt(m, f);
   }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);
@@ -298,7 +298,7 @@ i32 AddLayerFile(FolderItem* item) {
     // A .SUM opened before the .OBJ failed stays in the cache under this
     // map and layer: the next layer file of the layer would be handed it.
     ForgetLayerFileSlots(MapAt(m)->mapID, layerID);
-    MapAt(m)->layerFileCount--;
+    EditMapAt(m)->layerFileCount--;
     return 0;
   }
   // A cut .OBJ is told now, naming it, not first when a drawing stops on it.
@@ -369,7 +369,7 @@ i32 RewriteFileHead(const FileHead& head, const char* caller) {
 }
 
 i32 SaveMapRecord(i32 index) {
-  MapRecord* map = MapAt(index);
+  const MapRecord* map = MapAt(index);
   uint8_t disk[kNameDotMapSize];
   MapRecordToDisk(*map, disk);
   if (ItemExists(map->volume, map->folder, kNameDotMapFile)) {
@@ -398,7 +398,7 @@ i32 SaveMapRecord(i32 index) {
 i32 SaveMaps() {
   i32 first = 0;
   for (i32 i = 0; MapList && i < MapCount; ++i) {
-    MapRecord* map = MapAt(i);
+    const MapRecord* map = MapAt(i);
     if (map->locked || map->mapID == 0) continue;
     if (UserAccess() == 1) {
       char folderPath[600], userPath[600];
@@ -552,15 +552,15 @@ void RemoveMarkedMaps() {
     }
   for (i32 i = MapCount - 1; i >= 0; --i) {
     if (!MapAt(i)->mark) continue;
-    ReleaseMapHoldings(MapAt(i));
-    FreeLayerFiles(MapAt(i));
+    ReleaseMapHoldings(EditMapAt(i));
+    FreeLayerFiles(EditMapAt(i));
     RemoveMapRecord(i);
   }
   RecomputeNextMapID();
 }
 
 void DisposeMapTables() {
-  for (i32 i = 0; MapList && i < MapCount; ++i) FreeLayerFiles(MapAt(i));
+  for (i32 i = 0; MapList && i < MapCount; ++i) FreeLayerFiles(EditMapAt(i));
   Handle old = ReplaceMapTable(0, 0);
   if (old) DisposeHandle(old);
   DisposeMapIDCache();

@@ -28,11 +28,19 @@ const i32& MapCount = gMapTable.count;
 static IDIndexCache gMapIDCache = {0, 0, -1};
 static i32 gRememberedNameIndex = -1;
 
-MapRecord* MapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
+const MapRecord* MapAt(i32 index) { return reinterpret_cast<const MapRecord*>(*MapList) + index; }
 
-LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex) {
+MapRecord* EditMapAt(i32 index) { return reinterpret_cast<MapRecord*>(*MapList) + index; }
+
+const LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex) {
+  return reinterpret_cast<const LayerFileRecord*>(*MapAt(mapIndex)->layerFiles) + fileIndex;
+}
+
+LayerFileRecord* EditLayerFileAt(i32 mapIndex, i32 fileIndex) {
   return reinterpret_cast<LayerFileRecord*>(*MapAt(mapIndex)->layerFiles) + fileIndex;
 }
+
+void SetMapLocked(i32 mapIndex, i32 locked) { EditMapAt(mapIndex)->locked = locked; }
 
 static i32 NamesEqual(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
@@ -53,7 +61,7 @@ Handle ReplaceMapTable(Handle list, i32 count) {
 i32 AppendMapRecord(const MapRecord& rec) {
   MapTable& t = gMapTable;
   if (AppendTableRecord(&t.list, t.count, (i32)sizeof(MapRecord)) != 0) return memFullErr;
-  *MapAt(t.count) = rec;
+  *EditMapAt(t.count) = rec;
   t.count += 1;
   return 0;
 }
@@ -146,7 +154,7 @@ i32 CensusMapHasPlaces() {
 
 i32 LayerIDToFileIndex(i32 mapIndex, i32 layerID) {
   if (mapIndex < 0 || mapIndex >= MapCount) return -1;
-  MapRecord* map = MapAt(mapIndex);
+  const MapRecord* map = MapAt(mapIndex);
   for (i32 i = 0; i < map->layerFileCount; ++i)
     if (LayerFileAt(mapIndex, i)->layerID == layerID) return i;
   return -1;
@@ -172,10 +180,10 @@ i32 MapHasLayer(i32 mapID, i32 layerID) {
 void CountLayerObjects(i32 layerID, i32 mapID, i32* objectSum, i32* fileCount) {
   i32 sum = 0, files = 0;
   for (i32 m = 0; MapList && m < MapCount; ++m) {
-    MapRecord* map = MapAt(m);
+    const MapRecord* map = MapAt(m);
     if (mapID != 0 && map->mapID != mapID) continue;
     for (i32 f = 0; f < map->layerFileCount; ++f) {
-      LayerFileRecord* file = LayerFileAt(m, f);
+      const LayerFileRecord* file = LayerFileAt(m, f);
       if (layerID != 0 && file->layerID != layerID) continue;
       sum += file->objectCount;
       ++files;
@@ -229,7 +237,7 @@ static i32 WidenBounds(LayerFileRecord file, void* data) {
 
 WRect GetMapWRect(i32 mapIndex) {
   if (!MapList || mapIndex < 0 || mapIndex >= MapCount) return EmptyWRect;
-  MapRecord* map = MapAt(mapIndex);
+  const MapRecord* map = MapAt(mapIndex);
   if (map->indexed && map->locked) return map->bounds;
   WRect acc = EmptyWRect;
   if (ForEachFileInMap(map->mapID, WidenBounds, &acc) != 0) return ZeroWRect;
@@ -254,7 +262,7 @@ i32 MapIntersectsRect(i32 mapIndex, WRect rect) {
 i32 CountMapsInRect(char* outName, i32* outMapID, WRect rect, i32 includeUniversal) {
   i32 count = 0;
   for (i32 i = 0; MapList && i < MapCount && count <= 1; ++i) {
-    MapRecord* map = MapAt(i);
+    const MapRecord* map = MapAt(i);
     if (!map->inUse || map->mapID == 0) continue;
     if (!includeUniversal && (map->mapID < 0 || IsUniversalMapRecord(*map))) continue;
     WRect bounds = GetMapWRect(i);
@@ -279,10 +287,10 @@ i32 ChooseEditMap() {
   WRect view = StoreCurrentView();
   if (gSettings.EditMapID == -1) {
     i32 marked = 0;
-    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->mark = 0;
+    for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->mark = 0;
     for (i32 i = 0; i < MapCount; ++i)
       if (MapAt(i)->inUse && MeetsView(i, view)) {
-        MapAt(i)->mark = 1;
+        EditMapAt(i)->mark = 1;
         ++marked;
       }
     if (marked > 1) {

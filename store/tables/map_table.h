@@ -46,8 +46,15 @@ i32 RemoveMapRecord(i32 index);
 // Keeps the first count records (the caller has moved the kept ones there).
 void KeepFirstMaps(i32 count);
 
-MapRecord* MapAt(i32 index);                                // the record at index (no check)
-LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex);  // a layer file of a map (no check)
+// The records for reading (no check). They are written only through
+// EditMapAt and EditLayerFileAt, so a search for those names finds every writer.
+const MapRecord* MapAt(i32 index);                                // the map at index
+const LayerFileRecord* LayerFileAt(i32 mapIndex, i32 fileIndex);  // a layer file of a map
+// The same records for writing.
+MapRecord* EditMapAt(i32 index);
+LayerFileRecord* EditLayerFileAt(i32 mapIndex, i32 fileIndex);
+// The map at index (no check) becomes locked (1) or unlocked (0).
+void SetMapLocked(i32 mapIndex, i32 locked);
 
 // Lookups: an index, or -1.
 i32 MapIDToIndex(i32 mapID);  // through the ID cache (absolute IDs), verified

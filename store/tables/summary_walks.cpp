@@ -43,7 +43,7 @@ static bool BlockFileKnownMissing(const char* path) {
 // The block bounds of the layer file, read from its .SM2 on first use and
 // kept for the run; 0 when it has none.
 static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
-  LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
+  const LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
   *blocks = lf->blockBounds;
   if (*blocks) return 0;
   char name[48], path[600];
@@ -63,8 +63,7 @@ static i32 LoadBlockBounds(i32 mapIndex, i32 fileIndex, Handle* blocks) {
     return status;
   }
   SwapWRectList(h);
-  lf = LayerFileAt(mapIndex, fileIndex);
-  lf->blockBounds = h;
+  EditLayerFileAt(mapIndex, fileIndex)->blockBounds = h;
   *blocks = h;
   return 0;
 }
@@ -216,7 +215,7 @@ static i32 WalkLayerFiles(i32 direction, i32 inUseOnly, i32 shownOnly, Visit vis
     i32 layerID = LayerAt(layer)->layerID;
     for (i32 mi = 0; mi < MapCount; ++mi) {
       i32 m = forward ? mi : MapCount - 1 - mi;
-      MapRecord* map = MapAt(m);
+      const MapRecord* map = MapAt(m);
       if (map->mapID == 0 || (inUseOnly && !map->inUse)) continue;
       for (i32 f = 0; f < map->layerFileCount; ++f) {
         if (LayerFileAt(m, f)->layerID != layerID) continue;
@@ -234,7 +233,7 @@ i32 ForEachLayerFile(LayerFileCopyProc proc, void* data, i32 direction, i32 inUs
 }
 
 i32 ForEachLayerFileInPlace(LayerFilePlaceProc proc, void* data, i32 direction, i32 inUseOnly, i32 shownOnly) {
-  return WalkLayerFiles(direction, inUseOnly, shownOnly, [&](i32 m, i32 f) { return proc(LayerFileAt(m, f), data); });
+  return WalkLayerFiles(direction, inUseOnly, shownOnly, [&](i32 m, i32 f) { return proc(EditLayerFileAt(m, f), data); });
 }
 
 i32 ForEachMap(MapProc proc, void* data, i32 inUseOnly) {

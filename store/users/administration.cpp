@@ -437,7 +437,7 @@ i32 EndAdministration() {
 
 i32 RenameUserMap(const char* mapName, const char* folderName) {
   for (i32 i = 0; MapList && i < MapCount; ++i) {
-    MapRecord* map = MapAt(i);
+    MapRecord* map = EditMapAt(i);
     if (map->mapID >= 0) continue;
     // The folder and its NAME.MAP change as one: a NAME.MAP that cannot be
     // written takes the folder back to its old name and the record its old map name.
@@ -454,7 +454,7 @@ i32 RenameUserMap(const char* mapName, const char* folderName) {
     snprintf(map->name, sizeof map->name, "%s", mapName);
     status = SaveMapRecord(i);
     if (status != 0) {
-      map = MapAt(i);
+      map = EditMapAt(i);
       snprintf(map->name, sizeof map->name, "%s", oldName);
       if (oldFolder[0]) RenameFolder(map->volume, map->folder, oldFolder);
     }

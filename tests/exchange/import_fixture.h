@@ -42,7 +42,7 @@ class ImportTest : public MapTreeTest {
     std::vector<ObjectRef> refs;
     for (i32 m = 0; m < MapCount; ++m)
       for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f) {
-        LayerFileRecord* file = LayerFileAt(m, f);
+        const LayerFileRecord* file = LayerFileAt(m, f);
         struct Walk {
           std::vector<ObjectRef>* refs;
           i32 mapID, layerID;
@@ -94,7 +94,7 @@ class ImportTest : public MapTreeTest {
   }
 
   void UnlockLayers() {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
     EditSettings().EditPermission = 1;
   }
 

@@ -106,7 +106,7 @@ TEST_F(OldImportShow, ARecordSkippedInModeMIsNotQueued) {
   AlertScript script;
   ASSERT_EQ(Run(kTwoWells), 0) << Shown(script);
   ShowPendingObjects();
-  LayerAt(LayerNameToIndex("Wells"))->lockState = 0;
+  EditLayerAt(LayerNameToIndex("Wells"))->lockState = 0;
   // Well A again (found, rewritten) and an ID on no layer (skipped).
   options_.mode = 'M';
   std::string text = std::string("1\r*3 Wells\r") +

@@ -221,7 +221,7 @@ TEST_F(ImportTest, PiecesSharingAnIDAllArrive) {
 
 TEST_F(ImportTest, LockedLayerSkipsTheRecordAndSaysSoOnce) {
   AlertScript script;
-  LayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  EditLayerAt(LayerNameToIndex("Roads"))->lockState = 1;
   ASSERT_EQ(Import(Expand(kEveryType)), 0);
   // Only the records of the new, unlocked layers arrive.
   EXPECT_EQ(LiveObjects().size(), 3u);
@@ -233,7 +233,7 @@ TEST_F(ImportTest, LockedLayerSkipsTheRecordAndSaysSoOnce) {
 
 TEST_F(ImportTest, PassFileNamesWhatEachRecordBecame) {
   AlertScript script;
-  LayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  EditLayerAt(LayerNameToIndex("Roads"))->lockState = 1;
   std::string text =
       "17 \"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"A\" 0 \"Wells\" \"Harbor\" POINT \"00000000000000AA\" 0 "
       "\"X00\" 0 ONLY 0 RED 1 LANDMARK 1 2\r\n"

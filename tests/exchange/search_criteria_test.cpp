@@ -62,8 +62,8 @@ TEST_F(CriteriaReference, UnusableReferencesAreRefusedWithTheirMessage) {
 
 TEST_F(CriteriaReference, MapsPassByTheMapsChoice) {
   i32 a = MapIDToIndex(alpha_), b = MapIDToIndex(beta_);
-  MapAt(a)->mark = 1;
-  MapAt(b)->mark = 0;
+  EditMapAt(a)->mark = 1;
+  EditMapAt(b)->mark = 0;
   EXPECT_EQ(MapPassesChoice(b, kMapsAll), 1);
   EXPECT_EQ(MapPassesChoice(a, kMapsSelected), 1);
   EXPECT_EQ(MapPassesChoice(b, kMapsSelected), 0);

@@ -95,7 +95,7 @@ TEST_F(SearchDialogTest, MultipleLayersCountsTheCheckedRows) {
         EXPECT_FALSE(IsDialogItemEnabled(d, kSearchCriteriaSearch)) << "no map passes";
       })
       .Click(kSearchCriteriaCancel);
-  for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;  // so the all-maps box starts checked
+  for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = 1;  // so the all-maps box starts checked
   EXPECT_EQ(SearchCriteriaDialog(), 0);
 }
 

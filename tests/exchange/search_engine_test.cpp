@@ -83,8 +83,8 @@ TEST_F(SearchEngine, DeletedObjectsAreNeverFound) {
 }
 
 TEST_F(SearchEngine, OnlySearchedLayersAndMapsAreWalked) {
-  MapAt(MapIDToIndex(beta_))->searchFlag = 0;
-  LayerAt(LayerIDToIndex(county_))->searchFlag = 0;
+  EditMapAt(MapIDToIndex(beta_))->searchFlag = 0;
+  EditLayerAt(LayerIDToIndex(county_))->searchFlag = 0;
   Criteria(kCriterionAnyName, "");
   ASSERT_EQ(RunSearch(), 0);
   EXPECT_EQ(CountCollectedObjects(), 5);
@@ -134,7 +134,7 @@ TEST_F(SearchEngine, SubsearchNarrowsWithoutTheUntitledText) {
   ASSERT_EQ(RunSearch(), 0);
   EXPECT_EQ(CountCollectedObjects(), 5);
   EXPECT_TRUE(Holds(place_));
-  MapAt(MapIDToIndex(beta_))->searchFlag = 0;
+  EditMapAt(MapIDToIndex(beta_))->searchFlag = 0;
   Criteria(kCriterionAnyName, "", kSearchSubsearch);
   ASSERT_EQ(RunSearch(), 0);
   EXPECT_EQ(CountCollectedObjects(), 3);

@@ -47,11 +47,11 @@ class ExternalSearchTest : public SearchTest {
     betaMain_ = Make(beta_, roads_, "", "Main St");
     placeElm_ = Make(beta_, places_, "", "Elmwood");
     // The user's own state: checks in the maps' marks, some flags, a collection.
-    MapAt(0)->mark = 3;
-    MapAt(1)->mark = 7;
-    MapAt(1)->inUse = 0;
-    LayerAt(0)->searchFlag = 1;
-    LayerAt(2)->savedSearchFlag = 5;
+    EditMapAt(0)->mark = 3;
+    EditMapAt(1)->mark = 7;
+    EditMapAt(1)->inUse = 0;
+    EditLayerAt(0)->searchFlag = 1;
+    EditLayerAt(2)->savedSearchFlag = 5;
     SearchCriteriaRecord criteria = SearchCriteria;
     std::snprintf(criteria.nameText, sizeof criteria.nameText, "%s", "user text");
     criteria.criterion = kCriterionContains;

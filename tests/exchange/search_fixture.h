@@ -88,8 +88,8 @@ class SearchTest : public TwoMapTest {
 
   // Every layer and map searched (or the given ones).
   void SearchEverything() {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->searchFlag = 1;
-    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->searchFlag = 1;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->searchFlag = 1;
+    for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = 1;
   }
 
   void Criteria(i16 criterion, const char* text, i16 mode = kSearchReplace) {

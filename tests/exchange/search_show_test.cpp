@@ -148,8 +148,8 @@ TEST_F(ShowObjects, ZoomNoneLeavesViewAndSelectionButMovesTheFocus) {
 
 TEST_F(ShowObjects, MapsAndLayersOfShownObjectsAreTurnedOn) {
   AlertScript script;
-  MapAt(MapIDToIndex(beta_))->inUse = 0;
-  LayerAt(LayerIDToIndex(places_))->showMode = 0;
+  EditMapAt(MapIDToIndex(beta_))->inUse = 0;
+  EditLayerAt(LayerIDToIndex(places_))->showMode = 0;
   Queue({other_}, kSelectReplace, kZoomShow);
   EXPECT_EQ(ShowPendingObjects(), 0);
   EXPECT_EQ(MapAt(MapIDToIndex(beta_))->inUse, 1);

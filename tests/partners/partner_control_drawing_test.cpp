@@ -94,7 +94,7 @@ class PartnerControlDrawing : public PartnerMapTest {
     UnlockLayers();
     // Codes other than "XXXXX" and "R" codes replace the layer's graphics:
     // grey solid areas.
-    LayerRecord* parcels = LayerAt(LayerNameToIndex("Parcels"));
+    LayerRecord* parcels = EditLayerAt(LayerNameToIndex("Parcels"));
     parcels->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(4);
     parcels->defaultGraphics.v[kGraphicsFill] = 1;
     parcels->defaultGraphics.v[kGraphicsLineStyle] = 1;
@@ -102,7 +102,7 @@ class PartnerControlDrawing : public PartnerMapTest {
   }
   LayerFileRecord* Parcels() {
     i32 m = MapNameToIndex("Harbor");
-    return LayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID("Parcels")));
+    return EditLayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID("Parcels")));
   }
 
   static void Draw(DrawingCanvas& canvas) {

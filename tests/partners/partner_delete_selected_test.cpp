@@ -16,7 +16,7 @@ class DeleteSelection : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
-    harbor_ = MapAt(MapNameToIndex("Harbor"));
+    harbor_ = EditMapAt(MapNameToIndex("Harbor"));
   }
   void Select(const char* id) {
     ObjectRef ref = Find(id);
@@ -60,7 +60,7 @@ TEST_F(DeleteSelection, EachRefusalShowsItsMessageAndDeletesNothing) {
       {"locked layer of a partner map",
        [this] {
          OwnedBy("PART", 2);
-         LayerAt(LayerNameToIndex("Roads"))->lockState = 3;
+         EditLayerAt(LayerNameToIndex("Roads"))->lockState = 3;
        },
        "One or more of the selected objects could not be deleted because their layers are locked."},
       {"locked map", [this] { harbor_->locked = 1; },

@@ -15,7 +15,7 @@ class PartnerEdits : public PartnerMapTest {
  protected:
   void SetUp() override {
     PartnerMapTest::SetUp();
-    harbor_ = MapAt(MapNameToIndex("Harbor"));
+    harbor_ = EditMapAt(MapNameToIndex("Harbor"));
   }
   bool Exists(const char* id) { return Find(id).mapID != -1; }
   std::string FullName(const char* id) {
@@ -123,7 +123,7 @@ TEST_F(PartnerEdits, EveryRungOfTheRightsLadderRefusesWithFilesUnchanged) {
 }
 
 TEST_F(PartnerEdits, OnlyTheProgramsLockedLayerHoldsRenamesAndNoLockHoldsDeletions) {
-  LayerRecord* roads = LayerAt(LayerNameToIndex("Roads"));
+  LayerRecord* roads = EditLayerAt(LayerNameToIndex("Roads"));
   struct {
     i32 lock;
     bool partnersMap;

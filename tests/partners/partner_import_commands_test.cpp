@@ -95,7 +95,7 @@ TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
   ASSERT_EQ(first.size(), 18u) << ImportShown(script);
   first.resize(16);
   EXPECT_EQ(Find(first.c_str()).mapID, MapIDOf(kUserMapName));
-  LayerRecord* wells = LayerAt(LayerNameToIndex("Wells"));
+  const LayerRecord* wells = LayerAt(LayerNameToIndex("Wells"));
   EXPECT_EQ(wells->lockState, 3);
 
   // A second import onto the same layer, then a file import with its pass file.
@@ -141,7 +141,7 @@ TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {
       std::string("MAP_=Harbor|DIST=Y|CNTR=100|TEXT=") + kWellText,
   };
   for (const std::string& keys : bad) EXPECT_EQ(Ask("IMPT", keys), "none") << keys;
-  MapAt(MapNameToIndex("Harbor"))->locked = 1;
+  EditMapAt(MapNameToIndex("Harbor"))->locked = 1;
   EXPECT_EQ(Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText), "none");
   EXPECT_EQ(Find("0000000000000001").mapID, -1);
 }

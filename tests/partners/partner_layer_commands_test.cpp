@@ -14,7 +14,7 @@ class PartnerLayers : public PartnerMapTest {
  protected:
   LayerRecord* Layer(const char* name) {
     i32 index = LayerNameToIndex(name);
-    return index >= 0 ? LayerAt(index) : nullptr;
+    return index >= 0 ? EditLayerAt(index) : nullptr;
   }
   static std::string OVL(const char* answer, i32 id) {
     return Reply("OVL!", std::string("ANSR|") + answer + "|OVID|" + (id == -1 ? "" : std::to_string(id)) + "|ATBS|");
@@ -115,7 +115,7 @@ TEST_F(PartnerLayers, MakingAnOverlayNeverTakesTheProgramsLayer) {
 
 TEST_F(PartnerLayers, DeletingALayersFilesKeepsToTheMapsAndRights) {
   i32 sites = Layer("Sites")->layerID;
-  MapRecord* harbor = MapAt(MapNameToIndex("Harbor"));
+  MapRecord* harbor = EditMapAt(MapNameToIndex("Harbor"));
   harbor->locked = 1;
   CloseBufferedFiles();
   auto before = MapFiles();

@@ -31,7 +31,7 @@ class PartnerControl : public PartnerMapTest {
   }
   LayerFileRecord* Controlled(const char* map, const char* layer) {
     i32 m = MapNameToIndex(map);
-    return LayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID(layer)));
+    return EditLayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID(layer)));
   }
   std::string Friends(const std::string& name) { return Folder() + "FRIENDS\\" + name; }
   bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -82,7 +82,7 @@ class PartnerLegend : public PartnerMapTest {
     PartnerMapTest::SetUp();
     ForgetUserLegendSetting();
     DropLegendList();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->showMode = 2;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->showMode = 2;
     Write("part.bmp", SmallBitmap());
     EditSettings().LegendShown = 1;
     EditSettings().LegendMode = kLegendFromLayers;
@@ -226,7 +226,7 @@ class PartnerLegendDrawing : public PartnerLegend {
   void SetUp() override {
     PartnerLegend::SetUp();
     for (i32 i = 0; i < LayerCount; ++i) {
-      LayerRecord* layer = LayerAt(i);
+      LayerRecord* layer = EditLayerAt(i);
       if (std::strcmp(layer->name, "Roads") == 0) {
         layer->flags &= ~kNotInLegendFlag;
       } else {

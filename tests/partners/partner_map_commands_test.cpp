@@ -59,7 +59,7 @@ class PartnerMaps : public PartnerMapTest {
   }
   static MapRecord* Map(const char* name) {
     i32 index = MapNameToIndex(name);
-    return index >= 0 ? MapAt(index) : nullptr;
+    return index >= 0 ? EditMapAt(index) : nullptr;
   }
   static std::string Permissions(const MapRecord* map) {
     std::string text;
@@ -225,8 +225,8 @@ TEST_F(PartnerMaps, RemoveMapSparesWhatTheUserCouldNotRemoveUnlessItIsTheSenders
     strcpy(map->code, c.code);
     if (c.controller != -2) {
       ASSERT_GT(map->layerFileCount, 0);
-      LayerFileAt(MapNameToIndex(c.name), 0)->controlNumber = -7;
-      LayerFileAt(MapNameToIndex(c.name), 0)->controllingPartner = c.controller;
+      EditLayerFileAt(MapNameToIndex(c.name), 0)->controlNumber = -7;
+      EditLayerFileAt(MapNameToIndex(c.name), 0)->controllingPartner = c.controller;
     }
     paths += folder + "^r";
   }
@@ -238,7 +238,7 @@ TEST_F(PartnerMaps, RemoveMapSparesWhatTheUserCouldNotRemoveUnlessItIsTheSenders
   EXPECT_EQ(extra.find("Plain"), std::string::npos) << "the removed maps' records are pruned";
   EXPECT_NE(extra.find("Running"), std::string::npos);
   for (auto& c : cases)
-    if (Map(c.name)) LayerFileAt(MapNameToIndex(c.name), 0)->controlNumber = 0;
+    if (Map(c.name)) EditLayerFileAt(MapNameToIndex(c.name), 0)->controlNumber = 0;
 
   // The map named by a NAME line when its PATH line names none.
   std::string names = Names();

@@ -100,7 +100,7 @@ class PartnerMapTest : public PartnerHostTest {
     CreateFriendList();
   }
   static void UnlockLayers() {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
     EditSettings().EditPermission = 1;
   }
 

@@ -67,7 +67,7 @@ TEST_F(PartnerMYOD, ObjectLinesFindTheirObjectsOnTheirMapOrAnywhereWhenAsked) {
 
   i32 inland = MapNameToIndex("Inland");
   ASSERT_GE(inland, 0);
-  strcpy(MapAt(inland)->code, "12345");
+  strcpy(EditMapAt(inland)->code, "12345");
   EXPECT_EQ(Ask("MYOD", "OPTN=IDS|LST2=33B2C8A1000A0009^tSites^t12345"), YROD("1", std::string(kFarm) + "^r^n"))
       << "a map code names the map";
 }

@@ -41,7 +41,7 @@ class PartnerShow : public PartnerMapTest {
   }
   LayerFileRecord* File(const char* map, const char* layer) {
     i32 m = MapNameToIndex(map);
-    return LayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID(layer)));
+    return EditLayerFileAt(m, LayerIDToFileIndex(m, LayerNameToID(layer)));
   }
 };
 

@@ -91,9 +91,9 @@ TEST_F(PartnerZones, BadRadiiForeignIDsAndRefusedMapsMakeNoZone) {
   auto before = MapFiles();
   for (const char* radius : {"0", "-1", "nan", "inf", "12500.5", "1e9", "abc", "2 miles"})
     EXPECT_EQ(Zone(keys + "|RAD_=" + radius), "") << radius;
-  MapAt(MapNameToIndex("Harbor"))->locked = 1;
+  EditMapAt(MapNameToIndex("Harbor"))->locked = 1;
   EXPECT_EQ(Zone(keys + "|RAD_=1"), "") << "a locked map";
-  MapAt(MapNameToIndex("Harbor"))->locked = 0;
+  EditMapAt(MapNameToIndex("Harbor"))->locked = 0;
   CloseBufferedFiles();
   EXPECT_TRUE(MapFiles() == before);
 

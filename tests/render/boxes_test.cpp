@@ -131,10 +131,10 @@ class Boxes : public DrawingTest {
     SetLayer("C", 34, kBlack, 0);
     // The store adds the Temporary Layer; these tests keep it out of the legend.
     for (i32 i = 0; i < LayerCount; ++i)
-      if (std::strcmp(LayerAt(i)->name, "Temporary Layer") == 0) LayerAt(i)->flags = kNotInLegendFlag;
+      if (std::strcmp(LayerAt(i)->name, "Temporary Layer") == 0) EditLayerAt(i)->flags = kNotInLegendFlag;
   }
   void SetLayer(const char* name, i16 symbol, i16 colourIndex, i32 flags) {
-    LayerRecord* r = LayerAt(LayerNameToIndex(name));
+    LayerRecord* r = EditLayerAt(LayerNameToIndex(name));
     r->defaultGraphics.v[kGraphicsSymbol] = symbol;
     r->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(colourIndex);
     r->defaultGraphics.v[kGraphicsLineStyle] = 1;
@@ -190,7 +190,7 @@ TEST_F(Boxes, LegendRowsLeaveOutLayersKeptOutOfTheLegend) {
   DisposeHandle(rows);
 
   // A hidden layer is not shown at this scale.
-  LayerAt(LayerNameToIndex("C"))->showMode = 0;
+  EditLayerAt(LayerNameToIndex("C"))->showMode = 0;
   EXPECT_EQ(CountLegendRows(), 1);
 
   // Mode 3: the partner's list, whatever is shown.
@@ -358,7 +358,7 @@ TEST_F(Boxes, LegendSymbolSamplesAreTheSameOnScreenAndInPictures) {
   SetLayer("B", 52, kBlack, 0);
   SetLayer("C", 53, kBlack, 0);
   for (i32 i = 0; i < LayerCount; ++i)
-    if (std::strcmp(LayerAt(i)->name, "Temporary Layer") == 0) LayerAt(i)->flags = kNotInLegendFlag;
+    if (std::strcmp(LayerAt(i)->name, "Temporary Layer") == 0) EditLayerAt(i)->flags = kNotInLegendFlag;
   EditSettings().LegendMode = kLegendFromLayers;
   EditSettings().ScaleBarShown = 0;
   EditSettings().TimeStampShown = 0;

@@ -27,10 +27,10 @@ TEST_F(MapDrawing, LayerOutsideItsScaleRangeIsNotDrawn) {
   AddBox("Near", kObjectRect, PixelWRect(50, 50, 100, 100), Graphics(kRed, 1, 1, 1));
   AddBox("Far", kObjectRect, PixelWRect(200, 50, 250, 100), Graphics(kBlue, 1, 1, 1));
   i32 scale = GetMapScale();
-  LayerRecord* nearLayer = LayerAt(LayerIDToIndex(Layer("Near")));
+  LayerRecord* nearLayer = EditLayerAt(LayerIDToIndex(Layer("Near")));
   nearLayer->lowScale = 500;
   nearLayer->highScale = scale / 2;  // shown only when zoomed in further
-  LayerRecord* farLayer = LayerAt(LayerIDToIndex(Layer("Far")));
+  LayerRecord* farLayer = EditLayerAt(LayerIDToIndex(Layer("Far")));
   farLayer->lowScale = scale / 2;
   farLayer->highScale = scale * 2;
   DrawingCanvas canvas(kCanvasW, kCanvasH);
@@ -57,7 +57,7 @@ TEST_F(MapDrawing, PointsTurnToDotsFromTheDotScaleOn) {
                {"beyond the dot scale", scale - 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    LayerAt(LayerIDToIndex(Layer("Sites")))->dotScale = c.dotScale;
+    EditLayerAt(LayerIDToIndex(Layer("Sites")))->dotScale = c.dotScale;
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     ASSERT_EQ(Draw(canvas), kMapDrawn);
     const int red = CountColour(canvas, kRed);

@@ -12,9 +12,9 @@ class HitTestClicks : public HitTestFixture {
   void SetUp() override {
     HitTestFixture::SetUp();
     MakeHitMap({{"Points", 0}, {"Lines", 0}, {"Areas", 0}, {"Hidden", 0, 0, 0}, {"OutOfRange", 0, 0, 1}});
-    LayerRec("OutOfRange")->lowScale = 1;
-    LayerRec("OutOfRange")->highScale = 2;
-    for (const char* name : {"Points", "Lines", "Areas", "Hidden", "OutOfRange"}) LayerRec(name)->dotScale = 0;
+    EditLayerAt(LayerRow("OutOfRange"))->lowScale = 1;
+    EditLayerAt(LayerRow("OutOfRange"))->highScale = 2;
+    for (const char* name : {"Points", "Lines", "Areas", "Hidden", "OutOfRange"}) EditLayerAt(LayerRow(name))->dotScale = 0;
     // Areas.
     solid_ = AddBox("Areas", kObjectRect, PixelWRect(20, 20, 60, 60), Graphics(kRed, 1, 1, 1));
     hollow_ = AddBox("Areas", kObjectRect, PixelWRect(100, 20, 140, 60), Graphics(kRed));
@@ -123,12 +123,12 @@ TEST_F(HitTestClicks, SelectedObjectWinsOverAnyOtherUnderTheClick) {
 
 TEST_F(HitTestClicks, DragTestAsksEditPermission) {
   EditSettings().EditPermission = 1;
-  LayerRec("Areas")->lockState = 0;
+  SetLayerLockState(LayerRow("Areas"), 0);
   ASSERT_EQ(AddSelectedObject(map_, Layer("Areas"), solid_), 1);
   Hit free = Click(40, 40, 2, 1);
   EXPECT_EQ(free.found, 1);
   EXPECT_EQ(free.position, solid_);
-  LayerRec("Areas")->lockState = 1;
+  SetLayerLockState(LayerRow("Areas"), 1);
   EXPECT_EQ(CanEditLayer(map_, Layer("Areas"), 0), 0);
   Hit locked = Click(40, 40, 2, 1);
   EXPECT_EQ(locked.found, 0);
@@ -137,7 +137,7 @@ TEST_F(HitTestClicks, DragTestAsksEditPermission) {
 TEST_F(HitTestClicks, DotScaleLimitTriplesTheSlop) {
   // The point is 5 pixels away: a slop of 2 pixels misses it, three times that reaches it.
   EXPECT_EQ(Click(335, 150, 2).found, 0);
-  LayerRec("Points")->dotScale = 0x7fffffff;
+  EditLayerAt(LayerRow("Points"))->dotScale = 0x7fffffff;
   Hit hit = Click(335, 150, 2);
   ASSERT_EQ(hit.found, 1);
   EXPECT_EQ(hit.position, point_);
@@ -163,7 +163,7 @@ TEST_F(HitTestClicks, SlopsAtTheWorldsEdgeDoNotWrap) {
   FlushBufferedFiles();
   Hit hit;
   i32 huge = 0x7fffff00;
-  LayerRec("Points")->dotScale = 0x7fffffff;  // three times the slop
+  EditLayerAt(LayerRow("Points"))->dotScale = 0x7fffffff;  // three times the slop
   ShapeSearch search;
   search.shape = WRect{kWorldMaxX - 5, kWorldMaxY - 5, kWorldMaxX - 5, kWorldMaxY - 5};
   search.kind = kObjectPoint;
@@ -196,14 +196,14 @@ class HitTestControlled : public HitTestFixture {
   void SetUp() override {
     HitTestFixture::SetUp();
     MakeHitMap({{"Sites", 0}, {"Below", 0}});
-    LayerRec("Sites")->dotScale = LayerRec("Below")->dotScale = 0;
+    EditLayerAt(LayerRow("Sites"))->dotScale = EditLayerAt(LayerRow("Below"))->dotScale = 0;
     below_ = AddBox("Below", kObjectPoint, PixelWRect(200, 150, 200, 150), Graphics(kBlack));
     for (int h : {100, 200, 300})
       sites_.push_back(AddBox("Sites", kObjectPoint, PixelWRect(h, 150, h, 150), Graphics(kBlack)));
     MakeFolder("FRIENDS");
     WriteFile("FRIENDS\\7.TDO", {'0', '0', '0', '0', '0', 'X', 'X', 'X', 'X', 'X'});
     i32 mi = MapNameToIndex("Alpha");
-    LayerFileRecord* file = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Sites")));
+    LayerFileRecord* file = EditLayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Sites")));
     file->controlNumber = 7;
     file->controlBounds = WorldWRect;
   }

@@ -12,9 +12,9 @@ class EditPermissionCheck : public HitTestFixture {
     HitTestFixture::SetUp();
     MakeHitMap({{"Roads", 0}});
     EditSettings().EditPermission = 1;
-    LayerRec("Roads")->lockState = 0;
+    SetLayerLockState(LayerRow("Roads"), 0);
   }
-  MapRecord* Map() { return MapAt(MapIDToIndex(map_)); }
+  MapRecord* Map() { return EditMapAt(MapIDToIndex(map_)); }
 };
 
 TEST_F(EditPermissionCheck, RefusalsInOrderOfPrecedence) {
@@ -36,7 +36,7 @@ TEST_F(EditPermissionCheck, RefusalsInOrderOfPrecedence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LayerRec("Roads")->lockState = c.layerLock;
+    SetLayerLockState(LayerRow("Roads"), c.layerLock);
     Map()->indexed = c.indexed;
     Map()->locked = c.mapLocked;
     EditSettings().EditPermission = c.permission;

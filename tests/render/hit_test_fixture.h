@@ -37,10 +37,11 @@ class HitTestFixture : public DrawingTest {
     MarkAllSearchable();
   }
   static void MarkAllSearchable() {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = LayerAt(i)->searchFlag = 1;
-    for (i32 i = 0; i < MapCount; ++i) MapAt(i)->workingFlag = MapAt(i)->searchFlag = 1;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = EditLayerAt(i)->searchFlag = 1;
+    for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->workingFlag = EditMapAt(i)->searchFlag = 1;
   }
-  LayerRecord* LayerRec(const char* name) { return LayerAt(LayerIDToIndex(Layer(name))); }
+  // The named layer's row in LayerList, for EditLayerAt.
+  i32 LayerRow(const char* name) { return LayerIDToIndex(Layer(name)); }
 
   // The ground length of n pixels east of the pixel, in the current unit.
   static float PixelsOnGround(int h, int v, double n) {

@@ -46,7 +46,7 @@ class SampleMapClicks : public HitTestFixture {
   // every layer shown at this scale searchable.
   Hit ClickAtDegrees(double lon, double lat) {
     FlushBufferedFiles();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 1;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = 1;
     i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
     float tolerance = (float)GreatCircleDistance(Lon(lon), Lat(lat), Lon(lon), Lat(lat) + slop);
     Hit hit;
@@ -92,7 +92,7 @@ class SampleMapClicks : public HitTestFixture {
     EXPECT_EQ(AddLayer(name, 1, 0, 0, 0, &index), 0);
     RebuildLayerIDCache();
     i32 layerID = LayerAt(index)->layerID;
-    LayerAt(index)->lockState = 0;
+    SetLayerLockState(index, 0);
     WPoint corners[4] = {{Lon(lon - size / 2), Lat(lat - size / 3)},
                          {Lon(lon + size / 2), Lat(lat - size / 3)},
                          {Lon(lon), Lat(lat + size * 2 / 3)},
@@ -187,8 +187,8 @@ TEST_F(SampleMapClicks, AClickSelectingAllUnderItTakesTheAreasItLiesIn) {
     ViewAround(c.lon, c.lat, 3);
     FlushBufferedFiles();
     RemoveAllSelectedObjects();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 0;
-    for (const char* layer : c.chosen) LayerAt(LayerNameToIndex(layer))->workingFlag = 1;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = 0;
+    for (const char* layer : c.chosen) EditLayerAt(LayerNameToIndex(layer))->workingFlag = 1;
     i32 slop = (CurrentView.yMax - CurrentView.yMin) / kCanvasH * 4;
     float tolerance = (float)GreatCircleDistance(Lon(c.lon), Lat(c.lat), Lon(c.lon), Lat(c.lat) + slop);
     ShapeSearch search;

@@ -134,7 +134,7 @@ TEST_F(ThreeLayers, DamagedLayerFileLeavesTheOtherLayersDrawn) {
 
 TEST_F(ThreeLayers, MissingControlFileOrFreedSlotSkipsOnlyThatLayerFile) {
   i32 mi = MapIDToIndex(map_);
-  LayerFileRecord* middle = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Middle")));
+  LayerFileRecord* middle = EditLayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Middle")));
   middle->controlNumber = 7;  // FRIENDS\7.TDO does not exist
   middle->controlBounds = WorldWRect;
   DrawingCanvas canvas(kCanvasW, kCanvasH);
@@ -163,7 +163,7 @@ TEST_F(MapImage, ControlFileCodesHideRecolourOrKeepEachObject) {
   std::string codes = std::string("XXXXX") + "X0XXX" + std::string(rgb, 5);  // the fourth has no code
   WriteFile("FRIENDS\\12.TDO", std::vector<uint8_t>(codes.begin(), codes.end()));
   i32 mi = MapIDToIndex(map_);
-  LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
+  LayerFileRecord* lf = EditLayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
   lf->controlNumber = 12;
   lf->controlBounds = WorldWRect;
   DrawingCanvas canvas(kCanvasW, kCanvasH);
@@ -197,7 +197,7 @@ TEST_F(MapImage, MemorySlotShowsOnlyTheObjectsItLists) {
   std::memcpy(*SlotFixture::ids, &id, kObjectIDSize);
   InstallLayerControlSlotLookup(&SlotFixture::Find);
   i32 mi = MapIDToIndex(map_);
-  LayerFileRecord* lf = LayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
+  LayerFileRecord* lf = EditLayerFileAt(mi, LayerIDToFileIndex(mi, Layer("Themes")));
   lf->controlNumber = -4;
   lf->controlBounds = WorldWRect;
   DrawingCanvas canvas(kCanvasW, kCanvasH);

@@ -77,8 +77,8 @@ TEST_F(ArrowTool, ASecondClickOnAnotherObjectOrTooLateIsNoDoubleClick) {
 }
 
 TEST_F(ArrowTool, APlainClicksOneTimeSearchIsTakenOffAfterIt) {
-  LayerAt(LayerIDToIndex(things_))->workingFlag = 1;
-  LayerAt(LayerIDToIndex(locked_))->workingFlag = 0;
+  EditLayerAt(LayerIDToIndex(things_))->workingFlag = 1;
+  EditLayerAt(LayerIDToIndex(locked_))->workingFlag = 0;
   ClickAt(75, 75);
   ClickAt(200, 250, 2000);
   EXPECT_EQ(LayerAt(LayerIDToIndex(things_))->workingFlag, 1);
@@ -99,7 +99,7 @@ TEST_F(ArrowTool, CtrlClicksAndBandsAskForTheLayersFirst) {
       {{{20, 250}, {24, 253}, {25, 254}}, 1, {}},            // a band under 10 pixels is a click
   };
   for (const Case& c : cases) {
-    LayerAt(LayerIDToIndex(things_))->workingFlag = 1;
+    EditLayerAt(LayerIDToIndex(things_))->workingFlag = 1;
     RemoveAllSelectedObjects();
     AddSelectedObject(map_, things_, b_);
     dialogs_.layerDialogs = 0;
@@ -130,7 +130,7 @@ TEST_F(ArrowTool, BandsSelectOnTheLayersTickedInTheLayersDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = 0;
     RemoveAllSelectedObjects();
     ForgetLastMessage();
     AlertScript script;

@@ -170,7 +170,7 @@ class AtomicWriters : public MapTreeTest {
     EditCurrentUser().mapFolder = FolderRef("MYMAP\\");
     EditCurrentUser().viewsFolder = FolderRef("VIEWS\\");
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the user unlocked them
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;  // the user unlocked them
     EditSettings().EditPermission = 1;
   }
   void Restore() {
@@ -347,7 +347,7 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       {"compact every layer file", [&] {}, [&] { return CompactAllLayerFiles(0); }, false, true},
       // The Map List leaves the new name in the record and then renames the rest.
       {"rename a map in the Map List",
-       [&] { snprintf(MapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+       [&] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
        [&] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, false},
       // The graphics edits, the moves and the reshape, and their undo.
       {"change the selection's colour", [&] { SelectAlpha(3); },
@@ -525,8 +525,8 @@ TEST_F(AtomicWriters, ARefusedLayerDeletionKeepsTheLayerListedGroupedAndSelected
         dispose();
         Restore();
         ASSERT_EQ(AddGroup("Lines"), 0);
-        snprintf(GroupAt(0)->firstLayer, 32, "Roads");
-        snprintf(GroupAt(0)->lastLayer, 32, "Places");
+        snprintf(EditGroupAt(0)->firstLayer, 32, "Roads");
+        snprintf(EditGroupAt(0)->lastLayer, 32, "Places");
         SelectAlpha(3);
         listed = DescribeLayerList();
         copy = LayerList;
@@ -613,7 +613,7 @@ TEST_F(AtomicWriters, AMapListRenameThatAViewRefusesKeepsTheOldNameEverywhere) {
   ASSERT_TRUE(SetFileAttributesA(view.c_str(), FILE_ATTRIBUTE_READONLY));
   const FolderImage before = TakeFolderImage(root_);
   const std::string tables = DescribeTables();
-  snprintf(MapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
+  snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
   {
     AlertScript script;
     EXPECT_NE(RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews), 0);

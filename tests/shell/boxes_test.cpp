@@ -184,7 +184,7 @@ TEST(LegendScale, ChangesOnlyWhenAListedLayerCrossesItsLimits) {
   i32 savedCount = LayerCount;
   Handle savedList = ReplaceLayerTable(MyNewHandle((i32)sizeof(LayerRecord)), 1);
   ASSERT_TRUE(LayerList);
-  LayerRecord& layer = *LayerAt(0);
+  LayerRecord& layer = *EditLayerAt(0);
   std::memset(&layer, 0, sizeof layer);
   layer.showMode = 1;
   layer.lowScale = 1000;

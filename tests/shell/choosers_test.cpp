@@ -28,7 +28,7 @@ class Choosers : public EditingTest {
  protected:
   i32 LayerFlag(i32 id) { return LayerAt(LayerIDToIndex(id))->workingFlag; }
   void SetLayerFlags(i32 flag) {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->workingFlag = flag;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = flag;
   }
   // The layer that Move to Layer offers in row k (its dialog run once).
   i32 MoveToLayerRow(i32 k) {
@@ -45,7 +45,7 @@ class Choosers : public EditingTest {
 
 TEST_F(Choosers, SelectOnLayersListsShownLayersAndKeepsTheAllLayersBoxInStep) {
   SetLayerFlags(1);
-  LayerAt(LayerIDToIndex(hidden_))->workingFlag = 11;  // a one-click raise
+  EditLayerAt(LayerIDToIndex(hidden_))->workingFlag = 11;  // a one-click raise
   AlertScript script;
   struct Seen {
     i32 rows = -1, all = -1, selectEnabled = -1;
@@ -186,7 +186,7 @@ TEST_F(Choosers, MoveToLayerRefusesAnObjectWhoseIDTheTargetHolds) {
 }
 
 TEST_F(Choosers, MoveToMapNeverOffersTheOwnOrALockedMapAndLeavesTheMapListAlone) {
-  MapAt(MapNameToIndex("Gamma"))->locked = 1;
+  EditMapAt(MapNameToIndex("Gamma"))->locked = 1;
   ObjectRef a = Make(alpha_, roads_, kObjectPoint, {{100000000, 50000000}, {100001000, 50001000}});
   Select({a});
   std::vector<std::string> before;
@@ -266,8 +266,8 @@ TEST_F(Choosers, SelectOnLayersOnScreen) {
   const char* seconds = getenv("VELDRAN_CHOOSERS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through choosers_screenshot.sh";
   SetLayerFlags(0);
-  LayerAt(LayerIDToIndex(roads_))->workingFlag = 1;
-  LayerAt(LayerIDToIndex(places_))->workingFlag = 1;
+  EditLayerAt(LayerIDToIndex(roads_))->workingFlag = 1;
+  EditLayerAt(LayerIDToIndex(places_))->workingFlag = 1;
   AlertScript script;
   script.Dialog(kSelectLayersDialog)
       .Call([&](HWND d) {

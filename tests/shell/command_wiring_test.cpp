@@ -48,7 +48,7 @@ class WiredCommands : public DrawingTest {
     MakeMap({{"Things"}});
     things_ = Layer("Things");
     // Loading locks every layer; the user may edit this one.
-    LayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
     EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);

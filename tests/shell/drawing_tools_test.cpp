@@ -151,15 +151,15 @@ TEST_F(DrawingTools, ToolsRefuseWhereTheUserMayNotEdit) {
     const char* what;
     std::function<void()> arrange;
   } cases[] = {
-      {"no unlocked layer", [&] { LayerAt(LayerIDToIndex(things_))->lockState = 1; }},
-      {"a locked map", [&] { MapAt(0)->locked = 1; }},
+      {"no unlocked layer", [&] { EditLayerAt(LayerIDToIndex(things_))->lockState = 1; }},
+      {"a locked map", [&] { EditMapAt(0)->locked = 1; }},
       {"a browse user on a map of the program", [&] { EditSettings().EditPermission = 0; }},
-      {"an indexed map", [&] { MapAt(0)->indexed = 1; }},
+      {"an indexed map", [&] { EditMapAt(0)->indexed = 1; }},
   };
   for (const Case& c : cases) {
-    LayerAt(LayerIDToIndex(things_))->lockState = 0;
-    MapAt(0)->locked = 0;
-    MapAt(0)->indexed = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditMapAt(0)->locked = 0;
+    EditMapAt(0)->indexed = 0;
     EditSettings().EditPermission = 1;
     EditSettings().EditMapID = -1;
     c.arrange();

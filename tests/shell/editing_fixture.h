@@ -56,7 +56,7 @@ class EditingTest : public MapTreeTest {
     hidden_ = LayerNameToID("Hidden");
     temporary_ = LayerNameToID("Temporary Layer");
     // The list's lock bytes are not the run's lock states: set them here.
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = LayerAt(i)->layerID == locked_ ? 1 : 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = EditLayerAt(i)->layerID == locked_ ? 1 : 0;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     SetExtendMapWarned(1);

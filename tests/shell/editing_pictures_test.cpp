@@ -34,7 +34,7 @@ class EditingPictures : public EditingTest {
   // The map as the engine draws it straight into the canvas, with the
   // given layers hidden (so only the command's result shows).
   void Draw(DrawingCanvas& canvas, std::initializer_list<i32> hiddenLayers = {}) {
-    for (i32 layer : hiddenLayers) LayerAt(LayerIDToIndex(layer))->showMode = 0;
+    for (i32 layer : hiddenLayers) EditLayerAt(LayerIDToIndex(layer))->showMode = 0;
     RemoveAllSelectedObjects();
     FlushBufferedFiles();
     ResetAbortPollThrottle();
@@ -87,8 +87,8 @@ TEST_F(EditingPictures, CombinedAreasFillExactlyTheirUnionIntersectionOrDifferen
     EXPECT_EQ(Inked(canvas, 125, mid), t.both) << t.button;
     EXPECT_EQ(Inked(canvas, 175, mid), t.bOnly) << t.button;
     EXPECT_FALSE(Inked(canvas, 300, mid)) << "nothing beyond both areas";
-    LayerAt(LayerIDToIndex(roads_))->showMode = 2;
-    LayerAt(LayerIDToIndex(places_))->showMode = 2;
+    EditLayerAt(LayerIDToIndex(roads_))->showMode = 2;
+    EditLayerAt(LayerIDToIndex(places_))->showMode = 2;
     top += 100;
   }
 }

@@ -97,7 +97,7 @@ TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheF
        [this] { return WriteSearchCollectionFile(PathOf("FOUND.QSC").c_str(), nullptr); }},
       {"the layer list",
        [] {
-         strcpy(LayerAt(0)->name, "Streets");
+         strcpy(EditLayerAt(0)->name, "Streets");
          return SaveLayerList();
        },
        true},

@@ -24,7 +24,7 @@ ViewRecord ViewOf(const char* map, WRect r, i32 scale, const char* file = "X.VEW
 }
 
 TEST_F(GoingToViews, ViewBecomesCurrentAndItsMapInUse) {
-  MapAt(MapNameToIndex("Alpha"))->inUse = 0;
+  EditMapAt(MapNameToIndex("Alpha"))->inUse = 0;
   AlertScript script;
   ASSERT_EQ(GoToView(ViewOf("alpha", MakeWRect(2000, 2000, 3000, 3000), 24000), 1), 0);
   EXPECT_EQ(MapAt(MapNameToIndex("Alpha"))->inUse, 1);

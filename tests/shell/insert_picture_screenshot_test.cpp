@@ -69,7 +69,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   SetWindowPos(MainWindow, HWND_TOP, 0, 0, 1024, 740, SWP_SHOWWINDOW);
   i32 states = LayerIDToIndex(LayerNameToID("States"));
   ASSERT_GE(states, 0);
-  LayerAt(states)->lockState = 0;
+  EditLayerAt(states)->lockState = 0;
   EditSettings().LastEditLayerID = LayerAt(states)->layerID;
   EditSettings().EditPermission = 1;
   WRect view;

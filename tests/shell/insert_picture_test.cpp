@@ -99,8 +99,8 @@ class InsertPictureTest : public MapTreeTest {
     ASSERT_EQ(CreateUndoList(), 0);
     EditSettings().EditPermission = 1;
     roads_ = LayerNameToID("Roads");
-    LayerAt(LayerIDToIndex(roads_))->lockState = 0;
-    LayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = 1;
+    EditLayerAt(LayerIDToIndex(roads_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = 1;
     if (withMap) alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
   }
 

@@ -41,7 +41,7 @@ class LayerGroupsTest : public MapTreeTest {
     UnlockAll();
     for (const auto& g : groups) {
       ASSERT_EQ(AddGroup(g.name.c_str()), 0);
-      GroupRecord* made = GroupAt(GroupCount - 1);
+      GroupRecord* made = EditGroupAt(GroupCount - 1);
       snprintf(made->firstLayer, 32, "%s", g.first.c_str());
       snprintf(made->lastLayer, 32, "%s", g.last.c_str());
       made->collapsed = g.collapsed;
@@ -50,7 +50,7 @@ class LayerGroupsTest : public MapTreeTest {
     SortGroups();
   }
   static void UnlockAll() {
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
   }
 
   // "[G]" a group row, ">name" a member, "name" an ungrouped layer.
@@ -238,9 +238,9 @@ TEST_F(LayerGroupsTest, PutIntoEmptyGroupMovesLayerToTheEnd) {
 
 TEST_F(LayerGroupsTest, RenamingAnEndMemberKeepsTheGroup) {
   Load(kSix, {{"G1", "B", "D", 0}});
-  snprintf(LayerAt(1)->name, 32, "Bee");
+  snprintf(EditLayerAt(1)->name, 32, "Bee");
   RenameLayerInGroups("b", "Bee");
-  snprintf(LayerAt(3)->name, 32, "Dee");
+  snprintf(EditLayerAt(3)->name, 32, "Dee");
   RenameLayerInGroups("D", "Dee");
   EXPECT_EQ(Rows(), "A,[G1],>Bee,>C,>Dee,E,Temporary Layer");
 }
@@ -248,7 +248,7 @@ TEST_F(LayerGroupsTest, RenamingAnEndMemberKeepsTheGroup) {
 TEST_F(LayerGroupsTest, RememberedRowSurvivesRebuilds) {
   Load(kSix, {{"G1", "B", "C", 0}});
   RememberLayerListRow(RowOf("C"));
-  GroupAt(0)->collapsed = 1;
+  EditGroupAt(0)->collapsed = 1;
   CreateLayerIndex();
   EXPECT_EQ(RememberedLayerListRow(), -1) << "a hidden member cannot be selected";
   RememberLayerListRow(RowOf("G1"));
@@ -272,7 +272,7 @@ TEST_F(LayerGroupsTest, DeleteGroupKeepsMembersItMayNotDelete) {
   LoadTree();
   UnlockAll();
   EditSettings().EditPermission = 1;
-  MapAt(MapNameToIndex("Shut"))->locked = 1;
+  EditMapAt(MapNameToIndex("Shut"))->locked = 1;
   InstallGroupHooks();
   SortGroups();
   ASSERT_EQ(GroupCount, 1);

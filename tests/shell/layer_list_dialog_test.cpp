@@ -62,7 +62,7 @@ class LayerListDialogTest : public MapTreeTest {
     WriteLayerFile("MAPL\\", "RIVERS", "Rivers", MakeWRect(1000, 1000, 9000, 9000),
                    SumBytes(1, [](int) { return MakeWRect(1000, 1000, 2000, 2000); }));
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;  // the load locks every layer
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;  // the load locks every layer
     InstallGroupHooks();
     SortGroups();
     EditSettings().EditPermission = 1;
@@ -153,7 +153,7 @@ TEST_F(LayerListDialogTest, DeleteThenOKDeletesItsFilesAndSavesTheList) {
 }
 
 TEST_F(LayerListDialogTest, DeleteOfALayerOnALockedMapIsRefusedWithItsReason) {
-  MapAt(MapNameToIndex("Shut"))->locked = 1;
+  EditMapAt(MapNameToIndex("Shut"))->locked = 1;
   AlertScript script;
   script.Dialog(kLayerListDialog)
       .Call(SelectRow("Rivers"))
@@ -168,7 +168,7 @@ TEST_F(LayerListDialogTest, DeleteOfALayerOnALockedMapIsRefusedWithItsReason) {
 }
 
 TEST_F(LayerListDialogTest, DeleteOfALayerOnAnIndexedMapGivesTheIndexedText) {
-  MapAt(MapNameToIndex("Shut"))->indexed = 1;
+  EditMapAt(MapNameToIndex("Shut"))->indexed = 1;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListDelete).Click(kLayerListCancel);
   LayerListDialog();
@@ -192,12 +192,12 @@ TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
     const char* reason;
   } cases[] = {
       {[] {
-         MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+         MapRecord* alpha = EditMapAt(MapNameToIndex("Alpha"));
          snprintf(alpha->code, sizeof alpha->code, "ABCD");
          alpha->permissions[0] = 1;
        },
        "does not allow it"},
-      {[] { LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 7; }, "thematic mode"},
+      {[] { EditLayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 7; }, "thematic mode"},
   };
   for (const Case& c : cases) {
     c.arrange();
@@ -208,10 +208,10 @@ TEST_F(LayerListDialogTest, DeleteRefusalsOfPartnersMapsAndThematicLayers) {
     EXPECT_NE(script.boxes[0].text.find(c.reason), std::string::npos) << script.boxes[0].text;
     EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
     EXPECT_TRUE(Exists("MAPA\\ROADS.LYR"));
-    MapRecord* alpha = MapAt(MapNameToIndex("Alpha"));
+    MapRecord* alpha = EditMapAt(MapNameToIndex("Alpha"));
     snprintf(alpha->code, sizeof alpha->code, "00000");
     alpha->permissions[0] = 0;
-    LayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 0;
+    EditLayerFileAt(MapNameToIndex("Alpha"), 0)->controlNumber = 0;
   }
 }
 
@@ -253,7 +253,7 @@ TEST_F(LayerListDialogTest, RenameAcceptsTheOwnNameAndRefusesAGroupsName) {
 }
 
 TEST_F(LayerListDialogTest, RenameOfALayerOnALockedMapIsRefused) {
-  MapAt(MapNameToIndex("Shut"))->locked = 1;
+  EditMapAt(MapNameToIndex("Shut"))->locked = 1;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Rivers")).Click(kLayerListRename).Click(kLayerListCancel);
   LayerListDialog();
@@ -328,7 +328,7 @@ TEST_F(LayerListDialogTest, EditsChangeACopyThatOKPutsInPlaceAndCancelDrops) {
 }
 
 TEST_F(LayerListDialogTest, HideOnACollapsedGroupDoesNothing) {
-  GroupAt(0)->collapsed = 1;
+  EditGroupAt(0)->collapsed = 1;
   AlertScript script;
   script.Dialog(kLayerListDialog)
       .Call(ClickColumn("Water", kLayerListHideColumn, kLayerListHideEnd))
@@ -370,8 +370,8 @@ TEST_F(LayerListDialogTest, OneClickOnAnUnselectedRowActsByTheColumnUnderTheMous
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (i32 i = 0; i < LayerCount; ++i) {
-      LayerAt(i)->lockState = 0;
-      LayerAt(i)->showMode = 2;
+      EditLayerAt(i)->lockState = 0;
+      EditLayerAt(i)->showMode = 2;
     }
     RememberLayerListName(0, "Temporary Layer");  // another row is selected when the list opens
     AlertScript script;
@@ -510,12 +510,12 @@ TEST_F(LayerListDialogTest, OKRedrawsTheMapOnlyAfterAnEditThatChangesHowItLooks)
 // Rows drawn into a DIB: the padlock, the show-mode check mark and the
 // graphics sample land in their columns.
 TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
-  LayerAt(1)->lockState = 1;
-  LayerAt(1)->showMode = 2;
-  LayerAt(1)->commonGraphics = 1;
-  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
-  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(2);  // white: drawn dark grey
-  LayerAt(2)->commonGraphics = 0;
+  EditLayerAt(1)->lockState = 1;
+  EditLayerAt(1)->showMode = 2;
+  EditLayerAt(1)->commonGraphics = 1;
+  EditLayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  EditLayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(2);  // white: drawn dark grey
+  EditLayerAt(2)->commonGraphics = 0;
   AlertScript script;
   script.Dialog(kLayerListDialog)
       .Call([](HWND dialog) {
@@ -569,7 +569,7 @@ struct HelpCalls {
 };
 
 TEST_F(LayerListDialogTest, MetadataButtonOpensTheTopicFromAFolderAbove) {
-  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  EditLayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
   WriteFile("metadata.hlp", {1, 2, 3});
   HelpCalls::files.clear();
   HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
@@ -589,7 +589,7 @@ TEST_F(LayerListDialogTest, MetadataButtonOpensTheTopicFromAFolderAbove) {
 }
 
 TEST_F(LayerListDialogTest, MissingMetadataGivesOneAlertForAllFlaggedFiles) {
-  LayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
+  EditLayerFileAt(MapNameToIndex("Alpha"), 0)->indexFlag = 1;
   HelpCalls::files.clear();
   HelpViewer previous = InstallHelpViewer(&HelpCalls::Viewer);
   AlertScript script;
@@ -679,12 +679,12 @@ TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
   const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
   gMenuSeconds = (DWORD)atoi(seconds);
-  LayerAt(0)->commonGraphics = 1;
-  LayerAt(0)->defaultGraphics.v[kGraphicsSymbol] = 33;
-  LayerAt(1)->lockState = 1;
-  LayerAt(1)->commonGraphics = 1;
-  LayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
-  LayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);
+  EditLayerAt(0)->commonGraphics = 1;
+  EditLayerAt(0)->defaultGraphics.v[kGraphicsSymbol] = 33;
+  EditLayerAt(1)->lockState = 1;
+  EditLayerAt(1)->commonGraphics = 1;
+  EditLayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
+  EditLayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);
   AlertScript script;
   script.Dialog(kLayerListDialog)
       .Call(SelectRow("Rivers"))
@@ -711,7 +711,7 @@ namespace {
 TEST_F(LayerListDialogTest, IntoGroupChoosesFromTheOtherGroupsByName) {
   AddGroup("Aaa");
   AddGroup("Zzz");
-  GroupAt(2)->collapsed = 1;
+  EditGroupAt(2)->collapsed = 1;
   SortGroups();
   MenuAnswer::choose = kCmdMoveIntoGroup;
   AlertScript script;

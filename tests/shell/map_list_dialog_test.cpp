@@ -162,8 +162,8 @@ TEST_F(MapListDialogTest, ADuplicateNameKeepsRenameOpen) {
 }
 
 TEST_F(MapListDialogTest, RenameIsDisabledForLockedAndPartnersMaps) {
-  MapAt(MapNameToIndex("Beta"))->locked = 1;
-  snprintf(MapAt(MapNameToIndex("Faraway"))->code, 6, "ABCD");
+  EditMapAt(MapNameToIndex("Beta"))->locked = 1;
+  snprintf(EditMapAt(MapNameToIndex("Faraway"))->code, 6, "ABCD");
   AlertScript script;
   script.Dialog(kMapListDialog)
       .Call(SelectMap("Beta"))
@@ -209,7 +209,7 @@ TEST_F(MapListDialogTest, MapInfoShowsTheChosenRowAndOnlyOKKeepsItsInUseBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.map) + (c.ending == kMapInfoOK ? " OK" : " Cancel"));
-    MapAt(MapNameToIndex(c.map))->inUse = 1;
+    EditMapAt(MapNameToIndex(c.map))->inUse = 1;
     std::string code = MapAt(MapNameToIndex(c.map))->code;
     AlertScript script;
     script.Dialog(kMapListDialog).Call(SelectMap(c.map)).Click(kMapListMapInfo).Click(kMapListOK);
@@ -234,7 +234,7 @@ TEST_F(MapListDialogTest, MapInfoShowsTheChosenRowAndOnlyOKKeepsItsInUseBox) {
 }
 
 TEST_F(MapListDialogTest, GoToAMapNotInUseSetsTheViewAndSaysWhyNothingShows) {
-  MapAt(MapNameToIndex("Alpha"))->inUse = 0;
+  EditMapAt(MapNameToIndex("Alpha"))->inUse = 0;
   AlertScript script;
   // Beta (in use, one object) is counted first; its count stands for Alpha.
   script.Dialog(kMapListDialog).Call(SelectMap("Beta")).Call(SelectMap("Alpha")).Click(kMapListGoToMap);
@@ -270,7 +270,7 @@ TEST_F(MapListDialogTest, CancelTakesBackAMapFindNewMapAddedWithItsRecord) {
 
 TEST_F(MapListDialogTest, PruneKeepsRecordsByNameOrFolder) {
   // A listed map renamed since its record was written is kept by its folder.
-  snprintf(MapAt(MapNameToIndex("Faraway"))->name, 42, "Renamed");
+  snprintf(EditMapAt(MapNameToIndex("Faraway"))->name, 42, "Renamed");
   PruneXtraMapsFile();
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
   EXPECT_FALSE(Exists("XTRAMAPS.TMP"));

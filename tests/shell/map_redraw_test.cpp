@@ -48,7 +48,7 @@ class MapRedraw : public DrawingTest {
     SetBatchMode(0);
     MakeMap({{"Things"}});
     things_ = Layer("Things");
-    LayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
     EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);

@@ -125,7 +125,7 @@ class MapToolsTest : public HitTestFixture {
     things_ = Layer("Things");
     locked_ = Layer("Locked");
     // Loading locks every layer; the user may edit the first.
-    LayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
     EditSettings().EditPermission = 1;
     EditSettings().CurrentTool = 0;
     ASSERT_EQ(CreateUndoList(), 0);

@@ -159,15 +159,15 @@ TEST_F(NewPolygons, RefusalsLeaveNoObject) {
               "or more polyline objects.");
   }
   {
-    LayerAt(LayerIDToIndex(temporary_))->lockState = 1;
+    EditLayerAt(LayerIDToIndex(temporary_))->lockState = 1;
     Select({far1, far2});
     AlertScript script;
     EXPECT_EQ(MakeNewPolygon(), -1);
     EXPECT_EQ(script.boxes.size(), 1u) << "the Temporary Layer may not be changed";
-    LayerAt(LayerIDToIndex(temporary_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(temporary_))->lockState = 0;
   }
   {
-    std::snprintf(LayerAt(LayerIDToIndex(temporary_))->name, 32, "Scratch");
+    std::snprintf(EditLayerAt(LayerIDToIndex(temporary_))->name, 32, "Scratch");
     struct {
       i32 (*command)();
       const char* text;

@@ -84,7 +84,7 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
   i32 states = LayerNameToID("States");
   ASSERT_NE(states, -1);
   i32 map = MapAt(MapNameToIndex("United States"))->mapID;
-  for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
   i32 position = -1;
   ForEachSummaryRecordAll(map, states, FirstLive, &position, nullptr, nullptr);
   ASSERT_GE(position, 0);

@@ -97,12 +97,12 @@ TEST_F(ObjectSettingsTest, RightsDecideBetweenEditableAndViewOnly) {
                {0, 0, true, kObjectSettingsDialog}};
   for (const Case& c : cases) {
     EditSettings().EditPermission = c.permission;
-    MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
+    EditMapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
     AlertScript script;
     script.Dialog(c.dialog).Click(kObjectSettingsCancel);
     EXPECT_EQ(Open(&r, c.force), 3);
   }
-  MapAt(MapIDToIndex(alpha_))->locked = 0;
+  EditMapAt(MapIDToIndex(alpha_))->locked = 0;
   EditSettings().EditPermission = 1;
   // The record's own editable bit, cleared, makes it view only.
   i32 flags = 0;
@@ -542,7 +542,7 @@ namespace {
 
 TEST_F(ObjectSettingsTest, ANewObjectsColourIsInUseOnlyOnACustomColourLayer) {
   EditSettings().EditMapID = alpha_;
-  LayerRecord* layer = LayerAt(LayerIDToIndex(roads_));
+  LayerRecord* layer = EditLayerAt(LayerIDToIndex(roads_));
   layer->colour[0] = 10, layer->colour[1] = 20, layer->colour[2] = 30;
   Rect screen = {10, 10, 30, 40};
   layer->defaultGraphics.v[kGraphicsColor] = 5;

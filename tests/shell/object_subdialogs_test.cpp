@@ -87,7 +87,7 @@ TEST_F(ObjectSettingsTest, SetPlaceTakesAPlaceAndMarksMorePlaces) {
 TEST_F(ObjectSettingsTest, SetPlaceOnAMapWithoutPlacesListsTheCensusPlacesMeetingTheObject) {
   Make(kObjectPolygon, places_, alpha_, "Springfield", "", 42);
   Make(kObjectPolygon, places_, alpha_, "Shelbyville", "", 43);
-  snprintf(MapAt(MapIDToIndex(alpha_))->name, sizeof MapAt(0)->name, "%s", "CENSUS");
+  snprintf(EditMapAt(MapIDToIndex(alpha_))->name, sizeof MapAt(0)->name, "%s", "CENSUS");
   ASSERT_TRUE(CensusMapHasPlaces());
   ObjectRef r = Make(kObjectRect, roads_, beta_);
   const struct {

@@ -69,7 +69,7 @@ class ScaleRangesDialogTest : public MapTreeTest {
     WriteLayerList({{"Roads", 0}, {"Rivers", 0}, {"Spare", 0}, {"Temporary Layer", 0, 1}});
     WriteFile("GROUPS.VDN", GroupBytes("Water", "Rivers", "Spare", 0));
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
     InstallGroupHooks();
     SortGroups();
     EditSettings().layerListAlphabetical = 0;
@@ -91,8 +91,8 @@ class ScaleRangesDialogTest : public MapTreeTest {
 };
 
 TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
-  LayerAt(0)->showMode = 0;
-  LayerAt(0)->dotScale = 64000;
+  EditLayerAt(0)->showMode = 0;
+  EditLayerAt(0)->dotScale = 64000;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListScaleRanges).Click(kLayerListOK);
   script.Dialog(kScaleRangesDialog)
@@ -106,7 +106,7 @@ TEST_F(ScaleRangesDialogTest, KeysOnTheFocusedBarAndOKNotesForAHiddenLayer) {
 }
 
 TEST_F(ScaleRangesDialogTest, CancelKeepsTheScales) {
-  LayerAt(0)->highScale = 64000;
+  EditLayerAt(0)->highScale = 64000;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Roads")).Click(kLayerListScaleRanges).Click(kLayerListOK);
   script.Dialog(kScaleRangesDialog).Call(PressOnBar(kScaleRangesShowBar, VK_HOME)).Click(kScaleRangesCancel);
@@ -115,8 +115,8 @@ TEST_F(ScaleRangesDialogTest, CancelKeepsTheScales) {
 }
 
 TEST_F(ScaleRangesDialogTest, AGroupAsksWhenItsRangesDifferAndSetsEveryMember) {
-  LayerAt(1)->lowScale = 1000;
-  LayerAt(2)->lowScale = 2000;
+  EditLayerAt(1)->lowScale = 1000;
+  EditLayerAt(2)->lowScale = 2000;
   AlertScript script;
   script.Dialog(kLayerListDialog).Call(SelectRow("Water")).Click(kLayerListScaleRanges).Click(kLayerListOK);
   script.Dialog(kGroupScaleAlert).Click(kGroupScaleOK);
@@ -262,7 +262,7 @@ struct DragScript {
 };
 
 TEST_F(ScaleRangesDialogTest, DraggingBelowTheZoomedInEndStopsAt500) {
-  LayerAt(0)->nameScale = 64000;
+  EditLayerAt(0)->nameScale = 64000;
   TrackInput input = {&DragScript::Button, &DragScript::Mouse, &DragScript::No,
                       &DragScript::No,     &DragScript::No,    nullptr};
   DragScript::polls = 0;
@@ -275,7 +275,7 @@ TEST_F(ScaleRangesDialogTest, DraggingBelowTheZoomedInEndStopsAt500) {
         SetTrackInput(nullptr);
       })
       .Click(kScaleRangesOK);
-  LayerAt(0)->showMode = 2;
+  EditLayerAt(0)->showMode = 2;
   LayerListDialog();
   EXPECT_EQ(LayerAt(0)->nameScale, 500);
 }
@@ -287,10 +287,10 @@ namespace {
 TEST_F(ScaleRangesDialogTest, ScaleRangesOnScreen) {
   const char* seconds = getenv("VELDRAN_DIALOGS_ON_SCREEN");
   if (!seconds || !*seconds) GTEST_SKIP() << "runs on Xvfb through dialogs_screenshot.sh";
-  LayerAt(0)->lowScale = 2000;
-  LayerAt(0)->highScale = 4096000;
-  LayerAt(0)->nameScale = 128000;
-  LayerAt(0)->dotScale = 1024000;
+  EditLayerAt(0)->lowScale = 2000;
+  EditLayerAt(0)->highScale = 4096000;
+  EditLayerAt(0)->nameScale = 128000;
+  EditLayerAt(0)->dotScale = 1024000;
   SetScaleRangesLayer(*LayerAt(0));
   AlertScript script;
   script.Dialog(kScaleRangesDialog)

@@ -103,7 +103,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   i32 mapID = MapAt(0)->mapID, counties = LayerNameToID("Counties");
   i32 li = LayerIDToIndex(counties);
   ASSERT_GE(li, 0);
-  LayerAt(li)->lockState = 0;
+  EditLayerAt(li)->lockState = 0;
   SetExtendMapWarned(1);
   auto vertex = [](i32 i, i32 sal, i32 eal) {
     AttributeRecord r = {};

@@ -62,7 +62,7 @@ class BulkCreation : public MapTreeTest {
     beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
     trees_ = LayerNameToID("Trees");
     water_ = LayerNameToID("Water");
-    for (i32 i = 0; i < 2; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < 2; ++i) SetLayerLockState(i, 0);
     SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
   }

@@ -90,7 +90,7 @@ TEST_F(CompactMapsTest, PartnerLayerFilesStayAndPicturesGoOnlyWhenUnused) {
   LoadTree();
   i32 beta = MapNameToIndex("Beta");
   ASSERT_GE(beta, 0);
-  LayerFileAt(beta, 0)->controlNumber = 4;  // a partner names these objects by position
+  EditLayerFileAt(beta, 0)->controlNumber = 4;  // a partner names these objects by position
   EditSettings().DrawStopPoint = {MapAt(beta)->mapID, LayerFileAt(beta, 0)->layerID, 64};
 
   AlertScript script;

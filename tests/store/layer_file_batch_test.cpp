@@ -41,7 +41,7 @@ class LayerFileBatch : public MapTreeTest {
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
     lanes_ = LayerNameToID("Lanes");
-    for (i32 i = 0; i < 3; ++i) LayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < 3; ++i) SetLayerLockState(i, 0);
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     SetExtendMapWarned(1);

@@ -176,7 +176,7 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
         SetMinutesAgo(PathIn(alpha_, kAll[e]), 10);
       }
       const i32 mi = MapIDToIndex(alpha_);
-      ASSERT_EQ(ReadLayerFileImage(LayerFileAt(mi, LayerIDToFileIndex(mi, trees_))), 0);
+      ASSERT_EQ(ReadLayerFileImage(EditLayerFileAt(mi, LayerIDToFileIndex(mi, trees_))), 0);
       std::string sum, obj;
       Draw(true, &sum, &obj);  // the stamp of a drawing
       ASSERT_EQ(sum, original[1]);

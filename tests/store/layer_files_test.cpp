@@ -116,7 +116,7 @@ TEST_F(LayerFileSet, WalksOverMapsAndLayerFilesFollowTheirOrder) {
   WriteLayerFile("MAPB\\", "ROADS", "Roads", MakeWRect(1, 1, 2, 2),
                  SumBytes(1, [](int) { return MakeWRect(1, 1, 2, 2); }));
   LoadTree();
-  MapAt(1)->inUse = 0;
+  EditMapAt(1)->inUse = 0;
   Walked maps;
   ForEachMap(NoteMap, &maps, 1);
   EXPECT_EQ(maps.maps, std::vector<std::string>({"Alpha"}));

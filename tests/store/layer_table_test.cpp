@@ -32,7 +32,7 @@ class LayerTable : public MapTreeTest {
       snprintf(name, sizeof name, "%s", l.first.c_str());
       i32 index = -1;
       ASSERT_EQ(AddLayer(name, 0, 0, 0, 0, &index), 0);
-      LayerAt(index)->lockState = l.second;
+      SetLayerLockState(index, l.second);
     }
     RebuildLayerIDCache();
   }
@@ -55,7 +55,7 @@ TEST_F(LayerTable, NewLayerGetsTheDefaults) {
 
 TEST_F(LayerTable, ShowModeOneHidesAtBothLimitsExactly) {
   Fill({{"Roads", 0}});
-  LayerAt(0)->showMode = 1;
+  EditLayerAt(0)->showMode = 1;
   struct {
     i32 scale;
     i32 shown;
@@ -64,7 +64,7 @@ TEST_F(LayerTable, ShowModeOneHidesAtBothLimitsExactly) {
     gScale = c.scale;
     EXPECT_EQ(IsLayerShown(0), c.shown) << c.scale;
   }
-  LayerAt(0)->showMode = 0;
+  EditLayerAt(0)->showMode = 0;
   gScale = 10000;
   EXPECT_EQ(IsLayerShown(0), 0);
 }
@@ -73,7 +73,7 @@ TEST_F(LayerTable, NamesShownUpToTheLimitOrAlwaysInModeThree) {
   Fill({{"Roads", 0}});
   EXPECT_EQ(AreLayerNamesShown(64000, 0), 1);
   EXPECT_EQ(AreLayerNamesShown(64001, 0), 0);
-  LayerAt(0)->showMode = 3;
+  EditLayerAt(0)->showMode = 3;
   EXPECT_EQ(AreLayerNamesShown(100000000, 0), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(LayerTable, EditLayerIsTheFirstOwnUnlockedLayer) {
   AlertScript alerts;
   Fill({{"Partner", 2}, {"Locked", 1}, {"Mine", 0}});
   EXPECT_EQ(ChooseEditLayer(), 2);
-  LayerAt(2)->lockState = 3;
+  SetLayerLockState(2, 3);
   EXPECT_EQ(ChooseEditLayer(), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, "There must be at least one unlocked layer to add an object or perform other edits.");
@@ -142,7 +142,7 @@ TEST_F(LayerTable, EditLayerIsTheFirstOwnUnlockedLayer) {
 TEST_F(LayerTable, ImportLayerFallsBackToLockedThenToANewUntitledAtTheFront) {
   Fill({{"Partner", 2}, {"Locked", 1}});
   EXPECT_EQ(ChooseImportLayer(), 1);
-  LayerAt(1)->lockState = 3;
+  SetLayerLockState(1, 3);
   i32 index = ChooseImportLayer();
   EXPECT_EQ(index, 0);
   EXPECT_STREQ(LayerAt(0)->name, "untitled");
@@ -155,7 +155,7 @@ TEST_F(LayerTable, DeleteLockFollowsTheLockStateAndThePartnerFlag) {
   EXPECT_EQ(IsLayerLockedForDelete(0), 0);
   EXPECT_EQ(IsLayerLockedForDelete(1), 1);
   EXPECT_EQ(IsLayerLockedForDelete(2), 0);
-  LayerAt(2)->flags = 1;
+  EditLayerAt(2)->flags = 1;
   EXPECT_EQ(IsLayerLockedForDelete(2), 1);
   EXPECT_EQ(IsLayerLockedForDelete(3), 1);
 }
@@ -171,7 +171,7 @@ TEST_F(LayerTable, ProtectedLayers) {
 
 TEST_F(LayerTable, SortedCopiesPutTheFirstPartFirstEachByName) {
   Fill({{"delta", 0}, {"Alpha", 1}, {"charlie", 0}, {"Bravo", 0}});
-  LayerAt(2)->showMode = 0;
+  EditLayerAt(2)->showMode = 0;
   i32 shown = 0;
   Handle h = SortLayersByShownPlusName(&shown);
   ASSERT_NE(h, nullptr);

@@ -143,7 +143,7 @@ TEST_F(MapFolders, LayerFileImageRewriteKeepsTheFilesTail) {
   lyr.insert(lyr.end(), {1, 2, 3, 4, 5, 6, 7, 8});
   WriteFile("MAPB\\PLACES.LYR", lyr);
   LoadTree();
-  LayerFileAt(1, 0)->objectCount = 9;
+  EditLayerFileAt(1, 0)->objectCount = 9;
   ASSERT_EQ(WriteLayerFileImage(*LayerFileAt(1, 0)), 0);
   std::vector<uint8_t> after = ReadFile("MAPB\\PLACES.LYR");
   ASSERT_EQ(after.size(), 60u);

@@ -112,14 +112,14 @@ TEST_F(MapStoreFailures, SavingMapsGoesOnPastAMapThatFails) {
   ASSERT_EQ(MapCount, 3);
   // Alpha's NAME.MAP has gone: it is written again from the record.
   DeleteFileA(PathOf("MAPA\\NAME.MAP").c_str());
-  snprintf(MapAt(Beta())->name, sizeof MapAt(Beta())->name, "Beta Two");
+  snprintf(EditMapAt(Beta())->name, sizeof MapAt(Beta())->name, "Beta Two");
   EXPECT_EQ(SaveMaps(), 0);
   EXPECT_EQ(ReadFile("MAPA\\NAME.MAP"), NameDotMapBytes("Alpha"));
   EXPECT_EQ(ReadFile("MAPB\\NAME.MAP"), NameDotMapBytes("Beta Two"));
   // A NAME.MAP that cannot be written is the result, and the maps after it are saved still.
   DeleteFileA(PathOf("MAPA\\NAME.MAP").c_str());
   MakeFolder("MAPA\\NAME.MAP");
-  snprintf(MapAt(MapNameToIndex("Gamma"))->name, sizeof MapAt(0)->name, "Gamma Two");
+  snprintf(EditMapAt(MapNameToIndex("Gamma"))->name, sizeof MapAt(0)->name, "Gamma Two");
   EXPECT_NE(SaveMaps(), 0);
   EXPECT_EQ(ReadFile("MAPC\\NAME.MAP"), NameDotMapBytes("Gamma Two"));
   RemoveDirectoryA(PathOf("MAPA\\NAME.MAP").c_str());
@@ -309,7 +309,7 @@ TEST_F(MapStoreFailures, ALayerTablesEditIsDroppedOrKeptWhole) {
     ASSERT_EQ(BeginLayerTablesEdit(&edit, "Test()"), 0);
     char name[32] = "Rivers";
     ASSERT_EQ(AddLayer(name, 1, 0, 0, 0, nullptr), 0);
-    snprintf(LayerAt(1)->name, sizeof LayerAt(1)->name, "%s", "Streets");  // was Roads
+    snprintf(EditLayerAt(1)->name, sizeof LayerAt(1)->name, "%s", "Streets");  // was Roads
     ASSERT_EQ(DeleteLayer(LayerList, LayerNameToIndex("Places"), -1, 0), 0);
     Handle oldGroups = ReplaceGroupTable(0, 0);  // every group goes
     ASSERT_NE(oldGroups, edit.groups) << "the edit holds its own copy";

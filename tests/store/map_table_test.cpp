@@ -74,9 +74,9 @@ TEST_F(MapTable, PartnerAndUniversalMapsAreToldByCodeAndUniversalByte) {
   EXPECT_EQ(IsPartnerMap(1), 1);
   EXPECT_EQ(IsPartnerMap(2), 0);
   EXPECT_EQ(IsUniversalMap(3), 1);
-  MapAt(3)->universal = 'N';
+  EditMapAt(3)->universal = 'N';
   EXPECT_EQ(IsUniversalMap(3), 0);
-  MapAt(2)->universal = 'Y';
+  EditMapAt(2)->universal = 'Y';
   EXPECT_EQ(IsUniversalMap(2), 1);
   EXPECT_EQ(IsUniversalMap(7), 0);
 }
@@ -158,7 +158,7 @@ TEST_F(MapTable, ChooseMapAnswersTheChosenRowAndLeavesTheMarksAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (i32 i = 0; i < 3; ++i) MapAt(i)->mark = c.marks[i];
+    for (i32 i = 0; i < 3; ++i) EditMapAt(i)->mark = c.marks[i];
     AlertScript script;
     if (c.row >= 0) {
       i32 row = c.row;
@@ -176,7 +176,7 @@ TEST_F(MapTable, ChooseMapAnswersTheChosenRowAndLeavesTheMarksAlone) {
 TEST_F(MapTable, NoEditableMapAlerts) {
   AlertScript alerts;
   AddMapRecord("Locked", 1000, {MakeWRect(0, 0, 10, 10)});
-  MapAt(0)->locked = 1;
+  SetMapLocked(0, 1);
   EXPECT_EQ(ChooseEditMap(), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text,
@@ -188,15 +188,15 @@ TEST_F(MapTable, ThematicModeFollowsTheControlNumber) {
   i32 partner = 7;
   EXPECT_EQ(IsLayerThematic(1001, &partner), 0);
   EXPECT_EQ(partner, -1);
-  LayerFileAt(0, 1)->controlNumber = 3;
+  EditLayerFileAt(0, 1)->controlNumber = 3;
   EXPECT_EQ(IsMapThematicByOther(0, 2), 0);  // controlling partner -1 is nobody
-  LayerFileAt(0, 1)->controllingPartner = 4;
+  EditLayerFileAt(0, 1)->controllingPartner = 4;
   EXPECT_EQ(IsLayerThematic(1001, &partner), 1);
   EXPECT_EQ(partner, 4);
   EXPECT_EQ(IsMapThematicByOther(0, 4), 0);
   EXPECT_EQ(IsMapThematicByOther(0, 2), 1);
   EXPECT_EQ(IsLayerThematicCached(1001, &partner, 0), 1);
-  LayerFileAt(0, 1)->controlNumber = 0;
+  EditLayerFileAt(0, 1)->controlNumber = 0;
   EXPECT_EQ(IsLayerThematicCached(1001, &partner, 0), 1);  // the kept answer
   EXPECT_EQ(IsLayerThematicCached(0, nullptr, 1), 0);
   EXPECT_EQ(IsLayerThematicCached(1001, &partner, 0), 0);
@@ -205,9 +205,9 @@ TEST_F(MapTable, ThematicModeFollowsTheControlNumber) {
 TEST_F(MapTable, CountLayerObjectsSumsOverMapsOrOneMap) {
   AddMapRecord("A", 1000, {MakeWRect(0, 0, 1, 1), MakeWRect(0, 0, 1, 1)});
   AddMapRecord("B", 1001, {MakeWRect(0, 0, 1, 1)});
-  LayerFileAt(0, 0)->objectCount = 5;
-  LayerFileAt(0, 1)->objectCount = 7;
-  LayerFileAt(1, 0)->objectCount = 11;
+  EditLayerFileAt(0, 0)->objectCount = 5;
+  EditLayerFileAt(0, 1)->objectCount = 7;
+  EditLayerFileAt(1, 0)->objectCount = 11;
   i32 sum = 0, files = 0;
   CountLayerObjects(0, 0, &sum, &files);
   EXPECT_EQ(sum, 23);

@@ -32,7 +32,7 @@ TEST_F(MapTree, LoadsLayersGroupsMapsAndLayerFiles) {
   EXPECT_GE(MapAt(0)->mapID, 1000);
   EXPECT_EQ(MapAt(0)->locked, 0);
   ASSERT_EQ(MapAt(0)->layerFileCount, 1);
-  LayerFileRecord* roads = LayerFileAt(0, 0);
+  const LayerFileRecord* roads = LayerFileAt(0, 0);
   EXPECT_STREQ(roads->baseName, "ROADS");
   EXPECT_EQ(roads->objectCount, 2500);
   EXPECT_EQ(roads->layerID, 1000);
@@ -259,7 +259,7 @@ TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
   EditSettings().ReferenceView.bitmapMarker = 4;
   EditSettings().RefViewShown = 1;
   i32 alphaID = MapAt(0)->mapID;
-  MapAt(1)->mark = 1;
+  EditMapAt(1)->mark = 1;
   RemoveMarkedMaps();
   ASSERT_EQ(MapCount, 1);
   EXPECT_STREQ(MapAt(0)->name, "Alpha");

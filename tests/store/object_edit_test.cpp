@@ -170,12 +170,12 @@ TEST_F(ObjectEdit, CommandsChangeOrRefuseAndUndoSwapsOnTheFiles) {
     i32 targetCount = move ? StoredCount(toMap, toLayer) : 0;
     if (targetCount < 0) targetCount = 0;  // no layer file there yet
     EditSettings().EditPermission = c.permission;
-    MapAt(MapIDToIndex(alpha_))->locked = c.mapLocked;
+    SetMapLocked(MapIDToIndex(alpha_), c.mapLocked);
 
     AlertScript alerts;
     i32 status = c.command ? ModifySelectedObjects(c.command, (i16)value) : DeleteSelectedObjects2();
     EXPECT_EQ(status, 0);
-    MapAt(MapIDToIndex(alpha_))->locked = 0;
+    SetMapLocked(MapIDToIndex(alpha_), 0);
     EditSettings().EditPermission = 1;
     EXPECT_EQ(gSettings.UndoKind, c.undoKind);
     FileSet after = Files(alpha_, layer);
@@ -381,7 +381,7 @@ TEST_F(ObjectEdit, PartnerDeletionsCheckPermissionsInTheStore) {
   EXPECT_EQ(DeleteObjectsOnLayer(-1, roads_, nullptr), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
 
-  MapAt(MapIDToIndex(beta_))->locked = 1;
+  SetMapLocked(MapIDToIndex(beta_), 1);
   EXPECT_EQ(DeleteObjectsOnLayer(-1, roads_, list.c_str()), 0);
   EXPECT_EQ(EditRefusal, kRefusedMapLocked);
   i32 found = 0;
@@ -394,7 +394,7 @@ TEST_F(ObjectEdit, PartnerDeletionsCheckPermissionsInTheStore) {
 
   EXPECT_EQ(DeleteLayerFromMap(-1, roads_, 1), -1);  // Beta refuses: nothing goes
   EXPECT_TRUE(MapHasLayer(alpha_, roads_));
-  MapAt(MapIDToIndex(beta_))->locked = 0;
+  SetMapLocked(MapIDToIndex(beta_), 0);
   EditSettings().EditPermission = 0;
   EXPECT_EQ(DeleteLayerFromMap(alpha_, roads_, 0), -1);
   EXPECT_EQ(EditRefusal, kRefusedNoPermission);

@@ -261,8 +261,8 @@ TEST_F(ObjectLists, RemovingALayerOrAMapDropsItsRowsFromEveryList) {
 
   // Marked maps go with their rows.
   AddSelectedObject(beta_, rivers_, 2);
-  MapAt(MapIDToIndex(beta_))->mark = 0;
-  MapAt(MapIDToIndex(alpha_))->mark = 1;
+  EditMapAt(MapIDToIndex(beta_))->mark = 0;
+  EditMapAt(MapIDToIndex(alpha_))->mark = 1;
   EXPECT_EQ(RemoveMarkedMapsFromLists(), 0);
   EXPECT_EQ(Selection(), std::vector<ObjectRef>{Ref(beta_, rivers_, 2)});
   EXPECT_EQ(CountCollectedObjects(), 0);
@@ -284,8 +284,8 @@ TEST_F(ObjectLists, ValidationDropsRowsThatNoLongerNameAShownLayerFileOfALiveMap
   EXPECT_EQ(CountCollectedObjects(), 3);
   EXPECT_TRUE(alerts.barTexts.empty());
 
-  MapAt(betaIndex)->inUse = 0;         // Beta's rows go from both lists
-  LayerAt(riversIndex)->showMode = 0;  // Rivers is hidden: selected, not collected, rows go
+  EditMapAt(betaIndex)->inUse = 0;         // Beta's rows go from both lists
+  EditLayerAt(riversIndex)->showMode = 0;  // Rivers is hidden: selected, not collected, rows go
   EXPECT_EQ(ValidateObjectLists(), 1);
   EXPECT_EQ(Selection(), std::vector<ObjectRef>{Ref(alpha_, roads_, 1)});
   ASSERT_EQ(CountCollectedObjects(), 1);

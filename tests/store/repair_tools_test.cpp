@@ -200,7 +200,7 @@ TEST_F(RecoverDeletedTest, APartnersLayerFileIsLeftAsItWas) {
   const FolderImage before = TakeFolderImage(PathOf("MAPA\\"));
   const i32 alpha = MapNameToIndex("Alpha");
   ASSERT_GE(alpha, 0);
-  LayerFileAt(alpha, 0)->controlNumber = 4;
+  EditLayerFileAt(alpha, 0)->controlNumber = 4;
   AlertScript script;
   ASSERT_EQ(RecoverDeletedObjects(), 0);
   EXPECT_EQ(UndeletedCount(), 0);

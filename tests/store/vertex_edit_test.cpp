@@ -400,7 +400,7 @@ TEST_F(VertexEdit, UndoOfSegmentAttributesRestoresVerticesPastSixteenBits) {
   for (i32 i = 0; i < 40001; ++i) vs.push_back({100000001 + i, 50000001 + (i % 2), i == 0, 0x0001, {7}});
   ObjectRef ref = MakeLine(kObjectPolyline, vs);
   const int8_t lock = LayerAt(LayerIDToIndex(roads_))->lockState;
-  LayerAt(LayerIDToIndex(roads_))->lockState = 0;  // Undo refuses a locked layer
+  SetLayerLockState(LayerIDToIndex(roads_), 0);  // Undo refuses a locked layer
   EditSettings().Undo.ref = ref;
   EditSettings().UndoKind = kUndoSegmentAttributes;
   struct Change {
@@ -442,7 +442,7 @@ TEST_F(VertexEdit, UndoOfSegmentAttributesRestoresVerticesPastSixteenBits) {
   // Undo selected the line; the tests after this one start from no selection.
   RemoveAllSelectedObjects();
   EditSettings().UndoKind = kUndoNothing;
-  LayerAt(LayerIDToIndex(roads_))->lockState = lock;
+  SetLayerLockState(LayerIDToIndex(roads_), lock);
 }
 
 namespace {

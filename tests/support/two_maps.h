@@ -33,7 +33,7 @@ class TwoMapTest : public MapTreeTest {
     LoadTree();
     alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
     beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
-    for (size_t i = 0; i < layers.size(); ++i) LayerAt((i32)i)->lockState = (int8_t)layers[i].lock;
+    for (size_t i = 0; i < layers.size(); ++i) SetLayerLockState((i32)i, (int8_t)layers[i].lock);
   }
 
   std::string Folder(i32 map) const { return map == alpha_ ? "MAPA\\" : "MAPB\\"; }
@@ -69,9 +69,9 @@ class TwoMapTest : public MapTreeTest {
   static ObjectRef CreateOnWritableLayer(ObjectParams p, const std::vector<i32>& vertices, bool boundsOfVertices) {
     i32 li = LayerIDToIndex(p.layerID);
     i32 lock = LayerAt(li)->lockState;
-    LayerAt(li)->lockState = 0;
+    SetLayerLockState(li, 0);
     ObjectRef r = CreateTestObject(p, vertices, boundsOfVertices);
-    LayerAt(li)->lockState = (int8_t)lock;
+    SetLayerLockState(li, (int8_t)lock);
     return r;
   }
 

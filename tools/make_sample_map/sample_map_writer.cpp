@@ -119,7 +119,7 @@ i32 WriteSampleMap(std::vector<SampleLayer>& layers, const char* mapName, const 
     i32 index;
     i32 err = AddLayer(name, 0, 0, 0, 0, &index);
     if (err) return err;
-    LayerRecord* rec = LayerAt(index);
+    LayerRecord* rec = EditLayerAt(index);
     rec->defaultGraphics = layer.graphics;
     rec->showMode = layer.showMode;
     if (layer.showMode == 1) rec->highScale = layer.highScale;

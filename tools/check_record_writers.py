@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Lists the headers that hand out a writable layer, map, layer file or group record.
+
+    check_record_writers.py SOURCE_DIR
+
+The layer, map and group tables each have one owner file; readers get const
+records (LayerAt, MapAt, LayerFileAt, GroupAt) and every change goes through
+the owner's writers (EditLayerAt, EditMapAt, EditLayerFileAt, EditGroupAt).
+A function declared in any other header that returns a non-const pointer or
+reference to one of these records is a second way to write the table, and so
+is an owner's function of another name. Exits 1 when a header declares one,
+naming the header, the line and the function.
+"""
+import os, re, sys
+
+# The owner headers and the records each may hand out for writing (through Edit... only).
+OWNERS = {
+    'store/tables/layer_table.h': {'LayerRecord'},
+    'store/tables/map_table.h': {'MapRecord', 'LayerFileRecord'},
+    'store/tables/layer_lists.h': {'GroupRecord'},
+}
+RECORDS = ('LayerRecord', 'MapRecord', 'LayerFileRecord', 'GroupRecord')
+FOLDERS = ('toolbox', 'geometry', 'store', 'render', 'exchange', 'partners', 'shell', 'tests', 'bench', 'tools')
+
+# A record type followed by * or & and a function name with its opening
+# parenthesis: a declaration or inline definition returning it. A const
+# record, a parameter (after "(" or ",") and a function pointer do not match.
+DECLARATION = re.compile(r'(?:^|[\s;{}])(?<!const )(?:struct\s+)?(' + '|'.join(RECORDS) +
+                         r')\s*[*&]\s*(\w+)\s*\(')
+
+def strip_comments(text):
+    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
+    return re.sub(r'//[^\n]*', '', text)
+
+def writable_accessors(path, relative):
+    allowed = OWNERS.get(relative, set())
+    with open(path, encoding='utf-8', errors='replace') as f:
+        lines = strip_comments(f.read()).split('\n')
+    found = []
+    for number, line in enumerate(lines, 1):
+        for m in DECLARATION.finditer(line):
+            if re.search(r'\bconst\s+(?:struct\s+)?$', line[:m.start(1)]):
+                continue
+            if m.group(1) not in allowed or not m.group(2).startswith('Edit'):
+                found.append('%s:%d: %s returns a writable %s' % (relative, number, m.group(2), m.group(1)))
+    return found
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip())
+        return 2
+    root = argv[1]
+    found = []
+    for folder in FOLDERS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith('.h'):
+                    path = os.path.join(dirpath, name)
+                    found += writable_accessors(path, os.path.relpath(path, root).replace(os.sep, '/'))
+    print('%d functions besides the owners\' writers hand out a writable table record' % len(found))
+    for line in found:
+        print('  %s' % line)
+    return 1 if found else 0
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
