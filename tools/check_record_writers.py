@@ -17,7 +17,10 @@ import os, re, sys
 OWNERS = {
     'store/tables/layer_table.h': {'LayerRecord'},
     'store/tables/map_table.h': {'MapRecord', 'LayerFileRecord'},
-    'store/tables/layer_lists.h': {'GroupRecord'},
+    # The group table's owner also owns the layer and group tables as one
+    # record (the Layer List's copy), written through EditTablesLayerAt and
+    # EditTablesGroupAt.
+    'store/tables/layer_lists.h': {'GroupRecord', 'LayerRecord'},
 }
 RECORDS = ('LayerRecord', 'MapRecord', 'LayerFileRecord', 'GroupRecord')
 FOLDERS = ('toolbox', 'geometry', 'store', 'render', 'exchange', 'partners', 'shell', 'tests', 'bench', 'tools')

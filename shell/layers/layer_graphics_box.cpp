@@ -158,7 +158,7 @@ i32 ApplyLayerGraphicsCommand(const LayerTables& tables, i32 command, i32 first,
     if (!PickColor(RGB(layer->colour[0], layer->colour[1], layer->colour[2]), owner, &picked)) return 0;
   }
   for (i32 i = first; i <= last; ++i) {
-    LayerRecord* layer = TablesLayerAt(tables, i);
+    LayerRecord* layer = EditTablesLayerAt(tables, i);
     ObjectGraphics& g = layer->defaultGraphics;
     if (command >= kCmdColorFirst && command <= kCmdColorLast) {
       g.v[kGraphicsColor] = ColorIndexToNum((i16)(command - kCmdColorFirst + 1));

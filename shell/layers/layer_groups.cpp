@@ -172,7 +172,7 @@ void SortGroups() {
 void InstallGroupHooks() { EditStoreHooks().sortGroups = SortGroups; }
 
 i32 PutLayerIntoGroupIn(LayerTables* t, i32 layerIndex, i32 groupIndex) {
-  GroupRecord* g = TablesGroupAt(*t, groupIndex);
+  GroupRecord* g = EditTablesGroupAt(*t, groupIndex);
   i32 oldFirst = g->firstLayer[0] ? LayerNameToIndexIn(g->firstLayer, t->layers, t->layerCount) : -1;
   bool hadLast = g->lastLayer[0] != 0 && GroupLayerRangeIn(*t, groupIndex, nullptr, nullptr, -1, nullptr) > 0;
   CopyName(g->firstLayer, TablesLayerAt(*t, layerIndex)->name);
@@ -189,7 +189,7 @@ i32 PutLayerIntoGroup(i32 layerIndex, i32 groupIndex) {
 
 void TakeLayerOutOfGroupIn(LayerTables* t, i32 layerIndex, i32 groupIndex, i32 first, i32 last) {
   if (groupIndex < 0 || groupIndex >= t->groupCount) return;
-  GroupRecord* g = TablesGroupAt(*t, groupIndex);
+  GroupRecord* g = EditTablesGroupAt(*t, groupIndex);
   if (layerIndex == first && layerIndex == last) {
     g->firstLayer[0] = 0;
     g->lastLayer[0] = 0;
@@ -216,7 +216,7 @@ void PutLayerBackIntoGroupsIn(LayerTables* t, i32 layerIndex, const GroupRecord*
     bool wasFirst = SameName(was.firstLayer, name), wasLast = SameName(was.lastLayer, name);
     if (!wasFirst && !wasLast) continue;
     for (i32 j = 0; j < t->groupCount; ++j) {
-      GroupRecord* g = TablesGroupAt(*t, j);
+      GroupRecord* g = EditTablesGroupAt(*t, j);
       if (!SameName(g->name, was.name)) continue;
       // Only the ends that the layer's removal moved go back.
       if (wasFirst && wasLast && g->firstLayer[0] == 0 && g->lastLayer[0] == 0) {
@@ -240,7 +240,7 @@ void PutLayerBackIntoGroups(i32 layerIndex, const GroupRecord* before, i32 befor
 
 void RenameLayerInGroupsIn(LayerTables* t, const char* oldName, const char* newName) {
   for (i32 j = 0; j < t->groupCount; ++j) {
-    GroupRecord* g = TablesGroupAt(*t, j);
+    GroupRecord* g = EditTablesGroupAt(*t, j);
     if (SameName(g->firstLayer, oldName)) CopyName(g->firstLayer, newName);
     if (SameName(g->lastLayer, oldName)) CopyName(g->lastLayer, newName);
   }
@@ -268,7 +268,7 @@ i32 ReorderLayersIn(LayerTables* t, i32 from, i32 to, i32 target) {
     for (i32 i = 0; i < t->layerCount; ++i) {
       bool inRun = i >= from && i <= to;
       i32 band = inRun ? 1 : (i < target ? 0 : 2);
-      if (band == pass) *TablesLayerAt(*t, n++) = copy[i];
+      if (band == pass) *EditTablesLayerAt(*t, n++) = copy[i];
     }
   }
   DisposePtrBlock(copy);

@@ -28,8 +28,8 @@ struct LayerIndexRec {
 LayerIndexRec gIndex = {nullptr, 0, nullptr, 0, {0, ""}};
 
 LayerTables Tables() { return gIndex.tables ? *gIndex.tables : LiveLayerTables(); }
-LayerRecord* IndexedLayer(i32 index) { return TablesLayerAt(Tables(), index); }
-GroupRecord* IndexedGroup(i32 index) { return TablesGroupAt(Tables(), index); }
+LayerRecord* IndexedLayer(i32 index) { return EditTablesLayerAt(Tables(), index); }
+GroupRecord* IndexedGroup(i32 index) { return EditTablesGroupAt(Tables(), index); }
 
 LayerIndexEntry* RowAt(i32 row) { return reinterpret_cast<LayerIndexEntry*>(*gIndex.rows) + row; }
 
@@ -67,7 +67,7 @@ bool IsLastRow(i32 row) { return row == LayerIndexCount - 1; }
 i32 RowGroup(const LayerIndexEntry& e) { return e.isGroup ? e.index : (e.inGroup ? e.groupIndex : -1); }
 
 void SetGroupNamesFromRun(const LayerTables& t, i32 group, i32 first, i32 last) {
-  GroupRecord* g = TablesGroupAt(t, group);
+  GroupRecord* g = EditTablesGroupAt(t, group);
   strncpy(g->firstLayer, TablesLayerAt(t, first)->name, 31);
   g->firstLayer[31] = 0;
   strncpy(g->lastLayer, TablesLayerAt(t, last)->name, 31);

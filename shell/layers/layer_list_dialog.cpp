@@ -54,8 +54,8 @@ struct LayerListData {
 LayerListData* DataOf(HWND dialog) { return static_cast<LayerListData*>(GetListDialogData(dialog)); }
 VListRec* ListOf(HWND dialog) { return DataOf(dialog)->list; }
 LayerTables* TablesOf(HWND dialog) { return &DataOf(dialog)->tables; }
-LayerRecord* RowLayer(HWND dialog, i32 index) { return TablesLayerAt(*TablesOf(dialog), index); }
-GroupRecord* RowGroup(HWND dialog, i32 index) { return TablesGroupAt(*TablesOf(dialog), index); }
+LayerRecord* RowLayer(HWND dialog, i32 index) { return EditTablesLayerAt(*TablesOf(dialog), index); }
+GroupRecord* RowGroup(HWND dialog, i32 index) { return EditTablesGroupAt(*TablesOf(dialog), index); }
 
 i32 SelectedRow(HWND dialog) { return VLSelectedRowBelow(ListOf(dialog), LayerIndexCount); }
 

@@ -86,11 +86,15 @@ static void DisposeIfAny(Handle h) {
 
 LayerTables LiveLayerTables() { return {LayerList, LayerCount, GroupList, GroupCount}; }
 
-LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index) {
+const LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index) { return EditTablesLayerAt(tables, index); }
+
+const GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index) { return EditTablesGroupAt(tables, index); }
+
+LayerRecord* EditTablesLayerAt(const LayerTables& tables, i32 index) {
   return reinterpret_cast<LayerRecord*>(*tables.layers) + index;
 }
 
-GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index) {
+GroupRecord* EditTablesGroupAt(const LayerTables& tables, i32 index) {
   return reinterpret_cast<GroupRecord*>(*tables.groups) + index;
 }
 
@@ -379,7 +383,7 @@ i32 AddLayerIn(LayerTables* tables, char* name, i32 atFront, i32* outIndex) {
     ReportTechError("AddLayerIn()", "MySetHandleSize()", memFullErr);
     return -1;
   }
-  FillNewLayerRecord(TablesLayerAt(*tables, index), name, 0, 0);
+  FillNewLayerRecord(EditTablesLayerAt(*tables, index), name, 0, 0);
   if (outIndex) *outIndex = index;
   return 0;
 }

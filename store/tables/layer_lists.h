@@ -52,9 +52,13 @@ struct LayerTables {
 // The live tables as such a record, for reading and for the live-table
 // versions of the functions that take a record (KeepLiveLayerTables ends those).
 LayerTables LiveLayerTables();
-// The records of a table record (no check).
-LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index);
-GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index);
+// The records of a table record (no check), for reading.
+const LayerRecord* TablesLayerAt(const LayerTables& tables, i32 index);
+const GroupRecord* TablesGroupAt(const LayerTables& tables, i32 index);
+// The same for writing: the Layer List's copy, or through LiveLayerTables()
+// the live tables, so a search for these names finds every such writer.
+LayerRecord* EditTablesLayerAt(const LayerTables& tables, i32 index);
+GroupRecord* EditTablesGroupAt(const LayerTables& tables, i32 index);
 
 // Copies both live tables into copy. 0, or memFullErr after a report naming
 // caller (nothing is kept then).

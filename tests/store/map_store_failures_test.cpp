@@ -369,7 +369,7 @@ TEST_F(MapStoreFailures, ACopyOfTheLayerTablesChangesNothingUntilPutInPlace) {
   ASSERT_EQ(CopyLayerTables(&copy, "Test()"), 0);
   char name[32] = "Rivers";
   ASSERT_EQ(AddLayerIn(&copy, name, 1, nullptr), 0);
-  snprintf(TablesLayerAt(copy, 1)->name, sizeof TablesLayerAt(copy, 1)->name, "%s", "Streets");  // was Roads
+  snprintf(EditTablesLayerAt(copy, 1)->name, sizeof TablesLayerAt(copy, 1)->name, "%s", "Streets");  // was Roads
   ASSERT_EQ(InsertGroupRecordIn(&copy.groups, &copy.groupCount, copy.groupCount, GroupRecord{}), 0);
   EXPECT_EQ(LayerCount, layers) << "the live tables stay as they were";
   EXPECT_EQ(GroupCount, 1);
