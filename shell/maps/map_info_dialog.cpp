@@ -27,6 +27,7 @@ namespace {
 // One opening of Map Info; it travels on the dialog window.
 struct MapInfoState {
   MapRecord info;  // the row's copy the dialog edits
+  const MapTableCopy* rows;  // the Map List's rows, for names taken
   i32 row;
   i32 changed;
 };
@@ -40,9 +41,9 @@ void CleanMapName(char* name) {
   }
 }
 
-i32 NameTakenByOther(const char* name, i32 row) {
-  for (i32 i = 0; i < MapCount; ++i) {
-    if (i == row || CompareCollated(MapAt(i)->name, name, -1, 0) != 0) continue;
+i32 NameTakenByOther(const MapTableCopy& rows, const char* name, i32 row) {
+  for (i32 i = 0; i < rows.count; ++i) {
+    if (i == row || CompareCollated(MapCopyAt(rows, i)->name, name, -1, 0) != 0) continue;
     SetUseAlertBox(1);
     StopAlert(GetMessageString(kMsgNameTaken, nullptr));
     return 1;
@@ -69,7 +70,7 @@ void MIInit(HWND dialog, VListRec*) {
   EnableDialogItem(dialog, kMapInfoInUse, state.info.mapID >= 0);
   SetDialogItemCString(dialog, kMapInfoCode, state.info.code);
   // The name is changed only where Rename may change it.
-  if (!MapMayBeRenamed(state.row)) EnableWindow(GetItemWindow(dialog, kMapInfoName), FALSE);
+  if (!MapMayBeRenamed(state.info)) EnableWindow(GetItemWindow(dialog, kMapInfoName), FALSE);
 }
 
 void DrawMapInfoRow(HWND dialog, const Rect* row, i32 rowNumber) {
@@ -102,12 +103,12 @@ i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
   GetWindowTextA(GetItemWindow(dialog, kMapInfoName), typed, sizeof typed);
   CopyNCharsTrimmed(name, typed, 41);
   CleanMapName(name);
-  if (MapMayBeRenamed(state.row)) {
+  if (MapMayBeRenamed(state.info)) {
     if (!name[0]) {
       SysBeep(1);
       return 0;
     }
-    if (NameTakenByOther(name, state.row)) return 0;
+    if (NameTakenByOther(*state.rows, name, state.row)) return 0;
     snprintf(state.info.name, sizeof state.info.name, "%s", name);
   }
   char code[16] = "";
@@ -122,6 +123,7 @@ i32 MIClick(HWND dialog, VListRec*, i16 item, i32*, i32) {
 
 struct RenameMapState {
   char name[42];
+  const MapTableCopy* rows;
   i32 row;
 };
 
@@ -142,7 +144,7 @@ i16 RenameHit(HWND dialog, i32 itemWord, i32, void* data) {
   if (click && item == kRenameMapCancel) return kRenameMapCancel;
   if (click && item == kRenameMapOK && name[0]) {
     CleanMapName(name);
-    if (NameTakenByOther(name, state->row)) return 0;
+    if (NameTakenByOther(*state->rows, name, state->row)) return 0;
     snprintf(state->name, sizeof state->name, "%s", name);
     return kRenameMapOK;
   }
@@ -152,10 +154,10 @@ i16 RenameHit(HWND dialog, i32 itemWord, i32, void* data) {
 
 }  // namespace
 
-i32 MapInfoDialog(i32 row) {
-  if (row < 0 || row >= MapCount) return 0;
-  MapInfoState state = {*MapAt(row), row, 0};
-  i16 templateNumber = (!gSettings.EditPermission || IsMapLocked(row)) ? kMapInfoViewOnly : kMapInfoDialog;
+i32 MapInfoDialog(const MapTableCopy& rows, i32 row) {
+  if (row < 0 || row >= rows.count) return 0;
+  MapInfoState state = {*MapCopyAt(rows, row), &rows, row, 0};
+  i16 templateNumber = (!gSettings.EditPermission || state.info.locked) ? kMapInfoViewOnly : kMapInfoDialog;
   ListDialogState saved;
   SaveListDialogState(&saved);
   i16 out = -1;
@@ -172,19 +174,21 @@ i32 MapInfoDialog(i32 row) {
   ListDialog(listDialog);
   RestoreListDialogState(&saved);
   if (out != kMapInfoOK || !state.changed) return 0;
-  MapRecord* map = EditMapAt(row);
+  MapRecord* map = EditMapCopyAt(rows, row);
   snprintf(map->name, sizeof map->name, "%s", state.info.name);
   snprintf(map->code, sizeof map->code, "%s", state.info.code);
   map->inUse = state.info.inUse;
   return 1;
 }
 
-i32 RenameMapDialog(i32 row) {
-  if (row < 0 || row >= MapCount) return 0;
+i32 RenameMapDialog(const MapTableCopy& rows, i32 row) {
+  if (row < 0 || row >= rows.count) return 0;
   RenameMapState state = {};
-  snprintf(state.name, sizeof state.name, "%s", MapAt(row)->name);
+  snprintf(state.name, sizeof state.name, "%s", MapCopyAt(rows, row)->name);
+  state.rows = &rows;
   state.row = row;
   if (RunModalDialog(kRenameMapDialog, GetActiveWindow(), &state, RenameInit, RenameHit) != kRenameMapOK) return 0;
-  snprintf(EditMapAt(row)->name, sizeof MapAt(row)->name, "%s", state.name);
+  MapRecord* map = EditMapCopyAt(rows, row);
+  snprintf(map->name, sizeof map->name, "%s", state.name);
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "shell/maps/map_list_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,8 @@ namespace {
 
 // One opening of the Map List; it travels on the dialog window.
 struct MapListState {
-  Handle saved;  // MapList as the dialog found it, put back on Cancel
-  i32 savedCount;
+  MapTableCopy rows;   // the table the dialog edits; OK puts it in place
+  MapTableCopy found;  // the maps Find New Map added, as they were added
   i32 changed;
   i32 removed;
   i32 goToMapID;
@@ -64,13 +65,11 @@ struct MapListLinks {
 };
 MapListLinks gLinks = {nullptr};
 
-const MapRecord* SavedAt(const MapListState& maps, i32 i) {
-  return reinterpret_cast<const MapRecord*>(*maps.saved) + i;
-}
+const MapRecord& RowAt(const MapListState& maps, i32 row) { return *MapCopyAt(maps.rows, row); }
 
-i32 IndexInSaved(const MapListState& maps, i32 mapID) {
-  for (i32 i = 0; i < maps.savedCount; ++i)
-    if (SavedAt(maps, i)->mapID == mapID) return i;
+i32 IndexInCopy(const MapTableCopy& table, i32 mapID) {
+  for (i32 i = 0; i < table.count; ++i)
+    if (MapCopyAt(table, i)->mapID == mapID) return i;
   return -1;
 }
 
@@ -80,9 +79,10 @@ i32 IndexInList(i32 mapID) {
   return -1;
 }
 
-int CompareMapRows(const void* a, const void* b) {
-  const MapRecord& ma = *static_cast<const MapRecord*>(a);
-  const MapRecord& mb = *static_cast<const MapRecord*>(b);
+// A map Find New Map added in this opening: the live table does not hold it.
+bool IsFoundHere(const MapListState& maps, i32 mapID) { return mapID != 0 && IndexInCopy(maps.found, mapID) >= 0; }
+
+int CompareMapRows(const MapRecord& ma, const MapRecord& mb) {
   if (!gSettings.SortMapListByName) {
     if (ma.volume && mb.volume && ma.volume != mb.volume) {
       char ra[260] = "", rb[260] = "";
@@ -92,42 +92,31 @@ int CompareMapRows(const void* a, const void* b) {
       if (byRoot) return byRoot;
     }
     char fa[260], fb[260];
-    i32 ia = (i32)(&ma - reinterpret_cast<const MapRecord*>(*MapList));
-    i32 ib = (i32)(&mb - reinterpret_cast<const MapRecord*>(*MapList));
-    GetMapFolderText(ia, fa);
-    GetMapFolderText(ib, fb);
+    GetMapFolderText(ma, fa);
+    GetMapFolderText(mb, fb);
     i16 byFolder = CompareCollated(fa, fb, -1, 0);
     if (byFolder) return byFolder;
   }
   return CompareCollated(ma.name, mb.name, -1, 0);
 }
 
-void SortRows() {
-  if (MapCount < 2) return;
-  // The folder texts are looked up by row: an insertion sort on the live
-  // list keeps every compared record a row of MapList.
-  i32 n = MapCount;
-  MapRecord* rows = reinterpret_cast<MapRecord*>(*MapList);
-  for (i32 i = 1; i < n; ++i) {
-    for (i32 j = i; j > 0 && CompareMapRows(&rows[j - 1], &rows[j]) > 0; --j) {
-      MapRecord held = rows[j - 1];
-      rows[j - 1] = rows[j];
-      rows[j] = held;
-    }
-  }
-  RebuildMapIDCache();
+void SortRows(MapListState& maps) {
+  if (maps.rows.count < 2) return;
+  MapRecord* first = EditMapCopyAt(maps.rows, 0);
+  std::stable_sort(first, first + maps.rows.count,
+                   [](const MapRecord& a, const MapRecord& b) { return CompareMapRows(a, b) < 0; });
 }
 
-i32 SelectedRow(const VListRec* list) { return VLSelectedRowBelow(list, MapCount); }
+i32 SelectedRow(const MapListState& maps) { return VLSelectedRowBelow(maps.list, maps.rows.count); }
 
-void SelectMapID(VListRec* list, i32 mapID) {
-  SortRows();
-  if (!list) return;
-  VLSetRowCount(list, MapCount);
-  i32 row = IndexInList(mapID);
-  VLSetSelect(row >= 0 ? row : 0, list);
-  VLAutoScroll(list);
-  VLUpdate(list);
+void SelectMapID(MapListState& maps, i32 mapID) {
+  SortRows(maps);
+  if (!maps.list) return;
+  VLSetRowCount(maps.list, maps.rows.count);
+  i32 row = IndexInCopy(maps.rows, mapID);
+  VLSetSelect(row >= 0 ? row : 0, maps.list);
+  VLAutoScroll(maps.list);
+  VLUpdate(maps.list);
 }
 
 // Rename Map? and Remove Map? ask alike: Cancel is the default, the other
@@ -145,8 +134,9 @@ i32 ConfirmAction(i16 templateNumber, const char* name) {
 }
 
 void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  if (rowNumber < 0 || rowNumber >= MapCount) return;
-  const MapRecord map = *MapAt(rowNumber);
+  const MapListState* maps = DataOf(dialog);
+  if (!maps || rowNumber < 0 || rowNumber >= maps->rows.count) return;
+  const MapRecord map = RowAt(*maps, rowNumber);
   QDTextFont(3);
   QDTextSize(9);
   RECT list = {};
@@ -165,7 +155,7 @@ void DrawMapListRow(HWND dialog, const Rect* row, i32 rowNumber) {
   i16 base = (i16)(row->bottom - 5);
   QDMoveTo((i16)(column(10) + 2), base);
   QDDrawString(text);
-  GetMapFolderText(rowNumber, text);
+  GetMapFolderText(map, text);
   FitTextToColumn(dialog, 11, 12, text);
   QDMoveTo((i16)(column(11) + 2), base);
   QDDrawString(text);
@@ -190,16 +180,14 @@ void MLInit(HWND dialog, VListRec* list) {
 
 void MLUpdateItems(HWND dialog) {
   MapListState& maps = *DataOf(dialog);
-  i32 row = SelectedRow(maps.list);
-  const MapRecord* map = row >= 0 ? MapAt(row) : nullptr;
+  i32 row = SelectedRow(maps);
+  const MapRecord* map = row >= 0 ? &RowAt(maps, row) : nullptr;
   if (map && map->mapID != 0 && map->inUse && map->mapID != maps.countedMapID) {
-    i32 objects = 0;
-    CountLayerObjects(0, map->mapID, &objects, nullptr);
     maps.countedMapID = map->mapID;
-    maps.countedObjects = objects;
+    maps.countedObjects = MapRecordObjectCount(*map);
   }
   EnableDialogItem(dialog, kMapListGoToMap, map && map->mapID != 0 && maps.countedObjects >= 1);
-  EnableDialogItem(dialog, kMapListRename, MapMayBeRenamed(row));
+  EnableDialogItem(dialog, kMapListRename, map && MapMayBeRenamed(*map));
   bool remove = false;
   if (map && map->mapID >= 0) {
     if (map->mapID != maps.testedMapID) {
@@ -208,8 +196,8 @@ void MLUpdateItems(HWND dialog) {
     }
     char code[8];
     snprintf(code, sizeof code, "%s", map->code);
-    bool runningPartner = map->mapID != 0 && IsPartnerMap(row) && FriendIsRunningByPSIG(code);
-    remove = !runningPartner && !(map->mapID != 0 && IsMapThematic(row, nullptr)) && !maps.testedInProgram;
+    bool runningPartner = map->mapID != 0 && IsPartnerMapRecord(*map) && FriendIsRunningByPSIG(code);
+    remove = !runningPartner && !(map->mapID != 0 && IsMapRecordThematic(*map, nullptr)) && !maps.testedInProgram;
   }
   EnableDialogItem(dialog, kMapListRemove, remove);
   EnableDialogItem(dialog, kMapListMapInfo, map && map->mapID != 0);
@@ -241,16 +229,17 @@ bool ContainsIgnoringCase(const char* text, const char* part) {
 void FindNext(HWND dialog) {
   char find[64];
   GetItemText(dialog, kMapListFindText, find, 41);
-  if (!find[0] || MapCount == 0) return;
-  VListRec* list = DataOf(dialog)->list;
-  i32 start = SelectedRow(list);
-  for (i32 k = 1; k <= MapCount; ++k) {
-    i32 row = (start + k + MapCount) % MapCount;
+  const MapListState& maps = *DataOf(dialog);
+  i32 count = maps.rows.count;
+  if (!find[0] || count == 0) return;
+  i32 start = SelectedRow(maps);
+  for (i32 k = 1; k <= count; ++k) {
+    i32 row = (start + k + count) % count;
     if (row == start) break;
-    if (ContainsIgnoringCase(MapAt(row)->name, find)) {
-      VLSetSelect(row, list);
-      VLAutoScroll(list);
-      VLUpdate(list);
+    if (ContainsIgnoringCase(RowAt(maps, row).name, find)) {
+      VLSetSelect(row, maps.list);
+      VLAutoScroll(maps.list);
+      VLUpdate(maps.list);
       return;
     }
   }
@@ -258,11 +247,14 @@ void FindNext(HWND dialog) {
 }
 
 void RemoveRow(MapListState& maps, i32 row) {
-  if (!ConfirmAction(kRemoveMapAlert, MapAt(row)->name)) return;
+  if (!ConfirmAction(kRemoveMapAlert, RowAt(maps, row).name)) return;
+  MapRecord gone = RowAt(maps, row);
   // The count follows the table: a removal that failed was reported and
   // keeps the row.
-  if (RemoveMapRecord(row) != 0) return;
-  RebuildMapIDCache();
+  if (RemoveMapCopyRecord(&maps.rows, row) != 0) return;
+  // A map found in this opening is the copy's alone: nothing else frees it.
+  // Its XTRAMAPS.VDN record goes with the pruning of OK, or with Cancel.
+  if (IsFoundHere(maps, gone.mapID)) ReleaseMapRecord(&gone);
   if (maps.list) {
     VLDelRow(row, maps.list);
     VLAutoScroll(maps.list);
@@ -271,48 +263,63 @@ void RemoveRow(MapListState& maps, i32 row) {
   maps.removed = 1;
 }
 
+void FindNewMap(HWND dialog, MapListState& maps) {
+  maps.changed = 1;
+  ShowWindow(dialog, SW_HIDE);
+  i32 index = -1;
+  if (ChooseAndAddMap(&maps.rows, &index) && index >= 0 && index < maps.rows.count) {
+    const MapRecord added = RowAt(maps, index);
+    if (AppendMapCopyRecord(&maps.found, added) != 0) {
+      // Without its before-image the map could be neither renamed on OK nor
+      // taken back on Cancel: it leaves the copy at once.
+      ReportTechError("FindNewMap()", "MySetHandleSize()", memFullErr);
+      MapRecord gone = added;
+      if (RemoveMapCopyRecord(&maps.rows, index) == 0) {
+        ReleaseMapRecord(&gone);
+        RemoveExtraMapRecords(gone.name);
+      }
+    } else {
+      maps.goToMapID = added.mapID;
+      maps.selectMapID = maps.goToMapID;
+    }
+    if (maps.list) VLSetRowCount(maps.list, maps.rows.count);
+  }
+  ShowWindow(dialog, SW_SHOW);
+}
+
 i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
   MapListState& maps = *DataOf(dialog);
-  i32 row = SelectedRow(maps.list);
-  if (item == kMapListList && doubleClick && row >= 0 && MapAt(row)->mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
+  i32 row = SelectedRow(maps);
+  if (item == kMapListList && doubleClick && row >= 0 && RowAt(maps, row).mapID != 0 && GetKeyState(VK_CONTROL) >= 0)
     item = kMapListMapInfo;
   maps.selectMapID = 0;
   switch (item) {
     case kMapListOK:
     case kMapListCancel: return 1;
-    case kMapListFindNewMap: {
-      maps.changed = 1;
-      ShowWindow(dialog, SW_HIDE);
-      i32 index = -1;
-      if (ChooseAndAddMap(maps.saved, maps.savedCount, &index) && index >= 0 && index < MapCount) {
-        maps.goToMapID = MapAt(index)->mapID;
-        maps.selectMapID = maps.goToMapID;
-      }
-      ShowWindow(dialog, SW_SHOW);
-      break;
-    }
+    case kMapListFindNewMap: FindNewMap(dialog, maps); break;
     case kMapListMapInfo:
-      if (row >= 0 && MapAt(row)->mapID != 0) {
+      if (row >= 0 && RowAt(maps, row).mapID != 0) {
         maps.changed = 1;
-        if (MapInfoDialog(row)) maps.selectMapID = MapAt(row)->mapID;
+        if (MapInfoDialog(maps.rows, row)) maps.selectMapID = RowAt(maps, row).mapID;
         if (maps.list) VLUpdate(maps.list);
       }
       break;
     case kMapListRename:
-      if (row >= 0 && MapMayBeRenamed(row) && ConfirmAction(kRenameMapAlert, MapAt(row)->name)) {
+      if (row >= 0 && MapMayBeRenamed(RowAt(maps, row)) && ConfirmAction(kRenameMapAlert, RowAt(maps, row).name)) {
         maps.changed = 1;
-        if (RenameMapDialog(row)) maps.selectMapID = MapAt(row)->mapID;
+        if (RenameMapDialog(maps.rows, row)) maps.selectMapID = RowAt(maps, row).mapID;
       }
       break;
     case kMapListGoToMap:
       if (row >= 0 && IsDialogItemEnabled(dialog, kMapListGoToMap)) {
-        maps.goToMapID = MapAt(row)->mapID;
+        maps.goToMapID = RowAt(maps, row).mapID;
         return 1;
       }
       break;
     case kMapListList:
-      if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && MapAt(row)->mapID > 0) {
-        EditMapAt(row)->inUse = EditMapAt(row)->inUse ? 0 : 1;
+      if (row >= 0 && GetKeyState(VK_CONTROL) < 0 && RowAt(maps, row).mapID > 0) {
+        MapRecord* map = EditMapCopyAt(maps.rows, row);
+        map->inUse = map->inUse ? 0 : 1;
         VLUpdate(maps.list);
       }
       break;
@@ -324,68 +331,24 @@ i32 MLClick(HWND dialog, VListRec*, i16 item, i32*, i32 doubleClick) {
       i32 byName = item == kMapListSortByName;
       if (gSettings.SortMapListByName != byName) {
         EditSettings().SortMapListByName = byName;
-        i32 keep = row >= 0 ? MapAt(row)->mapID : 0;
+        i32 keep = row >= 0 ? RowAt(maps, row).mapID : 0;
         SetItemValue(dialog, kMapListSortByName, byName);
         SetItemValue(dialog, kMapListSortByPath, !byName);
-        SelectMapID(maps.list, keep);
+        SelectMapID(maps, keep);
       }
       break;
     }
     case kMapListFindNext: FindNext(dialog); break;
     default: break;
   }
-  if (maps.selectMapID) SelectMapID(maps.list, maps.selectMapID);
+  if (maps.selectMapID) SelectMapID(maps, maps.selectMapID);
   return 0;
 }
 
-// Maps in MapList that the saved copy does not hold: added in this dialog.
-void ForgetAddedMaps(const MapListState& maps) {
-  for (i32 i = 0; i < MapCount; ++i) {
-    const MapRecord& map = *MapAt(i);
-    if (map.mapID == 0 || IndexInSaved(maps, map.mapID) >= 0) continue;
-    RemoveExtraMapRecords(map.name);
-    if (map.layerFiles) DisposeHandle(map.layerFiles);
-  }
-}
-
-void RemovePlaceholders() {
-  i32 kept = 0;
-  MapRecord* rows = reinterpret_cast<MapRecord*>(*MapList);
-  for (i32 i = 0; i < MapCount; ++i)
-    if (rows[i].mapID != 0) rows[kept++] = rows[i];
-  KeepFirstMaps(kept);
-}
-
-void CommitRenames(const MapListState& maps) {
-  for (i32 i = 0; i < maps.savedCount; ++i) {
-    const MapRecord before = *SavedAt(maps, i);
-    i32 now = IndexInList(before.mapID);
-    if (now < 0) {
-      ReleaseMap(maps.saved, i);
-      continue;
-    }
-    char newName[42];
-    snprintf(newName, sizeof newName, "%s", MapAt(now)->name);
-    if (CompareCollated(before.name, newName, -1, 0) == 0) continue;
-    // The user's own map keeps its folder whatever it is called.
-    if (before.mapID <= 0 || CompareCollated(newName, GetMessageString(kMsgUserMapFolder, nullptr), -1, 0) == 0)
-      continue;
-    // A rename that fails was reported and leaves the map its old name.
-    RenameMapEverywhere(now, before.name, gLinks.renameInViews);
-  }
-}
-
-}  // namespace
-
-i32 MapMayBeRenamed(i32 row) {
-  if (row < 0 || row >= MapCount) return 0;
-  const MapRecord* map = MapAt(row);
-  return map->mapID > 0 && !IsMapLocked(row) && !IsPartnerMap(row) && gSettings.EditPermission ? 1 : 0;
-}
-
-void InstallMapRenameInViews(i32 (*rename)(const char*, const char*)) { gLinks.renameInViews = rename; }
-
-i32 AddIfMissing(const uint8_t* record, void*) {
+// The walk step that lists a recorded extra map whose folder is gone: a
+// placeholder row (map ID 0) of the copy, named after the record. 0 or -1.
+i32 AddIfMissing(const uint8_t* record, void* data) {
+  MapTableCopy* rows = static_cast<MapTableCopy*>(data);
   char path[257], name[42];
   memcpy(path, record, 256);
   path[256] = 0;
@@ -394,20 +357,78 @@ i32 AddIfMissing(const uint8_t* record, void*) {
   VolumeIndex volume;
   DirRef folder;
   if (LocateExtraMap(path, &volume, &folder) || MapNameToIndex(name) >= 0) return 0;
+  for (i32 i = 0; i < rows->count; ++i)
+    if (CompareCollated(MapCopyAt(*rows, i)->name, name, -1, 0) == 0) return 0;
   MapRecord placeholder;
   memset(&placeholder, 0, sizeof placeholder);
   snprintf(placeholder.name, sizeof placeholder.name, "%s", name);
-  if (AppendMapRecord(placeholder) != 0) {
+  if (AppendMapCopyRecord(rows, placeholder) != 0) {
     ReportTechError("AddIfMissing()", "MySetHandleSize()", memFullErr);
     return -1;
   }
   return 0;
 }
 
-void GetMapFolderText(i32 row, char* text) {
+// Cancel: the maps found in this opening go, with their records.
+void ForgetFoundMaps(MapListState& maps) {
+  for (i32 i = 0; i < maps.found.count; ++i) {
+    const MapRecord& added = *MapCopyAt(maps.found, i);
+    RemoveExtraMapRecords(added.name);
+    i32 row = IndexInCopy(maps.rows, added.mapID);
+    if (row >= 0) ReleaseMapRecord(EditMapCopyAt(maps.rows, row));
+  }
+}
+
+void RemovePlaceholders() {
+  i32 kept = 0;
+  for (i32 i = 0; i < MapCount; ++i)
+    if (MapAt(i)->mapID != 0) *EditMapAt(kept++) = *MapAt(i);
+  KeepFirstMaps(kept);
+}
+
+// The folder, extra-map records, NAME.MAP and views of each map whose name
+// the dialog changed follow it: the maps the dialog found against their
+// names as found, the others against the table OK replaced.
+void CommitRename(const MapRecord& before) {
+  i32 now = IndexInList(before.mapID);
+  if (now < 0) return;
+  char newName[42];
+  snprintf(newName, sizeof newName, "%s", MapAt(now)->name);
+  if (CompareCollated(before.name, newName, -1, 0) == 0) return;
+  // The user's own map keeps its folder whatever it is called.
+  if (before.mapID <= 0 || CompareCollated(newName, GetMessageString(kMsgUserMapFolder, nullptr), -1, 0) == 0)
+    return;
+  // A rename that fails was reported and leaves the map its old name.
+  RenameMapEverywhere(now, before.name, gLinks.renameInViews);
+}
+
+void CommitRenames(MapTableCopy& replaced, const MapTableCopy& found) {
+  for (i32 i = 0; i < replaced.count; ++i) {
+    const MapRecord before = *MapCopyAt(replaced, i);
+    if (IndexInList(before.mapID) < 0) {
+      ReleaseMap(replaced.maps, i);
+      continue;
+    }
+    CommitRename(before);
+  }
+  for (i32 i = 0; i < found.count; ++i) CommitRename(*MapCopyAt(found, i));
+}
+
+}  // namespace
+
+const MapTableCopy* MapListRows(HWND dialog) {
+  MapListState* maps = DataOf(dialog);
+  return maps ? &maps->rows : nullptr;
+}
+
+i32 MapMayBeRenamed(const MapRecord& map) {
+  return map.mapID > 0 && !map.locked && !IsPartnerMapRecord(map) && gSettings.EditPermission ? 1 : 0;
+}
+
+void InstallMapRenameInViews(i32 (*rename)(const char*, const char*)) { gLinks.renameInViews = rename; }
+
+void GetMapFolderText(const MapRecord& map, char* text) {
   text[0] = 0;
-  if (row < 0 || row >= MapCount) return;
-  const MapRecord& map = *MapAt(row);
   if (map.mapID != 0) {
     GetFolderName(map.volume, map.folder, 1, text);
     return;
@@ -423,25 +444,19 @@ i32 MapListDialog() {
   }
   UpdateCDMaps();
   MapListState maps = {};
-  maps.saved = MapList;
-  maps.savedCount = MapCount;
-  if (HandToHand(&maps.saved) != 0) {
-    ReportTechError("MapListDialog()", "MyNewHandle()", memFullErr);
-    return -1;
-  }
-  i32 status = ForEachExtraMapEverywhere(AddIfMissing, nullptr);
+  if (CopyMapTable(&maps.rows, "MapListDialog()") != 0) return -1;
+  i32 status = ForEachExtraMapEverywhere(AddIfMissing, &maps.rows);
   if (status != 0) {
-    RemovePlaceholders();
-    DisposeHandle(maps.saved);
+    DisposeMapTableCopy(&maps.rows);
     return status;
   }
-  SortRows();
+  SortRows(maps);
   maps.countedMapID = maps.testedMapID = -1;
   i16 out = -1;
   ListDialogSetup listDialog;
   listDialog.templateNumber = kMapListDialog;
   listDialog.listItem = kMapListList;
-  listDialog.rowCount = MapCount;
+  listDialog.rowCount = maps.rows.count;
   listDialog.init = MLInit;
   listDialog.hook = MLUpdate;
   listDialog.drawRow = DrawMapListRow;
@@ -451,25 +466,29 @@ i32 MapListDialog() {
   listDialog.data = &maps;
   ListDialog(listDialog);
   bool commit = out == kMapListOK || out == kMapListGoToMap;
-  if (commit && maps.removed) PruneXtraMapsFile();
-  RemovePlaceholders();
-  SortMapList();
-  RebuildMapIDCache();
   if (commit) {
-    CommitRenames(maps);
+    MapTableCopy replaced;
+    PutMapTableInPlace(&maps.rows, &replaced);
+    // The placeholders stand for recorded maps the user kept: pruning keeps
+    // their records, so it runs while they are still rows.
+    if (maps.removed) PruneXtraMapsFile();
+    RemovePlaceholders();
+    SortMapList();
+    RebuildMapIDCache();
+    CommitRenames(replaced, maps.found);
     // A map that kept its old name takes its place by it again.
     SortMapList();
     RebuildMapIDCache();
-    DisposeHandle(maps.saved);
+    DisposeMapTableCopy(&replaced);
     if (maps.changed) SaveMaps();
     NoteMapListChange();
     InvalMapAndBoxes(kRedrawMapAndScaleBar);
     SetUndoNothing();
   } else {
-    ForgetAddedMaps(maps);
-    DisposeHandle(ReplaceMapTable(maps.saved, maps.savedCount));
-    RebuildMapIDCache();
+    ForgetFoundMaps(maps);
+    DisposeMapTableCopy(&maps.rows);
   }
+  DisposeMapTableCopy(&maps.found);
   if (out == kMapListGoToMap) {
     i32 index = IndexInList(maps.goToMapID);
     if (index >= 0) {

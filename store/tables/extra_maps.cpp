@@ -130,7 +130,59 @@ static void DropExtraMapRecords(const char* mapName) {
   hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
 }
 
+static i32 AddFoundMapToTable(const FoundMap& map, i32* outIndex, i32* appended);
+
+namespace {
+
+i32 SameFolderIndex(const MapTableCopy* edited, VolumeIndex volume, DirRef folder) {
+  i32 count = edited ? edited->count : MapCount;
+  for (i32 i = 0; i < count; ++i) {
+    const MapRecord* rec = edited ? MapCopyAt(*edited, i) : MapAt(i);
+    if (rec->mapID != 0 && rec->volume == volume && rec->folder == folder) return i;
+  }
+  return -1;
+}
+
+i32 CopyHoldsName(const MapTableCopy& edited, const char* name) {
+  for (i32 i = 0; i < edited.count; ++i)
+    if (MapCopyAt(edited, i)->mapID != 0 && CompareCollated(MapCopyAt(edited, i)->name, name, -1, 0) == 0) return 1;
+  return 0;
+}
+
+// The map just added at the live table's index goes over to the dialog's
+// copy, so that the live table shows nothing of it before OK.
+i32 MoveIntoCopy(MapTableCopy* edited, i32 index, i32* outIndex) {
+  MapRecord rec;
+  if (TakeMapRecord(index, &rec) != 0) return -1;
+  if (AppendMapCopyRecord(edited, rec) != 0) {
+    ReportTechError(kAddFoundMapCaller, "MySetHandleSize()", memFullErr);
+    if (AppendMapRecord(rec) == 0) RemoveMap(MapCount - 1, 0);
+    RebuildMapIDCache();
+    return memFullErr;
+  }
+  if (outIndex) *outIndex = edited->count - 1;
+  return 0;
+}
+
+}  // namespace
+
 i32 AddFoundMap(const FoundMap& map, i32* outIndex) {
+  MapTableCopy* edited = map.editedMaps;
+  i32 appended = 0;
+  // A refusal leaves the caller's index as it was.
+  i32 index = outIndex ? *outIndex : -1;
+  i32 status = AddFoundMapToTable(map, &index, &appended);
+  if (edited && appended) {
+    i32 moved = MoveIntoCopy(edited, index, &index);
+    if (moved != 0) return moved;
+  } else if (edited) {
+    index = -1;  // a live index names no row of the copy
+  }
+  if (outIndex) *outIndex = index;
+  return status;
+}
+
+static i32 AddFoundMapToTable(const FoundMap& map, i32* outIndex, i32* appended) {
   // What is recorded is the folder's own NAME.MAP, whichever .MAP file the
   // user opened to find the folder: that is the file the next start reads.
   const VolumeIndex volume = map.volume;
@@ -143,25 +195,30 @@ i32 AddFoundMap(const FoundMap& map, i32* outIndex) {
   }
   strncat(path, kNameDotMapFile, sizeof path - strlen(path) - 1);
   if (ItemExists(volume, folder, "NAME.MAP;1")) strncat(path, ";1", sizeof path - strlen(path) - 1);
+  const MapTableCopy* edited = map.editedMaps;
   i32 index = -1;
-  for (i32 i = 0; i < MapCount; ++i)
-    if (MapAt(i)->volume == volume && MapAt(i)->folder == folder) index = i;
-  if (index >= 0 && !quiet) {
-    StopAlert("The map you chose is already in the list.");
-    SetUseAlertBox(1);
+  if (edited) {
+    index = SameFolderIndex(edited, volume, folder);
+  } else {
+    for (i32 i = 0; i < MapCount; ++i)
+      if (MapAt(i)->volume == volume && MapAt(i)->folder == folder) index = i;
+  }
+  // The copy's index means nothing in the live table: with a copy, a map it
+  // holds is refused even quietly.
+  if (index >= 0 && (!quiet || edited)) {
+    if (!quiet) {
+      StopAlert("The map you chose is already in the list.");
+      SetUseAlertBox(1);
+    }
     return -1;
   }
   if (index < 0) {
-    if (!quiet && map.editedMaps) {
-      const MapRecord* edited = reinterpret_cast<const MapRecord*>(*map.editedMaps);
-      for (i32 i = 0; i < map.editedCount; ++i)
-        if (edited[i].volume == volume && edited[i].folder == folder) {
-          StopAlert(
-              "You cannot add this map because it has been marked for removal (click the Cancel button to avoid "
-              "removing it).");
-          SetUseAlertBox(1);
-          return -1;
-        }
+    if (!quiet && edited && SameFolderIndex(nullptr, volume, folder) >= 0) {
+      StopAlert(
+          "You cannot add this map because it has been marked for removal (click the Cancel button to avoid "
+          "removing it).");
+      SetUseAlertBox(1);
+      return -1;
     }
     i32 before = MapCount;
     i32 status = AddMap(volume, folder);
@@ -177,6 +234,15 @@ i32 AddFoundMap(const FoundMap& map, i32* outIndex) {
       if (outIndex) *outIndex = index;
       return -1;
     }
+    if (edited && CopyHoldsName(*edited, MapAt(index)->name)) {
+      // Found earlier in the same dialog, or a listed map renamed to it there.
+      RemoveMap(index, 0);
+      RebuildMapIDCache();
+      StopAlert("The map you chose is already in the list.");
+      SetUseAlertBox(1);
+      return -1;
+    }
+    *appended = 1;
     NoteMapListChange();
     RebuildLayerIDCache();
     if (quiet) StoreInvalidateMapWindow();
@@ -217,7 +283,7 @@ void FindNewMapDialog(SFReply* reply) {
   SFPGetFile(request, reply);
 }
 
-i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
+i32 ChooseAndAddMap(MapTableCopy* editedMaps, i32* outIndex) {
   SFReply reply = {};
   FindNewMapDialog(&reply);
   if (!reply.good) return 0;
@@ -239,7 +305,6 @@ i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex) {
   found.folder = folder;
   found.nameDotMapPath = path;
   found.editedMaps = editedMaps;
-  found.editedCount = editedCount;
   return AddFoundMap(found, outIndex) == 0;
 }
 

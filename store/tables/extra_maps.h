@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "store/tables/map_table.h"
 #include "toolbox/files/file_types.h"
 #include "toolbox/memory/memory.h"
 
@@ -28,21 +29,22 @@ struct FoundMap {
   // NAME.MAP is what is recorded.
   const char* nameDotMapPath = nullptr;
   i32 quiet = 0;  // no alerts: a map already in the list is no failure
-  // The Map List dialog's working copy (or null): a map marked there for
-  // removal cannot be added.
-  Handle editedMaps = nullptr;
-  i32 editedCount = 0;
+  // The Map List dialog's working copy (or null). The map is added to it,
+  // not to the live table; a map the copy no longer holds was removed there
+  // and cannot be added.
+  MapTableCopy* editedMaps = nullptr;
 };
 
-// Adds the map folder and records it in XTRAMAPS.VDN; *outIndex (when
-// given) is its index. 0 or a failure.
+// Adds the map folder (to the working copy when one is given) and records it
+// in XTRAMAPS.VDN; *outIndex (when given) is its index in the table it went
+// to. 0 or a failure.
 i32 AddFoundMap(const FoundMap& map, i32* outIndex);
 
 // Find New Map: the Open dialog (template 4900) listing NAME.MAP files.
 struct SFReply;
 void FindNewMapDialog(SFReply* reply);
-// Runs Find New Map; 1 when a map was added, else 0.
-i32 ChooseAndAddMap(Handle editedMaps, i32 editedCount, i32* outIndex);
+// Runs Find New Map; 1 when a map was added (to editedMaps when given), else 0.
+i32 ChooseAndAddMap(MapTableCopy* editedMaps, i32* outIndex);
 
 // Whether the map folder lies directly in the program folder, respectively
 // in the current user's folder (its parent is that folder).

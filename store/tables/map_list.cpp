@@ -521,7 +521,10 @@ static i32 FreeLayerFiles(MapRecord* map) {
 i32 ReleaseMap(Handle maps, i32 index) {
   i32 count = maps ? GetHandleSize(maps) / (i32)sizeof(MapRecord) : 0;
   if (index < 0 || index >= count) return -1;
-  MapRecord* map = reinterpret_cast<MapRecord*>(*maps) + index;
+  return ReleaseMapRecord(reinterpret_cast<MapRecord*>(*maps) + index);
+}
+
+i32 ReleaseMapRecord(MapRecord* map) {
   StoreNoteMapRemoved(map->mapID);
   StoreRemoveFromLists(map->mapID, 0);
   ReleaseMapHoldings(map);

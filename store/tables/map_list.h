@@ -68,6 +68,8 @@ void SortMapList();
 i32 DeleteMapFromMapList(Handle maps, i32 index);
 // Frees what the map holds; the status of closing the buffered files.
 i32 ReleaseMap(Handle maps, i32 index);
+// The same for a record taken out of every table.
+i32 ReleaseMapRecord(MapRecord* map);
 // ReleaseMap and DeleteMapFromMapList on MapList; with redraw the map window follows.
 i32 RemoveMap(i32 mapIndex, i32 redraw);
 // Removes every map whose mark is non-zero.

@@ -66,6 +66,64 @@ i32 AppendMapRecord(const MapRecord& rec) {
   return 0;
 }
 
+i32 CopyMapTable(MapTableCopy* copy, const char* caller) {
+  *copy = MapTableCopy();
+  if (!MapList || MapCount == 0) return 0;
+  Handle maps = MyNewHandle(MapCount * (i32)sizeof(MapRecord));
+  if (!maps) {
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return memFullErr;
+  }
+  memcpy(*maps, *MapList, MapCount * sizeof(MapRecord));
+  copy->maps = maps;
+  copy->count = MapCount;
+  return 0;
+}
+
+const MapRecord* MapCopyAt(const MapTableCopy& copy, i32 index) {
+  return reinterpret_cast<const MapRecord*>(*copy.maps) + index;
+}
+
+MapRecord* EditMapCopyAt(const MapTableCopy& copy, i32 index) {
+  return reinterpret_cast<MapRecord*>(*copy.maps) + index;
+}
+
+i32 AppendMapCopyRecord(MapTableCopy* copy, const MapRecord& rec) {
+  if (AppendTableRecord(&copy->maps, copy->count, (i32)sizeof(MapRecord)) != 0) return memFullErr;
+  *EditMapCopyAt(*copy, copy->count) = rec;
+  copy->count += 1;
+  return 0;
+}
+
+i32 RemoveMapCopyRecord(MapTableCopy* copy, i32 index) {
+  if (index < 0 || index >= copy->count) return -1;
+  if (DeleteMapFromMapList(copy->maps, index) != 0) return -1;
+  copy->count -= 1;
+  return 0;
+}
+
+void PutMapTableInPlace(MapTableCopy* copy, MapTableCopy* replaced) {
+  replaced->count = MapCount;
+  replaced->maps = ReplaceMapTable(copy->maps, copy->count);
+  if (!replaced->maps) replaced->count = 0;
+  *copy = MapTableCopy();
+  RebuildMapIDCache();
+}
+
+void DisposeMapTableCopy(MapTableCopy* copy) {
+  if (copy->maps) DisposeHandle(copy->maps);
+  *copy = MapTableCopy();
+}
+
+i32 TakeMapRecord(i32 index, MapRecord* out) {
+  if (index < 0 || index >= MapCount) return -1;
+  MapRecord taken = *MapAt(index);
+  if (RemoveMapRecord(index) != 0) return -1;
+  *out = taken;
+  RebuildMapIDCache();
+  return 0;
+}
+
 i32 RemoveMapRecord(i32 index) {
   if (index < 0 || index >= gMapTable.count) return -1;
   if (DeleteMapFromMapList(gMapTable.list, index) != 0) return -1;
@@ -208,12 +266,21 @@ i32 IsMapLocked(i32 mapIndex) { return MapAt(mapIndex)->locked; }
 
 i32 IsIndexedMap(i32 mapIndex) { return MapAt(mapIndex)->indexed; }
 
-i32 IsPartnerMap(i32 mapIndex) {
-  const char* code = MapAt(mapIndex)->code;
-  if (strnlen(code, sizeof MapAt(mapIndex)->code) != 4) return 0;
+i32 IsPartnerMapRecord(const MapRecord& rec) {
+  if (strnlen(rec.code, sizeof rec.code) != 4) return 0;
   for (int i = 0; i < 4; ++i)
-    if (code[i] < '0' || code[i] > '9') return 1;
+    if (rec.code[i] < '0' || rec.code[i] > '9') return 1;
   return 0;
+}
+
+i32 IsPartnerMap(i32 mapIndex) { return IsPartnerMapRecord(*MapAt(mapIndex)); }
+
+i32 MapRecordObjectCount(const MapRecord& rec) {
+  if (!rec.layerFiles) return 0;
+  const LayerFileRecord* files = reinterpret_cast<const LayerFileRecord*>(*rec.layerFiles);
+  i32 sum = 0;
+  for (i32 f = 0; f < rec.layerFileCount; ++f) sum += files[f].objectCount;
+  return sum;
 }
 
 i32 IsUniversalMapRecord(const MapRecord& rec) {

@@ -56,6 +56,35 @@ LayerFileRecord* EditLayerFileAt(i32 mapIndex, i32 fileIndex);
 // The map at index (no check) becomes locked (1) or unlocked (0).
 void SetMapLocked(i32 mapIndex, i32 locked);
 
+// The map table as a record apart from the live one: the copy the Map List
+// edits while the map and every other reader go on seeing the live table,
+// and the table OK puts in its place. Its records share the layer-file
+// handles of the live records of the same ID; a record whose ID the live
+// table does not hold (a map found while the dialog is open) owns its own.
+struct MapTableCopy {
+  Handle maps = nullptr;
+  i32 count = 0;
+};
+// Copies the live table's records into copy. 0, or memFullErr after a report
+// naming caller (copy stays empty then).
+i32 CopyMapTable(MapTableCopy* copy, const char* caller);
+// The records of a copy (no check), for reading and for writing.
+const MapRecord* MapCopyAt(const MapTableCopy& copy, i32 index);
+MapRecord* EditMapCopyAt(const MapTableCopy& copy, i32 index);
+// Appends a copy of rec; 0, or memFullErr with the copy unchanged (the caller reports).
+i32 AppendMapCopyRecord(MapTableCopy* copy, const MapRecord& rec);
+// Removes the record at index (later ones move up); 0, or -1 after a report.
+i32 RemoveMapCopyRecord(MapTableCopy* copy, i32 index);
+// The copy becomes the live table (the ID cache is rebuilt); replaced
+// receives the table it replaces, the caller's to release and dispose, and
+// copy is emptied.
+void PutMapTableInPlace(MapTableCopy* copy, MapTableCopy* replaced);
+// Frees a copy's handle, not the layer files its records share; copy is emptied.
+void DisposeMapTableCopy(MapTableCopy* copy);
+// Takes the record at index out of the live table with everything it holds
+// (its layer files are then the caller's); 0, or -1 after a report.
+i32 TakeMapRecord(i32 index, MapRecord* out);
+
 // Lookups: an index, or -1.
 i32 MapIDToIndex(i32 mapID);  // through the ID cache (absolute IDs), verified
 void RebuildMapIDCache();
@@ -78,6 +107,8 @@ i32 MapHasShownLayer(i32 mapID);  // in use and holding a layer shown at the cur
 i32 IsMapLocked(i32 mapIndex);
 i32 IsIndexedMap(i32 mapIndex);
 i32 IsPartnerMap(i32 mapIndex);  // a four-character code with a non-digit: a partner's signature
+i32 IsPartnerMapRecord(const MapRecord& rec);
+i32 MapRecordObjectCount(const MapRecord& rec);  // the live objects of its layer files
 i32 IsUniversalMapRecord(const MapRecord& rec);
 i32 IsUniversalMap(i32 mapIndex);  // 0 outside the table
 

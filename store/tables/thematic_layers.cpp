@@ -36,17 +36,23 @@ i32 IsLayerThematicCached(i32 layerID, i32* partner, i32 reset) {
   return gCachedAnswer;
 }
 
-i32 IsMapThematic(i32 mapIndex, i32* partner) {
+i32 IsMapRecordThematic(const MapRecord& map, i32* partner) {
   if (partner) *partner = -1;
-  if (!MapList || mapIndex < 0 || mapIndex >= MapCount) return 0;
-  for (i32 f = 0; f < MapAt(mapIndex)->layerFileCount; ++f) {
-    const LayerFileRecord* lf = LayerFileAt(mapIndex, f);
-    if (lf->controlNumber != 0) {
-      if (partner) *partner = lf->controllingPartner;
+  if (!map.layerFiles) return 0;
+  const LayerFileRecord* files = reinterpret_cast<const LayerFileRecord*>(*map.layerFiles);
+  for (i32 f = 0; f < map.layerFileCount; ++f) {
+    if (files[f].controlNumber != 0) {
+      if (partner) *partner = files[f].controllingPartner;
       return 1;
     }
   }
   return 0;
+}
+
+i32 IsMapThematic(i32 mapIndex, i32* partner) {
+  if (partner) *partner = -1;
+  if (!MapList || mapIndex < 0 || mapIndex >= MapCount) return 0;
+  return IsMapRecordThematic(*MapAt(mapIndex), partner);
 }
 
 i32 IsMapThematicByOther(i32 mapIndex, i32 partner) {

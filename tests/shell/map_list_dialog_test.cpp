@@ -53,6 +53,19 @@ class MapListDialogTest : public MapTreeTest {
     for (i32 i = 0; i < MapCount; ++i) out += (i ? "," : "") + std::string(MapAt(i)->name);
     return out;
   }
+  // The rows of the open dialog: its copy of the table.
+  static std::string RowNames(HWND dialog) {
+    const MapTableCopy* rows = MapListRows(dialog);
+    std::string out;
+    for (i32 i = 0; rows && i < rows->count; ++i) out += (i ? "," : "") + std::string(MapCopyAt(*rows, i)->name);
+    return out;
+  }
+  static i32 RowOf(HWND dialog, const char* name) {
+    const MapTableCopy* rows = MapListRows(dialog);
+    for (i32 row = 0; rows && row < rows->count; ++row)
+      if (std::string(MapCopyAt(*rows, row)->name) == name) return row;
+    return -1;
+  }
   std::vector<std::string> RecordNames() const {
     std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
     std::vector<std::string> names;
@@ -61,8 +74,8 @@ class MapListDialogTest : public MapTreeTest {
   }
   static std::function<void(HWND)> SelectMap(const char* name) {
     return [name](HWND dialog) {
-      for (i32 row = 0; row < MapCount; ++row)
-        if (std::string(MapAt(row)->name) == name) VLSelectAndNotify(GetDlgItem(dialog, kList), row);
+      i32 row = RowOf(dialog, name);
+      if (row >= 0) VLSelectAndNotify(GetDlgItem(dialog, kList), row);
     };
   }
 };
@@ -70,13 +83,15 @@ class MapListDialogTest : public MapTreeTest {
 TEST_F(MapListDialogTest, AMissingRecordedMapShowsAsNotFoundAndRemoveDropsItsRecord) {
   AlertScript script;
   script.Dialog(kMapListDialog)
-      .Call([this](HWND) {
-        EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Lost");
-        i32 lost = MapNameToIndex("Lost");
+      .Call([this](HWND dialog) {
+        EXPECT_EQ(RowNames(dialog), "Alpha,Beta,Faraway,Lost");
+        EXPECT_EQ(Names(), "Alpha,Beta,Faraway") << "the placeholder is a row of the copy alone";
+        i32 lost = RowOf(dialog, "Lost");
         ASSERT_GE(lost, 0);
-        EXPECT_EQ(MapAt(lost)->mapID, 0);
+        const MapRecord& placeholder = *MapCopyAt(*MapListRows(dialog), lost);
+        EXPECT_EQ(placeholder.mapID, 0);
         char folder[256];
-        GetMapFolderText(lost, folder);
+        GetMapFolderText(placeholder, folder);
         EXPECT_EQ(std::string(folder), PathOf("GONE\\"));
       })
       .Call(SelectMap("Lost"))
@@ -104,9 +119,9 @@ TEST_F(MapListDialogTest, ARemoveThatFailsKeepsTheRowAndEveryRowAfterIt) {
       .Call(SelectMap("Faraway"))
       .Call([](HWND) { SetBlockSizeLimit(8); })  // the smaller table cannot be had
       .Click(kMapListRemove)
-      .Call([](HWND) {
+      .Call([](HWND dialog) {
         SetBlockSizeLimit(-1);
-        EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Lost");
+        EXPECT_EQ(RowNames(dialog), "Alpha,Beta,Faraway,Lost");
       })
       .Click(kMapListOK);
   script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
@@ -147,7 +162,7 @@ TEST_F(MapListDialogTest, RenameThenOKRenamesTheFolderAndTheExtraMapRecord) {
   ASSERT_EQ(list.size(), 2u * 298u);
   EXPECT_STREQ((const char*)list.data() + 256, "Far 'Away'");
   char path[256];
-  GetMapFolderText(MapNameToIndex("Far 'Away'"), path);
+  GetMapFolderText(*MapAt(MapNameToIndex("Far 'Away'")), path);
   EXPECT_EQ(std::string((const char*)list.data()), std::string(path) + "NAME.MAP");
 }
 
@@ -261,11 +276,112 @@ TEST_F(MapListDialogTest, CancelTakesBackAMapFindNewMapAddedWithItsRecord) {
   script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
   script.Dialog(kMapListDialog)
       .Click(kMapListFindNewMap)
-      .Call([](HWND) { EXPECT_GE(MapNameToIndex("Newcomer"), 0); })
+      .Call([this](HWND dialog) {
+        EXPECT_GE(RowOf(dialog, "Newcomer"), 0);
+        EXPECT_EQ(MapNameToIndex("Newcomer"), -1) << "the found map is the copy's until OK";
+        EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost", "Newcomer"}));
+      })
       .Click(kMapListCancel);
   MapListDialog();
   EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+}
+
+// Every edit of the open dialog changes its copy: the live table that the
+// map and partners read stays as it was until OK puts the copy in place,
+// and Cancel drops it.
+TEST_F(MapListDialogTest, EditsChangeACopyThatOKPutsInPlaceAndCancelDrops) {
+  MakeFolder("OUT\\NEW");
+  WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  const i32 alpha = MapAt(MapNameToIndex("Alpha"))->mapID;
+  for (i16 ending : {kMapListCancel, kMapListOK}) {
+    SCOPED_TRACE(ending == kMapListOK ? "OK" : "Cancel");
+    EditMapAt(MapNameToIndex("Alpha"))->inUse = 1;
+    AlertScript script;
+    script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
+    script.Dialog(kMapListDialog)
+        .Call(SelectMap("Alpha"))
+        .Click(kMapListMapInfo)
+        .Call(SelectMap("Beta"))
+        .Click(kMapListRename)
+        .Call(SelectMap("Faraway"))
+        .Click(kMapListRemove)
+        .Click(kMapListFindNewMap)
+        .Call([alpha](HWND dialog) {
+          EXPECT_EQ(RowNames(dialog), "Alpha,Gamma,Lost,Newcomer");
+          EXPECT_EQ(MapCopyAt(*MapListRows(dialog), RowOf(dialog, "Alpha"))->inUse, 0);
+          EXPECT_EQ(Names(), "Alpha,Beta,Faraway") << "the live table is as it was";
+          EXPECT_EQ(MapAt(MapNameToIndex("Alpha"))->inUse, 1);
+          EXPECT_EQ(MapIDToIndex(alpha), MapNameToIndex("Alpha"));
+          EXPECT_EQ(MapNameToIndex("Newcomer"), -1);
+        })
+        .Click(ending);
+    script.Dialog(kMapInfoDialog).Click(kMapInfoInUse).Click(kMapInfoOK);
+    script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+    script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Gamma").Click(kRenameMapOK);
+    script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
+    EXPECT_EQ(MapListDialog(), 0);
+    if (ending == kMapListCancel) {
+      EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+      EXPECT_EQ(MapAt(MapNameToIndex("Alpha"))->inUse, 1);
+      EXPECT_TRUE(Exists("MAPB\\NAME.MAP"));
+      EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+    } else {
+      EXPECT_EQ(Names(), "Alpha,Gamma,Newcomer");
+      EXPECT_EQ(MapAt(MapNameToIndex("Alpha"))->inUse, 0);
+      EXPECT_TRUE(Exists("Gamma\\NAME.MAP"));
+      EXPECT_FALSE(Exists("MAPB\\NAME.MAP"));
+      EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Lost", "Newcomer"}));
+      EXPECT_GE(MapIDToIndex(MapAt(MapNameToIndex("Newcomer"))->mapID), 0);
+    }
+  }
+}
+
+// The copy is what Find New Map checks: a second folder of a name found
+// earlier in the same opening is refused as already listed.
+TEST_F(MapListDialogTest, FindNewMapRefusesANameTheCopyAlreadyHolds) {
+  MakeFolder("OUT\\NEW");
+  WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  MakeFolder("OUT\\TWIN");
+  WriteFile("OUT\\TWIN\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  AlertScript script;
+  script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
+  script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\TWIN\\NAME.MAP"));
+  script.Dialog(kMapListDialog)
+      .Click(kMapListFindNewMap)
+      .Click(kMapListFindNewMap)
+      .Call([](HWND dialog) { EXPECT_EQ(RowNames(dialog), "Alpha,Beta,Faraway,Lost,Newcomer"); })
+      .Click(kMapListOK);
+  EXPECT_EQ(MapListDialog(), 0);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "The map you chose is already in the list.");
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Newcomer");
+  char folder[256];
+  GetMapFolderText(*MapAt(MapNameToIndex("Newcomer")), folder);
+  EXPECT_EQ(std::string(folder), PathOf("OUT\\NEW\\"));
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost", "Newcomer"}));
+}
+
+// A map found and removed again in one opening leaves no record behind,
+// whichever button ends the dialog.
+TEST_F(MapListDialogTest, AMapFoundAndRemovedAgainLeavesNoRecord) {
+  MakeFolder("OUT\\NEW");
+  WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  for (i16 ending : {kMapListCancel, kMapListOK}) {
+    SCOPED_TRACE(ending == kMapListOK ? "OK" : "Cancel");
+    AlertScript script;
+    script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
+    script.Dialog(kMapListDialog)
+        .Click(kMapListFindNewMap)
+        .Call(SelectMap("Newcomer"))
+        .Click(kMapListRemove)
+        .Call([](HWND dialog) { EXPECT_EQ(RowOf(dialog, "Newcomer"), -1); })
+        .Click(ending);
+    script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
+    EXPECT_EQ(MapListDialog(), 0);
+    EXPECT_EQ(Names(), "Alpha,Beta,Faraway");
+    EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost"}));
+  }
 }
 
 TEST_F(MapListDialogTest, PruneKeepsRecordsByNameOrFolder) {

@@ -262,9 +262,9 @@ TEST_F(FoundMaps, FindNewMapAddsTheChosenNameFile) {
   LoadTree();
   script.CancelFile(kFindNewMapExplorer);
   i32 index = -1;
-  EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 0);
+  EXPECT_EQ(ChooseAndAddMap(nullptr, &index), 0);
   script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\FAR\\NAME.MAP"));
-  EXPECT_EQ(ChooseAndAddMap(0, 0, &index), 1);
+  EXPECT_EQ(ChooseAndAddMap(nullptr, &index), 1);
   ASSERT_GE(index, 0);
   EXPECT_STREQ(MapAt(index)->name, "Faraway");
   ASSERT_EQ(script.files.size(), 2u);

@@ -177,7 +177,7 @@ TEST_F(FindNewMap, RecordsTheFoldersNameFileWhicheverMapFileWasOpened) {
   LoadTree();
   script.ChooseFile(4950, PathOf("OUT\\FAR\\CITY.MAP"));
   i32 index = -1;
-  ASSERT_EQ(ChooseAndAddMap(0, 0, &index), 1);
+  ASSERT_EQ(ChooseAndAddMap(nullptr, &index), 1);
   std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
   ASSERT_EQ(list.size(), 298u);
   EXPECT_EQ(std::string((const char*)list.data()), PathOf("OUT\\FAR\\NAME.MAP"));

@@ -10,6 +10,7 @@
 //   clipboard          the clipboard's formats, one number and name a line
 //   pid HWND           the process of a window
 //   client HWND        the window's client area in screen coordinates: left top right bottom
+//   foreground         the window that has the keyboard: hwnd, and 1 when it is enabled
 //   quit
 // Fields are separated by tabs; rects are screen coordinates left top right bottom.
 #include <windows.h>
@@ -125,6 +126,10 @@ int main() {
       POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
       MapWindowPoints(window, HWND_DESKTOP, corners, 2);
       std::printf("%ld\t%ld\t%ld\t%ld\n", corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    } else if (std::strncmp(line, "foreground", 10) == 0) {
+      HWND window = GetForegroundWindow();
+      std::printf("%llx\t%d\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                  window && IsWindowEnabled(window) ? 1 : 0);
     } else if (std::strncmp(line, "quit", 4) == 0) {
       break;
     }

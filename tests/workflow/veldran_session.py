@@ -419,6 +419,15 @@ class Session:
         lines = self.probe("client " + hwnd)
         return tuple(int(v) for v in lines[0].split("\t")) if lines else None
 
+    def foreground(self):
+        """The window that has the keyboard, as Wine and as the X server see
+        it: (hwnd, enabled, X focus window's name)."""
+        lines = self.probe("foreground")
+        hwnd, enabled = lines[0].split("\t") if lines else ("0", "0")
+        focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.strip()
+        return hwnd, enabled == "1", focus
+
     def find_window(self, title=None, cls=None):
         for w in self.windows():
             if cls is not None and w.cls != cls:
@@ -429,8 +438,11 @@ class Session:
         return None
 
     def wait_window(self, title=None, cls=None, timeout=15):
-        return self.wait(lambda: self.find_window(title, cls), timeout,
-                         "no window title=%r class=%r; there are %r" % (title, cls, self.windows()))
+        try:
+            return self.wait(lambda: self.find_window(title, cls), timeout, "")
+        except AssertionError:
+            raise AssertionError("no window title=%r class=%r; there are %r; the keyboard is at %r" %
+                                 (title, cls, self.windows(), self.foreground())) from None
 
     def wait_no_window(self, title=None, cls=None, timeout=15):
         self.wait(lambda: not self.find_window(title, cls), timeout,
