@@ -248,6 +248,10 @@ i32 PrintMapToPrinter() {
   }
 
   if (main) EnableWindow(main, TRUE);
+  // The map window takes the keyboard back before the box that held it
+  // goes, as the progress box does: left to the window manager, the focus
+  // of a destroyed box can land nowhere, and the user's next keys with it.
+  if (main && PrintState.abortDialog) SetActiveWindow(main);
   if (PrintState.abortDialog) DestroyWindow(PrintState.abortDialog);
   NotePrintAbortDialog(nullptr);
   QDSetPort(saved);
