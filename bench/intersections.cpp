@@ -109,7 +109,7 @@ ObjectRef MakeStreet(i32 mapID, i32 layerID, const char* name, const std::vector
   Handle h = MyNewHandle((i32)(marked.size() * sizeof(WPoint)));
   if (h) std::memcpy(*h, marked.data(), marked.size() * sizeof(WPoint));
   p.points = h;
-  i32 err = h ? CreateObject(p) : -108;
+  i32 err = h ? CreateObject(p) : memFullErr;
   if (h) DisposeHandle(h);
   ObjectRef ref = {-1, -1, -1};
   if (!err) MakeObjectRef(&ref, mapID, layerID, position);

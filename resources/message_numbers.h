@@ -86,6 +86,7 @@
   M(kMsgCannotOpen, 98) /* "Unable to open import file." */ \
   M(kMsgCannotClosePass, 99) /* "Unable to close import pass file." */ \
   M(kMsgCannotOpenLayerFile, 100) /* "Could not find/open layer file ""%s"" (map ""%s"").   (See th..." */ \
+  M(kMsgTooManyLayers, 101) /* "There are too many layers with the name ""%s"" to create another." */ \
   M(kMsgTooManyLayerFiles, 104) /* "There are too many layer file names starting with ""%s"" on t..." */ \
   M(kMsgTooManyMaps, 105) /* "There are too many maps with the name ""%s"" to create another." */ \
   M(kMsgTooManyMapFolders, 106) /* "There are too many map directories with the name ""%s"" to cr..." */ \

@@ -4,6 +4,7 @@
 
 #include "partners/friend_list.h"
 #include "partners/message_text.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
@@ -11,7 +12,6 @@
 namespace {
 
 const i16 kPermissionYes = 2;
-const i32 kProgramLockedLayer = 1;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ i32 PartnerMayEdit(i32 mapID, i32 layerID, i32 right, const char* psig) {
   if (layerID != 0) {
     i32 layer = LayerIDToIndex(layerID);
     if (layer < 0) return 0;
-    if (right != kPartnerDeleteRight && LayerAt(layer)->lockState == kProgramLockedLayer && !IsPartnerMap(index))
+    if (right != kPartnerDeleteRight && LayerAt(layer)->lockState == kLockOwnLocked && !IsPartnerMap(index))
       return 0;
   }
   return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
@@ -10,6 +11,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
 #include "store/tables/record_table.h"
+#include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
@@ -167,7 +169,6 @@ void DropLayerTablesEdit(LayerTablesEdit* edit) {
 
 constexpr i32 kLayerNameField = 31;  // characters a layer name keeps
 constexpr i32 kLayerNameStem = 29;   // characters kept before a " 2".." 9" suffix
-constexpr i16 kMsgTooManyLayers = 101;
 
 struct LinkedLayerFile {
   char name[256];
@@ -316,7 +317,7 @@ static void FillNewLayerRecord(LayerRecord* rec, const char* name, i32 locked, i
   rec->highScale = 262144000;
   rec->nameScale = 64000;
   rec->dotScale = 512000;
-  rec->lockState = locked ? 1 : 0;
+  rec->lockState = locked ? kLockOwnLocked : kLockOwnUnlocked;
   rec->temporary = temporary;
   static const int16_t kDefaults[8] = {51, 1, 1, 1, 2, 3, 0, 1};
   memcpy(rec->defaultGraphics.v, kDefaults, sizeof kDefaults);
@@ -480,7 +481,7 @@ i32 DeleteLayer(Handle layers, i32 index, i32 mapIndex, i32 deleteFiles) {
   if (deleted) StoreRemoveFromLists(0, layerID);
   if (status != 0) return status;
   i32 shownIndex = LayerIDToIndex(layerID);
-  if (heldObjects && shownIndex >= 0 && IsLayerShown(shownIndex)) StoreInvalMapAndBoxes(0);
+  if (heldObjects && shownIndex >= 0 && IsLayerShown(shownIndex)) StoreInvalMapAndBoxes(kRedrawEverything);
   return 0;
 }
 
