@@ -2,6 +2,16 @@
 
 static EditHooks sEditHooks = {};
 const EditHooks& gEditHooks = sEditHooks;
-EditHooks& EditEditHooks() { return sEditHooks; }
+// Counted so that the hook tests can tell a second write of a slot from
+// start-up's one, even when it puts back the same function.
+static i32 sEditHooksEdits = 0;
+EditHooks& EditEditHooks() {
+  ++sEditHooksEdits;
+  return sEditHooks;
+}
+i32 EditHooksEditCount() { return sEditHooksEdits; }
 
-void InstallEditHooks(const EditHooks* hooks) { sEditHooks = hooks ? *hooks : EditHooks{}; }
+void InstallEditHooks(const EditHooks* hooks) {
+  ++sEditHooksEdits;
+  sEditHooks = hooks ? *hooks : EditHooks{};
+}

@@ -29,3 +29,5 @@ struct EditHooks {
 extern const EditHooks& gEditHooks;
 EditHooks& EditEditHooks();
 void InstallEditHooks(const EditHooks* hooks);  // null removes them
+// How many times EditEditHooks and InstallEditHooks have been called in the run.
+i32 EditHooksEditCount();

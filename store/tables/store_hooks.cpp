@@ -7,7 +7,14 @@
 
 static StoreHooks sStoreHooks;
 const StoreHooks& gStoreHooks = sStoreHooks;
-StoreHooks& EditStoreHooks() { return sStoreHooks; }
+// Counted so that the hook tests can tell a second write of a slot from
+// start-up's one, even when it puts back the same function.
+static i32 sStoreHooksEdits = 0;
+StoreHooks& EditStoreHooks() {
+  ++sStoreHooksEdits;
+  return sStoreHooks;
+}
+i32 StoreHooksEditCount() { return sStoreHooksEdits; }
 
 i32 StoreMapScale() { return gStoreHooks.getMapScale ? gStoreHooks.getMapScale() : 64000; }
 

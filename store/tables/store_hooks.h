@@ -27,6 +27,8 @@ struct StoreHooks {
 // EditStoreHooks().
 extern const StoreHooks& gStoreHooks;
 StoreHooks& EditStoreHooks();
+// How many times EditStoreHooks has been called in the run.
+i32 StoreHooksEditCount();
 
 // The calls the store makes through the hooks (each with its default).
 i32 StoreMapScale();                    // default 64,000

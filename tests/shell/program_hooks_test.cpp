@@ -9,6 +9,8 @@
 #include "program_run_fixture.h"
 #include "resources/resource.h"
 #include "shell/program_hooks.h"
+#include "store/edits/edit_hooks.h"
+#include "store/tables/store_hooks.h"
 
 namespace {
 
@@ -73,12 +75,19 @@ class ProgramHooksInARun : public StartUp {
 TEST_F(ProgramHooksInARun, EverySlotIsFilledAfterStartUpAndKeepsWhatTheInstallerPut) {
   HookTable table;
   RemoveProgramHooks();
+  auto edits = [] { return StoreHooksEditCount() + EditHooksEditCount(); };
+  i32 beforeInstall = edits();
   InstallProgramHooks();
+  i32 installEdits = edits() - beforeInstall;
   std::vector<const void*> installed = table.Held();
   RemoveProgramHooks();
   AlertScript script;
   script.Dialog(kExitAlert).Click(kExitAlertOK);
+  i32 beforeRun = edits();
   ASSERT_EQ(Run(""), 0);
+  // Writing a slot again with the function it holds changes no value, so
+  // the writes themselves are counted: start-up's and no more.
+  EXPECT_EQ(edits() - beforeRun, installEdits) << "the store's or the edits' hooks were written again during the run";
   std::vector<const void*> afterRun = table.Held();
   for (i32 s = 0; s < table.slotCount; ++s) {
     EXPECT_NE(installed[s], nullptr) << table.slots[s].slot << " is empty after start-up";
