@@ -366,6 +366,15 @@ int main(int argc, char** argv) {
   }
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
     for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
+    // The zoomed-out state views, so that the peer's growth with the view
+    // stands beside ours in the same run.
+    if (haveState) {
+      for (int times : {4, 8}) {
+        char label[64];
+        std::snprintf(label, sizeof label, "%d x the state view", times);
+        ReportPeerView(label, dc, GrownView(state, times));
+      }
+    }
     ReportLayerFileCost(DrawFrames(dc, full).median, full);
     FreeBenchImage(&image);
     return 0;
