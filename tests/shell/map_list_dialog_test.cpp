@@ -362,6 +362,30 @@ TEST_F(MapListDialogTest, FindNewMapRefusesANameTheCopyAlreadyHolds) {
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost", "Newcomer"}));
 }
 
+// A map found and renamed in one opening is renamed on OK as any other:
+// its folder and its XTRAMAPS.VDN record follow the new name.
+TEST_F(MapListDialogTest, AMapFoundAndRenamedInOneOpeningTakesItsFolderAlong) {
+  MakeFolder("OUT\\NEW");
+  WriteFile("OUT\\NEW\\NAME.MAP", NameDotMapBytes("Newcomer"));
+  AlertScript script;
+  script.ChooseFile(kFindNewMapExplorer, PathOf("OUT\\NEW\\NAME.MAP"));
+  script.Dialog(kMapListDialog)
+      .Click(kMapListFindNewMap)
+      .Call(SelectMap("Newcomer"))
+      .Click(kMapListRename)
+      .Click(kMapListOK);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Fresh").Click(kRenameMapOK);
+  EXPECT_EQ(MapListDialog(), 0);
+  EXPECT_EQ(Names(), "Alpha,Beta,Faraway,Fresh");
+  EXPECT_FALSE(Exists("OUT\\NEW\\NAME.MAP"));
+  EXPECT_TRUE(Exists("OUT\\Fresh\\NAME.MAP"));
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway", "Lost", "Fresh"}));
+  std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  ASSERT_EQ(list.size(), 3u * 298u);
+  EXPECT_EQ(std::string((const char*)list.data() + 2 * 298), PathOf("OUT\\Fresh\\NAME.MAP"));
+}
+
 // A map found and removed again in one opening leaves no record behind,
 // whichever button ends the dialog.
 TEST_F(MapListDialogTest, AMapFoundAndRemovedAgainLeavesNoRecord) {
