@@ -11,6 +11,8 @@
 //   pid HWND           the process of a window
 //   client HWND        the window's client area in screen coordinates: left top right bottom
 //   foreground         the window that has the keyboard: hwnd, and 1 when it is enabled
+//   gui HWND           the input state of the window's thread: active, focus, capture and
+//                      menu owner hwnds, and its GUI_* flags (menu mode, move or size)
 //   quit
 // Fields are separated by tabs; rects are screen coordinates left top right bottom.
 #include <windows.h>
@@ -130,6 +132,15 @@ int main() {
       HWND window = GetForegroundWindow();
       std::printf("%llx\t%d\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
                   window && IsWindowEnabled(window) ? 1 : 0);
+    } else if (std::strncmp(line, "gui", 3) == 0) {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      DWORD thread = GetWindowThreadProcessId(ParseWindow(arg), nullptr);
+      if (thread && GetGUIThreadInfo(thread, &info)) {
+        auto h = [](HWND w) { return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)); };
+        std::printf("%llx\t%llx\t%llx\t%llx\t%lx\n", h(info.hwndActive), h(info.hwndFocus), h(info.hwndCapture),
+                    h(info.hwndMenuOwner), info.flags);
+      }
     } else if (std::strncmp(line, "quit", 4) == 0) {
       break;
     }

@@ -226,8 +226,9 @@ class Exchange(veldran_session.WorkflowTest):
         # Printing over, the map window has the keyboard again, as it had
         # before the dialogs: the user's next key reaches it.
         main = self.s.main_window()
-        self.s.wait(lambda: self.s.foreground()[0] == main.hwnd and self.s.foreground()[1], 15,
-                    "after printing the keyboard is at %r, not the map window %s" % (self.s.foreground(), main.hwnd))
+        self.s.wait(lambda: self.s.foreground() == (main.hwnd, True, main.title), 15,
+                    lambda: "after printing the keyboard is at %r, not the map window %s; %s" % (
+                        self.s.foreground(), main.hwnd, self.s.input_state()))
         page = os.path.join(self.s.out, "printed-page")
         subprocess.run(["pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-singlefile", pdf, page], check=True)
         subprocess.run(["convert", page + ".ppm", page + ".png"], check=True)

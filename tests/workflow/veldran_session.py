@@ -428,6 +428,18 @@ class Session:
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.strip()
         return hwnd, enabled == "1", focus
 
+    def input_state(self):
+        """What a failure to open a window needs told: the main thread's
+        active, focus, capture and menu windows and flags, and the windows
+        the X server shows, with their names."""
+        main = self.main_window()
+        gui = self.probe("gui %s" % main.hwnd) if main else []
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True).stdout.split("\n")
+        return "thread input (active focus capture menu flags) %r; X shows %r" % (
+            gui[0].split("\t") if gui else None, [n for n in shown if n])
+
     def find_window(self, title=None, cls=None):
         for w in self.windows():
             if cls is not None and w.cls != cls:
@@ -441,8 +453,8 @@ class Session:
         try:
             return self.wait(lambda: self.find_window(title, cls), timeout, "")
         except AssertionError:
-            raise AssertionError("no window title=%r class=%r; there are %r; the keyboard is at %r" %
-                                 (title, cls, self.windows(), self.foreground())) from None
+            raise AssertionError("no window title=%r class=%r; there are %r; the keyboard is at %r; %s" %
+                                 (title, cls, self.windows(), self.foreground(), self.input_state())) from None
 
     def wait_no_window(self, title=None, cls=None, timeout=15):
         self.wait(lambda: not self.find_window(title, cls), timeout,
@@ -559,7 +571,8 @@ class Session:
             if value:
                 return value
             if time.time() > deadline:
-                raise AssertionError(failure)
+                # A callable failure tells the state at the deadline, not at the start.
+                raise AssertionError(failure() if callable(failure) else failure)
             time.sleep(0.25)
 
     def wait_idle(self, seconds=1.0):
