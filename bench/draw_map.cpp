@@ -364,6 +364,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < std::atoi(repeat); ++i) DrawMap(dc, screen, view, flags);
     return 0;
   }
+  // VELDRAN_LAYER_FILES_REPEAT=N opens and closes 100 layer files N times
+  // and does nothing else, for a profiler's samples of that cost alone.
+  if (const char* repeat = std::getenv("VELDRAN_LAYER_FILES_REPEAT")) {
+    for (int i = 0; i < std::atoi(repeat); ++i) LayerFileOpenCost(100, full, true, false);
+    return 0;
+  }
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
     for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
     // The zoomed-out state views, so that the peer's growth with the view

@@ -38,9 +38,21 @@ void DrawInfoPoint(const Point* where) {
   ReleaseDC(bar, dc);
 }
 
+namespace {
+
+// What tells the two bars apart: which bar's menu a press opens and how it paints.
+struct BarKind {
+  i32 inMessageBar;
+  void (*paint)(HDC dc, RECT area);
+};
+
+const BarKind kInfoBar = {0, PaintInfoBar};
+const BarKind kMessageBar = {1, PaintMessageBar};
+
+}  // namespace
+
 // Both bars: paint (nothing during a size-move) and a press opens the field's menu.
-static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, i32 inMessageBar,
-                                void (*paint)(HDC dc, RECT area)) {
+static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const BarKind& bar) {
   switch (message) {
     case WM_PAINT: {
       if (gMainWindowFlags.inSizeMove) {
@@ -52,20 +64,20 @@ static LRESULT HandleBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       HDC dc = BeginPaint(window, &ps);
       RECT area;
       GetClientRect(window, &area);
-      paint(dc, area);
+      bar.paint(dc, area);
       EndPaint(window, &ps);
       return 0;
     }
-    case WM_LBUTTONDOWN: PopBarMenu(window, inMessageBar, lParam); return 0;
+    case WM_LBUTTONDOWN: PopBarMenu(window, bar.inMessageBar, lParam); return 0;
     default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK InfoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleBarMessage(window, message, wParam, lParam, 0, PaintInfoBar);
+  return HandleBarMessage(window, message, wParam, lParam, kInfoBar);
 }
 
 LRESULT CALLBACK MessageWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleBarMessage(window, message, wParam, lParam, 1, PaintMessageBar);
+  return HandleBarMessage(window, message, wParam, lParam, kMessageBar);
 }

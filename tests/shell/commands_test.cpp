@@ -18,6 +18,7 @@
 #include "shell/window_classes.h"
 #include "store/records/object_file.h"
 #include "store/tables/object_lists.h"
+#include "store/tables/redraw_flags.h"
 #include "support/alert_script.h"
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -263,7 +264,7 @@ TEST_F(MapPainting, SuspendedPaintDrawsNothingAndTheResumedOneDrawsTheMap) {
   char title[64];
   GetWindowTextA(window_, title, sizeof title);
   EXPECT_STREQ(title, "VELDRAN - Alpha");
-  InvalMapAndBoxes(2);
+  InvalMapAndBoxes(kRedrawSparesRefView);
   EXPECT_EQ(Current(), 0) << "a full redraw makes the image out of date";
 }
 
