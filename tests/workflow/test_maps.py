@@ -1,8 +1,8 @@
 """The Map List and Map Info as a user works them on the sample map: the
 list opens with its buttons, Map Info shows the chosen map with its "use
-this map" box ticked, a click on the box clears it, and after OK in both
-dialogs the map is no longer drawn; the same steps put it back in use and
-it is drawn again."""
+this map" box ticked, a click on the box clears it; the Map List's Cancel
+drops that change, and after OK in both dialogs the map is no longer
+drawn; the same steps put it back in use and it is drawn again."""
 
 import time
 
@@ -35,7 +35,7 @@ class Maps(veldran_session.WorkflowTest):
         self.assertEqual(self.s.control(info, MAP_INFO_NAME).text, SAMPLE_MAP)
         return maps, info
 
-    def turn_in_use_box(self, expect_before, label):
+    def turn_in_use_box(self, expect_before, label, close_list=MAP_LIST_OK):
         maps, info = self.open_map_info(label)
         self.assertEqual(self.s.control(info, MAP_INFO_IN_USE).checked, expect_before)
         self.s.click_control(info, MAP_INFO_IN_USE)
@@ -45,13 +45,26 @@ class Maps(veldran_session.WorkflowTest):
         self.s.click_control(info, MAP_INFO_OK)
         self.s.wait_no_window(title="^Map Info$")
         self.assertTrue(self.s.find_window(title="^Map List$"), "the Map List closed with Map Info")
-        self.s.click_control(maps, MAP_LIST_OK)
+        self.s.click_control(maps, close_list)
         self.s.wait_no_window(title="^Map List$")
         self.s.wait_idle(1.5)
 
     def test_01_map_drawn(self):
         self.s.dismiss_greeting()
         self.assertColourAt(self.s.screen("map"), *TEXAS, GREY)
+
+    def test_01b_cancel_in_the_map_list_drops_what_map_info_changed(self):
+        # Map Info's OK changes only the list's own copy: the Map List's
+        # Cancel leaves the map in use, drawn and ticked when next opened.
+        self.turn_in_use_box(1, "cancelled", close_list=IDS.kMapListCancel)
+        shot = self.s.screen("map-list-cancelled")
+        self.assertColourAt(shot, *TEXAS, GREY, msg="the Map List's Cancel took the map out of use (%s)" % shot.path)
+        maps, info = self.open_map_info("after-cancel")
+        self.assertEqual(self.s.control(info, MAP_INFO_IN_USE).checked, 1, "Map Info after the Cancel")
+        self.s.click_control(info, IDS.kMapInfoCancel)
+        self.s.wait_no_window(title="^Map Info$")
+        self.s.click_control(maps, IDS.kMapListCancel)
+        self.s.wait_no_window(title="^Map List$")
 
     def test_02_map_info_takes_the_map_out_of_use(self):
         self.turn_in_use_box(1, "out-of-use")
