@@ -2,7 +2,9 @@
 list opens with its buttons, Map Info shows the chosen map with its "use
 this map" box ticked, a click on the box clears it; the Map List's Cancel
 drops that change, and after OK in both dialogs the map is no longer
-drawn; the same steps put it back in use and it is drawn again."""
+drawn; the same steps put it back in use and it is drawn again. The
+Layer List's Cancel likewise drops a layer hidden in it, and its OK keeps
+it."""
 
 import time
 
@@ -10,6 +12,8 @@ import veldran_session
 from veldran_session import GREY, IDS
 
 TEXAS = (480, 560)
+# Inland, from Nevada to Ohio and from Nebraska to Oklahoma: state borders, no coast.
+INLAND = (240, 220, 760, 440)
 SAMPLE_MAP = "United States"
 
 # Items of the Map List and of Map Info.
@@ -75,6 +79,39 @@ class Maps(veldran_session.WorkflowTest):
         self.turn_in_use_box(0, "in-use")
         shot = self.screen_when("map-in-use-again", lambda sh: sh.pixel(*TEXAS) == GREY)
         self.assertColourAt(shot, *TEXAS, GREY, msg="the map back in use is not drawn (%s)" % shot.path)
+
+    def set_states(self, column, column_end, close_list, label):
+        """Ctrl+L, the list in drawing order (States first), one click in the
+        first row's column (Hide, or Show: States' own), then OK or Cancel."""
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="^Layer List$")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)
+        self.s.wait_idle(0.5)
+        left = self.s.control(box, column).rect[0]
+        right = self.s.control(box, column_end).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        self.s.click((left + right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.5)
+        self.s.screen(label + "-layer-list")
+        self.s.click_control(box, close_list)
+        self.s.wait_no_window(title="^Layer List$")
+        self.s.wait_idle(1.5)
+
+    def test_04_cancel_in_the_layer_list_drops_a_hidden_layer(self):
+        # The Layer List works on its own copy of the tables too: Cancel
+        # leaves States shown; OK hides it, and once more shows it again.
+        # The states' borders tell: inland, Nation's fill has no line.
+        borders = lambda sh: sh.count(INLAND, test=lambda rgb: max(rgb) < 80)
+        hide = (IDS.kLayerListHideColumn, IDS.kLayerListHideEnd)
+        self.set_states(*hide, IDS.kLayerListCancel, "hide-cancelled")
+        shot = self.s.screen("states-still-shown")
+        self.assertGreater(borders(shot), 300, "the Layer List's Cancel hid States (%s)" % shot.path)
+        self.set_states(*hide, IDS.kLayerListOK, "hide-kept")
+        shot = self.screen_when("states-hidden", lambda sh: borders(sh) == 0)
+        self.assertEqual(borders(shot), 0, "States hidden by OK is still drawn (%s)" % shot.path)
+        self.set_states(IDS.kLayerListShowColumn, IDS.kLayerListRangeColumn, IDS.kLayerListOK, "show-again")
+        shot = self.screen_when("states-shown-again", lambda sh: borders(sh) > 300)
+        self.assertGreater(borders(shot), 300, "States shown again is not drawn (%s)" % shot.path)
 
 
 if __name__ == "__main__":
