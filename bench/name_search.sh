@@ -15,7 +15,8 @@
 # Timing never fails anything. Usage: bench/name_search.sh [build folder]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build/x86_64}
+# Absolute: the sample map is named to Wine as a Z: path.
+build=$(cd "${1:-$here/build/x86_64}" && pwd)
 if ! command -v sqlite3 >/dev/null; then
   if [ "$(id -u)" = 0 ]; then apt-get install -y sqlite3; else sudo apt-get install -y sqlite3; fi
 fi

@@ -118,18 +118,7 @@ void ApplyMapOptions(i32 index, const PartnerMapOptions& options, const char* ps
   if (options.universal) map->universal = options.universal;
   if (owned) {
     snprintf(map->code, sizeof map->code, "%s", psig);
-    uint8_t disk[kNameDotMapSize];
-    MapRecordToDisk(*map, disk);
-    FileContents contents;
-    contents.volume = map->volume;
-    contents.folder = map->folder;
-    contents.name = kNameDotMapFile;
-    contents.creator = kVeldranCreator;
-    contents.type = kMapFileType;
-    contents.buffer = disk;
-    contents.count = kNameDotMapSize;
-    i32 status = WriteFileContents(contents);
-    if (status != 0) ReportTechError(kMapCaller, "WriteFileContents()", status);
+    WriteMapRecordFile(*map, kMapCaller);
   }
   if (options.defaultMap && UserAccess() != kBrowseAccess && PartnerMayEdit(map->mapID, 0, kPartnerAddRight, psig))
     EditSettings().EditMapID = map->mapID;

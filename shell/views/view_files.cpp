@@ -195,20 +195,6 @@ i32 ReadViewFile(VolumeIndex volume, DirRef folder, const char* name, i32 inUser
   return 0;
 }
 
-i32 WriteViewFile(const ViewRecord& view) {
-  u8 bytes[kViewRecordSize];
-  ViewRecordToDisk(view, bytes);
-  FileContents contents;
-  contents.volume = view.volume;
-  contents.folder = view.dirRef;
-  contents.name = view.fileName;
-  contents.creator = kVeldranCreator;
-  contents.type = kViewFileType;
-  contents.buffer = bytes;
-  contents.count = kViewRecordSize;
-  return WriteFileContents(contents);
-}
-
 i32 ForEachView(ViewProc proc, void* context, i32 includeShared, i32 includeEntireMaps) {
   DirRef user = UserViewsFolder();
   DirRef shared = ProgramViewsFolder();

@@ -20,8 +20,6 @@ i32 ForEachView(ViewProc proc, void* context, i32 includeShared, i32 includeEnti
 // volume and folder and the folder's private flag replace the stored ones,
 // the rect is put in order and held in the world. 0, or the read's code.
 i32 ReadViewFile(VolumeIndex volume, DirRef folder, const char* name, i32 inUserFolder, ViewRecord* out);
-// Writes the record as its own .VEW file (134 bytes); 0 or the write's code.
-i32 WriteViewFile(const ViewRecord& view);
 // True when a view of exactly that name on exactly that map exists (or the
 // walk failed, so that nothing is saved over it).
 bool ViewExists(const char* viewName, const char* mapName);

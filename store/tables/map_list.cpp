@@ -382,16 +382,22 @@ i32 SaveMapRecord(i32 index) {
     head.count = kNameDotMapSize;
     return RewriteFileHead(head, "SaveMapRecord()");
   }
+  return WriteMapRecordFile(*map, "SaveMapRecord()");
+}
+
+i32 WriteMapRecordFile(const MapRecord& map, const char* caller) {
+  uint8_t disk[kNameDotMapSize];
+  MapRecordToDisk(map, disk);
   FileContents contents;
-  contents.volume = map->volume;
-  contents.folder = map->folder;
+  contents.volume = map.volume;
+  contents.folder = map.folder;
   contents.name = kNameDotMapFile;
   contents.creator = kVeldranCreator;
   contents.type = kMapFileType;
   contents.buffer = disk;
   contents.count = kNameDotMapSize;
   i32 status = WriteFileContents(contents);
-  if (status != 0) ReportTechError("SaveMapRecord()", "WriteFileContents()", status);
+  if (status != 0) ReportTechError(caller, "WriteFileContents()", status);
   return status;
 }
 

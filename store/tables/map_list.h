@@ -37,6 +37,8 @@ void ForgetUserMapID();  // the tables were emptied
 i32 SaveMaps();
 // Rewrites the NAME.MAP of the map at index from its record; 0 or the failure, reported.
 i32 SaveMapRecord(i32 index);
+// NAME.MAP written whole from the record; a failure is reported for the caller.
+i32 WriteMapRecordFile(const MapRecord& map, const char* caller);
 // While set, WriteLayerFileImage writes nothing: a bulk import recounts
 // every layer file it touched once at its end instead of once per object.
 extern const i32& DeferLayerFileImages;

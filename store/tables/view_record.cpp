@@ -5,7 +5,9 @@
 
 #include "store/records/big_endian.h"
 #include "store/records/wrect_disk.h"
+#include "store/tables/layer_lists.h"
 #include "store/tables/settings_block.h"
+#include "toolbox/files/whole_file.h"
 #include "toolbox/text/collation.h"
 
 void ViewRecordFromDisk(const uint8_t* in, ViewRecord* v) {
@@ -100,4 +102,18 @@ void ViewToSettings(const ViewRecord& v, SettingsView* s) {
   memcpy(s->fileName, v.fileName, sizeof s->fileName);
   s->volume = v.volume;
   s->dirRef = v.dirRef;
+}
+
+i32 WriteViewFile(const ViewRecord& view) {
+  u8 bytes[kViewRecordSize];
+  ViewRecordToDisk(view, bytes);
+  FileContents contents;
+  contents.volume = view.volume;
+  contents.folder = view.dirRef;
+  contents.name = view.fileName;
+  contents.creator = kVeldranCreator;
+  contents.type = kViewFileType;
+  contents.buffer = bytes;
+  contents.count = kViewRecordSize;
+  return WriteFileContents(contents);
 }

@@ -34,6 +34,10 @@ void ViewRecordFromDisk(const uint8_t* in, ViewRecord* v);
 // Memory to the stored 134 bytes; the flags are stored as their low bytes.
 void ViewRecordToDisk(const ViewRecord& v, uint8_t* out);
 
+// Writes the record as its own .VEW file (134 bytes) where the record
+// names it; 0 or the write's code.
+i32 WriteViewFile(const ViewRecord& view);
+
 // An all-zero record with the zero rect and scale -1 (no view).
 ViewRecord MakeEmptyView();
 // An all-zero record with the whole world and scale 0 (the last view).

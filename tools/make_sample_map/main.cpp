@@ -52,17 +52,7 @@ static i32 WriteSampleViewFile(const std::string& outFolder, const SettingsView&
   view.dirRef = ProgramViewsFolder();
   if (view.dirRef == kNoDirRef) return -1;
   snprintf(view.fileName, sizeof view.fileName, "%s", "Contiguous_States.VEW");
-  u8 bytes[kViewRecordSize];
-  ViewRecordToDisk(view, bytes);
-  FileContents contents;
-  contents.volume = view.volume;
-  contents.folder = view.dirRef;
-  contents.name = view.fileName;
-  contents.creator = kVeldranCreator;
-  contents.type = kViewFileType;
-  contents.buffer = bytes;
-  contents.count = kViewRecordSize;
-  return WriteFileContents(contents);
+  return WriteViewFile(view);
 }
 
 int main(int argc, char** argv) {
