@@ -107,7 +107,7 @@ void ShowImportError(bool wantString, i32 line) {
   char expected[kResourceStringSize], kind[kResourceStringSize], frame[kResourceStringSize];
   char inner[2 * kResourceStringSize], text[3 * kResourceStringSize];
   GetMessageString(kMsgExpectedType, expected);
-  GetMessageString(wantString ? 79 : 80, kind);
+  GetMessageString(wantString ? kMsgKindString : kMsgKindNumber, kind);
   GetMessageString(kMsgImportWrapper, frame);
   std::snprintf(inner, sizeof inner, "%s%s", expected, kind);
   std::snprintf(text, sizeof text, frame, inner, (long)line);
