@@ -75,7 +75,7 @@ i32 ConfirmProgram(const FriendRecord& partner, const char* path) {
   FriendRecord* live = GetFriend(index);
   if (live && strcmp(live->confirmedPATH, path) == 0) return 0;
   char format[kResourceStringSize + 1], text[kResourceStringSize + 2 * MAX_PATH];
-  GetIndString(format, 10000, 24);
+  GetIndString(format, kDialogTextList, kPartnerStartProgramText);
   snprintf(text, sizeof text, format, partner.NAME, path);
   if (RunAlertBox(kCautionAlert, text, MB_YESNO) != IDYES) return 1;
   if (live) snprintf(live->confirmedPATH, sizeof live->confirmedPATH, "%s", path);
