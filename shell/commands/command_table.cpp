@@ -122,13 +122,13 @@ void BoxCommand(HWND, i32 command) {
 }
 
 void SetColor(HWND, i32 command) {
-  ModifySelectedObjects(150, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
+  ModifySelectedObjects(kEditColour, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
 }
-void SetLineStyle(HWND, i32 command) { ModifySelectedObjects(152, (i16)(command - kCmdLineStyleSolid + 1)); }
-void SetFillPattern(HWND, i32 command) { ModifySelectedObjects(153, (i16)(command - kCmdFillPatternFirst + 1)); }
+void SetLineStyle(HWND, i32 command) { ModifySelectedObjects(kEditLineStyle, (i16)(command - kCmdLineStyleSolid + 1)); }
+void SetFillPattern(HWND, i32 command) { ModifySelectedObjects(kEditFill, (i16)(command - kCmdFillPatternFirst + 1)); }
 void SetSymbol(HWND, i32 command) {
   i16 symbol = (i16)(command - kCmdSymbolFirst);
-  ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
+  ModifySelectedObjects(kEditSymbol, symbol < 1 ? 1 : symbol);
 }
 void PartnerItem(HWND, i32 command) { DoFriendMenuItem(command); }
 void DodoDarCommand(HWND, i32 command) { DoDodoDarCommand((i16)command); }
