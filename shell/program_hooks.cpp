@@ -209,8 +209,6 @@ const HookSlot kSlots[] = {
     SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
     SLOT("PartnerPollHooks.invalidateMap", InstallShellPartnerHooks, InstalledPartnerPollHooks().invalidateMap),
     SLOT("PickLayerProc", InstallEditingHooks, InstalledPickLayerProc()),
-    SLOT("DodoDarCommands.exportBNA", InstallEditingHooks, InstalledDodoDarCommands().exportBNA),
-    SLOT("DodoDarCommands.connectTwoPolylines", InstallEditingHooks, InstalledDodoDarCommands().connectTwoPolylines),
 };
 #undef SLOT
 
@@ -236,7 +234,6 @@ void RemoveProgramHooks() {
   InstallPendingObjectHooks(nullptr);
   InstallPartnerPollHooks(nullptr);
   InstallPickLayerProc(nullptr);
-  InstallDodoDarCommands(nullptr);
 }
 
 const HookInstaller* ProgramHookInstallers(i32* count) {
