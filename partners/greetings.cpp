@@ -54,8 +54,7 @@ bool HasLineBreakOrQuote(const char* text) { return strpbrk(text, "\r\n\"") != n
 
 // Asks the user for the file even though it may exist; 0 chosen, 1 cancelled.
 i32 AskForFile(char* path, const char* extension, const char* partnerName, i16 dialogTemplate, i32 programsOnly) {
-  LocateFileChooser chooser = InstallLocateFileChooser(nullptr);
-  InstallLocateFileChooser(chooser);
+  LocateFileChooser chooser = InstalledLocateFileChooser();
   if (!chooser) return 1;
   char name[MAX_PATH + 1] = "";
   const char* slash = strrchr(path, '\\');

@@ -50,6 +50,8 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/files/locate_file.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
@@ -65,12 +67,13 @@ i16 LegendChangesBetween(i32 a, i32 b) { return LegendChangesWithScale(a, b) ? 1
 WRect ViewRect() { return CurrentView; }
 void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
 
-// The toolbox's calls up: the main window, the message bar, the alert flag
-// and whether another program is in front all live in the settings and
-// the shell.
+// The toolbox's calls up: the main window, the message bar, the Open
+// dialog that finds a missing file, the alert flag and whether another
+// program is in front all live in the settings and the shell.
 void InstallToolboxHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
+  InstallLocateFileChooser(LocateFileWithOpenDialog);
   InstallAlertFlag(&EditSettings().UseAlertBox);
   SetInBackgroundSource(&gSettings.InBackground);
 }
@@ -157,6 +160,7 @@ const void* Held(F f) {
 #define SLOT(name, installer, read) {name, #installer, []() { return Held(read); }}
 const HookSlot kSlots[] = {
     SLOT("MessageBarSink", InstallToolboxHooks, InstalledMessageBarSink()),
+    SLOT("LocateFileChooser", InstallToolboxHooks, InstalledLocateFileChooser()),
     SLOT("StoreHooks.getMapScale", InstallShellStoreHooks, gStoreHooks.getMapScale),
     SLOT("StoreHooks.getCurrentView", InstallShellStoreHooks, gStoreHooks.getCurrentView),
     SLOT("StoreHooks.invalMapAndBoxes", InstallShellStoreHooks, gStoreHooks.invalMapAndBoxes),
@@ -220,6 +224,7 @@ void InstallProgramHooks() {
 
 void RemoveProgramHooks() {
   InstallMessageBarSink(nullptr);
+  InstallLocateFileChooser(nullptr);
   EditStoreHooks() = StoreHooks{};
   InstallLayerControlSlotLookup(nullptr);
   InstallObjectGeometryReadProc(nullptr);
