@@ -11,6 +11,8 @@
 #include "partners/incoming_queue.h"
 #include "partners/training_mode.h"
 #include "render/boxes/box_paint.h"
+#include "render/hit_test/distance_selection.h"
+#include "render/hit_test/hit_test_object.h"
 #include "render/invalidation.h"
 #include "render/partner_draw_codes.h"
 #include "render/store_redraw_hooks.h"
@@ -208,6 +210,8 @@ const HookSlot kSlots[] = {
     SLOT("CollectionObjectDialogs.addresses", InstallShellSearchHooks, InstalledAddressesDialog()),
     SLOT("PendingObjectHooks.renumber", InstallShellSearchHooks, InstalledPendingObjectHooks().renumber),
     SLOT("PendingObjectHooks.remove", InstallShellSearchHooks, InstalledPendingObjectHooks().remove),
+    SLOT("AreasAsFilledTest", InstallShellSearchHooks, InstalledAreasAsFilledTest()),
+    SLOT("AddAlternateNamesToSC", InstallShellSearchHooks, InstalledAddAlternateNamesToSC()),
     SLOT("PartnerPollHooks.isMapChangingMessageQueued", InstallShellPartnerHooks,
          InstalledPartnerPollHooks().isMapChangingMessageQueued),
     SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
@@ -237,6 +241,8 @@ void RemoveProgramHooks() {
   InstallCollectionDialogProc(nullptr);
   InstallCollectionObjectDialogs(nullptr, nullptr);
   InstallPendingObjectHooks(nullptr);
+  InstallAreasAsFilledTest(nullptr);
+  InstallAddAlternateNamesToSC(nullptr);
   InstallPartnerPollHooks(nullptr);
   InstallPickLayerProc(nullptr);
 }

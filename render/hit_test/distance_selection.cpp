@@ -339,6 +339,8 @@ AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc) {
   return old;
 }
 
+AddAlternateNamesProc InstalledAddAlternateNamesToSC() { return gDistance.addAlternateNames; }
+
 void ResetSearchProgressThrottle() { gDistance.lastProgressTick = GetTickCount() - kProgressInterval; }
 
 i32 ShowSearchProgress(i32 mapID, i32 layerID, i32 total, i32 done) {
