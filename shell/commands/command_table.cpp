@@ -76,8 +76,7 @@ namespace {
 void OpenHelp(HWND window, UINT command, const char* key) {
   char file[MAX_PATH];
   GetHelpFilePath(file, sizeof file);
-  HelpViewer viewer = InstallHelpViewer(nullptr);
-  InstallHelpViewer(viewer);
+  HelpViewer viewer = InstalledHelpViewer();
   if (viewer(window, file, command, (ULONG_PTR)key) == 0) StopAlert(GetMessageString(kHelpFailedMessage, nullptr));
 }
 

@@ -91,6 +91,8 @@ HelpViewer InstallHelpViewer(HelpViewer viewer) {
   return previous;
 }
 
+HelpViewer InstalledHelpViewer() { return gViewer; }
+
 i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data) {
   return gViewer(GetMainWindow(), helpFile, command, data);
 }
