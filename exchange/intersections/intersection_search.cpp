@@ -74,14 +74,13 @@ std::vector<i32> CurrentMapSet() {
   return ids;
 }
 
-CollectionEntry* Rows() { return IntersectionList ? (CollectionEntry*)*IntersectionList : nullptr; }
+CollectionEntry* Rows() { return EditIntersectionRows(); }
 
 bool EnsureRoom(Walk& w) {
   if (w.rows < w.capacity) return true;
   i32 grown = w.capacity < 16 ? 16 : w.capacity * 2;
-  MySetHandleSize(IntersectionList, grown * kCollectionEntrySize);
-  if (MemError() != 0) {
-    ReportTechError(kAddIntersectionCaller, "MySetHandleSize()", MemError());
+  if (i32 err = SetIntersectionRowCount(grown)) {
+    ReportTechError(kAddIntersectionCaller, "MySetHandleSize()", err);
     return false;
   }
   w.capacity = grown;
@@ -273,12 +272,8 @@ i32 ISearch() {
   if (KeptListFits()) return 0;
   gLast.valid = false;
   gIntersections.incomplete = 0;
-  if (IntersectionList)
-    MySetHandleSize(IntersectionList, 0);
-  else
-    ReplaceIntersectionList(MyNewHandle(0));
-  if (!IntersectionList || MemError() != 0) {
-    ReportTechError("ISearch()", "MySetHandleSize()", MemError());
+  if (i32 err = SetIntersectionRowCount(0)) {
+    ReportTechError("ISearch()", "MySetHandleSize()", err);
     return -1;
   }
   Walk walk;
@@ -290,7 +285,7 @@ i32 ISearch() {
   } else {
     gIntersections.incomplete = 1;
   }
-  MySetHandleSize(IntersectionList, walk.rows * kCollectionEntrySize);
+  SetIntersectionRowCount(walk.rows);  // a shrink: it does not fail
   gWalk = nullptr;
   MEMORYSTATUS ms = {};
   ms.dwLength = sizeof ms;

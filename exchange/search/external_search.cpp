@@ -160,21 +160,21 @@ i32 AddAlternateNamesToSC(i32* stopped) {
   *stopped = 0;
   i32 end = CountCollectedObjects();
   bool any = false;
-  for (i32 i = 0; i < end && !any; ++i) any = (((CollectionEntry*)*SearchCollection)[i].flags & kCollectedHasAliases);
+  for (i32 i = 0; i < end && !any; ++i) any = (((const CollectionEntry*)*SearchCollection)[i].flags & kCollectedHasAliases);
   if (!any) return 0;
   char text[kResourceStringSize];
   StoreSetMessageText(GetMessageString(kAddingAlternateNamesMessage, text));
   BeginCollectingObjects();
   i32 status = 0;
   for (i32 i = 0; i < end && status == 0;) {
-    CollectionEntry first = ((CollectionEntry*)*SearchCollection)[i];
+    CollectionEntry first = ((const CollectionEntry*)*SearchCollection)[i];
     AliasBlock block;
     block.mapID = first.mapID;
     block.layerID = first.layerID;
     i32 j = i, mi, fi;
     status = AllocateSpaceForFile(first.mapID, first.layerID, kObjFileType, 10000, &mi, &fi);
     for (; status == 0 && j < end; ++j) {
-      CollectionEntry r = ((CollectionEntry*)*SearchCollection)[j];
+      CollectionEntry r = ((const CollectionEntry*)*SearchCollection)[j];
       if (r.mapID != first.mapID || r.layerID != first.layerID) break;
       ObjectID id;
       if (r.flags & kCollectedAliasRow) continue;

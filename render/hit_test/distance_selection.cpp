@@ -436,7 +436,7 @@ Handle SelectInsideOutside(const DistanceSearch& search, i32* stopped, i32* sort
   if (!wasStopped && gDistance.addAlternateNames) gDistance.addAlternateNames(&wasStopped);
   if (wasStopped) {
     // A stopped search leaves the collection as it was: what it found so far is dropped.
-    MySetHandleSize(SearchCollection, 0);
+    SetCollectionRowCount(0);
     StoreSetMessageText(GetMessageString(kSearchStoppedMessage, nullptr));
   }
   if (stopped) *stopped = wasStopped;
