@@ -74,8 +74,6 @@ std::vector<i32> CurrentMapSet() {
   return ids;
 }
 
-CollectionEntry* Rows() { return EditIntersectionRows(); }
-
 bool EnsureRoom(Walk& w) {
   if (w.rows < w.capacity) return true;
   i32 grown = w.capacity < 16 ? 16 : w.capacity * 2;
@@ -96,7 +94,7 @@ bool AppendRow(i32 position, bool alias, const char* name) {
   e.flags = alias ? kCollectedAliasRow : 0;
   e.position = position;
   std::strncpy(e.nameKey, name, 4);
-  Rows()[w.rows++] = e;
+  EditIntersectionRows()[w.rows++] = e;
   return true;
 }
 
@@ -206,7 +204,7 @@ void SortIntersections() {
   ClearSearchStopped();
   gSortCalls = 0;
   gSortAbandoned = false;
-  if (n > 1 && !MergeSortRows(Rows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
+  if (n > 1 && !MergeSortRows(EditIntersectionRows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
     gSortAbandoned = true;
   if (gSortAbandoned || SearchStopped) gIntersections.incomplete = 1;
   SetSearchStopped(savedStopped);
@@ -256,7 +254,7 @@ void ForgetIntersections() { gLast.valid = false; }
 void CountIntersectionRows(i32* objects, i32* aliases) {
   i32 n = CountIntersectedObjects();
   *objects = *aliases = 0;
-  for (i32 i = 0; i < n; ++i) ++*((Rows()[i].flags & kCollectedAliasRow) ? aliases : objects);
+  for (i32 i = 0; i < n; ++i) ++*((EditIntersectionRows()[i].flags & kCollectedAliasRow) ? aliases : objects);
 }
 
 i32 AddIntersection(const SummaryRecord& rec) {

@@ -29,13 +29,13 @@ namespace {
 
 CollectionDialogProc gCollectionDialog = nullptr;
 
-void CopyText(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in ? in : ""); }
+void CopyRequestText(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in ? in : ""); }
 
 bool ListHoldsName(const char* list, const char* name) { return name[0] && FindLine(list, name) != nullptr; }
 
 // A layer name cut at its first "(" with trailing blanks, CRs and LFs removed.
 void CutLayerSuffix(const char* name, char* out, size_t size) {
-  CopyText(out, size, name);
+  CopyRequestText(out, size, name);
   char* paren = std::strchr(out, '(');
   if (paren) *paren = 0;
   size_t n = std::strlen(out);
@@ -62,7 +62,7 @@ void SetSearchedLayers(const char* layerList, i32 cut) {
     if (cut)
       CutLayerSuffix(l->name, name, sizeof name);
     else
-      CopyText(name, sizeof name, l->name);
+      CopyRequestText(name, sizeof name, l->name);
     l->searchFlag = !layerList[0] || ListHoldsName(layerList, name);
   }
 }
@@ -129,8 +129,8 @@ Handle ExternalSearch(const ExternalSearchRequest& search) {
 
   ReplaceSearchCollection(work);
   SearchCriteriaRecord request = savedCriteria;
-  CopyText(request.nameText, sizeof request.nameText, search.nameText);
-  CopyText(request.distanceText, sizeof request.distanceText, search.distanceText);
+  CopyRequestText(request.nameText, sizeof request.nameText, search.nameText);
+  CopyRequestText(request.distanceText, sizeof request.distanceText, search.distanceText);
   request.criterion = criterion;
   request.units = search.units;
   request.reference = search.reference;
