@@ -62,6 +62,12 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   return kRefusedNone;
 }
 
+i16 MoveTargetRefusal(i32 toMapID) {
+  i32 ti = MapIDToIndex(toMapID);
+  if (ti < 0) return kRefusedIndexedMap;
+  return LockedMapRefusal(ti);
+}
+
 i16 DeleteRefusal(i32 mapID, i32 layerID) {
   i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
   if (li < 0 || mi < 0) return kRefusedLayerLocked;

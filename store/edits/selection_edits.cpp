@@ -271,13 +271,7 @@ i32 MoveToTarget(const EditStep& step, ObjectChange* c) {
     return noErr;
   }
   if (command == kEditMoveToMap) {
-    i16 refusal = 0;
-    i32 ti = MapIDToIndex(toMapID);
-    if (ti < 0 || IsIndexedMap(ti))
-      refusal = kRefusedIndexedMap;
-    else if (IsMapLocked(ti))
-      refusal = kRefusedMapLocked;
-    if (refusal) {
+    if (i16 refusal = MoveTargetRefusal(toMapID)) {
       NoteRefusal(refusal);
       c->nothing = true;
       return noErr;
