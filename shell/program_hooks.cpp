@@ -5,6 +5,8 @@
 #include "exchange/search/external_search.h"
 #include "exchange/search/search_install.h"
 #include "exchange/search/show_on_map.h"
+#include "exchange/import/import_store.h"
+#include "partners/commands/import_commands.h"
 #include "partners/commands/layer_control.h"
 #include "partners/commands/map_commands.h"
 #include "partners/commands/show_command.h"
@@ -131,13 +133,14 @@ void InstallShellDialogHooks() {
 // Search's dialogs and its settings from the configuration file.
 void InstallShellSearchHooks() { InstallSearchHooks(&gConfig.useVisibleSCSubset); }
 
-// The partner commands' redraw after a poll and their settings from the
-// configuration file.
+// The partner commands' redraw after a poll, their settings from the
+// configuration file and the rights an import a partner sent runs under.
 void InstallShellPartnerHooks() {
   InstallPartnerPolls(InvalidateWholeMapWindow);
   ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
   InstallShowSettings(&show);
   InstallMapMessageTiming(&gConfig.timeMapMessages);
+  InstallPartnerImportRights();
 }
 
 #define INSTALLER(f) {#f, f}
@@ -216,6 +219,7 @@ const HookSlot kSlots[] = {
          InstalledPartnerPollHooks().isMapChangingMessageQueued),
     SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
     SLOT("PartnerPollHooks.invalidateMap", InstallShellPartnerHooks, InstalledPartnerPollHooks().invalidateMap),
+    SLOT("SenderRightsProc", InstallShellPartnerHooks, InstalledSenderRightsProc()),
     SLOT("PickLayerProc", InstallEditingHooks, InstalledPickLayerProc()),
 };
 #undef SLOT
@@ -244,6 +248,7 @@ void RemoveProgramHooks() {
   InstallAreasAsFilledTest(nullptr);
   InstallAddAlternateNamesToSC(nullptr);
   InstallPartnerPollHooks(nullptr);
+  InstallSenderRightsProc(nullptr);
   InstallPickLayerProc(nullptr);
 }
 

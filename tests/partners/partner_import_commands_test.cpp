@@ -7,7 +7,9 @@
 #include <string>
 
 #include "partner_map_fixture.h"
+#include "exchange/import/import_store.h"
 #include "exchange/search/show_pending.h"
+#include "partners/commands/import_commands.h"
 #include "render/draw_state.h"
 
 namespace {
@@ -26,8 +28,10 @@ class PartnerImports : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     ResetDrawSuspension();
+    InstallPartnerImportRights();  // as the program's start-up does
   }
   void TearDown() override {
+    InstallSenderRightsProc(nullptr);
     ResetDrawSuspension();
     PartnerMapTest::TearDown();
   }
