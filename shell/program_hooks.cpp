@@ -34,6 +34,7 @@
 #include "shell/main_window.h"
 #include "shell/maps/map_list_dialog.h"
 #include "shell/message_bar.h"
+#include "shell/objects/position_size_dialog.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -54,6 +55,7 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/files/locate_file.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -124,9 +126,11 @@ void InstallShellRenderHooks() {
   InstallReferenceViewDrawer(DrawReferenceView);
 }
 
-// The shell's dialogs that other shell parts open without including them.
+// The shell's dialogs that other shell parts open without including them,
+// and the object type the context help of the Position/Size dialogs reads.
 void InstallShellDialogHooks() {
   InstallMapRenameInViews(RenameMapInViews);
+  InstallObjectDialogTypeSource(&PositionDialogObjectType);
   InstallToolOptionDialog(OpenToolOptions);
 }
 
@@ -204,6 +208,7 @@ const HookSlot kSlots[] = {
     SLOT("ViewShellHooks.autoSelectReferenceView", InstallShellRenderHooks,
          InstalledViewShellHooks().autoSelectReferenceView),
     SLOT("ReferenceViewDrawer", InstallShellRenderHooks, InstalledReferenceViewDrawer()),
+    SLOT("ObjectDialogTypeSource", InstallShellDialogHooks, InstalledObjectDialogTypeSource()),
     SLOT("CompactionHooks.blockDrawing", InstallShellCompactionHooks, InstalledCompactionHooks().blockDrawing),
     SLOT("CompactionHooks.forgetPositionLists", InstallShellCompactionHooks,
          InstalledCompactionHooks().forgetPositionLists),
@@ -240,6 +245,7 @@ void RemoveProgramHooks() {
   InstallEditHooks(nullptr);
   InstallViewShellHooks(nullptr);
   InstallReferenceViewDrawer(nullptr);
+  InstallObjectDialogTypeSource(nullptr);
   InstallCompactionHooks(nullptr);
   InstallShowObjectMessage(nullptr);
   InstallCollectionDialogProc(nullptr);

@@ -59,6 +59,7 @@ i32 HelpContextTableRow(i32 row, i16* first, i16* last) {
 }
 
 void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = objectType; }
+const i16* InstalledObjectDialogTypeSource() { return gObjectDialogType; }
 
 i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
   if (templateNumber <= 0) return kNoHelpContext;

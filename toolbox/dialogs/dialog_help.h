@@ -15,6 +15,7 @@ enum : i32 {
 // The ObjectType of the object whose position dialog is open; the shell
 // installs its variable (null: none).
 void InstallObjectDialogTypeSource(const i16* objectType);
+const i16* InstalledObjectDialogTypeSource();
 
 // The help context of a template (the object type matters for 2200-2301);
 // kNoHelpContext when there is none.
