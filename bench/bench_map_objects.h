@@ -9,6 +9,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
@@ -21,7 +22,7 @@ inline i32 AddBenchLayer(const char* name) {
   std::snprintf(text, sizeof text, "%s", name);
   i32 index = -1;
   if (AddLayer(text, 0, 0, 0, 0, &index)) return -1;
-  SetLayerLockState(index, 0);
+  SetLayerLockState(index, kLockOwnUnlocked);
   RebuildLayerIDCache();
   return index;
 }

@@ -54,8 +54,7 @@ bool HasLineBreakOrQuote(const char* text) { return strpbrk(text, "\r\n\"") != n
 
 // Asks the user for the file even though it may exist; 0 chosen, 1 cancelled.
 i32 AskForFile(char* path, const char* extension, const char* partnerName, i16 dialogTemplate, i32 programsOnly) {
-  LocateFileChooser chooser = InstallLocateFileChooser(nullptr);
-  InstallLocateFileChooser(chooser);
+  LocateFileChooser chooser = InstalledLocateFileChooser();
   if (!chooser) return 1;
   char name[MAX_PATH + 1] = "";
   const char* slash = strrchr(path, '\\');
@@ -75,7 +74,7 @@ i32 ConfirmProgram(const FriendRecord& partner, const char* path) {
   FriendRecord* live = GetFriend(index);
   if (live && strcmp(live->confirmedPATH, path) == 0) return 0;
   char format[kResourceStringSize + 1], text[kResourceStringSize + 2 * MAX_PATH];
-  GetIndString(format, 10000, 24);
+  GetIndString(format, kDialogTextList, kPartnerStartProgramText);
   snprintf(text, sizeof text, format, partner.NAME, path);
   if (RunAlertBox(kCautionAlert, text, MB_YESNO) != IDYES) return 1;
   if (live) snprintf(live->confirmedPATH, sizeof live->confirmedPATH, "%s", path);

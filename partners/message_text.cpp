@@ -90,7 +90,7 @@ const char* FindValue(const char* message, const char* key, size_t* length) {
 
 void ShowMessageText(i16 number, const char* first, const char* second) {
   char format[kResourceStringSize + 1];
-  GetIndString(format, 10000, number);
+  GetIndString(format, kDialogTextList, number);
   char text[kResourceStringSize + 400];
   snprintf(text, sizeof text, format, first, second);
   ShowIACErrorBox(text);
@@ -163,13 +163,13 @@ i32 SendIACMessage(const char* code, const IACParam* params, const char* target,
   if (index >= 0) {
     snprintf(name, sizeof name, "%s", GetFriend(index)->NAME);
     if (!IACAppIsRunning(target)) {
-      if (report) ShowMessageText(22, name, "");
+      if (report) ShowMessageText(kPartnerQuitText, name, "");
       return kFailed;
     }
   } else if (IACAppIsRunning(target)) {
     snprintf(name, sizeof name, "%.4s", target);
   } else {
-    if (report) ShowMessageText(21, "???", codeText);
+    if (report) ShowMessageText(kPartnerNotSentText, "???", codeText);
     return kFailed;
   }
   Ptr text = BuildIACMessageText(code, params, sign, psig);
@@ -177,7 +177,7 @@ i32 SendIACMessage(const char* code, const IACParam* params, const char* target,
   SendProc send = (SendProc)(void*)LookupIACProc("OESendMessage");
   i32 result = send ? (i32)send(target, text, 0, kVeldranName, 0) : kFailed;
   if (send) result = OfferWhileTableFull(send, target, text, result);
-  if (result != 0) ShowMessageText(21, name, codeText);
+  if (result != 0) ShowMessageText(kPartnerNotSentText, name, codeText);
   DisposePtrBlock(text);
   return result;
 }

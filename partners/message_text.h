@@ -16,6 +16,15 @@ enum : i32 {
   kFullTableRetryMs = 1500
 };
 
+// The partner texts of the dialog text list (kDialogTextList + n).
+enum : i16 {
+  kPartnerStartingText = 20,      // "Starting and waiting to contact application ..."
+  kPartnerNotSentText = 21,       // "Unable to send message to application ..."
+  kPartnerQuitText = 22,          // "The application ... seems to have quit unexpectedly."
+  kPartnerNotFoundText = 23,      // "Unable to find/start the application ..."
+  kPartnerStartProgramText = 24,  // "The application ... wants VELDRAN to start the program ..."
+};
+
 // One outgoing parameter; a list ends with an entry whose key is empty.
 struct IACParam {
   char key[kIACKeyLength + 1];

@@ -211,7 +211,7 @@ i32 DoFriendMenuItem(i32 commandID) {
     return SendIACMessage("MHIT", params, partner.SIGN, 1, kVeldranSignature, kVeldranMessageClass);
   }
   char format[kResourceStringSize + 1], message[kResourceStringSize + 64];
-  GetIndString(format, 10000, 20);
+  GetIndString(format, kDialogTextList, kPartnerStartingText);
   snprintf(message, sizeof message, format, partner.NAME);
   ShowInMessageBar(message);
   i32 result = LaunchPartnerApp(partner);
@@ -222,7 +222,7 @@ i32 DoFriendMenuItem(i32 commandID) {
   }
   ShowInMessageBar("");
   if (result != 1) {
-    GetIndString(format, 10000, 23);
+    GetIndString(format, kDialogTextList, kPartnerNotFoundText);
     snprintf(message, sizeof message, format, partner.NAME);
     StopAlert(message);
   }

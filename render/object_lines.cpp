@@ -106,7 +106,7 @@ void PassOverPiece(const WalkVertex& last, bool single) {
 // view a run lies apart from it, near it the run is walked vertex by vertex.
 const i32 kRunLength = 32;
 
-bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
+bool SameScreenPoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
 // The walk's state after a run of vertices that, with the point the walk
 // comes from, lies wholly apart from the view: each of its segments misses
@@ -118,10 +118,10 @@ void PassOverRun(const WalkVertex* run, i32 n) {
   PolylineState& ls = EditDrawingState().line;
   Point last = DrawScreenPoint(run[n - 1].x, run[n - 1].y);
   i32 k = n - 1;
-  while (k > 0 && SamePoint(DrawScreenPoint(run[k - 1].x, run[k - 1].y), last)) --k;
+  while (k > 0 && SameScreenPoint(DrawScreenPoint(run[k - 1].x, run[k - 1].y), last)) --k;
   Point prev;
   QDSetPt(&prev, ls.prevH, ls.prevV);
-  if (k == 0 && SamePoint(prev, last) && !ls.prevStart) return;
+  if (k == 0 && SameScreenPoint(prev, last) && !ls.prevStart) return;
   ls.prevX = run[k].x;
   ls.prevY = run[k].y;
   ls.prevH = last.h;

@@ -3,6 +3,7 @@
 #include "render/invalidation.h"
 #include "render/object_measure.h"
 #include "render/view.h"
+#include "store/edits/object_find.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/records/object_file.h"
@@ -14,8 +15,6 @@ namespace {
 
 const i32 kSmallBuffer = 1024;
 const i32 kAreaBuffer = 10000;
-
-ResolveAliasProc gResolveAlias = 0;
 
 // The last answer, kept while no file has changed: an object deleted and
 // created again, an undo or a compaction can put another object at the
@@ -35,8 +34,6 @@ i32 BringObjectFile(i32 mapID, i32 layerID, i32 bufferSize) {
 
 }  // namespace
 
-void InstallResolveAlias(ResolveAliasProc proc) { gResolveAlias = proc; }
-
 u8 LookupObjectType(i32 mapID, i32 layerID, i32 position) {
   if (BringObjectFile(mapID, layerID, kSmallBuffer) != 0) return kUnknownObjectType;
   u8 type = kUnknownObjectType;
@@ -52,7 +49,7 @@ i16 IsSegmentedObject(i32 mapID, i32 layerID, i32 position) {
   u8 type = LookupObjectType(mapID, layerID, position);
   if (type == kObjectAlias) {
     ObjectRef live = query;
-    type = (gResolveAlias && gResolveAlias(&live, 0) == 0) ? LookupObjectType(live.mapID, live.layerID, live.position)
+    type = ResolveAlias(&live, 0) == 0 ? LookupObjectType(live.mapID, live.layerID, live.position)
                                                            : kUnknownObjectType;
   }
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);

@@ -21,12 +21,6 @@ i16 IsSegmentedObject(i32 mapID, i32 layerID, i32 position);
 // Forgets the kept answer (after the object files change under it).
 void ForgetSegmentedObjectAnswer(void);
 
-// An alias's live object: replaces ref's position by the target's; 0, or -1
-// when the target is missing. The map store's editing code installs it;
-// until then an alias has no target here.
-typedef i32 (*ResolveAliasProc)(ObjectRef* ref, i32 alertFlag);
-void InstallResolveAlias(ResolveAliasProc proc);
-
 // Area of a POLYGON (from the screen points of one being drawn when given); 0 when unreadable.
 float ObjectPolygonArea(i32 mapID, i32 layerID, i32 position, Handle screenPoints);
 // Perimeter, area and radius of the object (see MeasureObjectInFile); 0 or a failure.

@@ -21,15 +21,15 @@ i16 EqualAttributeRecords(const AttributeRecord& a, const AttributeRecord& b) {
 
 // Stored names end within their fields; a damaged one is compared only
 // as far as the field goes.
-static bool SameName(const char* a, const char* b, size_t field) { return strncmp(a, b, field) == 0; }
+static bool SameNameField(const char* a, const char* b, size_t field) { return strncmp(a, b, field) == 0; }
 
 i16 EqualViews(const ViewRecord& a, const ViewRecord& b, i16 byName) {
   if (!EqualWRects(a.rect, b.rect) || a.bitmapMarker != b.bitmapMarker || a.inUserFolder != b.inUserFolder) {
     return 0;
   }
   if (byName) {
-    return SameName(a.viewName, b.viewName, sizeof a.viewName) && SameName(a.mapName, b.mapName, sizeof a.mapName) ? 1
+    return SameNameField(a.viewName, b.viewName, sizeof a.viewName) && SameNameField(a.mapName, b.mapName, sizeof a.mapName) ? 1
                                                                                                                    : 0;
   }
-  return a.volume == b.volume && a.dirRef == b.dirRef && SameName(a.fileName, b.fileName, sizeof a.fileName) ? 1 : 0;
+  return a.volume == b.volume && a.dirRef == b.dirRef && SameNameField(a.fileName, b.fileName, sizeof a.fileName) ? 1 : 0;
 }

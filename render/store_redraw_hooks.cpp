@@ -16,7 +16,7 @@ void InvalidateChangedObject(i32 mapID, i32 layerID, i32 position) {
 }
 
 void DrawNewTags(i32 mapID, i32 layerID, i32 position) { DrawSelectionTags(0, mapID, layerID, position, 0); }
-void EraseTags(i32 mapID, i32 layerID, i32 position) { DrawSelectionTags(0, mapID, layerID, position, 1); }
+void EraseObjectTags(i32 mapID, i32 layerID, i32 position) { DrawSelectionTags(0, mapID, layerID, position, 1); }
 void EraseAllTags() { DrawSelectionTags(1, 0, 0, 0, 1); }
 
 }  // namespace
@@ -28,7 +28,7 @@ void InstallStoreRedrawHooks() {
   InstallBoundsChangeHooks(&bounds);
   ObjectListHooks lists = {};
   lists.drawSelectionTags = DrawNewTags;
-  lists.eraseSelectionTags = EraseTags;
+  lists.eraseSelectionTags = EraseObjectTags;
   lists.eraseAllSelectionTags = EraseAllTags;
   InstallObjectListHooks(&lists);
 }

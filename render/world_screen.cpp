@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "geometry/float_to_int.h"
 #include "render/view.h"
 #include "render/view_shell.h"
@@ -42,8 +44,6 @@ WPoint ScreenToWorldOn(Point pt, Rect screen, WRect frame) {
   return w;
 }
 
-i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 Rect MakeRect(Point topLeft, Point bottomRight) {
   Rect r;
   r.top = topLeft.v;
@@ -74,8 +74,8 @@ Rect WorldToScreenRectInRect(WRect frame, WRect r, Rect screen) {
 WPoint ScreenToWorldPoint(Point pt) {
   WPoint w = ScreenToWorldOn(pt, ShellMapRect(), CurrentView);
   // A point from the screen never lies on the world's edge.
-  w.x = Clamp(w.x, 1, kWorldMaxX - 1);
-  w.y = Clamp(w.y, 1, kWorldMaxY - 1);
+  w.x = std::clamp<i32>(w.x, 1, kWorldMaxX - 1);
+  w.y = std::clamp<i32>(w.y, 1, kWorldMaxY - 1);
   return w;
 }
 

@@ -5,12 +5,16 @@
 #include "exchange/search/external_search.h"
 #include "exchange/search/search_install.h"
 #include "exchange/search/show_on_map.h"
+#include "exchange/import/import_store.h"
+#include "partners/commands/import_commands.h"
 #include "partners/commands/layer_control.h"
 #include "partners/commands/map_commands.h"
 #include "partners/commands/show_command.h"
 #include "partners/incoming_queue.h"
 #include "partners/training_mode.h"
 #include "render/boxes/box_paint.h"
+#include "render/hit_test/distance_selection.h"
+#include "render/hit_test/hit_test_object.h"
 #include "render/invalidation.h"
 #include "render/partner_draw_codes.h"
 #include "render/store_redraw_hooks.h"
@@ -30,6 +34,7 @@
 #include "shell/main_window.h"
 #include "shell/maps/map_list_dialog.h"
 #include "shell/message_bar.h"
+#include "shell/objects/position_size_dialog.h"
 #include "shell/painting/map_painting.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -50,6 +55,9 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/dialogs/standard_file.h"
+#include "toolbox/files/locate_file.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
@@ -65,12 +73,13 @@ i16 LegendChangesBetween(i32 a, i32 b) { return LegendChangesWithScale(a, b) ? 1
 WRect ViewRect() { return CurrentView; }
 void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
 
-// The toolbox's calls up: the main window, the message bar, the alert flag
-// and whether another program is in front all live in the settings and
-// the shell.
+// The toolbox's calls up: the main window, the message bar, the Open
+// dialog that finds a missing file, the alert flag and whether another
+// program is in front all live in the settings and the shell.
 void InstallToolboxHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
+  InstallLocateFileChooser(LocateFileWithOpenDialog);
   InstallAlertFlag(&EditSettings().UseAlertBox);
   SetInBackgroundSource(&gSettings.InBackground);
 }
@@ -117,22 +126,25 @@ void InstallShellRenderHooks() {
   InstallReferenceViewDrawer(DrawReferenceView);
 }
 
-// The shell's dialogs that other shell parts open without including them.
+// The shell's dialogs that other shell parts open without including them,
+// and the object type the context help of the Position/Size dialogs reads.
 void InstallShellDialogHooks() {
   InstallMapRenameInViews(RenameMapInViews);
+  InstallObjectDialogTypeSource(&PositionDialogObjectType);
   InstallToolOptionDialog(OpenToolOptions);
 }
 
 // Search's dialogs and its settings from the configuration file.
 void InstallShellSearchHooks() { InstallSearchHooks(&gConfig.useVisibleSCSubset); }
 
-// The partner commands' redraw after a poll and their settings from the
-// configuration file.
+// The partner commands' redraw after a poll, their settings from the
+// configuration file and the rights an import a partner sent runs under.
 void InstallShellPartnerHooks() {
   InstallPartnerPolls(InvalidateWholeMapWindow);
   ShowSettings show = {&gConfig.tdoCutoff, &gConfig.drawTDOFromMemory, &gConfig.writeLst2ToFile};
   InstallShowSettings(&show);
   InstallMapMessageTiming(&gConfig.timeMapMessages);
+  InstallPartnerImportRights();
 }
 
 #define INSTALLER(f) {#f, f}
@@ -157,6 +169,7 @@ const void* Held(F f) {
 #define SLOT(name, installer, read) {name, #installer, []() { return Held(read); }}
 const HookSlot kSlots[] = {
     SLOT("MessageBarSink", InstallToolboxHooks, InstalledMessageBarSink()),
+    SLOT("LocateFileChooser", InstallToolboxHooks, InstalledLocateFileChooser()),
     SLOT("StoreHooks.getMapScale", InstallShellStoreHooks, gStoreHooks.getMapScale),
     SLOT("StoreHooks.getCurrentView", InstallShellStoreHooks, gStoreHooks.getCurrentView),
     SLOT("StoreHooks.invalMapAndBoxes", InstallShellStoreHooks, gStoreHooks.invalMapAndBoxes),
@@ -195,6 +208,7 @@ const HookSlot kSlots[] = {
     SLOT("ViewShellHooks.autoSelectReferenceView", InstallShellRenderHooks,
          InstalledViewShellHooks().autoSelectReferenceView),
     SLOT("ReferenceViewDrawer", InstallShellRenderHooks, InstalledReferenceViewDrawer()),
+    SLOT("ObjectDialogTypeSource", InstallShellDialogHooks, InstalledObjectDialogTypeSource()),
     SLOT("CompactionHooks.blockDrawing", InstallShellCompactionHooks, InstalledCompactionHooks().blockDrawing),
     SLOT("CompactionHooks.forgetPositionLists", InstallShellCompactionHooks,
          InstalledCompactionHooks().forgetPositionLists),
@@ -204,13 +218,14 @@ const HookSlot kSlots[] = {
     SLOT("CollectionObjectDialogs.addresses", InstallShellSearchHooks, InstalledAddressesDialog()),
     SLOT("PendingObjectHooks.renumber", InstallShellSearchHooks, InstalledPendingObjectHooks().renumber),
     SLOT("PendingObjectHooks.remove", InstallShellSearchHooks, InstalledPendingObjectHooks().remove),
+    SLOT("AreasAsFilledTest", InstallShellSearchHooks, InstalledAreasAsFilledTest()),
+    SLOT("AddAlternateNamesToSC", InstallShellSearchHooks, InstalledAddAlternateNamesToSC()),
     SLOT("PartnerPollHooks.isMapChangingMessageQueued", InstallShellPartnerHooks,
          InstalledPartnerPollHooks().isMapChangingMessageQueued),
     SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
     SLOT("PartnerPollHooks.invalidateMap", InstallShellPartnerHooks, InstalledPartnerPollHooks().invalidateMap),
+    SLOT("SenderRightsProc", InstallShellPartnerHooks, InstalledSenderRightsProc()),
     SLOT("PickLayerProc", InstallEditingHooks, InstalledPickLayerProc()),
-    SLOT("DodoDarCommands.exportBNA", InstallEditingHooks, InstalledDodoDarCommands().exportBNA),
-    SLOT("DodoDarCommands.connectTwoPolylines", InstallEditingHooks, InstalledDodoDarCommands().connectTwoPolylines),
 };
 #undef SLOT
 
@@ -222,6 +237,7 @@ void InstallProgramHooks() {
 
 void RemoveProgramHooks() {
   InstallMessageBarSink(nullptr);
+  InstallLocateFileChooser(nullptr);
   EditStoreHooks() = StoreHooks{};
   InstallLayerControlSlotLookup(nullptr);
   InstallObjectGeometryReadProc(nullptr);
@@ -229,14 +245,17 @@ void RemoveProgramHooks() {
   InstallEditHooks(nullptr);
   InstallViewShellHooks(nullptr);
   InstallReferenceViewDrawer(nullptr);
+  InstallObjectDialogTypeSource(nullptr);
   InstallCompactionHooks(nullptr);
   InstallShowObjectMessage(nullptr);
   InstallCollectionDialogProc(nullptr);
   InstallCollectionObjectDialogs(nullptr, nullptr);
   InstallPendingObjectHooks(nullptr);
+  InstallAreasAsFilledTest(nullptr);
+  InstallAddAlternateNamesToSC(nullptr);
   InstallPartnerPollHooks(nullptr);
+  InstallSenderRightsProc(nullptr);
   InstallPickLayerProc(nullptr);
-  InstallDodoDarCommands(nullptr);
 }
 
 const HookInstaller* ProgramHookInstallers(i32* count) {

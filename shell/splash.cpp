@@ -44,7 +44,7 @@ void PaintSplash(HWND window) {
   SetTextAlign(dc, TA_LEFT | TA_BASELINE);
   for (int i = 0; i < 16; ++i) {
     char line[256];
-    GetIndStringQuiet(line, 128, (i16)i);
+    GetIndStringQuiet(line, kGreetingStrings, (i16)i);
     POINT at = GreetingLineOrigin(r, i);
     if (line[0]) TextOutA(dc, at.x, at.y, line, lstrlenA(line));
   }

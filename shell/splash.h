@@ -7,6 +7,7 @@
 
 constexpr char kGreetTemplate[] = "Greet";
 constexpr i16 kGreetScriptNumber = 128;  // the number scripts answer the greeting by
+constexpr i16 kGreetingStrings = 128;    // its lines are strings kGreetingStrings + 0..15
 
 // Runs the greeting owned by the main window, then asks for a full redraw; 0.
 i32 GreetDialog();

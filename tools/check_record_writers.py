@@ -10,6 +10,11 @@ A function declared in any other header that returns a non-const pointer or
 reference to one of these records is a second way to write the table, and so
 is an owner's function of another name. Exits 1 when a header declares one,
 naming the header, the line and the function.
+
+The tables' handles are read-only names, but the bytes they point to are
+not: a source file other than the table's owner that casts those bytes to a
+writable record pointer, or resizes, frees or copies into the handle, writes
+the table behind its owner's back. Those are listed and fail the check too.
 """
 import os, re, sys
 
@@ -30,6 +35,38 @@ FOLDERS = ('toolbox', 'geometry', 'store', 'render', 'exchange', 'partners', 'sh
 # record, a parameter (after "(" or ",") and a function pointer do not match.
 DECLARATION = re.compile(r'(?:^|[\s;{}])(?<!const )(?:struct\s+)?(' + '|'.join(RECORDS) +
                          r')\s*[*&]\s*(\w+)\s*\(')
+
+# Each table handle's owner files: the only sources that may write through it.
+HANDLE_OWNERS = {
+    'LayerList': {'store/tables/layer_table.cpp', 'store/tables/layer_lists.cpp'},
+    'MapList': {'store/tables/map_table.cpp', 'store/tables/map_list.cpp'},
+    'GroupList': {'store/tables/layer_lists.cpp'},
+    'AlternateFontList': {'store/tables/layer_lists.cpp'},
+    'SelectionList': {'store/tables/object_lists.cpp'},
+    'SearchCollection': {'store/tables/object_lists.cpp'},
+    'IntersectionList': {'store/tables/object_lists.cpp'},
+    'UndoList': {'store/tables/undo_list.cpp'},
+    'UndoAttributeList': {'store/edits/undo.cpp'},
+}
+PROGRAM_FOLDERS = ('toolbox', 'geometry', 'store', 'render', 'exchange', 'partners', 'shell')
+TABLES = '|'.join(HANDLE_OWNERS)
+# (Type*)*Table, reinterpret_cast<Type*>(*Table), static_cast<Type*>(*Table)
+# without const; a resize, free or copy that names the handle itself.
+HANDLE_WRITE = re.compile(
+    r'(?:\(\s*(?!const\b)(?:struct\s+)?\w+\s*\*\s*\)|(?:reinterpret|static)_cast<\s*(?!const\b)\w+\s*\*\s*>\s*\()\s*\*\s*(' +
+    TABLES + r')\b|\b(?:MySetHandleSize|SetHandleSize|ResizeHandleOrReport|DisposeHandle|MyDisposeHandle|memcpy|memmove|memset)\s*\(\s*\*?\s*(' +
+    TABLES + r')\b')
+
+def handle_writes(path, relative):
+    with open(path, encoding='utf-8', errors='replace') as f:
+        lines = strip_comments(f.read()).split('\n')
+    found = []
+    for number, line in enumerate(lines, 1):
+        for m in HANDLE_WRITE.finditer(line):
+            table = m.group(1) or m.group(2)
+            if relative not in HANDLE_OWNERS[table]:
+                found.append('%s:%d: writes %s behind its owner' % (relative, number, table))
+    return found
 
 def strip_comments(text):
     text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
@@ -64,7 +101,18 @@ def main(argv):
     print('%d functions besides the owners\' writers hand out a writable table record' % len(found))
     for line in found:
         print('  %s' % line)
-    return 1 if found else 0
+    writes = []
+    for folder in PROGRAM_FOLDERS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(('.cpp', '.h')):
+                    path = os.path.join(dirpath, name)
+                    writes += handle_writes(path, os.path.relpath(path, root).replace(os.sep, '/'))
+    print('%d places write a table through its handle outside its owner' % len(writes))
+    for line in writes:
+        print('  %s' % line)
+    return 1 if found or writes else 0
 
 if __name__ == '__main__':
     sys.exit(main(sys.argv))

@@ -245,7 +245,7 @@ i32 ExportBNA() {
     GetMessageString(kMsgSortingCollection, format);
     snprintf(text, sizeof text, format, (long)count);
     ShowInMessageBar(text);
-    ObjectRef* refs = (ObjectRef*)*SelectionList;
+    ObjectRef* refs = EditSelectionRows();
     bool ok = true;
     for (i32 i = 0; i < count && ok; ++i) {
       BNASortRecord r = {};
@@ -273,7 +273,7 @@ i32 ExportBNA() {
   SetExportFormat(savedFormat);
   SetExportWhat(savedWhat);
   if (sorted) {
-    ObjectRef* refs = (ObjectRef*)*SelectionList;
+    ObjectRef* refs = EditSelectionRows();
     for (const BNASortRecord& r : records) refs[r.index] = r.ref;
   }
   if (count > 1) ShowInMessageBar("");

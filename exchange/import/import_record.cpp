@@ -39,19 +39,19 @@ void SetImportFieldName(i32 index, const char* name, i32 length) {
 
 namespace {
 
-void CopyCut(char* out, const char* in, size_t size) { snprintf(out, size, "%.*s", (int)(size - 1), in); }
+void CopyImportField(char* out, const char* in, size_t size) { snprintf(out, size, "%.*s", (int)(size - 1), in); }
 
 // Leading blanks skipped; trailing blanks and line breaks removed.
 void CopyTrimmed(char* out, const char* in, size_t size) {
   while (*in == ' ') ++in;
-  CopyCut(out, in, size);
+  CopyImportField(out, in, size);
   for (size_t n = strlen(out); n > 0 && (out[n - 1] == ' ' || out[n - 1] == '\r' || out[n - 1] == '\n'); --n)
     out[n - 1] = 0;
 }
 
 i32 ExpectString(ImportReader* r, char* out, size_t size) {
   if (GetImportToken(r, 0) != kTokenString) return ImportSyntaxError(r, kTokenString);
-  if (out) CopyCut(out, r->tokenText, size);
+  if (out) CopyImportField(out, r->tokenText, size);
   return noErr;
 }
 
@@ -86,7 +86,7 @@ i32 ExpectRect(ImportReader* r, WRect* rect) {
 i32 ExpectColourWord(ImportReader* r, ImportRecord* rec) {
   i32 err = ExpectNumber(r);
   if (err) return err;
-  CopyCut(rec->colourWord, r->tokenText, sizeof rec->colourWord);
+  CopyImportField(rec->colourWord, r->tokenText, sizeof rec->colourWord);
   return noErr;
 }
 
@@ -236,7 +236,7 @@ bool IsBlankRest(const char* s) {
 
 void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, i32 number, i32 generate) {
   char text[kImportFieldSize];
-  CopyCut(text, value, sizeof text);
+  CopyImportField(text, value, sizeof text);
   if (generate)
     for (char* c = text; *c; ++c) {
       if (*c == '_')
@@ -253,11 +253,11 @@ void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, 
     return;
   }
   if (!given) return;
-  if (strcmp(fieldName, "NAME") == 0) CopyCut(rec->name, text, sizeof rec->name);
+  if (strcmp(fieldName, "NAME") == 0) CopyImportField(rec->name, text, sizeof rec->name);
   if (strcmp(fieldName, "LAYER") == 0) CopyTrimmed(rec->layerName, text, sizeof rec->layerName);
   if (strcmp(fieldName, "MAP") == 0) CopyTrimmed(rec->mapName, text, sizeof rec->mapName);
   if (strcmp(fieldName, "SYMBOL") == 0) rec->graphics[0] = number;
-  if (strcmp(fieldName, "COLOR") == 0) CopyCut(rec->colourWord, text, sizeof rec->colourWord);
+  if (strcmp(fieldName, "COLOR") == 0) CopyImportField(rec->colourWord, text, sizeof rec->colourWord);
 }
 
 bool SameFieldName(const char* a, const char* b) {
@@ -335,7 +335,7 @@ i16 ColorWordToIndex(const char* word, i32* colourValue) {
   i32 value = LookUpImportKeyword(word);
   if (value > 0) return (i16)value;
   char upper[kImportNumberLength + 1];
-  CopyCut(upper, word, sizeof upper);
+  CopyImportField(upper, word, sizeof upper);
   for (char* c = upper; *c; ++c)
     if (*c >= 'a' && *c <= 'z') *c = (char)(*c - 32);
   u32 rgb = TextToColor(upper);
@@ -365,12 +365,12 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
   i32 kind = GetImportToken(r, 0);
   if (passFile) {
     if (kind != kTokenNumber) return ImportSyntaxError(r, kTokenNumber);
-    CopyCut(rec->reference, r->tokenText, sizeof rec->reference);
+    CopyImportField(rec->reference, r->tokenText, sizeof rec->reference);
     kind = GetImportToken(r, 0);
   }
   if (kind == kTokenNumber) return ReadBarePoint(r, rec);
   if (kind != kTokenString) return ImportSyntaxError(r, kTokenString);
-  CopyCut(rec->key1, r->tokenText, sizeof rec->key1);
+  CopyImportField(rec->key1, r->tokenText, sizeof rec->key1);
   char date[12];
   i32 err;
   if ((err = ExpectString(r, rec->key2, sizeof rec->key2)) || (err = ExpectString(r, rec->key3, sizeof rec->key3)) ||
@@ -403,7 +403,7 @@ i32 ReadQIERecord(ImportReader* r, ImportRecord* rec, i32 passFile) {
   if ((err = ExpectLong(r, &rec->scale))) return err;
   if ((err = ExpectString(r, text, sizeof text))) return err;
   memset(rec->cfcc, 0, 4);
-  CopyCut(rec->cfcc, text, 4);
+  CopyImportField(rec->cfcc, text, 4);
   if ((err = ExpectLong(r, &value))) return err;
   rec->place = value & 0x7FFFFFFF;
   if ((err = ExpectLong(r, &value))) return err;

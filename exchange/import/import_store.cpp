@@ -39,9 +39,10 @@ struct ImportRunRec {
   i32 batchImportRun;
   i32 mapToView;
   i32 skippedLocked;
+  char sender[5];  // the partner whose import runs, "" for the user's own
 };
 
-ImportRunRec gImportRun = {kSameIDReplace, 0, 0, 0, 0};
+ImportRunRec gImportRun = {kSameIDReplace, 0, 0, 0, 0, ""};
 
 }  // namespace
 
@@ -55,11 +56,13 @@ void SetSameIDRule(i16 rule) { gImportRun.sameIDRule = rule; }
 void SetInteractiveImport(i32 on) { gImportRun.interactiveImport = on; }
 void SetBatchImportRun(i32 on) { gImportRun.batchImportRun = on; }
 void ClearImportMapToView() { gImportRun.mapToView = 0; }
+void SetImportSender(const char* psig) {
+  snprintf(gImportRun.sender, sizeof gImportRun.sender, "%s", psig ? psig : "");
+}
 
 namespace {
 
-i32 DefaultImportRights(i32 mapID, i32 layerID) { return CanEditLayer(mapID, layerID, 0); }
-ImportRightsProc gRights = &DefaultImportRights;
+SenderRightsProc gSenderRights = nullptr;
 
 struct IDEntry {
   ObjectID id;
@@ -251,13 +254,13 @@ i32 WriteImportedObject(ImportRecord* rec, i32 mapID, i32 layerID, const ObjectG
 
 }  // namespace
 
-ImportRightsProc InstallImportRightsProc(ImportRightsProc proc) {
-  ImportRightsProc old = gRights;
-  gRights = proc ? proc : &DefaultImportRights;
-  return old;
-}
+void InstallSenderRightsProc(SenderRightsProc proc) { gSenderRights = proc; }
+SenderRightsProc InstalledSenderRightsProc() { return gSenderRights; }
 
-i32 ImportMayChange(i32 mapID, i32 layerID) { return gRights(mapID, layerID); }
+i32 ImportMayChange(i32 mapID, i32 layerID) {
+  if (gImportRun.sender[0] && gSenderRights) return gSenderRights(mapID, layerID, gImportRun.sender);
+  return CanEditLayer(mapID, layerID, 0);
+}
 
 void BeginImportStore() {
   EndImportStore();
@@ -299,7 +302,7 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   snprintf(out->layerName, sizeof out->layerName, "%s", layer->name);
   snprintf(out->mapName, sizeof out->mapName, "%s", map->name);
 
-  if (!gRights(mapID, layerID)) {
+  if (!ImportMayChange(mapID, layerID)) {
     out->skipped = 1;
     gImportRun.skippedLocked = 1;
     return noErr;

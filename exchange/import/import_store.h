@@ -27,11 +27,16 @@ void SetInteractiveImport(i32 on);
 void SetBatchImportRun(i32 on);
 void ClearImportMapToView();
 
-// Whether the running import may change objects of the layer file; the
-// default asks CanEditLayer. A partner import installs its own check.
-typedef i32 (*ImportRightsProc)(i32 mapID, i32 layerID);
-ImportRightsProc InstallImportRightsProc(ImportRightsProc proc);  // null restores the default
-// 1 when the installed check lets the running import change the layer file.
+// A partner's rights over a layer file, by its PSIG; the partners install
+// their rule at start-up (until then a sender has the user's rights).
+typedef i32 (*SenderRightsProc)(i32 mapID, i32 layerID, const char* psig);
+void InstallSenderRightsProc(SenderRightsProc proc);  // null removes it
+SenderRightsProc InstalledSenderRightsProc();
+// The partner (PSIG) whose rights the imports run under from now on; null
+// or "" gives them back the user's.
+void SetImportSender(const char* psig);
+// 1 when the running import may change objects of the layer file: the
+// sender's rights while a sender is set, else the user's (CanEditLayer).
 i32 ImportMayChange(i32 mapID, i32 layerID);
 
 struct ImportOutcome {

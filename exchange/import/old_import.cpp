@@ -22,6 +22,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_record.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_record.h"
@@ -490,7 +491,7 @@ void FinishOldImport(OldImportRun* run) {
   // Layers made here are locked once their records are in.
   for (i32 layerID : run->createdLayers) {
     i32 index = LayerIDToIndex(layerID);
-    if (index >= 0) SetLayerLockState(index, run->o->partner ? 3 : 1);
+    if (index >= 0) SetLayerLockState(index, run->o->partner ? kLockPartnerLocked : kLockOwnLocked);
   }
   if (run->formatError) StopAlert(GetMessageString(kMsgOldFormatError, nullptr));
   if (!run->createdLayers.empty()) {

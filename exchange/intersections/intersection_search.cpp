@@ -74,14 +74,11 @@ std::vector<i32> CurrentMapSet() {
   return ids;
 }
 
-CollectionEntry* Rows() { return IntersectionList ? (CollectionEntry*)*IntersectionList : nullptr; }
-
 bool EnsureRoom(Walk& w) {
   if (w.rows < w.capacity) return true;
   i32 grown = w.capacity < 16 ? 16 : w.capacity * 2;
-  MySetHandleSize(IntersectionList, grown * kCollectionEntrySize);
-  if (MemError() != 0) {
-    ReportTechError(kAddIntersectionCaller, "MySetHandleSize()", MemError());
+  if (i32 err = SetIntersectionRowCount(grown)) {
+    ReportTechError(kAddIntersectionCaller, "MySetHandleSize()", err);
     return false;
   }
   w.capacity = grown;
@@ -97,7 +94,7 @@ bool AppendRow(i32 position, bool alias, const char* name) {
   e.flags = alias ? kCollectedAliasRow : 0;
   e.position = position;
   std::strncpy(e.nameKey, name, 4);
-  Rows()[w.rows++] = e;
+  EditIntersectionRows()[w.rows++] = e;
   return true;
 }
 
@@ -207,7 +204,7 @@ void SortIntersections() {
   ClearSearchStopped();
   gSortCalls = 0;
   gSortAbandoned = false;
-  if (n > 1 && !MergeSortRows(Rows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
+  if (n > 1 && !MergeSortRows(EditIntersectionRows(), (size_t)n, kCollectionEntrySize, &CompareIntersectionRows, nullptr))
     gSortAbandoned = true;
   if (gSortAbandoned || SearchStopped) gIntersections.incomplete = 1;
   SetSearchStopped(savedStopped);
@@ -257,7 +254,7 @@ void ForgetIntersections() { gLast.valid = false; }
 void CountIntersectionRows(i32* objects, i32* aliases) {
   i32 n = CountIntersectedObjects();
   *objects = *aliases = 0;
-  for (i32 i = 0; i < n; ++i) ++*((Rows()[i].flags & kCollectedAliasRow) ? aliases : objects);
+  for (i32 i = 0; i < n; ++i) ++*((EditIntersectionRows()[i].flags & kCollectedAliasRow) ? aliases : objects);
 }
 
 i32 AddIntersection(const SummaryRecord& rec) {
@@ -273,12 +270,8 @@ i32 ISearch() {
   if (KeptListFits()) return 0;
   gLast.valid = false;
   gIntersections.incomplete = 0;
-  if (IntersectionList)
-    MySetHandleSize(IntersectionList, 0);
-  else
-    ReplaceIntersectionList(MyNewHandle(0));
-  if (!IntersectionList || MemError() != 0) {
-    ReportTechError("ISearch()", "MySetHandleSize()", MemError());
+  if (i32 err = SetIntersectionRowCount(0)) {
+    ReportTechError("ISearch()", "MySetHandleSize()", err);
     return -1;
   }
   Walk walk;
@@ -290,7 +283,7 @@ i32 ISearch() {
   } else {
     gIntersections.incomplete = 1;
   }
-  MySetHandleSize(IntersectionList, walk.rows * kCollectionEntrySize);
+  SetIntersectionRowCount(walk.rows);  // a shrink: it does not fail
   gWalk = nullptr;
   MEMORYSTATUS ms = {};
   ms.dwLength = sizeof ms;

@@ -21,7 +21,7 @@ i32 ReadPoints(i32 mapID, i32 layerID, i32 position, std::vector<WPoint>* out) {
   return 0;
 }
 
-bool SamePoint(const WPoint& a, const WPoint& b) { return a.x == b.x && a.y == b.y; }
+bool SameWPoint(const WPoint& a, const WPoint& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ i32 ShowIntersectionOnMap(const ObjectRef& object, const ObjectRef& other, i32 z
   if (ReadPoints(other.mapID, other.layerID, other.position, &second) != 0) return -1;
   const WPoint* shared = nullptr;
   for (const WPoint& p : first) {
-    if (std::any_of(second.begin(), second.end(), [&](const WPoint& q) { return SamePoint(p, q); })) {
+    if (std::any_of(second.begin(), second.end(), [&](const WPoint& q) { return SameWPoint(p, q); })) {
       shared = &p;
       break;
     }

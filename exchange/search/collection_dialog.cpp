@@ -46,22 +46,22 @@ struct CollectionDialogData {
   VListRec* list;  // from the init on
 };
 
-CollectionDialogData* DataOf(HWND dialog) { return static_cast<CollectionDialogData*>(GetListDialogData(dialog)); }
+CollectionDialogData* CollectionDialogOf(HWND dialog) { return static_cast<CollectionDialogData*>(GetListDialogData(dialog)); }
 
-const CollectionEntry* RowAt(i32 row) {
+const CollectionEntry* CollectionRowAt(i32 row) {
   if (row < 0 || row >= CountCollectedObjects()) return nullptr;
   return (const CollectionEntry*)*SearchCollection + row;
 }
 
 ObjectRef RefOfRow(i32 row) {
   ObjectRef ref = {0, 0, 0};
-  const CollectionEntry* e = RowAt(row);
+  const CollectionEntry* e = CollectionRowAt(row);
   if (e) MakeObjectRef(&ref, e->mapID, e->layerID, e->position);
   return ref;
 }
 
 i32 SelectedCollectionRow(HWND dialog) {
-  VListRec* list = DataOf(dialog)->list;
+  VListRec* list = CollectionDialogOf(dialog)->list;
   i32 row = -1;
   return list && VLGetSelect(&row, list) ? row : -1;
 }
@@ -89,7 +89,7 @@ void FitList(HWND dialog, VListRec* list) {
 }
 
 void InitCollectionList(HWND dialog, VListRec* list) {
-  DataOf(dialog)->list = list;
+  CollectionDialogOf(dialog)->list = list;
   ShowCount(dialog);
   ShowHideItem(dialog, kSearchCollectionStoppedNote, SearchStopped ? 1 : 0);
   SetItemValue(dialog, kSearchCollectionHideOthers, HideUncollectedObjects ? 1 : 0);
@@ -220,7 +220,7 @@ i16 ObjectTypeBitmap(i32 type) {
 void FormatCollectionCount(char* out, i32 size) {
   i32 n = CountCollectedObjects(), aliases = 0;
   for (i32 i = 0; i < n; ++i)
-    if (RowAt(i)->flags & kCollectedAliasRow) ++aliases;
+    if (CollectionRowAt(i)->flags & kCollectedAliasRow) ++aliases;
   char note[kResourceStringSize] = "";
   if (aliases == 1) {
     GetMessageString(kPlusOneAliasMessage, note);
@@ -233,7 +233,7 @@ void FormatCollectionCount(char* out, i32 size) {
 
 void SNRowText(HWND, i32 row, char* text) {
   text[0] = 0;
-  const CollectionEntry* e = RowAt(row);
+  const CollectionEntry* e = CollectionRowAt(row);
   if (!e) return;
   std::memcpy(text, e->nameKey, 4);  // the key is not terminated
   text[4] = 0;
@@ -242,7 +242,7 @@ void SNRowText(HWND, i32 row, char* text) {
 void DrawSNItem(HWND dialog, const Rect* row, i32 rowNumber) {
   if (!GetUseAlertBox()) return;  // an alert shown meanwhile: no more file reads
   CompleteLocalSCSort(dialog, rowNumber);
-  const CollectionEntry* e = RowAt(rowNumber);
+  const CollectionEntry* e = CollectionRowAt(rowNumber);
   if (!e) return;
   CollectionEntry entry = *e;
   i32 layerIndex = LayerIDToIndex(entry.layerID);

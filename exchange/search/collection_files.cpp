@@ -107,7 +107,7 @@ void ShowImportError(bool wantString, i32 line) {
   char expected[kResourceStringSize], kind[kResourceStringSize], frame[kResourceStringSize];
   char inner[2 * kResourceStringSize], text[3 * kResourceStringSize];
   GetMessageString(kMsgExpectedType, expected);
-  GetMessageString(wantString ? 79 : 80, kind);
+  GetMessageString(wantString ? kMsgKindString : kMsgKindNumber, kind);
   GetMessageString(kMsgImportWrapper, frame);
   std::snprintf(inner, sizeof inner, "%s%s", expected, kind);
   std::snprintf(text, sizeof text, frame, inner, (long)line);
@@ -301,13 +301,13 @@ i32 MarkRowsInFile(QSCReader* r, bool* allFound) {
       position = ref.position;
     }
     i32 row = FindCollectedObject(mapID, layerID, position);
-    if (row >= 0) ((CollectionEntry*)*SearchCollection)[row].flags |= kCollectionFlagInFile;
+    if (row >= 0) EditCollectionRows()[row].flags |= kCollectionFlagInFile;
   }
 }
 
 void KeepMarkedRows() {
   i32 n = CountCollectedObjects(), kept = 0;
-  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  CollectionEntry* rows = n ? EditCollectionRows() : nullptr;
   for (i32 i = 0; i < n; ++i)
     if (rows[i].flags & kCollectionFlagInFile) rows[kept++] = rows[i];
   if (kept != n) ShrinkCollection(kept, "ImportSearchCollection()");
@@ -401,7 +401,7 @@ i32 ReadSearchCollectionFile(const char* path, i32 mode, HWND parent) {
   if (mode == kQSCReplace) ClearSearchCollection();
   if (mode == kQSCIntersect) {
     i32 n = CountCollectedObjects();
-    for (i32 i = 0; i < n; ++i) ((CollectionEntry*)*SearchCollection)[i].flags &= ~kCollectionFlagInFile;
+    for (i32 i = 0; i < n; ++i) EditCollectionRows()[i].flags &= ~kCollectionFlagInFile;
   }
   char text[kResourceStringSize];
   OpenProgressDialog(GetMessageString(kQSCLoadingMessage, text), parent);

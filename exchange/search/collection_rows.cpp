@@ -16,9 +16,7 @@ bool IDLess(const CollectionEntry& a, const CollectionEntry& b) {
 }
 
 bool ResizeCollection(i32 n, const char* caller) {
-  if (!SearchCollection) ReplaceSearchCollection(MyNewHandle(0));
-  if (SearchCollection) MySetHandleSize(SearchCollection, n * kCollectionEntrySize);
-  if (!SearchCollection || MemError() != 0) {
+  if (SetCollectionRowCount(n) != 0) {
     ReportTechError(caller, "MySetHandleSize()", memFullErr);
     return false;
   }
@@ -34,7 +32,7 @@ i32 AppendCollectedRows(const CollectionEntry* rows, i32 n, const char* caller) 
   if (n <= 0) return 0;
   i32 old = CountCollectedObjects();
   if (!ResizeCollection(old + n, caller)) return -1;
-  std::memcpy((CollectionEntry*)*SearchCollection + old, rows, (size_t)n * sizeof(CollectionEntry));
+  std::memcpy(EditCollectionRows() + old, rows, (size_t)n * sizeof(CollectionEntry));
   return 0;
 }
 
@@ -101,7 +99,7 @@ void KeepRowsInList(Handle list) {
   std::vector<CollectionEntry> wanted;
   SortedRowsOf(list, &wanted);
   i32 n = CountCollectedObjects(), kept = 0;
-  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  CollectionEntry* rows = n ? EditCollectionRows() : nullptr;
   for (i32 i = 0; i < n; ++i)
     if (IsRowInSortedRows(wanted, rows[i].mapID, rows[i].layerID, rows[i].position)) rows[kept++] = rows[i];
   if (kept != n) ShrinkCollection(kept, "RunSearch()");

@@ -50,9 +50,9 @@ struct CriteriaDialogState {
   i32 mapsPassing;
 };
 
-CriteriaDialogState* StateOf(HWND dialog) { return (CriteriaDialogState*)GetDialogData(dialog); }
+CriteriaDialogState* CriteriaStateOf(HWND dialog) { return (CriteriaDialogState*)GetDialogData(dialog); }
 
-LayerRecord* CopyRow(const CriteriaDialogState* s, i32 row) { return (LayerRecord*)*s->layerCopy + row; }
+LayerRecord* CriteriaLayerRow(const CriteriaDialogState* s, i32 row) { return (LayerRecord*)*s->layerCopy + row; }
 
 int CompareLayerNames(const void* a, const void* b) {
   return CompareCollated(((const LayerRecord*)a)->name, ((const LayerRecord*)b)->name, -1, 0);
@@ -66,7 +66,7 @@ i32 MapInUseAt(i32 row) {
 }
 
 void CountMaps(HWND dialog) {
-  CriteriaDialogState* s = StateOf(dialog);
+  CriteriaDialogState* s = CriteriaStateOf(dialog);
   i16 choice = GetPopupValue(dialog, kSearchCriteriaMapsChoice);
   s->mapsInUse = s->mapsPassing = 0;
   for (i32 i = 0; i < MapCount; ++i) {
@@ -79,7 +79,7 @@ void CountMaps(HWND dialog) {
 i32 CountCheckedLayers(const CriteriaDialogState* s) {
   i32 n = 0;
   for (i32 r = 0; r < s->layerRows; ++r)
-    if (CopyRow(s, r)->groupMark) ++n;
+    if (CriteriaLayerRow(s, r)->groupMark) ++n;
   return n;
 }
 
@@ -88,8 +88,8 @@ void GroupLayerRows(CriteriaDialogState* s) {
   i32 group = 0;
   const char* first = nullptr;
   for (i32 r = 0; r < s->layerRows; ++r) {
-    if (!first || !EqualNamesIgnoringSuffix(first, CopyRow(s, r)->name)) {
-      first = CopyRow(s, r)->name;
+    if (!first || !EqualNamesIgnoringSuffix(first, CriteriaLayerRow(s, r)->name)) {
+      first = CriteriaLayerRow(s, r)->name;
       ++group;
     }
     s->rowGroup[(size_t)r] = group;
@@ -97,15 +97,15 @@ void GroupLayerRows(CriteriaDialogState* s) {
 }
 
 void FillGroupPopup(HWND dialog) {
-  const CriteriaDialogState* s = StateOf(dialog);
+  const CriteriaDialogState* s = CriteriaStateOf(dialog);
   HWND combo = GetDlgItem(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < s->layerRows; ++r)
     if (r == 0 || s->rowGroup[(size_t)r] != s->rowGroup[(size_t)r - 1])
-      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CopyRow(s, r)->name);
+      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)CriteriaLayerRow(s, r)->name);
 }
 
 void UpdateStep(HWND dialog) {
-  const CriteriaDialogState* s = StateOf(dialog);
+  const CriteriaDialogState* s = CriteriaStateOf(dialog);
   char name[256], distance[256];
   GetItemText(dialog, kSearchCriteriaName, name, kSearchNameTextMax);
   GetItemText(dialog, kSearchCriteriaDistance, distance, 255);
@@ -160,14 +160,14 @@ void DisposeLists(CriteriaDialogState* s) {
 }
 
 void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
-  const CriteriaDialogState* s = StateOf(dialog);
+  const CriteriaDialogState* s = CriteriaStateOf(dialog);
   i32 row = -1;
   if (!VLGetSelect(&row, list)) return;
   if (maps) {
     i32 index = MapInUseAt(row);
     if (index >= 0) EditMapAt(index)->mark = (i16)!MapAt(index)->mark;
   } else if (row < s->layerRows) {
-    CopyRow(s, row)->groupMark = (i16)!CopyRow(s, row)->groupMark;
+    CriteriaLayerRow(s, row)->groupMark = (i16)!CriteriaLayerRow(s, row)->groupMark;
   }
   VLSetSelect(-1, list);
   VLUpdate(list);
@@ -177,7 +177,7 @@ void ToggleListRow(HWND dialog, VListRec* list, bool maps) {
 // Search: refuses an unusable reference, else stores the criteria and the
 // layers' and maps' search flags. 1 ends the dialog with Search, 3 as Cancel.
 i16 CommitCriteria(HWND dialog) {
-  CriteriaDialogState* s = StateOf(dialog);
+  CriteriaDialogState* s = CriteriaStateOf(dialog);
   i16 criterion = GetPopupValue(dialog, kSearchCriteriaCriterion);
   i16 reference = GetPopupValue(dialog, kSearchCriteriaReference);
   i32 refusal = CriteriaReferenceRefusal(criterion, reference);
@@ -204,14 +204,14 @@ i16 CommitCriteria(HWND dialog) {
     EditMapAt(i)->searchFlag = MapAt(i)->inUse && MapPassesChoice(i, SearchCriteria.mapsChoice) ? 1 : 0;
   i16 group = GetPopupValue(dialog, kSearchCriteriaLayerGroup);
   for (i32 r = 0; r < s->layerRows; ++r) {
-    i32 index = LayerIDToIndex(CopyRow(s, r)->layerID);
+    i32 index = LayerIDToIndex(CriteriaLayerRow(s, r)->layerID);
     if (index < 0) {
       ReportTechError(kCriteriaClickCaller, "LayerIDToIndex()", -1);
       DisposeLists(s);
       return kSearchCriteriaCancel;
     }
     i32 on = SearchCriteria.layersChoice == kLayersAll        ? 1
-             : SearchCriteria.layersChoice == kLayersMultiple ? CopyRow(s, r)->groupMark != 0
+             : SearchCriteria.layersChoice == kLayersMultiple ? CriteriaLayerRow(s, r)->groupMark != 0
                                                               : s->rowGroup[(size_t)r] == group;
     EditLayerAt(index)->searchFlag = on;
   }
@@ -240,10 +240,10 @@ void DrawCheckedRow(HWND dialog, const Rect* row, bool checked, i16 checkColumn,
 }  // namespace
 
 void DrawSCLayerRow(HWND dialog, const Rect* row, i32 rowNumber) {
-  const CriteriaDialogState* s = StateOf(dialog);
+  const CriteriaDialogState* s = CriteriaStateOf(dialog);
   if (!s) return;
   if (!s->layerCopy || rowNumber < 0 || rowNumber >= s->layerRows) return;
-  const LayerRecord* layer = CopyRow(s, rowNumber);
+  const LayerRecord* layer = CriteriaLayerRow(s, rowNumber);
   DrawCheckedRow(dialog, row, layer->groupMark != 0, kSearchCriteriaLayerCheckColumn, kSearchCriteriaLayerNameColumn,
                  layer->name);
 }
@@ -263,8 +263,8 @@ i16 SCInit(HWND dialog, void* data) {
   if (s->layerRows > 1) qsort(*s->layerCopy, (size_t)s->layerRows, sizeof(LayerRecord), &CompareLayerNames);
   i32 firstSearchedLayer = -1;
   for (i32 r = 0; r < s->layerRows; ++r) {
-    CopyRow(s, r)->groupMark = (i16)(CopyRow(s, r)->searchFlag != 0);
-    if (CopyRow(s, r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
+    CriteriaLayerRow(s, r)->groupMark = (i16)(CriteriaLayerRow(s, r)->searchFlag != 0);
+    if (CriteriaLayerRow(s, r)->groupMark && firstSearchedLayer < 0) firstSearchedLayer = r;
   }
   if (MapCount == 1) EditMapAt(0)->searchFlag = 1;
   i32 firstSearchedMap = -1, mapRows = 0;
@@ -329,7 +329,7 @@ i16 SCClick(HWND dialog, i32 itemWord, i32, void* data) {
       break;
     case kSearchCriteriaAllLayers: {
       i16 mark = GetItemValue(dialog, kSearchCriteriaAllLayers) ? 0 : 1;
-      for (i32 r = 0; r < s->layerRows; ++r) CopyRow(s, r)->groupMark = mark;
+      for (i32 r = 0; r < s->layerRows; ++r) CriteriaLayerRow(s, r)->groupMark = mark;
       VLUpdate(&s->layersList);
       break;
     }

@@ -29,13 +29,13 @@ namespace {
 
 CollectionDialogProc gCollectionDialog = nullptr;
 
-void CopyText(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in ? in : ""); }
+void CopyRequestText(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in ? in : ""); }
 
 bool ListHoldsName(const char* list, const char* name) { return name[0] && FindLine(list, name) != nullptr; }
 
 // A layer name cut at its first "(" with trailing blanks, CRs and LFs removed.
 void CutLayerSuffix(const char* name, char* out, size_t size) {
-  CopyText(out, size, name);
+  CopyRequestText(out, size, name);
   char* paren = std::strchr(out, '(');
   if (paren) *paren = 0;
   size_t n = std::strlen(out);
@@ -62,7 +62,7 @@ void SetSearchedLayers(const char* layerList, i32 cut) {
     if (cut)
       CutLayerSuffix(l->name, name, sizeof name);
     else
-      CopyText(name, sizeof name, l->name);
+      CopyRequestText(name, sizeof name, l->name);
     l->searchFlag = !layerList[0] || ListHoldsName(layerList, name);
   }
 }
@@ -129,8 +129,8 @@ Handle ExternalSearch(const ExternalSearchRequest& search) {
 
   ReplaceSearchCollection(work);
   SearchCriteriaRecord request = savedCriteria;
-  CopyText(request.nameText, sizeof request.nameText, search.nameText);
-  CopyText(request.distanceText, sizeof request.distanceText, search.distanceText);
+  CopyRequestText(request.nameText, sizeof request.nameText, search.nameText);
+  CopyRequestText(request.distanceText, sizeof request.distanceText, search.distanceText);
   request.criterion = criterion;
   request.units = search.units;
   request.reference = search.reference;
@@ -160,21 +160,21 @@ i32 AddAlternateNamesToSC(i32* stopped) {
   *stopped = 0;
   i32 end = CountCollectedObjects();
   bool any = false;
-  for (i32 i = 0; i < end && !any; ++i) any = (((CollectionEntry*)*SearchCollection)[i].flags & kCollectedHasAliases);
+  for (i32 i = 0; i < end && !any; ++i) any = (((const CollectionEntry*)*SearchCollection)[i].flags & kCollectedHasAliases);
   if (!any) return 0;
   char text[kResourceStringSize];
   StoreSetMessageText(GetMessageString(kAddingAlternateNamesMessage, text));
   BeginCollectingObjects();
   i32 status = 0;
   for (i32 i = 0; i < end && status == 0;) {
-    CollectionEntry first = ((CollectionEntry*)*SearchCollection)[i];
+    CollectionEntry first = ((const CollectionEntry*)*SearchCollection)[i];
     AliasBlock block;
     block.mapID = first.mapID;
     block.layerID = first.layerID;
     i32 j = i, mi, fi;
     status = AllocateSpaceForFile(first.mapID, first.layerID, kObjFileType, 10000, &mi, &fi);
     for (; status == 0 && j < end; ++j) {
-      CollectionEntry r = ((CollectionEntry*)*SearchCollection)[j];
+      CollectionEntry r = ((const CollectionEntry*)*SearchCollection)[j];
       if (r.mapID != first.mapID || r.layerID != first.layerID) break;
       ObjectID id;
       if (r.flags & kCollectedAliasRow) continue;

@@ -135,7 +135,7 @@ class DistinctKeys {
 // already in that order stay where they are.
 void SortSearchCollection() {
   i32 n = CountCollectedObjects();
-  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  CollectionEntry* rows = n ? EditCollectionRows() : nullptr;
   for (i32 i = 0; i < n; ++i) rows[i].flags &= ~kCollectedRunSorted;
   if (n >= 2) {
     char text[kResourceStringSize], line[kResourceStringSize + 16];

@@ -124,7 +124,7 @@ i32 CompareCollectedNames(const CollectionEntry* a, const CollectionEntry* b) {
 void CompleteLocalSCSort(HWND dialog, i32 row) {
   i32 n = CountCollectedObjects();
   if (row < 0 || row >= n) return;
-  CollectionEntry* rows = (CollectionEntry*)*SearchCollection;
+  CollectionEntry* rows = EditCollectionRows();
   if (rows[row].flags & kCollectedRunSorted) return;
   if (!rows[row].nameKey[0]) {
     rows[row].flags |= kCollectedRunSorted;
@@ -141,6 +141,6 @@ void CompleteLocalSCSort(HWND dialog, i32 row) {
   if (searchWasStopped) NoteSearchStopped();
   InitCursor();
   if (SearchStopped && dialog) ShowWindow(GetDlgItem(dialog, kSortStoppedNoteItem), SW_SHOW);
-  rows = (CollectionEntry*)*SearchCollection;
+  rows = EditCollectionRows();
   for (i32 i = first; i < last; ++i) rows[i].flags |= kCollectedRunSorted;
 }

@@ -83,7 +83,7 @@ bool LayerAndMapSearched(i32 mapID, i32 layerID) {
 // down in one pass.
 i32 FilterCollectionByName(NameWalk* w) {
   i32 n = CountCollectedObjects();
-  CollectionEntry* rows = n ? (CollectionEntry*)*SearchCollection : nullptr;
+  CollectionEntry* rows = n ? EditCollectionRows() : nullptr;
   i32 kept = 0, status = 0;
   for (i32 i = 0; i < n; ++i) {
     CollectionEntry row = rows[i];
@@ -220,7 +220,7 @@ i32 TakeAllSummaryRecs() {
   i32 old = CountCollectedObjects();
   if (!GrowCollection(old + n, "TakeAllSummaryRecs()")) return -1;
   i32 status = SetFPosBuf(f, 0);
-  CollectionEntry* rows = (CollectionEntry*)*SearchCollection;
+  CollectionEntry* rows = EditCollectionRows();
   i32 filled = old;
   u8 chunk[kSummaryRecordSize * 512];
   for (i32 done = 0; status == 0 && done < n;) {

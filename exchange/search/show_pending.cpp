@@ -34,14 +34,14 @@ bool RectInRect(WRect inner, WRect outer) {
   return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
 }
 bool PointInRect(WPoint p, WRect r) { return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax; }
-i32 Width(WRect r) { return r.xMax - r.xMin; }
-i32 Height(WRect r) { return r.yMax - r.yMin; }
-bool FitsIn(WRect r, WRect view) { return Width(r) <= Width(view) && Height(r) <= Height(view); }
+i32 WRectWidth(WRect r) { return r.xMax - r.xMin; }
+i32 WRectHeight(WRect r) { return r.yMax - r.yMin; }
+bool FitsIn(WRect r, WRect view) { return WRectWidth(r) <= WRectWidth(view) && WRectHeight(r) <= WRectHeight(view); }
 bool IsEmptyExtent(WRect r) { return r.xMin > r.xMax || r.yMin > r.yMax; }
 
 WRect CentredOn(WRect view, WPoint c) {
   WRect r;
-  i32 w = Width(view), h = Height(view);
+  i32 w = WRectWidth(view), h = WRectHeight(view);
   SetWRect(&r, c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
   return r;
 }
@@ -144,7 +144,7 @@ bool TargetForExtent(WRect extent, i16 zoom, WRect* target) {
     *target = extent;
   }
   // A fit to an extent without width or height would be no view at all.
-  if (Width(*target) == 0 || Height(*target) == 0) {
+  if (WRectWidth(*target) == 0 || WRectHeight(*target) == 0) {
     SetMapScale(kShowScale);
     *target = CentredOn(CurrentView, centre);
   }
@@ -158,7 +158,7 @@ i32 TargetForFocus(const ObjectRef& first, i16* zoom, WPoint* focus, WRect* targ
     WRect rect;
     i32 status = GetShowPoint(first.mapID, first.layerID, first.position, focus, &rect, 1);
     if (status != 0) return status;
-    if (Width(rect) == 0 || Height(rect) == 0)
+    if (WRectWidth(rect) == 0 || WRectHeight(rect) == 0)
       *zoom = kZoom4500;
     else
       *target = rect;

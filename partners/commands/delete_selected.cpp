@@ -70,7 +70,7 @@ i32 AskTheOwner(const MapRecord& map, i32 count) {
 i32 DeleteSelectedObjects() {
   i32 count = CountSelectedObjects();
   if (count == 0) return 0;
-  SelectionSurvey survey = {((ObjectRef*)*SelectionList)[0].mapID, 0, 0};
+  SelectionSurvey survey = {((const ObjectRef*)*SelectionList)[0].mapID, 0, 0};
   ForEachSelectedObject(SurveyObject, &survey, 0);
   if (survey.severalMaps) return Refuse(1, kMsgDeleteOneMapAtATime, kMsgDeleteOneMapAtATime);
   i32 index = MapIDToIndex(survey.mapID);

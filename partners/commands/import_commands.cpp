@@ -91,27 +91,15 @@ void AppendObjectLines(const char* ids, const char* layer, const char* map, Hand
   }
 }
 
-// The sender of the import being run, for the store's rights check.
-char gImportingPSIG[5] = "";
-
-i32 PartnerImportRights(i32 mapID, i32 layerID) {
-  return PartnerMayEdit(mapID, layerID, kPartnerAddRight, gImportingPSIG);
+i32 PartnerImportRights(i32 mapID, i32 layerID, const char* psig) {
+  return PartnerMayEdit(mapID, layerID, kPartnerAddRight, psig);
 }
 
 // Runs an import under the sender's rights instead of the user's hand.
 class PartnerImportScope {
  public:
-  explicit PartnerImportScope(const char* psig) {
-    snprintf(gImportingPSIG, sizeof gImportingPSIG, "%s", psig);
-    saved_ = InstallImportRightsProc(&PartnerImportRights);
-  }
-  ~PartnerImportScope() {
-    InstallImportRightsProc(saved_);
-    gImportingPSIG[0] = 0;
-  }
-
- private:
-  ImportRightsProc saved_;
+  explicit PartnerImportScope(const char* psig) { SetImportSender(psig); }
+  ~PartnerImportScope() { SetImportSender(nullptr); }
 };
 
 }  // namespace
@@ -218,6 +206,8 @@ i32 HandleIMPT(const char* message) {
   }
   return 0;
 }
+
+void InstallPartnerImportRights() { InstallSenderRightsProc(PartnerImportRights); }
 
 i32 HandleIMP2(const char* message) {
   char fileText[256] = "", ids[2] = "", forward[20] = "";

@@ -5,4 +5,6 @@
 #include "toolbox/memory/status.h"
 
 i32 HandleIMPT(const char* message);
+// The rights an import a partner sent runs under: the sender's (start-up).
+void InstallPartnerImportRights();
 i32 HandleIMP2(const char* message);

@@ -259,7 +259,7 @@ i32 QueueWalkFound(ShowRun* run) {
   return status;
 }
 
-i32 FreeSlot() {
+i32 FreeShowSlot() {
   for (i32 i = 0; i < kLayerControlSlotCount; i++) {
     if (LayerControlSlots[i].controlNumber == 0) return i;
   }
@@ -270,7 +270,7 @@ i32 FreeSlot() {
 void ChooseControlWay(ShowRun* run) {
   i32 count = (i32)run->lines.size();
   run->toFile = 1;
-  run->slot = FreeSlot();
+  run->slot = FreeShowSlot();
   if (count > Setting(gSettingsSeen.tdoCutoff, kDefaultCutoff) || run->slot < 0) return;
   Handle reserve = MyNewHandle(8 * count + kSlotReserve);
   if (!reserve) return;

@@ -339,6 +339,8 @@ AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc) {
   return old;
 }
 
+AddAlternateNamesProc InstalledAddAlternateNamesToSC() { return gDistance.addAlternateNames; }
+
 void ResetSearchProgressThrottle() { gDistance.lastProgressTick = GetTickCount() - kProgressInterval; }
 
 i32 ShowSearchProgress(i32 mapID, i32 layerID, i32 total, i32 done) {
@@ -434,7 +436,7 @@ Handle SelectInsideOutside(const DistanceSearch& search, i32* stopped, i32* sort
   if (!wasStopped && gDistance.addAlternateNames) gDistance.addAlternateNames(&wasStopped);
   if (wasStopped) {
     // A stopped search leaves the collection as it was: what it found so far is dropped.
-    MySetHandleSize(SearchCollection, 0);
+    SetCollectionRowCount(0);
     StoreSetMessageText(GetMessageString(kSearchStoppedMessage, nullptr));
   }
   if (stopped) *stopped = wasStopped;

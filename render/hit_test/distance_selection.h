@@ -41,6 +41,7 @@ void ResetSearchProgressThrottle();
 // its step none are added. The step sets *stopped when the user stops it.
 typedef void (*AddAlternateNamesProc)(i32* stopped);
 AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc);
+AddAlternateNamesProc InstalledAddAlternateNamesToSC();  // null when none is installed
 
 // The collect-mode step of the hit-test walk for a candidate record that
 // passed the record tests: it is tested against the references near it and

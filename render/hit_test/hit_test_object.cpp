@@ -293,6 +293,8 @@ AreasAsFilledProc InstallAreasAsFilledTest(AreasAsFilledProc proc) {
   return old;
 }
 
+AreasAsFilledProc InstalledAreasAsFilledTest() { return gAreasAsFilled; }
+
 i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, ObjectFill* out) {
   ObjectGraphics g = {};
   i32 li = LayerIDToIndex(layerID);

@@ -11,6 +11,7 @@
 // installs its setting (0 until then).
 typedef i32 (*AreasAsFilledProc)();
 AreasAsFilledProc InstallAreasAsFilledTest(AreasAsFilledProc proc);
+AreasAsFilledProc InstalledAreasAsFilledTest();  // null when none is installed
 
 // How an object's graphics make it answer a hit.
 struct ObjectFill {

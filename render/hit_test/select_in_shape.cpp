@@ -160,7 +160,7 @@ i32 WalkLayerFileRecords(const LayerFileRecord& file) {
 // selection, rows of the new collection and the ranking slots.
 struct LayerFileMark {
   i32 pendingSize;
-  i32 collectionSize;
+  i32 collectedRows;
   HitSlot slots[5];
   i16 hitFound;
 };
@@ -169,7 +169,7 @@ LayerFileMark MarkLayerFile() {
   HitTestContextRec& c = C();
   LayerFileMark m = {};
   m.pendingSize = c.pendingHits ? GetHandleSize(c.pendingHits) : 0;
-  m.collectionSize = SearchCollection ? GetHandleSize(SearchCollection) : 0;
+  m.collectedRows = CountCollectedObjects();
   m.slots[0] = c.solidHit;
   m.slots[1] = c.fillHit;
   m.slots[2] = c.outlineHit;
@@ -182,8 +182,7 @@ LayerFileMark MarkLayerFile() {
 void DropLayerFileHits(const LayerFileMark& m) {
   HitTestContextRec& c = C();
   if (c.pendingHits) MySetHandleSize(c.pendingHits, m.pendingSize);
-  if (c.mode == kHitCollectMode && SearchCollection && GetHandleSize(SearchCollection) > m.collectionSize)
-    MySetHandleSize(SearchCollection, m.collectionSize);
+  if (c.mode == kHitCollectMode && CountCollectedObjects() > m.collectedRows) SetCollectionRowCount(m.collectedRows);
   c.solidHit = m.slots[0];
   c.fillHit = m.slots[1];
   c.outlineHit = m.slots[2];

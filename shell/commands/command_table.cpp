@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "exchange/export/export_dialogs.h"
+#include "exchange/export/export_driver.h"
 #include "exchange/import/import_dialogs.h"
 #include "exchange/search/collection_dialog.h"
 #include "exchange/search/criteria_dialog.h"
@@ -30,6 +31,7 @@
 #include "shell/choosers/move_to_layer_dialog.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/commands/idle_step.h"
+#include "shell/editing/connect_polylines.h"
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/segment_settings_dialog.h"
 #include "shell/editing/vertex_commands.h"
@@ -54,6 +56,9 @@
 #include "store/edits/selection_edits.h"
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
+#include "store/compaction/compact_maps.h"
+#include "store/repair/layer_dumps.h"
+#include "store/repair/recover_deleted.h"
 #include "store/tables/current_user.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/redraw_flags.h"
@@ -71,8 +76,7 @@ namespace {
 void OpenHelp(HWND window, UINT command, const char* key) {
   char file[MAX_PATH];
   GetHelpFilePath(file, sizeof file);
-  HelpViewer viewer = InstallHelpViewer(nullptr);
-  InstallHelpViewer(viewer);
+  HelpViewer viewer = InstalledHelpViewer();
   if (viewer(window, file, command, (ULONG_PTR)key) == 0) StopAlert(GetMessageString(kHelpFailedMessage, nullptr));
 }
 
@@ -122,16 +126,22 @@ void BoxCommand(HWND, i32 command) {
 }
 
 void SetColor(HWND, i32 command) {
-  ModifySelectedObjects(150, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
+  ModifySelectedObjects(kEditColour, ColorIndexToNum((i16)(command - kCmdColorFirst + 1)));
 }
-void SetLineStyle(HWND, i32 command) { ModifySelectedObjects(152, (i16)(command - kCmdLineStyleSolid + 1)); }
-void SetFillPattern(HWND, i32 command) { ModifySelectedObjects(153, (i16)(command - kCmdFillPatternFirst + 1)); }
+void SetLineStyle(HWND, i32 command) { ModifySelectedObjects(kEditLineStyle, (i16)(command - kCmdLineStyleSolid + 1)); }
+void SetFillPattern(HWND, i32 command) { ModifySelectedObjects(kEditFill, (i16)(command - kCmdFillPatternFirst + 1)); }
 void SetSymbol(HWND, i32 command) {
   i16 symbol = (i16)(command - kCmdSymbolFirst);
-  ModifySelectedObjects(173, symbol < 1 ? 1 : symbol);
+  ModifySelectedObjects(kEditSymbol, symbol < 1 ? 1 : symbol);
 }
 void PartnerItem(HWND, i32 command) { DoFriendMenuItem(command); }
-void DodoDarCommand(HWND, i32 command) { DoDodoDarCommand((i16)command); }
+// The repair menu's tools report their own results.
+void RecoverDeleted(HWND, i32) { RecoverDeletedObjects(); }
+void DumpLayerFiles(HWND, i32) { LayerFilesToText(); }
+void ObjFileToLayer(HWND, i32) { ObjFileToNewLayer(); }
+void AddSM2Files(HWND, i32) { AddSM2FilesToMap(); }
+void ExportBNAFile(HWND, i32) { ExportBNA(); }
+void ConnectPolylines(HWND, i32) { ConnectTwoPolylines(); }
 // The bars' pop-up items that copy a text: an item's hundred names its pop-up.
 void CopyPopupText(HWND, i32 command) { PopInfoCopyText(command / 100, command); }
 
@@ -250,12 +260,12 @@ const CommandRow kRows[] = {
     {kCmdMessageCopyObjectCoordinates, kCmdMessageCopyObjectCoordinates, CopyPopupText, nullptr, 0, 0, 0},
     {kCmdMessageCopyObjectRecord, kCmdMessageCopyObjectRecord, CopyPopupText, nullptr, 0, 0, 0},
 
-    {kCmdRecoverDeletedObjects, kCmdRecoverDeletedObjects, DodoDarCommand, nullptr, 0, 0, 0},
-    {kCmdLayerObjFileToText, kCmdLayerObjFileToText, DodoDarCommand, nullptr, 0, 0, 0},
-    {kCmdLayerObjFileToNewLayer, kCmdLayerObjFileToNewLayer, DodoDarCommand, nullptr, 0, 0, 0},
-    {kCmdAddSm2FilesToMap, kCmdAddSm2FilesToMap, DodoDarCommand, nullptr, 0, 0, 0},
-    {kCmdExportBna, kCmdExportBna, DodoDarCommand, nullptr, 0, 0, kCommandWithoutItem},
-    {kCmdConnectTwoPolylines, kCmdConnectTwoPolylines, DodoDarCommand, nullptr, 0, 0, 0},
+    {kCmdRecoverDeletedObjects, kCmdRecoverDeletedObjects, RecoverDeleted, nullptr, 0, 0, 0},
+    {kCmdLayerObjFileToText, kCmdLayerObjFileToText, DumpLayerFiles, nullptr, 0, 0, 0},
+    {kCmdLayerObjFileToNewLayer, kCmdLayerObjFileToNewLayer, ObjFileToLayer, nullptr, 0, 0, 0},
+    {kCmdAddSm2FilesToMap, kCmdAddSm2FilesToMap, AddSM2Files, nullptr, 0, 0, 0},
+    {kCmdExportBna, kCmdExportBna, ExportBNAFile, nullptr, 0, 0, kCommandWithoutItem},
+    {kCmdConnectTwoPolylines, kCmdConnectTwoPolylines, ConnectPolylines, nullptr, 0, 0, 0},
 
     {kCmdPartnerItemFirst, kCmdPartnerItemLast, PartnerItem, nullptr, 0, 0, kCommandAddedAtRun},
 };

@@ -1,5 +1,5 @@
-// The editing commands that layers below the shell reach through hooks:
-// the repair menu's layer choice and its Connect Two Polylines (909).
+// The editing dialog that a layer below the shell reaches through a hook:
+// the repair menu's layer choice.
 #pragma once
 
 // Installs them (start-up, tests).

@@ -31,8 +31,6 @@
 
 namespace {
 
-// Set Class's own Cancel, which it returns.
-constexpr i16 kSetClassCancelled = 3;
 constexpr i32 kMaxZip = 99999;
 
 // The attribute each of items 13-18 shows, for a segment as stored and
@@ -160,7 +158,7 @@ i16 SegmentHit(HWND dialog, i32 itemWord, i32, void* data) {
       if (!SegmentTarget.editable) return 0;
       char code[8];
       ClassCode(code);
-      if (SetClassDialog(code) != kSetClassCancelled) {
+      if (SetClassDialog(code) != kSetClassCancel) {
         u8 b[3] = {(u8)code[0], (u8)code[1], (u8)code[2]};
         SetSegmentAttribute(kAttrCFCC, (i32)(((u32)b[0] << 24) | ((u32)b[1] << 16) | ((u32)b[2] << 8)));
       }

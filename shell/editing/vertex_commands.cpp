@@ -83,14 +83,14 @@ void RingOf(const VertexAt* v, i32 count, i32 index, i32* first, i32* last) {
   while (*last + 1 < count && !v[*last + 1].rec.partStart) ++*last;
 }
 
-bool SamePoint(const AttributeRecord& a, const AttributeRecord& b) { return a.x == b.x && a.y == b.y; }
+bool SameVertexPoint(const AttributeRecord& a, const AttributeRecord& b) { return a.x == b.x && a.y == b.y; }
 
 // The other end of the same ring when index is its first or closing
 // vertex and the ring is closed; else -1.
 i32 RingTwin(const VertexAt* v, i32 count, i32 index) {
   i32 first, last;
   RingOf(v, count, index, &first, &last);
-  if (last == first || !SamePoint(v[first].rec, v[last].rec)) return -1;
+  if (last == first || !SameVertexPoint(v[first].rec, v[last].rec)) return -1;
   if (index == first) return last;
   if (index == last) return first;
   return -1;

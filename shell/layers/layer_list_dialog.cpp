@@ -322,7 +322,7 @@ void ClickInRow(HWND dialog, i32 row) {
       return;
     }
     LayerRecord* layer = RowLayer(dialog, e.index);
-    static const i32 kNextLock[4] = {1, 0, 3, 2};
+    static const i32 kNextLock[4] = {kLockOwnLocked, kLockOwnUnlocked, kLockPartnerLocked, kLockPartnerUnlocked};
     layer->lockState = kNextLock[layer->lockState & 3];
     if (IsLockClosed(layer->lockState)) data->lockTightened = 1;
     NoteLayerListChanged();

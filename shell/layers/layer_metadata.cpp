@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char kMetadataFile[] = "metadata.hlp";
-constexpr i16 kDialogTexts = 10000;
 constexpr i16 kMetadataNotFoundText = 25;  // string 10025
 constexpr i32 kMaxLevels = 64;
 bool gWarningShown = false;
@@ -93,7 +92,7 @@ void ShowLayerMetadata(i32 layerID) {
   }
   if (!flagged) return;
   char format[256], text[300];
-  GetIndString(format, kDialogTexts, kMetadataNotFoundText);
+  GetIndString(format, kDialogTextList, kMetadataNotFoundText);
   snprintf(text, sizeof text, format, kMetadataFile);
   WarnOnceAlert(text);
 }

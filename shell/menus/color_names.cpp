@@ -76,7 +76,7 @@ void ReadColorsFile() {
 
 void GetColorItemName(i32 controlId, i32 command, char* out, i32 outSize) {
   if (controlId == kPrefsBackground) {
-    GetIndString(out, 15000, command == 0 ? 2 : 1);
+    GetIndString(out, kColorNameStrings, command == 0 ? kWhiteColorLine : kBlackColorLine);
     return;
   }
   i32 k = command - kCmdColorFirst;
@@ -85,7 +85,7 @@ void GetColorItemName(i32 controlId, i32 command, char* out, i32 outSize) {
     return;
   }
   char name[256];
-  GetIndString(name, 14000, command);
+  GetIndString(name, kColorNameStrings, (i16)(command - kCmdColorFirst + 1));
   std::snprintf(out, (size_t)outSize, "%s", name);
 }
 

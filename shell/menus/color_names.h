@@ -6,6 +6,11 @@
 #include "toolbox/memory/status.h"
 
 constexpr i32 kColorNameSize = 32;  // at most 31 characters
+// The resource names: colour i (1 black, 2 white ... 16) is string
+// kColorNameStrings + i, Other... the one after.
+constexpr i16 kColorNameStrings = 15000;
+constexpr i16 kBlackColorLine = 1;
+constexpr i16 kWhiteColorLine = 2;
 // Names of colours 1-16 at indexes 0-15; an empty name means the resource
 // name. Only the functions below change them.
 extern char const (&ColorNames)[16][kColorNameSize];

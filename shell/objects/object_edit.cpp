@@ -22,7 +22,7 @@
 
 namespace {
 
-void CopyText(char* out, size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }
+void CopyEditText(char* out, size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }
 
 // A map code read as a decimal number; "00000" gives 0.
 i32 MapCodeNumber(const MapRecord* map) {
@@ -64,7 +64,7 @@ i32 ReadStoredFields(ObjectEdit& e, const ObjectRef& ref, BufferedFile* f) {
   if (e.place == 0 && mi >= 0) e.place = MapCodeNumber(MapAt(mi));
   char placeText[kPlaceTextBufferSize] = "";
   GetPlaceColumnText(ref.mapID, ref.layerID, f, pos, placeText, 0);
-  CopyText(e.placeText, sizeof e.placeText, placeText);
+  CopyEditText(e.placeText, sizeof e.placeText, placeText);
   switch (e.type) {
     case kObjectText: err = FSGetObjectText(f, pos, e.text, &e.spareText); break;
     case kObjectPicture: err = FSGetObjectPICTFile(f, pos, e.pictureFile); break;
@@ -152,15 +152,15 @@ i32 FillNewObjectEdit(ObjectEdit* edit, i16 type, Rect screenRect, Handle screen
   e.rect = ScreenToWorldRect(topLeft, bottomRight);
   e.screenPoints = screenPoints;
   GetMessageString(kMsgUntitled, e.name);
-  CopyText(e.fullName, sizeof e.fullName, e.name);
+  CopyEditText(e.fullName, sizeof e.fullName, e.name);
   e.spareName = (i16)(kMaxNameCapacity - (i16)strlen(e.name));
-  CopyText(e.owner, sizeof e.owner, CurrentUser.header.code);
-  CopyText(e.modifier, sizeof e.modifier, CurrentUser.header.code);
-  CopyText(e.location, sizeof e.location, map->code);
+  CopyEditText(e.owner, sizeof e.owner, CurrentUser.header.code);
+  CopyEditText(e.modifier, sizeof e.modifier, CurrentUser.header.code);
+  CopyEditText(e.location, sizeof e.location, map->code);
   GetDateTime(&e.time);
-  CopyText(e.cfcc, sizeof e.cfcc, type == kObjectText ? "X00" : layer->defaultCFCC);
+  CopyEditText(e.cfcc, sizeof e.cfcc, type == kObjectText ? "X00" : layer->defaultCFCC);
   e.place = MapCodeNumber(map);
-  CopyText(e.placeText, sizeof e.placeText, map->name);
+  CopyEditText(e.placeText, sizeof e.placeText, map->name);
   e.graphics = layer->defaultGraphics;
   // A layer's colour bytes count only while its colour number is the custom one.
   u32 layerColour = RGB(layer->colour[0], layer->colour[1], layer->colour[2]);

@@ -1,5 +1,6 @@
 #include "shell/objects/object_graphics_controls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/font_combo.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kSymbolMenuPosition = kColorMenuPosition + 3;
 
 i32 DialogBase(const ObjectEdit& e) { return e.dialogNumber / 100 * 100; }
-
-i16 Clamp(i16 v, i16 lo, i16 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // The palette colour number of the pop-up's choice, unless it is "Other...".
 void ReadColorChoice(HWND dialog, ObjectEdit& e) {
@@ -130,7 +129,7 @@ void ShowObjectGraphics(HWND dialog, ObjectEdit& e) {
       FillFontCombo(dialog);
       i16 line = FindFontComboItem(g.v[kGraphicsFont]);
       SendDlgItemMessageA(dialog, kTextSettingsFont, CB_SETCURSEL, (WPARAM)((line ? line : 1) - 1), 0);
-      SetPopupValue(dialog, kTextSettingsStyle, Clamp(g.v[kGraphicsTextStyle], 1, 6));
+      SetPopupValue(dialog, kTextSettingsStyle, std::clamp<i16>(g.v[kGraphicsTextStyle], 1, 6));
       SetItemValue(dialog, kTextSettingsFrame, g.v[kGraphicsFrame] ? 1 : 0);
       break;
     }
@@ -140,13 +139,13 @@ void ShowObjectGraphics(HWND dialog, ObjectEdit& e) {
       break;
     case kPointSettingsDialog:
       SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
-      SetPopupValue(dialog, kPointSettingsDotSize, Clamp(g.v[kGraphicsSize], 1, 6));
+      SetPopupValue(dialog, kPointSettingsDotSize, std::clamp<i16>(g.v[kGraphicsSize], 1, 6));
       CheckObjectSymbol(g.v[kGraphicsSymbol]);
       SetSymbolPreview(dialog, g.v[kGraphicsSymbol]);
       break;
     default: {
       SetPopupValue(dialog, kObjectSettingsColor, ObjectColorChoice(e));
-      SetPopupValue(dialog, kObjectSettingsWidth, Clamp(g.v[kGraphicsSize], 1, 6));
+      SetPopupValue(dialog, kObjectSettingsWidth, std::clamp<i16>(g.v[kGraphicsSize], 1, 6));
       SetPopupValue(dialog, kObjectSettingsLineStyle, PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize]));
       i16 message = kMsgPolygon;
       if (e.type == kObjectRect)
@@ -159,7 +158,7 @@ void ShowObjectGraphics(HWND dialog, ObjectEdit& e) {
         HideDItem(dialog, kObjectSettingsFillLabel);
         HideDItem(dialog, kObjectSettingsFill);
       } else {
-        SetPopupValue(dialog, kObjectSettingsFill, Clamp(g.v[kGraphicsFill], 1, 10));
+        SetPopupValue(dialog, kObjectSettingsFill, std::clamp<i16>(g.v[kGraphicsFill], 1, 10));
       }
       SetDialogItemCString(dialog, kObjectSettingsTypeName, GetMessageString(message, nullptr));
       break;

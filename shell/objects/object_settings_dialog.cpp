@@ -179,7 +179,7 @@ i16 ClickShapeItems(HWND dialog, i16 item) {
       if (item >= kFirstSymbolCommand && item <= kLastSymbolCommand) ChooseObjectSymbol(dialog, e, item);
       break;
     case kTextSettingsDialog:
-      if (item == 0 && e.openEditTextAtOnce) {
+      if (item == kNoItemHit && e.openEditTextAtOnce) {
         e.openEditTextAtOnce = 0;
         EditTextDialog(&e);
       }

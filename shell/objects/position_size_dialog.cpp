@@ -229,7 +229,11 @@ i16 PositionSizeTemplate(u8 type, i32 editable) {
   return editable ? number : (i16)(number + 1);
 }
 
+i16 gOpenObjectType = 0;
+
 }  // namespace
+
+const i16& PositionDialogObjectType = gOpenObjectType;
 
 void ShowCircleMeasures(HWND dialog, float radius) {
   const float circumference = radius * 6.28318530718f;
@@ -246,7 +250,10 @@ i32 PositionSizeDialog(ObjectEdit* edit) {
   memset(&ps, 0, sizeof ps);
   ps.edit = edit;
   ps.dialogNumber = PositionSizeTemplate(e.type, e.editable);
+  const i16 outerType = gOpenObjectType;
+  gOpenObjectType = e.type;
   i16 result = RunModalDialog(ps.dialogNumber, GetActiveWindow(), &ps, PositionSizeInit, PositionSizeClick);
+  gOpenObjectType = outerType;
   if (!(result == 1 && ps.anyChange)) {
     e.rect = rect;
     e.centre = centre;

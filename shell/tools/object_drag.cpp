@@ -342,13 +342,7 @@ i32 MoveSelectionBy(i32 dx, i32 dy) {
   if (KeepEditBefore(&before, kDragCaller)) return kFailed;
   // The list holds every entry before the first object moves.
   i32 err = EmptyUndoList(kDragCaller);
-  if (!err) {
-    MySetHandleSize(UndoList, editable * kUndoEntrySize);
-    if (MemError() != noErr) {
-      ReportTechError(kDragCaller, "MySetHandleSize()", 0);
-      err = kFailed;
-    }
-  }
+  if (!err) err = SetUndoEntryCount(editable, kDragCaller);
   if (err) {
     GiveBackEdit(before, kDragCaller);
     DisposeEditBefore(&before);
@@ -364,7 +358,8 @@ i32 MoveSelectionBy(i32 dx, i32 dy) {
     GiveBackEdit(before, kDragCaller);
     StoreInvalMapAndBoxes(kRedrawMapOnly);
   } else {
-    MySetHandleSize(UndoList, gDrag.move.filled * kUndoEntrySize);
+    // Fewer entries than the list was made for: a shrink does not fail.
+    SetUndoEntryCount(gDrag.move.filled, kDragCaller);
     EditSettings().UndoKind = kUndoDragMove;
   }
   DisposeEditBefore(&before);

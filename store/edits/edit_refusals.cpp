@@ -1,6 +1,7 @@
 #include "store/edits/edit_refusals.h"
 
 #include "resources/message_numbers.h"
+#include "store/edits/selection_edits.h"
 #include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -51,7 +52,7 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   i32 li = LayerIDToIndex(layerID), mi = MapIDToIndex(mapID);
   if (li < 0 || mi < 0) return kRefusedLayerLocked;
   i32 lock = LayerAt(li)->lockState;
-  bool move = command == 231 || command == 232;
+  bool move = command == kEditMoveToLayer || command == kEditMoveToMap;
   if (IsLockClosed(lock) || (lock == kLockPartnerUnlocked && move)) return kRefusedLayerLocked;
   if (LacksEditPermission(mapID)) return kRefusedNoPermission;
   i16 code = LockedMapRefusal(mi);
@@ -59,6 +60,12 @@ i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command) {
   i32 fi = LayerIDToFileIndex(mi, layerID);
   if (fi >= 0 && LayerFileAt(mi, fi)->controlNumber != 0) return kRefusedPartner;
   return kRefusedNone;
+}
+
+i16 MoveTargetRefusal(i32 toMapID) {
+  i32 ti = MapIDToIndex(toMapID);
+  if (ti < 0) return kRefusedIndexedMap;
+  return LockedMapRefusal(ti);
 }
 
 i16 DeleteRefusal(i32 mapID, i32 layerID) {

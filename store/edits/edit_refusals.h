@@ -22,10 +22,13 @@ extern const i16& EditRefusal;
 // 1 when the user may not edit the map for want of edit permission: any
 // map but the user's own (whose ID is negative) needs it.
 i32 LacksEditPermission(i32 mapID);
-// The refusal of a change (command 231 and 232 are moves) before the
-// object itself is read: layer lock, permission, indexed or locked map,
-// partner control. 0 when allowed.
+// The refusal of a change (kEditMoveToLayer and kEditMoveToMap are moves)
+// before the object itself is read: layer lock, permission, indexed or
+// locked map, partner control. 0 when allowed.
 i16 ChangeRefusal(i32 mapID, i32 layerID, i16 command);
+// The refusal of a move to another map by its target: one not in the table
+// counts as indexed, then indexed, then locked. 0 when allowed.
+i16 MoveTargetRefusal(i32 toMapID);
 // The refusal of a deletion; 0 when allowed.
 i16 DeleteRefusal(i32 mapID, i32 layerID);
 // Records a refusal (EditRefused, EditRefusal).

@@ -230,8 +230,8 @@ struct ObjectChange {
 i32 ChangeColour(BufferedFile* f, i32 position, i16 value, const ObjectGraphics& g, ObjectChange* c) {
   c->before1 = g.v[kGraphicsColor];
   i32 err = FSGetObjectNoLongerStateCounty(f, position, &c->before2);
-  if (!err && value == 17) err = FSSetObjectRGB(f, position, gEdits.customColour);
-  if (!err && value != 17) {
+  if (!err && value == kCustomColourValue) err = FSSetObjectRGB(f, position, gEdits.customColour);
+  if (!err && value != kCustomColourValue) {
     err = FSClearObjectRGBInUse(f, position);
     c->now.v[kGraphicsColor] = value;
     c->writeGraphics = true;
@@ -271,13 +271,7 @@ i32 MoveToTarget(const EditStep& step, ObjectChange* c) {
     return noErr;
   }
   if (command == kEditMoveToMap) {
-    i16 refusal = 0;
-    i32 ti = MapIDToIndex(toMapID);
-    if (ti < 0 || IsIndexedMap(ti))
-      refusal = kRefusedIndexedMap;
-    else if (IsMapLocked(ti))
-      refusal = kRefusedMapLocked;
-    if (refusal) {
+    if (i16 refusal = MoveTargetRefusal(toMapID)) {
       NoteRefusal(refusal);
       c->nothing = true;
       return noErr;
@@ -392,7 +386,7 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   ClearRefusals();
   gEdits.moveIDClash = 0;
   gEdits.graphicsOverrideHit = 0;
-  if (command == kEditColour && value == 17) {
+  if (command == kEditColour && value == kCustomColourValue) {
     COLORREF initial = gEditHooks.firstSelectedColour ? gEditHooks.firstSelectedColour() : 0, chosen = 0;
     i32 picked = gEditHooks.pickCustomColour ? gEditHooks.pickCustomColour(initial, &chosen)
                                              : PickColor(initial, nullptr, &chosen);

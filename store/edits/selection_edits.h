@@ -17,6 +17,7 @@ enum : i16 {
   kEditMoveToLayer = 231,  // value: target layer ID
   kEditMoveToMap = 232,    // value: target map ID
   kLineToPolygonValue = 212,
+  kCustomColourValue = 17,  // kEditColour's value for the colour "Other..." picks
 };
 
 // The state of the selection edit under way, owned by selection_edits.cpp

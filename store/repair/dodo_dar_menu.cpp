@@ -3,20 +3,13 @@
 #include <windows.h>
 
 #include "resources/resource.h"
-#include "store/compaction/compact_maps.h"
-#include "store/repair/layer_dumps.h"
-#include "store/repair/recover_deleted.h"
 #include "toolbox/glue/shell_hooks.h"
 
 namespace {
 
 HMENU gDodoDarMenu = nullptr;
-DodoDarCommands gCommands = {};
 
 }  // namespace
-
-void InstallDodoDarCommands(const DodoDarCommands* commands) { gCommands = commands ? *commands : DodoDarCommands{}; }
-DodoDarCommands InstalledDodoDarCommands() { return gCommands; }
 
 void InstallDodoDarMenu() {
   if (!gDodoDarMenu) {
@@ -45,19 +38,3 @@ void RemoveDodoDarMenu() {
 }
 
 i32 IsDodoDarMenuInstalled() { return gDodoDarMenu != nullptr; }
-
-i32 DoDodoDarCommand(i16 command) {
-  switch (command) {
-    case kCmdRecoverDeletedObjects: return RecoverDeletedObjects();
-    case kCmdLayerObjFileToText: return LayerFilesToText();
-    case kCmdLayerObjFileToNewLayer: return ObjFileToNewLayer();
-    case kCmdAddSm2FilesToMap: return AddSM2FilesToMap();
-    case kCmdExportBna:
-      if (gCommands.exportBNA) gCommands.exportBNA();
-      return 0;
-    case kCmdConnectTwoPolylines:
-      if (gCommands.connectTwoPolylines) gCommands.connectTwoPolylines();
-      return 0;
-    default: return 0;
-  }
-}

@@ -146,8 +146,8 @@ void ShowLayerAlways(i32 index) {
 i32 IsLayerLockedForDelete(i32 index) {
   const LayerRecord* rec = LayerAt(index);
   switch (rec->lockState) {
-    case 0: return 0;
-    case 2: return rec->flags & 1;
+    case kLockOwnUnlocked: return 0;
+    case kLockPartnerUnlocked: return rec->flags & 1;
     default: return 1;
   }
 }

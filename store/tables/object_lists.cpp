@@ -50,6 +50,21 @@ Handle ReplaceIntersectionList(Handle rows) {
   return old;
 }
 
+ObjectRef* EditSelectionRows() { return gLists.selection ? (ObjectRef*)*gLists.selection : nullptr; }
+CollectionEntry* EditCollectionRows() { return gLists.collection ? (CollectionEntry*)*gLists.collection : nullptr; }
+CollectionEntry* EditIntersectionRows() {
+  return gLists.intersections ? (CollectionEntry*)*gLists.intersections : nullptr;
+}
+
+static i32 SetRowCount(Handle* list, i32 rows) {
+  if (!*list) *list = MyNewHandle(0);
+  if (!*list) return memFullErr;
+  MySetHandleSize(*list, rows * kCollectionEntrySize);
+  return MemError() != 0 ? memFullErr : 0;
+}
+i32 SetCollectionRowCount(i32 rows) { return SetRowCount(&gLists.collection, rows); }
+i32 SetIntersectionRowCount(i32 rows) { return SetRowCount(&gLists.intersections, rows); }
+
 void SetSelectionTagsOff(i32 off) { gLists.tagsOff = off; }
 void SetHideUncollectedObjects(i16 hide) { gLists.hideUncollected = hide; }
 void SetChosenCollectedObject(ObjectRef ref) { gLists.chosenCollected = ref; }

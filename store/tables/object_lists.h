@@ -44,6 +44,18 @@ extern const ObjectRef& ChosenCollectedObject;
 // list it replaces, the caller's to dispose or keep (0 when there was none).
 Handle ReplaceSearchCollection(Handle rows);
 Handle ReplaceIntersectionList(Handle rows);
+// The rows for writing in place (null when there is no list): the search's
+// sorts and subsearches, a collection file's marks, the intersection walk
+// and the order an export puts back. A search for these names finds every
+// such writer.
+ObjectRef* EditSelectionRows();
+CollectionEntry* EditCollectionRows();
+CollectionEntry* EditIntersectionRows();
+// Makes the list hold rows rows, the first ones kept and new ones unset; the
+// list is made when there is none. 0, or memFullErr with the list unchanged
+// (the caller reports).
+i32 SetCollectionRowCount(i32 rows);
+i32 SetIntersectionRowCount(i32 rows);
 void SetSelectionTagsOff(i32 off);
 void SetHideUncollectedObjects(i16 hide);
 void SetChosenCollectedObject(ObjectRef ref);

@@ -49,6 +49,14 @@ i32 EmptyUndoList(const char* caller) {
   return ResizeHandleOrReport(UndoList, 0, caller) == noErr ? noErr : kFailed;
 }
 
+i32 SetUndoEntryCount(i32 count, const char* caller) {
+  if (!UndoList && CreateUndoList() != 0) {
+    ReportTechError(caller, "MyNewHandle()", memFullErr);
+    return kFailed;
+  }
+  return ResizeHandleOrReport(UndoList, count * kUndoEntrySize, caller) == noErr ? noErr : kFailed;
+}
+
 void SetUndoNothing() {
   if (UndoList) EmptyUndoList("SetUndoNothing()");
   EditSettings().UndoKind = kUndoNothing;

@@ -57,6 +57,10 @@ UndoEntry* UndoEntryAt(i32 index);  // no check; valid until the list next grows
 i32 AppendUndoEntry(i32 mapID, i32 layerID, i32 position, i32 before1, i32 before2, const char* caller);
 // Empties UndoList (a new recording begins); 0, or -1 after a report.
 i32 EmptyUndoList(const char* caller);
+// Makes UndoList hold count entries (the first ones kept, new ones unset),
+// for a recording that fills them in place; 0, or -1 after a report naming
+// the caller (the list unchanged).
+i32 SetUndoEntryCount(i32 count, const char* caller);
 
 // Empties UndoList and sets the undo kind to 0 (nothing to undo). A failed
 // resize is reported and the kind is still cleared.

@@ -9,6 +9,7 @@
 #include "exchange/export/export_object.h"
 #include "exchange/import/import_driver.h"
 #include "store/records/summary_record.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
@@ -94,7 +95,7 @@ class ImportTest : public MapTreeTest {
   }
 
   void UnlockLayers() {
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
     EditSettings().EditPermission = 1;
   }
 

@@ -31,7 +31,7 @@ TEST_F(IntersectionsDialogs, ZoomButtonShowsTheChosenPairAndAllLayersSearchesAga
       .Call([&](HWND d) {
         char t[300];
         countBefore = GetItemText(d, kIntersectionsCount, t, 255);
-        noteHidden = IsDialogItemHidden(d, 13) != 0;
+        noteHidden = IsDialogItemHidden(d, kIntersectionsStoppedNote) != 0;
       })
       .Click(kIntersectionsAllLayers)
       .Call([&](HWND d) {

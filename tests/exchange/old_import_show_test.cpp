@@ -11,6 +11,7 @@
 #include "render/set_view.h"
 #include "render/view.h"
 #include "render/view_shell.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
@@ -106,7 +107,7 @@ TEST_F(OldImportShow, ARecordSkippedInModeMIsNotQueued) {
   AlertScript script;
   ASSERT_EQ(Run(kTwoWells), 0) << Shown(script);
   ShowPendingObjects();
-  EditLayerAt(LayerNameToIndex("Wells"))->lockState = 0;
+  EditLayerAt(LayerNameToIndex("Wells"))->lockState = kLockOwnUnlocked;
   // Well A again (found, rewritten) and an ID on no layer (skipped).
   options_.mode = 'M';
   std::string text = std::string("1\r*3 Wells\r") +

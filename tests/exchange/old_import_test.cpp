@@ -10,6 +10,7 @@
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
 
@@ -63,7 +64,7 @@ TEST_F(OldImport, TableLayerIsMadeLockedAndPositionsAreWestPositive) {
   EXPECT_STREQ(layer_, "Wells");
   i32 index = LayerNameToIndex("Wells");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(LayerAt(index)->lockState, 1);
+  EXPECT_EQ(LayerAt(index)->lockState, kLockOwnLocked);
   EXPECT_NE(Shown(script).find("new layers were created"), std::string::npos);
   std::vector<ObjectRef> refs = LiveObjects();
   ASSERT_EQ(refs.size(), 1u);

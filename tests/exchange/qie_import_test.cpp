@@ -10,6 +10,7 @@
 #include "store/records/vertex_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/settings_file.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST_F(ImportTest, PiecesSharingAnIDAllArrive) {
 
 TEST_F(ImportTest, LockedLayerSkipsTheRecordAndSaysSoOnce) {
   AlertScript script;
-  EditLayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  EditLayerAt(LayerNameToIndex("Roads"))->lockState = kLockOwnLocked;
   ASSERT_EQ(Import(Expand(kEveryType)), 0);
   // Only the records of the new, unlocked layers arrive.
   EXPECT_EQ(LiveObjects().size(), 3u);
@@ -233,7 +234,7 @@ TEST_F(ImportTest, LockedLayerSkipsTheRecordAndSaysSoOnce) {
 
 TEST_F(ImportTest, PassFileNamesWhatEachRecordBecame) {
   AlertScript script;
-  EditLayerAt(LayerNameToIndex("Roads"))->lockState = 1;
+  EditLayerAt(LayerNameToIndex("Roads"))->lockState = kLockOwnLocked;
   std::string text =
       "17 \"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"A\" 0 \"Wells\" \"Harbor\" POINT \"00000000000000AA\" 0 "
       "\"X00\" 0 ONLY 0 RED 1 LANDMARK 1 2\r\n"

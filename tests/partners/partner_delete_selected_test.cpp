@@ -9,6 +9,7 @@
 #include "partner_map_fixture.h"
 #include "partners/commands/delete_selected.h"
 #include "partners/friend_list.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(DeleteSelection, EachRefusalShowsItsMessageAndDeletesNothing) {
       {"locked layer of a partner map",
        [this] {
          OwnedBy("PART", 2);
-         EditLayerAt(LayerNameToIndex("Roads"))->lockState = 3;
+         EditLayerAt(LayerNameToIndex("Roads"))->lockState = kLockPartnerLocked;
        },
        "One or more of the selected objects could not be deleted because their layers are locked."},
       {"locked map", [this] { harbor_->locked = 1; },

@@ -8,6 +8,7 @@
 
 #include "partner_map_fixture.h"
 #include "partners/friend_list.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -147,10 +148,10 @@ TEST_F(PartnerEdits, OnlyTheProgramsLockedLayerHoldsRenamesAndNoLockHoldsDeletio
     strcpy(harbor_->code, "00000");
     harbor_->permissions[4] = 0;
   }
-  roads->lockState = 1;
+  roads->lockState = kLockOwnLocked;
   EXPECT_EQ(Ask("DELO", "LST2=33B2C8A1000A0002^tRoads^tHarbor"), "none");
   EXPECT_FALSE(Exists("33B2C8A1000A0002")) << "deletions make no lock check";
-  roads->lockState = 3;
+  roads->lockState = kLockPartnerLocked;
   EXPECT_EQ(Ask("DELO", std::string("LAYR=Roads|MAP_=Harbor|IDS_=") + kLot), "none");
   EXPECT_FALSE(Exists(kLot));
 }

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "partner_map_fixture.h"
+#include "exchange/import/import_store.h"
 #include "exchange/search/show_pending.h"
+#include "partners/commands/import_commands.h"
 #include "render/draw_state.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -26,8 +29,10 @@ class PartnerImports : public PartnerMapTest {
   void SetUp() override {
     PartnerMapTest::SetUp();
     ResetDrawSuspension();
+    InstallPartnerImportRights();  // as the program's start-up does
   }
   void TearDown() override {
+    InstallSenderRightsProc(nullptr);
     ResetDrawSuspension();
     PartnerMapTest::TearDown();
   }
@@ -51,7 +56,7 @@ TEST_F(PartnerImports, OldTextLandsOnTheNamedMapAndAnswersItsIDs) {
   EXPECT_EQ(Find(id.c_str()).mapID, MapIDOf("Harbor"));
   EXPECT_EQ(GetDrawSuspendCount(), 0);
 
-  EXPECT_EQ(LayerAt(LayerNameToIndex("Wells"))->lockState, 3) << "the layer made is the partner's, locked";
+  EXPECT_EQ(LayerAt(LayerNameToIndex("Wells"))->lockState, kLockPartnerLocked) << "the layer made is the partner's, locked";
   WriteText("well.txt", FileText(kWellText));
   reply = Ask("IMPT", "MAP_=Inland|VREF=0|NAME=" + In("well.txt"), 2000);
   id = reply.substr(reply.find("IDS |") + 5, 16);
@@ -96,7 +101,7 @@ TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
   first.resize(16);
   EXPECT_EQ(Find(first.c_str()).mapID, MapIDOf(kUserMapName));
   const LayerRecord* wells = LayerAt(LayerNameToIndex("Wells"));
-  EXPECT_EQ(wells->lockState, 3);
+  EXPECT_EQ(wells->lockState, kLockPartnerLocked);
 
   // A second import onto the same layer, then a file import with its pass file.
   std::string second = ids(Ask("IMPT", std::string("SHOW=N|TEXT=") + kWellText, 2000));
@@ -121,7 +126,7 @@ TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
   EXPECT_EQ(Ask("DELO", "LAYR=Wells|IDS_=33B2C8A1000A00C1"), "none");
   EXPECT_EQ(Find("33B2C8A1000A00C1").mapID, -1);
   EXPECT_EQ(Ask("SLAT", "NAME=Wells|ATBS=APPOWNED LOCKEDNO"), "none");
-  EXPECT_EQ(wells->lockState, 2);
+  EXPECT_EQ(wells->lockState, kLockPartnerUnlocked);
   EXPECT_EQ(ImportShown(script), "One or more new layers were created during import.|") << "no other alert";
 }
 

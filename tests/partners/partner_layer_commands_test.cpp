@@ -7,6 +7,7 @@
 
 #include "partner_map_fixture.h"
 #include "partners/commands/layer_commands.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -51,19 +52,19 @@ TEST_F(PartnerLayers, OverlaysAreMadeAtTheTopAskedForAndSet) {
   EXPECT_EQ(LayerNameToIndex("Routes"), 0) << "at the top";
   EXPECT_EQ(LayerCount, count + 1);
   EXPECT_EQ(LayerNameToIndex(first.c_str()), 1) << "the rest shift down";
-  EXPECT_EQ(Layer("Routes")->lockState, 3);
+  EXPECT_EQ(Layer("Routes")->lockState, kLockPartnerLocked);
   EXPECT_EQ(Layer("Routes")->temporary, 1);
 
   EXPECT_EQ(Ask("SLAT", "NAME=Routes|ATBS=LOCKEDNO SHOWMODE LOVISSCALE 100 COMMON PERMANENT"), "none");
   LayerRecord* routes = Layer("Routes");
-  EXPECT_EQ(routes->lockState, 2);
+  EXPECT_EQ(routes->lockState, kLockPartnerUnlocked);
   EXPECT_EQ(routes->flags & 1, 1) << "no DELETEOK: not deletable";
   EXPECT_EQ(routes->showMode, 2);
   EXPECT_EQ(routes->lowScale, 500);
   EXPECT_EQ(routes->commonGraphics, 1);
   EXPECT_EQ(routes->temporary, 0);
   EXPECT_EQ(Ask("SLAT", "NAME=Routes|ATBS=VELDRANOWNED DELETEOK HIDEMODE SHOWMODE"), "none");
-  EXPECT_EQ(routes->lockState, 0);
+  EXPECT_EQ(routes->lockState, kLockOwnUnlocked);
   EXPECT_EQ(routes->flags & 1, 0);
   EXPECT_EQ(routes->showMode, 0) << "the last mode tested wins";
 
@@ -96,9 +97,9 @@ TEST_F(PartnerLayers, OwnerAndLockKeywordsMoveTheLayerBetweenProgramAndPartner) 
     EXPECT_EQ(roads->lockState, c.after) << c.before << " " << c.attributes;
   }
   EditSettings().EditPermission = 0;
-  roads->lockState = 1;
+  roads->lockState = kLockOwnLocked;
   EXPECT_EQ(Ask("SLAT", "NAME=Roads|ATBS=APPOWNED LOCKEDNO"), "none");
-  EXPECT_EQ(roads->lockState, 1) << "a browse-only user";
+  EXPECT_EQ(roads->lockState, kLockOwnLocked) << "a browse-only user";
 }
 
 TEST_F(PartnerLayers, MakingAnOverlayNeverTakesTheProgramsLayer) {

@@ -16,6 +16,7 @@
 #include "store/edits/object_find.h"
 #include "store/records/summary_record.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -100,7 +101,7 @@ class PartnerMapTest : public PartnerHostTest {
     CreateFriendList();
   }
   static void UnlockLayers() {
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
     EditSettings().EditPermission = 1;
   }
 

@@ -4,6 +4,7 @@
 #include "hit_test_fixture.h"
 
 #include "render/hit_test/edit_permission.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -123,12 +124,12 @@ TEST_F(HitTestClicks, SelectedObjectWinsOverAnyOtherUnderTheClick) {
 
 TEST_F(HitTestClicks, DragTestAsksEditPermission) {
   EditSettings().EditPermission = 1;
-  SetLayerLockState(LayerRow("Areas"), 0);
+  SetLayerLockState(LayerRow("Areas"), kLockOwnUnlocked);
   ASSERT_EQ(AddSelectedObject(map_, Layer("Areas"), solid_), 1);
   Hit free = Click(40, 40, 2, 1);
   EXPECT_EQ(free.found, 1);
   EXPECT_EQ(free.position, solid_);
-  SetLayerLockState(LayerRow("Areas"), 1);
+  SetLayerLockState(LayerRow("Areas"), kLockOwnLocked);
   EXPECT_EQ(CanEditLayer(map_, Layer("Areas"), 0), 0);
   Hit locked = Click(40, 40, 2, 1);
   EXPECT_EQ(locked.found, 0);

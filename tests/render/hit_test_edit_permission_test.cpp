@@ -3,6 +3,7 @@
 #include "hit_test_fixture.h"
 
 #include "render/hit_test/edit_permission.h"
+#include "store/tables/layer_lock.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class EditPermissionCheck : public HitTestFixture {
     HitTestFixture::SetUp();
     MakeHitMap({{"Roads", 0}});
     EditSettings().EditPermission = 1;
-    SetLayerLockState(LayerRow("Roads"), 0);
+    SetLayerLockState(LayerRow("Roads"), kLockOwnUnlocked);
   }
   MapRecord* Map() { return EditMapAt(MapIDToIndex(map_)); }
 };

@@ -16,6 +16,7 @@
 #include "store/edits/object_create.h"
 #include "store/records/object_id.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "support/sample_folder.h"
 
 namespace {
@@ -92,7 +93,7 @@ class SampleMapClicks : public HitTestFixture {
     EXPECT_EQ(AddLayer(name, 1, 0, 0, 0, &index), 0);
     RebuildLayerIDCache();
     i32 layerID = LayerAt(index)->layerID;
-    SetLayerLockState(index, 0);
+    SetLayerLockState(index, kLockOwnUnlocked);
     WPoint corners[4] = {{Lon(lon - size / 2), Lat(lat - size / 3)},
                          {Lon(lon + size / 2), Lat(lat - size / 3)},
                          {Lon(lon), Lat(lat + size * 2 / 3)},

@@ -31,6 +31,7 @@
 #include "store/repair/recover_deleted.h"
 #include "store/tables/group_record.h"
 #include "store/tables/bounds_change.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
 #include "store/tables/object_lists.h"
@@ -170,7 +171,7 @@ class AtomicWriters : public MapTreeTest {
     EditCurrentUser().mapFolder = FolderRef("MYMAP\\");
     EditCurrentUser().viewsFolder = FolderRef("VIEWS\\");
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;  // the user unlocked them
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;  // the user unlocked them
     EditSettings().EditPermission = 1;
   }
   void Restore() {

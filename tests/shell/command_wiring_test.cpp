@@ -20,6 +20,7 @@
 #include "store/compaction/compact_maps.h"
 #include "store/edits/edit_hooks.h"
 #include "store/records/object_file.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -48,7 +49,7 @@ class WiredCommands : public DrawingTest {
     MakeMap({{"Things"}});
     things_ = Layer("Things");
     // Loading locks every layer; the user may edit this one.
-    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = kLockOwnUnlocked;
     EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);

@@ -4,10 +4,8 @@
 #include "resources/resource.h"
 #include "shell/commands/menu_command.h"
 #include "shell/editing/connect_polylines.h"
-#include "shell/editing/editing_hooks.h"
 #include "shell/editing/polygon_commands.h"
 #include "store/edits/undo.h"
-#include "store/repair/dodo_dar_menu.h"
 #include "editing_fixture.h"
 
 namespace {
@@ -142,7 +140,7 @@ TEST_F(ConnectPolylines, TogglingTurnsPolylinesIntoPolygonsAndRefusesOtherTypes)
 namespace {
 
 // The repair menu offers the command; choosing it goes through the main
-// window's dispatch to the repair menu's commands.
+// window's command table.
 TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuDodoDar));
   ASSERT_NE(menu, nullptr);
@@ -150,7 +148,6 @@ TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
   EXPECT_GT(GetMenuStringA(GetSubMenu(menu, 0), 909, text, sizeof text, MF_BYCOMMAND), 0);
   EXPECT_STREQ(text, "Connect Two Polylines");
   DestroyMenu(menu);
-  InstallEditingHooks();
   NoteOneTimeWarningGiven();
   ObjectRef a = Line(roads_, {{kX, kY, true}, {kX + 10, kY}});
   ObjectRef b = Line(roads_, {{kX + 12, kY, true}, {kX + 20, kY}});
@@ -161,7 +158,6 @@ TEST_F(ConnectPolylines, TheRepairMenuItemJoinsThroughTheCommandDispatch) {
   std::vector<ObjectRef> live = LiveObjects(alpha_, roads_);
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(Points(live[0]).size(), 4u);
-  InstallDodoDarCommands(nullptr);
 }
 
 }  // namespace

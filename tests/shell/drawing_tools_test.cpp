@@ -9,6 +9,7 @@
 #include "render/world_screen.h"
 #include "shell/tools/drawing_tools.h"
 #include "shell/tools/tool_palette.h"
+#include "store/tables/layer_lock.h"
 #include "map_tools_fixture.h"
 
 namespace {
@@ -151,13 +152,13 @@ TEST_F(DrawingTools, ToolsRefuseWhereTheUserMayNotEdit) {
     const char* what;
     std::function<void()> arrange;
   } cases[] = {
-      {"no unlocked layer", [&] { EditLayerAt(LayerIDToIndex(things_))->lockState = 1; }},
+      {"no unlocked layer", [&] { EditLayerAt(LayerIDToIndex(things_))->lockState = kLockOwnLocked; }},
       {"a locked map", [&] { EditMapAt(0)->locked = 1; }},
       {"a browse user on a map of the program", [&] { EditSettings().EditPermission = 0; }},
       {"an indexed map", [&] { EditMapAt(0)->indexed = 1; }},
   };
   for (const Case& c : cases) {
-    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = kLockOwnUnlocked;
     EditMapAt(0)->locked = 0;
     EditMapAt(0)->indexed = 0;
     EditSettings().EditPermission = 1;

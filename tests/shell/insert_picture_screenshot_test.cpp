@@ -22,6 +22,7 @@
 #include "shell/objects/picture_file_choice.h"
 #include "store/records/object_file.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -69,7 +70,7 @@ void CALLBACK PrepareAndInsert(HWND, UINT, UINT_PTR id, DWORD) {
   SetWindowPos(MainWindow, HWND_TOP, 0, 0, 1024, 740, SWP_SHOWWINDOW);
   i32 states = LayerIDToIndex(LayerNameToID("States"));
   ASSERT_GE(states, 0);
-  EditLayerAt(states)->lockState = 0;
+  EditLayerAt(states)->lockState = kLockOwnUnlocked;
   EditSettings().LastEditLayerID = LayerAt(states)->layerID;
   EditSettings().EditPermission = 1;
   WRect view;

@@ -24,6 +24,7 @@
 #include "store/records/object_file.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -99,8 +100,8 @@ class InsertPictureTest : public MapTreeTest {
     ASSERT_EQ(CreateUndoList(), 0);
     EditSettings().EditPermission = 1;
     roads_ = LayerNameToID("Roads");
-    EditLayerAt(LayerIDToIndex(roads_))->lockState = 0;
-    EditLayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = 1;
+    EditLayerAt(LayerIDToIndex(roads_))->lockState = kLockOwnUnlocked;
+    EditLayerAt(LayerIDToIndex(LayerNameToID("Locked")))->lockState = kLockOwnLocked;
     if (withMap) alpha_ = MapAt(MapNameToIndex("Alpha"))->mapID;
   }
 

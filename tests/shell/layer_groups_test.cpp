@@ -9,6 +9,7 @@
 #include "shell/layers/layer_groups.h"
 #include "shell/layers/layer_index.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/map_table.h"
 #include "support/map_tree.h"
 
@@ -50,7 +51,7 @@ class LayerGroupsTest : public MapTreeTest {
     SortGroups();
   }
   static void UnlockAll() {
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
   }
 
   // "[G]" a group row, ">name" a member, "name" an ungrouped layer.

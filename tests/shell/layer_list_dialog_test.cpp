@@ -17,6 +17,7 @@
 #include "shell/layers/layer_list_dialog.h"
 #include "shell/layers/layer_metadata.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
 #include "support/drawing_canvas.h"
@@ -62,7 +63,7 @@ class LayerListDialogTest : public MapTreeTest {
     WriteLayerFile("MAPL\\", "RIVERS", "Rivers", MakeWRect(1000, 1000, 9000, 9000),
                    SumBytes(1, [](int) { return MakeWRect(1000, 1000, 2000, 2000); }));
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;  // the load locks every layer
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;  // the load locks every layer
     InstallGroupHooks();
     SortGroups();
     EditSettings().EditPermission = 1;
@@ -370,7 +371,7 @@ TEST_F(LayerListDialogTest, OneClickOnAnUnselectedRowActsByTheColumnUnderTheMous
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (i32 i = 0; i < LayerCount; ++i) {
-      EditLayerAt(i)->lockState = 0;
+      EditLayerAt(i)->lockState = kLockOwnUnlocked;
       EditLayerAt(i)->showMode = 2;
     }
     RememberLayerListName(0, "Temporary Layer");  // another row is selected when the list opens
@@ -393,7 +394,7 @@ TEST_F(LayerListDialogTest, LockingALayerAndOKSavesTheLayerTableAtOnce) {
       .Call(ClickColumn("Spare", kLayerListLockColumn, kLayerListNameColumn))
       .Click(kLayerListOK);
   LayerListDialog();
-  EXPECT_EQ(LayerAt(2)->lockState, 1);
+  EXPECT_EQ(LayerAt(2)->lockState, kLockOwnLocked);
   std::vector<uint8_t> saved = ReadFile("LAYERS2.VDN");
   ASSERT_EQ(saved.size(), 4u * 88u);
   EXPECT_EQ(saved[2 * 88 + 55], 1);
@@ -510,7 +511,7 @@ TEST_F(LayerListDialogTest, OKRedrawsTheMapOnlyAfterAnEditThatChangesHowItLooks)
 // Rows drawn into a DIB: the padlock, the show-mode check mark and the
 // graphics sample land in their columns.
 TEST_F(LayerListDialogTest, RowsDrawPadlockCheckAndSampleInTheirColumns) {
-  EditLayerAt(1)->lockState = 1;
+  EditLayerAt(1)->lockState = kLockOwnLocked;
   EditLayerAt(1)->showMode = 2;
   EditLayerAt(1)->commonGraphics = 1;
   EditLayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
@@ -681,7 +682,7 @@ TEST_F(LayerListDialogTest, LayerListAndGraphicsMenuOnScreen) {
   gMenuSeconds = (DWORD)atoi(seconds);
   EditLayerAt(0)->commonGraphics = 1;
   EditLayerAt(0)->defaultGraphics.v[kGraphicsSymbol] = 33;
-  EditLayerAt(1)->lockState = 1;
+  EditLayerAt(1)->lockState = kLockOwnLocked;
   EditLayerAt(1)->commonGraphics = 1;
   EditLayerAt(1)->defaultGraphics.v[kGraphicsSymbol] = 34;
   EditLayerAt(1)->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(6);

@@ -22,6 +22,7 @@
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
 #include "store/records/object_id.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -48,7 +49,7 @@ class MapRedraw : public DrawingTest {
     SetBatchMode(0);
     MakeMap({{"Things"}});
     things_ = Layer("Things");
-    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = kLockOwnUnlocked;
     EditSettings().EditPermission = 1;
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);

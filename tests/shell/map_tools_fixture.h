@@ -18,6 +18,7 @@
 #include "shell/tools/map_click.h"
 #include "shell/tools/object_message.h"
 #include "shell/tools/tool_dialogs.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -125,7 +126,7 @@ class MapToolsTest : public HitTestFixture {
     things_ = Layer("Things");
     locked_ = Layer("Locked");
     // Loading locks every layer; the user may edit the first.
-    EditLayerAt(LayerIDToIndex(things_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(things_))->lockState = kLockOwnUnlocked;
     EditSettings().EditPermission = 1;
     EditSettings().CurrentTool = 0;
     ASSERT_EQ(CreateUndoList(), 0);

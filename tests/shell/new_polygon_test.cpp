@@ -9,6 +9,7 @@
 #include "shell/editing/polygon_commands.h"
 #include "shell/editing/polygon_geometry.h"
 #include "store/edits/undo.h"
+#include "store/tables/layer_lock.h"
 #include "toolbox/text/color_text.h"
 #include "toolbox/text/decimal_text.h"
 #include "editing_fixture.h"
@@ -159,12 +160,12 @@ TEST_F(NewPolygons, RefusalsLeaveNoObject) {
               "or more polyline objects.");
   }
   {
-    EditLayerAt(LayerIDToIndex(temporary_))->lockState = 1;
+    EditLayerAt(LayerIDToIndex(temporary_))->lockState = kLockOwnLocked;
     Select({far1, far2});
     AlertScript script;
     EXPECT_EQ(MakeNewPolygon(), -1);
     EXPECT_EQ(script.boxes.size(), 1u) << "the Temporary Layer may not be changed";
-    EditLayerAt(LayerIDToIndex(temporary_))->lockState = 0;
+    EditLayerAt(LayerIDToIndex(temporary_))->lockState = kLockOwnUnlocked;
   }
   {
     std::snprintf(EditLayerAt(LayerIDToIndex(temporary_))->name, 32, "Scratch");

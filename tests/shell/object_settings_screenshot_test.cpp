@@ -11,6 +11,7 @@
 #include "shell/shell_state.h"
 #include "shell/window_classes.h"
 #include "shell/window_position.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -84,7 +85,7 @@ TEST_F(ObjectSettingsScreen, DialogOfAStateOnScreen) {
   i32 states = LayerNameToID("States");
   ASSERT_NE(states, -1);
   i32 map = MapAt(MapNameToIndex("United States"))->mapID;
-  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
   i32 position = -1;
   ForEachSummaryRecordAll(map, states, FirstLive, &position, nullptr, nullptr);
   ASSERT_GE(position, 0);

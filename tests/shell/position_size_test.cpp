@@ -217,8 +217,8 @@ TEST_F(PositionSize, APolylineShowsItsLengthAndNoArea) {
   AlertScript script;
   script.Dialog(kShapePositionDialog)
       .Call([&](HWND dialog) {
-        areaHidden = IsDialogItemHidden(dialog, 29);
-        areaLabelHidden = IsDialogItemHidden(dialog, 31);
+        areaHidden = IsDialogItemHidden(dialog, kPositionSizeArea);
+        areaLabelHidden = IsDialogItemHidden(dialog, kPositionSizeAreaLabel);
       })
       .Click(kPositionSizeCancel);
   EXPECT_EQ(PositionSizeDialog(&edit_), 0);

@@ -15,6 +15,7 @@
 #include "shell/layers/layer_list_dialog.h"
 #include "shell/layers/scale_ranges.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "support/alert_script.h"
 #include "support/drawing_canvas.h"
 #include "support/map_tree.h"
@@ -69,7 +70,7 @@ class ScaleRangesDialogTest : public MapTreeTest {
     WriteLayerList({{"Roads", 0}, {"Rivers", 0}, {"Spare", 0}, {"Temporary Layer", 0, 1}});
     WriteFile("GROUPS.VDN", GroupBytes("Water", "Rivers", "Spare", 0));
     LoadTree();
-    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = 0;
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
     InstallGroupHooks();
     SortGroups();
     EditSettings().layerListAlphabetical = 0;

@@ -18,6 +18,7 @@
 #include "program_run_fixture.h"
 #include "resources/resource.h"
 #include "store/tables/bounds_change.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/summary_walks.h"
@@ -103,7 +104,7 @@ void CALLBACK PrepareAndSearch(HWND, UINT, UINT_PTR id, DWORD) {
   i32 mapID = MapAt(0)->mapID, counties = LayerNameToID("Counties");
   i32 li = LayerIDToIndex(counties);
   ASSERT_GE(li, 0);
-  EditLayerAt(li)->lockState = 0;
+  EditLayerAt(li)->lockState = kLockOwnUnlocked;
   SetExtendMapWarned(1);
   auto vertex = [](i32 i, i32 sal, i32 eal) {
     AttributeRecord r = {};

@@ -17,6 +17,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
@@ -62,7 +63,7 @@ class BulkCreation : public MapTreeTest {
     beta_ = MapAt(MapNameToIndex("Beta"))->mapID;
     trees_ = LayerNameToID("Trees");
     water_ = LayerNameToID("Water");
-    for (i32 i = 0; i < 2; ++i) SetLayerLockState(i, 0);
+    for (i32 i = 0; i < 2; ++i) SetLayerLockState(i, kLockOwnUnlocked);
     SetExtendMapWarned(1);
     EditSettings().EditPermission = 1;
   }

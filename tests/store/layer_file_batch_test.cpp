@@ -16,6 +16,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -41,7 +42,7 @@ class LayerFileBatch : public MapTreeTest {
     roads_ = LayerNameToID("Roads");
     streets_ = LayerNameToID("Streets");
     lanes_ = LayerNameToID("Lanes");
-    for (i32 i = 0; i < 3; ++i) SetLayerLockState(i, 0);
+    for (i32 i = 0; i < 3; ++i) SetLayerLockState(i, kLockOwnUnlocked);
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     SetExtendMapWarned(1);

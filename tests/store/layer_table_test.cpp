@@ -6,6 +6,7 @@
 
 #include "support/map_tree.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/store_hooks.h"
 
@@ -133,7 +134,7 @@ TEST_F(LayerTable, EditLayerIsTheFirstOwnUnlockedLayer) {
   AlertScript alerts;
   Fill({{"Partner", 2}, {"Locked", 1}, {"Mine", 0}});
   EXPECT_EQ(ChooseEditLayer(), 2);
-  SetLayerLockState(2, 3);
+  SetLayerLockState(2, kLockPartnerLocked);
   EXPECT_EQ(ChooseEditLayer(), -1);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, "There must be at least one unlocked layer to add an object or perform other edits.");
@@ -142,11 +143,11 @@ TEST_F(LayerTable, EditLayerIsTheFirstOwnUnlockedLayer) {
 TEST_F(LayerTable, ImportLayerFallsBackToLockedThenToANewUntitledAtTheFront) {
   Fill({{"Partner", 2}, {"Locked", 1}});
   EXPECT_EQ(ChooseImportLayer(), 1);
-  SetLayerLockState(1, 3);
+  SetLayerLockState(1, kLockPartnerLocked);
   i32 index = ChooseImportLayer();
   EXPECT_EQ(index, 0);
   EXPECT_STREQ(LayerAt(0)->name, "untitled");
-  EXPECT_EQ(LayerAt(0)->lockState, 0);
+  EXPECT_EQ(LayerAt(0)->lockState, kLockOwnUnlocked);
   EXPECT_EQ(LayerCount, 3);
 }
 
@@ -204,7 +205,7 @@ TEST_F(LayerTable, DefaultSettingsFileAppliesDisplayValuesOnly) {
   EXPECT_EQ(HaveDefaultLayerSettings(), 1);
   EXPECT_EQ(ApplyDefaultLayerSettings(), 0);
   EXPECT_EQ(LayerAt(0)->showMode, 1);
-  EXPECT_EQ(LayerAt(0)->lockState, 0);  // the lock is not a display value
+  EXPECT_EQ(LayerAt(0)->lockState, kLockOwnUnlocked);  // the lock is not a display value
   EXPECT_EQ(LayerAt(0)->colour[0], 10);
   EXPECT_EQ(LayerAt(1)->showMode, 2);  // the Temporary Layer keeps its own
   WriteFile("DEFAULTS.VDN", std::vector<uint8_t>(100, 0));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/tables/group_record.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_record.h"
 #include "store/records/user_header.h"
 
@@ -61,7 +62,7 @@ TEST(LayerRecordFormat, ReadsEveryFieldOfTheStoredRecord) {
   EXPECT_EQ(r.nameScale, 64000);
   EXPECT_EQ(r.dotScale, 512000);
   EXPECT_EQ(r.flags, 2);
-  EXPECT_EQ(r.lockState, 1);
+  EXPECT_EQ(r.lockState, kLockOwnLocked);
   EXPECT_EQ(r.temporary, -1);  // one-byte flags are sign-extended
   EXPECT_EQ(r.defaultGraphics.v[0], 51);
   EXPECT_EQ(r.defaultGraphics.v[5], 3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/map_tree.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/summary_walks.h"
@@ -208,11 +209,11 @@ TEST_F(MapTree, LayerListLoadLocksEveryLayerAndAddsTheTemporaryLayer) {
   WriteFile("LAYERS2.VDN", file);
   LoadTree();
   ASSERT_EQ(LayerCount, 3);
-  EXPECT_EQ(LayerAt(0)->lockState, 1);
-  EXPECT_EQ(LayerAt(1)->lockState, 3);
+  EXPECT_EQ(LayerAt(0)->lockState, kLockOwnLocked);
+  EXPECT_EQ(LayerAt(1)->lockState, kLockPartnerLocked);
   EXPECT_STREQ(LayerAt(2)->name, "Temporary Layer");
   EXPECT_EQ(LayerAt(2)->temporary, 1);
-  EXPECT_EQ(LayerAt(2)->lockState, 1);
+  EXPECT_EQ(LayerAt(2)->lockState, kLockOwnLocked);
 }
 
 TEST_F(MapTree, DuplicateLayerFileOfALayerIsAnnouncedAndIgnored) {

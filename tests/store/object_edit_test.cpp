@@ -261,7 +261,7 @@ TEST_F(ObjectEdit, AMoveOntoAnObjectWithItsIDIsRefusedOnce) {
   }
   FileSet before = Files(alpha_, roads_);
   AlertScript alerts;
-  ASSERT_EQ(ModifySelectedObjects(231, (i16)streets_), 0);
+  ASSERT_EQ(ModifySelectedObjects(kEditMoveToLayer, (i16)streets_), 0);
   ASSERT_EQ(alerts.boxes.size(), 1u);
   EXPECT_EQ(alerts.boxes[0].text, GetMessageString(kMsgIDClash, nullptr));
   EXPECT_EQ(CountUndoEntries(), 0);
@@ -277,7 +277,7 @@ TEST_F(ObjectEdit, ACancelledCustomColourKeepsTheUndoState) {
   ASSERT_EQ(DeleteSelectedObjects2(), 0);
   AddSelectedObject(a.mapID, a.layerID, a.position);
   FileSet before = Files(alpha_, roads_);
-  EXPECT_EQ(ModifySelectedObjects(150, 17), 0);
+  EXPECT_EQ(ModifySelectedObjects(kEditColour, kCustomColourValue), 0);
   EXPECT_EQ(gSettings.UndoKind, kUndoDeletion);
   EXPECT_EQ(CountUndoEntries(), 1);
   EXPECT_EQ(Files(alpha_, roads_), before);
@@ -297,7 +297,7 @@ TEST_F(ObjectEdit, AFailedWriteMidEditLeavesFilesAndListsAsTheyWere) {
     HANDLE hold = CreateFileA(lyr.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     AlertScript alerts;
-    EXPECT_NE(ModifySelectedObjects(231, (i16)streets_), 0);
+    EXPECT_NE(ModifySelectedObjects(kEditMoveToLayer, (i16)streets_), 0);
     SetUseAlertBox(1);
     if (layer == roads_) {
       EXPECT_NE(DeleteSelectedObjects2(), 0);

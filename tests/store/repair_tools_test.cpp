@@ -9,7 +9,6 @@
 #include "resources/resource.h"
 #include "store/records/big_endian.h"
 #include "store/records/summary_record.h"
-#include "store/repair/dodo_dar_menu.h"
 #include "store/repair/layer_dumps.h"
 #include "store/repair/recover_deleted.h"
 #include "store/tables/layer_lists.h"
@@ -134,12 +133,12 @@ TEST_F(RepairToolsTest, DumpCommandWorksOnTheChosenFile) {
   ASSERT_TRUE(file.Write(Folder(), "ROADS"));
   AlertScript script;
   script.ChooseFile(kImportOpenExplorer, In("ROADS.SUM"));
-  ASSERT_EQ(DoDodoDarCommand(kCmdLayerObjFileToText), 0);
+  ASSERT_EQ(LayerFilesToText(), 0);
   EXPECT_TRUE(Exists("Sum.TXT"));
   EXPECT_TRUE(Exists("Obj.TXT"));
   EXPECT_FALSE(Exists("Lyr.TXT"));
   script.CancelFile(kImportOpenExplorer);
-  EXPECT_EQ(DoDodoDarCommand(kCmdLayerObjFileToNewLayer), kRepairCancelled);
+  EXPECT_EQ(ObjFileToNewLayer(), kRepairCancelled);
 }
 
 // DodoDar 901 over a loaded map.

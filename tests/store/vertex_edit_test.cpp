@@ -12,6 +12,7 @@
 #include "store/edits/undo.h"
 #include "store/records/aliases.h"
 #include "store/tables/bounds_change.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -400,7 +401,7 @@ TEST_F(VertexEdit, UndoOfSegmentAttributesRestoresVerticesPastSixteenBits) {
   for (i32 i = 0; i < 40001; ++i) vs.push_back({100000001 + i, 50000001 + (i % 2), i == 0, 0x0001, {7}});
   ObjectRef ref = MakeLine(kObjectPolyline, vs);
   const int8_t lock = LayerAt(LayerIDToIndex(roads_))->lockState;
-  SetLayerLockState(LayerIDToIndex(roads_), 0);  // Undo refuses a locked layer
+  SetLayerLockState(LayerIDToIndex(roads_), kLockOwnUnlocked);  // Undo refuses a locked layer
   EditSettings().Undo.ref = ref;
   EditSettings().UndoKind = kUndoSegmentAttributes;
   struct Change {

@@ -10,6 +10,7 @@
 
 #include "store/edits/object_create.h"
 #include "store/tables/bounds_change.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -69,7 +70,7 @@ class TwoMapTest : public MapTreeTest {
   static ObjectRef CreateOnWritableLayer(ObjectParams p, const std::vector<i32>& vertices, bool boundsOfVertices) {
     i32 li = LayerIDToIndex(p.layerID);
     i32 lock = LayerAt(li)->lockState;
-    SetLayerLockState(li, 0);
+    SetLayerLockState(li, kLockOwnUnlocked);
     ObjectRef r = CreateTestObject(p, vertices, boundsOfVertices);
     SetLayerLockState(li, (int8_t)lock);
     return r;

@@ -59,6 +59,7 @@ i32 HelpContextTableRow(i32 row, i16* first, i16* last) {
 }
 
 void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = objectType; }
+const i16* InstalledObjectDialogTypeSource() { return gObjectDialogType; }
 
 i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
   if (templateNumber <= 0) return kNoHelpContext;
@@ -90,6 +91,8 @@ HelpViewer InstallHelpViewer(HelpViewer viewer) {
   gViewer = viewer ? viewer : ShowProgramHelp;
   return previous;
 }
+
+HelpViewer InstalledHelpViewer() { return gViewer; }
 
 i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data) {
   return gViewer(GetMainWindow(), helpFile, command, data);

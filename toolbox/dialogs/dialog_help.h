@@ -15,6 +15,7 @@ enum : i32 {
 // The ObjectType of the object whose position dialog is open; the shell
 // installs its variable (null: none).
 void InstallObjectDialogTypeSource(const i16* objectType);
+const i16* InstalledObjectDialogTypeSource();
 
 // The help context of a template (the object type matters for 2200-2301);
 // kNoHelpContext when there is none.
@@ -30,6 +31,7 @@ void GetHelpFilePath(char* out, i32 outSize);
 // program's help window (ShowProgramHelp).
 typedef i32 (*HelpViewer)(HWND owner, const char* helpFile, UINT command, ULONG_PTR data);
 HelpViewer InstallHelpViewer(HelpViewer viewer);
+HelpViewer InstalledHelpViewer();  // the one OpenHelpFile calls, never null
 // Opens a help file (the program's or another) through the viewer; its result.
 i32 OpenHelpFile(const char* helpFile, UINT command, ULONG_PTR data);
 // Tells the viewer the program's help file is no longer wanted (it closes

@@ -32,7 +32,6 @@ enum : i32 {
   kCancelTextIndex = 1,       // list 10000: "Cancel"
   kHelpTextIndex = 2,         // "Help..."
   kCloseTextIndex = 13,       // "Close"
-  kDialogTextList = 10000
 };
 
 enum : UINT {

@@ -12,7 +12,7 @@ i16 gRememberedTemplate = 0;
 // Appends string 10000 + n, each separator turned into a NUL.
 i32 AppendFilterString(i16 n, char* out, i32 used, i32 outSize) {
   char text[kResourceStringSize];
-  GetIndString(text, 10000, n);
+  GetIndString(text, kDialogTextList, n);
   i32 length = (i32)strlen(text);
   if (used + length + 1 >= outSize) return used;
   for (i32 i = 0; i < length; i++) out[used + i] = text[i] == kFilterSeparator ? 0 : text[i];

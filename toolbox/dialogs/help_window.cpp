@@ -29,7 +29,7 @@ HelpWindowState gHelp;
 
 std::string DialogText(i16 number) {
   char text[kResourceStringSize];
-  GetIndString(text, 10000, (i16)(number - 10000));
+  GetIndString(text, kDialogTextList, (i16)(number - kDialogTextList));
   return text;
 }
 

@@ -58,7 +58,7 @@ void TypeAhead(HWND dialog, const EventRecord* event) {
 void HandleEvent(HWND dialog, const EventRecord* event, i16 item) {
   if (gState.rowText && event->message == WM_CHAR) TypeAhead(dialog, event);
   if (gState.hook && gState.hook(dialog, event, &item)) return;
-  if (!gState.keepOK) EnableDialogItem(dialog, 1, gState.list.selectedRow >= 0 ? 1 : 0);
+  if (!gState.keepOK) EnableDialogItem(dialog, kDialogFirstItem, gState.list.selectedRow >= 0 ? 1 : 0);
 }
 
 void HandleCurrentEvent(HWND dialog, i16 item) {

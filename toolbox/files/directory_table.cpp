@@ -24,7 +24,7 @@ DirectoryClass gClasses[] = {
 const int kClassCount = 4;
 bool gInBatch = false;
 
-char* RowAt(int cls, i32 row) { return *gClasses[cls].rows + (size_t)row * gClasses[cls].rowSize; }
+char* DirectoryRowAt(int cls, i32 row) { return *gClasses[cls].rows + (size_t)row * gClasses[cls].rowSize; }
 
 i32 ReadForwarder(const char* row) {
   return (i32)((u32)(u8)row[4] | (u32)(u8)row[5] << 8 | (u32)(u8)row[6] << 16 | (u32)(u8)row[7] << 24);
@@ -67,7 +67,7 @@ i32 GetIDFromDirectory(DirRef* ref, const char* path, i32 check) {
 
   DirectoryClass& dc = gClasses[cls];
   for (i32 row = 0; row < dc.lookupCount; row++) {
-    if (CompareCollated(path, RowAt(cls, row), -1, 0) == 0) {
+    if (CompareCollated(path, DirectoryRowAt(cls, row), -1, 0) == 0) {
       *ref = cls + 16 * row;
       return 1;
     }
@@ -77,7 +77,7 @@ i32 GetIDFromDirectory(DirRef* ref, const char* path, i32 check) {
   i32 row = dc.entryCount;
   MySetHandleSize(dc.rows, (row + 1) * dc.rowSize);
   if (MemError() != 0) return 0;
-  char* dst = RowAt(cls, row);
+  char* dst = DirectoryRowAt(cls, row);
   memset(dst, 0, dc.rowSize);
   memcpy(dst, path, len);
   dc.entryCount++;
@@ -95,7 +95,7 @@ i32 GetDirectoryFromID(DirRef ref, char* path) {
     int cls = ref & 15;
     i32 row = ref >> 4;
     if (cls >= kClassCount || !gClasses[cls].rows || row >= gClasses[cls].entryCount) return 0;
-    const char* text = RowAt(cls, row);
+    const char* text = DirectoryRowAt(cls, row);
     if (text[0] == 0) {
       ref = ReadForwarder(text);
       continue;
@@ -130,7 +130,7 @@ i32 RenameDirectoryEntries(const char* oldPath, const char* newPath) {
   for (int cls = 0; cls < kClassCount; cls++) {
     i32 count = counts[cls];
     for (i32 row = 0; row < count; row++) {
-      const char* text = RowAt(cls, row);
+      const char* text = DirectoryRowAt(cls, row);
       if (text[0] == 0 || CompareCollated(text, oldPath, (i16)oldLen, 0) != 0) continue;
       char moved[512];
       size_t restLen = strlen(text + oldLen);
@@ -139,14 +139,14 @@ i32 RenameDirectoryEntries(const char* oldPath, const char* newPath) {
       memcpy(moved + newLen, text + oldLen, restLen + 1);
       i16 rowSize = gClasses[cls].rowSize;
       if (newLen + restLen < (size_t)rowSize) {
-        char* dst = RowAt(cls, row);
+        char* dst = DirectoryRowAt(cls, row);
         memset(dst, 0, rowSize);
         memcpy(dst, moved, newLen + restLen);
         continue;
       }
       DirRef replacement;
       if (!GetIDFromDirectory(&replacement, moved, 0)) return -1;
-      WriteForwarder(RowAt(cls, row), replacement);  // the registration may have moved the rows
+      WriteForwarder(DirectoryRowAt(cls, row), replacement);  // the registration may have moved the rows
     }
   }
   return 0;

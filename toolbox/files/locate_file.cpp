@@ -22,6 +22,8 @@ LocateFileChooser InstallLocateFileChooser(LocateFileChooser chooser) {
   return old;
 }
 
+LocateFileChooser InstalledLocateFileChooser() { return gChooser; }
+
 i32 LocateFile(char* path, const char* extension, const char* description, i16 dialogTemplate, i32 programsOnly) {
   if (!path || !path[0]) return 0;
   if (!ControlKeyDown() && ItemExists(0, kNoDirRef, path)) return 0;

@@ -12,6 +12,7 @@ typedef i32 (*LocateFileChooser)(const char* name, const char* description, cons
 // The dialogs layer installs its Open dialog here; until then every
 // LocateFile that must ask is cancelled. Returns the chooser replaced.
 LocateFileChooser InstallLocateFileChooser(LocateFileChooser chooser);
+LocateFileChooser InstalledLocateFileChooser();  // null when none is installed
 
 // 0 at once for an empty path, or for an existing file while Ctrl is not
 // held; otherwise asks for the file: 0 with path (MAX_PATH bytes) replaced

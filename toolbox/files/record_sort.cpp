@@ -53,7 +53,7 @@ bool Stopped() { return ProgressStopRequested() != 0; }
 i32 SortInMemory(const SortJob& job, i32 first, i32 count, const char* target) {
   if (job.status) {
     char format[256] = {}, text[600];
-    GetIndString(format, 1000, 1);
+    GetIndString(format, kSortTextList, kSortingRunTextIndex);
     snprintf(text, sizeof text, format, job.srcName, (long)first + 1, (long)first + count);
     job.status(text);
   }
@@ -103,7 +103,7 @@ i32 MergeRuns(const SortJob& job, const RunPair& runs, const char* target, i32 m
   const i32 countA = runs.countA, countB = runs.countB;
   if (job.status) {
     char format[256] = {}, text[600];
-    GetIndString(format, 1000, 2);
+    GetIndString(format, kSortTextList, kMergingRunsTextIndex);
     snprintf(text, sizeof text, format, (long)countA, (long)countB);
     job.status(text);
   }

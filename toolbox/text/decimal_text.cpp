@@ -13,7 +13,7 @@ char gSeparator = '.';
 
 void LoadDecimalSeparator() {
   char text[256] = {};
-  GetIndString(text, 1200, 1);
+  GetIndString(text, kNumberTextList, kDecimalSeparatorIndex);
   gSeparator = text[0] ? text[0] : '.';
 }
 

@@ -6,7 +6,15 @@
 
 enum : i32 {
   kResourceStringSize = 255,  // a caller's buffer holds at least this; 254 characters arrive at most
-  kMessageList = 25000
+  kMessageList = 25000,
+  kDialogTextList = 10000,
+  kSortTextList = 1000,
+  kNumberTextList = 1200,  // item 1: the decimal separator
+};
+enum : i16 {
+  kSortingRunTextIndex = 1,  // list 1000: "Sorting '%s' from record %ld to record %ld."
+  kMergingRunsTextIndex = 2,
+  kDecimalSeparatorIndex = 1,
 };
 
 void GetIndString(char* buffer, i16 list, i16 index);      // string list + index (16-bit sum); beeps when empty
