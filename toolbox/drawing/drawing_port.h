@@ -30,6 +30,7 @@ struct PortRecord {
   HRGN clipRgn;         // region owned by the port
   i16 penV;             // pen position
   i16 penH;
+  HWND window;  // the window whose DC this is; null for a DC target
 };
 
 // Makes a new brush, pen or font the port's own: selected in its DC, the
@@ -67,7 +68,9 @@ class PrintingPageScope {
 // (the main window is the one given to SetMainWindow).
 void QDSetMessageBarWindow(HWND window);
 
-// Makes the port current (none allowed); nothing when it already is.
+// Makes the port current (none allowed); nothing when it already is. A
+// window that has been destroyed or a DC that has been deleted makes a port
+// without a DC, which draws nothing.
 void QDSetPort(GrafPtr port);
 // The current port.
 void QDGetPort(GrafPtr* port);
@@ -83,3 +86,6 @@ PortRecord* QDCurrentPortRecord();
 HDC QDCurrentDC();
 // 1 when the value is a window and not a device context.
 i32 IsWindowHandle(GrafPtr port);
+// 1 when the value is a live device context of any kind (display, memory,
+// printer, metafile).
+i32 IsDeviceContextHandle(GrafPtr port);

@@ -34,7 +34,10 @@ void CopyOffscreen(const OffscreenRec* off, GrafPtr target, Point srcTopLeft, Po
                    Point dstBottomRight) {
   if (!off->dc || !target) return;
   bool isWindow = IsWindowHandle(target) != 0;
-  HDC dc = isWindow ? GetDC(static_cast<HWND>(target)) : static_cast<HDC>(target);
+  // A destroyed window or a deleted DC is drawn into no more.
+  HDC dc = isWindow                        ? GetDC(static_cast<HWND>(target))
+           : IsDeviceContextHandle(target) ? static_cast<HDC>(target)
+                                           : nullptr;
   if (!dc) return;
   Rect src, dst;
   QDSetRect(&src, srcTopLeft.h, srcTopLeft.v, srcBottomRight.h, srcBottomRight.v);
