@@ -15,6 +15,7 @@ typedef void* GrafPtr;
 struct PortRecord {
   GrafPtr port;         // the target: a window or a device context
   HDC dc;               // the DC drawn into
+  HWND window;          // the window whose DC it is; null for a DC target
   HBRUSH brush;         // the port's own brush, selected in the DC
   HPEN pen;             // the port's own pen
   HFONT font;           // the port's own font
@@ -30,7 +31,6 @@ struct PortRecord {
   HRGN clipRgn;         // region owned by the port
   i16 penV;             // pen position
   i16 penH;
-  HWND window;  // the window whose DC this is; null for a DC target
 };
 
 // Makes a new brush, pen or font the port's own: selected in its DC, the
