@@ -24,6 +24,20 @@ LOGFONTA PortFont() {
   return lf;
 }
 HWND MakeWindow() { return CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr); }
+
+// A window whose handle's high word also reads as the type of a metafile
+// DC. The system gives a destroyed window's handle slot to the next window
+// with the next generation in the high word, so a few hundred windows made
+// and destroyed come to one.
+HWND WindowLookingLikeAMetafileDC() {
+  for (int i = 0; i < 4096; ++i) {
+    HWND w = MakeWindow();
+    if (!w) return nullptr;
+    if (((reinterpret_cast<uintptr_t>(w) >> 16) & 0x7f) == 0x66) return w;
+    DestroyWindow(w);
+  }
+  return nullptr;
+}
 }  // namespace
 
 TEST(DrawingPort, NewPortStartsFromTheDefaults) {
@@ -414,5 +428,85 @@ TEST(DrawingPort, FontNumbersOfFaceNames) {
     int16_t n = 99;
     EXPECT_EQ(QDGetFNum(c.name, &n), c.number) << c.name;
     EXPECT_EQ(n, c.number) << c.name;
+  }
+}
+
+// A port whose window has been destroyed, or whose DC has been deleted,
+// must never be selected into again: the dead value may by now name another
+// object, and a window handle may even read as a metafile DC's.
+TEST(DrawingPort, AGoneTargetIsNeverDrawnIntoAgain) {
+  const struct {
+    const char* how;
+    GrafPtr (*kill)();  // the dead target, left current when the case says so
+  } cases[] = {
+      {"a destroyed window made current",
+       [] {
+         HWND w = WindowLookingLikeAMetafileDC();
+         DestroyWindow(w);
+         return static_cast<GrafPtr>(w);
+       }},
+      {"a window destroyed while current, then restored as a saved port",
+       [] {
+         HWND w = WindowLookingLikeAMetafileDC();
+         QDSetPort(w);
+         QDPenPat(13);
+         DestroyWindow(w);
+         return static_cast<GrafPtr>(w);
+       }},
+      {"a metafile closed while current",
+       [] {
+         HDC mf = CreateMetaFileA(nullptr);
+         QDSetPort(mf);
+         QDPenPat(13);
+         DeleteMetaFile(CloseMetaFile(mf));
+         return static_cast<GrafPtr>(mf);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    GrafPtr gone = c.kill();
+    ASSERT_TRUE(gone);
+    DrawingCanvas other(8, 8);  // the switch releases whatever port was current
+    EXPECT_EQ(QDCurrentDC(), other.dc());
+    QDSetPort(gone);
+    EXPECT_EQ(QDCurrentPortRecord()->port, gone);
+    EXPECT_EQ(QDCurrentDC(), nullptr);
+    QDPenPat(13);  // new brushes, pens and fonts have nothing to go into
+    QDSetPenStyle(4, 2);
+    QDTextFont(20);
+    QDSetPort(other.dc());
+    EXPECT_EQ(QDCurrentPortRecord()->pattern, 1);
+  }
+}
+
+// The main window's and the message bar's kept ports belong to the window
+// they were made for: a window that goes without their disposal leaves
+// nothing its successor would draw through.
+TEST(DrawingPort, ACachedPortGoesWithItsWindow) {
+  const struct {
+    const char* which;
+    void (*name)(HWND);
+  } cases[] = {
+      {"main window", [](HWND w) { SetMainWindow(w); }},
+      {"message bar", [](HWND w) { QDSetMessageBarWindow(w); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.which);
+    HWND first = MakeWindow();
+    c.name(first);
+    QDSetPort(first);
+    QDPenPat(13);
+    QDSetPort(nullptr);
+    DestroyWindow(first);
+    HWND second = MakeWindow();
+    c.name(second);
+    QDSetPort(second);
+    EXPECT_EQ(QDCurrentPortRecord()->port, second);
+    EXPECT_EQ(WindowFromDC(QDCurrentDC()), second);
+    EXPECT_EQ(QDCurrentPortRecord()->pattern, 1);
+    QDSetPort(nullptr);
+    QDDisposeCachedPorts();
+    c.name(nullptr);
+    DestroyWindow(second);
   }
 }

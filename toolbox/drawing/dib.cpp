@@ -198,7 +198,12 @@ void DrawDIB(PackedDIB dib, GrafPtr target, const Rect* source, const Rect* dest
   if (QDEqualRect(src, kWholeDIBRect)) QDSetRect(&src, 0, 0, ClampCoordinate(width), ClampCoordinate(height));
 
   bool isWindow = IsWindowHandle(target) != 0;
-  HDC dc = isWindow ? GetDC(static_cast<HWND>(target)) : static_cast<HDC>(target);
+  HDC dc = nullptr;
+  if (isWindow) {
+    dc = GetDC(static_cast<HWND>(target));
+  } else if (IsDeviceContextHandle(target)) {
+    dc = static_cast<HDC>(target);  // a destroyed window or a deleted DC is drawn into no more
+  }
   if (dc) {
     HPALETTE oldPalette = SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
     RealizePalette(dc);

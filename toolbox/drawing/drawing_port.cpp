@@ -1,6 +1,7 @@
 #include "toolbox/drawing/drawing_port.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -36,10 +37,13 @@ CachedPort* CacheForWindow(GrafPtr port) {
   return nullptr;
 }
 
-CachedPort* CacheForDC(HDC dc) {
-  if (!dc) return nullptr;
-  if (gMainCache.filled && gMainCache.record.dc == dc) return &gMainCache;
-  if (gBarCache.filled && gBarCache.record.dc == dc) return &gBarCache;
+// The cache that holds the current port: the same window on the same DC.
+// The DC's value alone does not tell, since once a cached window has gone
+// the system hands its DC to the next window that asks for one.
+CachedPort* CacheOfCurrentPort() {
+  for (CachedPort* cache : {&gMainCache, &gBarCache}) {
+    if (cache->filled && cache->record.port == gPort.port && cache->record.dc == gPort.dc) return cache;
+  }
   return nullptr;
 }
 
@@ -79,6 +83,43 @@ void DeleteOwnObjects(PortRecord* p) {
   p->brush = nullptr;
   p->pen = nullptr;
   p->font = nullptr;
+}
+
+// Deletes the port's own objects without selecting anything into its DC,
+// which is no longer the port's to touch.
+void DeleteOwnObjectsOnly(PortRecord* p) {
+  for (HGDIOBJ own : {static_cast<HGDIOBJ>(p->brush), static_cast<HGDIOBJ>(p->pen), static_cast<HGDIOBJ>(p->font)}) {
+    if (own) DeleteObject(own);
+  }
+  p->brush = nullptr;
+  p->pen = nullptr;
+  p->font = nullptr;
+}
+
+// Gives back what a port holds: its own objects, its clip region and a
+// window's DC. A port whose window has been destroyed or whose DC has been
+// deleted no longer owns that DC: a window's DC may already serve another
+// window, and a dead handle's value may by now name another object, so
+// nothing is selected into it or released.
+void DisposePortRecord(PortRecord* p) {
+  if (!p->dc) return;
+  bool alive = p->window ? IsWindow(p->window) != 0 : IsDeviceContextHandle(p->dc) != 0;
+  if (!alive) {
+    DeleteOwnObjectsOnly(p);
+  } else {
+    DeleteOwnObjects(p);
+    if (p->window && !(gUpdateOpen && p->dc == gUpdateDC) && !ReleaseDC(p->window, p->dc)) SysBeep(30);
+  }
+  if (p->clipRgn) DeleteObject(p->clipRgn);
+  p->clipRgn = nullptr;
+}
+
+// Empties a cache and gives back the port it held.
+void DropCached(CachedPort* cache) {
+  PortRecord record = cache->record;
+  cache->filled = false;
+  std::memset(&cache->record, 0, sizeof cache->record);
+  DisposePortRecord(&record);
 }
 
 // Gives the port its initial brush, pen and font; on any failure the port
@@ -123,26 +164,36 @@ void SetUpPort(HDC paintDC) {
   GrafPtr target = gPort.port;
   // A switch of port must never leave the clip cache describing another DC.
   QDResetClipCache();
+  CachedPort* cache = nullptr;
   if (IsWindowHandle(target)) {
-    CachedPort* cache = CacheForWindow(target);
+    HWND window = static_cast<HWND>(target);
+    cache = CacheForWindow(target);
+    // A cache filled for an earlier main window or message bar holds that
+    // window's DC, not this one's.
+    if (cache && cache->filled && cache->record.port != target) DropCached(cache);
     if (cache && cache->filled) {
       gPort = cache->record;
       return;
     }
     // A cached window keeps its DC past the paint, so it never takes the
     // paint DC, which dies with EndPaint.
-    gPort.dc = (paintDC && !cache) ? paintDC : GetDC(static_cast<HWND>(target));
-  } else {
-    gPort.dc = paintDC ? paintDC : static_cast<HDC>(target);
+    gPort.dc = (paintDC && !cache) ? paintDC : GetDC(window);
+    gPort.window = window;
+  } else if (paintDC) {
+    gPort.dc = paintDC;
+  } else if (IsDeviceContextHandle(target)) {
+    gPort.dc = static_cast<HDC>(target);
   }
+  // Anything else is a window that has been destroyed or a DC that has been
+  // deleted. Its value may by now name another object, even one that the
+  // system takes for a DC of another kind, so the port gets no DC at all.
   SetDefaultAttributes(&gPort);
   if (gPort.dc) {
     CreateInitialObjects(&gPort);
     SetBkMode(gPort.dc, TRANSPARENT);
     MoveToEx(gPort.dc, 0, 0, nullptr);
   }
-  CachedPort* cache = CacheForWindow(target);
-  if (cache && IsWindowHandle(target)) {
+  if (cache) {
     cache->record = gPort;
     cache->filled = true;
   }
@@ -150,26 +201,23 @@ void SetUpPort(HDC paintDC) {
 
 // Releases the current port before every switch.
 void ReleasePort() {
-  CachedPort* cache = CacheForDC(gPort.dc);
+  CachedPort* cache = CacheOfCurrentPort();
   if (cache) {
     cache->record = gPort;
-  } else if (gPort.dc) {
-    DeleteOwnObjects(&gPort);
-    if (gPort.clipRgn) DeleteObject(gPort.clipRgn);
-    gPort.clipRgn = nullptr;
-    if (!(gUpdateOpen && gPort.dc == gUpdateDC) && IsWindowHandle(gPort.port)) {
-      if (!ReleaseDC(static_cast<HWND>(gPort.port), gPort.dc)) SysBeep(30);
-    }
+    // A cached window that has gone takes its cache with it.
+    if (!IsWindow(gPort.window)) DropCached(cache);
+  } else {
+    DisposePortRecord(&gPort);
   }
   std::memset(&gPort, 0, sizeof gPort);
 }
 
 void ReleaseCached(CachedPort* cache) {
   if (!cache->filled) return;
+  // The current port may be the cached one: its latest state goes back
+  // into the cache before the cache is emptied.
   ReleasePort();
-  gPort = cache->record;
-  cache->filled = false;  // so that releasing deletes its objects and DC
-  ReleasePort();
+  if (cache->filled) DropCached(cache);
 }
 
 }  // namespace
@@ -183,8 +231,20 @@ i32 IsWindowHandle(GrafPtr port) {
   return IsWindow(static_cast<HWND>(port)) != 0;
 }
 
+i32 IsDeviceContextHandle(GrafPtr port) {
+  if (!port) return 0;
+  switch (GetObjectType(static_cast<HGDIOBJ>(port))) {
+    case OBJ_DC:
+    case OBJ_MEMDC:
+    case OBJ_METADC:
+    case OBJ_ENHMETADC: return 1;
+    default: return 0;
+  }
+}
+
 void QDSetPort(GrafPtr port) {
-  if (port == gPort.port) return;
+  // A current window that has gone since is set up again, without its DC.
+  if (port == gPort.port && !(gPort.window && !IsWindow(gPort.window))) return;
   ReleasePort();
   gPort.port = port;
   if (port) SetUpPort(nullptr);

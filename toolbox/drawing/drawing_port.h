@@ -15,6 +15,7 @@ typedef void* GrafPtr;
 struct PortRecord {
   GrafPtr port;         // the target: a window or a device context
   HDC dc;               // the DC drawn into
+  HWND window;          // the window whose DC it is; null for a DC target
   HBRUSH brush;         // the port's own brush, selected in the DC
   HPEN pen;             // the port's own pen
   HFONT font;           // the port's own font
@@ -67,7 +68,9 @@ class PrintingPageScope {
 // (the main window is the one given to SetMainWindow).
 void QDSetMessageBarWindow(HWND window);
 
-// Makes the port current (none allowed); nothing when it already is.
+// Makes the port current (none allowed); nothing when it already is. A
+// window that has been destroyed or a DC that has been deleted makes a port
+// without a DC, which draws nothing.
 void QDSetPort(GrafPtr port);
 // The current port.
 void QDGetPort(GrafPtr* port);
@@ -83,3 +86,6 @@ PortRecord* QDCurrentPortRecord();
 HDC QDCurrentDC();
 // 1 when the value is a window and not a device context.
 i32 IsWindowHandle(GrafPtr port);
+// 1 when the value is a live device context of any kind (display, memory,
+// printer, metafile).
+i32 IsDeviceContextHandle(GrafPtr port);

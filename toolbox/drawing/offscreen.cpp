@@ -34,7 +34,12 @@ void CopyOffscreen(const OffscreenRec* off, GrafPtr target, Point srcTopLeft, Po
                    Point dstBottomRight) {
   if (!off->dc || !target) return;
   bool isWindow = IsWindowHandle(target) != 0;
-  HDC dc = isWindow ? GetDC(static_cast<HWND>(target)) : static_cast<HDC>(target);
+  HDC dc = nullptr;
+  if (isWindow) {
+    dc = GetDC(static_cast<HWND>(target));
+  } else if (IsDeviceContextHandle(target)) {
+    dc = static_cast<HDC>(target);  // a destroyed window or a deleted DC is drawn into no more
+  }
   if (!dc) return;
   Rect src, dst;
   QDSetRect(&src, srcTopLeft.h, srcTopLeft.v, srcBottomRight.h, srcBottomRight.v);
