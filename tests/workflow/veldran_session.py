@@ -40,6 +40,7 @@ window's client area (learn_layout); states are filled grey (192, 192,
 192) with black outlines, and the background is white.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -325,9 +326,21 @@ class Session:
     def start(self, args=()):
         """Starts VELDRAN.exe in the program folder; returns once its main
         window or a box in front of it is up."""
-        self.program = subprocess.Popen([WINE, "VELDRAN.exe", *args], cwd=self.run_dir, env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait(lambda: self.program_windows(), 60, "VELDRAN showed no window")
+        # Wine's own lines (a crash's "Unhandled page fault" among them) are
+        # kept beside the pictures, so that a start that shows nothing tells why.
+        os.makedirs(self.out, exist_ok=True)
+        self.program_log = os.path.join(self.out, "program-%d.log" % len(glob.glob(os.path.join(self.out, "program-*.log"))))
+        with open(self.program_log, "w") as log:
+            self.program = subprocess.Popen([WINE, "VELDRAN.exe", *args], cwd=self.run_dir, env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=log)
+        self.wait(lambda: self.program_windows(), 60, self.no_window_failure)
+
+    def no_window_failure(self):
+        ended = self.program.poll()
+        with open(self.program_log, errors="replace") as log:
+            lines = [l.rstrip() for l in log if "fixme:" not in l and "Read access denied for device" not in l][-12:]
+        return "VELDRAN showed no window (%s); the last of Wine's lines: %r" % (
+            "still running" if ended is None else "ended with 0x%08x" % (ended & 0xFFFFFFFF), lines)
 
     def running(self):
         return self.program is not None and self.program.poll() is None
