@@ -131,8 +131,9 @@ i32 ForEachSummaryRecord(const SummaryWalk& walk) {
   return 0;
 }
 
-i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
-                            i32* outFileIndex) {
+// The walk of a whole layer file, no filter: what the short forms ask.
+static SummaryWalk WholeWalk(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
+                             i32* outFileIndex) {
   SummaryWalk walk;
   walk.mapID = mapID;
   walk.layerID = layerID;
@@ -140,7 +141,12 @@ i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void
   walk.data = data;
   walk.outMapIndex = outMapIndex;
   walk.outFileIndex = outFileIndex;
-  return ForEachSummaryRecord(walk);
+  return walk;
+}
+
+i32 ForEachSummaryRecordAll(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
+                            i32* outFileIndex) {
+  return ForEachSummaryRecord(WholeWalk(mapID, layerID, proc, data, outMapIndex, outFileIndex));
 }
 
 // The safe walk; with a filter, blocks of 1000 whose .SM2 rect does not
@@ -185,22 +191,11 @@ static i32 WalkSummaryRecordsSafe(const SummaryWalk& walk) {
 
 i32 ForEachSummaryRecordSafe(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, i32* outMapIndex,
                              i32* outFileIndex) {
-  SummaryWalk walk;
-  walk.mapID = mapID;
-  walk.layerID = layerID;
-  walk.proc = proc;
-  walk.data = data;
-  walk.outMapIndex = outMapIndex;
-  walk.outFileIndex = outFileIndex;
-  return WalkSummaryRecordsSafe(walk);
+  return WalkSummaryRecordsSafe(WholeWalk(mapID, layerID, proc, data, outMapIndex, outFileIndex));
 }
 
 i32 ForEachSummaryRecordSafeNear(i32 mapID, i32 layerID, SummaryRecordProc proc, void* data, WRect filter) {
-  SummaryWalk walk;
-  walk.mapID = mapID;
-  walk.layerID = layerID;
-  walk.proc = proc;
-  walk.data = data;
+  SummaryWalk walk = WholeWalk(mapID, layerID, proc, data, nullptr, nullptr);
   walk.filter = &filter;
   return WalkSummaryRecordsSafe(walk);
 }

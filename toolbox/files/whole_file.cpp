@@ -200,7 +200,8 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
   return -1;
 }
 
-i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
+static ContentsRead ContentsReadOf(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count,
+                                   Handle* handle) {
   ContentsRead read;
   read.volume = volume;
   read.folder = folder;
@@ -208,17 +209,15 @@ i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* 
   read.buffer = buffer;
   read.count = count;
   read.handle = handle;
-  return ReadContents(read);
+  return read;
+}
+
+i32 ReadFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
+  return ReadContents(ContentsReadOf(volume, folder, name, buffer, count, handle));
 }
 
 i32 ReadTextFileContents(VolumeIndex volume, DirRef folder, const char* name, void* buffer, i32 count, Handle* handle) {
-  ContentsRead read;
-  read.volume = volume;
-  read.folder = folder;
-  read.name = name;
-  read.buffer = buffer;
-  read.count = count;
-  read.handle = handle;
+  ContentsRead read = ContentsReadOf(volume, folder, name, buffer, count, handle);
   read.text = true;
   return ReadContents(read);
 }
