@@ -35,5 +35,10 @@ photograph_test() {
   rc=$?
   rm -f "$out"/*.ready "$out"/*.done
   /usr/lib/wine/wineserver -k >/dev/null 2>&1
+  # CTest shows only what the script printed: a failure brings the test's own words.
+  if [ "$rc" -ne 0 ]; then
+    echo "the test ended with status $rc; the last of $log:"
+    tail -n 40 "$log"
+  fi
   return $rc
 }
