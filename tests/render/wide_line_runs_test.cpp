@@ -13,6 +13,7 @@
 #include "store/tables/settings_block.h"
 #include "support/sample_folder.h"
 #include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/stroke_memory.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ class SampleMapWideRuns : public DrawingTest {
   }
   void TearDown() override {
     SetWideRunSplitting(1);
+    SetSharedStrokeSkipping(1);
     EditSettings().backgroundColour = kBackgroundWhite;
     DrawingTest::TearDown();
   }
@@ -73,6 +75,35 @@ TEST_F(SampleMapWideRuns, EveryViewDrawsTheSameAsWholeRuns) {
       for (size_t i = 0; i < split.size(); ++i) differ += split[i] != whole[i];
       EXPECT_EQ(differ, 0) << v.what << " on " << b.what;
       if (b.background == kBackgroundWhite) EXPECT_GT(blackSplit, 100) << v.what << ": the states' outlines drawn";
+    }
+  }
+}
+
+// The states' borders are each drawn by the two states they part, the
+// second drawing left out: the same pixels as when every line is drawn.
+TEST_F(SampleMapWideRuns, SharedBordersDrawnOnceDrawTheSamePixels) {
+  const struct {
+    const char* what;
+    double lon, lat, degrees;
+  } views[] = {{"the middle of the country", -96.0, 37.5, 24.0},
+               {"four times Colorado", -105.5, 39.0, 16.0},
+               {"the Four Corners, borders in long segments", -109.05, 37.0, 0.4}};
+  for (i16 background : {(i16)kBackgroundWhite, (i16)3}) {
+    EditSettings().backgroundColour = background;
+    for (const auto& v : views) {
+      ViewAround(v.lon, v.lat, v.degrees);
+      int black = 0;
+      SetSharedStrokeSkipping(0);
+      std::vector<COLORREF> every = DrawView(1, &black);
+      SetSharedStrokeSkipping(1);
+      i64 before = StrokesLeftOut();
+      std::vector<COLORREF> once = DrawView(1, &black);
+      i64 leftOut = StrokesLeftOut() - before;
+      ASSERT_EQ(once.size(), every.size());
+      int differ = 0;
+      for (size_t i = 0; i < once.size(); ++i) differ += once[i] != every[i];
+      EXPECT_EQ(differ, 0) << v.what << " on background " << background;
+      EXPECT_GT(leftOut, 0) << v.what << ": the borders the states share are drawn once";
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/drawing/printed_patterns.h"
+#include "toolbox/drawing/stroke_memory.h"
 
 static i32 gIsRecordingMetafile = 0;
 const i32& IsRecordingMetafile = gIsRecordingMetafile;
@@ -113,6 +114,8 @@ struct LineRun {
   HDC dc = nullptr;
   i32 count = 0;
   i32 limit = 0;  // points sent at a time
+  bool shared = false;  // lines drawn before by the same pen are left out
+  StrokePen pen = {};
   POINT points[1024];
 };
 
@@ -130,7 +133,7 @@ const i32& WideRunSplitting = gWideRunSplitting;
 
 void SetWideRunSplitting(i32 on) { gWideRunSplitting = on; }
 
-void QDBeginLineRun() {
+void QDBeginLineRun(i32 mayShare) {
   PortRecord* p = QDCurrentPortRecord();
   gRun.count = 0;
   gRun.dc = p->dc;
@@ -140,11 +143,21 @@ void QDBeginLineRun() {
   gRun.limit = (i32)(sizeof gRun.points / sizeof gRun.points[0]);
   if (gRun.open && gWideRunSplitting && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc)))
     gRun.limit = kWideRunPoints;
+  // A one-pixel line leaves out its end pixel, which differs with the way
+  // round; it costs the device too little to be worth remembering.
+  gRun.shared = gRun.open && mayShare && SharedStrokesOn() && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc));
+  if (gRun.shared) {
+    gRun.pen = StrokePen{p->dc, p->foreColor, p->penType, p->penWidth, GetROP2(p->dc), gClipCache};
+  } else if (SharedStrokesOn()) {
+    // Lines the memory does not hold may paint over those it does.
+    ForgetStrokes();
+  }
 }
 
 void QDEndLineRun() {
   if (gRun.open) SendLineRun();
   gRun.open = false;
+  gRun.shared = false;
 }
 
 void QDMoveTo(i16 h, i16 v) {
@@ -157,9 +170,19 @@ void QDMoveTo(i16 h, i16 v) {
 void QDLineTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (gRun.open && dc == gRun.dc) {
+    PortRecord* p = QDCurrentPortRecord();
+    Point from = {p->penV, p->penH}, to = {v, h};
+    if (gRun.shared && (from.h != h || from.v != v) && StrokeDrawnBefore(gRun.pen, from, to)) {
+      // The run goes on from the far end, as a new run.
+      SendLineRun();
+      MoveToEx(dc, h, v, nullptr);
+      StorePen(h, v);
+      return;
+    }
     if (gRun.count == gRun.limit) SendLineRun();
     gRun.points[gRun.count++] = POINT{h, v};
   } else if (dc) {
+    if (SharedStrokesOn()) ForgetStrokes();
     LineTo(dc, h, v);
   }
   StorePen(h, v);
