@@ -10,6 +10,7 @@
 
 #include "drawing_fixture.h"
 #include "toolbox/drawing/stroke_memory.h"
+#include "toolbox/drawing/wide_line_stencils.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ struct BorderCase {
   i16 borderColour;  // the colour the border is drawn in
 };
 
+// A colour as a pixel of the canvas holds it.
+u32 Dib(u32 rgb) { return (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb); }
+
 void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.what; }
 
 class SharedBorders : public DrawingTest, public ::testing::WithParamInterface<BorderCase> {
@@ -41,18 +45,21 @@ class SharedBorders : public DrawingTest, public ::testing::WithParamInterface<B
   }
   void TearDown() override {
     SetSharedStrokeSkipping(1);
+    SetWideLineStencils(1);
     DrawingTest::TearDown();
   }
-  // The canvas's pixels, and the lines the drawing left out.
+  // The canvas's pixels, and the lines the drawing left out; with the
+  // skipping off every line goes to the device.
   std::vector<COLORREF> DrawBoth(i32 skipping, i64* leftOut) {
     SetSharedStrokeSkipping(skipping);
+    SetWideLineStencils(skipping);
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     i64 before = StrokesLeftOut();
     EXPECT_EQ(Draw(canvas), kMapDrawn);
     *leftOut = StrokesLeftOut() - before;
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kCanvasH; ++y)
-      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.At(x, y));
+      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.Raw(x, y));
     return pixels;
   }
 };
@@ -71,7 +78,7 @@ TEST_P(SharedBorders, SecondDrawingOfTheBorderLeavesThePixelsAsTheyWere) {
   EXPECT_EQ(differ, 0);
   int onBorder = 0;
   for (int v = kBorderTop; v < kBorderBottom; ++v)
-    for (int h = kBorderLeft; h < kBorderRight; ++h) onBorder += IsColour(skipped[(size_t)v * kCanvasW + h], c.borderColour);
+    for (int h = kBorderLeft; h < kBorderRight; ++h) onBorder += (skipped[(size_t)v * kCanvasW + h] & 0xFFFFFF) == Dib(ColorTable[c.borderColour]);
   EXPECT_GT(onBorder, 20) << "the border is drawn in the second outline's colour";
 }
 

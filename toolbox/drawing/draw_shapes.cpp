@@ -6,6 +6,7 @@
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/drawing/printed_patterns.h"
 #include "toolbox/drawing/stroke_memory.h"
+#include "toolbox/drawing/wide_line_stencils.h"
 
 static i32 gIsRecordingMetafile = 0;
 const i32& IsRecordingMetafile = gIsRecordingMetafile;
@@ -116,6 +117,9 @@ struct LineRun {
   i32 limit = 0;  // points sent at a time
   bool shared = false;  // lines drawn before by the same pen are left out
   StrokePen pen = {};
+  bool stencils = false;      // short lines painted into the bits
+  bool deviceBehind = false;  // the device's pen is not where the port's is
+  StencilTarget target;
   POINT points[1024];
 };
 
@@ -146,6 +150,8 @@ void QDBeginLineRun(i32 mayShare) {
   // A one-pixel line leaves out its end pixel, which differs with the way
   // round; it costs the device too little to be worth remembering.
   gRun.shared = gRun.open && mayShare && SharedStrokesOn() && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc));
+  gRun.deviceBehind = false;
+  gRun.stencils = gRun.open && p->penWidth > 1 && BeginStencilLines(p->dc, p->foreColor, p->penWidth, &gRun.target);
   if (gRun.shared) {
     gRun.pen = StrokePen{p->dc, p->foreColor, p->penType, p->penWidth, GetROP2(p->dc), gClipCache};
   } else if (SharedStrokesOn()) {
@@ -156,13 +162,20 @@ void QDBeginLineRun(i32 mayShare) {
 
 void QDEndLineRun() {
   if (gRun.open) SendLineRun();
+  if (gRun.deviceBehind) {
+    PortRecord* p = QDCurrentPortRecord();
+    MoveToEx(gRun.dc, p->penH, p->penV, nullptr);
+  }
   gRun.open = false;
   gRun.shared = false;
+  gRun.stencils = false;
+  gRun.deviceBehind = false;
 }
 
 void QDMoveTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (gRun.open) SendLineRun();
+  gRun.deviceBehind = false;
   if (dc) MoveToEx(dc, h, v, nullptr);
   StorePen(h, v);
 }
@@ -176,8 +189,21 @@ void QDLineTo(i16 h, i16 v) {
       // The run goes on from the far end, as a new run.
       SendLineRun();
       MoveToEx(dc, h, v, nullptr);
+      gRun.deviceBehind = false;
       StorePen(h, v);
       return;
+    }
+    if (gRun.stencils && PaintStencilLine(gRun.target, from, to)) {
+      // What waits is sent from where the device's pen stands.
+      SendLineRun();
+      gRun.deviceBehind = true;
+      StorePen(h, v);
+      return;
+    }
+    if (gRun.deviceBehind) {
+      SendLineRun();
+      MoveToEx(dc, from.h, from.v, nullptr);
+      gRun.deviceBehind = false;
     }
     if (gRun.count == gRun.limit) SendLineRun();
     gRun.points[gRun.count++] = POINT{h, v};
