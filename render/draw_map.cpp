@@ -26,6 +26,7 @@
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/stroke_memory.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
@@ -287,6 +288,8 @@ i32 DrawLayerFile(LayerFileRecord file) {
   s.collectionFilter = (i16)(HideUncollectedObjects && gLayerCollected(file.layerID));
   std::memset(&s.line, 0, sizeof s.line);
   s.line.prevStart = 1;
+  // Borders the layer file's polygons share are drawn once.
+  BeginSharedStrokes();
   i32 result;
   if (s.controlNumber < 0 && slot.entries) {
     result = WalkSlot(slot);
@@ -300,6 +303,7 @@ i32 DrawLayerFile(LayerFileRecord file) {
     walk.filter = filter;
     result = ForEachSummaryRecord(walk);
   }
+  EndSharedStrokes();
   s.collectionFilter = 0;
   bool objFailed = gObjFile.failed != 0;
   gObjFile = {0, 0, 0, 0};

@@ -15,6 +15,7 @@
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/stroke_memory.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
@@ -185,6 +186,12 @@ i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, const
   d.penWidth = d.g.v[kGraphicsSize];
   if (s.allLinesThick && d.penWidth == 1) d.penWidth = 2;
   bool normal = !tags && !outline;
+  // The lines of the layer's pass stay remembered only while nothing but
+  // solid lines is drawn: an object that paints more forgets them, before
+  // (they may lie under it) and after (it may lie over them).
+  bool onlyLines = normal && d.penType == 1 &&
+                   (d.type == kObjectPolyline || (d.type == kObjectPolygon && d.g.v[kGraphicsFill] == 2));
+  if (!onlyLines) ForgetStrokes();
   u32 savedColour = 0;
   if (normal) {
     QDGetForeColor(&savedColour);
@@ -220,6 +227,7 @@ i32 DrawObject(BufferedFile* file, i32 position, WRect world, Rect screen, const
     case kObjectPolyline: result = DrawPolylineObject(&d); break;
     default: result = ReportUnknownType(type, position); break;
   }
+  if (!onlyLines) ForgetStrokes();
   if (normal) QDRGBForeColor(&savedColour);
   QDPenNormal();
   if (result != 0) SetDrawStopPoint(s.mapID, s.layerID, position);

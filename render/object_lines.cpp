@@ -21,6 +21,7 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/stroke_memory.h"
 
 namespace {
 
@@ -436,16 +437,20 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   if (skip) return 0;
   ls.prevStart = 1;
   bool run = normal && !ls.railroad && !w.vector;
-  if (run) QDBeginLineRun();
+  // Arrows and ties are more than lines.
+  if (!run) ForgetStrokes();
+  if (run) QDBeginLineRun(1);
   err = CanCullPieces(d, w.vector) ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
   if (!err && d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
   if (run) QDEndLineRun();
+  if (!run) ForgetStrokes();
   if (err) return err;
   if (restoreMode) QDSetPenMode(restoreMode);
   if (w.vector && normal) MarkIncompleteVectors(w);
   if (s.names && normal && !d->closedPieces && !ls.outOfBounds && ls.bestScore >= 1) {
     ApplyAllBlackOption(&d->colour);
     DrawSegmentLabel(d->file, d->position, ls.bestFrom, ls.bestTo, d->colour);
+    ForgetStrokes();
   }
   return 0;
 }

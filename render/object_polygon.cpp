@@ -19,6 +19,7 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/stroke_memory.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
 
@@ -326,7 +327,10 @@ i32 DrawPolygon(ObjectDrawing* d) {
   DisposeHandle(ring);
   if (abandoned) return 0;
   FinishRegion(&rings, fill);
-  if (s.names && ls.sumCount > 0 && !rings.failed) PlaceLabel(d, labelBounds, allInside);
+  if (s.names && ls.sumCount > 0 && !rings.failed) {
+    PlaceLabel(d, labelBounds, allInside);
+    ForgetStrokes();
+  }
   if (d->penType == 2 && fill == 2) QDSetPenStyle(4, 1);
   if (d->penType != 2 || fill == 2) {
     d->type = kObjectPolyline;

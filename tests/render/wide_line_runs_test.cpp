@@ -13,6 +13,8 @@
 #include "store/tables/settings_block.h"
 #include "support/sample_folder.h"
 #include "toolbox/drawing/draw_shapes.h"
+#include "toolbox/drawing/stroke_memory.h"
+#include "toolbox/drawing/wide_line_stencils.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ class SampleMapWideRuns : public DrawingTest {
   }
   void TearDown() override {
     SetWideRunSplitting(1);
+    SetSharedStrokeSkipping(1);
+    SetWideLineStencils(1);
     EditSettings().backgroundColour = kBackgroundWhite;
     DrawingTest::TearDown();
   }
@@ -38,13 +42,14 @@ class SampleMapWideRuns : public DrawingTest {
     i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
     SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
   }
+  // The canvas's pixels as the bitmap holds them.
   std::vector<COLORREF> DrawView(i32 splitting, int* black) {
     SetWideRunSplitting(splitting);
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     EXPECT_EQ(Draw(canvas), kMapDrawn);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kCanvasH; ++y)
-      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.At(x, y));
+      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.Raw(x, y));
     *black = CountColour(canvas, kBlack);
     return pixels;
   }
@@ -73,6 +78,47 @@ TEST_F(SampleMapWideRuns, EveryViewDrawsTheSameAsWholeRuns) {
       for (size_t i = 0; i < split.size(); ++i) differ += split[i] != whole[i];
       EXPECT_EQ(differ, 0) << v.what << " on " << b.what;
       if (b.background == kBackgroundWhite) EXPECT_GT(blackSplit, 100) << v.what << ": the states' outlines drawn";
+    }
+  }
+}
+
+// The states' borders are each drawn by the two states they part, the
+// second drawing left out, and their short lines are painted from what the
+// device paints for each offset: each way, and both, the same pixels as
+// when the device draws every line.
+TEST_F(SampleMapWideRuns, BordersDrawnOnceAndShortLinesPaintedDrawTheSamePixels) {
+  const struct {
+    const char* what;
+    double lon, lat, degrees;
+  } views[] = {{"the middle of the country", -96.0, 37.5, 24.0},
+               {"four times Colorado", -105.5, 39.0, 16.0},
+               {"the Four Corners, borders in long segments", -109.05, 37.0, 0.4}};
+  const struct {
+    const char* what;
+    i32 sharing, stencils;
+  } ways[] = {{"borders drawn once", 1, 0}, {"short lines painted", 0, 1}, {"both", 1, 1}};
+  for (i16 background : {(i16)kBackgroundWhite, (i16)3}) {
+    EditSettings().backgroundColour = background;
+    for (const auto& v : views) {
+      ViewAround(v.lon, v.lat, v.degrees);
+      int black = 0;
+      SetSharedStrokeSkipping(0);
+      SetWideLineStencils(0);
+      std::vector<COLORREF> device = DrawView(1, &black);
+      for (const auto& w : ways) {
+        SetSharedStrokeSkipping(w.sharing);
+        SetWideLineStencils(w.stencils);
+        i64 before = StrokesLeftOut();
+        std::vector<COLORREF> drawn = DrawView(1, &black);
+        i64 leftOut = StrokesLeftOut() - before;
+        ASSERT_EQ(drawn.size(), device.size());
+        int differ = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != device[i];
+        EXPECT_EQ(differ, 0) << w.what << ", " << v.what << " on background " << background;
+        if (w.sharing) {
+          EXPECT_GT(leftOut, 0) << v.what << ": the borders the states share are drawn once";
+        }
+      }
     }
   }
 }

@@ -46,6 +46,11 @@ class DrawingCanvas {
     uint32_t p = bits_[y * width_ + x];
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
   }
+  // The pixel's 32 bits as the bitmap holds them, the top byte too.
+  uint32_t Raw(int x, int y) const {
+    GdiFlush();
+    return bits_[y * width_ + x];
+  }
   bool IsWhite(int x, int y) const { return At(x, y) == RGB(255, 255, 255); }
   // '#' for a drawn pixel, '.' for white, rows joined by '|'.
   std::string Rows(int left, int top, int right, int bottom) const {

@@ -5,6 +5,8 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
 #include "toolbox/drawing/printed_patterns.h"
+#include "toolbox/drawing/stroke_memory.h"
+#include "toolbox/drawing/wide_line_stencils.h"
 
 static i32 gIsRecordingMetafile = 0;
 const i32& IsRecordingMetafile = gIsRecordingMetafile;
@@ -113,6 +115,11 @@ struct LineRun {
   HDC dc = nullptr;
   i32 count = 0;
   i32 limit = 0;  // points sent at a time
+  bool shared = false;  // lines drawn before by the same pen are left out
+  StrokePen pen = {};
+  bool stencils = false;      // short lines painted into the bits
+  bool deviceBehind = false;  // the device's pen is not where the port's is
+  StencilTarget target;
   POINT points[1024];
 };
 
@@ -130,7 +137,7 @@ const i32& WideRunSplitting = gWideRunSplitting;
 
 void SetWideRunSplitting(i32 on) { gWideRunSplitting = on; }
 
-void QDBeginLineRun() {
+void QDBeginLineRun(i32 mayShare) {
   PortRecord* p = QDCurrentPortRecord();
   gRun.count = 0;
   gRun.dc = p->dc;
@@ -140,16 +147,35 @@ void QDBeginLineRun() {
   gRun.limit = (i32)(sizeof gRun.points / sizeof gRun.points[0]);
   if (gRun.open && gWideRunSplitting && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc)))
     gRun.limit = kWideRunPoints;
+  // A one-pixel line leaves out its end pixel, which differs with the way
+  // round; it costs the device too little to be worth remembering.
+  gRun.shared = gRun.open && mayShare && SharedStrokesOn() && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc));
+  gRun.deviceBehind = false;
+  gRun.stencils = gRun.open && p->penWidth > 1 && BeginStencilLines(p->dc, p->foreColor, p->penWidth, &gRun.target);
+  if (gRun.shared) {
+    gRun.pen = StrokePen{p->dc, p->foreColor, p->penType, p->penWidth, GetROP2(p->dc), gClipCache};
+  } else if (SharedStrokesOn()) {
+    // Lines the memory does not hold may paint over those it does.
+    ForgetStrokes();
+  }
 }
 
 void QDEndLineRun() {
   if (gRun.open) SendLineRun();
+  if (gRun.deviceBehind) {
+    PortRecord* p = QDCurrentPortRecord();
+    MoveToEx(gRun.dc, p->penH, p->penV, nullptr);
+  }
   gRun.open = false;
+  gRun.shared = false;
+  gRun.stencils = false;
+  gRun.deviceBehind = false;
 }
 
 void QDMoveTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (gRun.open) SendLineRun();
+  gRun.deviceBehind = false;
   if (dc) MoveToEx(dc, h, v, nullptr);
   StorePen(h, v);
 }
@@ -157,9 +183,32 @@ void QDMoveTo(i16 h, i16 v) {
 void QDLineTo(i16 h, i16 v) {
   HDC dc = QDCurrentDC();
   if (gRun.open && dc == gRun.dc) {
+    PortRecord* p = QDCurrentPortRecord();
+    Point from = {p->penV, p->penH}, to = {v, h};
+    if (gRun.shared && (from.h != h || from.v != v) && StrokeDrawnBefore(gRun.pen, from, to)) {
+      // The run goes on from the far end, as a new run.
+      SendLineRun();
+      MoveToEx(dc, h, v, nullptr);
+      gRun.deviceBehind = false;
+      StorePen(h, v);
+      return;
+    }
+    if (gRun.stencils && PaintStencilLine(gRun.target, from, to)) {
+      // What waits is sent from where the device's pen stands.
+      SendLineRun();
+      gRun.deviceBehind = true;
+      StorePen(h, v);
+      return;
+    }
+    if (gRun.deviceBehind) {
+      SendLineRun();
+      MoveToEx(dc, from.h, from.v, nullptr);
+      gRun.deviceBehind = false;
+    }
     if (gRun.count == gRun.limit) SendLineRun();
     gRun.points[gRun.count++] = POINT{h, v};
   } else if (dc) {
+    if (SharedStrokesOn()) ForgetStrokes();
     LineTo(dc, h, v);
   }
   StorePen(h, v);

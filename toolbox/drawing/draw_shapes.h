@@ -38,8 +38,12 @@ void QDLineTo(i16 h, i16 v);
 // plain solid pen go to the device together, as one run from the pen's
 // place, which gives the same pixels for a fraction of the calls; QDMoveTo
 // and the end send what is waiting. Only QDLineTo and QDMoveTo may be used
-// inside; runs do not nest.
-void QDBeginLineRun();
+// inside; runs do not nest. With mayShare, while the stroke memory is on
+// (stroke_memory.h), a line of a wide solid pen between two points the same
+// pen has joined before is left out and the run goes on from its far end.
+// The short lines of a wide solid pen in a 32-bit DIB section are painted
+// into its bits with the device's own pixels (wide_line_stencils.h).
+void QDBeginLineRun(i32 mayShare = 0);
 void QDEndLineRun();
 // Non-zero (the default) while a run of a pen wider than one pixel goes to
 // the device a few points at a time, which draws the same pixels far

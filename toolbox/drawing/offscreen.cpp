@@ -2,12 +2,35 @@
 
 #include <cstring>
 
+namespace {
+
+// On a screen 32 bits deep, a 32-bit DIB section: the pixels a compatible
+// bitmap would hold, and bits the wide lines of a map can be painted into
+// (wide_line_stencils.h). Any other depth keeps the compatible bitmap.
+HBITMAP NewOffscreenBitmap(HDC windowDC, i32 width, i32 height) {
+  if (GetDeviceCaps(windowDC, BITSPIXEL) * GetDeviceCaps(windowDC, PLANES) == 32) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib) return dib;
+  }
+  return CreateCompatibleBitmap(windowDC, width, height);
+}
+
+}  // namespace
+
 i32 NewOffscreen(OffscreenRec* off, HWND window, Point topLeft, Point bottomRight) {
   std::memset(off, 0, sizeof *off);
   HDC windowDC = GetDC(window);
   HBITMAP bitmap = nullptr;
   if (windowDC) {
-    bitmap = CreateCompatibleBitmap(windowDC, bottomRight.h, bottomRight.v);
+    bitmap = NewOffscreenBitmap(windowDC, bottomRight.h, bottomRight.v);
     ReleaseDC(window, windowDC);
   }
   if (!bitmap) return -1;

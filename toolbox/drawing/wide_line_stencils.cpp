@@ -1,0 +1,218 @@
+#include "toolbox/drawing/wide_line_stencils.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Offsets learned: up to this many pixels each way. A map's outlines at
+// the scales that draw many of them are mostly of lines this short; a
+// longer line goes to the device, whose cost then is worth its pixels.
+const i32 kReach = 12;
+const i32 kSide = 2 * kReach + 1;
+// Each learned line is drawn in a square of its own, its start in the
+// middle, with room for the pen's round ends.
+const i32 kCell = 2 * kReach + 16;
+const i32 kWidest = 4;
+
+struct StencilPixel {
+  int8_t h, v;
+};
+
+struct WidthStencils {
+  bool learned = false;
+  bool usable = false;
+  std::vector<StencilPixel> pixels;  // every offset's pixels, one after another
+  std::vector<i32> first;            // offset k's pixels: first[k] .. first[k + 1]
+};
+
+struct StencilsRec {
+  i32 on = 1;
+  WidthStencils widths[kWidest + 1];
+  // The last bitmap whose row order was found, and that order.
+  HGDIOBJ bitmap = nullptr;
+  void* bits = nullptr;
+  i32 topDown = -1;
+};
+
+StencilsRec gStencils;
+
+i32 OffsetIndex(i32 dh, i32 dv) { return (dv + kReach) * kSide + (dh + kReach); }
+
+// Draws a line of every offset with the device, each in its own square of
+// a scratch bitmap, and keeps the pixels it painted about the line's start.
+void Learn(i32 penWidth, WidthStencils* w) {
+  w->learned = true;
+  const i32 side = kSide * kCell;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = side;
+  info.bmiHeader.biHeight = -side;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  u32* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HPEN pen = CreatePen(PS_SOLID, penWidth, RGB(0, 0, 0));
+  if (bitmap && pen && bits) {
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    SetROP2(dc, R2_COPYPEN);
+    std::memset(bits, 0xFF, (size_t)side * side * 4);
+    for (i32 dv = -kReach; dv <= kReach; ++dv) {
+      for (i32 dh = -kReach; dh <= kReach; ++dh) {
+        i32 h = (dh + kReach) * kCell + kCell / 2, v = (dv + kReach) * kCell + kCell / 2;
+        POINT to = {h + dh, v + dv};
+        MoveToEx(dc, h, v, nullptr);
+        PolylineTo(dc, &to, 1);
+      }
+    }
+    GdiFlush();
+    bool fits = true;
+    w->first.assign((size_t)kSide * kSide + 1, 0);
+    for (i32 dv = -kReach; dv <= kReach && fits; ++dv) {
+      for (i32 dh = -kReach; dh <= kReach && fits; ++dh) {
+        i32 left = (dh + kReach) * kCell, top = (dv + kReach) * kCell;
+        i32 h = left + kCell / 2, v = top + kCell / 2;
+        w->first[(size_t)OffsetIndex(dh, dv)] = (i32)w->pixels.size();
+        for (i32 y = top; y < top + kCell; ++y) {
+          for (i32 x = left; x < left + kCell; ++x) {
+            if ((bits[(size_t)y * side + x] & 0xFFFFFF) == 0xFFFFFF) continue;
+            // A pixel on the square's edge: the line reached beyond its room.
+            if (x == left || y == top || x == left + kCell - 1 || y == top + kCell - 1) fits = false;
+            w->pixels.push_back(StencilPixel{(int8_t)(x - h), (int8_t)(y - v)});
+          }
+        }
+      }
+    }
+    w->first[(size_t)kSide * kSide] = (i32)w->pixels.size();
+    w->usable = fits;
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBitmap);
+  }
+  if (pen) DeleteObject(pen);
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(dc);
+  if (!w->usable) {
+    w->pixels.clear();
+    w->first.clear();
+  }
+}
+
+// The pixel value of a colour in a 32-bit DIB of no bit fields.
+u32 DibPixel(u32 colour) { return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF); }
+
+// Only modes that paint a pixel twice as once: lines of a run overlap at
+// their ends.
+bool PenModeMasks(i32 rop, u32 pixel, u32* andMask, u32* xorMask) {
+  switch (rop) {
+    case R2_COPYPEN:
+      *andMask = 0;
+      *xorMask = pixel;
+      return true;
+    case R2_MASKPEN:
+      *andMask = pixel;
+      *xorMask = 0;
+      return true;
+    case R2_MERGEPEN:
+      *andMask = ~pixel;
+      *xorMask = pixel;
+      return true;
+    default: return false;
+  }
+}
+
+// 1 when row 0 of the bits is the bitmap's top row, 0 when it is the bottom
+// one, -1 when that cannot be told. The DIB section's header does not say
+// (its height is given positive either way), so a pixel inside the clip is
+// set through the device and looked for in the bits, then put back.
+i32 FindRowOrder(HDC dc, const DIBSECTION& ds, const RECT& clip) {
+  i32 height = ds.dsBm.bmHeight, y = clip.top, x = clip.left;
+  if (clip.left >= clip.right || clip.top >= clip.bottom || y < 0 || x < 0 || y >= height) return -1;
+  auto* bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  u32* asTop = reinterpret_cast<u32*>(bits + (size_t)y * ds.dsBm.bmWidthBytes) + x;
+  u32* asBottom = reinterpret_cast<u32*>(bits + (size_t)(height - 1 - y) * ds.dsBm.bmWidthBytes) + x;
+  if (asTop == asBottom) return -1;
+  GdiFlush();
+  u32 savedTop = *asTop, savedBottom = *asBottom;
+  u32 marker = (savedTop ^ 0x010101) & 0xFFFFFF;
+  if (marker == (savedBottom & 0xFFFFFF)) marker ^= 0x020000;
+  SetPixelV(dc, x, y, RGB((marker >> 16) & 0xFF, (marker >> 8) & 0xFF, marker & 0xFF));
+  GdiFlush();
+  i32 order = (*asTop & 0xFFFFFF) == marker ? 1 : (*asBottom & 0xFFFFFF) == marker ? 0 : -1;
+  *asTop = savedTop;
+  *asBottom = savedBottom;
+  return order;
+}
+
+}  // namespace
+
+const i32& WideLineStencils = gStencils.on;
+
+void SetWideLineStencils(i32 on) { gStencils.on = on; }
+
+bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
+  if (!gStencils.on || penWidth < 2 || penWidth > kWidest || !dc) return false;
+  if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE) return false;
+  POINT viewport, window;
+  if (!GetViewportOrgEx(dc, &viewport) || !GetWindowOrgEx(dc, &window)) return false;
+  if (viewport.x || viewport.y || window.x || window.y) return false;
+  u32 andMask, xorMask;
+  if (!PenModeMasks(GetROP2(dc), DibPixel(colour), &andMask, &xorMask)) return false;
+  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+  DIBSECTION ds;
+  if (!bitmap || GetObject(bitmap, sizeof ds, &ds) != (int)sizeof ds) return false;
+  if (!ds.dsBm.bmBits || ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biCompression != BI_RGB) return false;
+  RECT box;
+  if (GetClipBox(dc, &box) != SIMPLEREGION) return false;
+  i32 height = ds.dsBm.bmHeight;
+  RECT clip;
+  clip.left = box.left > 0 ? box.left : 0;
+  clip.top = box.top > 0 ? box.top : 0;
+  clip.right = box.right < ds.dsBm.bmWidth ? box.right : ds.dsBm.bmWidth;
+  clip.bottom = box.bottom < height ? box.bottom : height;
+  if (gStencils.bitmap != bitmap || gStencils.bits != ds.dsBm.bmBits) {
+    gStencils.topDown = FindRowOrder(dc, ds, clip);
+    gStencils.bitmap = bitmap;
+    gStencils.bits = ds.dsBm.bmBits;
+  }
+  if (gStencils.topDown < 0) return false;
+  WidthStencils& w = gStencils.widths[penWidth];
+  if (!w.learned) Learn(penWidth, &w);
+  if (!w.usable) return false;
+  t->width = ds.dsBm.bmWidth;
+  t->height = height;
+  t->rowBytes = ds.dsBm.bmWidthBytes;
+  t->bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  if (!gStencils.topDown) {
+    // Bottom-up: the top row is the last one in memory.
+    t->bits += (size_t)(height - 1) * ds.dsBm.bmWidthBytes;
+    t->rowBytes = -t->rowBytes;
+  }
+  t->clip = clip;
+  t->andMask = andMask;
+  t->xorMask = xorMask;
+  t->penWidth = penWidth;
+  // What the device has queued must be in the bits before they are touched.
+  GdiFlush();
+  return true;
+}
+
+bool PaintStencilLine(const StencilTarget& t, Point a, Point b) {
+  i32 dh = b.h - a.h, dv = b.v - a.v;
+  if (dh < -kReach || dh > kReach || dv < -kReach || dv > kReach) return false;
+  const WidthStencils& w = gStencils.widths[t.penWidth];
+  i32 k = OffsetIndex(dh, dv);
+  const StencilPixel* p = w.pixels.data() + w.first[(size_t)k];
+  const StencilPixel* end = w.pixels.data() + w.first[(size_t)k + 1];
+  for (; p < end; ++p) {
+    i32 x = a.h + p->h, y = a.v + p->v;
+    if (x < t.clip.left || x >= t.clip.right || y < t.clip.top || y >= t.clip.bottom) continue;
+    u32* pixel = reinterpret_cast<u32*>(t.bits + (ptrdiff_t)y * t.rowBytes) + x;
+    *pixel = (*pixel & t.andMask) ^ t.xorMask;
+  }
+  return true;
+}
