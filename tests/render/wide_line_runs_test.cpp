@@ -124,3 +124,37 @@ TEST_F(SampleMapWideRuns, BordersDrawnOnceAndShortLinesPaintedDrawTheSamePixels)
 }
 
 }  // namespace
+
+namespace {
+
+// The learned pixels are tried against the device's own runs before they
+// are used; on this device they must pass, or every map would silently go
+// back to the device's slow wide lines. Both row orders of a DIB section.
+TEST(WideLineStencils, AreTrustedOnThisDeviceForEveryWidthAndRowOrder) {
+  for (i32 height : {200, -200}) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 200;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap && bits);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (i32 width = 2; width <= 4; ++width) {
+      StencilTarget t;
+      EXPECT_TRUE(BeginStencilLines(dc, RGB(10, 20, 30), width, &t)) << "pen " << width << ", height " << height;
+    }
+    SetROP2(dc, R2_XORPEN);
+    StencilTarget t;
+    EXPECT_FALSE(BeginStencilLines(dc, RGB(10, 20, 30), 2, &t)) << "an XOR pen paints a pixel twice as none";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
+}  // namespace

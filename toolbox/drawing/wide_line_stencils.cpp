@@ -40,6 +40,49 @@ StencilsRec gStencils;
 
 i32 OffsetIndex(i32 dh, i32 dv) { return (dv + kReach) * kSide + (dh + kReach); }
 
+// Runs whose joins turn every way, sharp and shallow, with segments short
+// and as long as the stencils reach, each drawn from its own start.
+const i32 kTrialRuns = 3;
+const i32 kTrialPoints = 9;
+const POINT kTrialRun[kTrialRuns][kTrialPoints] = {
+    {{0, 0}, {7, 3}, {2, 9}, {12, 10}, {11, -2}, {-1, 4}, {-12, -8}, {0, -12}, {1, 0}},
+    {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {3, 4}, {12, 5}, {0, 6}, {11, 7}, {-1, 8}},
+    {{0, 0}, {-12, 12}, {0, 12}, {-11, 0}, {-5, -1}, {-4, -10}, {6, -12}, {-6, -12}, {0, -5}},
+};
+
+// The stencils hold only if the device paints a run as the union of its
+// lines drawn one by one: true of the region-built wide lines they were
+// learned from here, but a device that joins lines another way than it
+// ends them would paint other pixels at the joins. So the learned pixels
+// are tried against the device's own runs before they are trusted.
+bool RunsPaintTheirLines(HDC dc, u32* bits, i32 side, const WidthStencils& w) {
+  std::memset(bits, 0xFF, (size_t)side * side * 4);
+  for (i32 r = 0; r < kTrialRuns; ++r) {
+    i32 h = side / 4 + r * (side / 4), v = side / 2;
+    MoveToEx(dc, h + kTrialRun[r][0].x, v + kTrialRun[r][0].y, nullptr);
+    POINT to[kTrialPoints - 1];
+    for (i32 i = 1; i < kTrialPoints; ++i) to[i - 1] = POINT{h + kTrialRun[r][i].x, v + kTrialRun[r][i].y};
+    PolylineTo(dc, to, kTrialPoints - 1);
+  }
+  GdiFlush();
+  std::vector<u32> device(bits, bits + (size_t)side * side);
+  std::memset(bits, 0xFF, (size_t)side * side * 4);
+  for (i32 r = 0; r < kTrialRuns; ++r) {
+    i32 h = side / 4 + r * (side / 4), v = side / 2;
+    for (i32 i = 1; i < kTrialPoints; ++i) {
+      i32 fromH = h + kTrialRun[r][i - 1].x, fromV = v + kTrialRun[r][i - 1].y;
+      i32 k = OffsetIndex(kTrialRun[r][i].x - kTrialRun[r][i - 1].x, kTrialRun[r][i].y - kTrialRun[r][i - 1].y);
+      for (i32 n = w.first[(size_t)k]; n < w.first[(size_t)k + 1]; ++n) {
+        const StencilPixel& p = w.pixels[(size_t)n];
+        bits[(size_t)(fromV + p.v) * side + (fromH + p.h)] = 0;
+      }
+    }
+  }
+  for (size_t i = 0; i < device.size(); ++i)
+    if ((device[i] & 0xFFFFFF) != (bits[i] & 0xFFFFFF)) return false;
+  return true;
+}
+
 // Draws a line of every offset with the device, each in its own square of
 // a scratch bitmap, and keeps the pixels it painted about the line's start.
 void Learn(i32 penWidth, WidthStencils* w) {
@@ -89,7 +132,7 @@ void Learn(i32 penWidth, WidthStencils* w) {
       }
     }
     w->first[(size_t)kSide * kSide] = (i32)w->pixels.size();
-    w->usable = fits;
+    w->usable = fits && RunsPaintTheirLines(dc, bits, side, *w);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBitmap);
   }
