@@ -137,8 +137,6 @@ i32 ShrinkBufferedFiles(i32 firstSlot) {
       }
     }
   }
-  // The windows just given up are kept for later files unless freed here.
-  if (firstSlot == 0) FreeKeptWindows();
   return 0;
 }
 

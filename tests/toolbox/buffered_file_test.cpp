@@ -215,51 +215,6 @@ TEST_F(BufferedFiles, ResizeKeepsPositionAndData) {
   EXPECT_EQ(ReadRaw("f").substr(40, 2), "!!");
 }
 
-// A window given up at a close serves a later file as it is: the later
-// file reads, grows and is written back as from a window of its own, and
-// the file the window held before is left as it was.
-TEST_F(BufferedFiles, AWindowTakenOverFromAClosedFileShowsNothingOfIt) {
-  FreeKeptWindows();  // none from an earlier test
-  const std::string before(40000, 'L');
-  struct Case {
-    const char* how;
-    i32 openSize, resizeTo;  // resizeTo 0: the window stays as opened
-  } cases[] = {
-      {"opened at its size", 32768, 0},
-      {"opened small, then grown as the file cache does", 1024, 32768},
-      {"opened larger, then shrunk", 40000, 24000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    WriteRaw("long", before);
-    WriteRaw("short", "abc");
-    BufferedFile bf;
-    Open(&bf, "long", 40000);
-    std::string read(before.size(), '\0');
-    i32 count = (i32)before.size();
-    ASSERT_EQ(FSReadBuf(&bf, &count, &read[0]), 0);
-    const Ptr window = *bf.buffer;
-    ASSERT_EQ(FSCloseBuf(&bf), 0);
-    Open(&bf, "short", c.openSize);
-    if (c.resizeTo) ASSERT_EQ(FSResizeBuf(&bf, c.resizeTo, 0), 0);
-    ASSERT_EQ(*bf.buffer, window) << "the closed file's window is not the one taken over";
-    char got[64] = {};
-    count = 50;
-    EXPECT_EQ(FSReadBuf(&bf, &count, got), -39);
-    EXPECT_EQ(std::string(got, (size_t)count), "abc");
-    count = 2;
-    ASSERT_EQ(FSWriteBuf(&bf, &count, "!!"), 0);
-    ASSERT_EQ(SetFPosBuf(&bf, 0), 0);
-    count = 50;
-    EXPECT_EQ(FSReadBuf(&bf, &count, got), -39);
-    EXPECT_EQ(std::string(got, (size_t)count), "abc!!");
-    ASSERT_EQ(FSCloseBuf(&bf), 0);
-    EXPECT_EQ(ReadRaw("short"), "abc!!");
-    EXPECT_EQ(ReadRaw("long"), before);
-  }
-  FreeKeptWindows();
-}
-
 TEST_F(BufferedFiles, OpenFindsCDNamesAndFailsCleanly) {
   WriteRaw("X.OBJ;1", "cd");
   BufferedFile bf;

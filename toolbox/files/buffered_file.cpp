@@ -23,52 +23,6 @@ i16 gReadOnlyNesting = 0;
 
 char* Window(BufferedFile* bf) { return *bf->buffer; }
 
-// A drawing opens and closes each layer file's .OBJ and .SUM, each with a
-// window of up to 100 KB, and every new block comes zero-filled: clearing
-// the windows cost about a fifteenth of all those opens and closes. No
-// byte of a window is used before FSLoadBuf fills it from the file
-// (clearing what lies past the data), so a window given up at a close or
-// a resize serves the next one of no more than its size as it is.
-// Small windows cost little to clear and are not kept; a kept one serves
-// a window of at least half its size, so none holds much more than it uses.
-constexpr i32 kLeastKeptWindow = 16 * 1024;
-constexpr i32 kLargestKeptWindow = 256 * 1024;
-constexpr int kKeptWindows = 4;
-Handle gKeptWindows[kKeptWindows];
-
-bool Serves(i32 blockSize, i32 windowSize) { return windowSize <= blockSize && blockSize / 2 <= windowSize; }
-
-Handle NewWindow(i32 size, i32 temporary) {
-  if (size >= kLeastKeptWindow) {
-    Handle* best = nullptr;
-    for (Handle& h : gKeptWindows)
-      if (h && Serves(GetHandleSize(h), size) && (!best || GetHandleSize(h) < GetHandleSize(*best))) best = &h;
-    if (best) {
-      Handle h = *best;
-      *best = nullptr;
-      return h;
-    }
-  }
-  Handle h = temporary ? MyTempNewHandle(size) : MyNewHandle(size);
-  if (!h) {
-    // What is kept goes before a window is refused.
-    FreeKeptWindows();
-    h = temporary ? MyTempNewHandle(size) : MyNewHandle(size);
-  }
-  return h;
-}
-
-void GiveUpWindow(Handle window) {
-  const i32 size = GetHandleSize(window);
-  if (size >= kLeastKeptWindow && size <= kLargestKeptWindow)
-    for (Handle& h : gKeptWindows)
-      if (!h) {
-        h = window;
-        return;
-      }
-  DisposeHandle(window);
-}
-
 // Inside a read-only stretch a file comes from its copy in memory when it
 // has not changed, which costs the system no open and no close.
 i32 OpenForBuffering(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
@@ -110,13 +64,6 @@ i32 Position(const BufferedFile* bf) { return bf->windowOffset + (bf->cursor < 0
 
 }  // namespace
 
-void FreeKeptWindows() {
-  for (Handle& h : gKeptWindows) {
-    DisposeHandle(h);
-    h = nullptr;
-  }
-}
-
 i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* bf, i32 bufferSize, i32 temporary) {
   memset(bf, 0, sizeof *bf);
   if (bufferSize <= 0) return -1;
@@ -142,7 +89,7 @@ i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile*
     FSClose(ref);
     return status;
   }
-  Handle buffer = NewWindow(bufferSize, temporary);
+  Handle buffer = temporary ? MyTempNewHandle(bufferSize) : MyNewHandle(bufferSize);
   if (!buffer) {
     FSClose(ref);
     return -1;
@@ -163,7 +110,7 @@ i32 FSCloseBuf(BufferedFile* bf) {
     status = FSWriteIfDirtyBuf(bf);
     if (FSClose(bf->ref) != 0 && status == 0) status = -1;
   }
-  if (bf->buffer) GiveUpWindow(bf->buffer);
+  if (bf->buffer) DisposeHandle(bf->buffer);
   memset(bf, 0, sizeof *bf);
   return status;
 }
@@ -305,11 +252,15 @@ i32 FSResizeBuf(BufferedFile* bf, i32 newSize, i32 temporary) {
   i32 position = Position(bf);
   i32 status = FSWriteIfDirtyBuf(bf);
   if (status != 0) return status;
-  if (bf->buffer && !Serves(GetHandleSize(bf->buffer), newSize)) {
-    GiveUpWindow(bf->buffer);
+  if (bf->buffer) {
+    if (GetHandleSize(bf->buffer) == newSize) {
+      bf->bufferSize = newSize;
+      return 0;
+    }
+    DisposeHandle(bf->buffer);
     bf->buffer = nullptr;
   }
-  if (!bf->buffer) bf->buffer = NewWindow(newSize, temporary);
+  bf->buffer = temporary ? MyTempNewHandle(newSize) : MyNewHandle(newSize);
   if (!bf->buffer) {
     bf->bufferSize = 0;
     bf->cursor = -1;

@@ -53,8 +53,6 @@ i32 FSWriteIfDirtyBuf(BufferedFile* bf);
 // Gives the file a buffer of a new size, keeping its position. 0, or the
 // write-back status, or -1 when the buffer cannot be had.
 i32 FSResizeBuf(BufferedFile* bf, i32 newSize, i32 temporary);
-// Frees the windows kept from closed files for later ones (memory is short).
-void FreeKeptWindows();
 // Inside a level every FSOpenBuf opens read-only.
 void BeginReadOnlyFiles();
 // Leaves a level (null: all levels); at the outermost end restores the open
