@@ -12,6 +12,7 @@
 #include "drawing_fixture.h"
 #include "store/tables/settings_block.h"
 #include "support/sample_folder.h"
+#include "toolbox/drawing/dib.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/stroke_memory.h"
 #include "toolbox/drawing/wide_line_stencils.h"
@@ -131,22 +132,15 @@ namespace {
 // are used; on this device they must pass, or every map would silently go
 // back to the device's slow wide lines. Both row orders of a DIB section.
 TEST(WideLineStencils, AreTrustedOnThisDeviceForEveryWidthAndRowOrder) {
-  for (i32 height : {200, -200}) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 200;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+  for (bool topDown : {false, true}) {
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = NewDIBSection32(dc, 200, 200, topDown, &bits);
     ASSERT_TRUE(bitmap && bits);
     HGDIOBJ old = SelectObject(dc, bitmap);
     for (i32 width = 2; width <= 4; ++width) {
       StencilTarget t;
-      EXPECT_TRUE(BeginStencilLines(dc, RGB(10, 20, 30), width, &t)) << "pen " << width << ", height " << height;
+      EXPECT_TRUE(BeginStencilLines(dc, RGB(10, 20, 30), width, &t)) << "pen " << width << (topDown ? ", top-down" : ", bottom-up");
     }
     SetROP2(dc, R2_XORPEN);
     StencilTarget t;

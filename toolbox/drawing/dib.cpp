@@ -230,3 +230,15 @@ void DisposeDIB(PackedDIB dib) {
 }
 
 void KillDIB(PackedDIB dib, HWND /*window*/) { DisposeDIB(dib); }
+
+HBITMAP NewDIBSection32(HDC dc, i32 width, i32 height, bool topDown, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = topDown ? -height : height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}

@@ -53,5 +53,8 @@ PackedDIB BitmapToDIB(HBITMAP bitmap, HPALETTE palette);
 void DrawDIB(PackedDIB dib, GrafPtr target, const Rect* source, const Rect* destination);
 // Frees the DIB's memory.
 void DisposeDIB(PackedDIB dib);
+// A 32-bit DIB section of no bit fields, its rows top-down or bottom-up,
+// and its bits in *bits; 0 on failure.
+HBITMAP NewDIBSection32(HDC dc, i32 width, i32 height, bool topDown, void** bits);
 // DisposeDIB; the window is not used.
 void KillDIB(PackedDIB dib, HWND window);

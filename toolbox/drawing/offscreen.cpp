@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "toolbox/drawing/dib.h"
+
 namespace {
 
 // On a screen 32 bits deep, a 32-bit DIB section: the pixels a compatible
@@ -9,16 +11,8 @@ namespace {
 // (wide_line_stencils.h). Any other depth keeps the compatible bitmap.
 HBITMAP NewOffscreenBitmap(HDC windowDC, i32 width, i32 height) {
   if (GetDeviceCaps(windowDC, BITSPIXEL) * GetDeviceCaps(windowDC, PLANES) == 32) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib) return dib;
+    if (HBITMAP dib = NewDIBSection32(windowDC, width, height, true, &bits)) return dib;
   }
   return CreateCompatibleBitmap(windowDC, width, height);
 }

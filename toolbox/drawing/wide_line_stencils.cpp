@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "toolbox/drawing/dib.h"
+
 namespace {
 
 // Offsets learned: up to this many pixels each way. A map's outlines at
@@ -88,17 +90,11 @@ bool RunsPaintTheirLines(HDC dc, u32* bits, i32 side, const WidthStencils& w) {
 void Learn(i32 penWidth, WidthStencils* w) {
   w->learned = true;
   const i32 side = kSide * kCell;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = side;
-  info.bmiHeader.biHeight = -side;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return;
-  u32* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  void* scratch = nullptr;
+  HBITMAP bitmap = NewDIBSection32(dc, side, side, true, &scratch);
+  u32* bits = static_cast<u32*>(scratch);
   HPEN pen = CreatePen(PS_SOLID, penWidth, RGB(0, 0, 0));
   if (bitmap && pen && bits) {
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
