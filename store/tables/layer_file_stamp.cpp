@@ -6,6 +6,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/map_table.h"
 #include "toolbox/files/file_changes.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_look.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/read_copies.h"
@@ -25,17 +26,49 @@ void FileSizeAndTime(const char* path, i64* size, u64* written) {
   *written = look.written;
 }
 
+// A drawing asks for each layer file's two paths several times as it
+// opens, checks and closes it: the paths made last are kept for each slot,
+// good while the record names the same folder and base name and no folder
+// of the directory table came to name another path.
+struct KeptPaths {
+  i32 mapID = -1, layerID = -1;
+  VolumeIndex volume = 0;
+  DirRef folder = 0;
+  u32 generation = 0;
+  char baseName[sizeof(LayerFileRecord::baseName)] = {};
+  char obj[300] = {}, sum[300] = {};  // as the stamp's own
+};
+constexpr size_t kKeptPathSlots = 64;
+KeptPaths gKeptPaths[kKeptPathSlots];
+
+bool StillNames(const KeptPaths& kept, i32 mapID, i32 layerID, const LayerFileRecord& lf) {
+  return kept.mapID == mapID && kept.layerID == layerID && kept.generation == DirectoryTableGeneration() &&
+         kept.volume == lf.volume && kept.folder == lf.folder &&
+         std::strncmp(kept.baseName, lf.baseName, sizeof kept.baseName) == 0;
+}
+
 bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {
   i32 mi = MapIDToIndex(mapID);
   if (mi < 0) return false;
   i32 fi = LayerIDToFileIndex(mi, layerID);
   if (fi < 0) return false;
   const LayerFileRecord* lf = LayerFileAt(mi, fi);
-  char name[48];
-  std::snprintf(name, sizeof name, "%s.OBJ", lf->baseName);
-  MakeFullPath(lf->volume, lf->folder, name, objPath);
-  std::snprintf(name, sizeof name, "%s.SUM", lf->baseName);
-  MakeFullPath(lf->volume, lf->folder, name, sumPath);
+  KeptPaths& kept = gKeptPaths[((u32)mapID * 31u + (u32)layerID) % kKeptPathSlots];
+  if (!StillNames(kept, mapID, layerID, *lf)) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s.OBJ", lf->baseName);
+    MakeFullPath(lf->volume, lf->folder, name, kept.obj);
+    std::snprintf(name, sizeof name, "%s.SUM", lf->baseName);
+    MakeFullPath(lf->volume, lf->folder, name, kept.sum);
+    kept.mapID = mapID;
+    kept.layerID = layerID;
+    kept.volume = lf->volume;
+    kept.folder = lf->folder;
+    kept.generation = DirectoryTableGeneration();
+    std::memcpy(kept.baseName, lf->baseName, sizeof kept.baseName);
+  }
+  std::strcpy(objPath, kept.obj);
+  std::strcpy(sumPath, kept.sum);
   return true;
 }
 
@@ -51,7 +84,7 @@ bool SizeOrTimeDiffers(const LayerFileStamp& stamp, u32 fileType) {
 // The look when it still stands for the file, else a look taken now (with
 // ahead, one that the file's next read copy takes for its own).
 const LayerFilePartLook& Current(const char* path, LayerFilePartLook* look, bool ahead = false) {
-  if (look->known && FileLastChanged(path) <= look->clock) return *look;
+  if (look->known && !FileChangedSince(path, look->clock)) return *look;
   look->clock = FileChangeClock();
   u64 size = 0;
   if (ahead && LookAheadAtFile(path, &size, &look->written))
@@ -99,7 +132,7 @@ bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& sta
   // A map or layer file that now names other files changed either way.
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return true;
   const char* path = fileType == kSumFileType ? stamp.sumPath : stamp.objPath;
-  if (FileLastChanged(path) > stamp.clock) return true;
+  if (FileChangedSince(path, stamp.clock)) return true;
   return SizeOrTimeDiffers(stamp, fileType);
 }
 
@@ -107,7 +140,7 @@ bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileSta
   char objPath[300], sumPath[300];
   if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
-  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return false;
+  if (FileChangedSince(stamp.objPath, stamp.clock) || FileChangedSince(stamp.sumPath, stamp.clock)) return false;
   return SizeOrTimeDiffers(stamp, kSumFileType) || SizeOrTimeDiffers(stamp, kObjFileType);
 }
 
@@ -116,7 +149,7 @@ bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStam
   char objPath[300], sumPath[300];
   if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
-  if (FileLastChanged(stamp.objPath) > stamp.clock || FileLastChanged(stamp.sumPath) > stamp.clock) return false;
+  if (FileChangedSince(stamp.objPath, stamp.clock) || FileChangedSince(stamp.sumPath, stamp.clock)) return false;
   const LayerFilePartLook& s = Current(stamp.sumPath, sum, ahead);
   const LayerFilePartLook& o = Current(stamp.objPath, obj, ahead);
   return s.size != stamp.sumSize || s.written != stamp.sumWritten || o.size != stamp.objSize ||

@@ -37,7 +37,7 @@ static std::unordered_map<std::string, u32>& MissingBlockFiles() {
 
 static bool BlockFileKnownMissing(const char* path) {
   auto it = MissingBlockFiles().find(path);
-  return it != MissingBlockFiles().end() && FileLastChanged(path) <= it->second;
+  return it != MissingBlockFiles().end() && !FileChangedSince(path, it->second);
 }
 
 // The block bounds of the layer file, read from its .SM2 on first use and

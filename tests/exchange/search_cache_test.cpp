@@ -12,6 +12,7 @@
 #include "store/edits/object_remove.h"
 #include "store/edits/undo.h"
 #include "store/tables/layer_file_stamp.h"
+#include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 
 namespace {
@@ -145,6 +146,17 @@ TEST_F(SearchCache, ResultsEqualThePlainWalkAfterEveryKindOfChange) {
          EXPECT_EQ(CompactLayerFile(*LayerFileAt(m, LayerIDToFileIndex(m, roads_)), nullptr), 0);
        }},
       {"object file changed by another program", [&] { PatchFileOutside(ObjPathOf(beta_, roads_), "Main", "Mbin"); }},
+      // The files of a layer file are named anew: what is looked at, and
+      // what a later change is noted against, must be the new files.
+      {"layer's files renamed",
+       [&] {
+         const std::string before = ObjPathOf(alpha_, roads_);
+         ASSERT_EQ(RenameLayerFiles(roads_, "Streets"), 0);
+         EXPECT_NE(ObjPathOf(alpha_, roads_), before);
+       }},
+      {"object created in the renamed files", [&] { Make(alpha_, roads_, "", "Mast Lane"); }},
+      {"renamed object file changed by another program",
+       [&] { PatchFileOutside(ObjPathOf(alpha_, roads_), "Mast", "Mbst"); }},
       {"map removed", [&] { ASSERT_EQ(RemoveMap(MapIDToIndex(beta_), 0), 0); }},
       {"map added again",
        [&] {

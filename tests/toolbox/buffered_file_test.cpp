@@ -1,9 +1,11 @@
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "toolbox/files/buffered_file.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/write_faults.h"
+#include "toolbox/memory/memory.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -116,6 +118,14 @@ TEST_F(BufferedFiles, RecordStraddlingTheWindowReloadsFromTheRecord) {
 TEST_F(BufferedFiles, MatchesAPlainModelAcrossBufferBoundaries) {
   std::string model = Hundred() + Hundred() + Hundred();
   WriteRaw("f", model);
+  // Windows are not zeroed when made: blocks of the window's size, filled
+  // with junk and freed, make the heap hand back one that is not blank.
+  for (int i = 0; i < 4; i++) {
+    Handle junk = MyNewHandleUncleared(23);
+    ASSERT_NE(junk, nullptr);
+    std::memset(*junk, 0xA5, 23);
+    DisposeHandle(junk);
+  }
   BufferedFile bf;
   Open(&bf, "f", 23);
   std::mt19937 rng(7);

@@ -89,7 +89,8 @@ i32 FSOpenBuf(VolumeIndex volume, DirRef folder, const char* name, BufferedFile*
     FSClose(ref);
     return status;
   }
-  Handle buffer = temporary ? MyTempNewHandle(bufferSize) : MyNewHandle(bufferSize);
+  // The window is filled from the file before any of it is read.
+  Handle buffer = MyNewHandleUncleared(bufferSize);
   if (!buffer) {
     FSClose(ref);
     return -1;
@@ -260,7 +261,7 @@ i32 FSResizeBuf(BufferedFile* bf, i32 newSize, i32 temporary) {
     DisposeHandle(bf->buffer);
     bf->buffer = nullptr;
   }
-  bf->buffer = temporary ? MyTempNewHandle(newSize) : MyNewHandle(newSize);
+  bf->buffer = MyNewHandleUncleared(newSize);
   if (!bf->buffer) {
     bf->bufferSize = 0;
     bf->cursor = -1;

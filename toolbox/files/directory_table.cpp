@@ -23,6 +23,7 @@ DirectoryClass gClasses[] = {
     {16, nullptr, 0, 0}, {32, nullptr, 0, 0}, {128, nullptr, 0, 0}, {256, nullptr, 0, 0}, {0, nullptr, 0, 0}};
 const int kClassCount = 4;
 bool gInBatch = false;
+u32 gGeneration = 1;
 
 char* DirectoryRowAt(int cls, i32 row) { return *gClasses[cls].rows + (size_t)row * gClasses[cls].rowSize; }
 
@@ -38,6 +39,7 @@ void WriteForwarder(char* row, DirRef ref) {
 }  // namespace
 
 i32 InitDirectoryTable() {
+  ++gGeneration;
   for (int c = 0; c < kClassCount; c++) {
     gClasses[c].rows = MyNewHandle(0);
     if (!gClasses[c].rows) {
@@ -51,6 +53,7 @@ i32 InitDirectoryTable() {
 }
 
 void DisposeDirectoryTable() {
+  ++gGeneration;
   for (int c = 0; c < kClassCount; c++) {
     if (gClasses[c].rows) DisposeHandle(gClasses[c].rows);
     gClasses[c].rows = nullptr;
@@ -119,7 +122,10 @@ void EndDirectoryBatch() {
   for (int c = 0; c < kClassCount; c++) gClasses[c].lookupCount = gClasses[c].entryCount;
 }
 
+u32 DirectoryTableGeneration() { return gGeneration; }
+
 i32 RenameDirectoryEntries(const char* oldPath, const char* newPath) {
+  ++gGeneration;
   size_t oldLen = strlen(oldPath);
   size_t newLen = strlen(newPath);
   if (oldLen == 0 || oldLen > 255) return 0;

@@ -19,3 +19,7 @@ void EndDirectoryBatch();
 // After a folder rename: rewrites every registered path under the old path
 // so that old DirRefs resolve to the new place; 0, or -1.
 i32 RenameDirectoryEntries(const char* oldPath, const char* newPath);
+// Rises whenever a registered DirRef may come to name another path (a new
+// or freed table, a rename), so a path made from a DirRef may be kept
+// while it stands.
+u32 DirectoryTableGeneration();

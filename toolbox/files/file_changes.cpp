@@ -18,8 +18,12 @@ const int kMaxTracked = 1025;
 u32* gOpenStamp[kMaxTracked];
 
 // Names compare without case, and a CD-ROM's ";1" names the same file.
-std::string Normalised(const char* path) {
-  std::string s(path ? path : "");
+// Every drawing asks about each of its files several times, so the name is
+// normalised into one kept string (the program asks from one thread) rather
+// than a new one per question.
+const std::string& Normalised(const char* path) {
+  static std::string s;
+  s.assign(path ? path : "");
   if (s.size() >= 2 && s.compare(s.size() - 2, 2, ";1") == 0) s.resize(s.size() - 2);
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = (char)(c - 32);
@@ -50,6 +54,8 @@ u32 FileLastChanged(const char* fullPath) {
   u32 own = it == Stamps().end() ? 0 : it->second;
   return own > gAllChanged ? own : gAllChanged;
 }
+
+bool FileChangedSince(const char* fullPath, u32 clock) { return gClock > clock && FileLastChanged(fullPath) > clock; }
 
 void TrackOpenFile(FileRef ref, const char* fullPath) {
   if (ref > 0 && ref < kMaxTracked) gOpenStamp[ref] = &Stamps()[Normalised(fullPath)];

@@ -17,6 +17,11 @@ u32 FileChangeClock();
 // The clock at the file's last change, or at the last change of all files
 // when that is later; 0 when neither happened.
 u32 FileLastChanged(const char* fullPath);
+// Whether the file changed after the clock stood at the given reading
+// (FileLastChanged later than it): what was learnt then is stale. Asked of
+// every file at every drawing, it answers at once while nothing at all has
+// changed since.
+bool FileChangedSince(const char* fullPath, u32 clock);
 
 // For the open-file table: starts and ends tracking an open FileRef.
 void TrackOpenFile(FileRef ref, const char* fullPath);

@@ -62,7 +62,11 @@ std::unordered_map<std::string, std::wstring>& Translations() {
 // on the current folder, a long one is refused by its own limit).
 const std::wstring* TranslatedPath(const char* path) {
   auto& kept = Translations();
-  auto it = kept.find(path);
+  // Asked of every file at every drawing: the key is made in one kept
+  // string (the program asks from one thread), not a new one each time.
+  static std::string key;
+  key.assign(path);
+  auto it = kept.find(key);
   if (it != kept.end()) return &it->second;
   if (!IsFullPath(path) || !FitsPathBuffer(path)) return nullptr;
   wchar_t wide[MAX_PATH];

@@ -54,10 +54,19 @@ std::unordered_map<std::string, LookAhead>& LooksAhead() {
   return looks;
 }
 
-std::string LookKey(const char* path) {
-  std::string key(path);
+// The keys are made in one kept string (the program asks from one thread):
+// a drawing asks about each of its files several times.
+const std::string& LookKey(const char* path) {
+  static std::string key;
+  key.assign(path);
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+  return key;
+}
+
+const std::string& CopyKey(const char* path) {
+  static std::string key;
+  key.assign(path);
   return key;
 }
 
@@ -76,7 +85,7 @@ bool LookAtForOpen(const char* path, FileLook* look) {
     if (it != looks.end()) {
       const LookAhead ahead = it->second;
       looks.erase(it);
-      if (FileLastChanged(path) <= ahead.clock) {
+      if (!FileChangedSince(path, ahead.clock)) {
         *look = ahead.look;
         return true;
       }
@@ -135,9 +144,9 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   FileLook before;
   if (!ResolveFullPath(volume, folder, name, path) || !IsReachablePath(path) || !LookAtForOpen(path, &before))
     return hopendf(volume, folder, name, kOpenReadOnly, ref);
-  auto it = Copies().find(path);
+  auto it = Copies().find(CopyKey(path));
   if (it != Copies().end()) {
-    if (SameLook(it->second.look, before) && FileLastChanged(path) <= it->second.clock)
+    if (SameLook(it->second.look, before) && !FileChangedSince(path, it->second.clock))
       return OpenMemoryCopy(path, it->second.bytes, before.written, ref);
     Forget(it);
   }

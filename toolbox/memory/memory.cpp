@@ -88,10 +88,12 @@ void DisposeWindowsHandles() {
   for (i32 i = 0; i < kFreeSlotCacheSize; i++) gFreeSlots[i] = nullptr;
 }
 
-Ptr MyNewPtr(i32 size) {
+namespace {
+
+Ptr NewBlock(i32 size, DWORD flags) {
   HANDLE heap = BlockHeap();
   char* base = nullptr;
-  if (heap && SizeAllowed(size)) base = (char*)HeapAlloc(heap, HEAP_ZERO_MEMORY, (size_t)size + kBlockHeader);
+  if (heap && SizeAllowed(size)) base = (char*)HeapAlloc(heap, flags, (size_t)size + kBlockHeader);
   if (!base) {
     gMemStatus = kFailed;
     return nullptr;
@@ -100,6 +102,10 @@ Ptr MyNewPtr(i32 size) {
   StoreSize(base, size);
   return base + kBlockHeader;
 }
+
+}  // namespace
+
+Ptr MyNewPtr(i32 size) { return NewBlock(size, HEAP_ZERO_MEMORY); }
 
 Ptr MyNewPtrClear(i32 size) { return MyNewPtr(size); }
 
@@ -132,7 +138,9 @@ void DisposePtrBlock(void* p) {
   HeapFree(heap, 0, BlockBase(p));
 }
 
-Handle MyNewHandle(i32 size) {
+namespace {
+
+Handle NewHandleOf(i32 size, DWORD flags) {
   if (!gSlotTable && StartSlotTable() != noErr) {
     gMemStatus = kFailed;
     return nullptr;
@@ -147,12 +155,20 @@ Handle MyNewHandle(i32 size) {
     }
     slot = (Handle)gSlotTable;
   }
-  Ptr block = MyNewPtr(size);
+  Ptr block = NewBlock(size, flags);
   if (!block) return nullptr;
   *slot = block;
   ForgetCachedSlot(slot);
   return slot;
 }
+
+}  // namespace
+
+Handle MyNewHandle(i32 size) { return NewHandleOf(size, HEAP_ZERO_MEMORY); }
+
+// A file's window is filled from the file before any of it is read, and
+// zeroing it first cost a drawing about a microsecond per layer file.
+Handle MyNewHandleUncleared(i32 size) { return NewHandleOf(size, 0); }
 
 Handle MyNewHandleClear(i32 size) { return MyNewHandle(size); }
 

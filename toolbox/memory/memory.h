@@ -38,6 +38,7 @@ void DisposePtrBlock(void* p);         // frees the block; an address the heap d
 Handle MyNewHandle(i32 size);                 // new handle to a zero-filled block, or 0 (status -1)
 Handle MyNewHandleClear(i32 size);            // same as MyNewHandle
 Handle MyTempNewHandle(i32 size);             // same; for large temporary buffers (report failures as "MyNewHandle()")
+Handle MyNewHandleUncleared(i32 size);        // as MyNewHandle, its bytes as the heap leaves them: for a block always written before it is read
 void MySetHandleSize(Handle h, i32 newSize);  // resizes; read MemError; on failure the handle keeps its data
 i32 GetHandleSize(Handle h);                  // the block's stored size
 void DisposeHandle(Handle h);                 // frees the block and the slot
