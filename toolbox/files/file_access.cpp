@@ -65,6 +65,14 @@ i32 RefusedOnCopy(const char* callee, FileRef ref) {
   return Failed(callee, ref, -1);
 }
 
+// The open file's path, cut to the table's width as the system's own copy
+// cut it (its ending NUL kept).
+void KeepPath(FileRef slot, const char* path) {
+  size_t n = strnlen(path, MAX_PATH);
+  memcpy(gPaths[slot], path, n);
+  gPaths[slot][n] = 0;
+}
+
 }  // namespace
 
 const char* PathOfOpenFile(FileRef ref) { return HandleOf(ref) || MemoryOf(ref) ? gPaths[ref] : ""; }
@@ -81,8 +89,9 @@ i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> byte
   gMemory[slot].written.dwLowDateTime = (DWORD)written;
   gMemory[slot].written.dwHighDateTime = (DWORD)(written >> 32);
   gMemory[slot].clock = FileChangeClock();
-  lstrcpynA(gPaths[slot], fullPath, MAX_PATH + 1);
-  TrackOpenFile(slot, fullPath);
+  KeepPath(slot, fullPath);
+  // Nothing can change the file through a copy (every change is refused),
+  // so it is not tracked: each drawing opens every one of its files so.
   *ref = slot;
   return 0;
 }
@@ -128,7 +137,7 @@ i32 hopendf(VolumeIndex volume, DirRef folder, const char* name, i8 permission, 
     return -1;
   }
   gHandles[slot] = h;
-  lstrcpynA(gPaths[slot], path, MAX_PATH + 1);
+  KeepPath(slot, path);
   TrackOpenFile(slot, path);
   *ref = slot;
   return 0;
