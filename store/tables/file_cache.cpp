@@ -159,8 +159,11 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
     NoteLayerFileClosed(leaving.mapID, leaving.layerID, HeldOpen(leaving.mapID, leaving.layerID));
   }
   const LayerFileRecord* lf = LayerFileAt(mapIndex, fileIndex);
-  char name[48];
-  snprintf(name, sizeof name, "%s%s", lf->baseName, type == kObjFileType ? ".OBJ" : ".SUM");
+  // Made at every open of every drawing: joined by hand, not formatted.
+  char name[sizeof lf->baseName + 5];
+  size_t base = strnlen(lf->baseName, sizeof lf->baseName);
+  memcpy(name, lf->baseName, base);
+  memcpy(name + base, type == kObjFileType ? ".OBJ" : ".SUM", 5);
   i32 status = FSOpenBuf(lf->volume, lf->folder, name, &s->file, kShrunkCacheBuffer, 0);
   if (status != 0) {
     char path[600], format[256], text[1024];

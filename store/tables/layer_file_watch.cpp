@@ -31,8 +31,10 @@ void NoteLayerFileClosed(i32 mapID, i32 layerID, bool stillOpen) {
     gClosedStamps[key] = stamp;
   else
     gClosedStamps.erase(key);
+  // What was seen is kept as unknown, not erased: every drawing closes every
+  // layer file it opened, and the entry serves its next open.
   if (!stillOpen) {
-    gSeen.erase(key);
+    seen = SeenParts{};
     ForgetLayerFileLooksAhead(mapID, layerID);
   }
 }

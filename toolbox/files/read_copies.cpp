@@ -48,10 +48,35 @@ std::unordered_map<std::string, ReadCopy>& Copies() {
 u64 gCopiedBytes = 0;
 
 // Looks taken ahead, by the full path in capitals: a name of the same file
-// in another case finds its look.
-std::unordered_map<std::string, LookAhead>& LooksAhead() {
-  static std::unordered_map<std::string, LookAhead> looks;
+// in another case finds its look. A drawing takes one for each layer file
+// and forgets them all at each close, so entries are kept and a look
+// stands only while its round is the current one: forgetting all is one
+// step, and no entry is made or freed for each file.
+struct LookAheadEntry {
+  LookAhead ahead;
+  u32 round = 0;  // 0: stands in no round
+};
+std::unordered_map<std::string, LookAheadEntry>& LooksAhead() {
+  static std::unordered_map<std::string, LookAheadEntry> looks;
   return looks;
+}
+u32 gLookRound = 1;
+size_t gStandingLooks = 0;
+// A program reaches a few hundred files at most: a fuller table is simply
+// started again.
+constexpr size_t kKeptLookEntries = 4096;
+
+bool Stands(const LookAheadEntry& e) { return e.round == gLookRound; }
+
+void Drop(LookAheadEntry* e) {
+  if (!Stands(*e)) return;
+  e->round = 0;
+  --gStandingLooks;
+}
+
+void ForgetEveryLookAhead() {
+  LooksAhead().clear();
+  gStandingLooks = 0;
 }
 
 // The keys are made in one kept string (the program asks from one thread):
@@ -80,11 +105,11 @@ bool LookAt(const char* path, FileLook* look) {
 // once), else the system's.
 bool LookAtForOpen(const char* path, FileLook* look) {
   auto& looks = LooksAhead();
-  if (!looks.empty()) {
+  if (gStandingLooks > 0) {
     auto it = looks.find(LookKey(path));
-    if (it != looks.end()) {
-      const LookAhead ahead = it->second;
-      looks.erase(it);
+    if (it != looks.end() && Stands(it->second)) {
+      const LookAhead ahead = it->second.ahead;
+      Drop(&it->second);
       if (!FileChangedSince(path, ahead.clock)) {
         *look = ahead.look;
         return true;
@@ -181,20 +206,32 @@ bool LookAheadAtFile(const char* fullPath, u64* size, u64* written) {
   LookAhead ahead;
   ahead.clock = FileChangeClock();
   if (!LookAt(fullPath, &ahead.look)) return false;
-  LooksAhead()[LookKey(fullPath)] = ahead;
+  if (LooksAhead().size() >= kKeptLookEntries) ForgetEveryLookAhead();
+  LookAheadEntry& entry = LooksAhead()[LookKey(fullPath)];
+  if (!Stands(entry)) ++gStandingLooks;
+  entry.ahead = ahead;
+  entry.round = gLookRound;
   *size = ahead.look.size;
   *written = ahead.look.written;
   return true;
 }
 
 void ForgetLookAhead(const char* fullPath) {
-  if (!LooksAhead().empty()) LooksAhead().erase(LookKey(fullPath));
+  if (gStandingLooks == 0) return;
+  auto it = LooksAhead().find(LookKey(fullPath));
+  if (it != LooksAhead().end()) Drop(&it->second);
 }
 
-void ForgetLooksAhead() { LooksAhead().clear(); }
+void ForgetLooksAhead() {
+  gStandingLooks = 0;
+  if (++gLookRound == 0) {
+    ForgetEveryLookAhead();
+    gLookRound = 1;
+  }
+}
 
 void DropReadCopies() {
-  LooksAhead().clear();
+  ForgetEveryLookAhead();
   Copies().clear();
   gCopiedBytes = 0;
 }
