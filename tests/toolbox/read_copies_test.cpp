@@ -157,4 +157,42 @@ TEST_F(ReadCopies, OutsideAReadOnlyStretchTheFileIsOpenedForWriting) {
   EXPECT_EQ(ReadInStretch("L.SUM"), "X123456789");
 }
 
+// A look taken ahead for the next open stands only until it is forgotten:
+// a file another program changes after that is read anew, however the
+// look was forgotten and however often it was taken before.
+TEST_F(ReadCopies, ALookTakenAheadAndForgottenNeverServesALaterOpen) {
+  const std::string before = "0123456789abcdef", after = "ABCDEF9876543210";
+  struct Case {
+    const char* forgotten;
+    void (*forget)(const std::string& path);
+  } cases[] = {
+      {"every look forgotten, as at each close", [](const std::string&) { ForgetLooksAhead(); }},
+      {"this file's look forgotten", [](const std::string& path) { ForgetLookAhead(path.c_str()); }},
+      {"every copy dropped", [](const std::string&) { DropReadCopies(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.forgotten);
+    WriteRaw("L.SUM", before);
+    SetTimes("L.SUM", MinutesAgo(5));
+    ASSERT_EQ(ReadInStretch("L.SUM"), before);
+    const std::string path = In("L.SUM");
+    u64 size = 0, written = 0;
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(LookAheadAtFile(path.c_str(), &size, &written));
+      c.forget(path);
+    }
+    WriteRaw("L.SUM", after);
+    SetTimes("L.SUM", MinutesAgo(4));
+    EXPECT_EQ(ReadInStretch("L.SUM"), after);
+  }
+  // Taken and not forgotten, the look serves the open it was taken for.
+  WriteRaw("L.SUM", before);
+  SetTimes("L.SUM", MinutesAgo(5));
+  ASSERT_EQ(ReadInStretch("L.SUM"), before);
+  u64 size = 0, written = 0;
+  ASSERT_TRUE(LookAheadAtFile(In("L.SUM").c_str(), &size, &written));
+  EXPECT_EQ(size, before.size());
+  EXPECT_EQ(ReadInStretch("L.SUM"), before);
+}
+
 }  // namespace
