@@ -47,7 +47,8 @@ bool StillNames(const KeptPaths& kept, i32 mapID, i32 layerID, const LayerFileRe
          std::strncmp(kept.baseName, lf.baseName, sizeof kept.baseName) == 0;
 }
 
-bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {
+// The layer file's kept paths, good until the next call.
+bool LayerFilePaths(i32 mapID, i32 layerID, const char** objPath, const char** sumPath) {
   i32 mi = MapIDToIndex(mapID);
   if (mi < 0) return false;
   i32 fi = LayerIDToFileIndex(mi, layerID);
@@ -67,8 +68,16 @@ bool LayerFilePaths(i32 mapID, i32 layerID, char* objPath, char* sumPath) {
     kept.generation = DirectoryTableGeneration();
     std::memcpy(kept.baseName, lf->baseName, sizeof kept.baseName);
   }
-  std::strcpy(objPath, kept.obj);
-  std::strcpy(sumPath, kept.sum);
+  *objPath = kept.obj;
+  *sumPath = kept.sum;
+  return true;
+}
+
+bool CopyLayerFilePaths(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
+  const char *obj, *sum;
+  if (!LayerFilePaths(mapID, layerID, &obj, &sum)) return false;
+  std::strcpy(stamp->objPath, obj);
+  std::strcpy(stamp->sumPath, sum);
   return true;
 }
 
@@ -100,7 +109,7 @@ const LayerFilePartLook& Current(const char* path, LayerFilePartLook* look, bool
 i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
   std::memset(stamp, 0, sizeof *stamp);
   stamp->clock = FileChangeClock();
-  if (!LayerFilePaths(mapID, layerID, stamp->objPath, stamp->sumPath)) return -1;
+  if (!CopyLayerFilePaths(mapID, layerID, stamp)) return -1;
   FileSizeAndTime(stamp->objPath, &stamp->objSize, &stamp->objWritten);
   FileSizeAndTime(stamp->sumPath, &stamp->sumSize, &stamp->sumWritten);
   return 0;
@@ -110,7 +119,7 @@ i32 TakeLayerFileStampSeen(i32 mapID, i32 layerID, const LayerFilePartLook& obj,
                            LayerFileStamp* stamp) {
   std::memset(stamp, 0, sizeof *stamp);
   stamp->clock = FileChangeClock();
-  if (!LayerFilePaths(mapID, layerID, stamp->objPath, stamp->sumPath)) return -1;
+  if (!CopyLayerFilePaths(mapID, layerID, stamp)) return -1;
   LayerFilePartLook o = obj, s = sum;
   Current(stamp->objPath, &o);
   Current(stamp->sumPath, &s);
@@ -127,8 +136,8 @@ bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp) 
 }
 
 bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp, u32 fileType) {
-  char objPath[300], sumPath[300];
-  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return true;
+  const char *objPath, *sumPath;
+  if (!LayerFilePaths(mapID, layerID, &objPath, &sumPath)) return true;
   // A map or layer file that now names other files changed either way.
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return true;
   const char* path = fileType == kSumFileType ? stamp.sumPath : stamp.objPath;
@@ -137,8 +146,8 @@ bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& sta
 }
 
 bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp) {
-  char objPath[300], sumPath[300];
-  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
+  const char *objPath, *sumPath;
+  if (!LayerFilePaths(mapID, layerID, &objPath, &sumPath)) return false;
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
   if (FileChangedSince(stamp.objPath, stamp.clock) || FileChangedSince(stamp.sumPath, stamp.clock)) return false;
   return SizeOrTimeDiffers(stamp, kSumFileType) || SizeOrTimeDiffers(stamp, kObjFileType);
@@ -146,8 +155,8 @@ bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileSta
 
 bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStamp& stamp, LayerFilePartLook* obj,
                                      LayerFilePartLook* sum, bool ahead) {
-  char objPath[300], sumPath[300];
-  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return false;
+  const char *objPath, *sumPath;
+  if (!LayerFilePaths(mapID, layerID, &objPath, &sumPath)) return false;
   if (std::strcmp(objPath, stamp.objPath) != 0 || std::strcmp(sumPath, stamp.sumPath) != 0) return false;
   if (FileChangedSince(stamp.objPath, stamp.clock) || FileChangedSince(stamp.sumPath, stamp.clock)) return false;
   const LayerFilePartLook& s = Current(stamp.sumPath, sum, ahead);
@@ -157,8 +166,8 @@ bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStam
 }
 
 void ForgetLayerFileLooksAhead(i32 mapID, i32 layerID) {
-  char objPath[300], sumPath[300];
-  if (!LayerFilePaths(mapID, layerID, objPath, sumPath)) return;
+  const char *objPath, *sumPath;
+  if (!LayerFilePaths(mapID, layerID, &objPath, &sumPath)) return;
   ForgetLookAhead(objPath);
   ForgetLookAhead(sumPath);
 }
