@@ -9,6 +9,7 @@ drawn with the layer's graphics, is the line the map then draws: "4 pt"
 borders are solid and 4 pixels thick where the sample map's are 2."""
 
 import time
+from collections import Counter
 
 import veldran_session
 from veldran_session import GREY, IDS
@@ -133,7 +134,7 @@ class Maps(veldran_session.WorkflowTest):
         shot = self.s.screen("borders-before")
         before = self.border_profile(shot)
         self.assertTrue(all(n == 2 and run for n, run in before),
-                        "the sample map's border is not a solid 2-pixel line: %r (%s)" % (before, shot.path))
+                        "the sample map's border is not a solid 2-pixel line: %r (%s)" % (Counter(before), shot.path))
         # Ctrl+L, drawing order; one click in States' Default column chooses
         # the row and draws the layer with its own graphics; then the
         # graphics box's pop-up, Line Style, its fifth entry "4 pt", and OK.
@@ -161,7 +162,8 @@ class Maps(veldran_session.WorkflowTest):
         four = lambda sh: all(n == 4 and run for n, run in self.border_profile(sh))
         shot = self.screen_when("borders-four-pt", four)
         after = self.border_profile(shot)
-        self.assertTrue(four(shot), "the \"4 pt\" border is not a solid 4-pixel line: %r (%s)" % (after, shot.path))
+        self.assertTrue(four(shot), "the \"4 pt\" border is not a solid 4-pixel line: %r (%s)" %
+                        (Counter(after), shot.path))
 
 
 if __name__ == "__main__":
