@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "partners/sharing_menu.h"
 #include "resources/resource.h"
 #include "support/drawing_canvas.h"
 
@@ -194,6 +195,35 @@ TEST(MenuLetters, ViewMenuReachesEachItemByItsOwnLetter) {
   DestroyMenu(bar);
 }
 
+// The program's own Sharing menu as partners fill it: About Sharing and a
+// separator first, then the partners' submenus in the order of their
+// titles, whichever partner came first.
+TEST(MainMenu, PartnersSubmenusSortBelowAboutSharingAndItsSeparator) {
+  HMENU bar = LoadMenuA(Program(), "VELDRAN");
+  ASSERT_TRUE(bar);
+  HMENU sharing = GetSubMenu(bar, kSharingMenuPosition);
+  ASSERT_TRUE(sharing);
+  EXPECT_EQ(ItemText(sharing, 0), "About &Sharing...");
+  ASSERT_EQ(GetMenuItemCount(sharing), 2) << "About Sharing and a separator";
+  MENUITEMINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoA(sharing, 1, TRUE, &info));
+  EXPECT_TRUE(info.fType & MFT_SEPARATOR) << "a separator under About Sharing";
+  SetSharingMenu(sharing);
+  i32 zed = 0, alpha = 0, mid = 0;
+  EXPECT_EQ(BuildSharingSubmenu("Zed", "One\r\n", &zed, "ZZZZ", "ZZZ1"), 0);
+  EXPECT_EQ(BuildSharingSubmenu("Alpha", "Two\r\n", &alpha, "AAAA", "AAA1"), 0);
+  EXPECT_EQ(BuildSharingSubmenu("Mid", "Three\r\n", &mid, "MMMM", "MMM1"), 0);
+  std::vector<std::string> titles;
+  for (int i = 2; i < GetMenuItemCount(sharing); ++i) titles.push_back(ItemText(sharing, (UINT)i));
+  EXPECT_EQ(titles, (std::vector<std::string>{"&Alpha", "&Mid", "&Zed"}));
+  EXPECT_EQ(ItemText(sharing, 0), "About &Sharing...");
+  SetSharingMenu(nullptr);
+  ClearCommandKeys();
+  DestroyMenu(bar);
+}
+
 TEST(MainMenu, AcceleratorsReachTheirCommands) {
   HACCEL table = LoadAcceleratorsA(Program(), "VELDRAN");
   ASSERT_TRUE(table);
@@ -279,7 +309,7 @@ TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
       {kCmdSegmentSettings, 502, "Se&gment Settings...\tCtrl+E"},
       {kCmdMoveObjectsToLayer, 505, "Move Objects to &Layer..."},
       {kCmdMoveObjectsToMap, 506, "Move Objects to &Map..."},
-      {kCmdAboutSharing, 601, "&About Sharing..."},
+      {kCmdAboutSharing, 601, "About &Sharing..."},
       {kCmdContents, 701, "&Contents\tF1"},
       {kCmdSearchForHelpOn, 702, "&Search for Help On..."},
       {kCmdHowToUseHelp, 703, "&How to Use Help"},
