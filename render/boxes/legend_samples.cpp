@@ -10,8 +10,7 @@
 namespace {
 
 void PolylineSample(Rect r, const ObjectGraphics* g, i32 widthFlag) {
-  i16 penType = 1, width = 1;
-  LineStyleToPen(g->v[kGraphicsLineStyle], &penType, &width);
+  i16 penType = g->v[kGraphicsLineStyle];
   i32 w = r.right - r.left, h = r.bottom - r.top;
   if (penType == 10) {
     QDSetPenStyle(1, 1);
@@ -44,8 +43,7 @@ void PolygonSample(Rect r, const ObjectGraphics* g, i32 widthFlag) {
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
   Polygon(dc, pts, 7);
   SelectObject(dc, oldPen);
-  i16 penType = 1, width = 1;
-  LineStyleToPen(g->v[kGraphicsLineStyle], &penType, &width);
+  i16 penType = g->v[kGraphicsLineStyle];
   if (g->v[kGraphicsFill] == 2 && penType == 2) penType = 4;
   QDSetPenStyle(penType, widthFlag ? g->v[kGraphicsSize] : 1);
   QDMoveTo((i16)pts[0].x, (i16)pts[0].y);

@@ -45,7 +45,9 @@ void CheckCurrentEntries(HMENU menu, const LayerRecord& layer) {
   const ObjectGraphics& g = layer.defaultGraphics;
   i16 colourIndex = g.v[kGraphicsColor] == 17 ? 17 : ColorNumToIndex(g.v[kGraphicsColor]);
   CheckMenuItem(menu, (UINT)(kCmdColorFirst - 1 + colourIndex), MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, (UINT)(kCmdLineStyleSolid - 1 + g.v[kGraphicsLineStyle]), MF_BYCOMMAND | MF_CHECKED);
+  // Value 3 holds a pen type: the entry is the line style that pen and width make.
+  CheckMenuItem(menu, (UINT)(kCmdLineStyleSolid - 1 + PenToLineStyle(g.v[kGraphicsLineStyle], g.v[kGraphicsSize])),
+                MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(menu, (UINT)(kCmdFillPatternFirst - 1 + g.v[kGraphicsFill]), MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(menu, (UINT)(kCmdSymbolFirst + g.v[kGraphicsSymbol]), MF_BYCOMMAND | MF_CHECKED);
 }
@@ -168,10 +170,8 @@ i32 ApplyLayerGraphicsCommand(const LayerTables& tables, i32 command, i32 first,
       layer->colour[1] = GetGValue(picked);
       layer->colour[2] = GetBValue(picked);
     } else if (command >= kCmdLineStyleSolid && command <= kCmdLineStyleRailroad) {
-      i16 penType = 1, width = 1;
-      LineStyleToPen(command - kCmdLineStyleSolid + 1, &penType, &width);
-      g.v[kGraphicsLineStyle] = (i16)(command - kCmdLineStyleSolid + 1);
-      g.v[kGraphicsSize] = width;
+      // The layer keeps the pen, as objects do: the drawing reads a pen type there.
+      LineStyleToPen(command - kCmdLineStyleSolid + 1, &g.v[kGraphicsLineStyle], &g.v[kGraphicsSize]);
     } else if (command >= kCmdFillPatternFirst && command <= kCmdFillPatternLast) {
       g.v[kGraphicsFill] = (i16)(command - kCmdFillPatternFirst + 1);
     } else if (command >= kCmdSymbolFirst && command <= kCmdSymbolLast) {

@@ -18,7 +18,7 @@ enum {
   kGraphicsSymbol = 0,     // symbol number of a POINT, 0-255
   kGraphicsColor = 1,      // colour number 1-16
   kGraphicsSize = 2,       // line width or dot size, 0-15
-  kGraphicsLineStyle = 3,  // 0-15
+  kGraphicsLineStyle = 3,  // pen type 0-15, as LineStyleToPen gives it for a line style
   kGraphicsFill = 4,       // fill pattern, 0-15
   kGraphicsFont = 5,       // text font number
   kGraphicsFrame = 6,      // frame flag of TEXT and PICTURE

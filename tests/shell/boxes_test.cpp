@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "render/boxes/box_frame.h"
@@ -11,7 +12,11 @@
 #include "shell/boxes/box_geometry.h"
 #include "shell/boxes/box_windows.h"
 #include "shell/commands/menu_command.h"
+#include "shell/layers/layer_list_dialog.h"
+#include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
+#include "render/set_view.h"
+#include "render/view.h"
 #include "store/tables/store_hooks.h"
 #include "support/alert_script.h"
 #include "boxes_palette_fixture.h"
@@ -337,6 +342,76 @@ TEST_F(BoxWindows, LegendGrowsAndShrinksWithItsRowsWhenItRepaints) {
   }
   ReplaceLegendLayerList(0);
   SetMapDrawingEnabled(0);
+}
+
+// With the Legend shown, a change of what it lists asks the Legend box
+// itself to repaint: a zoom that takes a listed layer across its scale range
+// and a layer hidden in the Layer List; a zoom within every range, and the
+// Layer List's redraw, leave the Legend or the Scale Bar as they are.
+TEST_F(BoxWindows, AChangeOfWhatTheLegendListsRepaintsTheLegendBox) {
+  const i32 savedCount = LayerCount;
+  Handle savedList = ReplaceLayerTable(MyNewHandle(2 * (i32)sizeof(LayerRecord)), 2);
+  ASSERT_TRUE(LayerList);
+  std::memset(*LayerList, 0, 2 * sizeof(LayerRecord));
+  const char* names[] = {"Roads", "Rivers"};
+  for (i32 i = 0; i < 2; ++i) {
+    LayerRecord& layer = *EditLayerAt(i);
+    std::snprintf(layer.name, sizeof layer.name, "%s", names[i]);
+    layer.layerID = 1000 + i;
+    layer.alternateFont = kNoAlternateFont;
+    layer.defaultGraphics.v[kGraphicsSymbol] = 33;
+    layer.defaultGraphics.v[kGraphicsColor] = 1;
+    layer.defaultGraphics.v[kGraphicsLineStyle] = 1;
+    layer.lowScale = 500;
+    layer.highScale = 262144000;
+    layer.nameScale = 64000;
+    layer.dotScale = 512000;
+    layer.showMode = 2;
+    layer.lockState = kLockOwnLocked;
+  }
+  RebuildLayerIDCache();
+  SetViewWRect(WRect{100000000, 40000000, 110000000, 47000000}, 0, 1, 0);
+  const i32 scale = GetMapScale();
+  LayerRecord& roads = *EditLayerAt(0);
+  roads.showMode = 1;  // within its range, from a tenth of the scale to twice it
+  roads.lowScale = scale / 10;
+  roads.highScale = scale * 2;
+  EditSettings().LegendMode = kLegendFromLayers;
+  HandleBoxMenuCommand(kMenuLegend, kCmdLegendShow);
+  HandleBoxMenuCommand(kMenuScaleBar, kCmdScaleBarShow);
+  HWND legend = ChildWindows[kLegendBoxId], scaleBar = ChildWindows[kScaleBarBoxId];
+  ASSERT_TRUE(IsWindowVisible(legend));
+  ASSERT_TRUE(IsWindowVisible(scaleBar));
+  auto settle = [&] {
+    for (HWND w : {MainWindow, legend, scaleBar, ChildWindows[kTimeStampBoxId]})
+      if (w) ValidateRect(w, nullptr);
+  };
+  auto waiting = [](HWND w) { return GetUpdateRect(w, nullptr, FALSE) != 0; };
+  const struct {
+    const char* what;
+    i32 scale;
+    bool legendRepaints;
+  } zooms[] = {{"within the range", scale * 3 / 2, false},
+               {"out beyond its end", scale * 4, true},
+               {"back into it", scale, true}};
+  for (const auto& z : zooms) {
+    SCOPED_TRACE(z.what);
+    settle();
+    SetMapScaleAtCenter(z.scale);
+    EXPECT_EQ(waiting(legend), z.legendRepaints) << "the Legend at 1:" << GetMapScale();
+    EXPECT_TRUE(waiting(scaleBar)) << "the scale bar shows the new scale";
+  }
+  {
+    AlertScript script;
+    script.Dialog(kLayerListDialog).Click(kLayerListAllHide).Click(kLayerListOK);
+    settle();
+    EXPECT_EQ(LayerListDialog(), 0);
+  }
+  EXPECT_EQ(LayerAt(1)->showMode, 0) << "hidden";
+  EXPECT_TRUE(waiting(legend)) << "the Legend lists fewer layers";
+  EXPECT_FALSE(waiting(scaleBar)) << "the scale bar shows what it showed";
+  DisposeHandle(ReplaceLayerTable(savedList, savedCount));
+  RebuildLayerIDCache();
 }
 
 TEST_F(BoxWindows, ChildrenLeftUnpaintedDuringAMoveArePaintedAfterIt) {

@@ -110,6 +110,35 @@ TEST_F(IdleMenus, SelectionEnablesAndChecksTheMenus) {
   }
 }
 
+// Export... has something to write while objects are selected or the
+// search collection holds entries, and only then: with nothing selected a
+// collection alone keeps it enabled, as Copy to Search Collection, which
+// needs a selection, is not.
+TEST_F(IdleMenus, ExportStaysEnabledForACollectionWithNothingSelected) {
+  const struct {
+    const char* what;
+    bool selected, collected;
+    bool exportItem, copyToCollection;
+  } cases[] = {
+      {"nothing", false, false, false, false},
+      {"a collection only", false, true, true, false},
+      {"a selection only", true, false, true, true},
+      {"both", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllSelectedObjects();
+    ClearSearchCollection();
+    if (c.selected) Select("Lines", line_);
+    if (c.collected) ASSERT_EQ(AddCollectedObject(map_, Layer("Points"), point_, "", 0), 1);
+    ASSERT_EQ(CountSelectedObjects(), c.selected ? 1 : 0);
+    Step();
+    EXPECT_EQ(Enabled(bar_, kCmdExport), c.exportItem);
+    EXPECT_EQ(Enabled(bar_, kCmdCopyToSearchCollection), c.copyToCollection);
+  }
+  ClearSearchCollection();
+}
+
 TEST_F(IdleMenus, OnePointChecksItsSymbolAndColourAndFollowsAColourChange) {
   Select("Points", point_);
   Step();

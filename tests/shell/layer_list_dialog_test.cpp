@@ -18,6 +18,7 @@
 #include "shell/layers/layer_metadata.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_lock.h"
+#include "store/tables/layer_record.h"
 #include "store/tables/map_table.h"
 #include "support/alert_script.h"
 #include "support/drawing_canvas.h"
@@ -449,6 +450,59 @@ TEST_F(LayerListDialogTest, NewGroupAndLayerAppearAndCancelTakesThemBack) {
   LayerListDialog();
   EXPECT_EQ(Layers(), "Roads,Rivers,Spare,Temporary Layer");
   EXPECT_EQ(GroupCount, 1);
+}
+
+// Restore Defaults edits the dialog's copy like any other edit: Cancel
+// leaves every layer as it was, byte for byte; OK then keeps the defaults
+// the settings file gives (show mode, scale range, graphics, colour).
+TEST_F(LayerListDialogTest, RestoreDefaultsThenCancelKeepsEveryLayerAndOKKeepsTheDefaults) {
+  for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnLocked;  // as the start leaves them
+  Bytes roads;
+  roads.b = LayerBytes({"Roads", 1, 0, 1}, 7);  // Show within range
+  roads.Put32(38, 2000).Put16(58 + 2 * kGraphicsColor, (uint16_t)ColorIndexToNum(15)).Put8(84, 200);
+  std::vector<uint8_t> file = roads.b, rivers = LayerBytes({"Rivers", 1, 0, 0}, 8);  // hidden
+  file.insert(file.end(), rivers.begin(), rivers.end());
+  WriteFile("DEFAULTS.VDN", file);
+  auto records = [] {
+    std::vector<uint8_t> all;
+    for (i32 i = 0; i < LayerCount; ++i) {
+      uint8_t out[kLayerRecordSize];
+      LayerRecordToDisk(*LayerAt(i), out);
+      all.insert(all.end(), out, out + kLayerRecordSize);
+    }
+    return all;
+  };
+  const std::vector<uint8_t> before = records();
+  const std::string modesBefore = "Roads 2,Rivers 2,Spare 2,Temporary Layer 2";
+  const std::string modesDefault = "Roads 1,Rivers 0,Spare 2,Temporary Layer 2";
+  ASSERT_EQ(ShowModes(LiveLayerTables()), modesBefore);
+  for (i16 end : {kLayerListCancel, kLayerListOK}) {
+    SCOPED_TRACE(end == kLayerListOK ? "OK" : "Cancel");
+    AlertScript script;
+    script.Dialog(kLayerListDialog)
+        .Call([](HWND dialog) { EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kLayerListDefaults))); })
+        .Click(kLayerListDefaults)
+        .Call([&](HWND dialog) {
+          EXPECT_EQ(ShowModes(*LayerListTables(dialog)), modesDefault) << "the copy";
+          EXPECT_EQ(ShowModes(LiveLayerTables()), modesBefore) << "the live tables";
+        })
+        .Click(end);
+    SetMapImageCurrent(1);
+    EXPECT_EQ(LayerListDialog(), 0);
+    if (end == kLayerListCancel) {
+      EXPECT_EQ(records(), before) << "every layer as it was";
+      EXPECT_EQ(MapImages.mainCurrent, 1) << "nothing to redraw";
+      continue;
+    }
+    EXPECT_EQ(ShowModes(LiveLayerTables()), modesDefault);
+    const LayerRecord* r = LayerAt(LayerNameToIndex("Roads"));
+    EXPECT_EQ(r->lowScale, 2000);
+    EXPECT_EQ(r->defaultGraphics.v[kGraphicsColor], ColorIndexToNum(15));
+    EXPECT_EQ(r->colour[0], 200);
+    EXPECT_EQ(r->lockState, kLockOwnLocked) << "the lock is not a default";
+    EXPECT_EQ(MapImages.mainCurrent, 0) << "the map is drawn again";
+  }
+  SetMapImageCurrent(0);
 }
 
 TEST_F(LayerListDialogTest, GraphicsChoiceOnAGroupAsksOnceAndSetsEveryMember) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/proximity.h"
 #include "partners/training_mode.h"
+#include "render/view.h"
 #include "resources/resource.h"
 #include "shell/maps/map_list_dialog.h"
 #include "store/tables/extra_maps.h"
@@ -335,6 +337,42 @@ TEST_F(MapListDialogTest, EditsChangeACopyThatOKPutsInPlaceAndCancelDrops) {
       EXPECT_GE(MapIDToIndex(MapAt(MapNameToIndex("Newcomer"))->mapID), 0);
     }
   }
+}
+
+// Go to Map ends the dialog as OK does: the edits of the opening are kept
+// (the map out of use, the rename with its folder, the removal with its
+// record), and the view goes to the chosen map under its new name.
+TEST_F(MapListDialogTest, GoToMapKeepsTheEditsAsOKDoes) {
+  EditMapAt(MapNameToIndex("Alpha"))->inUse = 1;
+  AlertScript script;
+  script.Dialog(kMapListDialog)
+      .Call(SelectMap("Alpha"))
+      .Click(kMapListMapInfo)
+      .Call(SelectMap("Beta"))
+      .Click(kMapListRename)
+      .Call(SelectMap("Faraway"))
+      .Click(kMapListRemove)
+      .Call(SelectMap("Gamma"))
+      .Call([](HWND dialog) {
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kMapListGoToMap))) << "Gamma holds an object";
+        EXPECT_EQ(Names(), "Alpha,Beta,Faraway") << "the live table is as it was";
+      })
+      .Click(kMapListGoToMap);
+  script.Dialog(kMapInfoDialog).Click(kMapInfoInUse).Click(kMapInfoOK);
+  script.Dialog(kRenameMapAlert).Click(kRenameMapAlertContinue);
+  script.Dialog(kRenameMapDialog).Type(kRenameMapName, "Gamma").Click(kRenameMapOK);
+  script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
+  EXPECT_EQ(MapListDialog(), 0);
+  EXPECT_EQ(script.dialogs[0].endCode, kMapListGoToMap);
+  EXPECT_EQ(Names(), "Alpha,Gamma");
+  EXPECT_EQ(MapAt(MapNameToIndex("Alpha"))->inUse, 0);
+  EXPECT_TRUE(Exists("Gamma\\NAME.MAP"));
+  EXPECT_FALSE(Exists("MAPB\\NAME.MAP"));
+  EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Lost"}));
+  const i32 gamma = MapAt(MapNameToIndex("Gamma"))->mapID;
+  WRect shown = GetMapWRectByID(gamma);
+  WPoint middle = WRectCenter(shown.xMin, shown.yMin, shown.xMax, shown.yMax);
+  EXPECT_TRUE(WPtInWRect(middle.x, middle.y, CurrentView)) << "the view went to Gamma";
 }
 
 // The copy is what Find New Map checks: a second folder of a name found

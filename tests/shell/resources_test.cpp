@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "partners/sharing_menu.h"
 #include "resources/resource.h"
 #include "support/drawing_canvas.h"
 
@@ -112,6 +116,114 @@ TEST(MainMenu, ViewsItemsReadAsTheViewsDialogsNameThem) {
   DestroyMenu(bar);
 }
 
+// The underlined letter of an item's text ("&&" is a plain "&"), 0 for none.
+char Mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return (char)toupper((unsigned char)text[i + 1]);
+  }
+  return 0;
+}
+
+// Each level of a menu: no two items share a letter, so that Alt and the
+// letter reach one item; the failures name the menu path and both items.
+void ExpectOwnLetters(HMENU menu, const std::string& path, std::vector<std::string>* clashes) {
+  std::string holder[256];
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    std::string text = ItemText(menu, (UINT)i);
+    if (HMENU sub = GetSubMenu(menu, i)) ExpectOwnLetters(sub, path + " > " + text, clashes);
+    char letter = Mnemonic(text);
+    if (!letter) continue;
+    std::string& first = holder[(unsigned char)letter];
+    if (!first.empty()) clashes->push_back(path + ": '" + letter + "' in \"" + first + "\" and \"" + text + "\"");
+    else first = text;
+  }
+}
+
+BOOL CALLBACK CollectMenuName(HMODULE, LPCSTR, LPSTR name, LONG_PTR user) {
+  auto* names = reinterpret_cast<std::vector<std::string>*>(user);
+  names->push_back(IS_INTRESOURCE(name) ? "#" + std::to_string((uintptr_t)name) : std::string(name));
+  return TRUE;
+}
+
+// Every menu the program's resources hold, walked from the resources
+// themselves, not from a list beside them.
+TEST(MenuLetters, NoTwoItemsOfOneMenuShareALetter) {
+  std::vector<std::string> names;
+  EnumResourceNamesA(Program(), (LPCSTR)RT_MENU, CollectMenuName, (LONG_PTR)&names);
+  // The main menu, the bars' five pop-ups, the repair menu, MOVES and GRAPHICS at least.
+  ASSERT_GE(names.size(), 9u);
+  for (const char* name : {"VELDRAN", "MOVES", "GRAPHICS"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  std::vector<std::string> clashes;
+  for (const std::string& name : names) {
+    HMENU menu = LoadMenuA(Program(), name[0] == '#' ? MAKEINTRESOURCEA(std::stoi(name.substr(1))) : name.c_str());
+    ASSERT_TRUE(menu) << name;
+    ExpectOwnLetters(menu, name, &clashes);
+    DestroyMenu(menu);
+  }
+  for (const std::string& clash : clashes) ADD_FAILURE() << clash;
+}
+
+// The letters a user reaches the View menu's items by, where the texts of
+// the dialogs they open name them, and one each for the rest.
+TEST(MenuLetters, ViewMenuReachesEachItemByItsOwnLetter) {
+  HMENU bar = LoadMenuA(Program(), "VELDRAN");
+  ASSERT_TRUE(bar);
+  HMENU view = GetSubMenu(bar, 2);
+  const struct {
+    const char* item;
+    char letter;
+  } letters[] = {{"Go to View", 'G'}, {"Save Current View", 'S'}, {"Edit Views", 'E'}, {"Entry View", 'N'},
+                 {"Legend", 'L'},     {"Lat/Long Grid", 'I'},    {"Set Scale", 'A'},  {"Go to Lat/Long", 'O'}};
+  for (const auto& l : letters) {
+    int found = 0;
+    for (int i = 0, n = GetMenuItemCount(view); i < n; ++i) {
+      std::string text = ItemText(view, (UINT)i), plain;
+      for (char c : text.substr(0, text.find('\t')))
+        if (c != '&') plain += c;
+      if (plain.rfind(l.item, 0) != 0 || (plain.size() > strlen(l.item) && plain[strlen(l.item)] != '.')) continue;
+      ++found;
+      EXPECT_EQ(Mnemonic(text), l.letter) << text;
+    }
+    EXPECT_EQ(found, 1) << l.item;
+  }
+  DestroyMenu(bar);
+}
+
+// The program's own Sharing menu as partners fill it: About Sharing and a
+// separator first, then the partners' submenus in the order of their
+// titles, whichever partner came first.
+TEST(MainMenu, PartnersSubmenusSortBelowAboutSharingAndItsSeparator) {
+  HMENU bar = LoadMenuA(Program(), "VELDRAN");
+  ASSERT_TRUE(bar);
+  HMENU sharing = GetSubMenu(bar, kSharingMenuPosition);
+  ASSERT_TRUE(sharing);
+  EXPECT_EQ(ItemText(sharing, 0), "About &Sharing...");
+  ASSERT_EQ(GetMenuItemCount(sharing), 2) << "About Sharing and a separator";
+  MENUITEMINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoA(sharing, 1, TRUE, &info));
+  EXPECT_TRUE(info.fType & MFT_SEPARATOR) << "a separator under About Sharing";
+  SetSharingMenu(sharing);
+  i32 zed = 0, alpha = 0, mid = 0;
+  EXPECT_EQ(BuildSharingSubmenu("Zed", "One\r\n", &zed, "ZZZZ", "ZZZ1"), 0);
+  EXPECT_EQ(BuildSharingSubmenu("Alpha", "Two\r\n", &alpha, "AAAA", "AAA1"), 0);
+  EXPECT_EQ(BuildSharingSubmenu("Mid", "Three\r\n", &mid, "MMMM", "MMM1"), 0);
+  std::vector<std::string> titles;
+  for (int i = 2; i < GetMenuItemCount(sharing); ++i) titles.push_back(ItemText(sharing, (UINT)i));
+  EXPECT_EQ(titles, (std::vector<std::string>{"&Alpha", "&Mid", "&Zed"}));
+  EXPECT_EQ(ItemText(sharing, 0), "About &Sharing...");
+  SetSharingMenu(nullptr);
+  ClearCommandKeys();
+  DestroyMenu(bar);
+}
+
 TEST(MainMenu, AcceleratorsReachTheirCommands) {
   HACCEL table = LoadAcceleratorsA(Program(), "VELDRAN");
   ASSERT_TRUE(table);
@@ -161,7 +273,7 @@ TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
     int name, number;
     const char* text;
   } items[] = {
-      {kCmdSaveAsPicture, 101, "Save as &Picture..."},
+      {kCmdSaveAsPicture, 101, "&Save as Picture..."},
       {kCmdPrintSetup, 103, "Print Set&up..."},
       {kCmdPrint, 104, "&Print...\tCtrl+P"},
       {kCmdImport, 106, "&Import..."},
@@ -178,11 +290,11 @@ TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
       {kCmdInsertPictureObject, 208, "&Insert Picture Object..."},
       {kCmdMakeNewPolygon, 210, "Make New Pol&ygon..."},
       {kCmdMakeNewPolyline, 211, "Make New Poly&line"},
-      {kCmdPolylinePolygon, 212, "Polyline <-> Polygon"},
+      {kCmdPolylinePolygon, 212, "P&olyline <-> Polygon"},
       {kCmdGoToView, 301, "&Go to View...\tCtrl+R"},
       {kCmdGoToPreviousView, 302, "Go to &Previous View"},
-      {kCmdSetScale, 303, "Set &Scale...\tCtrl+;"},
-      {kCmdGoToLatLong, 304, "Go to &Lat/Long...\tCtrl+A"},
+      {kCmdSetScale, 303, "Set Sc&ale...\tCtrl+;"},
+      {kCmdGoToLatLong, 304, "G&o to Lat/Long...\tCtrl+A"},
       {kCmdCenterOnFocusPoint, 305, "&Center on Focus Point\tCtrl+T"},
       {kCmdSaveCurrentView, 307, "&Save Current View...\tCtrl+U"},
       {kCmdEditViews, 308, "&Edit Views..."},
@@ -197,7 +309,7 @@ TEST(CommandNames, KeepTheirNumbersAndSitOnTheirItems) {
       {kCmdSegmentSettings, 502, "Se&gment Settings...\tCtrl+E"},
       {kCmdMoveObjectsToLayer, 505, "Move Objects to &Layer..."},
       {kCmdMoveObjectsToMap, 506, "Move Objects to &Map..."},
-      {kCmdAboutSharing, 601, "&About Sharing..."},
+      {kCmdAboutSharing, 601, "About &Sharing..."},
       {kCmdContents, 701, "&Contents\tF1"},
       {kCmdSearchForHelpOn, 702, "&Search for Help On..."},
       {kCmdHowToUseHelp, 703, "&How to Use Help"},

@@ -263,7 +263,7 @@ class Desktop(veldran_session.WorkflowTest):
         self.assertTrue(box_window(self.s, "LegendClass"), "no Legend")
 
     def test_02_save_as_picture_takes_the_typed_name(self):
-        self.s.choose("File", "p", "Return")  # Save as Picture, then Print, share the P
+        self.s.choose("File", "s")  # Save as Picture
         box = self.s.wait_window(title="Save as Picture", cls="#32770")
         self.s.wait_idle(1.0)
         self.s.screen("save-as-picture")

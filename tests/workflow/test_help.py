@@ -115,7 +115,7 @@ class Help(veldran_session.WorkflowTest):
         self.close_help(w)
 
     def test_11_about_sharing(self):
-        self.s.choose("Sharing", "a")
+        self.s.choose("Sharing", "s")
         w, _ = self.help_window("About Sharing", "menu-about-sharing")
         self.close_help(w)
 

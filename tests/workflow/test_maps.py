@@ -4,9 +4,12 @@ this map" box ticked, a click on the box clears it; the Map List's Cancel
 drops that change, and after OK in both dialogs the map is no longer
 drawn; the same steps put it back in use and it is drawn again. The
 Layer List's Cancel likewise drops a layer hidden in it, and its OK keeps
-it."""
+it. A line style picked in the Layer List's graphics pop-up for States,
+drawn with the layer's graphics, is the line the map then draws: "4 pt"
+borders are solid and 4 pixels thick where the sample map's are 2."""
 
 import time
+from collections import Counter
 
 import veldran_session
 from veldran_session import GREY, IDS
@@ -14,6 +17,10 @@ from veldran_session import GREY, IDS
 TEXAS = (480, 560)
 # Inland, from Nevada to Ohio and from Nebraska to Oklahoma: state borders, no coast.
 INLAND = (240, 220, 760, 440)
+# The border of Kansas and Nebraska along 40 degrees north, a straight
+# line from Colorado's corner to the Missouri; its middle part.
+BORDER_LONGITUDES = (-101.3, -96.2)
+BORDER_LATITUDE = 40.0
 SAMPLE_MAP = "United States"
 
 # Items of the Map List and of Map Info.
@@ -112,6 +119,51 @@ class Maps(veldran_session.WorkflowTest):
         self.set_states(IDS.kLayerListShowColumn, IDS.kLayerListRangeColumn, IDS.kLayerListOK, "show-again")
         shot = self.screen_when("states-shown-again", lambda sh: borders(sh) > 300)
         self.assertGreater(borders(shot), 300, "States shown again is not drawn (%s)" % shot.path)
+
+    def border_profile(self, shot):
+        """Along the Kansas-Nebraska border: for each column, the dark
+        pixels within 8 of the line and whether they are one unbroken run."""
+        (x0, y), (x1, _) = (veldran_session.screen_point(lon, BORDER_LATITUDE) for lon in BORDER_LONGITUDES)
+        profile = []
+        for x in range(x0, x1):
+            dark = [yy for yy in range(y - 8, y + 9) if max(shot.pixel(x, yy)) < 80]
+            profile.append((len(dark), bool(dark) and dark[-1] - dark[0] + 1 == len(dark)))
+        return profile
+
+    def test_05_a_line_style_from_the_layer_list_is_the_line_the_map_draws(self):
+        shot = self.s.screen("borders-before")
+        before = self.border_profile(shot)
+        self.assertTrue(all(n == 2 and run for n, run in before),
+                        "the sample map's border is not a solid 2-pixel line: %r (%s)" % (Counter(before), shot.path))
+        # Ctrl+L, drawing order; one click in States' Default column chooses
+        # the row and draws the layer with its own graphics; then the
+        # graphics box's pop-up, Line Style, its fifth entry "4 pt", and OK.
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="^Layer List$")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)
+        self.s.wait_idle(0.5)
+        left = self.s.control(box, IDS.kLayerListDefaultColumn).rect[0]
+        right = self.s.control(box, IDS.kLayerListIndividualColumn).rect[0]
+        rows = self.s.control(box, IDS.kLayerListList).rect
+        self.s.click((left + right) // 2, rows[1] + 10)
+        self.s.wait_idle(0.5)
+        self.s.click_control(box, IDS.kLayerListGraphics)
+        self.s.wait_window(cls="#32768", timeout=5)
+        self.s.key("s", settle=0.8)
+        self.s.screen("line-style-submenu")
+        self.s.key("Down", "Down", "Down", "Down", settle=0.5)
+        self.s.screen("four-pt-chosen")
+        self.s.key("Return")
+        self.s.wait_no_window(cls="#32768", timeout=5)
+        self.s.wait_idle(0.5)
+        self.s.screen("layer-list-four-pt")
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="^Layer List$")
+        four = lambda sh: all(n == 4 and run for n, run in self.border_profile(sh))
+        shot = self.screen_when("borders-four-pt", four)
+        after = self.border_profile(shot)
+        self.assertTrue(four(shot), "the \"4 pt\" border is not a solid 4-pixel line: %r (%s)" %
+                        (Counter(after), shot.path))
 
 
 if __name__ == "__main__":

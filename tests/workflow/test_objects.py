@@ -218,7 +218,7 @@ class Objects(veldran_session.WorkflowTest):
                                 lambda box: self.s.click_control(box, IDS.kSelectLayersCancel))
 
     def test_06_handles_come_back_when_the_save_as_picture_dialog_over_them_closes(self):
-        self.handles_back_after("save-as-picture", lambda rush: self.s.choose("File", "p"), "Save as Picture",
+        self.handles_back_after("save-as-picture", lambda rush: self.s.choose("File", "s"), "Save as Picture",
                                 lambda box: self.s.key("Escape"))
 
     def test_07_handles_come_back_when_the_save_dialog_is_dragged_across_them(self):
@@ -234,7 +234,7 @@ class Objects(veldran_session.WorkflowTest):
                 self.s.screen("save-dialog-dragged-%d" % dx)
                 self.assertLessEqual(abs(moved.rect[0] - (l + dx)), 2, "the dialog was not dragged: %r" % (moved,))
             self.s.key("Escape")
-        self.handles_back_after("save-dialog-dragged", lambda rush: self.s.choose("File", "p"), "Save as Picture",
+        self.handles_back_after("save-dialog-dragged", lambda rush: self.s.choose("File", "s"), "Save as Picture",
                                 drag_then_close)
 
     def test_08_handles_come_back_when_the_window_is_minimised_and_restored(self):
@@ -295,7 +295,7 @@ class Objects(veldran_session.WorkflowTest):
         before = self.tag_pixels(self.s.screen("before-saving"), area, rush)
         self.assertGreater(len(before), 10, "Rush county has no handles before saving")
         for name, type_downs, selected_only in (("RUSH.BMP", 0, False), ("RUSH.EMF", 2, True)):
-            self.s.choose("File", "p")
+            self.s.choose("File", "s")
             box = self.s.wait_window(title="Save as Picture", cls="#32770")
             self.s.wait_idle(1.0)
             self.s.type(self.s.windows_path(self.s.path(name)))
