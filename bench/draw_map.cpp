@@ -205,6 +205,15 @@ void ReportPeerView(const char* label, HDC dc, WRect view) {
               (long long)c.vertices, (unsigned long long)check);
   // On a shared machine the best frame is the steadier figure of the two.
   std::printf("PEERBEST %s %.2f\n", name.c_str(), t.best);
+  // With VELDRAN_DRAW_PICTURES naming a folder, the frame's pixels (BGRA,
+  // top row first) go to NAME.raw there, for the peer to hold its own against.
+  if (const char* folder = std::getenv("VELDRAN_DRAW_PICTURES")) {
+    std::string path = std::string(folder) + "\\" + name + ".raw";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(gBits, 4, (size_t)kWidth * kHeight, f);
+      std::fclose(f);
+    }
+  }
 }
 
 const char* ShowModeText(u8 mode) {

@@ -21,8 +21,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/x86_64}" && pwd)
 rounds=${2:-5}
 py=/usr/bin/python3
-if ! "$py" -c "import mapnik" 2>/dev/null; then
-  if [ "$(id -u)" = 0 ]; then apt-get install -y python3-mapnik; else sudo apt-get install -y python3-mapnik; fi
+if ! "$py" -c "import mapnik, numpy" 2>/dev/null; then
+  if [ "$(id -u)" = 0 ]; then apt-get install -y python3-mapnik python3-numpy; else sudo apt-get install -y python3-mapnik python3-numpy; fi
 fi
 atlas=$build/bench/world-atlas
 if [ ! -f "$atlas/countries-10m.json" ]; then
@@ -37,7 +37,8 @@ if [ ! -f "$world/WORLD/NAME.MAP" ]; then
 fi
 peer=$(mktemp)
 views=$(mktemp -d)
-trap 'rm -rf "$peer" "$views"' EXIT
+pictures=$(mktemp -d)
+trap 'rm -rf "$peer" "$views" "$pictures"' EXIT
 cat >"$peer" <<'PY'
 # peer.py TOPOJSON OBJECTS_FOR_LAYERS VIEWS_FILE: renders each PEERVIEW line
 # of VIEWS_FILE with mapnik and prints "PEER label median_ms".
@@ -62,10 +63,67 @@ def ring(indexes):
         a = arcs[i] if i >= 0 else arcs[~i][::-1]
         pts.extend(a if not pts else a[1:])
     return pts
+# The rings as our map holds them (tools/make_sample_map/atlas_objects.cpp):
+# a ring across the 180th meridian cut along it, one round a pole closed
+# through the pole; without that mapnik paints bands across the world.
+def clip180(r, east):
+    out, n = [], len(r) - 1
+    inside = (lambda p: p[0] <= 180.0) if east else (lambda p: p[0] >= 180.0)
+    for i in range(n):
+        a, b = r[i], r[(i + 1) % n]
+        if inside(a):
+            out.append(a)
+        if inside(a) != inside(b):
+            t = (180.0 - a[0]) / (b[0] - a[0])
+            out.append([180.0, a[1] + t * (b[1] - a[1])])
+    return out + out[:1]
+def area2(r):
+    return abs(sum(r[i - 1][0] * r[i][1] - r[i][0] * r[i - 1][1] for i in range(1, len(r))))
+def pieces(r):
+    if all(abs(r[i][0] - r[i - 1][0]) <= 180.0 for i in range(1, len(r))):
+        return [r]
+    u, shift = [list(r[0])], 0.0
+    for i in range(1, len(r)):
+        step = r[i][0] - r[i - 1][0]
+        shift += -360.0 if step > 180.0 else 360.0 if step < -180.0 else 0.0
+        u.append([r[i][0] + shift, r[i][1]])
+    if abs(u[-1][0] - u[0][0]) >= 180.0:
+        pole = -90.0 if sum(p[1] for p in r) < 0 else 90.0
+        u += [[u[-1][0], pole], [u[0][0], pole], list(u[0])]
+    least, turn = min(p[0] for p in u), 0.0
+    while least + turn < -180.0:
+        turn += 360.0
+    while least + turn >= 180.0:
+        turn -= 360.0
+    u = [[p[0] + turn, p[1]] for p in u]
+    east, west = clip180(u, True), [[p[0] - 360.0, p[1]] for p in clip180(u, False)]
+    return [q for q in (east, west) if len(q) >= 4 and area2(q) > 0]
 # Our graphics, by layer: fill colour or None, line colour, line width.
 GREY, LIGHT, BLACK = "#808080", "#c0c0c0", "#000000"
-STYLE = {"Nation": (LIGHT, LIGHT, 1), "States": (None, BLACK, 2), "Counties": (GREY, GREY, 1),
+STYLE = {"Nation": (LIGHT, LIGHT, 1), "States": (None, BLACK, 2), "Counties": (None, GREY, 1),
          "Countries": (LIGHT, LIGHT, 1)}
+import numpy
+# The share of pixels on which the two pictures disagree beyond a pixel:
+# each pixel reduced to the class of the nearest colour the maps use
+# (white, light grey, grey, black; mapnik's smoothed edges fall between),
+# and a pixel of either picture that no pixel of the other within one pixel
+# matches counts against them.
+def classes(rgb):
+    lum = rgb.astype(numpy.int32).sum(axis=2) // 3
+    return numpy.digitize(lum, [64, 160, 224])
+def near(a, b):
+    h, w = a.shape
+    pad = numpy.pad(b, 1, mode="edge")
+    hit = numpy.zeros(a.shape, bool)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            hit |= pad[dy:dy + h, dx:dx + w] == a
+    return hit
+def disagreement(ours_path, theirs_bytes):
+    o = numpy.fromfile(ours_path, numpy.uint8).reshape(768, 1024, 4)[:, :, 2::-1]
+    t = numpy.frombuffer(theirs_bytes, numpy.uint8).reshape(768, 1024, 4)[:, :, :3]
+    a, b = classes(o), classes(t)
+    return float((~near(a, b) | ~near(b, a)).mean())
 tmp = tempfile.mkdtemp()
 files = {}
 for pair in layer_objects.split(","):
@@ -73,8 +131,16 @@ for pair in layer_objects.split(","):
     feats = []
     for g in topo["objects"][obj]["geometries"]:
         parts = [g["arcs"]] if g["type"] == "Polygon" else g["arcs"] if g["type"] == "MultiPolygon" else []
-        polys = [[ring(r) for r in p] for p in parts]
-        polys = [[r for r in p if len(r) >= 4] for p in polys]
+        # Each piece its own polygon: holes stay with the ring they lie in
+        # only where no ring was cut, which holds for the atlas's countries.
+        polys = []
+        for p in parts:
+            rings = [ring(r) for r in p]
+            cut = [pieces(r) for r in rings]
+            if all(len(c) == 1 and c[0] is r for c, r in zip(cut, rings)):
+                polys.append([r for r in rings if len(r) >= 4])
+            else:
+                polys.extend([q] for c in cut for q in c)
         polys = [p for p in polys if p]
         if polys:
             feats.append({"type": "Feature", "properties": {},
@@ -113,6 +179,9 @@ for line in open(views_path):
     m.zoom_to_box(mapnik.Box2d(*box))
     im = mapnik.Image(1024, 768)
     mapnik.render(m, im)  # warms the datasources' indexes
+    ours = os.path.join(os.environ.get("PICTURES_UNIX", ""), label + ".raw")
+    if os.path.exists(ours):
+        print("PEERDIFF %s %.4f" % (label, disagreement(ours, im.tostring())))
     runs = []
     for _ in range(20):
         im = mapnik.Image(1024, 768)
@@ -124,11 +193,14 @@ for line in open(views_path):
 PY
 run_map() {  # folder topojson layer=object,...
   local name=$1 folder=$2 topo=$3 objects=$4 out
-  out=$(VELDRAN_DRAW_PEER_VIEWS=1 "$build/wine-run" "$build/bench/draw_map.exe" "Z:$folder" 2>/dev/null | grep -v '^wine' || true)
+  out=$(VELDRAN_DRAW_PEER_VIEWS=1 VELDRAN_DRAW_PICTURES="Z:${pictures//\//\\}" \
+    "$build/wine-run" "$build/bench/draw_map.exe" "Z:$folder" 2>/dev/null | grep -v '^wine' || true)
   grep '^PEERVIEW' <<<"$out" | tee -a "$views/$name.ours" >"$views/$name.now"
   grep '^PEERBEST' <<<"$out" >>"$views/$name.ours_best" || true
   grep -E '^  +[0-9]+ layer files' <<<"$out" >>"$views/$name.files" || true
-  "$py" "$peer" "$topo" "$objects" "$views/$name.now" >>"$views/$name.peer"
+  PICTURES_UNIX=$pictures "$py" "$peer" "$topo" "$objects" "$views/$name.now" >"$views/$name.peer_now"
+  grep '^PEER ' "$views/$name.peer_now" >>"$views/$name.peer" || true
+  grep '^PEERDIFF ' "$views/$name.peer_now" >>"$views/$name.diff" || true
   if [ -n "$VELDRAN_DRAW_BEFORE" ]; then
     VELDRAN_DRAW_PEER_VIEWS=1 "$VELDRAN_DRAW_BEFORE/wine-run" "$VELDRAN_DRAW_BEFORE/bench/draw_map.exe" "Z:$folder" \
       2>/dev/null | grep -E '^PEER|^  +[0-9]+ layer files' >"$views/$name.then" || true
@@ -154,10 +226,15 @@ def bests(path):
             f = line.split()
             out[f[1]].append(float(f[2]))
     return out
-print("%-28s %-22s %9s %18s %10s %10s %7s %9s %9s %6s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN",
-      "mapnik", "ratio", "best", "best", "ratio", "     before  check before  ratio  before best" if before_given else ""))
+print("%-28s %-22s %9s %18s %10s %10s %7s %9s %9s %6s %7s%s" % ("map and view", "layers", "vertices", "check", "VELDRAN",
+      "mapnik", "ratio", "best", "best", "ratio", "apart", "     before  check before  ratio  before best" if before_given else ""))
 for name in ("sample", "world"):
     ours, theirs, info = collections.defaultdict(list), collections.defaultdict(list), {}
+    diff = collections.defaultdict(list)
+    if os.path.exists(os.path.join(d, name + ".diff")):
+        for line in open(os.path.join(d, name + ".diff")):
+            f = line.split()
+            diff[f[1]].append(float(f[2]))
     theirs_best = collections.defaultdict(list)
     ours_best, before_best = bests(os.path.join(d, name + ".ours_best")), bests(os.path.join(d, name + ".before_best"))
     for line in open(os.path.join(d, name + ".ours")):
@@ -186,9 +263,10 @@ for name in ("sample", "world"):
             c = statistics.median(before[label])
             cb = min(before_best[label]) if before_best.get(label) else 0
             extra = " %8.1f ms %18s %6.2f %8.1f ms" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0, cb)
-        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f %6.1f ms %6.1f ms %6.2f%s" % (
+        apart = "%6.2f%%" % (100 * max(diff[label])) if diff.get(label) else "     -"
+        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f %6.1f ms %6.1f ms %6.2f %s%s" % (
               name + ": " + label.replace("_", " "), layers, vertices, ",".join(sorted(checks)), a, b, a / b if b else 0,
-              ab, bb, ab / bb if bb else 0, extra))
+              ab, bb, ab / bb if bb else 0, apart, extra))
     # The layer-file rows; with a build before, its rows of the same rounds beneath ours.
     for suffix, who in ((".files", ""), (".files_before", " (before)")):
         if not os.path.exists(os.path.join(d, name + suffix)):
@@ -202,5 +280,6 @@ for name in ("sample", "world"):
             print("  %s%s: opening and closing %3d layer files %6.2f ms = %.3f of the full extent's frame; "
                   "with nothing in view (.SUM only) %6.2f ms = %.3f; each file read anew %6.2f ms = %.3f (medians)" %
                   (name, who, n, *m))
-print("(median frame of 20 per round, medians of the rounds; best = the best frame of all rounds; ratio = VELDRAN / mapnik)")
+print("(median frame of 20 per round, medians of the rounds; best = the best frame of all rounds; ratio = VELDRAN / mapnik;")
+print(" apart = the pixels on which the two pictures disagree beyond one pixel, the most of any round)")
 PY

@@ -3,16 +3,21 @@
 // program folder, and creates as many points through CreateObject in one
 // batch, printing the time per object of each beside the peers on the same
 // data in the same run: ogr2ogr into a GeoPackage and into a shapefile
-// (from CSV or GeoJSON) and sqlite3 inserting the rows in one transaction.
-// The peers' times include their start-up, which dominates at 1,000
-// objects. The machine's load is printed with every line; run it through
-// bench/import_speed.sh, which installs the peers when missing. Usage:
+// (from CSV or GeoJSON) and sqlite3 inserting the rows in one transaction
+// through its C API with one prepared statement (bench/peers/sqlite_peer.c,
+// named by VELDRAN_SQLITE_PEER; without it the sqlite3 shell reading the
+// SQL). Our figures leave out Wine's start, so the peers' leave out theirs:
+// ogr2ogr's and the shell's are their time less that of the same command on
+// one object, and the C API's is timed inside its process. The machine's
+// load is printed with every line; run it through bench/import_speed.sh,
+// which installs and builds the peers when missing. Usage:
 //   import_speed [largest N (default 100000)] [scratch folder (default the temp folder)] [--no-peers]
 //                [points|polygons|create]
 // (--no-peers leaves the peers out, and a last word keeps only that part,
 // for profiling the program alone.)
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -55,7 +60,7 @@ void VertexAt(i32 k, int v, double* lon, double* lat) {
 // GENERATE set), the peers' own text (CSV for points, GeoJSON for polygons)
 // and SQL.
 struct ImportTexts {
-  std::string simple, genTxt, genDat, peer, sql;
+  std::string simple, genTxt, genDat, peer, sql, tsv;
 };
 
 // Appends the text printf makes of the format and the values.
@@ -120,15 +125,18 @@ ImportTexts MakePolygons(i32 n) {
             "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
             k ? ",\n" : "", (long)k);
     AddText(&t.sql, "INSERT INTO polygons (name, ring) VALUES ('Lot %ld', '", (long)k);
+    AddText(&t.tsv, "Lot %ld\t", (long)k);
     for (int v = 0; v < kPolygonVertices; ++v) {
       VertexAt(k, v, &lon, &lat);
       AddText(&t.genTxt, "%.6f %.6f\r\n", lon, lat);
       AddText(&t.peer, "%s[%.6f,%.6f]", v ? "," : "", lon, lat);
       AddText(&t.sql, "%s%.6f %.6f", v ? "," : "", lon, lat);
+      AddText(&t.tsv, "%s%.6f %.6f", v ? "," : "", lon, lat);
     }
     t.genTxt += "END\r\n";
     t.peer += "]]}}";
     t.sql += "');\n";
+    t.tsv += "\n";
   }
   EndTexts(&t, "\n]}\n");
   return t;
@@ -146,6 +154,7 @@ struct Peers {
   VolumeIndex volume = 0;
   DirRef dataDir = kNoDirRef;
   bool ogr = false, sqlite = false;
+  std::string sqliteC;  // the Unix path of the C API peer, or ""
 };
 
 void PrintHeader() {
@@ -185,19 +194,58 @@ double Peer(const Peers& peers, bool have, const std::string& command) {
   return TimeShellCommand(peers.unixData, peers.data, command);
 }
 
+// The peer's seconds for the command less those for the same command on
+// one object: its process start-up and library loading left out, as Wine's
+// start is left out of ours. The median of three of each.
+double PeerWork(const Peers& peers, bool have, const std::string& command, const std::string& onOne) {
+  if (!have) return -1;
+  double all[3], one[3];
+  for (int k = 0; k < 3; ++k) {
+    all[k] = Peer(peers, have, command);
+    one[k] = Peer(peers, have, onOne);
+    if (all[k] < 0 || one[k] < 0) return -1;
+  }
+  std::sort(all, all + 3);
+  std::sort(one, one + 3);
+  return all[1] > one[1] ? all[1] - one[1] : 0;
+}
+
+// sqlite3's one-transaction insert: the C API peer's own time when it is
+// there, else the shell's less its time on one row.
+double SqliteInsert(const Peers& peers, const char* mode, const char* cInput, const char* sql, const char* sqlOne) {
+  if (!peers.sqliteC.empty()) {
+    double best = -1;
+    for (int k = 0; k < 3; ++k) {
+      std::string out = peers.data + "sqlite_out.txt";
+      DeleteFileA(out.c_str());
+      if (Peer(peers, true, "'" + peers.sqliteC + "' " + mode + " c.db " + cInput + " > sqlite_out.txt") < 0) return -1;
+      double rows = 0, seconds = -1;
+      if (sscanf(FirstLineOf(out).c_str(), "SQLITEC insert %lf %lf", &rows, &seconds) != 2) return -1;
+      if (best < 0 || seconds < best) best = seconds;
+    }
+    return best;
+  }
+  return PeerWork(peers, peers.sqlite, std::string("rm -f p.db && sqlite3 p.db < ") + sql,
+                  std::string("rm -f p.db && sqlite3 p.db < ") + sqlOne);
+}
+
 bool RunPoints(const Peers& peers, i32 n) {
   const std::string& folder = peers.data;
   ImportTexts t = MakePoints(n);
+  ImportTexts one = MakePoints(1);
   if (!WriteWholeText(folder + "points.TXT", t.simple) || !WriteWholeText(folder + "PLACES.TXT", t.genTxt) ||
       !WriteWholeText(folder + "PLACES.DAT", t.genDat) ||
       !WriteWholeText(folder + "PLACES.FLD", "INDEX NAME LAYER MAP") ||
-      !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql))
+      !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql) ||
+      !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql))
     return false;
   const std::string csvOptions = " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -a_srs EPSG:4326";
   double ours = ImportSeconds(peers, "points.TXT");
-  double gpkg = Peer(peers, peers.ogr, "rm -f p.gpkg && ogr2ogr -f GPKG p.gpkg points.csv" + csvOptions);
-  double shp = Peer(peers, peers.ogr, "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp points.csv" + csvOptions);
-  double sql = Peer(peers, peers.sqlite, "rm -f p.db && sqlite3 p.db < points.sql");
+  double gpkg = PeerWork(peers, peers.ogr, "rm -f p.gpkg && ogr2ogr -f GPKG p.gpkg points.csv" + csvOptions,
+                         "rm -f p.gpkg && ogr2ogr -f GPKG p.gpkg point1.csv" + csvOptions);
+  double shp = PeerWork(peers, peers.ogr, "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp points.csv" + csvOptions,
+                        "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp point1.csv" + csvOptions);
+  double sql = SqliteInsert(peers, "insert-points", "points.csv", "points.sql", "point1.sql");
   PrintLine("import points Simple Point", n, ours, gpkg, shp, sql);
   ours = ImportSeconds(peers, "PLACES.TXT");
   PrintLine("import points GENERATE", n, ours, gpkg, shp, sql);
@@ -206,15 +254,18 @@ bool RunPoints(const Peers& peers, i32 n) {
 
 bool RunPolygons(const Peers& peers, i32 n) {
   const std::string& folder = peers.data;
-  ImportTexts t = MakePolygons(n);
+  ImportTexts t = MakePolygons(n), one = MakePolygons(1);
   if (!WriteWholeText(folder + "LOTS.TXT", t.genTxt) || !WriteWholeText(folder + "LOTS.DAT", t.genDat) ||
       !WriteWholeText(folder + "LOTS.FLD", "INDEX NAME LAYER MAP") || !WriteWholeText(folder + "lots.json", t.peer) ||
-      !WriteWholeText(folder + "lots.sql", t.sql))
+      !WriteWholeText(folder + "lots.sql", t.sql) || !WriteWholeText(folder + "lots.tsv", t.tsv) ||
+      !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql))
     return false;
   double ours = ImportSeconds(peers, "LOTS.TXT");
-  double gpkg = Peer(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json");
-  double shp = Peer(peers, peers.ogr, "rm -rf lshp && ogr2ogr -f 'ESRI Shapefile' lshp lots.json");
-  double sql = Peer(peers, peers.sqlite, "rm -f l.db && sqlite3 l.db < lots.sql");
+  double gpkg = PeerWork(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json",
+                         "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lot1.json");
+  double shp = PeerWork(peers, peers.ogr, "rm -rf lshp && ogr2ogr -f 'ESRI Shapefile' lshp lots.json",
+                        "rm -rf lshp && ogr2ogr -f 'ESRI Shapefile' lshp lot1.json");
+  double sql = SqliteInsert(peers, "insert-rings", "lots.tsv", "lots.sql", "lot1.sql");
   char what[64];
   snprintf(what, sizeof what, "import %d-vertex polygons", kPolygonVertices);
   PrintLine(what, n, ours, gpkg, shp, sql);
@@ -241,8 +292,11 @@ double CreatePoints(const std::string& folder, i32 n, bool batch) {
 }
 
 bool RunCreate(const Peers& peers, i32 n, i32 oneByOneLargest) {
-  if (!WriteWholeText(peers.data + "points.sql", MakePoints(n).sql)) return false;
-  double sql = Peer(peers, peers.sqlite, "rm -f p.db && sqlite3 p.db < points.sql");
+  ImportTexts t = MakePoints(n), one = MakePoints(1);
+  if (!WriteWholeText(peers.data + "points.sql", t.sql) || !WriteWholeText(peers.data + "points.csv", t.peer) ||
+      !WriteWholeText(peers.data + "point1.sql", one.sql))
+    return false;
+  double sql = SqliteInsert(peers, "insert-points", "points.csv", "points.sql", "point1.sql");
   double batched = CreatePoints(peers.program, n, true);
   PrintLine("CreateObject in a batch", n, batched, -1, -1, sql);
   if (n <= oneByOneLargest) {
@@ -273,6 +327,10 @@ int main(int argc, char** argv) {
   peers.sqlite = withPeers && !peers.unixData.empty() && HavePeerProgram(peers.unixData, peers.data, "sqlite3");
   if (!peers.ogr) printf("ogr2ogr not found: its columns stay empty (bench/import_speed.sh installs gdal-bin)\n");
   if (!peers.sqlite) printf("sqlite3 not found: its column stays empty (bench/import_speed.sh installs sqlite3)\n");
+  const char* sqliteC = getenv("VELDRAN_SQLITE_PEER");
+  if (withPeers && sqliteC && sqliteC[0]) peers.sqliteC = sqliteC;
+  printf("peers without their start-up; sqlite3 %s\n",
+         peers.sqliteC.empty() ? "through its shell" : "through its C API, one prepared statement");
   const char* only = argc > 4 ? argv[4] : "";
   auto wanted = [only](const char* part) { return !only[0] || strcmp(only, part) == 0; };
   PrintHeader();

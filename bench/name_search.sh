@@ -17,9 +17,23 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute: the sample map is named to Wine as a Z: path.
 build=$(cd "${1:-$here/build/x86_64}" && pwd)
-if ! command -v sqlite3 >/dev/null; then
-  if [ "$(id -u)" = 0 ]; then apt-get install -y sqlite3; else sudo apt-get install -y sqlite3; fi
+missing=()
+for p in sqlite3 libsqlite3-dev gcc; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then apt-get install -y "${missing[@]}"; else sudo apt-get install -y "${missing[@]}"; fi
 fi
+# sqlite3 through its C API as well: the statement prepared once, the rows
+# copied out, timed inside the process (bench/peers/sqlite_peer.c).
+cpeer=$build/bench/sqlite_peer
+if [ ! -x "$cpeer" ] || [ "$here/bench/peers/sqlite_peer.c" -nt "$cpeer" ]; then
+  cc -O2 -o "$cpeer" "$here/bench/peers/sqlite_peer.c" -lsqlite3
+fi
+# The C API's median milliseconds and rows of a prefix search: "ms rows".
+sqlite_c() {
+  "$cpeer" search "$1" "$2" "$3" | awk '{ print $4, $5 }'
+}
 # Milliseconds per run of a query: the median of five sessions that each
 # run it reps times, less a session of as many empty statements (sqlite3's
 # own timer shows whole milliseconds only).
@@ -50,7 +64,7 @@ before_lines() {
 before_field() {
   awk -v k="$2" -v f="$3" 'NR == k { print $f; found = 1 } END { if (!found) print "-" }' "$1"
 }
-printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" objects search first later plain before sqlite3 ratio rows
+printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %10s %8s %14s\n" objects search first later plain before sqlite3 ratio "sqlite3 C" "ratio C" rows
 for n in 10000 100000 1000000; do
   tmp=$(mktemp -d)
   VELDRAN_NAME_SEARCH_ONLY=1 VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
@@ -69,11 +83,14 @@ for n in 10000 100000 1000000; do
       reps=1000
       [ "$rows" -le 5000 ] || reps=50
       peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" "$reps")
+      read -r cms crows < <(sqlite_c "$tmp/names.db" "$text" 21)
     else
+      cms=- crows=-
       peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '%$text%';" 20)
     fi
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" "$count" "$what $text" "$first" "$later" "$plain" "$old" "$peer" "$ratio" "$rows/$oldRows"
+    ratioC=$(awk -v a="$later" -v b="$cms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %10s %8s %14s\n" "$count" "$what $text" "$first" "$later" "$plain" "$old" "$peer" "$ratio" "$cms" "$ratioC" "$rows/$oldRows/$crows"
   done < "$tmp/veldran.txt"
   rm -rf "$tmp"
 done
@@ -94,11 +111,13 @@ if [ -d "$build/sample" ]; then
     oldRows=$(before_field "$tmp/before.txt" $k 8)
     peer=$(sqlite_ms "$tmp/names.db" "SELECT rowid, name FROM t WHERE name LIKE '$text%';" 1000)
     peerRows=$(sqlite3 "$tmp/names.db" "SELECT count(*) FROM t WHERE name LIKE '$text%';")
+    read -r cms crows < <(sqlite_c "$tmp/names.db" "$text" 201)
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %14s\n" "sample" "$what $text" "$first" "$later" "-" "$old" "$peer" "$ratio" "$rows/$oldRows/$peerRows"
+    ratioC=$(awk -v a="$later" -v b="$cms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %10s %8s %14s\n" "sample" "$what $text" "$first" "$later" "-" "$old" "$peer" "$ratio" "$cms" "$ratioC" "$rows/$oldRows/$peerRows"
   done < "$tmp/veldran.txt"
   echo "(the sample map: $objects objects in all its layers; rows ours/before/sqlite3: sqlite3 also matches a prefix's text)"
   rm -rf "$tmp"
 fi
 echo "machine load at end (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "(milliseconds; ratio = later / sqlite3)"
+echo "(milliseconds; ratio = later / the sqlite3 shell's; ratio C = later / sqlite3's C API, prepared once, rows copied out)"

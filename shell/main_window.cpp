@@ -103,7 +103,7 @@ LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   if (GetDrawSuspendCount() != 0) return 0;
   i16 tool = gSettings.CurrentTool;
   if (tool == ToolArrow) {
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    SetArrowCursor();
     return 0;
   }
   if (ControlKeyDown() && (tool == ToolZoomIn || tool == ToolZoomOut))

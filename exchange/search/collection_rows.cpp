@@ -56,7 +56,10 @@ RowBatch::~RowBatch() {
 bool RowBatch::Add(const CollectionEntry& e) {
   if (failed) return false;
   rows.push_back(e);
-  if (rows.size() >= std::max(kBatchRows, reserved)) return Flush("AddCollectedObject()");
+  // Each append copies every row already collected: a block at least as
+  // large as the collection keeps a walk's copying in proportion to its rows.
+  size_t block = std::max(std::max(kBatchRows, reserved), (size_t)CountCollectedObjects());
+  if (rows.size() >= block) return Flush("AddCollectedObject()");
   return true;
 }
 

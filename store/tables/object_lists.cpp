@@ -59,7 +59,8 @@ CollectionEntry* EditIntersectionRows() {
 static i32 SetRowCount(Handle* list, i32 rows) {
   if (!*list) *list = MyNewHandle(0);
   if (!*list) return memFullErr;
-  MySetHandleSize(*list, rows * kCollectionEntrySize);
+  // Each search empties the collection and fills it again.
+  MySetHandleSizeInRoom(*list, rows * kCollectionEntrySize);
   return MemError() != 0 ? memFullErr : 0;
 }
 i32 SetCollectionRowCount(i32 rows) { return SetRowCount(&gLists.collection, rows); }

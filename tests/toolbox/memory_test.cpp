@@ -77,6 +77,35 @@ TEST_F(Memory, ResizeKeepsLeadingBytesAndTheHandle) {
   DisposeHandle(h);
 }
 
+TEST_F(Memory, AListCutInItsRoomGrowsBackWithoutMoving) {
+  // 1.6 MB: a search collection of 100,000 rows, emptied and filled again.
+  Handle h = MyNewHandle(1600000);
+  ASSERT_NE(h, nullptr);
+  Fill(h, 'r');
+  Ptr block = *h;
+  for (i32 size : {0, 16, 800000, 1600000, 0, 1600000}) {
+    MySetHandleSizeInRoom(h, size);
+    ASSERT_EQ(MemError(), 0) << size;
+    EXPECT_EQ(GetHandleSize(h), size);
+    EXPECT_EQ(*h, block) << "moved at " << size;
+  }
+  // Past its room it grows as any block does, keeping its bytes.
+  MySetHandleSizeInRoom(h, 100);
+  Fill(h, 's');
+  MySetHandleSizeInRoom(h, 3200000);
+  ASSERT_EQ(MemError(), 0);
+  EXPECT_EQ(GetHandleSize(h), 3200000);
+  EXPECT_TRUE(HoldsPattern(h, 100, 's'));
+  // And the limit on a block's size still holds.
+  SetBlockSizeLimit(1000);
+  MySetHandleSizeInRoom(h, 900);
+  EXPECT_EQ(MemError(), 0);
+  MySetHandleSizeInRoom(h, 5000);
+  EXPECT_EQ(MemError(), -1) << "within its room, but over the limit";
+  EXPECT_EQ(GetHandleSize(h), 900);
+  DisposeHandle(h);
+}
+
 TEST_F(Memory, FailedResizeKeepsDataAndSize) {
   Handle h = MyNewHandle(64);
   ASSERT_NE(h, nullptr);

@@ -67,6 +67,50 @@ TEST(AtlasObjects, CrossingRingIsCutAlongTheMeridianIntoClosedPieces) {
   }
 }
 
+// Even-odd over every ring of the object: inside the polygon the rings make.
+bool InsideObject(const SampleObject& o, double lon, double lat) {
+  double x = AtlasWorldX(lon), y = AtlasWorldY(lat);
+  bool inside = false;
+  for (const auto& ring : o.rings)
+    for (size_t i = 1; i < ring.size(); ++i) {
+      double x1 = ring[i - 1].x, y1 = ring[i - 1].y, x2 = ring[i].x, y2 = ring[i].y;
+      if ((y1 > y) != (y2 > y) && x < x1 + (y - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
+    }
+  return inside;
+}
+
+TEST(AtlasObjects, ARingRoundAPoleIsClosedThroughThePoleAndFilledToIt) {
+  // The atlas's Antarctica: one coastline from 180 W eastwards round the
+  // pole back to 180 E, jumping across the meridian between its last two
+  // points, with the continent everything south of it.
+  for (double start : {-180.0, -30.0, 170.0}) {
+    AtlasRing coast;
+    for (int k = 0; k <= 36; ++k) {
+      double lon = start + 10.0 * k;
+      if (lon > 180.0) lon -= 360.0;
+      coast.push_back({lon, k % 2 ? -70.0 : -72.0});
+    }
+    coast.back() = coast.front();
+    std::vector<SampleObject> out;
+    AtlasFeatureToObjects(Feature("Antarctica", {coast}), &out);
+    ASSERT_FALSE(out.empty()) << start;
+    const struct {
+      double lon, lat;
+      bool inside;
+    } probes[] = {{0, -89.9, true}, {-179.5, -85, true}, {179.5, -85, true}, {90, -75, true},
+                  {-90, -80, true},  {45, -60, false},    {0, -20, false},    {135, 10, false}};
+    for (const auto& p : probes) {
+      int inside = 0;
+      for (const SampleObject& o : out) inside += InsideObject(o, p.lon, p.lat);
+      EXPECT_EQ(inside, p.inside ? 1 : 0) << "start " << start << ": " << p.lon << ", " << p.lat;
+    }
+    for (const SampleObject& o : out) {
+      EXPECT_EQ(o.bounds.yMin, AtlasWorldY(-90.0)) << start;
+      EXPECT_EQ(o.bounds.yMax, AtlasWorldY(-70.0)) << start;
+    }
+  }
+}
+
 struct ReadBack {
   i32 mapID, layerID;
   std::vector<std::string> names;

@@ -12,6 +12,7 @@ namespace {
 PartnerPollHooks gHooks = {nullptr, nullptr, nullptr};
 DWORD gLastPoll = 0;
 bool gPolledOnce = false;
+i32 gPolls = 0;  // polls that looked at the queue, for the tests
 
 bool ThrottleSaysWait() {
   DWORD now = GetTickCount();
@@ -48,6 +49,7 @@ i32 LookAtKeys(bool removeAll) {
 
 i32 Poll(bool full) {
   if (ThrottleSaysWait()) return kPollGoOn;
+  ++gPolls;
   MSG msg;
   // Lets the system deliver messages sent to the program's windows.
   PeekMessageA(&msg, nullptr, WM_DDE_FIRST, WM_DDE_LAST, PM_NOREMOVE);
@@ -79,3 +81,5 @@ i32 CheckCancelKeys() { return Poll(false); }
 i32 CheckUserCancel() { return Poll(true); }
 
 void ResetAbortPollThrottle() { gPolledOnce = false; }
+
+i32 CountAbortPolls() { return gPolls; }

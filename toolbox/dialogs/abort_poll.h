@@ -27,3 +27,5 @@ i32 CheckCancelKeys();  // removes pending keys; 1 for Esc or a Ctrl key among t
 i32 CheckUserCancel();  // the full poll: partners, clicks, keys (a Ctrl key stays queued)
 // Makes the next poll look whatever the time (the throttle is per program).
 void ResetAbortPollThrottle();
+// The polls that looked at the message queue since the program began.
+i32 CountAbortPolls();

@@ -277,7 +277,7 @@ void SettleDialogFocus(HWND dialog) {
     HWND third = GetDlgItem(dialog, kDialogThirdItem);
     if (third) SetFocus(third);
   }
-  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  SetArrowCursor();
 }
 
 i32 IsHitNotification(WORD code, HWND control) {

@@ -3,24 +3,54 @@
 #include <cstring>
 
 namespace {
+
 const i32* gInBackground = nullptr;
+
+// A cursor stays shown until a window's WM_SETCURSOR or another call puts
+// up another. The watch is asked for once per object of an import, and in
+// Wine every SetCursor and LoadCursor is a round trip to the server; so the
+// watch shown here is shown again only after a while, in case a window put
+// up its own cursor in between.
+constexpr DWORD kWatchCursorRefreshTicks = 100;
+
+struct ShownCursor {
+  HCURSOR watch;  // loaded once
+  HCURSOR shown;  // the cursor last put up through these calls
+  DWORD since;    // GetTickCount() then
+  i32 calls;      // SetCursor calls made here, for the tests
+};
+ShownCursor gCursor = {};
+
+void PutUpCursor(HCURSOR cursor) {
+  SetCursor(cursor);
+  gCursor.shown = cursor;
+  gCursor.since = GetTickCount();
+  ++gCursor.calls;
+}
+
 }  // namespace
 
 void SetInBackgroundSource(const i32* inBackground) { gInBackground = inBackground; }
 
 i32 IsInBackground() { return gInBackground && *gInBackground ? 1 : 0; }
 
-void SetArrowCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+void SetArrowCursor() { PutUpCursor(LoadCursor(nullptr, IDC_ARROW)); }
 
 void SetWatchCursor() {
   if (IsInBackground()) return;
-  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  if (!gCursor.watch) gCursor.watch = LoadCursor(nullptr, IDC_WAIT);
+  if (gCursor.shown == gCursor.watch && GetTickCount() - gCursor.since < kWatchCursorRefreshTicks) return;
+  PutUpCursor(gCursor.watch);
 }
 
 void SetResourceCursor(i16 cursorNumber) {
   HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(cursorNumber));
-  if (cursor) SetCursor(cursor);
+  if (cursor) PutUpCursor(cursor);
 }
+
+void ForgetShownCursor() { gCursor.shown = nullptr; }
+
+i32 CountCursorCalls() { return gCursor.calls; }
 
 i32 CmdKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 

@@ -13,8 +13,14 @@ void SetInBackgroundSource(const i32* inBackground);
 // 1 while another application is active (0 before the shell sets a source).
 i32 IsInBackground();
 
-// Shows the system wait cursor, unless the program is in the background.
+// Shows the system wait cursor, unless the program is in the background;
+// while it is already up it is put up again at most every tenth of a second.
 void SetWatchCursor();
+// Makes the next SetWatchCursor put the watch up at once: for code that shows
+// a cursor with SetCursor itself.
+void ForgetShownCursor();
+// The SetCursor calls made by the three calls here since the program began.
+i32 CountCursorCalls();
 // Shows the system arrow cursor.
 void SetArrowCursor();
 // Shows the program's cursor resource of that number; nothing when missing.

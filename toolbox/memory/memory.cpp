@@ -115,7 +115,23 @@ i32 GetPtrSize(const void* p) {
   return size;
 }
 
+namespace {
+
+// The bytes the heap gave the block, its size header included; 0 when unknown.
+size_t BlockRoom(const void* p) {
+  SIZE_T room = HeapSize(BlockHeap(), 0, BlockBase(p));
+  return room == (SIZE_T)-1 ? 0 : (size_t)room;
+}
+
+}  // namespace
+
 Ptr SetPtrSize(void* p, i32 newSize) {
+  // A block that kept its room when it was cut grows back into it in place.
+  if (SizeAllowed(newSize) && newSize > GetPtrSize(p) && (size_t)newSize + kBlockHeader <= BlockRoom(p)) {
+    gMemStatus = noErr;
+    StoreSize(BlockBase(p), newSize);
+    return (Ptr)p;
+  }
   char* base = nullptr;
   if (SizeAllowed(newSize)) base = (char*)HeapReAlloc(BlockHeap(), 0, BlockBase(p), (size_t)newSize + kBlockHeader);
   if (!base) {
@@ -175,6 +191,18 @@ Handle MyNewHandleClear(i32 size) { return MyNewHandle(size); }
 Handle MyTempNewHandle(i32 size) { return MyNewHandle(size); }
 
 void MySetHandleSize(Handle h, i32 newSize) { *h = SetPtrSize(*h, newSize); }
+
+void MySetHandleSizeInRoom(Handle h, i32 newSize) {
+  // Wine hands a large block cut down to a few bytes back to the system and
+  // maps and faults it in afresh when it grows again: milliseconds for a list
+  // of 100,000 rows emptied and filled again by every search.
+  if (SizeAllowed(newSize) && newSize <= GetPtrSize(*h)) {
+    gMemStatus = noErr;
+    StoreSize(BlockBase(*h), newSize);
+    return;
+  }
+  MySetHandleSize(h, newSize);
+}
 
 i32 GetHandleSize(Handle h) { return GetPtrSize(*h); }
 

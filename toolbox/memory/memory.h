@@ -40,6 +40,10 @@ Handle MyNewHandleClear(i32 size);            // same as MyNewHandle
 Handle MyTempNewHandle(i32 size);             // same; for large temporary buffers (report failures as "MyNewHandle()")
 Handle MyNewHandleUncleared(i32 size);        // as MyNewHandle, its bytes as the heap leaves them: for a block always written before it is read
 void MySetHandleSize(Handle h, i32 newSize);  // resizes; read MemError; on failure the handle keeps its data
+// As MySetHandleSize, but a cut keeps the block's room, into which a later
+// growth goes without moving: for lists emptied and refilled again and again.
+// The room is given back when the handle is disposed of.
+void MySetHandleSizeInRoom(Handle h, i32 newSize);
 i32 GetHandleSize(Handle h);                  // the block's stored size
 void DisposeHandle(Handle h);                 // frees the block and the slot
 i32 HandToHand(Handle* h);                    // replaces *h by a new copy of it; 0, or -1 (variable unchanged)

@@ -1,5 +1,6 @@
 #include "tools/make_sample_map/atlas_objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,8 +11,32 @@ bool CrossesMeridian(const AtlasRing& ring) {
   return false;
 }
 
-// The part of a ring on one side of longitude 180, with longitudes unwrapped
-// to 0..360 (keepEast: lon <= 180, else lon >= 180). A cut edge runs along the
+// The ring with its longitudes unwrapped along the way, so that no edge
+// jumps by more than 180 degrees; a ring that goes round a pole (Antarctica)
+// ends a whole turn from where it began, and is closed through the pole along
+// the two meridians it ends on, as the continent it stands for reaches it.
+AtlasRing UnwrapRing(const AtlasRing& ring) {
+  AtlasRing out = ring;
+  double shift = 0.0;
+  for (size_t i = 1; i < ring.size(); ++i) {
+    double step = ring[i].lon - ring[i - 1].lon;
+    if (step > 180.0) shift -= 360.0;
+    if (step < -180.0) shift += 360.0;
+    out[i].lon = ring[i].lon + shift;
+  }
+  if (out.size() < 2 || std::fabs(out.back().lon - out.front().lon) < 180.0) return out;
+  double lat = 0.0;
+  for (const AtlasPoint& p : ring) lat += p.lat;
+  double pole = lat < 0 ? -90.0 : 90.0;
+  AtlasPoint last = out.back(), first = out.front();
+  out.push_back({last.lon, pole});
+  out.push_back({first.lon, pole});
+  out.push_back(first);
+  return out;
+}
+
+// The part of a ring on one side of longitude 180, the ring unwrapped
+// (keepEast: lon <= 180, else lon >= 180). A cut edge runs along the
 // meridian, which keeps the piece closed.
 AtlasRing ClipAtMeridian(const AtlasRing& unwrapped, bool keepEast) {
   AtlasRing out;
@@ -29,6 +54,14 @@ AtlasRing ClipAtMeridian(const AtlasRing& unwrapped, bool keepEast) {
   }
   if (!out.empty()) out.push_back(out.front());
   return out;
+}
+
+// Twice the ring's area in square degrees: a piece cut off along the
+// meridian alone encloses nothing.
+double RingArea2(const AtlasRing& ring) {
+  double a = 0.0;
+  for (size_t i = 1; i < ring.size(); ++i) a += ring[i - 1].lon * ring[i].lat - ring[i].lon * ring[i - 1].lat;
+  return std::fabs(a);
 }
 
 std::vector<WPoint> ToWorld(const AtlasRing& ring, double shift) {
@@ -58,11 +91,18 @@ void AtlasFeatureToObjects(const AtlasFeature& feature, std::vector<SampleObject
         AddRing(isEast ? &east : &west, ToWorld(ring, 0));
         continue;
       }
-      AtlasRing unwrapped = ring;
-      for (AtlasPoint& p : unwrapped)
-        if (p.lon < 0) p.lon += 360.0;
-      AddRing(&east, ToWorld(ClipAtMeridian(unwrapped, true), 0));
-      AddRing(&west, ToWorld(ClipAtMeridian(unwrapped, false), -360.0));
+      AtlasRing unwrapped = UnwrapRing(ring);
+      double least = unwrapped.front().lon;
+      for (const AtlasPoint& p : unwrapped) least = std::min(least, p.lon);
+      // The westmost point from 180 W on: the ring, at most a turn wide,
+      // then lies across 180 E alone, where it is cut.
+      double turn = 0.0;
+      while (least + turn < -180.0) turn += 360.0;
+      while (least + turn >= 180.0) turn -= 360.0;
+      for (AtlasPoint& p : unwrapped) p.lon += turn;
+      AtlasRing eastPart = ClipAtMeridian(unwrapped, true), westPart = ClipAtMeridian(unwrapped, false);
+      if (RingArea2(eastPart) > 0) AddRing(&east, ToWorld(eastPart, 0));
+      if (RingArea2(westPart) > 0) AddRing(&west, ToWorld(westPart, -360.0));
     }
   }
   if (!west.rings.empty()) out->push_back(std::move(west));

@@ -1,0 +1,48 @@
+// What an import asks of the window system: in Wine every cursor change and
+// every look at the message queue is a round trip to the server, dearer
+// than storing a point, so their number must follow the time an import
+// takes (the watch cursor kept up, the queue looked at every half second),
+// never its objects.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/import_fixture.h"
+#include "toolbox/dialogs/abort_poll.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/glue/system_glue.h"
+
+namespace {
+
+// n Simple Point lines on the layer Roads of the map Bench.
+std::string SimplePoints(int n) {
+  std::string text;
+  char line[96];
+  for (int k = 0; k < n; ++k) {
+    snprintf(line, sizeof line, "%.6f\t%.6f\tPoint %d\tRoads\tBench\r\n", -100.0 + (k % 100) * 0.001,
+             40.0 + (k / 100) * 0.001, k);
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST_F(ImportTest, AnImportsCursorAndQueueCallsFollowItsTimeNotItsObjects) {
+  for (int n : {1000, 4000}) {
+    StartEmpty();
+    i32 cursors = CountCursorCalls(), polls = CountAbortPolls(), draws = CountProgressDraws();
+    DWORD start = GetTickCount();
+    ASSERT_EQ(Import(SimplePoints(n), "points.TXT"), 0) << n;
+    DWORD took = GetTickCount() - start;
+    ASSERT_EQ(LiveObjects().size(), (size_t)n);
+    // A few for the import's own steps, then one each tenth of a second for
+    // the cursor and each half second for the queue (each tick count can be
+    // 16 ms off).
+    EXPECT_LE(CountCursorCalls() - cursors, (i32)(8 + (took + 32) / 100)) << n << " objects in " << took << " ms";
+    EXPECT_LE(CountAbortPolls() - polls, (i32)(4 + (took + 32) / 500)) << n << " objects in " << took << " ms";
+    // The progress bar is drawn when its percent changes.
+    EXPECT_LE(CountProgressDraws() - draws, 101) << n;
+  }
+}
