@@ -173,8 +173,16 @@ class DistanceSearch(veldran_session.WorkflowTest):
         self.close_collection(collection)
 
     def test_04_counties_within_a_mile_of_the_selected_county(self):
-        # Show on Map left Park selected.
-        self.assertRegex(self.s.message(), r"^Park \(Counties, United States\)")
+        # Whatever the step before left open is closed, and Park picked
+        # again with a click where the view's middle lies inside it.
+        for title, cid in (("^Search Collection$", IDS.kSearchCollectionClose),
+                           ("^Search Criteria$", IDS.kSearchCriteriaCancel)):
+            box = self.s.find_window(title=title, cls="#32770")
+            if box:
+                self.s.click_control(box, cid)
+                self.s.wait_no_window(title=title, cls="#32770", timeout=10)
+        self.s.click(*self.map_centre())
+        self.s.wait_message(r"^Park \(Counties, United States\)")
         criteria = self.open_criteria()
         self.within_counties(criteria, "1", 2, "the currently selected object(s)")
         collection = self.search(criteria, "near-park-criteria")
