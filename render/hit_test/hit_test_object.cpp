@@ -225,7 +225,8 @@ void FileSlot(HitSlot* slot, i32 pos, u8 type, const WRect& r) {
 WPoint ShapeTestPoint() {
   const HitTestContextRec& c = C();
   if (c.pointClick) return Click();
-  if (c.shapeKind == kObjectCircle) return WPoint{(i32)(((i64)c.shapeRect.xMin + c.shapeRect.xMax) / 2), c.shapeRect.yMin};
+  if (c.shapeKind == kObjectCircle)
+    return WPoint{(i32)(((i64)c.shapeRect.xMin + c.shapeRect.xMax) / 2), c.shapeRect.yMin};
   if (ShapeIsPoly() && c.shapeSegs && c.shapeSegCount > 0) {
     const Segment& first = reinterpret_cast<const Segment*>(*c.shapeSegs)[0];
     return WPoint{first.x1, first.y1};

@@ -255,8 +255,10 @@ TEST_F(SearchCache, AddModeSearchesRunTwiceLeaveEachObjectOnce) {
       i16 criterion;
       const char* text;
       i32 count;  // after the first add and after the second alike
-    } adds[] = {{kCriterionStartsWith, "Ma", 5},      {kCriterionStartsWith, "Maple", 5},
-                {kCriterionContains, "ROAD", 7},     {kCriterionStartsWith, "Mapleton", 7},
+    } adds[] = {{kCriterionStartsWith, "Ma", 5},
+                {kCriterionStartsWith, "Maple", 5},
+                {kCriterionContains, "ROAD", 7},
+                {kCriterionStartsWith, "Mapleton", 7},
                 {kCriterionAnyName, "", 8}};
     for (const auto& a : adds) {
       for (int run = 0; run < 2; ++run) {

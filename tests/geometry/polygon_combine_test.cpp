@@ -226,10 +226,9 @@ TEST(PolygonCombination, RunsOfTheLargePolygonBesidePiecesOfEqualNumber) {
     bool smallFirst;
     double area;
   } cases[] = {
-      {kUnion, true, kLarge + kBelow},       {kUnion, false, kLarge + kBelow},
-      {kIntersection, true, kAbove},         {kIntersection, false, kAbove},
-      {kAMinusB, true, kBelow},              {kAMinusB, false, kLarge - kAbove},
-      {kBMinusA, true, kLarge - kAbove},     {kBMinusA, false, kBelow},
+      {kUnion, true, kLarge + kBelow},   {kUnion, false, kLarge + kBelow}, {kIntersection, true, kAbove},
+      {kIntersection, false, kAbove},    {kAMinusB, true, kBelow},         {kAMinusB, false, kLarge - kAbove},
+      {kBMinusA, true, kLarge - kAbove}, {kBMinusA, false, kBelow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "operation " << c.op << (c.smallFirst ? ", small first" : ", large first"));

@@ -378,8 +378,7 @@ TEST_F(SampleMapDistance, ABandInsideAnOutlinedAreaSelectsIt) {
       {"a rectangle inside Park, States chosen", "States", -105.6, 38.95, -105.4, 39.05, kObjectRect, "Colorado|"},
       {"an oval inside Park, States chosen", "States", -105.6, 38.95, -105.4, 39.05, kObjectCircle, "Colorado|"},
       {"a rectangle inside Park, Counties chosen", "Counties", -105.6, 38.95, -105.4, 39.05, kObjectRect, "Park|"},
-      {"a rectangle across the Kansas border", "States", -102.3, 38.9, -101.8, 39.1, kObjectRect,
-       "Colorado|Kansas|"},
+      {"a rectangle across the Kansas border", "States", -102.3, 38.9, -101.8, 39.1, kObjectRect, "Colorado|Kansas|"},
       {"a rectangle in the Gulf of Mexico", "States", -90.5, 25.5, -89.5, 26.5, kObjectRect, ""},
   };
   for (const auto& c : cases) {
