@@ -2,10 +2,11 @@
 as a user makes them: a selection band drawn wholly inside Colorado with
 States chosen selects Colorado, as a click at the same place does; Park
 county, Colorado, picked with a click on a county view; List > Search
-for the counties within 1 mile of the focus point inside it (Park) and
-within 1 mile of the selected county (Park and its eight neighbours),
-each collection read row by row (Show on Map names the row's county in
-the message bar)."""
+for the counties within 1 mile of the focus point inside it (Park),
+within 1 mile of the selected county (Park and its eight neighbours)
+and within 1 mile of a point drawn in it (Park), each collection read
+row by row (Show on Map names the row's county in the message bar). The
+only file changed is the States layer's, which takes the point."""
 
 import re
 import time
@@ -190,6 +191,40 @@ class DistanceSearch(veldran_session.WorkflowTest):
         self.assertEqual(self.count_of(collection), str(len(NEAR_PARK)))
         names, collection = self.collected_names(collection, len(NEAR_PARK))
         self.assertEqual(sorted(names), NEAR_PARK)
+        self.close_collection(collection)
+
+
+    def test_05_counties_within_a_mile_of_a_point_drawn_in_park(self):
+        """A point drawn with the symbol tool on the unlocked States layer
+        (it goes to the user's own map), where the view's middle lies
+        inside Park, and the search around it."""
+        box = self.unlock_first_layer("layer-list")  # States
+        for w in self.s.dialogs():
+            if w.title != "Layer List":
+                self.s.click_control(w, 1)
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="Layer List")
+        self.s.wait_idle(1.5)
+        self.palette_tool("symbol")
+        centre = self.map_centre()
+        self.s.click(*centre)
+        settings = self.s.wait_window(title="Point Settings")
+        self.s.click_control(settings, 1)
+        self.s.wait_no_window(title="Point Settings")
+        self.s.wait_idle(1.5)
+        self.s.wait_message(r"\(States, User's Map\)")
+        self.palette_tool("arrow")
+        shot = self.screen_when("point-drawn", lambda sh: marked(sh, (centre[0] - 10, centre[1] - 10, centre[0] + 11,
+                                                                      centre[1] + 11)) > 10)
+        self.assertGreater(marked(shot, (centre[0] - 10, centre[1] - 10, centre[0] + 11, centre[1] + 11)), 10,
+                           "the new point is not selected")
+        criteria = self.open_criteria()
+        self.within_counties(criteria, "1", 2, "the currently selected object(s)")
+        collection = self.search(criteria, "near-point-criteria")
+        self.s.screen("near-point-collection")
+        self.assertEqual(self.count_of(collection), "1")
+        names, collection = self.collected_names(collection, 1)
+        self.assertEqual(names, ["Park"])
         self.close_collection(collection)
 
 
