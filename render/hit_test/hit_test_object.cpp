@@ -219,12 +219,29 @@ void FileSlot(HitSlot* slot, i32 pos, u8 type, const WRect& r) {
   *slot = HitSlot{C().mapID, C().layerID, pos, type, RectArea(r), C().walkOrder};
 }
 
-// 1 when the click lies inside the polygon's rings; a failed read is noted.
-i16 ClickInsidePolygon(BufferedFile* f, i32 pos, i16 allRings) {
+// The point of the shape that a polygon holding the shape holds too: the
+// click, an oval's bottom point, a line shape's first vertex, a band's
+// corner at (x min, y min).
+WPoint ShapeTestPoint() {
+  const HitTestContextRec& c = C();
+  if (c.pointClick) return Click();
+  if (c.shapeKind == kObjectCircle)
+    return WPoint{(i32)(((i64)c.shapeRect.xMin + c.shapeRect.xMax) / 2), c.shapeRect.yMin};
+  if (ShapeIsPoly() && c.shapeSegs && c.shapeSegCount > 0) {
+    const Segment& first = reinterpret_cast<const Segment*>(*c.shapeSegs)[0];
+    return WPoint{first.x1, first.y1};
+  }
+  return WPoint{c.shapeRect.xMin, c.shapeRect.yMin};
+}
+
+// 1 when the shape's test point lies inside the polygon's rings; a failed
+// read is noted.
+i16 ShapeInsidePolygon(BufferedFile* f, i32 pos, i16 allRings) {
   i32 count = 0;
   Handle rings = FSGetObjectSegments(f, pos, &count, 1);
   if (!rings) return NoteReadFailure();
-  i16 inside = PointInPolygon(ClickX(), ClickY(), rings, count, allRings);
+  WPoint p = ShapeTestPoint();
+  i16 inside = PointInPolygon(p.x, p.y, rings, count, allRings);
   DisposeHandle(rings);
   return inside;
 }
@@ -236,7 +253,7 @@ void NoteAroundClick(BufferedFile* f, i32 pos, const WRect& r, i16 allRings) {
   double area = RectArea(r);
   const HitSlot& kept = c.aroundHit;
   if (kept.position >= 0 && (area > kept.area || (area == kept.area && kept.walkOrder != c.walkOrder))) return;
-  if (ClickInsidePolygon(f, pos, allRings) == 1) FileSlot(&c.aroundHit, pos, kObjectPolygon, r);
+  if (ShapeInsidePolygon(f, pos, allRings) == 1) FileSlot(&c.aroundHit, pos, kObjectPolygon, r);
 }
 
 // Remembers a hit of a multiple selection until the walk has ended well.
@@ -380,13 +397,15 @@ i32 HitTestObject(BufferedFile* f, i32 pos, const WRect* reference, i32 layerID)
     default: hit = 0;
   }
   if (c.readFailed) return -1;
-  bool outlinedAround = type == kObjectPolygon && !filled && !fill.lineNone && c.pointClick && !c.prePass &&
-                        c.mode == kHitSelectMode;
-  if (!hit && outlinedAround && c.singleHit) NoteAroundClick(f, pos, r, fill.allRings);
-  // A click that selects everything under it takes the outlined areas it
-  // lies in too (a county and its state over the nation's fill), as the
-  // single click picks the one around it.
-  if (!hit && outlinedAround && !c.singleHit) hit = ClickInsidePolygon(f, pos, fill.allRings);
+  // An outlined polygon is the area the user sees inside it (a county and
+  // its state over the nation's fill). A single click picks the one around
+  // it by ranking; a click that selects everything under it, a band and a
+  // reference of a distance search that lie wholly inside it (no edge met,
+  // and one point inside) are in that area, at distance 0 from it.
+  bool outlinedArea = type == kObjectPolygon && !filled && !fill.lineNone && !c.prePass;
+  if (!hit && outlinedArea && c.pointClick && c.singleHit && c.mode == kHitSelectMode)
+    NoteAroundClick(f, pos, r, fill.allRings);
+  if (!hit && outlinedArea && !c.singleHit) hit = ShapeInsidePolygon(f, pos, fill.allRings);
   if (c.readFailed) return -1;
   if (!hit) return 0;
   return FileHit(f, pos, type, r, fill.fillClass, fill.allRings);

@@ -3,10 +3,14 @@
 // of the plain walk over the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <string>
 
 #include "exchange/search/name_search_cache.h"
+#include "geometry/distance_units.h"
+#include "render/view.h"
 #include "search_fixture.h"
 #include "store/compaction/compact_maps.h"
 #include "store/edits/object_remove.h"
@@ -184,6 +188,107 @@ TEST_F(SearchCache, AChangeIsSeenByTheNextSearch) {
   ASSERT_EQ(RunSearch(), 0);
   EXPECT_EQ(CountCollectedObjects(), before);
   EXPECT_FALSE(Holds(mast));
+}
+
+// A text longer than the 4-character key cannot be decided by the key: a
+// search after one that read the names (the same layer files, warm)
+// still compares every character of the text with the name, and texts
+// that only share their first four characters find different objects.
+TEST_F(SearchCache, StartsWithTextsLongerThanTheKeyCompareTheWholeName) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> found;  // names, by the objects made in SetUp
+  } cases[] = {
+      {"Ma", {"Main St", "MAPLE AVE", "N Main St", "beta Main St", "Mapleton"}},
+      {"Maple", {"MAPLE AVE", "Mapleton"}},
+      {"Mapls", {}},
+      {"Maplet", {"Mapleton"}},
+      {"MAPLE A", {"MAPLE AVE"}},
+      {"Maple Avenue", {}},  // longer than the name: no match
+      {"Mapl", {"MAPLE AVE", "Mapleton"}},
+      {"Mapleton", {"Mapleton"}},
+      {"Maplets", {}},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      Criteria(kCriterionStartsWith, c.text);
+      ASSERT_EQ(RunSearch(), 0);
+      std::vector<std::string> names;
+      for (const CollectionEntry& e : Rows()) {
+        i32 a, b;
+        ASSERT_EQ(AllocateSpaceForFile(e.mapID, e.layerID, kObjFileType, 1024, &a, &b), 0);
+        char prefix[kObjectNameBufferSize], name[kObjectNameBufferSize];
+        ASSERT_EQ(FSGetObjectName(CurrentObjFile(), e.position, prefix, name, nullptr), 0);
+        std::string full = prefix[0] ? std::string(prefix) + " " + name : std::string(name);
+        if (e.mapID == beta_ && full == "Main St") full = "beta Main St";
+        names.push_back(full);
+      }
+      std::vector<std::string> expected(c.found.begin(), c.found.end());
+      std::sort(names.begin(), names.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected) << "round " << round << ": " << c.text;
+    }
+  }
+}
+
+// Add mode skips what the collection holds: the same search added twice,
+// by name from the warm cache and by the plain walk, and by distance,
+// leaves each object once.
+TEST_F(SearchCache, AddModeSearchesRunTwiceLeaveEachObjectOnce) {
+  auto expectEachOnce = [](const char* what) {
+    std::vector<CollectionEntry> rows = Rows();
+    std::sort(rows.begin(), rows.end(), [](const CollectionEntry& x, const CollectionEntry& y) {
+      return std::tie(x.mapID, x.layerID, x.position) < std::tie(y.mapID, y.layerID, y.position);
+    });
+    for (size_t i = 1; i < rows.size(); ++i)
+      EXPECT_FALSE(rows[i - 1].mapID == rows[i].mapID && rows[i - 1].layerID == rows[i].layerID &&
+                   rows[i - 1].position == rows[i].position)
+          << what << ": an object twice";
+  };
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cached" : "plain");
+    UseNameSearchCache(cached);
+    Criteria(kCriterionStartsWith, "Zq");
+    ASSERT_EQ(RunSearch(), 0);
+    ASSERT_EQ(CountCollectedObjects(), 0);
+    const struct {
+      i16 criterion;
+      const char* text;
+      i32 count;  // after the first add and after the second alike
+    } adds[] = {{kCriterionStartsWith, "Ma", 5},
+                {kCriterionStartsWith, "Maple", 5},
+                {kCriterionContains, "ROAD", 7},
+                {kCriterionStartsWith, "Mapleton", 7},
+                {kCriterionAnyName, "", 8}};
+    for (const auto& a : adds) {
+      for (int run = 0; run < 2; ++run) {
+        Criteria(a.criterion, a.text, kSearchAdd);
+        ASSERT_EQ(RunSearch(), 0);
+        EXPECT_EQ(CountCollectedObjects(), a.count) << a.text << " run " << run;
+        expectEachOnce(a.text);
+      }
+    }
+  }
+  // Every object lies at the same place: within a mile of the focus point
+  // there, "Ma" first, then the distance search added twice.
+  UseNameSearchCache(true);
+  Criteria(kCriterionStartsWith, "Ma");
+  ASSERT_EQ(RunSearch(), 0);
+  ASSERT_EQ(CountCollectedObjects(), 5);
+  ObjectLayout at;
+  SetFocusPoint(WPoint{at.x + at.size / 2, at.y + at.size / 2});
+  SearchCriteriaRecord criteria = SearchCriteria;
+  criteria.criterion = kCriterionWithin;
+  criteria.units = kUnitMiles;
+  criteria.reference = kReferenceFocusPoint;
+  std::snprintf(criteria.distanceText, sizeof criteria.distanceText, "%s", "1");
+  criteria.mode = kSearchAdd;
+  SetSearchCriteria(criteria);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(RunSearch(), 0);
+    EXPECT_EQ(CountCollectedObjects(), 8) << "distance, run " << run;
+    expectEachOnce("distance");
+  }
 }
 
 }  // namespace

@@ -202,6 +202,44 @@ TEST(PolygonCombination, NeighboursMergeIntoOneOutline) {
   EXPECT_TRUE(RunsClose(u));
 }
 
+// A large polygon is taken whole only where it reaches the small one: the
+// rest travels as runs of its segments, between the pieces cut where the
+// two outlines cross. Here the large outline's first five segments run as
+// one run, straight into the first piece cut from its sixth, whose number
+// among the pieces is six as well; runs and pieces alternate round the
+// result and each is written as it is, in every combination and with
+// either polygon first.
+TEST(PolygonCombination, RunsOfTheLargePolygonBesidePiecesOfEqualNumber) {
+  // 1,100 segments of 100 along the large polygon's bottom edge, then its
+  // other three sides: 110,000 by 50,000.
+  std::vector<WPoint> outline;
+  for (int32_t x = 0; x <= 110000; x += 100) outline.push_back({x, 0});
+  outline.push_back({110000, 50000});
+  outline.push_back({0, 50000});
+  const Segs large = Ring(outline);
+  // A triangle across the sixth segment, (500, 0)-(600, 0): 300 of its
+  // area below the edge (outside), 100 above it (inside).
+  const Segs small = Ring({{540, -20}, {560, -20}, {550, 20}});
+  const double kLarge = 110000.0 * 50000.0, kBelow = 300, kAbove = 100;
+  const struct {
+    Op op;
+    bool smallFirst;
+    double area;
+  } cases[] = {
+      {kUnion, true, kLarge + kBelow},   {kUnion, false, kLarge + kBelow}, {kIntersection, true, kAbove},
+      {kIntersection, false, kAbove},    {kAMinusB, true, kBelow},         {kAMinusB, false, kLarge - kAbove},
+      {kBMinusA, true, kLarge - kAbove}, {kBMinusA, false, kBelow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << (c.smallFirst ? ", small first" : ", large first"));
+    Segs r = c.smallFirst ? Combine(small, large, c.op) : Combine(large, small, c.op);
+    EXPECT_TRUE(RunsClose(r));
+    EXPECT_TRUE(RingsAreSimple(r));
+    EXPECT_DOUBLE_EQ(EvenOddArea(r), c.area);
+    EXPECT_NEAR(std::fabs(ShoelaceArea(r)), c.area, 0.5);
+  }
+}
+
 TEST(PolygonCombination, RepeatedVerticesAreIgnored) {
   Segs a = Ring({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}});
   Segs u = Combine(a, Box(5, 5, 15, 15), kUnion);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/distance_units.h"
+#include "geometry/great_circle.h"
 #include "geometry/segment_intersect.h"
 #include "hit_test_fixture.h"
 #include "render/view.h"
@@ -254,6 +256,151 @@ TEST_F(SampleMapClicks, ASmallShapeOnItsOwnLayerAboveWinsInsideIt) {
     EXPECT_NE(hit.layerID, layerID);
     EXPECT_NE(hit.layerID, LayerNameToID("Nation"));
   }
+}
+
+// Park county, Colorado: a point in it some 9 miles from its nearest
+// border (Teller's, to the east), and the counties that share a border
+// with it.
+const double kParkLon = -105.5, kParkLat = 39.0;
+const std::vector<std::string> kParkAndNeighbours = {"Chaffee", "Clear Creek", "Douglas", "Fremont", "Jefferson",
+                                                     "Lake",    "Park",        "Summit",  "Teller"};
+
+class SampleMapDistance : public SampleMapClicks {
+ protected:
+  void SetUp() override {
+    SampleMapClicks::SetUp();
+    if (IsSkipped()) return;
+    savedFocus_ = FocusPoint;
+    ViewAround(kParkLon, kParkLat, 3);
+    park_ = ClickAtDegrees(kParkLon, kParkLat);
+    ASSERT_EQ(NameOf(park_), "Park");
+    point_ = AddPointLayer(kParkLon, kParkLat);
+    // The search of "Individual Layer..." Counties over the maps in view.
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->searchFlag = LayerAt(i)->layerID == LayerNameToID("Counties");
+    for (i32 i = 0; i < MapCount; ++i) EditMapAt(i)->searchFlag = 1;
+    RemoveAllSelectedObjects();
+  }
+  void TearDown() override {
+    SetFocusPoint(savedFocus_);
+    SampleMapClicks::TearDown();
+  }
+
+  // A point at (lon, lat) on a new layer at the top of the list.
+  Hit AddPointLayer(double lon, double lat) {
+    char name[32] = "Points";
+    i32 index = -1;
+    EXPECT_EQ(AddLayer(name, 1, 0, 0, 0, &index), 0);
+    RebuildLayerIDCache();
+    ObjectParams p = {};
+    p.mapID = map_;
+    p.layerID = LayerAt(index)->layerID;
+    p.type = kObjectPoint;
+    p.prefix = "";
+    p.name = "camp";
+    NewObjectID(&p.id);
+    p.graphics = Graphics(kRed);
+    p.digitizationScale = 24000;
+    p.rect = WRect{Lon(lon), Lat(lat), Lon(lon), Lat(lat)};
+    i32 position = -1;
+    p.outPosition = &position;
+    EXPECT_EQ(CreateObject(p), 0);
+    FlushBufferedFiles();
+    return Hit{1, map_, p.layerID, position};
+  }
+
+  // The counties within the miles of the reference, as the search asks
+  // for them: the distance in the current unit, the x slop only around a
+  // point reference.
+  std::vector<std::string> Within(double miles, i32 reference) {
+    double d = ConvertDistance((float)miles, kUnitMiles, CurrentDistanceUnit());
+    DistanceSearch search;
+    search.operation = kHitWithin;
+    search.slopX = reference == kRefFocusPoint ? DistanceToWorldDXPoleward(d, FocusPoint.x, FocusPoint.y) : 0;
+    search.slopY = DistanceToWorldDY(d);
+    search.tolerance = d;
+    search.reference = reference;
+    i32 stopped = 0, sorted = 0;
+    Handle rows = SelectInsideOutside(search, &stopped, &sorted);
+    EXPECT_NE(rows, nullptr);
+    std::vector<std::string> names;
+    i32 n = rows ? GetHandleSize(rows) / kCollectionEntrySize : 0;
+    for (i32 k = 0; k < n; ++k) {
+      const CollectionEntry& e = reinterpret_cast<const CollectionEntry*>(*rows)[k];
+      EXPECT_EQ(e.layerID, LayerNameToID("Counties"));
+      names.push_back(NameOf(Hit{1, e.mapID, e.layerID, e.position}));
+    }
+    if (rows) DisposeHandle(rows);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  WPoint savedFocus_;
+  Hit park_, point_;
+  std::vector<Hit> hits_;
+};
+
+// The counties are outlined over the nation's fill: a reference inside one
+// lies in its area, at distance 0 from it, as a click there picks it.
+TEST_F(SampleMapDistance, APointACountyAndTheFocusPointFindTheCountiesAroundThem) {
+  const struct {
+    const char* what;
+    i32 reference;
+    bool county;  // the county selected, else the point
+    double miles;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"1 mi of the focus point", kRefFocusPoint, false, 1, {"Park"}},
+      {"10 mi of the focus point", kRefFocusPoint, false, 10, {"Park", "Teller"}},
+      {"1 mi of the selected point", kRefSelected, false, 1, {"Park"}},
+      {"10 mi of the selected point", kRefSelected, false, 10, {"Park", "Teller"}},
+      {"1 mi of the selected county", kRefSelected, true, 1, kParkAndNeighbours},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFocusPoint(WPoint{Lon(kParkLon), Lat(kParkLat)});
+    RemoveAllSelectedObjects();
+    const Hit& selected = c.county ? park_ : point_;
+    ASSERT_EQ(AddSelectedObject(selected.mapID, selected.layerID, selected.position), 1);
+    EXPECT_EQ(Within(c.miles, c.reference), c.found);
+  }
+}
+
+// A band drawn wholly inside an outlined area selects it, as a click that
+// selects everything under it does; one across a border selects both sides.
+TEST_F(SampleMapDistance, ABandInsideAnOutlinedAreaSelectsIt) {
+  const struct {
+    const char* what;
+    const char* layer;
+    double west, south, east, north;
+    i16 kind;
+    std::string selected;  // names, sorted, "|" after each
+  } cases[] = {
+      {"a rectangle inside Park, States chosen", "States", -105.6, 38.95, -105.4, 39.05, kObjectRect, "Colorado|"},
+      {"an oval inside Park, States chosen", "States", -105.6, 38.95, -105.4, 39.05, kObjectCircle, "Colorado|"},
+      {"a rectangle inside Park, Counties chosen", "Counties", -105.6, 38.95, -105.4, 39.05, kObjectRect, "Park|"},
+      {"a rectangle across the Kansas border", "States", -102.3, 38.9, -101.8, 39.1, kObjectRect, "Colorado|Kansas|"},
+      {"a rectangle in the Gulf of Mexico", "States", -90.5, 25.5, -89.5, 26.5, kObjectRect, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->workingFlag = LayerAt(i)->layerID == LayerNameToID(c.layer);
+    RemoveAllSelectedObjects();
+    Band(WRect{Lon(c.west), Lat(c.south), Lon(c.east), Lat(c.north)}, c.kind);
+    std::vector<std::string> names;
+    ForEachSelectedObject(
+        [](i32 mapID, i32 layerID, i32 position, void* data) -> i32 {
+          static_cast<std::vector<Hit>*>(data)->push_back(Hit{1, mapID, layerID, position});
+          return 0;
+        },
+        &hits_, 0);
+    for (const Hit& h : hits_) names.push_back(NameOf(h));
+    hits_.clear();
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& n : names) joined += n + "|";
+    EXPECT_EQ(joined, c.selected);
+  }
+  RemoveAllSelectedObjects();
 }
 
 }  // namespace

@@ -76,19 +76,22 @@ bool RectTouches(const Shape& s, const WRect& band) {
   if (s.type == kObjectPoint) return WPtInWRect(s.rect.xMin, s.rect.yMin, band);
   for (auto& e : Edges(s))
     if (SegmentMeetsClosedRect(e.first.x, e.first.y, e.second.x, e.second.y, band)) return true;
+  // An outlined polygon holds the area inside it, filled or not; other
+  // unfilled shapes are only their lines.
+  if (s.type == kObjectPolygon) return InsidePolygon(band.xMin, band.yMin, s.points);
   if (!s.filled) return false;
-  if (s.type == kObjectRect) return WRectsOverlap(s.rect, band);
-  return InsidePolygon(band.xMin, band.yMin, s.points);
+  return WRectsOverlap(s.rect, band);
 }
 
 // Ground distance from the point to the part of the shape's geometry
-// inside the band's rectangle (0 when a filled shape holds the point): an
+// inside the band's rectangle (0 when a filled shape or a polygon holds
+// the point): an
 // oval is the ground circle of half the band's height, cut to the band.
 double GroundDistance(const Shape& s, WPoint c, const WRect& band) {
   auto distance = [&](i32 x, i32 y) { return WPtInWRect(x, y, band) ? GreatCircleDistance(c.x, c.y, x, y) : 1e30; };
   if (s.type == kObjectPoint) return distance(s.rect.xMin, s.rect.yMin);
   if (s.filled && s.type == kObjectRect && WPtInWRect(c.x, c.y, s.rect)) return 0;
-  if (s.filled && s.type == kObjectPolygon && InsidePolygon(c.x, c.y, s.points)) return 0;
+  if (s.type == kObjectPolygon && InsidePolygon(c.x, c.y, s.points)) return 0;
   double best = 1e30;
   for (auto& e : Edges(s)) {
     const int n = 400;
