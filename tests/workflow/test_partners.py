@@ -604,13 +604,15 @@ class Partners(veldran_session.WorkflowTest):
         self.partner.stop()
         Partners.partner = None
         self.s.stop()
-        for round in range(3):
+        # Each round is a race that the copies without the hold lose about
+        # half the time.
+        for round in range(6):
             with self.subTest(round=round):
                 copies = [subprocess.Popen([veldran_session.WINE, "VELDRAN.exe"], cwd=self.s.run_dir,
                                            env=self.s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                           for _ in range(2)]
                 try:
-                    self.s.wait(lambda: sum(c.poll() is not None for c in copies) == 1 and self.s.greeting(), 60,
+                    self.s.wait(lambda: sum(c.poll() is not None for c in copies) == 1 and self.s.greeting(), 30,
                                 "not one copy left with its greeting: %r" % self.s.windows())
                     self.s.wait_idle(3.0)
                     shot = self.s.screen("two-copies-%d" % round)
