@@ -98,6 +98,8 @@ i32 AddFriendFromFile(const char* caller, VolumeIndex volume, DirRef folder, con
   if (!menu) {
     p = ReadFriendLine(p, partner->PATH, sizeof partner->PATH);
     ReadFriendLine(p, partner->DOC, sizeof partner->DOC);
+    // A greeting under a new NAME renames the partner's submenu too.
+    if (partner->firstCommandID != 0) RetitleSharingSubmenu(partner->firstCommandID, partner->NAME);
     return 0;
   }
   FriendRecord copy = *partner;

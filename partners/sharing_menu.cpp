@@ -53,6 +53,24 @@ i32 InsertPositionFor(HMENU sharing, const char* title) {
   return -1;
 }
 
+// Gives a partner's submenu the title of its present NAME, moved to where
+// that title sorts; the submenu and its ids stay.
+void PlaceSubmenu(HMENU sharing, HMENU submenu, const char* title) {
+  i32 at = FindSubmenuPosition(sharing, submenu);
+  if (at < 0) return;
+  char text[49] = "";
+  GetMenuStringA(sharing, (UINT)at, text, sizeof text, MF_BYPOSITION);
+  if (strcmp(text, title) == 0) return;
+  RemoveMenu(sharing, (UINT)at, MF_BYPOSITION);
+  i32 to = InsertPositionFor(sharing, title);
+  InsertMenuA(sharing, to < 0 ? (UINT)-1 : (UINT)to, MF_BYPOSITION | MF_POPUP | MF_STRING, (UINT_PTR)submenu, title);
+}
+
+void RedrawMenuBar() {
+  HWND main = GetMainWindow();
+  if (main && GetMenu(main)) DrawMenuBar(main);
+}
+
 void EmptyMenu(HMENU menu) {
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
 }
@@ -93,6 +111,7 @@ i32 BuildSharingSubmenu(const char* name, const char* lines, i32* firstCommandID
   if (submenu && sharing && FindSubmenuPosition(sharing, submenu) < 0) submenu = nullptr;
   if (submenu) {
     EmptyMenu(submenu);
+    PlaceSubmenu(sharing, submenu, title);
   } else {
     if (sharing && GetMenuItemCount(sharing) > kMaxSharingItems) {
       char alert[kResourceStringSize + 1];
@@ -134,9 +153,18 @@ i32 BuildSharingSubmenu(const char* name, const char* lines, i32* firstCommandID
     }
     i++;
   }
-  HWND main = GetMainWindow();
-  if (main && GetMenu(main)) DrawMenuBar(main);
+  RedrawMenuBar();
   return 0;
+}
+
+void RetitleSharingSubmenu(i32 firstCommandID, const char* name) {
+  i32 slot = BlockSlot(firstCommandID);
+  HMENU sharing = GetSharingMenu();
+  if (slot < 0 || !sharing || !gBlockMenus[slot]) return;
+  char title[64];
+  snprintf(title, sizeof title, "&%s", name);
+  PlaceSubmenu(sharing, gBlockMenus[slot], title);
+  RedrawMenuBar();
 }
 
 void AddCommandKey(i16 key, i32 commandID, const char* sign, const char* psig) {

@@ -35,6 +35,9 @@ void SetSharingMenu(HMENU menu);
 // ended). *firstCommandID is its block (0: a new block is given). 0; -1
 // when the Sharing menu is full (stop alert 25064).
 i32 BuildSharingSubmenu(const char* name, const char* lines, i32* firstCommandID, const char* sign, const char* psig);
+// A partner known under a new NAME: its submenu of the block (if any) takes
+// the new title and its sorted place.
+void RetitleSharingSubmenu(i32 firstCommandID, const char* name);
 
 // The command key table.
 void AddCommandKey(i16 key, i32 commandID, const char* sign, const char* psig);

@@ -276,6 +276,12 @@
   M(kMsgUnsafeIndexEntry, 860) /* "An entry of the map index %s was skipped: it does not name a ..." */ \
   M(kMsgAddDriveMaps, 861) /* "Drive %s holds maps (\"%s\").  Add them to the map list?" */ \
   M(kMsgIndexLineTooLong, 862) /* "The map folder %s was left out of the index: its line would b..." */ \
+  M(kMsgPartnerNoPermission, 880) /* "A partner's request was refused: you do not have edit-level pe..." */ \
+  M(kMsgPartnerMapLocked, 881) /* "A partner's request was refused: the map \"%s\" is locked." */ \
+  M(kMsgPartnerIndexedMap, 882) /* "A partner's request was refused: the map \"%s\" is an indexed..." */ \
+  M(kMsgPartnerOwnerForbids, 883) /* "A partner's request was refused: the application associated w..." */ \
+  M(kMsgPartnerLayerLocked, 884) /* "A partner's request was refused: the layer \"%s\" is locked." */ \
+  M(kMsgPartnerLayerSkipped, 885) /* "The layer \"%s\" was not deleted from these maps, which do not..." */ \
   M(kSelectionStoppedMessage, 990) /* "Selection stopped: the selection is unchanged." */ \
   M(kSearchStoppedMessage, 991) /* "Search stopped: the Search Collection is unchanged." */ \
 

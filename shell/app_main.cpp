@@ -83,6 +83,41 @@ void EndFailedStart() {
   if (MainWindow) DestroyWindow(MainWindow);
 }
 
+// The copy that holds it is the one that runs. Two copies started together
+// both look for a window before either has made one; the first to take
+// this lets the other end as the single-instance check ends it, before it
+// binds the messaging library under a signature that copy holds.
+constexpr const char* kSingleInstanceName = "Local\\VELDRAN.SingleInstance";
+constexpr DWORD kOtherCopyWindowWaitMs = 15000;
+
+// Held from the start to the end of a run; null when none could be made.
+HANDLE TakeSingleInstance(bool* another) {
+  *another = false;
+  HANDLE held = CreateMutexA(nullptr, FALSE, kSingleInstanceName);
+  if (!held) return nullptr;
+  DWORD got = WaitForSingleObject(held, 0);
+  if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) return held;
+  *another = got == WAIT_TIMEOUT;
+  CloseHandle(held);
+  return nullptr;
+}
+
+void GiveUpSingleInstance(HANDLE held) {
+  if (!held) return;
+  ReleaseMutex(held);
+  CloseHandle(held);
+}
+
+// The other copy is starting: its window comes soon after.
+i32 BringStartingCopyForward() {
+  DWORD start = GetTickCount();
+  while (!BringRunningCopyForward()) {
+    if (GetTickCount() - start > kOtherCopyWindowWaitMs) return 0;
+    Sleep(100);
+  }
+  return 1;
+}
+
 }  // namespace
 
 i32 BringRunningCopyForward() {
@@ -104,7 +139,11 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   QDGetPort(&savedPort);
   CommandLineRequest run;
   ParseCommandLine(commandLine, &run);
-  if (BringRunningCopyForward()) {
+  bool another = false;
+  HANDLE single = TakeSingleInstance(&another);
+  if (another) BringStartingCopyForward();
+  if (another || BringRunningCopyForward()) {
+    GiveUpSingleInstance(single);
     if (run.kind == kBatchImportRun || run.kind == kRefusedCommandLine) {
       char folder[MAX_PATH + 2];
       if (GetProgramFolderPath(folder, sizeof folder) == 0)
@@ -117,17 +156,22 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   SetCommandLineRun(BatchMode);
   if (BatchMode) InstallBatchAnswers();
   RegisterWindowClasses(instance);
-  if (!CreateMainWindows(instance, showCommand)) return 0;
+  if (!CreateMainWindows(instance, showCommand)) {
+    GiveUpSingleInstance(single);
+    return 0;
+  }
   HACCEL accelerators = LoadAcceleratorsA(instance, kMainClassName);
   InstallProgramHooks();
   i32 status = InitWindowsHandles();
   if (status != 0) {
     ReportTechError(kStartCaller, "InitWindowsHandles()", status);
+    GiveUpSingleInstance(single);
     return 0;
   }
   status = InitDirectoryTable();
   if (status != 0) {
     ReportTechError(kStartCaller, "InitDirectoryTable()", status);
+    GiveUpSingleInstance(single);
     return 0;
   }
   int exitCode = 0;
@@ -177,5 +221,6 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
   DisposeDirectoryTable();
   DisposeMapImages();
   DisposeWindowsHandles();
+  GiveUpSingleInstance(single);
   return exitCode;
 }

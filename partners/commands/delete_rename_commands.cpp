@@ -80,10 +80,15 @@ i32 DeleteLineObjects(const char* lines, const char* psig) {
 
 i32 HandleDELO(const char* message) {
   SetUndoNothing();
+  ForgetPartnerRefusal();
   char psig[5];
   ReadSenderPSIG(message, psig);
   Ptr list = nullptr;
-  if (myAEGetParamInNewPtr(message, "LST2", &list, 0) != 0) return DeleteLayerIDs(message, psig);
+  if (myAEGetParamInNewPtr(message, "LST2", &list, 0) != 0) {
+    i32 status = DeleteLayerIDs(message, psig);
+    TellPartnerRefusal();
+    return status;
+  }
   i32 status = 0;
   if (strncmp(list, kFilePrefix, strlen(kFilePrefix)) == 0) {
     char path[256] = "";
@@ -101,6 +106,7 @@ i32 HandleDELO(const char* message) {
     DeleteLineObjects(list, psig);
   }
   DisposePtrBlock(list);
+  TellPartnerRefusal();
   return status;
 }
 
@@ -112,10 +118,11 @@ i32 HandleNAME(const char* message) {
   GetIACParam(message, "PFIX", prefix, 19, 0);
   if (GetIACParam(message, "NAME", name, 99, 1) != 0) return kFailed;
   GetIACParam(message, "ID  ", idText, 16, 0);
-  if (line.mapID == -1 || line.layerID == -1) return 0;
   ObjectRef ref;
   i32 found = 0;
-  i32 status = FindObjectByID(line.idText, line.mapID, line.layerID, &ref, &found);
+  // A line naming no map or layer finds no object there either.
+  i32 status = 0;
+  if (line.mapID != -1 && line.layerID != -1) status = FindObjectByID(line.idText, line.mapID, line.layerID, &ref, &found);
   if (status != 0) return status;
   if (!found) {
     char alert[kResourceStringSize];
@@ -124,7 +131,11 @@ i32 HandleNAME(const char* message) {
   }
   char psig[5];
   ReadSenderPSIG(message, psig);
-  if (!PartnerMayEdit(ref.mapID, ref.layerID, kPartnerAddRight, psig)) return 0;
+  ForgetPartnerRefusal();
+  if (!PartnerMayEdit(ref.mapID, ref.layerID, kPartnerAddRight, psig)) {
+    TellPartnerRefusal();
+    return 0;
+  }
   ObjectID newID;
   if (idText[0]) {
     // A new ID must be a whole ID that no other live object holds, or two

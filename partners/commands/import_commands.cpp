@@ -91,6 +91,12 @@ void AppendObjectLines(const char* ids, const char* layer, const char* map, Hand
   }
 }
 
+i32 ReplyOBID(Handle ids, Handle lines) {
+  IACParam params[] = {
+      {"IDS ", kIACTextKind, ids ? *ids : ""}, {"LST2", kIACTextKind, lines ? *lines : ""}, {"", 0, nullptr}};
+  return ReplyToPartner("OBID", params);
+}
+
 i32 PartnerImportRights(i32 mapID, i32 layerID, const char* psig) {
   return PartnerMayEdit(mapID, layerID, kPartnerAddRight, psig);
 }
@@ -155,8 +161,12 @@ i32 HandleIMPT(const char* message) {
   }
   char psig[5];
   ReadSenderPSIG(message, psig);
+  ForgetPartnerRefusal();
   if (!PartnerMayEdit(mapID, 0, kPartnerAddRight, psig)) {
     if (source) DisposePtrBlock(source);
+    // Refused whole: the partner learns it from an answer with no IDs.
+    ReplyOBID(nullptr, nullptr);
+    TellPartnerRefusal();
     return 0;
   }
   // The layers this import makes are the partner's, whichever map they are on.
@@ -195,9 +205,9 @@ i32 HandleIMPT(const char* message) {
   if (GetDrawSuspendCount() != 0) ShowPendingObjects();
   Handle lines = nullptr;
   if (ids) AppendObjectLines(*ids, layer, mapName, &lines);
-  IACParam params[] = {
-      {"IDS ", kIACTextKind, ids ? *ids : ""}, {"LST2", kIACTextKind, lines ? *lines : ""}, {"", 0, nullptr}};
-  ReplyToPartner("OBID", params);
+  ReplyOBID(ids, lines);
+  // Records on layers the partner may not change were skipped.
+  TellPartnerRefusal();
   if (ids) DisposeHandle(ids);
   if (lines) DisposeHandle(lines);
   if (show == 'Y') {
@@ -239,7 +249,11 @@ i32 HandleIMP2(const char* message) {
     // is an error like any other.
     stat = status == 0 ? "Y" : ImportStoppedByUser() ? "C" : "E";
   }
+  ForgetPartnerRefusal();
+  // The import tells of the objects it skipped itself.
+  if (!gSettings.EditPermission) NotePartnerRefusal(kPartnerNoEditPermission, 0, 0);
   IACParam params[] = {{"STAT", kIACTextKind, stat}, {"", 0, nullptr}};
   ReplyToPartner("IMP!", params);
+  TellPartnerRefusal();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "partners/commands/partner_reply.h"
 #include "partners/commands/partner_rights.h"
@@ -16,6 +17,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
+#include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -82,6 +84,25 @@ i32 ApplyLayerAttributes(LayerRecord* layer, const char* attributes) {
   return changed;
 }
 
+// The layer's files on one map go; the user's locks and refusals are not
+// the partner's, whose rights were checked.
+i32 DeleteLayerFilesOnMap(i32 mapIndex, i32 layerID) {
+  i32 layer = LayerIDToIndex(layerID);
+  if (layer < 0) return kFailed;
+  return DeleteLayer(LayerList, layer, mapIndex, 1) == 0 ? 0 : kFailed;
+}
+
+// REMOVELAYER: the layer row goes once no map holds objects on it.
+i32 RemoveEmptyLayer(i32 layerID) {
+  i32 objects = 0, files = 0;
+  CountLayerObjects(layerID, 0, &objects, &files);
+  i32 layer = LayerIDToIndex(layerID);
+  if (objects != 0 || layer < 0) return 0;
+  if (DeleteLayer(LayerList, layer, -1, 0) != 0) return kFailed;
+  RebuildLayerIDCache();
+  return 0;
+}
+
 i32 MapTextToID(const char* text, i32* mapID) {
   if (!text[0] || strcmp(text, "USER") == 0) {
     *mapID = MapNameToID(kUserMapName);
@@ -129,7 +150,12 @@ i32 HandleSLAT(const char* message) {
     StopAlert(GetMessageString(kLayerNotFoundMessage, text));
     return kFailed;
   }
-  if (!gSettings.EditPermission) return 0;
+  if (!gSettings.EditPermission) {
+    ForgetPartnerRefusal();
+    NotePartnerRefusal(kPartnerNoEditPermission, 0, 0);
+    TellPartnerRefusal();
+    return 0;
+  }
   if (ApplyLayerAttributes(EditLayerAt(index), attributes)) InvalidateMapWindow();
   return 0;
 }
@@ -141,8 +167,12 @@ i32 HandleMKOV(const char* message) {
   i32 hasAttributes = GetIACParam(message, "ATBS", attributes, 255, 0) == 0;
   i32 index = LayerNameToIndex(name);
   // The program's own layers are never taken over.
-  if (!gSettings.EditPermission || (index >= 0 && !IsPartnerLock(LayerAt(index)->lockState)))
+  if (!gSettings.EditPermission || (index >= 0 && !IsPartnerLock(LayerAt(index)->lockState))) {
+    ForgetPartnerRefusal();
+    if (!gSettings.EditPermission) NotePartnerRefusal(kPartnerNoEditPermission, 0, 0);
+    TellPartnerRefusal();
     return ReplyOVL("N", index >= 0 ? LayerAt(index)->layerID : -1);
+  }
   i32 temporary = flag[0] == 'T' || flag[0] == 'B';
   if (index < 0) {
     i32 status = AddLayer(name, 1, 0, 0, temporary, &index);
@@ -157,6 +187,7 @@ i32 HandleMKOV(const char* message) {
 }
 
 i32 HandleDLOV(const char* message) {
+  ForgetPartnerRefusal();
   char layerName[32] = "", mapText[42] = "", options[256] = "";
   if (GetIACParam(message, "LAYR", layerName, 31, 1) != 0) return kFailed;
   GetIACParam(message, "MAP ", mapText, 41, 0);
@@ -166,11 +197,28 @@ i32 HandleDLOV(const char* message) {
   if (layerID == -1 || MapTextToID(mapText, &mapID) != 0) return 0;
   char psig[5];
   ReadSenderPSIG(message, psig);
-  // Every map concerned must allow it, or nothing is deleted.
-  for (i32 m = 0; m < MapCount; m++) {
+  // Each map by its own rights: one that refuses keeps its files, the
+  // others lose theirs, and the user is told which maps kept the layer.
+  std::string skipped;
+  i32 status = 0;
+  for (i32 m = 0; m < MapCount && status == 0; m++) {
     if (mapID != -1 && MapAt(m)->mapID != mapID) continue;
     if (LayerIDToFileIndex(m, layerID) < 0) continue;
-    if (!PartnerMayEdit(MapAt(m)->mapID, layerID, kPartnerDeleteRight, psig)) return 0;
+    if (!PartnerMayEdit(MapAt(m)->mapID, layerID, kPartnerDeleteRight, psig)) {
+      skipped += std::string(skipped.empty() ? "" : ", ") + "\"" + MapAt(m)->name + "\"";
+      continue;
+    }
+    status = DeleteLayerFilesOnMap(m, layerID);
   }
-  return DeleteLayerFromMap(mapID, layerID, HasOptionKeyword(options, "REMOVELAYER"));
+  if (status == 0 && skipped.empty() && HasOptionKeyword(options, "REMOVELAYER")) status = RemoveEmptyLayer(layerID);
+  if (mapID != -1) {
+    TellPartnerRefusal();
+  } else if (!skipped.empty()) {
+    ForgetPartnerRefusal();
+    char format[kResourceStringSize], text[kResourceStringSize + 400];
+    GetMessageString(kMsgPartnerLayerSkipped, format);
+    snprintf(text, sizeof text, format, layerName, skipped.c_str());
+    ShowInMessageBar(text);
+  }
+  return status;
 }

@@ -28,12 +28,14 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/text/color_text.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
 
 const i16 kMilesUnit = 5;
-const i16 kZoneColour = 15, kZoneLineStyle = 2, kZoneFill = 4;
+// The colour is the Color menu's red, stored as its colour number.
+const i16 kZoneColourIndex = 15, kZoneLineStyle = 2, kZoneFill = 4;
 
 struct Zone {
   i32 mapID, layerID;
@@ -142,9 +144,9 @@ i32 MakeZone(const Zone& zone, i32 sourceMapID, i32 sourceLayerID) {
   params.id = zone.id;
   i32 layer = LayerIDToIndex(sourceLayerID);
   if (layer >= 0) params.graphics = LayerAt(layer)->defaultGraphics;
-  params.graphics.v[1] = kZoneColour;
-  params.graphics.v[3] = kZoneLineStyle;
-  params.graphics.v[4] = kZoneFill;
+  params.graphics.v[kGraphicsColor] = ColorIndexToNum(kZoneColourIndex);
+  params.graphics.v[kGraphicsLineStyle] = kZoneLineStyle;
+  params.graphics.v[kGraphicsFill] = kZoneFill;
   params.digitizationScale = GetMapScale();
   static const u8 kCFCC[4] = {'X', '0', '0', 0};
   params.cfcc = kCFCC;
@@ -236,6 +238,7 @@ i32 HandleNBH(const char* message) {
   if (ParseObjectLine(objectText, &source) != 0) return kFailed;
   Zone zone = {};
   char show[2] = "";
+  ForgetPartnerRefusal();
   i32 status = BuildZone(message, source, &zone, show);
   char line[120] = "";
   if (status == 0) {
@@ -259,5 +262,6 @@ i32 HandleNBH(const char* message) {
   }
   if (zone.points) DisposeHandle(zone.points);
   ReplyNBH(line);
+  TellPartnerRefusal();
   return status;
 }

@@ -3,7 +3,9 @@
 // the requests refused for bad paths, numbers, maps and rights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "partner_map_fixture.h"
@@ -88,6 +90,53 @@ TEST_F(PartnerImports, SelectYesSelectsTheNewObjectsAndNoLeavesTheSelection) {
   }
 }
 
+// What the partner reads of the selection after an import, shown at once
+// (SHOW N) or once the program is active (SHOW Y): with "SEL?" Y only the
+// objects it imported, with N just what the user had selected before.
+TEST_F(PartnerImports, TheSelectionAfterAnImportIsTheImportedObjectsOrTheUsers) {
+  AlertScript script;
+  const std::string twoWells =
+      std::string(kWellText) +
+      "0000000000000002 3 3 38.6, 122.35, 38.6, 122.35, 15 0 0 0 -1 -1 -1 51 Well B^r a^r b^r c^r d^r e^r f^r g^r";
+  const char* const earlier[] = {"33B2C8A1000A0001\tSites\tHarbor", "33B2C8A1000A0009\tSites\tInland"};
+  auto selectedLines = [this]() {
+    std::string reply = Ask("MYOD", "OPTN=SELECTED", 2000);
+    size_t at = reply.find("LST2|"), end = reply.find("|TYPE");
+    std::vector<std::string> lines;
+    if (at == std::string::npos || end == std::string::npos) return lines;
+    std::string list = reply.substr(at + 5, end - at - 5);
+    for (size_t start = 0, next; (next = list.find("^r^n", start)) != std::string::npos; start = next + 4)
+      lines.push_back(list.substr(start, next - start));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  for (const char* show : {"N", "Y"}) {
+    for (const char* select : {"Y", "N"}) {
+      SCOPED_TRACE(std::string("SHOW ") + show + ", SEL? " + select);
+      RemoveAllSelectedObjects();
+      for (const char* id : {"33B2C8A1000A0001", "33B2C8A1000A0009"}) {
+        ObjectRef ref = Find(id);
+        ASSERT_EQ(AddSelectedObject(ref.mapID, ref.layerID, ref.position), 1);
+      }
+      std::string reply =
+          Ask("IMPT", std::string("MAP_=Harbor|SHOW=") + show + "|SEL?=" + select + "|TEXT=" + twoWells, 2000);
+      size_t at = reply.find("LST2|");
+      ASSERT_NE(at, std::string::npos) << reply;
+      std::vector<std::string> made;
+      std::string list = reply.substr(at + 5);
+      for (size_t start = 0, next; (next = list.find("^r^n", start)) != std::string::npos; start = next + 4)
+        made.push_back(list.substr(start, next - start));
+      ASSERT_EQ(made.size(), 2u) << reply << ImportShown(script);
+      std::sort(made.begin(), made.end());
+      ShowPendingObjects();  // as the idle step does
+      std::vector<std::string> expected =
+          select[0] == 'Y' ? made : std::vector<std::string>{earlier[0], earlier[1]};
+      EXPECT_EQ(selectedLines(), expected);
+      ResetDrawSuspension();
+    }
+  }
+}
+
 TEST_F(PartnerImports, TheLayerItsImportMadeStaysOpenToThePartner) {
   AddUserMap();
   AlertScript script;
@@ -147,7 +196,9 @@ TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {
   };
   for (const std::string& keys : bad) EXPECT_EQ(Ask("IMPT", keys), "none") << keys;
   EditMapAt(MapNameToIndex("Harbor"))->locked = 1;
-  EXPECT_EQ(Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText), "none");
+  // A map the partner may not change: an answer with no IDs (the refusal
+  // itself is told in the message bar, see partner_refusals_test).
+  EXPECT_EQ(Ask("IMPT", std::string("MAP_=Harbor|SHOW=N|TEXT=") + kWellText), Reply("OBID", "IDS ||LST2|"));
   EXPECT_EQ(Find("0000000000000001").mapID, -1);
 }
 

@@ -120,7 +120,7 @@ TEST_F(PartnerLayers, DeletingALayersFilesKeepsToTheMapsAndRights) {
   harbor->locked = 1;
   CloseBufferedFiles();
   auto before = MapFiles();
-  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=ALLMAPS|OPTN=REMOVELAYER"), "none");
+  EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=Harbor|OPTN=REMOVELAYER"), "none");
   CloseBufferedFiles();
   EXPECT_TRUE(MapFiles() == before) << "a locked map holds the layer";
   EXPECT_NE(Layer("Sites"), nullptr);
@@ -128,6 +128,7 @@ TEST_F(PartnerLayers, DeletingALayersFilesKeepsToTheMapsAndRights) {
   harbor->locked = 0;
   EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=allmaps"), "none") << "no map has that name";
   EXPECT_NE(Find("33B2C8A1000A0001").mapID, -1);
+  EXPECT_NE(Find("33B2C8A1000A0009").mapID, -1);
   EXPECT_EQ(Ask("DLOV", "LAYR=Sites|MAP_=Inland"), "none");
   EXPECT_EQ(Find("33B2C8A1000A0009").mapID, -1);
   EXPECT_NE(Find("33B2C8A1000A0001").mapID, -1);

@@ -205,6 +205,39 @@ TEST_F(PartnerShow, AListFileThatCannotBeWrittenIsToldAndOldNotFoundLinesAreNotA
   }
 }
 
+// The request's own status, which the dispatcher passes over: a list of
+// the objects not found that could not be written is the request's
+// failure, not a short list passed off as whole.
+TEST_F(PartnerShow, ANotFoundListThatCannotBeWrittenFailsTheRequest) {
+  sWriteList = 1;
+  const char list[] = "33B2C8A1000A0002\tRoads\tHarbor\rFFFFFFFFFFFFFFFF\tRoads\tHarbor\r";
+  IACParam params[] = {{"LST2", kIACTextKind, list}, {"OPTN", kIACTextKind, "NONOTFOUNDALERT"}, {"", 0, nullptr}};
+  Ptr message = BuildIACMessageText("SHOW", params, "PART", "PRTC");
+  ASSERT_NE(message, nullptr);
+  for (bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "read-only");
+    SetFileAttributesA(In("NotFound.TXT").c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteText("NotFound.TXT", "old\r\n");
+    if (!writable) SetFileAttributesA(In("NotFound.TXT").c_str(), FILE_ATTRIBUTE_READONLY);
+    ForgetPendingObjects();
+    AlertScript script;
+    i32 status = HandleSHOW(message);
+    SetFileAttributesA(In("NotFound.TXT").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(CountPendingObjects(), 1) << "the object found is shown all the same";
+    if (writable) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ReadText(In("NotFound.TXT")), "FFFFFFFFFFFFFFFF\tRoads\tHarbor\r\n");
+      EXPECT_TRUE(script.boxes.empty());
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(ReadText(In("NotFound.TXT")), "old\r\n");
+      ASSERT_EQ(script.boxes.size(), 1u) << "told once";
+      EXPECT_NE(script.boxes[0].text.find("NotFound.TXT"), std::string::npos) << script.boxes[0].text;
+    }
+  }
+  DisposePtrBlock(message);
+}
+
 TEST_F(PartnerShow, ControlOfOneLayerFileGoesToASlotOrToItsTDO) {
   EXPECT_EQ(Ask("SHOW", std::string("LST2=") + kLot + "|OPTN=CTRL"), "none");
   LayerFileRecord* roads = File("Harbor", "Roads");

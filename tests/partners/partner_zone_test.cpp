@@ -67,6 +67,23 @@ TEST_F(PartnerZones, ACircleOfTheRadiusInMilesAroundAPoint) {
   EXPECT_EQ(GetDrawSuspendCount(), 1000) << "SHOW defaults to Y";
 }
 
+// The zone's graphics: the Color menu's red (position 15, which the store
+// keeps as colour number 14), line style 2 and fill pattern 4.
+TEST_F(PartnerZones, ZonesAreRedWithLineStyleTwoAndFillPatternFour) {
+  for (const char* source : {kStation, "OBJ1=33B2C8A1000A0002^tRoads^tHarbor"}) {
+    std::string line = Zone(std::string(source) + "|LYR2=Sites|MAP2=Harbor|RAD_=1|SHOW=N");
+    ASSERT_GE(line.size(), 16u) << source;
+    ObjectRef zone = Find(line.substr(0, 16).c_str());
+    ObjectGraphics g = {};
+    i32 mi = 0, fi = 0;
+    ASSERT_EQ(AllocateSpaceForFile(zone.mapID, zone.layerID, kObjFileType, 1024, &mi, &fi), 0);
+    ASSERT_EQ(FSGetObjectGraphics(CurrentObjFile(), zone.position, &g), 0);
+    EXPECT_EQ(g.v[kGraphicsColor], 14) << source;
+    EXPECT_EQ(g.v[kGraphicsLineStyle], 2) << source;
+    EXPECT_EQ(g.v[kGraphicsFill], 4) << source;
+  }
+}
+
 TEST_F(PartnerZones, AnEnvelopeAroundAPolylineAndNoneForOtherTypes) {
   std::string line = Zone("OBJ1=33B2C8A1000A0002^tRoads^tHarbor|LYR2=Roads|MAP2=Harbor|RAD_=0.5|SHOW=N");
   ASSERT_EQ(line.substr(16), "\tRoads\tHarbor") << line;

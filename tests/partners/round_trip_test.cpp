@@ -232,4 +232,47 @@ TEST_F(RoundTrip, AMenuBuildsASubmenuAndAChoiceStartsAStoppedPartner) {
   launched.reset();
 }
 
+
+// The titles of the Sharing menu's partner submenus, in their order.
+std::vector<std::string> SubmenuTitles(HMENU sharing) {
+  std::vector<std::string> titles;
+  for (int i = 2; i < GetMenuItemCount(sharing); ++i) {
+    char title[64] = "";
+    GetMenuStringA(sharing, i, title, sizeof title, MF_BYPOSITION);
+    titles.push_back(title);
+  }
+  return titles;
+}
+
+TEST_F(RoundTrip, APartnerThatGreetsUnderANewNameRetitlesItsSubmenuInPlaceOfItsName) {
+  ASSERT_EQ(InitIAC(), 0);
+  auto zeta = StartPartner();
+  auto mid = StartPartner();
+  ASSERT_TRUE(zeta && mid);
+  ASSERT_EQ(zeta->Call("reg PART"), "0");
+  ASSERT_EQ(mid->Call("reg MIDP"), "0");
+  const std::string path = "|PATH=" + PartnerExe() + "|VERS=2";
+  ASSERT_EQ(Send(*zeta, "MSSG=MENU|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Zeta" + path + "|ITMS=Show Route/R^rClear"), "0");
+  ASSERT_EQ(Send(*mid, "MSSG=MENU|SIGN=MIDP|PSIG=MIDC|XTRA=|NAME=Mid" + path + "|ITMS=Mark"), "0");
+  EXPECT_EQ(SubmenuTitles(sharing_), (std::vector<std::string>{"&Mid", "&Zeta"}));
+  HMENU zetaMenu = GetSubMenu(sharing_, 3);
+  i32 first = GetFriend(FindFriendBySign("PART"))->firstCommandID;
+
+  // A greeting under a new name: the same submenu, its ids and key, under
+  // the new title where that title sorts.
+  ASSERT_EQ(Send(*zeta, "MSSG=HOLA|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Alpha" + path), "0");
+  EXPECT_EQ(zeta->WaitForMessage("PART").substr(0, 9), "MSSG|OKHI");
+  EXPECT_EQ(SubmenuTitles(sharing_), (std::vector<std::string>{"&Alpha", "&Mid"}));
+  EXPECT_EQ(GetSubMenu(sharing_, 2), zetaMenu);
+  EXPECT_EQ(GetMenuItemID(zetaMenu, 1), (UINT)first + 1);
+  EXPECT_EQ(CommandForKey('R'), first);
+
+  // Its menu under yet another name rebuilds the same block under that title.
+  ASSERT_EQ(Send(*zeta, "MSSG=MENU|SIGN=PART|PSIG=PRTC|XTRA=|NAME=Route Planner" + path + "|ITMS=Plan"), "0");
+  EXPECT_EQ(SubmenuTitles(sharing_), (std::vector<std::string>{"&Mid", "&Route Planner"}));
+  EXPECT_EQ(GetSubMenu(sharing_, 3), zetaMenu);
+  EXPECT_EQ(GetMenuItemID(zetaMenu, 0), (UINT)first);
+  EXPECT_EQ(GetMenuItemCount(zetaMenu), 1);
+}
+
 }  // namespace

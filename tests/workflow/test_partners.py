@@ -10,6 +10,7 @@ and for bad requests that the map's files stay as they were, byte for byte.
 import glob
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -500,6 +501,133 @@ class Partners(veldran_session.WorkflowTest):
         selected = self.header(self.partner.reply(), "YROD")
         self.assertEqual(selected["NUM "], str(len(points)))
         self.assertEqual(sorted(selected["LST2"].split("^r^n")[:-1]), sorted(lines))
+
+    def test_20_a_refused_rename_and_zone_are_told_once(self):
+        # Colorado, on the program's States layer, locked as every start leaves it.
+        self.assertEqual(self.partner.send("SRCH", ("FUNC", "namestarts"), ("LYRS", "States"),
+                                           ("MAPS", "SEARCHALLMAPS"), ("OPTN", "NAME"), ("NAME", "Colorado")), 0)
+        found = self.header(self.partner.reply(), "YROD")
+        self.assertEqual(found["NUM "], "1", found)
+        colorado = "\t".join(found["LST2"].split("\t")[:3])
+        files = self.map_files()
+        told = 'A partner\'s request was refused: the layer "States" is locked.'
+        self.assertEqual(self.partner.send("NAME", ("OBJ ", colorado), ("NAME", "Centennial")), 0)
+        self.assertNoReply("a refused NAME")
+        self.s.wait_message("^%s$" % re.escape(told), timeout=15)
+        self.assertEqual(self.s.dialogs(), [], "told in the message bar, not in a box")
+        self.s.screen("rename-refused")
+        # A zone on that layer: the answer carries no zone, and the user is told.
+        self.assertEqual(self.partner.send("NBH?", ("OBJ1", colorado), ("LYR2", "States"), ("RAD ", "5"),
+                                           ("SHOW", "N")), 0)
+        self.assertEqual(self.header(self.partner.reply(), "NBH!"), {"OBJ2": ""})
+        self.s.wait_message("^%s$" % re.escape(told), timeout=15)
+        self.assertEqual(self.s.dialogs(), [])
+        self.assertEqual(self.partner.send("MYOD", ("OPTN", "IDS NAME"), ("LST2", colorado)), 0)
+        self.assertEqual(self.header(self.partner.reply(), "YROD"),
+                         {"NUM ": "1", "LST2": colorado + "\tColorado^r^n", "TYPE": "MYOD"})
+        self.assertEqual(self.map_files(), files, "no file changed")
+
+    def test_21_a_zone_around_the_dock_is_drawn_red(self):
+        dock = (-116.0, 38.0)
+        self.assertEqual(self.partner.send("SRCH", ("FUNC", "NAMECONTAINS"), ("LYRS", "Docks"),
+                                           ("MAPS", "SEARCHALLMAPS"), ("OPTN", "TYPE"), ("NAME", "dock")), 0)
+        found = self.header(self.partner.reply(), "YROD")
+        self.assertEqual(found["NUM "], "1", found)
+        line = "\t".join(found["LST2"].split("\t")[:3])
+        Partners.view = self.ask_view()
+        x, y = self.screen_point(*dock)
+        # A mile's share of a degree there: about 1/69 of latitude.
+        reach = int(abs(self.screen_point(dock[0], dock[1] + 20 / 69.0)[1] - y))
+        self.assertGreater(reach, 15, "the zone is big enough to see at this scale")
+        ring = near((x, y), reach + 4)
+        dark_blue = lambda rgb: rgb[2] > 90 and rgb[0] < 60 and rgb[1] < 60
+        before = self.s.screen("before-zone")
+        self.assertLess(before.count(ring, test=reddish), 30, before.path)
+        self.assertEqual(self.partner.send("NBH?", ("OBJ1", line), ("LYR2", "Fields"), ("RAD ", "20"),
+                                           ("SHOW", "N")), 0)
+        zone = self.header(self.partner.reply(), "NBH!")["OBJ2"]
+        self.assertRegex(zone, r"^[0-9A-F]{16}\tFields\t")
+        self.s.key("ctrl+d")
+        self.s.wait_idle(2.0)
+        shot = self.s.screen("zone-drawn")
+        # The circle's outline and its pattern, in the Color menu's red.
+        self.assertGreater(shot.count(ring, test=reddish), before.count(ring, test=reddish) + 100, shot.path)
+        self.assertEqual(shot.count(ring, test=dark_blue), 0, shot.path)
+        outline = [self.screen_point(dock[0], dock[1] + 20 / 69.0), self.screen_point(dock[0], dock[1] - 20 / 69.0)]
+        for point in outline:
+            self.assertGreater(shot.count(near(point, 3), test=reddish), 0, "%r on %s" % (point, shot.path))
+
+    def test_22_a_partner_greeting_under_a_new_name_retitles_its_submenu(self):
+        partner_path = self.s.windows_path(os.path.join(self.partner.folder, "oske_partner.exe"))
+        self.assertEqual(self.partner.send("MENU", ("NAME", "Dispatch Board"), ("PATH", partner_path),
+                                           ("VERS", "2"), ("ITMS", "Show Trucks")), 0)
+        self.assertNoReply("MENU")
+        self.assertEqual(self.partner.send("HOLA", ("NAME", "Fleet Desk"), ("PATH", partner_path), ("DOC ", ""),
+                                           ("VERS", "2")), 0)
+        self.header(self.partner.reply(), "OKHI")
+        # Sharing, then the submenu by the underlined first letter of its
+        # new title, then its first entry.
+        self.s.open_menu("Sharing")
+        self.s.key("f")
+        self.s.wait_idle(0.5)
+        self.s.screen("sharing-submenu")
+        self.s.key("Return")
+        chosen = self.partner.reply()
+        self.assertIsNotNone(chosen, "the submenu under F was not there")
+        chosen = dict(chosen)
+        self.assertEqual((chosen["MSSG"], chosen["YRPS"], chosen["ITEM"], chosen["TEXT"]),
+                         ("MHIT", PARTNER_CLASS, "1", "Show Trucks"), chosen)
+        self.s.key("Escape")
+        self.assertEqual(self.s.dialogs(), [])
+
+    def test_23_a_second_copy_ends_quietly(self):
+        first = self.s.main_window()
+        second = subprocess.Popen([veldran_session.WINE, "VELDRAN.exe"], cwd=self.s.run_dir, env=self.s.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            seen = set()
+            deadline = time.time() + 20
+            while second.poll() is None and time.time() < deadline:
+                seen.update((w.pid, w.cls, w.title) for w in self.s.windows())
+                time.sleep(0.2)
+            self.assertEqual(second.poll(), 0, "the second copy ended, with 0")
+        finally:
+            if second.poll() is None:
+                second.kill()
+                second.wait()
+        self.assertEqual({pid for pid, _, _ in seen}, {first.pid}, "no window of another copy: %r" % seen)
+        self.assertEqual(self.s.dialogs(), [], "no box")
+        self.assertEqual(self.partner.send("VER?"), 0)
+        self.assertEqual(self.header(self.partner.reply(), "VER!"), {"VNUM": "3.3.2"})
+
+    def test_24_two_copies_started_together_leave_one_and_no_box(self):
+        self.partner.stop()
+        Partners.partner = None
+        self.s.stop()
+        # Each round is a race that the copies without the hold lose about
+        # half the time.
+        for round in range(6):
+            with self.subTest(round=round):
+                copies = [subprocess.Popen([veldran_session.WINE, "VELDRAN.exe"], cwd=self.s.run_dir,
+                                           env=self.s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                          for _ in range(2)]
+                try:
+                    self.s.wait(lambda: sum(c.poll() is not None for c in copies) == 1 and self.s.greeting(), 30,
+                                "not one copy left with its greeting: %r" % self.s.windows())
+                    self.s.wait_idle(3.0)
+                    shot = self.s.screen("two-copies-%d" % round)
+                    windows = self.s.windows()
+                    self.assertEqual(len({w.pid for w in windows}), 1, windows)
+                    self.assertEqual([c.poll() for c in copies].count(0), 1, "one ended, with 0")
+                    self.assertEqual([w for w in windows if w.cls == "#32770" and w.title], [],
+                                     "only the greeting, no box: %r (%s)" % (windows, shot.path))
+                finally:
+                    for c in copies:
+                        if c.poll() is None:
+                            c.kill()
+                        c.wait()
+                    subprocess.run([veldran_session.WINESERVER, "-k"], env=self.s.env, stderr=subprocess.DEVNULL)
+                    subprocess.run([veldran_session.WINESERVER, "-w"], env=self.s.env, stderr=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
