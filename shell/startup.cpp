@@ -184,6 +184,8 @@ i32 CommonInit() {
   char path[MAX_PATH + 2];
   DirRef folder = kNoDirRef;
   i32 status = GetProgramFolderPath(path, sizeof path);
+  // The program's own folder may be on a server: the user started it there.
+  if (status == 0 && path[0] == '\\' && path[1] == '\\') TrustNetworkPath(path);
   if (status == 0 && GetIDFromDirectory(&folder, path, 1) != 1) status = -1;
   if (status != 0) {
     StopBox("hgetvol() failed.");
