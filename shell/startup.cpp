@@ -107,8 +107,8 @@ i32 GetProgramFolderPath(char* out, size_t outSize) {
   if (gProgramFolderOverride[0]) {
     std::snprintf(path, sizeof path, "%s", gProgramFolderOverride);
   } else {
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return -1;
+    // Started from a server's folder: "\\server\share\..." as a user names it.
+    if (GetProgramModulePath(path, MAX_PATH) != 0) return -1;
     char* slash = std::strrchr(path, '\\');
     if (!slash) return -1;
     slash[1] = 0;
