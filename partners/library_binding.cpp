@@ -87,8 +87,9 @@ bool SameFullPath(const char* a, const char* b) {
 }  // namespace
 
 void GetProgramPath(char* out, i32 outSize) {
-  DWORD n = GetModuleFileNameA(nullptr, out, (DWORD)outSize);
-  if (n == 0 || n >= (DWORD)outSize) out[0] = 0;
+  if (outSize <= 0 || GetProgramModulePath(out, (size_t)outSize) != 0) {
+    if (outSize > 0) out[0] = 0;
+  }
 }
 
 i32 IsLibraryForThisArchitecture(const char* path) {

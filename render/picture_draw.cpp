@@ -12,6 +12,7 @@
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/picture_file_io.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
@@ -98,12 +99,10 @@ i32 ResolvePicturePath(VolumeIndex volume, DirRef folder, const char* name, char
   out[0] = 0;
   // Records name a file in the folder: paths, "..", drives, shares and
   // devices are refused before any lookup.
-  if (!name || !IsSafeFileName(name)) return 0;
-  char full[1024];
-  if (!ResolveFullPath(volume, folder, name, full)) return 0;
-  if (std::strlen(full) >= MAX_PATH) return 0;
-  std::snprintf(out, MAX_PATH, "%s", full);
-  return 1;
+  char folderPath[MAX_PATH + 2];
+  if (!name || !GetDirectoryFromID(folder, folderPath)) return 0;
+  (void)volume;
+  return ResolveNameInFolder(folderPath, name, out, MAX_PATH) == 0 ? 1 : 0;
 }
 
 i32 DrawPictureFile(const PictureRequest& req) {

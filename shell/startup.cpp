@@ -107,8 +107,8 @@ i32 GetProgramFolderPath(char* out, size_t outSize) {
   if (gProgramFolderOverride[0]) {
     std::snprintf(path, sizeof path, "%s", gProgramFolderOverride);
   } else {
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return -1;
+    // Started from a server's folder: "\\server\share\..." as a user names it.
+    if (GetProgramModulePath(path, MAX_PATH) != 0) return -1;
     char* slash = std::strrchr(path, '\\');
     if (!slash) return -1;
     slash[1] = 0;
@@ -184,6 +184,8 @@ i32 CommonInit() {
   char path[MAX_PATH + 2];
   DirRef folder = kNoDirRef;
   i32 status = GetProgramFolderPath(path, sizeof path);
+  // The program's own folder may be on a server: the user started it there.
+  if (status == 0 && path[0] == '\\' && path[1] == '\\') TrustNetworkPath(path);
   if (status == 0 && GetIDFromDirectory(&folder, path, 1) != 1) status = -1;
   if (status != 0) {
     StopBox("hgetvol() failed.");

@@ -39,15 +39,22 @@ constexpr const char* kExportCaller = "Export()";
 constexpr u32 kTextType = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 
+// 1 once the user confirmed Stop in the running export's progress dialog.
+i32 gExportStopped = 0;
+
 i32 ExportOne(i32 mapID, i32 layerID, i32 position, void*) {
   i16 percent = ExportTotal > 0 ? (i16)((i64)ExportCounter * 100 / ExportTotal) : 100;
   if (percent > 100) percent = 100;
-  if (PollProgressDialog(kExportStopAlert, percent)) return kFailed;
+  if (PollProgressDialog(kExportStopAlert, percent)) {
+    gExportStopped = 1;
+    return kFailed;
+  }
   return ExportObject(mapID, layerID, position);
 }
 
 // The walk over the chosen list; the first non-zero status ends it.
 i32 WalkExportList() {
+  gExportStopped = 0;
   ResetExportCounter();
   OpenProgressDialog(GetMessageString(kMsgExporting, nullptr), GetMainWindow());
   SetProgressText("", 1);
@@ -164,25 +171,35 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
   if (!err)
     for (i32 i = 2; i < kGenerateFileCount && !err; i += 3) err = WriteGenFields(&files[i]);
   i32 status = err;
+  bool stopped = false;
   if (!err) {
     status = WalkExportList();
-    // The final END of each coordinate file, once after the walk.
-    for (i32 i = 0; !status && i < kGenerateFileCount; i += 3) {
+    // The final END of each coordinate file, once after the walk. A Stop
+    // falls between two objects: the objects written before it stay, and
+    // the set ends as a whole set does.
+    stopped = status == kFailed && gExportStopped;
+    for (i32 i = 0; (!status || stopped) && i < kGenerateFileCount; i += 3) {
       i32 count = 5;
       if (FSWriteBuf(&files[i], &count, "END\r\n") != noErr) status = 1;
     }
     if (status == 1) ReportTechError(kExportCaller, "FSWriteBuf()", status);
   }
+  const bool keep = status == 0 || (stopped && status == kFailed);
+  bool closedAll = true;
   for (i32 i = 0; i < opened; ++i) {
     SetGenerateFile(i, nullptr);
     i32 closed = FSCloseBuf(&files[i]);
-    if (closed && !status) {
-      ReportTechError(kExportCaller, "FSCloseBuf()", closed);
-      status = closed;
+    if (closed && closedAll) {
+      closedAll = false;
+      if (keep) {
+        ReportTechError(kExportCaller, "FSCloseBuf()", closed);
+        status = closed;
+      }
     }
   }
-  // A set that did not finish (a failed write or Stop) lacks its final ENDs: remove it.
-  if (status)
+  // A set that did not finish (a failed write, a failed close, a failure
+  // before the walk) would pass for a whole export: remove it.
+  if (!keep || !closedAll)
     for (i32 i = 0; i < opened; ++i) {
       GenerateFileName(i, n, name);
       RemoveUnfinishedFile(volume, folder, name);

@@ -21,6 +21,7 @@
 #include "store/tables/summary_walks.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
@@ -111,6 +112,9 @@ i32 ImportObject(const ImportSources& from, ImportRecord* rec, ImportOutcome* ou
 i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedFile* file, BufferedFile* pass) {
   ImportReader reader;
   BeginImportReader(&reader, file, 1);
+  // A message about a line names its file too: a batch imports many.
+  char path[MAX_PATH + 2];
+  reader.fileName = MakeFullPath(volume, folder, name, path);
   i32 err = DetermineFileType(file);
   if (err) return err;
   BufferedFile datFile = {};

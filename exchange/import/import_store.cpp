@@ -219,8 +219,11 @@ i32 WriteImportedObject(ImportRecord* rec, i32 mapID, i32 layerID, const ObjectG
   char pictName[kPictFileFieldSize] = "";
   if (rec->type == kObjectText) p.text = rec->text;
   if (rec->type == kObjectPicture) {
-    // A picture is named by a bare file name of its map's folder.
-    if (rec->text[0] && MakeSafeFileName(rec->text, pictName, sizeof pictName) != noErr) pictName[0] = 0;
+    // A picture is named by a file of its map's folder, kept as the file
+    // names it (a rewritten name would name no file); a name that could
+    // leave the folder names no picture.
+    snprintf(pictName, sizeof pictName, "%s", rec->text);
+    if (!IsBareFileName(pictName)) pictName[0] = 0;
     p.text = pictName;
   }
   if (rec->type == kObjectAlias) p.rect = ZeroWRect;

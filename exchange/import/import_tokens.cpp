@@ -322,10 +322,15 @@ i32 ImportSyntaxError(ImportReader* r, i32 expectedKind) {
 }
 
 void ImportErrorAlert(ImportReader* r, const char* text) {
-  char format[kResourceStringSize], message[3 * kResourceStringSize];
-  GetMessageString(kMsgImportWrapper, format);
+  char format[kResourceStringSize], message[3 * kResourceStringSize + 300];
   const ImportReader* lines = r->lines ? r->lines : r;
-  snprintf(message, sizeof message, format, text, (long)(lines->lineCount + 1));
+  if (lines->fileName && lines->fileName[0]) {
+    GetMessageString(kMsgImportWrapperFile, format);
+    snprintf(message, sizeof message, format, text, (long)(lines->lineCount + 1), lines->fileName);
+  } else {
+    GetMessageString(kMsgImportWrapper, format);
+    snprintf(message, sizeof message, format, text, (long)(lines->lineCount + 1));
+  }
   ++r->alertCount;
   StopAlert(message);
 }

@@ -50,6 +50,7 @@ struct ImportReader {
   i32 stopped;     // a confirmed Stop in the progress dialog (a polling reader)
   i32 alertCount;  // import error alerts shown for this reader
   const ImportReader* lines;  // the reader whose line messages name; null: this one
+  const char* fileName;       // the file messages name beside the line; null: none
 };
 
 // Starts reading the file from its current position, at line 1 and with
@@ -78,7 +79,8 @@ i32 ReadImportField(ImportReader* reader, i32 wantedKind, i32 generate);
 // The stop alert "Import error: expected type: <kind>" with the reader's
 // line; the kind.
 i32 ImportSyntaxError(ImportReader* reader, i32 expectedKind);
-// Any other import message with the reader's line number as a stop alert.
+// Any other import message with the reader's line number, and the file of
+// that line when the reader has one, as a stop alert.
 void ImportErrorAlert(ImportReader* reader, const char* text);
 
 // Keyword value (after upper-casing), or -1 when the word is not a keyword.

@@ -282,13 +282,13 @@ i32 AddCDMapsFromFileAndTable(const char* root) {
         break;
       }
       i32 flag = fields == 7 && (flagLetter == 'Y' || flagLetter == 'y');
-      WRect bounds = {(i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3]};
-      if (AddStandardLayerFile(c, bounds, (i32)v[4], flag) != 0) {
+      const WRect fileBounds = {(i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3]};
+      if (AddStandardLayerFile(c, fileBounds, (i32)v[4], flag) != 0) {
         status = -1;
         failed = true;
         break;
       }
-      bounds = UnionWRect(bounds, WRect{(i32)v[0], (i32)v[1], (i32)v[2], (i32)v[3]});
+      bounds = UnionWRect(bounds, fileBounds);
     }
     if (failed) break;
     if (added) EditMapAt(index)->bounds = bounds;

@@ -66,7 +66,9 @@ i32 NotePictureName(const SummaryRecord& rec, i32, void* data) {
   u8 type = 0;
   char name[kPictFileFieldSize + 1] = "";
   if (FSGetObjectType(CurrentObjFile(), position, &type) != 0 || type != kObjectPicture) return 0;
-  if (FSGetObjectPICTFile(CurrentObjFile(), position, name) == 0 && IsSafeFileName(name)) p->names.insert(name);
+  // Keyed as the system opens the name: "a.bmp." and "a.bmp" are one file.
+  if (FSGetObjectPICTFile(CurrentObjFile(), position, name) == 0 && IsBareFileName(name))
+    p->names.insert(TrimOpenedFileName(name));
   return 0;
 }
 

@@ -464,13 +464,11 @@ i32 FSGetObjectPICTFile(BufferedFile* f, i32 pos, char* name) {
   err = ReadFieldBytes(f, after + 1, kPictFileFieldSize, raw, "FSGetObjectPICTFile()");
   if (err) return err;
   // The name comes from the file: it ends within its field and may name
-  // nothing but a file of the map's own folder.
+  // nothing but a file of the map's own folder. Any name a file there may
+  // have is kept as stored (a rewritten one would name no file); one that
+  // could leave the folder is refused: the object then names no picture.
   raw[kPictFileFieldSize - 1] = 0;
-  if (raw[0] == 0 || IsSafeFileName(raw)) {
-    strcpy(name, raw);
-  } else if (MakeSafeFileName(raw, name, kPictFileFieldSize) != 0) {
-    name[0] = 0;
-  }
+  if (IsBareFileName(raw)) strcpy(name, raw);
   return noErr;
 }
 

@@ -36,6 +36,13 @@ i32 ForEachExtraMap(ExtraMapProc proc, void* data, VolumeIndex volume, DirRef fo
   for (i32 i = 0; i < count && result == 0; ++i) {
     uint8_t record[kExtraMapRecordSize];
     memcpy(record, *contents + i * kExtraMapRecordSize, kExtraMapRecordSize);
+    // The list keeps the maps the user chose in Find New Map (a partner's
+    // map was reachable when it was added): the servers they are on stay
+    // trusted from one run to the next, as the choice itself was.
+    char path[256];
+    memcpy(path, record, 255);
+    path[255] = 0;
+    if (path[0] == '\\' && path[1] == '\\') TrustNetworkPath(path);
     result = proc(record, data);
   }
   DisposeHandle(contents);

@@ -19,6 +19,7 @@
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
+#include "store/users/user_list.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/directory_table.h"
@@ -316,6 +317,17 @@ static i32 AddExtraMap(const uint8_t* record, void*) {
   return 0;
 }
 
+// The administrator looks after every user's own map. A user without one,
+// and the administrator's own, add nothing; a map that cannot be added has
+// been reported by AddMap, and the other users' maps and the later maps of
+// the start still come.
+static i32 AddUserOwnMap(UserRecord* user, void*) {
+  if (user->mapFolder == 0 || user->mapFolder == kNoDirRef || IsProgramFolderUser(*user)) return 0;
+  if (user->volume == ProgramVolume() && user->mapFolder == CurrentUser.mapFolder) return 0;
+  AddMap(user->volume, user->mapFolder);
+  return 0;
+}
+
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
@@ -324,6 +336,7 @@ i32 InitMaps() {
   ForEachItemInFolder(ProgramVolume(), ProgramFolder(), nullptr, AddMapItem, IsMapFolderItem);
   if (!IsSingleUserOrAdmin())
     ForEachItemInFolder(CurrentUser.volume, CurrentUser.folder, nullptr, AddMapItem, IsMapFolderItem);
+  if (UserAccess() == 3) ForEachUser(AddUserOwnMap, nullptr);
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   ForEachExtraMapEverywhere(AddExtraMap, nullptr);
   SetErrorMode(oldMode);

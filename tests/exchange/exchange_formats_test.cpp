@@ -10,6 +10,8 @@
 #include "import_fixture.h"
 #include "support/file_change_faults.h"
 #include "store/tables/object_lists.h"
+#include "toolbox/dialogs/progress_dialog.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -375,6 +377,71 @@ TEST_F(ExchangeFormats, AGenerateSetStoppedByAFullDiskIsRemovedOrNamed) {
       });
   EXPECT_GE(runs, 9);
   RestoreFolderImage(PathOf(""), before);
+}
+
+// Presses Stop in the export's progress dialog, as a click on its button
+// does, for the dialog's next poll: first in the next dialog the thread
+// creates (the progress dialog, before its first poll), then once the
+// confirmation alert that took the first Stop back has gone (an alert's own
+// message loop would take a click made while it is up).
+HHOOK gStopHook = nullptr;
+HWND gAlertGoing = nullptr;
+void PressStop(HWND progress) {
+  PostMessageA(progress, WM_COMMAND, MAKEWPARAM(kProgressStopItem, BN_CLICKED), 0);
+  UnhookWindowsHookEx(gStopHook);
+  gStopHook = nullptr;
+}
+LRESULT CALLBACK PressStopInNewDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CBT_CREATEWNDA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    if (create->lpcs->lpszClass == MAKEINTATOM(32770)) PressStop((HWND)wParam);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK PressStopWhenTheAlertGoes(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND && (HWND)wParam == gAlertGoing) PressStop(GetProgressDialogWindow());
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Stop between two objects keeps the set with the objects written before
+// it, each coordinate file ended with its final END as after the last
+// object; Continue in the confirmation goes on.
+TEST_F(ExchangeFormats, AGenerateExportStoppedKeepsTheObjectsWrittenBeforeStop) {
+  AlertScript script;
+  ASSERT_EQ(Import(kPointsAndLine), 0) << Shown(script);
+  SelectAll();
+  // Stop before the first object is taken back; Stop before the second is confirmed.
+  script.Dialog(kExportStopAlert)
+      .Call([](HWND alert) {
+        gAlertGoing = alert;
+        gStopHook = SetWindowsHookExA(WH_CBT, PressStopWhenTheAlertGoes, nullptr, GetCurrentThreadId());
+      })
+      .Click(kExportStopAlertContinue);
+  script.Dialog(kExportStopAlert).Click(kExportStopAlertStop);
+  gStopHook = SetWindowsHookExA(WH_CBT, PressStopInNewDialog, nullptr, GetCurrentThreadId());
+  ASSERT_NE(gStopHook, nullptr);
+  SetExportFormat(kExportGenerate);
+  i16 n = 0;
+  const i32 status = ExportGenerateSet(programVolume_, programFolder_, &n);
+  SetExportFormat(kExportQIE);
+  if (gStopHook) UnhookWindowsHookEx(gStopHook);
+  gStopHook = nullptr;
+  EXPECT_EQ(status, -1) << Shown(script);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(Text("POINTS1.TXT"), "1 -122.400000 37.800000\r\nEND\r\n");
+  EXPECT_EQ(Text("POINTS1.DAT"), "1 Dock_1 Piers Harbor LANDMARK RED 00000000000000A1\r\n");
+  EXPECT_EQ(Text("POINTS1.FLD"), "INDEX NAME LAYER MAP SYMBOL COLOR ID");
+  for (const char* name : {"LINES1.TXT", "POLYS1.TXT"}) EXPECT_EQ(Text(name), "END\r\n") << name;
+  for (const char* name : {"LINES1.DAT", "POLYS1.DAT"}) {
+    EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_EQ(Text(name), "") << name;
+  }
+  for (const char* name : {"LINES1.FLD", "POLYS1.FLD"}) EXPECT_EQ(Text(name), "INDEX NAME LAYER MAP SYMBOL COLOR ID");
+  // The next export numbers its set after the kept one.
+  SetExportFormat(kExportGenerate);
+  ASSERT_EQ(ExportGenerateSet(programVolume_, programFolder_, &n), 0) << Shown(script);
+  SetExportFormat(kExportQIE);
+  EXPECT_EQ(n, 2);
 }
 
 }  // namespace

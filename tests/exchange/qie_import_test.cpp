@@ -91,6 +91,33 @@ TEST_F(ImportTest, CoordinatesAreExactMillionths) {
   EXPECT_EQ(r.yMin, 90000000 + 37800000);
 }
 
+// A picture's file name is stored as the file has it, so that the picture
+// is found in the map's folder; a name that could leave the folder names
+// no picture.
+TEST_F(ImportTest, APicturesFileNameIsKeptAsTheFileHasIt) {
+  const struct {
+    const char* given;
+    const char* stored;
+  } cases[] = {{"my photo.bmp", "my photo.bmp"}, {"a+b=c;d.bmp", "a+b=c;d.bmp"},
+               {".harbour.bmp", ".harbour.bmp"}, {"..\\\\outside.bmp", ""},
+               {"C:\\\\maps\\\\x.bmp", ""},     {"CON", ""}};
+  for (const auto& c : cases) {
+    AlertScript script;
+    StartEmpty();
+    const std::string qie = std::string("\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n") +
+                            "\"\" \"Photo\" 0 \"Roads\" \"Harbor\" PICTURE \"33B2C8A1000A0007\" 0 \"X00\" 0 ONLY 0\r\n" +
+                            "NO \"" + c.given + "\" -10.000000 20.000000 -9.000000 21.000000\r\n\r\n";
+    ASSERT_EQ(Import(qie), 0) << c.given << Shown(script);
+    std::vector<ObjectRef> refs = LiveObjects();
+    ASSERT_EQ(refs.size(), 1u) << c.given;
+    i32 mi, fi;
+    ASSERT_EQ(AllocateSpaceForFile(refs[0].mapID, refs[0].layerID, kObjFileType, 1024, &mi, &fi), 0);
+    char name[kPictFileFieldSize];
+    ASSERT_EQ(FSGetObjectPICTFile(CurrentObjFile(), refs[0].position, name), 0);
+    EXPECT_STREQ(name, c.stored) << c.given;
+  }
+}
+
 TEST_F(ImportTest, VertexAttributesAreStoredInShortForm) {
   AlertScript script;
   ASSERT_EQ(Import(Expand(kEveryType)), 0);
@@ -179,7 +206,10 @@ TEST_P(MalformedRecord, ShowsTheMessageWithItsLineAndLeavesTheFilesAsTheyWere) {
   EXPECT_NE(Import(WithBreaks(bad.text, br), "bad.QIE"), 0) << bad.name;
   std::string shown = Shown(badScript);
   EXPECT_NE(shown.find(bad.message), std::string::npos) << bad.name << ": " << shown;
-  EXPECT_NE(shown.find("While importing line " + std::to_string(bad.line) + "."), std::string::npos)
+  // The box names the line and the file it is in.
+  EXPECT_NE(shown.find("While importing line " + std::to_string(bad.line) + " of the file \"" + PathOf("bad.QIE") +
+                       "\"."),
+            std::string::npos)
       << bad.name << ": " << shown;
   EXPECT_EQ(MapCount, maps);
   EXPECT_EQ(LayerCount, layers);
@@ -288,9 +318,9 @@ TEST_F(ImportTest, BadTokenBetweenRecordsEndsTheImportAsItsAlertSays) {
     const char* line;
   } cases[] = {
       {"empty signature after END", "LINES1.TXT",
-       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND''\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "Signature too short.", "line 4."},
+       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND''\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "Signature too short.", "line 4"},
       {"character that starts no token", "LINES2.TXT",
-       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND\r\n@\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "expected type: number", "line 5."},
+       "1\r\n1.0 2.0\r\n3.0 4.0\r\nEND\r\n@\r\n2\r\n5.0 6.0\r\n7.0 8.0\r\nEND\r\nEND\r\n", "expected type: number", "line 5"},
   };
   for (const auto& c : cases) {
     std::string stem = std::string(c.name).substr(0, 6);
@@ -301,7 +331,9 @@ TEST_F(ImportTest, BadTokenBetweenRecordsEndsTheImportAsItsAlertSays) {
     EXPECT_NE(Import(c.text, c.name), 0) << c.what;
     ASSERT_EQ(script.boxes.size(), 1u) << c.what << ": " << Shown(script);
     EXPECT_NE(script.boxes[0].text.find(c.alert), std::string::npos) << script.boxes[0].text;
-    EXPECT_NE(script.boxes[0].text.find(c.line), std::string::npos) << script.boxes[0].text;
+    // The line and the file it is in.
+    const std::string where = std::string(c.line) + " of the file \"" + PathOf(c.name) + "\".";
+    EXPECT_NE(script.boxes[0].text.find(where), std::string::npos) << script.boxes[0].text;
   }
 }
 

@@ -291,4 +291,58 @@ TEST_F(SearchCache, AddModeSearchesRunTwiceLeaveEachObjectOnce) {
   }
 }
 
+// Files last written long ago are searched from copies in memory: another
+// program that rewrites one in place at its size, changing only its write
+// time, is seen by the next search.
+TEST_F(SearchCache, AnObjectFileRewrittenInPlaceLongAgoIsSearchedAnew) {
+  CloseBufferedFiles();
+  LayerFileStamp stamp;
+  ASSERT_EQ(TakeLayerFileStamp(beta_, roads_, &stamp), 0);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  auto minutesAgo = [&](int minutes) {
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= (unsigned long long)minutes * 60 * 10000000ull;
+    return FILETIME{t.LowPart, t.HighPart};
+  };
+  const FILETIME long_ago = minutesAgo(20);
+  for (const char* path : {stamp.objPath, stamp.sumPath}) {
+    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    ASSERT_TRUE(SetFileTime(h, &long_ago, nullptr, &long_ago));
+    CloseHandle(h);
+  }
+  for (int i = 0; i < 2; ++i) {  // the second search reads from the copies
+    Criteria(kCriterionStartsWith, "Ma");
+    ASSERT_EQ(RunSearch(), 0);
+    ASSERT_TRUE(Holds(betaMain_));
+  }
+  CloseBufferedFiles();
+  HANDLE h = CreateFileA(stamp.objPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << stamp.objPath;
+  DWORD size = GetFileSize(h, nullptr), got = 0;
+  std::string bytes(size, 0);
+  ::ReadFile(h, &bytes[0], size, &got, nullptr);
+  size_t at = bytes.find("Main St");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 7, "Mbin St");
+  SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+  DWORD put = 0;
+  ::WriteFile(h, bytes.data(), size, &put, nullptr);
+  const FILETIME written = minutesAgo(19);
+  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &written));
+  CloseHandle(h);
+  for (bool cached : {true, false}) {
+    UseNameSearchCache(cached);
+    Criteria(kCriterionStartsWith, "Ma");
+    ASSERT_EQ(RunSearch(), 0);
+    EXPECT_FALSE(Holds(betaMain_)) << (cached ? "cached" : "plain");
+    EXPECT_TRUE(Holds(mainSt_)) << (cached ? "cached" : "plain");
+  }
+  UseNameSearchCache(true);
+}
+
 }  // namespace

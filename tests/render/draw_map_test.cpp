@@ -5,6 +5,7 @@
 
 #include "drawing_fixture.h"
 #include "render/object_labels.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/settings_block.h"
 
 namespace {
@@ -263,6 +264,107 @@ TEST_F(MapDrawing, ALayerFileJustDrawnCanBeRewrittenRenamedAndDeletedAndIsDrawnA
   EXPECT_TRUE(MoveFileA(PathOf(obj).c_str(), PathOf(obj + "X").c_str()));
   EXPECT_TRUE(MoveFileA(PathOf(obj + "X").c_str(), PathOf(obj).c_str()));
   EXPECT_TRUE(DeleteFileA(PathOf(sum).c_str()));
+  EXPECT_TRUE(alerts.boxes.empty());
+}
+
+// Another program rewrites a layer file in place at the same sizes (only
+// the write times change, long enough ago that drawings read the files from
+// copies) and writes a new .SM2: the next drawing reads the files and the
+// block rects anew and draws every object where it now is.
+namespace {
+
+void SetFileTimesMinutesAgo(const std::string& path, int creationMinutes, int writeMinutes) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  auto ago = [&](int minutes) {
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= (unsigned long long)minutes * 60 * 10000000ull;
+    return FILETIME{t.LowPart, t.HighPart};
+  };
+  const FILETIME created = ago(creationMinutes), written = ago(writeMinutes);
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  ASSERT_TRUE(SetFileTime(h, creationMinutes ? &created : nullptr, nullptr, &written));
+  CloseHandle(h);
+}
+
+// Overwrites the file's bytes in place, as another program does: the file
+// stays the same file, of the same creation time.
+void RewriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  DWORD put = 0;
+  ASSERT_TRUE(::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr));
+  ASSERT_TRUE(SetEndOfFile(h));
+  CloseHandle(h);
+}
+
+}  // namespace
+
+TEST_F(MapDrawing, ALayerFileRewrittenElsewhereAtItsSizeWithANewBlockFileIsDrawnAnew) {
+  AlertScript alerts;
+  MakeMap({{"Shapes"}});
+  const i32 layer = Layer("Shapes");
+  // 1,000 boxes fill the first block of the .SUM; a long blue box after
+  // them keeps the layer file's bounds across the canvas.
+  auto box = [](int k, int shift) {
+    int h = 10 + (k % 25) * 6 + shift, v = 10 + (k / 25) * 6;
+    return PixelWRect(h, v, h + 4, v + 4);
+  };
+  std::vector<i32> positions;
+  BeginLayerFileBatch();
+  for (int k = 0; k < 1000; ++k) positions.push_back(AddBox("Shapes", kObjectRect, box(k, 0), Graphics(kRed, 1, 1, 1)));
+  AddBox("Shapes", kObjectRect, PixelWRect(10, 285, 390, 290), Graphics(kBlue, 1, 1, 1));
+  ASSERT_EQ(EndLayerFileBatch(), 0);
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  const char* parts[] = {".SUM", ".OBJ", ".LYR"};
+  std::vector<uint8_t> left[3], right[3];
+  for (int i = 0; i < 3; ++i) left[i] = ReadFile(LayerFilePart(map_, layer, parts[i]));
+  BeginLayerFileBatch();
+  for (int k = 0; k < 1000; ++k) {
+    WRect moved = box(k, 220);
+    ASSERT_EQ(ChangeObjectWRect(map_, layer, positions[k], &moved, 0, 0), 0);
+  }
+  ASSERT_EQ(EndLayerFileBatch(), 0);
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  for (int i = 0; i < 3; ++i) right[i] = ReadFile(LayerFilePart(map_, layer, parts[i]));
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(left[i].size(), right[i].size()) << parts[i];
+  const WRect leftBlock = UnionWRect(box(0, 0), box(999, 0)), rightBlock = UnionWRect(box(0, 220), box(999, 220));
+  const std::string sm2 = LayerFilePart(map_, layer, ".SM2");
+
+  // The start finds the boxes on the left, with their block rect.
+  for (int i = 0; i < 3; ++i) WriteFile(LayerFilePart(map_, layer, parts[i]), left[i]);
+  WriteFile(sm2, RectsBytes({leftBlock}));
+  for (const char* part : {".SUM", ".OBJ", ".LYR", ".SM2"}) SetFileTimesMinutesAgo(PathOf(LayerFilePart(map_, layer, part)), 20, 20);
+  ResetTables();
+  LoadTree();
+  map_ = MapAt(MapNameToIndex("Alpha"))->mapID;
+  const WRect rightHalf = {WX(200), kY0, kX0 + kCanvasW * kUnitsPerPixel, kY0 + kCanvasH * kUnitsPerPixel};
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_GT(CountColour(canvas, kRed, 0, 0, 200, kCanvasH), 1000) << "the boxes on the left";
+  EXPECT_EQ(CountColour(canvas, kRed, 200, 0, kCanvasW, kCanvasH), 0);
+  SetCurrentView(rightHalf);
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(CountColour(canvas, kRed), 0) << "no box on the right yet";
+  EXPECT_GT(CountColour(canvas, kBlue), 0);
+
+  // The other program moves them to the right in place and writes the block rect anew.
+  for (int i = 0; i < 3; ++i) RewriteInPlace(PathOf(LayerFilePart(map_, layer, parts[i])), right[i]);
+  RewriteInPlace(PathOf(sm2), RectsBytes({rightBlock}));
+  for (const char* part : {".SUM", ".OBJ", ".LYR", ".SM2"}) SetFileTimesMinutesAgo(PathOf(LayerFilePart(map_, layer, part)), 0, 19);
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_GT(CountColour(canvas, kRed), 1000) << "the boxes where the files put them now";
+  DrawingTestState::InstallCanvasView();
+  canvas.Clear(RGB(255, 255, 255));
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(CountColour(canvas, kRed, 0, 0, 200, kCanvasH), 0) << "none left where they were";
+  EXPECT_GT(CountColour(canvas, kRed, 200, 0, kCanvasW, kCanvasH), 1000);
   EXPECT_TRUE(alerts.boxes.empty());
 }
 

@@ -26,6 +26,10 @@ class ObjectDrawing : public DrawingTest, public ::testing::WithParamInterface<O
     WriteFilledMetaFile(PathOf("MAPA\\plain.wmf"), RGB(0, 0, 255), false);
     WriteFilledMetaFile(PathOf("MAPA\\placed.wmf"), RGB(0, 0, 255), true);
     WriteFile("MAPA\\photo.gif", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
+    // Names a Windows file may have, drawn as stored.
+    for (const char* name : {"my photo.bmp", "a+b=c;d.bmp", ".harbour.bmp", "dock.bmp"})
+      WriteFile(std::string("MAPA\\") + name, SolidBmpBytes(4, 4, RGB(255, 0, 0)));
+    WriteFile("outside.bmp", SolidBmpBytes(4, 4, RGB(255, 0, 0)));
   }
   i32 Box(u8 type, const WRect& area, ObjectGraphics g, const char* text = nullptr) {
     return AddBox("Shapes", type, area, g, "", text);
@@ -237,6 +241,28 @@ const ObjectCase kCases[] = {
        EXPECT_TRUE(Blue(c, 195, 105));
        EXPECT_TRUE(c.IsWhite(220, 150));
      },
+     {}},
+    {"PictureNamedWithBlanksAndSigns",
+     [](DrawingTest* t) {
+       ObjectDrawing* d = static_cast<ObjectDrawing*>(t);
+       d->Box(kObjectPicture, PixelWRect(20, 20, 80, 80), Graphics(kBlack), "my photo.bmp");
+       d->Box(kObjectPicture, PixelWRect(120, 20, 180, 80), Graphics(kBlack), "a+b=c;d.bmp");
+       d->Box(kObjectPicture, PixelWRect(20, 120, 80, 180), Graphics(kBlack), ".harbour.bmp");
+       d->Box(kObjectPicture, PixelWRect(120, 120, 180, 180), Graphics(kBlack), "dock.bmp.");
+     },
+     [](const DrawingCanvas& c) {
+       EXPECT_TRUE(Red(c, 50, 50)) << "my photo.bmp";
+       EXPECT_TRUE(Red(c, 150, 50)) << "a+b=c;d.bmp";
+       EXPECT_TRUE(Red(c, 50, 150)) << ".harbour.bmp";
+       EXPECT_TRUE(Red(c, 150, 150)) << "dock.bmp.";
+     },
+     {}},
+    {"PictureNameLeavingTheMapFolderFillsPattern",
+     [](DrawingTest* t) {
+       static_cast<ObjectDrawing*>(t)->Box(kObjectPicture, PixelWRect(100, 100, 200, 200), Graphics(kBlack),
+                                           "..\\outside.bmp");
+     },
+     [](const DrawingCanvas& c) { EXPECT_TRUE(Patterned(c, 102, 102, 198, 198)); },
      {}},
     {"MissingPictureFillsPattern",
      [](DrawingTest* t) {

@@ -152,3 +152,46 @@ TEST(WideLineStencils, AreTrustedOnThisDeviceForEveryWidthAndRowOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class ColouredWideLines : public DrawingTest {
+ protected:
+  void TearDown() override {
+    SetWideLineStencils(1);
+    DrawingTest::TearDown();
+  }
+};
+
+// A wide line whose red and blue differ paints the same pixels, colour by
+// colour, through the map's own painter as through the device: lines of
+// the colours where red and blue differ most, of every width the painter
+// takes, short segments in every direction.
+TEST_F(ColouredWideLines, PaintTheDevicesPixelsInTheirOwnColour) {
+  MakeMap({{"Lines"}});
+  const i16 colours[] = {kRed, kBlue};
+  int y = 20;
+  for (i16 colour : colours)
+    for (i16 width = 2; width <= 4; ++width) {
+      AddLine("Lines", kObjectPolyline,
+              {{20, y, true}, {26, y + 3}, {31, y + 1}, {35, y + 9}, {30, y + 14}, {24, y + 12}, {40, y + 12}},
+              Graphics(colour, width));
+      y += 30;
+    }
+  std::vector<COLORREF> drawn[2];
+  for (i32 stencils : {1, 0}) {
+    SetWideLineStencils(stencils);
+    DrawingCanvas canvas(kCanvasW, kCanvasH);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_EQ(Draw(canvas), kMapDrawn);
+    for (int v = 0; v < kCanvasH; ++v)
+      for (int h = 0; h < kCanvasW; ++h) drawn[stencils].push_back(canvas.At(h, v));
+    EXPECT_GT(CountColour(canvas, kRed), 30) << "stencils " << stencils;
+    EXPECT_GT(CountColour(canvas, kBlue), 30) << "stencils " << stencils;
+  }
+  int differ = 0;
+  for (size_t i = 0; i < drawn[0].size(); ++i) differ += drawn[0][i] != drawn[1][i];
+  EXPECT_EQ(differ, 0) << "pixels painted otherwise than by the device";
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "support/alert_script.h"
 #include "support/sample_folder.h"
 #include "support/temp_folder.h"
+#include "support/wine_share.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/memory/memory.h"
 
@@ -89,6 +90,30 @@ TEST_F(StartUp, BindingResultsAndTheirMessages) {
     InitWindowsHandles();
     InitDirectoryTable();
   }
+}
+
+// VELDRAN installed in a server's folder starts there: its own folder is
+// trusted as the user's choice, with the folders and settings it makes.
+TEST_F(StartUp, AProgramFolderOnAServerStarts) {
+  const std::string share = MakeWineShare("vprog" + std::to_string(GetCurrentProcessId()), "apps");
+  if (share.empty()) GTEST_SKIP() << "no Wine prefix to hold a server's share";
+  const std::string local = folder_;
+  folder_ = share + "VELDRAN\\";
+  CreateDirectoryA(folder_.c_str(), nullptr);
+  SetProgramFolderOverride(folder_.c_str());
+  SetWindowPositionFile((folder_ + "VELDRAN.INI").c_str());
+  WriteFile("VARODAVA.TXT", "SKIPSPLASHSCREEN YES\r");
+  AlertScript script;
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_EQ(Boxes(script).find("failed"), std::string::npos) << Boxes(script);
+  EXPECT_STREQ(
+      GetStartupSteps(),
+      "CommonInit,InitIAC,ShowWindow,CommonInit2,InitPartnersAndMaps,HOLA,MessageLoop,CommonShutdown,BYE ,EndIAC");
+  for (const char* name : {"VIEWS", "FRIENDS", "CDMAPS", "XTRAMAPS", "SETTING2.VDN"}) EXPECT_TRUE(Exists(name)) << name;
+  SetWindowPositionFile((local + "VELDRAN.INI").c_str());
+  RemoveTree(share);
+  folder_ = local;
 }
 
 TEST_F(StartUp, DriveRootIsRefusedAfterBinding) {

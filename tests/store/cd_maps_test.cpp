@@ -11,6 +11,7 @@
 #include "store/cdmaps/tree_listing.h"
 #include "store/tables/group_record.h"
 #include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
 #include "support/file_change_faults.h"
 #include "support/map_tree.h"
 #include "toolbox/files/volumes.h"
@@ -254,6 +255,47 @@ TEST_F(CDMapsTest, LayerFilesComeBackSortedWithTheirFlagLetters) {
         EXPECT_EQ(lf->objectCount, f.code - '0') << f.base;
       }
   }
+}
+
+// A map's bounds are the union of its layer lines' rectangles, also of a
+// line whose code the standard table lacks; a map without layer lines keeps
+// the empty rectangle. Searches over the maps in view and the title go by them.
+TEST_F(CDMapsTest, AnIndexedMapsBoundsAreTheUnionOfItsLayerLines) {
+  AlertScript alerts;
+  LoadTree();
+  MapFolder("CD\\A", "Alpha", "00000", {});
+  MapFolder("CD\\B", "Beta", "00000", {});
+  MapFolder("CD\\C", "Gamma", "00000", {});
+  std::string text = Drive() + "\r\n1 ROADS, Roads\r\n2 WATER, Water\r\nMAPS\r\n" + FolderText("CD\\A") +
+                     " 00000 Alpha\r\n1 100 200 300 400 5\r\n2 -500 250 50 900 3\r\n9 1000 0 1100 10 1\r\n" +
+                     FolderText("CD\\B") + " 00000 Beta\r\n2 7 8 9 10 2 Y\r\n" + FolderText("CD\\C") +
+                     " 00000 Gamma\r\n";
+  WriteFile("CD\\BOUNDS.TXT", std::vector<uint8_t>(text.begin(), text.end()));
+  NoteMapCountBeforeScan(MapCount);
+  ASSERT_EQ(ReadIndex("CD\\BOUNDS.TXT"), 0);
+  const struct {
+    const char* map;
+    WRect bounds;
+    i32 files;
+  } want[] = {{"Alpha", MakeWRect(-500, 0, 1100, 900), 2}, {"Beta", MakeWRect(7, 8, 9, 10), 1}, {"Gamma", EmptyWRect, 0}};
+  for (const auto& w : want) {
+    i32 m = MapNameToIndex(w.map);
+    ASSERT_GE(m, 0) << w.map;
+    const WRect& b = MapAt(m)->bounds;
+    EXPECT_TRUE(EqualWRects(b, w.bounds)) << w.map << ": " << b.xMin << " " << b.yMin << " " << b.xMax << " " << b.yMax;
+    EXPECT_EQ(MapAt(m)->layerFileCount, w.files) << w.map;
+    EXPECT_TRUE(EqualWRects(GetMapWRect(m), w.bounds)) << w.map;
+  }
+  // A view over the far end of Alpha's code-9 line meets Alpha alone: the
+  // searches over the maps in view take it, and the title names it.
+  const WRect view = MakeWRect(1050, 2, 1060, 6);
+  EXPECT_EQ(MapIntersectsRect(MapNameToIndex("Alpha"), view), 1);
+  EXPECT_EQ(MapIntersectsRect(MapNameToIndex("Beta"), view), 0);
+  char name[64] = "";
+  i32 mapID = 0;
+  EXPECT_EQ(CountMapsInRect(name, &mapID, view, 1), 1);
+  EXPECT_STREQ(name, "Alpha");
+  EXPECT_EQ(mapID, MapAt(MapNameToIndex("Alpha"))->mapID);
 }
 
 TEST_F(CDMapsTest, AFolderMappedByAnEarlierScanStopsTheNextIndex) {

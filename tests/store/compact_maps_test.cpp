@@ -172,6 +172,29 @@ TEST_F(CompactMapsTest, PictureNamedByALiveObjectInAnotherCaseStays) {
   EXPECT_FALSE(Exists("MAPA\\Gone.bmp"));
 }
 
+// Names with blanks are files of the folder like any other: a deleted
+// PICTURE's "old photo.bmp" goes. A live one's "pier photo.bmp." opens the
+// file "pier photo.bmp", which therefore stays though a deleted one names it.
+TEST_F(CompactMapsTest, PictureNamesAreTheFilesTheSystemOpens) {
+  WriteLayerList({{"Pics", 0}});
+  MakeFolder("MAPA");
+  WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+  FixtureLayerFile pics;
+  pics.Add(Picture(100, "pier photo.bmp", true));
+  pics.Add(Picture(101, "pier photo.bmp.", false));
+  pics.Add(Picture(102, "old photo.bmp", true));
+  ASSERT_TRUE(pics.Write(PathOf("MAPA\\"), "PICS"));
+  WriteFile("MAPA\\PICS.LYR", LyrBytes("Pics", WorldWRect, 1));
+  WriteFile("MAPA\\pier photo.bmp", {1, 2, 3});
+  WriteFile("MAPA\\old photo.bmp", {4, 5, 6});
+  LoadTree();
+  AlertScript script;
+  ASSERT_EQ(CompactAllLayerFiles(0), 0);
+  EXPECT_EQ(ReadFile("MAPA\\PICS.SUM").size(), 1u * 32);
+  EXPECT_TRUE(Exists("MAPA\\pier photo.bmp"));
+  EXPECT_FALSE(Exists("MAPA\\old photo.bmp"));
+}
+
 // Each change compaction makes to the disk fails in turn: the map folder
 // stays byte for byte as it was and the user is told which layer file
 // could not be compacted. A failed clean-up after the new files are in is

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/map_tree.h"
+#include "support/wine_share.h"
 #include "store/tables/layer_lock.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -272,6 +273,109 @@ TEST_F(MapTree, RemovingMarkedMapsFreesThemAndForgetsViewsOfThem) {
   EXPECT_EQ(RemoveMap(0, 0), 0);
   EXPECT_EQ(MapCount, 0);
   EXPECT_EQ(RemoveMap(0, 0), -1);
+}
+
+// 55 bytes of a USER.VDN without password: name, access level, code.
+std::vector<uint8_t> UserFileBytes(const std::string& name, int access) {
+  Bytes b(55);
+  b.PutText(0, name).Put16(48, (uint16_t)access).PutText(50, "USER");
+  return b.b;
+}
+
+// The administrator's start adds every user's own map beside the program
+// folder's maps; a user without a map folder adds none, and no one else's
+// start adds another user's map.
+TEST_F(MapTree, TheAdministratorGetsEveryUsersOwnMap) {
+  const struct {
+    const char* who;  // the folder of the user who starts
+    int access;
+    std::vector<std::string> maps;
+  } cases[] = {
+      {"", 3, {"AdminMap", "Alpha", "Jo's map", "Kim's map"}},
+      {"USERS\\JO\\", 2, {"Alpha", "Jo's map"}},
+      {"USERS\\ANN\\", 1, {"Alpha"}},
+  };
+  for (const auto& c : cases) {
+    AlertScript alerts;
+    ResetTables();
+    WriteLayerList({{"Roads"}});
+    WriteFile("USER.VDN", UserFileBytes("Administrator", 3));
+    MakeFolder("ADMINMAP");
+    WriteFile("ADMINMAP\\NAME.MAP", NameDotMapBytes("AdminMap"));
+    MakeFolder("MAPA");
+    WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
+    MakeFolder("USERS");
+    const struct {
+      const char* folder;
+      const char* name;
+      const char* map;  // null: no map folder of its own
+    } users[] = {{"USERS\\JO\\", "Jo", "Jo's map"}, {"USERS\\KIM\\", "Kim", "Kim's map"}, {"USERS\\ANN\\", "Ann", nullptr}};
+    for (const auto& u : users) {
+      MakeFolder(u.folder);
+      WriteFile(std::string(u.folder) + "USER.VDN", UserFileBytes(u.name, 2));
+      if (!u.map) continue;
+      MakeFolder(std::string(u.folder) + "USERMAP");
+      WriteFile(std::string(u.folder) + "USERMAP\\NAME.MAP", NameDotMapBytes(u.map));
+      WriteLayerFile(std::string(u.folder) + "USERMAP\\", "ROADS", "Roads", MakeWRect(10, 10, 20, 20),
+                     SumBytes(1, [](int) { return MakeWRect(10, 10, 20, 20); }));
+    }
+    SetSingleUser();
+    UserRecord& user = EditCurrentUser();
+    user.header.access = (int16_t)c.access;
+    user.folder = FolderRef(c.who);
+    user.mapFolder = FolderRef(std::string(c.who) + (c.access == 3 ? "ADMINMAP\\" : "USERMAP\\"));
+    LoadTree();
+    std::vector<std::string> names;
+    for (i32 i = 0; i < MapCount; ++i) names.push_back(MapAt(i)->name);
+    EXPECT_EQ(names, c.maps) << c.who;
+    i32 jo = MapNameToIndex("Jo's map");
+    if (c.access == 3) {
+      ASSERT_GE(jo, 0);
+      EXPECT_GT(MapAt(jo)->mapID, 0) << "another user's map is not the administrator's own";
+      ASSERT_EQ(MapAt(jo)->layerFileCount, 1);
+      EXPECT_EQ(LayerFileAt(jo, 0)->objectCount, 1);
+      EXPECT_LT(MapAt(MapNameToIndex("AdminMap"))->mapID, 0);
+    }
+    EXPECT_TRUE(alerts.boxes.empty()) << c.who;
+  }
+}
+
+// A map the user added from a server (its NAME.MAP recorded in
+// XTRAMAPS.VDN) is there again at the next start; a server nobody chose
+// stays out of reach.
+TEST_F(MapTree, AMapAddedFromAServerIsLoadedAtTheNextStart) {
+  AlertScript alerts;
+  const std::string server = "vmaps" + std::to_string(GetCurrentProcessId());
+  const std::string share = MakeWineShare(server, "maps");
+  if (share.empty()) GTEST_SKIP() << "no Wine prefix to hold a server's share";
+  CreateDirectoryA((share + "Coast").c_str(), nullptr);
+  auto put = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    DWORD done = 0;
+    if (!bytes.empty()) ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, nullptr);
+    CloseHandle(h);
+  };
+  put(share + "Coast\\NAME.MAP", NameDotMapBytes("Coast"));
+  put(share + "Coast\\ROADS.LYR", LyrBytes("Roads", MakeWRect(10, 10, 20, 20), 1));
+  put(share + "Coast\\ROADS.SUM", SumBytes(1, [](int) { return MakeWRect(10, 10, 20, 20); }));
+  std::vector<uint8_t> obj(100, 0xAB);
+  obj[0] = obj[1] = obj[2] = 0;
+  obj[3] = 96;
+  put(share + "Coast\\ROADS.OBJ", obj);
+  Bytes record(298);
+  record.PutText(0, share + "Coast\\NAME.MAP").PutText(256, "Coast");
+  WriteFile("XTRAMAPS.VDN", record.b);
+  WriteLayerList({{"Roads"}});
+  LoadTree();
+  i32 coast = MapNameToIndex("Coast");
+  ASSERT_GE(coast, 0) << "the map on " << share;
+  ASSERT_EQ(MapAt(coast)->layerFileCount, 1);
+  EXPECT_EQ(LayerFileAt(coast, 0)->objectCount, 1);
+  EXPECT_TRUE(alerts.boxes.empty());
+  EXPECT_EQ(IsReachablePath(("\\\\other" + server + "\\maps\\Coast\\NAME.MAP").c_str()), 0);
+  ResetTables();
+  RemoveTree(share);
 }
 
 }  // namespace

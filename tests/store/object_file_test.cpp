@@ -271,14 +271,27 @@ TEST_F(ObjectFile, TextRecordPacksGraphicsAndPadsText) {
   EXPECT_EQ(alerts.boxes[0].text, "Technical Error: New text too long in FSSetObjectText().");
 }
 
+// A stored name is read as stored when a file of the map's folder may have
+// it; one that could leave the folder is refused (read as no name).
 TEST_F(ObjectFile, PictureNameIsABareNameEndedInItsField) {
   struct Case {
     std::string stored;
-    std::string read;  // empty: any safe bare name
+    std::string read;
   } cases[] = {
-      {"harbour.bmp", "harbour.bmp"},   {std::string(32, 'P'), std::string(31, 'P')},  // no terminator in the field
-      {"..\\..\\windows\\win.ini", ""}, {"C:\\maps\\x.bmp", ""},
-      {"\\\\server\\share\\x.bmp", ""}, {"CON", ""},
+      {"harbour.bmp", "harbour.bmp"},
+      {std::string(32, 'P'), std::string(31, 'P')},  // no terminator in the field
+      {"my photo.bmp", "my photo.bmp"},
+      {"a+b=c;d.bmp", "a+b=c;d.bmp"},
+      {".harbour.bmp", ".harbour.bmp"},
+      {"harbour.bmp.", "harbour.bmp."},
+      {"..\\..\\windows\\win.ini", ""},
+      {"C:\\maps\\x.bmp", ""},
+      {"\\\\server\\share\\x.bmp", ""},
+      {"sub\\x.bmp", ""},
+      {"x.bmp:hidden", ""},
+      {"CON", ""},
+      {"lpt1.bmp", ""},
+      {"..", ""},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -287,12 +300,7 @@ TEST_F(ObjectFile, PictureNameIsABareNameEndedInItsField) {
     Open(b.b);
     char name[kPictFileFieldSize];
     ASSERT_EQ(FSGetObjectPICTFile(file(), 0, name), 0) << c.stored;
-    if (!c.read.empty()) {
-      EXPECT_EQ(std::string(name), c.read);
-    }
-    EXPECT_TRUE(IsSafeFileName(name)) << c.stored << " read as " << name;
-    EXPECT_EQ(strchr(name, '\\'), nullptr);
-    EXPECT_EQ(strchr(name, ':'), nullptr);
+    EXPECT_EQ(std::string(name), c.read) << c.stored;
   }
 }
 

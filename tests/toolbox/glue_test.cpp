@@ -184,6 +184,30 @@ TEST(WindowGlue, VersionClassesAndProgramName) {
   EXPECT_EQ(NewCallbackProc(&VersionClassFromVersion, 3), &VersionClassFromVersion);
 }
 
+// A program started from a server's folder names it as a user does, in
+// whichever long form the system gives the module's path.
+TEST(WindowGlue, AModulePathOnAServerIsNamedAsAUserNamesIt) {
+  const struct {
+    const char* given;
+    const char* named;
+  } cases[] = {{"\\\\?\\UNC\\srv\\apps\\VELDRAN.exe", "\\\\srv\\apps\\VELDRAN.exe"},
+               {"UNC\\srv\\apps\\VELDRAN.exe", "\\\\srv\\apps\\VELDRAN.exe"},
+               {"\\\\srv\\apps\\VELDRAN.exe", "\\\\srv\\apps\\VELDRAN.exe"},
+               {"C:\\Maps\\VELDRAN.exe", "C:\\Maps\\VELDRAN.exe"}};
+  for (const auto& c : cases) {
+    char path[260];
+    snprintf(path, sizeof path, "%s", c.given);
+    NameModulePathAsUserDoes(path);
+    EXPECT_STREQ(path, c.named) << c.given;
+  }
+  char path[MAX_PATH];
+  ASSERT_EQ(GetProgramModulePath(path, sizeof path), 0);
+  EXPECT_NE(strstr(path, "toolbox_tests.exe"), nullptr) << path;
+  char small[4];
+  EXPECT_EQ(GetProgramModulePath(small, sizeof small), -1);
+  EXPECT_STREQ(small, "");
+}
+
 TEST(WindowGlue, PortRectsTitlesSizesAndPoints) {
   HWND w = MakeWindow();
   SizeWindow(w, 120, 80, 1);

@@ -139,8 +139,10 @@ TEST(SafeFileName, ResolveJoinsOnlyBareNamesInsideTheFolder) {
   const char* refused[] = {"..",        "..\\x.txt", "x\\..\\..\\y", "sub\\x.txt",
                            "sub/x.txt", "D:x.txt",   "D:\\x.txt",    "\\\\evil\\share\\x",
                            "\\x.txt",   "CON",       "com1.txt",     "LPT3",
-                           "",          ".",         "x.txt:stream", "x.txt ",
-                           "x.txt."};
+                           "",          ".",         "x.txt:stream", "...",
+                           " . ",       "con .txt",  " CON",         "a*.bmp",
+                           "a?.bmp",    "a\"b",      "a<b",          "a|b",
+                           "x\ty"};
   for (const char* n : refused) {
     std::strcpy(out, "junk");
     EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", n, out, sizeof out), -1) << '"' << n << '"';
@@ -149,6 +151,36 @@ TEST(SafeFileName, ResolveJoinsOnlyBareNamesInsideTheFolder) {
   EXPECT_EQ(ResolveNameInFolder("", "x", out, sizeof out), -1);
   EXPECT_EQ(ResolveNameInFolder(nullptr, "x", out, sizeof out), -1);
   EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", nullptr, out, sizeof out), -1);
+}
+
+// Every name a Windows file may have is kept: the stored name must find the
+// file the user put there. Trailing dots and blanks, which the system drops
+// when it opens a name, are dropped from the path.
+TEST(SafeFileName, ResolveKeepsEveryNameAFileMayHave) {
+  const struct {
+    const char* name;
+    const char* path;
+  } kept[] = {{"my photo.bmp", "C:\\MAPS\\my photo.bmp"},
+              {"a+b=c;d.bmp", "C:\\MAPS\\a+b=c;d.bmp"},
+              {".hidden.bmp", "C:\\MAPS\\.hidden.bmp"},
+              {"photo.bmp.", "C:\\MAPS\\photo.bmp"},
+              {"photo.bmp ", "C:\\MAPS\\photo.bmp"},
+              {"x.txt. .", "C:\\MAPS\\x.txt"},
+              {" lead.bmp", "C:\\MAPS\\ lead.bmp"},
+              {"[1],{2}'s #3&4%5.wmf", "C:\\MAPS\\[1],{2}'s #3&4%5.wmf"},
+              {"caf\xE9.bmp", "C:\\MAPS\\caf\xE9.bmp"},
+              {"CONSOLE.bmp", "C:\\MAPS\\CONSOLE.bmp"}};
+  for (const auto& c : kept) {
+    char out[260] = "junk";
+    EXPECT_EQ(IsBareFileName(c.name), 1) << '"' << c.name << '"';
+    EXPECT_EQ(ResolveNameInFolder("C:\\MAPS", c.name, out, sizeof out), 0) << '"' << c.name << '"';
+    EXPECT_STREQ(out, c.path) << '"' << c.name << '"';
+  }
+  EXPECT_EQ(IsBareFileName(std::string(255, 'a').c_str()), 1);
+  EXPECT_EQ(IsBareFileName(std::string(256, 'a').c_str()), 0);
+  EXPECT_EQ(IsBareFileName(nullptr), 0);
+  char name[] = "a.bmp. . ";
+  EXPECT_STREQ(TrimOpenedFileName(name), "a.bmp");
 }
 
 TEST(SafeFileName, ResolveRefusesAPathThatDoesNotFit) {

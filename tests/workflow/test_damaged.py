@@ -369,20 +369,20 @@ class Damaged(veldran_session.WorkflowTest):
     def test_07_generate_letters_for_a_number(self):
         alerts = self.import_file("letters.txt")
         self.assertTrue(alerts, "no alert for letters in place of a latitude")
-        self.assertRegex(alerts[0], r"^Unrecognized constant in file: ABC\.\s+While importing line 2\.$")
+        self.assertRegex(alerts[0], r"^Unrecognized constant in file: ABC\.\s+While importing line 2 of the file \"[^\"]*\\letters\.txt\"\.$")
         self.assertNotRegex(" ".join(alerts), "Not enough memory|skipped")
         self.assertOneWholeObject(self.user_layer_file("Letter_Sites"), "First Good", ["Bad Point", "After Bad"])
 
     def test_08_qie_polyline_without_its_closing_brace(self):
         alerts = self.import_file("openbrace.qie")
         self.assertTrue(alerts, "no alert for the missing close brace")
-        self.assertRegex(alerts[0], r"^Import error: expected type: close brace '\}'\s+While importing line 7\.$")
+        self.assertRegex(alerts[0], r"^Import error: expected type: close brace '\}'\s+While importing line 7 of the file \"[^\"]*\\openbrace\.qie\"\.$")
         self.assertOneWholeObject(self.user_layer_file("Qie_Sites"), "Good Rect", ["Open Line"])
 
     def test_09_simple_point_number_too_big(self):
         alerts = self.import_file("huge.txt")
         self.assertTrue(alerts, "no alert for a latitude of 1e400")
-        self.assertRegex(alerts[0], r"^Import error: expected type: number\s+While importing line 2\.$")
+        self.assertRegex(alerts[0], r"^Import error: expected type: number\s+While importing line 2 of the file \"[^\"]*\\huge\.txt\"\.$")
         self.assertOneWholeObject(self.user_layer_file("Huge_Sites"), "Good Huge", ["Too Big", "After Big"])
 
     def test_10_imported_objects_drawn(self):

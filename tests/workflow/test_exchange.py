@@ -39,6 +39,30 @@ GENERATE_POLYGONS = ("1 %.6f %.6f\r\n" % FIELD_MIDDLE + "".join("%.6f %.6f\r\n" 
 GENERATE_FIELDS = "INDEX NAME LAYER COLOR"
 GENERATE_DATA = "1 Zephyr_Field Fields RED\r\n"
 SIMPLE_POINT = "%.6f\t%.6f\tDock 5\tDocks\t0\t0\tRED\r\n" % DOCK
+# A QIE picture object on the sample map whose file name holds a blank, as
+# a Windows file's name may: the picture is a magenta bitmap beside the map's
+# layer files, and the object covers Colorado's east.
+PICTURE_FILE = "my photo.bmp"
+PICTURE_BOX = (-104.0, 37.5, -101.0, 40.5)
+PICTURE_QIE = ("\"OWNR\" \"KEY2\" \"00000\" \"01/02/10\" 2\r\n"
+               "\"\" \"Photo\" 0 \"Photos\" \"United States\" PICTURE \"33B2C8A1000A0007\" 0 \"X00\" 0 ONLY 0\r\n"
+               "NO \"%s\" %.6f %.6f %.6f %.6f\r\n\r\n" % ((PICTURE_FILE,) + PICTURE_BOX))
+MAGENTA = (255, 0, 255)
+
+
+def solid_bmp(width, height, rgb):
+    """A 24-bit Windows bitmap of one colour."""
+    import struct
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+def magenta(rgb):
+    return rgb[0] > 200 and rgb[2] > 200 and rgb[1] < 60
 
 
 def red_near(shot, point, reach):
@@ -138,9 +162,11 @@ class Exchange(veldran_session.WorkflowTest):
             cls.s.env["CUPS_SERVER"] = cls.queue.env["CUPS_SERVER"]
         cls.s.fresh_program_folder()
         for name, text in (("fields.txt", GENERATE_POLYGONS), ("fields.FLD", GENERATE_FIELDS),
-                           ("fields.DAT", GENERATE_DATA), ("docks.txt", SIMPLE_POINT)):
+                           ("fields.DAT", GENERATE_DATA), ("docks.txt", SIMPLE_POINT), ("photo.qie", PICTURE_QIE)):
             with open(cls.s.path(name), "w", newline="") as f:
                 f.write(text)
+        with open(cls.s.path("USA", PICTURE_FILE), "wb") as f:
+            f.write(solid_bmp(16, 16, MAGENTA))
         cls.s.start()
 
     @classmethod
@@ -201,6 +227,20 @@ class Exchange(veldran_session.WorkflowTest):
         shot = self.s.screen("redrawn")
         self.assertGreater(red_near(shot, screen_point(*FIELD_MIDDLE), 10), 40, shot.path)
         self.assertGreater(red_near(shot, screen_point(*DOCK), 12), 0, shot.path)
+
+    def test_06a_a_picture_named_with_a_blank_draws_its_picture(self):
+        self.import_file("photo.qie")
+        self.assertEqual(self.s.dialogs(), [], "no alert after a clean import")
+        objects = [f for f in self.map_files() if f.upper().endswith("PHOTOS.OBJ")]
+        self.assertEqual(len(objects), 1, "one layer file of Photos: %r" % objects)
+        with open(self.s.path(objects[0]), "rb") as f:
+            self.assertIn(PICTURE_FILE.encode(), f.read(), "the name stored as the file has it")
+        self.s.key("ctrl+d")
+        middle = screen_point((PICTURE_BOX[0] + PICTURE_BOX[2]) / 2, (PICTURE_BOX[1] + PICTURE_BOX[3]) / 2)
+        shot = self.screen_when("picture-with-a-blank", lambda shot: shot.count(near(middle, 10), test=magenta) > 300)
+        # The bitmap fills the object's box: magenta all over its middle, not the grey of a missing file.
+        self.assertGreater(shot.count(near(middle, 10), test=magenta), 300, shot.path)
+        self.assertEqual(shot.count(near(screen_point(-110.0, 39.0), 10), test=magenta), 0, "nothing west of it")
 
     def test_07_print_to_a_pdf_queue(self):
         if not self.queue:

@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/help_window.h"
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/system_glue.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
 
 void GetHelpFilePath(char* out, i32 outSize) {
   char module[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
-  if (n == 0 || n >= sizeof module) module[0] = 0;
+  GetProgramModulePath(module, sizeof module);
   char* slash = strrchr(module, '\\');
   if (slash) {
     slash[1] = 0;

@@ -67,6 +67,29 @@ i32 IsSafeFileName(const char* name) {
   return std::strcmp(copy, name) == 0 ? 1 : 0;
 }
 
+i32 IsBareFileName(const char* name) {
+  if (!name || !*name) return 0;
+  size_t len = std::strlen(name);
+  if (len > static_cast<size_t>(kMaxSafeFileName)) return 0;
+  bool named = false;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    if (*p < 32 || std::strchr("\\/:*?\"<>|", *p)) return 0;
+    if (*p != '.' && *p != ' ') named = true;
+  }
+  // Dots and blanks alone open the folder itself or its parent.
+  if (!named) return 0;
+  const char* word = name;
+  while (*word == ' ') ++word;
+  return IsDeviceFileName(name) || IsDeviceFileName(word) ? 0 : 1;
+}
+
+char* TrimOpenedFileName(char* name) {
+  if (!name) return nullptr;
+  size_t len = std::strlen(name);
+  while (len > 0 && (name[len - 1] == '.' || name[len - 1] == ' ')) name[--len] = 0;
+  return name;
+}
+
 i32 MakeSafeFileName(const char* text, char* out, i32 outSize) {
   if (!out || outSize <= 0) return -1;
   out[0] = 0;
@@ -89,15 +112,17 @@ i32 MakeSafeFileName(const char* text, char* out, i32 outSize) {
 i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize) {
   if (!out || outSize <= 0) return -1;
   out[0] = 0;
-  if (!folder || !*folder || !IsSafeFileName(name)) return -1;
+  if (!folder || !*folder || !IsBareFileName(name)) return -1;
   size_t folderLen = std::strlen(folder);
   bool needSeparator = folder[folderLen - 1] != '\\' && folder[folderLen - 1] != '/';
   size_t nameLen = std::strlen(name);
+  while (name[nameLen - 1] == '.' || name[nameLen - 1] == ' ') --nameLen;
   size_t total = folderLen + (needSeparator ? 1 : 0) + nameLen;
   if (total + 1 > static_cast<size_t>(outSize)) return -1;
   std::memcpy(out, folder, folderLen);
   size_t pos = folderLen;
   if (needSeparator) out[pos++] = '\\';
-  std::memcpy(out + pos, name, nameLen + 1);
+  std::memcpy(out + pos, name, nameLen);
+  out[pos + nameLen] = 0;
   return 0;
 }

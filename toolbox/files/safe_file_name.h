@@ -7,7 +7,13 @@
 //
 //   MakeSafeFileName     outside text -> a safe bare name (always usable)
 //   IsSafeFileName       1 when a name is already a safe bare name
+//   IsBareFileName       1 when a stored name may be opened inside a folder
 //   ResolveNameInFolder  folder path + bare name -> full path, or refusal
+//
+// Names the program makes for new files pass MakeSafeFileName; names read
+// from outside that must find a file already there (a picture object's
+// file) are kept as they are when IsBareFileName holds and refused
+// otherwise: rewriting them would name a file that does not exist.
 //
 // SanitizeFileName is the in-place form the folder and file layers apply to
 // names they derive themselves (user, layer and map names); it keeps the
@@ -43,9 +49,23 @@ i32 IsDeviceFileName(const char* name);
 // or the buffer has no room.
 i32 MakeSafeFileName(const char* text, char* out, i32 outSize);
 
+// 1 when the name names one file directly inside whatever folder it is
+// joined to: not empty, at most kMaxSafeFileName bytes, no control
+// character and none of \ / : * ? " < > | (no drive, share, stream, folder
+// or pattern), not made of dots and blanks alone ("." and ".."), and no
+// device name. Every other name a Windows file may have passes: blanks,
+// "+", "=", ";", "[", "]", "," and leading dots. Trailing dots and blanks
+// pass too; the system drops them when it opens the name.
+i32 IsBareFileName(const char* name);
+
+// Drops the trailing dots and blanks the system drops when it opens a
+// name, in place, so that two names of one file compare equal; returns name.
+char* TrimOpenedFileName(char* name);
+
 // Joins folder and name into out (outSize bytes, with the terminator) when
-// name is a safe bare name (IsSafeFileName); refuses a name with a drive,
-// a UNC prefix, a separator, "..", or a device name, and a result that does
-// not fit. The folder is the caller's own (trusted) path; a trailing
-// backslash on it is allowed. Returns 0, or -1 with out empty.
+// name is a bare name (IsBareFileName), without the trailing dots and
+// blanks the system would drop; refuses a name with a drive, a UNC prefix,
+// a separator, "..", or a device name, and a result that does not fit. The
+// folder is the caller's own (trusted) path; a trailing backslash on it is
+// allowed. Returns 0, or -1 with out empty.
 i32 ResolveNameInFolder(const char* folder, const char* name, char* out, i32 outSize);

@@ -1,6 +1,7 @@
 #include "toolbox/glue/system_glue.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -90,6 +91,28 @@ void ProgramFileNameFromPath(const char* path, char* out, size_t outSize) {
   if (len >= outSize) len = outSize - 1;
   std::memcpy(out, name, len);
   out[len] = 0;
+}
+
+void NameModulePathAsUserDoes(char* path) {
+  for (const char* form : {"\\\\?\\UNC\\", "UNC\\"}) {
+    const size_t cut = std::strlen(form);
+    if (_strnicmp(path, form, cut) == 0) {
+      std::memmove(path + 2, path + cut, std::strlen(path + cut) + 1);
+      path[0] = path[1] = '\\';
+      return;
+    }
+  }
+}
+
+i32 GetProgramModulePath(char* out, size_t outSize) {
+  char path[MAX_PATH + 1] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (outSize > 0) out[0] = 0;
+  if (n == 0 || n >= MAX_PATH) return -1;
+  NameModulePathAsUserDoes(path);
+  if (std::strlen(path) + 1 > outSize) return -1;
+  std::memcpy(out, path, std::strlen(path) + 1);
+  return 0;
 }
 
 void GetProgramFileName(char* out, size_t outSize) {

@@ -45,6 +45,13 @@ i32 IsOldWindowsShell();
 // The program's file name: the module path after its last backslash,
 // without leading spaces or trailing blanks; empty without a backslash.
 void GetProgramFileName(char* out, size_t outSize);
+// The full path of the program's file as a user names it (out, outSize
+// bytes): from a server's folder "\\server\share\...", whichever long
+// form the system gives it in ("\\?\UNC\...", or "UNC\..." under Wine).
+// 0, or -1 with out empty when the path does not fit.
+i32 GetProgramModulePath(char* out, size_t outSize);
+// The same path form made of one the system gave, in place.
+void NameModulePathAsUserDoes(char* path);
 // Trims a module path to its file name as GetProgramFileName does.
 void ProgramFileNameFromPath(const char* path, char* out, size_t outSize);
 // Sounds the standard system beep; the duration is not used.
