@@ -276,6 +276,7 @@
   M(kMsgUnsafeIndexEntry, 860) /* "An entry of the map index %s was skipped: it does not name a ..." */ \
   M(kMsgAddDriveMaps, 861) /* "Drive %s holds maps (\"%s\").  Add them to the map list?" */ \
   M(kMsgIndexLineTooLong, 862) /* "The map folder %s was left out of the index: its line would b..." */ \
+  M(kMsgTemporaryObjectsKept, 875) /* "The objects on the temporary layer ""%s"" could not be deleted..." */ \
   M(kSelectionStoppedMessage, 990) /* "Selection stopped: the selection is unchanged." */ \
   M(kSearchStoppedMessage, 991) /* "Search stopped: the Search Collection is unchanged." */ \
 
