@@ -76,8 +76,17 @@ class DialogsAndExit(veldran_session.WorkflowTest):
         shot = self.s.screen("greeting")
         ok = self.s.control(box, IDS.kGreetOK)
         self.assertEqual(ok.text, "OK")
+        # The button is drawn where it lies on the picture: its face and its
+        # black "OK", none of the picture's green hills under it.
         l, t, r, b = ok.rect
-        print("OK rect", ok.rect, [shot.pixel(x, (t + b) // 2) for x in range(l, r, 3)])
+        inside = (l + 3, t + 3, r - 3, b - 3)
+        area = (inside[2] - inside[0]) * (inside[3] - inside[1])
+        green = shot.count(inside, test=lambda p: p[1] > 100 and p[0] < 80 and p[2] < 80)
+        self.assertEqual(green, 0, "the picture covers the OK button (%s)" % shot.path)
+        self.assertGreater(shot.count(inside, BLACK, near=60), 8, "no \"OK\" on the button (%s)" % shot.path)
+        face = shot.pixel(l + 4, t + 4)
+        self.assertGreater(shot.count(inside, face), area // 2, "no button face (%s)" % shot.path)
+        # Behind it the info bar's focus point text, kept for a later step.
         type(self).behind = point_field(shot, info_bar(self.s))
 
     def test_02_ok_closes_the_greeting(self):
@@ -226,6 +235,82 @@ class DialogsAndExit(veldran_session.WorkflowTest):
         self.assertGreater(shot.count(near(POLYGON_EDGE, 3), BLACK), 3, "the polygon is not drawn")
         # The message bar names the new object's layer.
         self.s.wait_message(re.escape(other))
+
+    # -- the way out ----------------------------------------------------------
+
+    def test_07_the_temporary_layer_locked_again(self):
+        self.s.key("ctrl+l")
+        box = self.s.wait_window(title="Layer List")
+        self.s.click_control(box, IDS.kLayerListDrawOrder)
+        self.s.wait_idle(0.5)
+        self.s.click(*self.lock_cell(box, TEMPORARY_ROW))
+        self.s.wait_idle(0.5)
+        for w in self.s.dialogs():
+            if "Layer List" not in w.title:
+                self.s.click_control(w, 1)
+        self.s.screen("temporary-layer-locked")
+        self.s.click_control(box, IDS.kLayerListOK)
+        self.s.wait_no_window(title="Layer List")
+        self.s.wait_idle(1.5)
+
+    def quit(self, label):
+        """Alt+F4 and OK in "Exit?"; the dialog that follows, or None once the
+        program has ended."""
+        self.s.click(veldran_session.MAP_AREA[2] - 60, veldran_session.MAP_AREA[3] - 40)
+        self.s.key("alt+F4")
+        box = self.s.wait_window(title="^Exit\\?$", cls="#32770", timeout=10)
+        self.s.click_control(box, IDS.kExitAlertOK)
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            question = self.s.find_window(title="^Delete Temporary Objects\\?$", cls="#32770")
+            if question:
+                self.s.screen(label)
+                return question
+            if self.s.program.poll() is not None:
+                return None
+            time.sleep(0.3)
+        self.fail("the program neither ended nor asked: %r" % self.s.windows())
+
+    def temporary_objects(self):
+        """The Temporary Layer's layer files in the user's map folder."""
+        folder = self.s.path("USERMAP")
+        return sorted(f for f in os.listdir(folder) if f.upper().startswith("TEMPORARY_LAYER."))
+
+    def test_08_exit_deletes_the_temporary_objects_of_the_locked_layer(self):
+        type(self).before = self.temporary_objects()
+        self.assertIn("TEMPORARY_LAYER.OBJ", [f.upper() for f in self.before], "the new polygon has no file")
+        question = self.quit("delete-temporary-objects")
+        self.assertIsNotNone(question, "no question with an object on the Temporary Layer")
+        self.s.click_control(question, IDS.kTemporaryObjectsExit)
+        self.assertTrue(self.s.wait_exit(20), "the program did not end")
+        self.assertEqual(self.temporary_objects(), [], "the Temporary Layer's objects stayed")
+
+    def test_09_the_next_start_quits_without_the_question(self):
+        self.s.start()
+        box = self.s.wait(self.s.greeting, 30, "no greeting box at the second start")
+        self.s.wait_idle(1.5)
+        shot = self.s.screen("second-greeting")
+        self.assertEqual(point_field(shot, info_bar(self.s)), self.behind, "another view behind the greeting")
+        self.s.dismiss_greeting()
+        # Where the focus would be without a view: 0 00 00 N, 0 00 00 W.
+        self.s.key("ctrl+a")
+        box = self.s.wait_window(title="Go to Lat/Long")
+        if not self.s.control(box, IDS.kLatLongFormatDegMinSec).checked:
+            self.s.click_control(box, IDS.kLatLongFormatDegMinSec)
+        for cid, letter in ((IDS.kLatLongLatDegrees, "N"), (IDS.kLatLongLongDegrees, "W")):
+            self.s.click_control(box, cid)
+            self.s.key("End", "shift+Home", "BackSpace", settle=0.2)
+            self.s.type("0")
+            for text in ("0", "0", letter):
+                self.s.key("Tab", settle=0.2)
+                self.s.type(text)
+        self.s.click_control(box, IDS.kLatLongOK)
+        self.s.wait_no_window(title="Go to Lat/Long")
+        self.s.wait_idle(2.0)
+        zero = point_field(self.s.screen("focus-at-zero"), info_bar(self.s))
+        self.assertNotEqual(zero, self.behind, "behind the greeting the focus read 0 00 00 N 0 00 00 W")
+        self.assertIsNone(self.quit("second-quit"), "the question came back: the temporary objects stayed")
+        self.assertTrue(self.s.wait_exit(20), "the program did not end")
 
 if __name__ == "__main__":
     veldran_session.main()
