@@ -74,6 +74,8 @@ class DialogsAndExit(veldran_session.WorkflowTest):
         box = self.s.wait(self.s.greeting, 30, "no greeting box; windows: %r" % self.s.windows())
         self.s.wait_idle(1.5)
         shot = self.s.screen("greeting")
+        # Behind it the info bar's focus point text, kept for a later step.
+        type(self).behind = point_field(shot, info_bar(self.s))
         ok = self.s.control(box, IDS.kGreetOK)
         self.assertEqual(ok.text, "OK")
         # The button is drawn where it lies on the picture: its face and its
@@ -86,8 +88,6 @@ class DialogsAndExit(veldran_session.WorkflowTest):
         self.assertGreater(shot.count(inside, BLACK, near=60), 8, "no \"OK\" on the button (%s)" % shot.path)
         face = shot.pixel(l + 4, t + 4)
         self.assertGreater(shot.count(inside, face), area // 2, "no button face (%s)" % shot.path)
-        # Behind it the info bar's focus point text, kept for a later step.
-        type(self).behind = point_field(shot, info_bar(self.s))
 
     def test_02_ok_closes_the_greeting(self):
         box = self.s.greeting()
