@@ -276,6 +276,7 @@
   M(kMsgUnsafeIndexEntry, 860) /* "An entry of the map index %s was skipped: it does not name a ..." */ \
   M(kMsgAddDriveMaps, 861) /* "Drive %s holds maps (\"%s\").  Add them to the map list?" */ \
   M(kMsgIndexLineTooLong, 862) /* "The map folder %s was left out of the index: its line would b..." */ \
+  M(kMsgTemporaryObjectsKept, 875) /* "The objects on the temporary layer ""%s"" could not be deleted..." */ \
   M(kMsgImportWrapperFile, 877) /* "%s\n\nWhile importing line %ld of the file \"%s\"." */ \
   M(kMsgPartnerNoPermission, 880) /* "A partner's request was refused: you do not have edit-level pe..." */ \
   M(kMsgPartnerMapLocked, 881) /* "A partner's request was refused: the map \"%s\" is locked." */ \

@@ -188,10 +188,14 @@ int VeldranMain(HINSTANCE instance, const char* commandLine, int showCommand) {
       // The tree and index runs skip the shutdown steps but still unbind.
       if (!IsQuitting()) EndFailedStart();
     } else {
+      // No view is chosen yet: the greeting stands over the extent of all
+      // maps, and the entry view (or the user) chooses one after it.
+      const bool viewChosen = !EqualWRects(CurrentView, EmptyWRect);
+      if (!viewChosen) ShowAllMapsExtent();
       if (!gConfig.skipSplashScreen) GreetDialog();
       SetMapDrawingEnabled(1);
       CheckSymbolFont();
-      if (EqualWRects(CurrentView, EmptyWRect) && GoToViewDialog(1) == 3) {
+      if (!viewChosen && GoToViewDialog(1) == 3) {
         EndFailedStart();
       } else {
         ReadColorsFile();

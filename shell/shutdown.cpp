@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "partners/commands/layer_control.h"
 #include "partners/shell_calls.h"
 #include "render/shell_drawing_calls.h"
@@ -9,6 +11,8 @@
 #include "resources/message_numbers.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "store/edits/edit_refusals.h"
+#include "store/edits/object_remove.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
@@ -40,6 +44,29 @@ void EndPartnersEarly() {
   CallEndIAC();
 }
 
+i32 DeleteTemporaryLayersObjects() {
+  i32 userMap = UserMapID();
+  i32 result = 0;
+  for (i32 i = 0; LayerList && userMap != 0 && i < LayerCount; ++i) {
+    const LayerRecord& layer = *LayerAt(i);
+    if (!layer.temporary) continue;
+    char name[sizeof layer.name + 1];
+    std::snprintf(name, sizeof name, "%.*s", (int)sizeof layer.name, layer.name);
+    i32 status = DeleteTemporaryObjects(userMap, layer.layerID);
+    if (status == 0) continue;
+    result = status;
+    // A failed deletion has told its own reason; a map that may not be
+    // written is told here, or the objects would stay without a word.
+    if (EditRefused) {
+      char format[256], text[512];
+      GetMessageString(kMsgTemporaryObjectsKept, format);
+      std::snprintf(text, sizeof text, format, name);
+      StopAlert(text);
+    }
+  }
+  return result;
+}
+
 void DisposeGlobalTables() {
   DisposeMapTables();
   DisposeLayerTables();
@@ -52,10 +79,7 @@ void CommonShutdown() {
   SetQuitting();
   SetUseAlertBox(1);
   ClearAllLayerFileControls();
-  i32 userMap = UserMapID();
-  for (i32 i = 0; LayerList && i < LayerCount; ++i) {
-    if (LayerAt(i)->temporary) DeleteLayerFromMap(userMap, LayerAt(i)->layerID, 0);
-  }
+  DeleteTemporaryLayersObjects();
   // A run that ended before any view was chosen leaves the entry view alone.
   if (gSettings.EntryView.bitmapMarker == 0 && !EqualWRects(CurrentView, EmptyWRect))
     EditSettings().EntryView.rect = CurrentView;

@@ -13,6 +13,10 @@ i32 OkToQuit();
 i32 RunQuitPath();
 // Saves the state, frees the tables, says BYE and unbinds the partners.
 void CommonShutdown();
+// The shutdown step that empties every temporary layer on the user's map,
+// whatever the layer's lock; a map that may not be written is told in a
+// stop alert. 0, or the last failure's status.
+i32 DeleteTemporaryLayersObjects();
 // Frees the global tables (each once; an absent one is skipped).
 void DisposeGlobalTables();
 // The end of a run that stops before the shutdown steps: HOLA is answered

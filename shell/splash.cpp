@@ -108,6 +108,9 @@ INT_PTR CALLBACK GreetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
       SetCursor(LoadCursor(nullptr, IDC_ARROW));
       FitGreetingToPicture(dialog);
+      // The OK button lies on the picture, which clips the siblings above
+      // it: the button goes on top, or the picture paints over it.
+      SetWindowPos(GetDlgItem(dialog, kGreetOK), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
       CenterWindowOver(dialog, GetDesktopWindow());
       PostMessageA(dialog, kGreetReadyMessage, 0, 0);
       return TRUE;

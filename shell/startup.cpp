@@ -47,6 +47,7 @@
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
@@ -290,4 +291,25 @@ i32 InitPartnersAndMaps() {
   SetCurrentView(EmptyWRect);
   SetPreviousView(EmptyWRect);
   return 0;
+}
+
+WRect AllMapsExtent() {
+  WRect extent = EmptyWRect;
+  bool any = false;
+  for (i32 i = 0; i < MapCount; ++i) {
+    if (IsUniversalMap(i)) continue;
+    WRect bounds = GetMapWRect(i);
+    if (bounds.xMax <= bounds.xMin || bounds.yMax <= bounds.yMin) continue;  // no objects, or no walk
+    extent = any ? UnionWRect(extent, bounds) : bounds;
+    any = true;
+  }
+  return extent;
+}
+
+bool ShowAllMapsExtent() {
+  WRect extent = AllMapsExtent();
+  if (EqualWRects(extent, EmptyWRect)) return false;
+  SetFocusPoint(WRectCenter(extent.xMin, extent.yMin, extent.xMax, extent.yMax));
+  SetViewWRect(extent, 1, 1, 0);
+  return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "geometry/world_coords.h"
 #include "toolbox/memory/status.h"
 
 // The folder of the program's own executable, with a trailing backslash
@@ -33,5 +34,11 @@ void ClearStartupSteps();
 i32 CommonInit();
 i32 CommonInit2();
 i32 InitPartnersAndMaps();
+// The smallest rect holding every map that has objects (universal maps
+// aside); EmptyWRect when none has.
+WRect AllMapsExtent();
+// Until a view is chosen at start, the window shows the extent of all
+// maps, its focus point at the centre. False when no map has objects.
+bool ShowAllMapsExtent();
 void LoadCompassLetters();
 i32 IsSingleUserMode();

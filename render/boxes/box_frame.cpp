@@ -45,12 +45,12 @@ void DrawBoxFrame(Rect r, i32) {
 i32 BoxInches(double inches) { return (i32)(GetOutputDPI() * inches); }
 
 Rect BoxDrawingRect(Rect boxRect, i32 printing) {
-  if (!printing) QDOffsetRect(&boxRect, (i16)-boxRect.left, (i16)-boxRect.top);
+  if (printing == kBoxInWindow) QDOffsetRect(&boxRect, (i16)-boxRect.left, (i16)-boxRect.top);
   return boxRect;
 }
 
 void SetBoxTextFont(i32 printing) {
-  QDTextFont(printing ? 20 : 3);
+  QDTextFont(printing == kBoxPrinted ? 20 : 3);
   QDTextSize(8);
 }
 

@@ -16,15 +16,22 @@ u32 GetBoxBackColor();
 void SetBoxBackColor();
 // Fills the rect of the current DC with a solid brush of that colour.
 void FillBoxBackground(Rect r);
+// Where a box is drawn, the "printing" argument of the box drawings: in
+// its own window (moved to 0, 0), at its place on a printed page or in a
+// metafile (print fonts, the print options), or at its place in a bitmap
+// of the map, which shows it as the window does.
+enum BoxOutput : i32 { kBoxInWindow = 0, kBoxPrinted = 1, kBoxInBitmap = 2 };
+
 // Paints the rect white and draws three nested one-pixel black frames.
 void DrawBoxFrame(Rect r, i32 printing);
 
 // Output pixels of a length in inches at the current port's resolution,
 // cut toward zero.
 i32 BoxInches(double inches);
-// Outside printing the box is drawn in its own window: its rect moves to 0, 0.
+// In its own window the box's rect moves to 0, 0; elsewhere it stays at
+// its place.
 Rect BoxDrawingRect(Rect boxRect, i32 printing);
-// The box font: font 20 on paper and in pictures, else font 3; size 8.
+// The box font: font 20 on paper and in metafiles, else font 3; size 8.
 void SetBoxTextFont(i32 printing);
 // Draws a number text (localised separator) with its baseline at (h, v).
 void DrawBoxNumberText(const char* text, i32 h, i32 v);

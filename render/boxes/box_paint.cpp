@@ -21,9 +21,9 @@ void PaintFloatingBox(GrafPtr port, i32 kind, Rect mapRect) {
   QDSetPort(saved);
 }
 
-void DrawShownBoxes(Rect mapRect) {
-  DrawLegend(mapRect, 1);
-  DrawScaleBar(mapRect, 1);
-  DrawTimeStamp(mapRect, 1);
+void DrawShownBoxes(Rect mapRect, i32 output) {
+  DrawLegend(mapRect, output);
+  DrawScaleBar(mapRect, output);
+  DrawTimeStamp(mapRect, output);
   if (gReferenceView) gReferenceView(mapRect, 1, 1);
 }

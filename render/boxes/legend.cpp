@@ -48,7 +48,7 @@ void SetSampleColour(const LayerRecord& layer, i32 printing) {
     if (gSettings.LegendMode == kLegendFromLayers && index == kWhiteIndex) index = kDarkGreyIndex;
     rgb = ColorTable[index];
   }
-  if (printing) {
+  if (printing == kBoxPrinted) {
     i16 probe = 0;
     ApplyAllBlackOption(&probe);
     if (probe == 1) rgb = ColorTable[1];
@@ -81,7 +81,7 @@ void DrawLegendRow(const LayerRecord& layer, i32 r, const Rect& box, i32 printin
   i32 sampleTop = box.top + BoxInches((r + 0.6) * 0.25 - 0.1);
   i32 side = BoxInches(0.2);
   QDSetRect(&sample, (i16)sampleLeft, (i16)sampleTop, (i16)(sampleLeft + side), (i16)(sampleTop + side));
-  if (!printing) SetPrintFontMode(1);
+  if (printing != kBoxPrinted) SetPrintFontMode(1);
   SelectSampleFont(layer);
   SetSampleColour(layer, printing);
   i16 symbol = layer.defaultGraphics.v[kGraphicsSymbol];
@@ -93,7 +93,7 @@ void DrawLegendRow(const LayerRecord& layer, i32 r, const Rect& box, i32 printin
     QDMoveTo((i16)sampleLeft, ClampCoordinate(box.top + BoxInches((r + 0.75) * 0.25)));
     QDDrawChar((char)(symbol < 32 ? ' ' : symbol));
   }
-  if (!printing) SetPrintFontMode(0);
+  if (printing != kBoxPrinted) SetPrintFontMode(0);
   const u32 black = RGB(0, 0, 0);
   QDRGBForeColor(&black);
 }
@@ -159,7 +159,7 @@ void DrawLegend(Rect mapRect, i32 printing) {
   char title[kResourceStringSize + 1];
   GetMessageString(kLegendTitleMessage, title);
   SetBoxTextFont(printing);
-  QDTextFace(printing ? 0 : 1);
+  QDTextFace(printing == kBoxPrinted ? 0 : 1);
   DrawBoxText(title, box.left + BoxInches(0.1), box.top + BoxInches(0.175));
   QDTextFace(0);
   QDMoveTo(ClampCoordinate(box.left + BoxInches(0.1)), ClampCoordinate(box.top + BoxInches(0.225)));

@@ -44,7 +44,8 @@ PackedDIB RenderMapToDIB(Rect destination, i32, i32 withBoxes) {
     GrafPtr saved = nullptr;
     QDGetPort(&saved);
     BeginOffscreenDrawing(&surface);
-    DrawShownBoxes(r);
+    // The bitmap is the map as the window shows it, boxes included.
+    DrawShownBoxes(r, kBoxInBitmap);
     EndOffscreenDrawing(&surface);
     QDSetPort(saved);
   }

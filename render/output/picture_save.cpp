@@ -121,7 +121,7 @@ i32 RecordMapMetafile(i32 form, Rect mapRect, Handle* bytes) {
   i32 drawn = DrawMap(dc, r, CurrentView, flags);
   if (drawn == kMapDrawn) {
     QDSetPort(dc);
-    DrawShownBoxes(r);
+    DrawShownBoxes(r, kBoxPrinted);
   }
   QDSetPort(nullptr);
   QDSetPort(saved);

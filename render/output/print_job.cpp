@@ -275,7 +275,7 @@ i32 RenderPrintPage(Rect slice, i32 pageNumber) {
   QDSetPt(&bottomRight, place.clamped.right, place.clamped.bottom);
   WRect world = ScreenToWorldRect(topLeft, bottomRight);
   i32 drawn = DrawMap(dc, place.target, world, PrintPassFlags());
-  if (drawn == kMapDrawn) DrawShownBoxes(place.boxesRect);
+  if (drawn == kMapDrawn) DrawShownBoxes(place.boxesRect, kBoxPrinted);
   Rect noClip;
   QDSetRect(&noClip, -32001, 0, 0, 0);
   QDClipRect(&noClip);

@@ -131,6 +131,15 @@ i32 ReadObjectEdit(ObjectEdit* edit, ObjectRef ref, i32 forceEditable) {
   return noErr;
 }
 
+void TakeLayerGraphics(ObjectEdit* edit, const LayerRecord& layer) {
+  ObjectEdit& e = *edit;
+  e.graphics = layer.defaultGraphics;
+  // A layer's colour bytes count only while its colour number is the custom one.
+  u32 layerColour = RGB(layer.colour[0], layer.colour[1], layer.colour[2]);
+  e.pickerColour = layerColour;
+  e.colourWord = e.graphics.v[kGraphicsColor] == 17 ? EncodeObjectRGB(layerColour) : 0;
+}
+
 i32 FillNewObjectEdit(ObjectEdit* edit, i16 type, Rect screenRect, Handle screenPoints) {
   ObjectEdit& e = *edit;
   memset(&e, 0, sizeof e);
@@ -161,11 +170,7 @@ i32 FillNewObjectEdit(ObjectEdit* edit, i16 type, Rect screenRect, Handle screen
   CopyEditText(e.cfcc, sizeof e.cfcc, type == kObjectText ? "X00" : layer->defaultCFCC);
   e.place = MapCodeNumber(map);
   CopyEditText(e.placeText, sizeof e.placeText, map->name);
-  e.graphics = layer->defaultGraphics;
-  // A layer's colour bytes count only while its colour number is the custom one.
-  u32 layerColour = RGB(layer->colour[0], layer->colour[1], layer->colour[2]);
-  e.pickerColour = layerColour;
-  e.colourWord = e.graphics.v[kGraphicsColor] == 17 ? EncodeObjectRGB(layerColour) : 0;
+  TakeLayerGraphics(&e, *layer);
   e.spareText = kMaxTextCapacity;
   e.openEditTextAtOnce = type == kObjectText;
   e.centre = ObjectCentre(e.type, e.rect);

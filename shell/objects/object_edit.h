@@ -10,6 +10,7 @@
 #include "store/records/object_file.h"
 #include "store/records/object_id.h"
 #include "store/records/object_types.h"
+#include "store/tables/layer_record.h"
 #include "toolbox/drawing/qd_geometry.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
@@ -79,6 +80,8 @@ i32 ReadObjectEdit(ObjectEdit* e, ObjectRef ref, i32 forceEditable);
 // layer and map that receive new objects, their defaults. 0, or -1 when
 // no layer or map can take it (after the choosers' alerts).
 i32 FillNewObjectEdit(ObjectEdit* e, i16 type, Rect screenRect, Handle screenPoints);
+// A new object's graphics and colour from the layer's defaults.
+void TakeLayerGraphics(ObjectEdit* e, const LayerRecord& layer);
 // Keeps the present values as the opening ones.
 void KeepObjectEditOpening(ObjectEdit* e);
 // The working copy that the Object Settings dialog of this window carries

@@ -9,6 +9,7 @@
 #include "render/text_metrics.h"
 #include "resources/message_numbers.h"
 #include "resources/resource.h"
+#include "shell/choosers/move_to_layer_dialog.h"
 #include "shell/choosers/move_to_map_dialog.h"
 #include "shell/config_file.h"
 #include "shell/georef/geo_reference_dialog.h"
@@ -77,6 +78,21 @@ void ShowLayerSymbolFace(const ObjectEdit& e) {
 void SelectNameItem(HWND dialog) {
   const ObjectEdit& e = *ObjectEditOf(dialog);
   if (e.editable) SelIText(dialog, kObjectSettingsName, 0, 32767);
+}
+
+// The chosen layer becomes the working one; a new object takes its defaults.
+void ChooseLayer(HWND dialog) {
+  ObjectEdit& e = *ObjectEditOf(dialog);
+  i32 layerID = MoveToLayerDialog(e.ref.layerID, false);
+  i32 li = layerID == -1 ? -1 : LayerIDToIndex(layerID);
+  if (li < 0) return;
+  e.ref.layerID = layerID;
+  ShowLayerName(dialog);
+  if (!e.isNew) return;
+  TakeLayerGraphics(&e, *LayerAt(li));
+  ShowLayerSymbolFace(e);
+  ShowObjectGraphics(dialog, e);
+  InvalidateRect(dialog, nullptr, TRUE);
 }
 
 void ChooseMap(HWND dialog) {
@@ -244,6 +260,10 @@ i16 ObjectSettingsClick(HWND dialog, i32 itemWord, i32, void* data) {
   switch (item) {
     case kObjectSettingsOK: return ConfirmObjectSettings(dialog);
     case kObjectSettingsCancel: return kObjectSettingsCancel;
+    case kObjectSettingsSetLayer:
+      ChooseLayer(dialog);
+      UpdateObjectSettingsItems(dialog);
+      return 0;
     case kObjectSettingsSetMap:
       ChooseMap(dialog);
       UpdateObjectSettingsItems(dialog);

@@ -115,7 +115,18 @@ i32 DeleteObjectsOnLayer(i32 mapID, i32 layerID, const char* idList) {
   return noErr;
 }
 
-i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
+namespace {
+
+// A partner's or a user's deletion answers to the layer's lock and the
+// user's rights; the program's own emptying of a temporary layer only to
+// whether the map's files may be written.
+i16 TemporaryLayerRefusal(i32 mapID, i32) {
+  i32 mapIndex = MapIDToIndex(mapID);
+  if (mapIndex < 0) return kRefusedLayerLocked;
+  return IsIndexedMap(mapIndex) ? kRefusedIndexedMap : IsMapLocked(mapIndex) ? kRefusedMapLocked : kRefusedNone;
+}
+
+i32 DeleteLayerFiles(i32 mapID, i32 layerID, i32 removeLayer, i16 (*refusalOf)(i32 mapID, i32 layerID)) {
   StoreSetMessageText("");
   i32 layerIndex = LayerIDToIndex(layerID);
   i32 mapIndex = mapID == -1 ? -1 : MapIDToIndex(mapID);
@@ -123,7 +134,7 @@ i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
   ClearRefusals();
   for (i32 m = 0; m < MapCount; ++m) {
     if ((mapIndex != -1 && m != mapIndex) || LayerIDToFileIndex(m, layerID) < 0) continue;
-    i16 refusal = DeleteRefusal(MapAt(m)->mapID, layerID);
+    i16 refusal = refusalOf(MapAt(m)->mapID, layerID);
     if (refusal) {
       NoteRefusal(refusal);
       return kFailed;
@@ -141,4 +152,16 @@ i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
     }
   }
   return noErr;
+}
+
+}  // namespace
+
+i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer) {
+  return DeleteLayerFiles(mapID, layerID, removeLayer, &DeleteRefusal);
+}
+
+i32 DeleteTemporaryObjects(i32 mapID, i32 layerID) {
+  i32 layerIndex = LayerIDToIndex(layerID);
+  if (layerIndex < 0 || !LayerAt(layerIndex)->temporary) return kFailed;
+  return DeleteLayerFiles(mapID, layerID, 0, &TemporaryLayerRefusal);
 }

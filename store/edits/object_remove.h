@@ -1,7 +1,8 @@
 // Deleting objects with the permission tests: the selection (with undo),
 // one object of it, the listed objects of a layer and a layer's files for
 // partner commands. The last two test locks, indexed maps and edit
-// permission here, whoever calls them.
+// permission here, whoever calls them. The exit empties the temporary
+// layers without those tests.
 #pragma once
 #include "toolbox/memory/status.h"
 
@@ -26,3 +27,9 @@ i32 DeleteObjectsOnLayer(i32 mapID, i32 layerID, const char* idList);
 // -1 for an unknown map or layer, or when any of those maps may not be
 // changed (nothing is deleted then; EditRefusal tells why).
 i32 DeleteLayerFromMap(i32 mapID, i32 layerID, i32 removeLayer);
+// The exit's emptying of a temporary layer on a map: its files go whatever
+// the layer's lock state and the user's rights (the layer stays listed).
+// -1 for a layer that is unknown or not temporary, for an unknown map, or
+// when the map's files may not be written (EditRefusal tells why); a
+// failed deletion has already been reported.
+i32 DeleteTemporaryObjects(i32 mapID, i32 layerID);

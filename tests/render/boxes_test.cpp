@@ -368,7 +368,7 @@ TEST_F(Boxes, LegendSymbolSamplesAreTheSameOnScreenAndInPictures) {
   DrawingCanvas screen(300, 200), picture(300, 200);
   PaintFloatingBox(screen.dc(), kLegendBox, map);
   QDSetPort(picture.dc());
-  DrawShownBoxes(map);
+  DrawShownBoxes(map, kBoxInBitmap);
   QDSetPort(nullptr);
   Rect place = GetLegendRect(map);
   const int sampleLeft = 3 + (int)(1.7 * kDPI) - 2, sampleRight = sampleLeft + (int)(0.2 * kDPI) + 8;

@@ -5,6 +5,7 @@
 // the clipboard holds a DIB of the view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "drawing_fixture.h"
 #include "toolbox/drawing/draw_shapes.h"
+#include "render/boxes/box_paint.h"
 #include "render/boxes/box_rects.h"
+#include "render/boxes/legend.h"
 #include "render/output/map_dib.h"
 #include "render/output/picture_save.h"
 #include "store/tables/settings_block.h"
@@ -114,6 +117,58 @@ TEST_F(PictureSave, BitmapIsTheOffscreenImageWithTheShownBoxes) {
   EXPECT_EQ(canvas.At(bar.left, bar.top + 5), RGB(0, 0, 0));
   EXPECT_NE(ImagePixel(bar.left, bar.top + 5), RGB(0, 0, 0));
   EXPECT_TRUE(script.boxes.empty());
+}
+
+// A bitmap is the view as shown on screen, boxes included: each box in the
+// saved file has, pixel for pixel, what its own window shows (its fonts,
+// the Legend's bold title), not the print fonts of paper and metafiles.
+TEST_F(PictureSave, ABitmapShowsEachBoxAsItsWindowShowsIt) {
+  Paint();
+  EditSettings().LegendMode = kLegendFromLayers;
+  EditSettings().ScaleBarParts[0] = 1;
+  EditSettings().DateLineKind = 0;
+  EditSettings().TimeLineKind = 0;
+  std::strcpy(EditSettings().TimeStampComment, "Draft copy 1234");
+  struct BoxCase {
+    i32 kind;
+    i32 SettingsBlock::*shown;
+    Rect (*place)(Rect);
+  };
+  const BoxCase cases[] = {
+      {kLegendBox, &SettingsBlock::LegendShown, [](Rect m) { return GetLegendRect(m); }},
+      {kScaleBarBox, &SettingsBlock::ScaleBarShown, [](Rect m) { return GetScaleBarRect(m); }},
+      {kTimeStampBox, &SettingsBlock::TimeStampShown, [](Rect m) { return GetTimeStampRect(m, 0); }},
+  };
+  for (const BoxCase& c : cases) {
+    EditSettings().LegendShown = EditSettings().ScaleBarShown = EditSettings().TimeStampShown = 0;
+    EditSettings().*c.shown = 1;
+    std::string path = PathOf("boxes.bmp");
+    AlertScript script;
+    ASSERT_EQ(WriteMapPicture(path.c_str(), kPictureBitmap, DrawingTestState::mapRect), 0) << c.kind;
+    PackedDIB dib = LoadDIB(path.c_str());
+    ASSERT_NE(dib, nullptr);
+    DrawingCanvas saved(kCanvasW, kCanvasH);
+    Rect all;
+    QDSetRect(&all, 0, 0, kCanvasW, kCanvasH);
+    DrawDIB(dib, saved.dc(), &kWholeDIBRect, &all);
+    DisposeDIB(dib);
+    Rect place = c.place(DrawingTestState::mapRect);
+    const int w = place.right - place.left, h = place.bottom - place.top;
+    ASSERT_GT(w, 20);
+    ASSERT_GT(h, 10);
+    DrawingCanvas window(w, h);
+    PaintFloatingBox(window.dc(), c.kind, DrawingTestState::mapRect);
+    int differ = 0, inked = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (place.left + x < 0 || place.top + y < 0 || place.left + x >= kCanvasW || place.top + y >= kCanvasH) continue;
+        inked += window.At(x, y) == RGB(0, 0, 0);
+        differ += window.At(x, y) != saved.At(place.left + x, place.top + y);
+      }
+    EXPECT_GT(inked, 50) << "box " << c.kind << " drew nothing in its window";
+    EXPECT_EQ(differ, 0) << "box " << c.kind << ": the saved bitmap is not what its window shows";
+    EXPECT_TRUE(script.boxes.empty());
+  }
 }
 
 TEST_F(PictureSave, PlaceableMetafileHasItsHeaderAndPlaysLikeTheImage) {

@@ -9,6 +9,7 @@
 #include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "shell/layers/scale_ranges.h"
+#include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/window_classes.h"
 #include "toolbox/text/resource_strings.h"
@@ -21,6 +22,8 @@ INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 class TemplateDialog {
  public:
   explicit TemplateDialog(const char* name, DLGPROC procedure = QuietDialog) {
+    // The greeting's procedure loads its picture from the program's module.
+    SetProgramInstance(GetModuleHandleA(nullptr));
     RegisterWindowClasses(GetModuleHandleA(nullptr));
     RegisterRangeGraphicsClasses();
     dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, procedure, 0);
@@ -170,6 +173,33 @@ TEST(DialogTexts, GreetingShowsItsWholePictureWithTheLinesOnTheSky) {
   DeleteDC(pictureDC);
   DeleteObject(picture);
   ReleaseDC(nullptr, screen);
+}
+
+// The OK button lies on the picture: what the picture paints must leave the
+// button's place to the button, or the greeting has no OK to see.
+TEST(DialogTexts, TheGreetingsPictureNeverPaintsOverItsOKButton) {
+  TemplateDialog d("Greet", GreetDlgProc);
+  ASSERT_TRUE(d.get());
+  ShowWindow(d.get(), SW_SHOWNA);
+  HWND splash = d.Item(kGreetSplash), ok = d.Item(kGreetOK);
+  ASSERT_TRUE(splash && ok);
+  RECT button;
+  GetWindowRect(ok, &button);
+  MapWindowPoints(nullptr, splash, (POINT*)&button, 2);
+  RECT picture;
+  GetClientRect(splash, &picture);
+  RECT both;
+  ASSERT_TRUE(IntersectRect(&both, &button, &picture)) << "OK is not on the picture";
+  // The picture's own DC, as its paint gets it: the button's points are not in it.
+  HDC dc = GetDC(splash);
+  int reached = 0;
+  for (int y = both.top; y < both.bottom; y += 2)
+    for (int x = both.left; x < both.right; x += 2) reached += PtVisible(dc, x, y) ? 1 : 0;
+  // Beside the button the picture paints as ever.
+  EXPECT_TRUE(PtVisible(dc, picture.left + 20, picture.top + 20));
+  ReleaseDC(splash, dc);
+  EXPECT_EQ(reached, 0) << "the picture paints over the OK button";
+  ShowWindow(d.get(), SW_HIDE);
 }
 
 }  // namespace

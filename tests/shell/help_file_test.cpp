@@ -217,4 +217,46 @@ TEST(ShippedHelp, TheHelpWindowShowsTheTopicOfAContextAndFailsWithoutOne) {
   EXPECT_FALSE(GetHelpWindow());
 }
 
+// An open help window that a later request finds behind another window of
+// the program comes in front of it with the new topic.
+TEST(ShippedHelp, AnOpenHelpWindowComesToTheFrontWithEachRequest) {
+  ASSERT_EQ(ShowProgramHelp(nullptr, VELDRAN_HELP_FILE, HELP_CONTENTS, 0), 1);
+  HWND help = GetHelpWindow();
+  ASSERT_TRUE(help);
+  // The user goes back to a big window of the program, which covers the help.
+  HWND main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(main);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(main);
+  // The front of the two, as the desktop stacks its windows.
+  auto front = [&]() {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w == help || w == main) return w;
+    return (HWND) nullptr;
+  };
+  ASSERT_EQ(front(), main);
+  const struct {
+    UINT command;
+    ULONG_PTR data;
+    const char* title;
+  } requests[] = {
+      {HELP_HELPONHELP, 0, "VELDRAN Help - How to Use Help"},  // Help > How to Use Help
+      {HELP_CONTEXT, 2115, "VELDRAN Help - Polygon Position"},  // F1 in a dialog
+  };
+  for (const auto& r : requests) {
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(main);
+    ASSERT_EQ(front(), main);
+    EXPECT_EQ(ShowProgramHelp(main, VELDRAN_HELP_FILE, r.command, r.data), 1) << r.title;
+    EXPECT_EQ(GetHelpWindow(), help) << "one help window";
+    char title[256];
+    GetWindowTextA(help, title, sizeof title);
+    EXPECT_STREQ(title, r.title);
+    EXPECT_EQ(front(), help) << r.title << ": the topic changed behind the other window";
+  }
+  ShowProgramHelp(nullptr, VELDRAN_HELP_FILE, HELP_QUIT, 0);
+  DestroyWindow(main);
+}
+
 }  // namespace

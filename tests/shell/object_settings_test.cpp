@@ -288,6 +288,60 @@ TEST_F(ObjectSettingsTest, MovingToAnotherLayerCopiesAndDeletesTheOld) {
   EXPECT_EQ(LayerFileAt(MapIDToIndex(alpha_), LayerIDToFileIndex(MapIDToIndex(alpha_), streets_))->objectCount, 0);
 }
 
+// The layer's "Set" opens Move to Layer; the layer chosen there is the one
+// OK moves the object to, and its name shows in the dialog at once.
+TEST_F(ObjectSettingsTest, TheLayerSetButtonChoosesTheLayerInMoveToLayer) {
+  ObjectRef r = Make(kObjectRect, roads_);
+  AlertScript script;
+  std::string shown;
+  script.Dialog(kObjectSettingsDialog)
+      .Click(kObjectSettingsSetLayer)
+      .Call([&](HWND d) {
+        char text[64] = "";
+        GetDlgItemTextA(d, kObjectSettingsLayer, text, sizeof text);
+        shown = text;
+      })
+      .Click(kObjectSettingsOK);
+  // Offered: the unlocked layers but the object's own, by name.
+  script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, 1).Click(kMoveToLayerMove);  // Places, Streets
+  ObjectRef now = r;
+  EXPECT_EQ(Open(&now), 1);
+  ASSERT_EQ(script.dialogs.size(), 2u) << "Move to Layer never opened";
+  EXPECT_EQ(shown, "Streets");
+  EXPECT_EQ(now.layerID, streets_);
+  EXPECT_EQ(FullName(now), "Elm St");
+  EXPECT_EQ(LayerFileAt(MapIDToIndex(alpha_), LayerIDToFileIndex(MapIDToIndex(alpha_), roads_))->objectCount, 0);
+}
+
+TEST_F(ObjectSettingsTest, ANewObjectTakesTheGraphicsOfTheLayerChosenWithSet) {
+  EditSettings().EditMapID = alpha_;
+  EditLayerAt(LayerIDToIndex(roads_))->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(5);
+  EditLayerAt(LayerIDToIndex(roads_))->defaultGraphics.v[kGraphicsSize] = 1;
+  EditLayerAt(LayerIDToIndex(streets_))->defaultGraphics.v[kGraphicsColor] = ColorIndexToNum(15);  // "Red"
+  EditLayerAt(LayerIDToIndex(streets_))->defaultGraphics.v[kGraphicsSize] = 4;
+  ObjectRef r = {-1, -1, -1};
+  Rect screen = {10, 10, 30, 40};
+  AlertScript script;
+  std::string shown;
+  script.Dialog(kObjectSettingsDialog)
+      .Click(kObjectSettingsSetLayer)
+      .Call([&](HWND d) {
+        char text[64] = "";
+        GetDlgItemTextA(d, kObjectSettingsLayer, text, sizeof text);
+        shown = text;
+      })
+      .Click(kObjectSettingsOK);
+  script.Dialog(kMoveToLayerDialog).Select(kMoveToLayerList, 1).Click(kMoveToLayerMove);
+  EXPECT_EQ(ObjectSettingsDialog(&r, true, kObjectRect, screen, 0, false), 1);
+  ASSERT_EQ(script.dialogs.size(), 2u) << "Move to Layer never opened";
+  EXPECT_EQ(shown, "Streets");
+  EXPECT_EQ(r.layerID, streets_);
+  ObjectGraphics g;
+  ASSERT_EQ(FSGetObjectGraphics(Obj(r), r.position, &g), 0);
+  EXPECT_EQ(g.v[kGraphicsColor], ColorIndexToNum(15)) << "the new layer's colour";
+  EXPECT_EQ(g.v[kGraphicsSize], 4) << "the new layer's width";
+}
+
 TEST_F(ObjectSettingsTest, UndoOfACircleRestoresItsRect) {
   ObjectRef r = Make(kObjectCircle, roads_);
   const WRect old = RectOf(r);

@@ -10,6 +10,7 @@
 #include "shell/batch_runs.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
+#include "shell/splash.h"
 #include "shell/startup.h"
 #include "shell/views/view_files.h"
 #include "shell/window_classes.h"
@@ -262,6 +263,50 @@ TEST_F(StartUp, SampleMapOpensOnTheContiguousStatesThroughTheStore) {
   EXPECT_LT(view.xMax - view.xMin, 90000000) << "at most a quarter of the world's width";
   // Go to View and Entry View offer the entry view by name.
   EXPECT_EQ(gSampleSeen.savedViews, std::vector<std::string>{"Contiguous States"});
+  EXPECT_TRUE(script.boxes.empty()) << Boxes(script);
+}
+
+// Before any view is chosen the greeting stands over the extent of all
+// maps, its focus point inside it; the entry view follows the greeting.
+TEST_F(StartUp, TheGreetingStandsOverTheExtentOfAllMaps) {
+  std::string sample = BuiltSampleFolder();
+  if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map at " << sample;
+  CopyTree(sample, folder_);
+  WriteFile("VARODAVA.TXT", "");  // the greeting is shown
+  partners_.closeAfterHola = false;
+  gSampleSeen = SampleSeen();
+  WRect behind = EmptyWRect;
+  WPoint focus = {0, 0};
+  AlertScript script;
+  script.Dialog(kGreetScriptNumber)
+      .Call([&](HWND) {
+        behind = CurrentView;
+        focus = FocusPoint;
+        // The look after the greeting: its OK is the next step, before any timer.
+        SetTimer(nullptr, 0, 300, LookAndClose);
+      })
+      .Click(kGreetOK);
+  script.Dialog(kExitAlert).Click(kExitAlertOK);
+  EXPECT_EQ(Run(""), 0);
+  ASSERT_GE(script.dialogs.size(), 1u);
+  // The sample is the United States: Kansas, Maine, Hawaii and the north
+  // of Alaska are all within the extent of its map.
+  struct Place {
+    const char* name;
+    double longitude, latitude;
+  };
+  for (const Place& p : {Place{"Kansas", -98, 38.5}, Place{"Maine", -68.5, 45.5}, Place{"Hawaii", -157.8, 21.3},
+                         Place{"Alaska's north", -156.8, 71.2}}) {
+    i32 x = (i32)((p.longitude + 180) * 1000000), y = (i32)((p.latitude + 90) * 1000000);
+    EXPECT_TRUE(behind.xMin <= x && x <= behind.xMax && behind.yMin <= y && y <= behind.yMax)
+        << p.name << " is not behind the greeting: " << behind.xMin << " " << behind.yMin << " " << behind.xMax
+        << " " << behind.yMax;
+  }
+  EXPECT_TRUE(focus.x > behind.xMin && focus.x < behind.xMax && focus.y > behind.yMin && focus.y < behind.yMax)
+      << "the focus point " << focus.x << " " << focus.y << " is outside the view";
+  // Then the entry view, the contiguous states only.
+  EXPECT_GT(gSampleSeen.view.xMin, 20000000) << "160 W, Hawaii, is left out";
+  EXPECT_LT(gSampleSeen.view.xMax - gSampleSeen.view.xMin, 90000000);
   EXPECT_TRUE(script.boxes.empty()) << Boxes(script);
 }
 

@@ -19,7 +19,9 @@ class Start(veldran_session.WorkflowTest):
         shot = self.s.screen("greeting")
         main = self.s.main_window()
         self.assertIsNotNone(main)
-        self.assertEqual(main.title, "VELDRAN")
+        # Behind the greeting the view is the extent of all maps: the title
+        # names the one map in it.
+        self.assertEqual(main.title, "VELDRAN - United States")
         ok = self.s.control(box, IDS.kGreetOK)
         self.assertEqual(ok.text, "OK")
         self.assertTrue(ok.visible and ok.enabled)

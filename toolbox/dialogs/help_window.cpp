@@ -206,6 +206,10 @@ LRESULT CALLBACK HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 bool OpenHelpWindow() {
   if (gHelp.window) {
     if (IsIconic(gHelp.window)) ShowWindow(gHelp.window, SW_RESTORE);
+    // Being made the foreground window does not raise it everywhere: under
+    // a window manager the topic would change behind the window the user
+    // is in. It goes on top first.
+    SetWindowPos(gHelp.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(gHelp.window);
     return true;
   }
