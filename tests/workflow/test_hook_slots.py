@@ -110,10 +110,11 @@ class HookSlots(veldran_session.WorkflowTest):
         # Chosen again, the dialog starts from Texas's own colour.
         box = self.open_other_colour()
         self.s.screen("other-colour-again")
-        self.assertEqual(self.colour_fields(box), TEAL)
+        opened_at = self.colour_fields(box)
         self.s.key("Escape")
         self.s.wait_no_window(title="^Colou?r$", cls="#32770")
         self.s.wait_idle(1.0)
+        self.assertEqual(opened_at, TEAL, "Color > Other... did not open at Texas's colour")
         self.assertGreater(self.s.screen("cancelled").count(TEXAS_BOX, TEAL), 30, "a cancelled dialog changed the colour")
 
     def test_04_symbol_menu_of_the_states_draws_their_alternate_font(self):
