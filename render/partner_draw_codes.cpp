@@ -1,4 +1,5 @@
 #include "render/partner_draw_codes.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <windows.h>
 
@@ -28,6 +29,7 @@ FindLayerControlSlotProc InstallLayerControlSlotLookup(FindLayerControlSlotProc 
 }
 
 FindLayerControlSlotProc InstalledLayerControlSlotLookup() { return gFindSlot; }
+HOOK_SLOT_ENTRY(LayerControlSlotLookup, InstalledLayerControlSlotLookup(), InstallLayerControlSlotLookup(nullptr))
 
 i32 FindLayerControlSlot(i32 controlNumber, LayerControlSlotView* slot) {
   if (!gFindSlot) return -1;

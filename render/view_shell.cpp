@@ -101,6 +101,8 @@ ViewShellHooks InstalledViewShellHooks() {
   return installed;
 }
 
+HOOK_RECORD_ENTRY(ViewShellHooks, VIEW_SHELL_HOOK_MEMBERS, InstalledViewShellHooks(), InstallViewShellHooks(nullptr))
+
 Rect ShellMapRect(void) {
   Rect r = {0, 0, 0, 0};
   gHooks.getMapRect(&r);

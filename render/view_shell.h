@@ -11,20 +11,26 @@
 #include "toolbox/memory/status.h"
 
 #include "toolbox/drawing/qd_geometry.h"
+#include "toolbox/glue/hook_records.h"
+
+// The map image and the stop point are this library's own and only tests
+// replace them; every other member is a call up start-up fills.
+#define VIEW_SHELL_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                                       \
+  CALL_UP(void, getMapRect, (Rect* r))                         /* the map rectangle in client coordinates */ \
+  CALL_UP(void, autoSelectReferenceView, (void))               /* after every view change */               \
+  CALL_UP(i16, legendChangesWithScale, (i32 a, i32 b))         /* 1 when the legend differs between the scales */ \
+  CALL_UP(void, invalMapAndBoxes, (i32 flags))                 /* map, bars and the boxes whose bit is clear */ \
+  CALL_UP(HWND, getRefViewWindow, (void))                      /* the Reference View box window */         \
+  CALL_UP(void, layoutChildWindows, (void))                    /* places the bars and boxes */             \
+  CALL_UP(void, getLegendRect, (Rect* mapRect, Rect* legend))  /* the Legend box rectangle for a map rectangle */ \
+  CALL_UP(HWND, getLegendWindow, (void))                       /* the Legend box window */                 \
+  DEFAULTED(void, invalidateMapImage, (void), "the drawing engine's InvalidateMapImage")                  \
+  DEFAULTED(i32, drawStopPosition, (void), "the settings block's DrawStopPoint")  /* -1 none */            \
+  CALL_UP(void, formatNamedDistance, (char* out, const char* label, float distance)) /* "label = 1.25 mi" */ \
+  CALL_UP(HWND, getTimeStampWindow, (void))                    /* the Time Stamp box window */
 
 struct ViewShellHooks {
-  void (*getMapRect)(Rect* r);                         // the map rectangle in client coordinates
-  void (*autoSelectReferenceView)(void);               // after every view change
-  i16 (*legendChangesWithScale)(i32 a, i32 b);         // 1 when the legend differs between the scales
-  void (*invalMapAndBoxes)(i32 flags);                 // map, bars and the boxes whose bit is clear
-  HWND (*getRefViewWindow)(void);                      // the Reference View box window
-  void (*layoutChildWindows)(void);                    // places the bars and boxes
-  void (*getLegendRect)(Rect* mapRect, Rect* legend);  // the Legend box rectangle for a map rectangle
-  HWND (*getLegendWindow)(void);                       // the Legend box window
-  void (*invalidateMapImage)(void);                    // marks the offscreen map image stale
-  i32 (*drawStopPosition)(void);                       // position of the object a drawing stopped at, -1 none
-  void (*formatNamedDistance)(char* out, const char* label, float distance);  // "label = 1.25 mi"
-  HWND (*getTimeStampWindow)(void);                                           // the Time Stamp box window
+  VIEW_SHELL_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 
 // Installs the hooks (a null member keeps its default); null restores all defaults.

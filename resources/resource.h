@@ -1191,4 +1191,10 @@
 #define kCursorCrosshair (kCursorTool + 5)
 #define kCursorClosedHand 2001
 
+// "Extend Map?": an object moved or placed beyond its map's border.
+#define kExtendMapAlert 4700
+#define kExtendMapAlertOK 1
+#define kExtendMapAlertText 4
+#define kExtendMapAlertUndoText 5
+
 #endif

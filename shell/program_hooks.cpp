@@ -58,6 +58,7 @@
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/standard_file.h"
 #include "toolbox/files/locate_file.h"
+#include "toolbox/glue/hook_records.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/alerts.h"
@@ -106,6 +107,7 @@ void InstallShellEditHooks() {
   EditEditHooks().refreshGraphicsMenus = MarkGraphicsRecheck;
   EditEditHooks().forgetMenuObject = ForgetCheckedObject;
   EditEditHooks().showObjectMessage = SetMessageObject;  // the moved object's line follows it
+  EditEditHooks().firstSelectedColour = FirstSelectedColour;  // Color > Other... opens at it
 }
 
 // The view's calls up into the window: its rectangles, the boxes, the
@@ -158,112 +160,15 @@ const HookInstaller kInstallers[] = {
 };
 #undef INSTALLER
 
-template <typename F>
-const void* Held(F f) {
-  return reinterpret_cast<const void*>(f);
-}
-
-// One row a slot: the slot as its header names it, its installer, and how
-// to read it. A struct's members are read through the library's Installed
-// function, which gives null where the library's own default stands.
-#define SLOT(name, installer, read) {name, #installer, []() { return Held(read); }}
-const HookSlot kSlots[] = {
-    SLOT("MessageBarSink", InstallToolboxHooks, InstalledMessageBarSink()),
-    SLOT("LocateFileChooser", InstallToolboxHooks, InstalledLocateFileChooser()),
-    SLOT("StoreHooks.getMapScale", InstallShellStoreHooks, gStoreHooks.getMapScale),
-    SLOT("StoreHooks.getCurrentView", InstallShellStoreHooks, gStoreHooks.getCurrentView),
-    SLOT("StoreHooks.invalMapAndBoxes", InstallShellStoreHooks, gStoreHooks.invalMapAndBoxes),
-    SLOT("StoreHooks.invalidateMapWindow", InstallShellStoreHooks, gStoreHooks.invalidateMapWindow),
-    SLOT("StoreHooks.updateBoxMenus", InstallShellStoreHooks, gStoreHooks.updateBoxMenus),
-    SLOT("StoreHooks.toggleBoxFlag", InstallShellStoreHooks, gStoreHooks.toggleBoxFlag),
-    SLOT("StoreHooks.setMessageText", InstallShellStoreHooks, gStoreHooks.setMessageText),
-    SLOT("StoreHooks.addFriends", InstallShellStoreHooks, gStoreHooks.addFriends),
-    SLOT("StoreHooks.initialBackgroundState", InstallShellStoreHooks, gStoreHooks.initialBackgroundState),
-    SLOT("StoreHooks.sortGroups", InstallGroupHooks, gStoreHooks.sortGroups),
-    SLOT("StoreHooks.noteMapRemoved", InstallLayerControlHooks, gStoreHooks.noteMapRemoved),
-    SLOT("LayerControlSlotLookup", InstallLayerControlHooks, InstalledLayerControlSlotLookup()),
-    SLOT("StoreHooks.partnerMapMode", InstallTrainingModeHook, gStoreHooks.partnerMapMode),
-    SLOT("ObjectGeometryReadProc", InstallISearchObjectReset, InstalledObjectGeometryReadProc()),
-    SLOT("BoundsChangeHooks.invalidateObject", InstallStoreRedrawHooks, InstalledBoundsChangeHooks().invalidateObject),
-    SLOT("BoundsChangeHooks.checkCancelKeys", InstallStoreRedrawHooks, InstalledBoundsChangeHooks().checkCancelKeys),
-    SLOT("ObjectListHooks.drawSelectionTags", InstallStoreRedrawHooks, InstalledObjectListHooks().drawSelectionTags),
-    SLOT("ObjectListHooks.eraseSelectionTags", InstallStoreRedrawHooks, InstalledObjectListHooks().eraseSelectionTags),
-    SLOT("ObjectListHooks.eraseAllSelectionTags", InstallStoreRedrawHooks,
-         InstalledObjectListHooks().eraseAllSelectionTags),
-    SLOT("EditHooks.computeTextWRect", InstallShellEditHooks, gEditHooks.computeTextWRect),
-    SLOT("EditHooks.refreshGraphicsMenus", InstallShellEditHooks, gEditHooks.refreshGraphicsMenus),
-    SLOT("EditHooks.forgetMenuObject", InstallShellEditHooks, gEditHooks.forgetMenuObject),
-    SLOT("EditHooks.showObjectMessage", InstallShellEditHooks, gEditHooks.showObjectMessage),
-    SLOT("ViewShellHooks.getMapRect", InstallShellRenderHooks, InstalledViewShellHooks().getMapRect),
-    SLOT("ViewShellHooks.invalMapAndBoxes", InstallShellRenderHooks, InstalledViewShellHooks().invalMapAndBoxes),
-    SLOT("ViewShellHooks.getRefViewWindow", InstallShellRenderHooks, InstalledViewShellHooks().getRefViewWindow),
-    SLOT("ViewShellHooks.layoutChildWindows", InstallShellRenderHooks, InstalledViewShellHooks().layoutChildWindows),
-    SLOT("ViewShellHooks.getLegendRect", InstallShellRenderHooks, InstalledViewShellHooks().getLegendRect),
-    SLOT("ViewShellHooks.getLegendWindow", InstallShellRenderHooks, InstalledViewShellHooks().getLegendWindow),
-    SLOT("ViewShellHooks.legendChangesWithScale", InstallShellRenderHooks,
-         InstalledViewShellHooks().legendChangesWithScale),
-    SLOT("ViewShellHooks.getTimeStampWindow", InstallShellRenderHooks, InstalledViewShellHooks().getTimeStampWindow),
-    SLOT("ViewShellHooks.formatNamedDistance", InstallShellRenderHooks,
-         InstalledViewShellHooks().formatNamedDistance),
-    SLOT("ViewShellHooks.autoSelectReferenceView", InstallShellRenderHooks,
-         InstalledViewShellHooks().autoSelectReferenceView),
-    SLOT("ReferenceViewDrawer", InstallShellRenderHooks, InstalledReferenceViewDrawer()),
-    SLOT("ObjectDialogTypeSource", InstallShellDialogHooks, InstalledObjectDialogTypeSource()),
-    SLOT("CompactionHooks.blockDrawing", InstallShellCompactionHooks, InstalledCompactionHooks().blockDrawing),
-    SLOT("CompactionHooks.forgetPositionLists", InstallShellCompactionHooks,
-         InstalledCompactionHooks().forgetPositionLists),
-    SLOT("ShowObjectMessage", InstallObjectMessage, InstalledShowObjectMessage()),
-    SLOT("CollectionDialogProc", InstallShellSearchHooks, InstalledCollectionDialogProc()),
-    SLOT("CollectionObjectDialogs.intersections", InstallShellSearchHooks, InstalledIntersectionsDialog()),
-    SLOT("CollectionObjectDialogs.addresses", InstallShellSearchHooks, InstalledAddressesDialog()),
-    SLOT("PendingObjectHooks.renumber", InstallShellSearchHooks, InstalledPendingObjectHooks().renumber),
-    SLOT("PendingObjectHooks.remove", InstallShellSearchHooks, InstalledPendingObjectHooks().remove),
-    SLOT("AreasAsFilledTest", InstallShellSearchHooks, InstalledAreasAsFilledTest()),
-    SLOT("AddAlternateNamesToSC", InstallShellSearchHooks, InstalledAddAlternateNamesToSC()),
-    SLOT("PartnerPollHooks.isMapChangingMessageQueued", InstallShellPartnerHooks,
-         InstalledPartnerPollHooks().isMapChangingMessageQueued),
-    SLOT("PartnerPollHooks.processQueue", InstallShellPartnerHooks, InstalledPartnerPollHooks().processQueue),
-    SLOT("PartnerPollHooks.invalidateMap", InstallShellPartnerHooks, InstalledPartnerPollHooks().invalidateMap),
-    SLOT("SenderRightsProc", InstallShellPartnerHooks, InstalledSenderRightsProc()),
-    SLOT("PickLayerProc", InstallEditingHooks, InstalledPickLayerProc()),
-};
-#undef SLOT
-
 }  // namespace
 
 void InstallProgramHooks() {
   for (const HookInstaller& installer : kInstallers) installer.install();
 }
 
-void RemoveProgramHooks() {
-  InstallMessageBarSink(nullptr);
-  InstallLocateFileChooser(nullptr);
-  EditStoreHooks() = StoreHooks{};
-  InstallLayerControlSlotLookup(nullptr);
-  InstallObjectGeometryReadProc(nullptr);
-  RemoveStoreRedrawHooks();
-  InstallEditHooks(nullptr);
-  InstallViewShellHooks(nullptr);
-  InstallReferenceViewDrawer(nullptr);
-  InstallObjectDialogTypeSource(nullptr);
-  InstallCompactionHooks(nullptr);
-  InstallShowObjectMessage(nullptr);
-  InstallCollectionDialogProc(nullptr);
-  InstallCollectionObjectDialogs(nullptr, nullptr);
-  InstallPendingObjectHooks(nullptr);
-  InstallAreasAsFilledTest(nullptr);
-  InstallAddAlternateNamesToSC(nullptr);
-  InstallPartnerPollHooks(nullptr);
-  InstallSenderRightsProc(nullptr);
-  InstallPickLayerProc(nullptr);
-}
+void RemoveProgramHooks() { ResetHookRecords(); }
 
 const HookInstaller* ProgramHookInstallers(i32* count) {
   *count = (i32)(sizeof kInstallers / sizeof kInstallers[0]);
   return kInstallers;
-}
-
-const HookSlot* ProgramHookSlots(i32* count) {
-  *count = (i32)(sizeof kSlots / sizeof kSlots[0]);
-  return kSlots;
 }

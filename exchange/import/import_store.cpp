@@ -1,4 +1,5 @@
 #include "exchange/import/import_store.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -259,6 +260,7 @@ i32 WriteImportedObject(ImportRecord* rec, i32 mapID, i32 layerID, const ObjectG
 
 void InstallSenderRightsProc(SenderRightsProc proc) { gSenderRights = proc; }
 SenderRightsProc InstalledSenderRightsProc() { return gSenderRights; }
+HOOK_SLOT_ENTRY(SenderRightsProc, InstalledSenderRightsProc(), InstallSenderRightsProc(nullptr))
 
 i32 ImportMayChange(i32 mapID, i32 layerID) {
   if (gImportRun.sender[0] && gSenderRights) return gSenderRights(mapID, layerID, gImportRun.sender);

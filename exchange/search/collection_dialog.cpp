@@ -1,4 +1,5 @@
 #include "exchange/search/collection_dialog.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <cstdio>
 #include <cstring>
@@ -322,4 +323,6 @@ void InstallCollectionObjectDialogs(CollectionObjectDialog intersections, Collec
 
 void InstallUseVisibleSubsetFlag(const i32* flag) { gInstalled.useVisibleSubset = flag; }
 CollectionObjectDialog InstalledIntersectionsDialog() { return gInstalled.intersections; }
+HOOK_SLOT_ENTRY(IntersectionsDialog, InstalledIntersectionsDialog(), (InstallCollectionObjectDialogs(nullptr, InstalledAddressesDialog())))
 CollectionObjectDialog InstalledAddressesDialog() { return gInstalled.addresses; }
+HOOK_SLOT_ENTRY(AddressesDialog, InstalledAddressesDialog(), (InstallCollectionObjectDialogs(InstalledIntersectionsDialog(), nullptr)))

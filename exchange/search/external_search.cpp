@@ -1,4 +1,5 @@
 #include "exchange/search/esc_poll.h"
+#include "toolbox/glue/hook_records.h"
 #include "exchange/search/external_search.h"
 
 #include <algorithm>
@@ -213,5 +214,6 @@ i32 CopySelectionToSC() {
 
 void InstallCollectionDialogProc(CollectionDialogProc proc) { gCollectionDialog = proc; }
 CollectionDialogProc InstalledCollectionDialogProc() { return gCollectionDialog; }
+HOOK_SLOT_ENTRY(CollectionDialogProc, InstalledCollectionDialogProc(), InstallCollectionDialogProc(nullptr))
 
 i32 OpenCollectionDialog(i32 fresh) { return gCollectionDialog ? gCollectionDialog(fresh) : 0; }

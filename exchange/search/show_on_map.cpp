@@ -1,4 +1,5 @@
 #include "exchange/search/esc_poll.h"
+#include "toolbox/glue/hook_records.h"
 #include "exchange/search/show_on_map.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void DisposePendingShowList() {
 
 void InstallShowObjectMessage(ShowObjectMessageProc proc) { gShowObjectMessage = proc; }
 ShowObjectMessageProc InstalledShowObjectMessage() { return gShowObjectMessage; }
+HOOK_SLOT_ENTRY(ShowObjectMessage, InstalledShowObjectMessage(), InstallShowObjectMessage(nullptr))
 
 void ShowObjectMessage(i32 mapID, i32 layerID, i32 position) {
   (gShowObjectMessage ? gShowObjectMessage : &DefaultObjectMessage)(mapID, layerID, position);

@@ -1,4 +1,5 @@
 #include "render/boxes/box_paint.h"
+#include "toolbox/glue/hook_records.h"
 
 #include "render/boxes/legend.h"
 #include "render/boxes/scale_bar.h"
@@ -10,6 +11,7 @@ ReferenceViewDrawer gReferenceView = nullptr;
 
 void InstallReferenceViewDrawer(ReferenceViewDrawer drawer) { gReferenceView = drawer; }
 ReferenceViewDrawer InstalledReferenceViewDrawer() { return gReferenceView; }
+HOOK_SLOT_ENTRY(ReferenceViewDrawer, InstalledReferenceViewDrawer(), InstallReferenceViewDrawer(nullptr))
 
 void PaintFloatingBox(GrafPtr port, i32 kind, Rect mapRect) {
   GrafPtr saved = nullptr;

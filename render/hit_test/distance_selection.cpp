@@ -1,4 +1,5 @@
 #include "render/hit_test/distance_selection.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <windows.h>
 
@@ -340,6 +341,7 @@ AddAlternateNamesProc InstallAddAlternateNamesToSC(AddAlternateNamesProc proc) {
 }
 
 AddAlternateNamesProc InstalledAddAlternateNamesToSC() { return gDistance.addAlternateNames; }
+HOOK_SLOT_ENTRY(AddAlternateNamesToSC, InstalledAddAlternateNamesToSC(), InstallAddAlternateNamesToSC(nullptr))
 
 void ResetSearchProgressThrottle() { gDistance.lastProgressTick = GetTickCount() - kProgressInterval; }
 

@@ -1,4 +1,5 @@
 #include "render/hit_test/hit_test_object.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <cstring>
 
@@ -311,6 +312,7 @@ AreasAsFilledProc InstallAreasAsFilledTest(AreasAsFilledProc proc) {
 }
 
 AreasAsFilledProc InstalledAreasAsFilledTest() { return gAreasAsFilled; }
+HOOK_SLOT_ENTRY(AreasAsFilledTest, InstalledAreasAsFilledTest(), InstallAreasAsFilledTest(nullptr))
 
 i32 GetObjectFillClass(BufferedFile* f, i32 pos, u8 type, i32 layerID, ObjectFill* out) {
   ObjectGraphics g = {};

@@ -39,9 +39,13 @@ struct GraphicsMarksRec {
   i32 checksShown;
   i32 recheck;
   ObjectRef checked;
+  // The first selected object's own colour, kept apart from the colour
+  // table's custom entry, which every drawing of a custom-coloured object
+  // changes between two steps.
+  COLORREF selectedColour;
 };
 
-GraphicsMarksRec gMarks = {0, 0, {-1, -1, -1}};
+GraphicsMarksRec gMarks = {0, 0, {-1, -1, -1}, 0};
 
 ObjectRef FirstSelected() {
   ObjectRef ref = {-1, -1, -1};
@@ -88,6 +92,7 @@ bool ShowObjectMarks(HMENU bar, const ObjectRef& ref) {
   if (FSGetObjectGraphics(f, ref.position, &g) != 0) return false;
   if (FSGetObjectRGB(f, ref.position, &rgb, &inUse) != 0) return false;
   SetColorTableEntry(kColorCount, rgb);
+  gMarks.selectedColour = rgb;
   gMarks.checked = ref;  // only an object that was read is the cache's entry
 
   bool picture = type == kObjectPicture;
@@ -115,7 +120,9 @@ const i32& GraphicsChecksShown = gMarks.checksShown;
 const i32& GraphicsRecheck = gMarks.recheck;
 const ObjectRef& CheckedObject = gMarks.checked;
 
-void ResetGraphicsMenus() { gMarks = GraphicsMarksRec{0, 0, {-1, -1, -1}}; }
+void ResetGraphicsMenus() { gMarks = GraphicsMarksRec{0, 0, {-1, -1, -1}, ColorTable[1]}; }
+
+COLORREF FirstSelectedColour() { return gMarks.selectedColour; }
 
 void MarkGraphicsRecheck() { gMarks.recheck = 1; }
 
@@ -146,6 +153,7 @@ void UpdateGraphicsMenus(HMENU bar) {
   if (gMarks.checksShown && n != 1) {
     UncheckGraphicsMenus(bar);
     SetColorTableEntry(kColorCount, ColorTable[1]);
+    gMarks.selectedColour = ColorTable[1];
     gMarks.checksShown = 0;
     for (int k = 0; k < 4; ++k) EnableSubmenu(bar, kColorMenuPosition + k, n >= 2);
   }
@@ -158,6 +166,7 @@ void UpdateGraphicsMenus(HMENU bar) {
   // A failed read leaves the marks off and the cache empty: the next step reads again.
   if (!ShowObjectMarks(bar, selected)) {
     gMarks.checked = ObjectRef{-1, -1, -1};
+    gMarks.selectedColour = ColorTable[1];
     return;
   }
   gMarks.checksShown = 1;

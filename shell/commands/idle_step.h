@@ -31,5 +31,8 @@ void ResetGraphicsMenus();
 // an object's attributes were written (its marks are read afresh).
 void MarkGraphicsRecheck();
 void ForgetCheckedObject();
+// The colour Color > Other... opens at: the one selected object's own
+// colour as the last step read it, black when not exactly one is selected.
+COLORREF FirstSelectedColour();
 // Exactly one object selected, a polyline or a polygon (aliases resolved).
 i32 IsOneSegmentedObjectSelected();

@@ -127,6 +127,7 @@ i32 PollStop(i16 percent) { return PollProgressDialog(kCompactStopAlert, percent
 }  // namespace
 
 void InstallCompactionHooks(const CompactionHooks* hooks) { gHooks = hooks ? *hooks : CompactionHooks{}; }
+HOOK_RECORD_ENTRY(CompactionHooks, COMPACTION_HOOK_MEMBERS, gHooks, gHooks = CompactionHooks{})
 CompactionHooks InstalledCompactionHooks() { return gHooks; }
 
 i32 CompactLowSpace() { return gLowSpace; }

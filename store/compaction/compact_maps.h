@@ -4,13 +4,17 @@
 #pragma once
 #include "resources/resource.h"
 #include "store/tables/map_table.h"
+#include "toolbox/glue/hook_records.h"
 
 // What the layers above the store do around a compaction: block and
 // unblock map drawing, and forget every list that holds object positions
 // the store cannot reach (the pending show list, the search resume point).
+#define COMPACTION_HOOK_MEMBERS(CALL_UP, DEFAULTED) \
+  CALL_UP(void, blockDrawing, (i32 blocked))        \
+  CALL_UP(void, forgetPositionLists, ())
+
 struct CompactionHooks {
-  void (*blockDrawing)(i32 blocked);
-  void (*forgetPositionLists)();
+  COMPACTION_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 void InstallCompactionHooks(const CompactionHooks* hooks);  // null removes them
 CompactionHooks InstalledCompactionHooks();

@@ -10,6 +10,7 @@ EditHooks& EditEditHooks() {
   return sEditHooks;
 }
 i32 EditHooksEditCount() { return sEditHooksEdits; }
+HOOK_RECORD_ENTRY(EditHooks, EDIT_HOOK_MEMBERS, sEditHooks, sEditHooks = EditHooks{})
 
 void InstallEditHooks(const EditHooks* hooks) {
   ++sEditHooksEdits;

@@ -25,6 +25,7 @@
 #include "store/tables/redraw_flags.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
+#include "store/tables/store_test_seams.h"
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/dialogs/abort_poll.h"
@@ -388,8 +389,8 @@ i32 ModifySelectedObjects(i16 command, i16 value) {
   gEdits.graphicsOverrideHit = 0;
   if (command == kEditColour && value == kCustomColourValue) {
     COLORREF initial = gEditHooks.firstSelectedColour ? gEditHooks.firstSelectedColour() : 0, chosen = 0;
-    i32 picked = gEditHooks.pickCustomColour ? gEditHooks.pickCustomColour(initial, &chosen)
-                                             : PickColor(initial, nullptr, &chosen);
+    i32 picked = gStoreTestSeams.pickCustomColour ? gStoreTestSeams.pickCustomColour(initial, &chosen)
+                                                  : PickColor(initial, nullptr, &chosen);
     if (!picked) return noErr;
     gEdits.customColour = chosen;
   }

@@ -1,4 +1,5 @@
 #include "store/records/object_bounds.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,7 @@ ObjectGeometryReadProc InstallObjectGeometryReadProc(ObjectGeometryReadProc proc
 }
 
 ObjectGeometryReadProc InstalledObjectGeometryReadProc() { return gGeometryRead; }
+HOOK_SLOT_ENTRY(ObjectGeometryReadProc, InstalledObjectGeometryReadProc(), InstallObjectGeometryReadProc(nullptr))
 
 i32 OffsetObjectGeometry(BufferedFile* f, i32 pos, i32 dx, i32 dy) {
   if (dx == 0 && dy == 0) return noErr;

@@ -1,4 +1,5 @@
 #include "store/repair/recover_deleted.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,7 @@ i32 CopyDeletedObject(const LayerFileRecord& file, i32 position) {
 
 void InstallPickLayerProc(PickLayerProc pick) { gPickLayer = pick; }
 PickLayerProc InstalledPickLayerProc() { return gPickLayer; }
+HOOK_SLOT_ENTRY(PickLayerProc, InstalledPickLayerProc(), InstallPickLayerProc(nullptr))
 
 i32 UndeletedCount() { return gUndeleted; }
 

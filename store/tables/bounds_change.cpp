@@ -77,6 +77,7 @@ void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks) {
 }
 
 BoundsChangeHooks InstalledBoundsChangeHooks() { return gBounds.hooks; }
+HOOK_RECORD_ENTRY(BoundsChangeHooks, BOUNDS_CHANGE_HOOK_MEMBERS, gBounds.hooks, gBounds.hooks = BoundsChangeHooks{})
 
 void InvalidateObjectArea(i32 mapID, i32 layerID, i32 position) {
   if (gBounds.hooks.invalidateObject) gBounds.hooks.invalidateObject(mapID, layerID, position);

@@ -7,6 +7,7 @@
 #include "geometry/world_coords.h"
 #include "store/records/aliases.h"
 #include "store/records/summary_record.h"
+#include "toolbox/glue/hook_records.h"
 
 // While set, the Extend Map warning is not shown. The warning sets it; the
 // idle step clears it; commands that place many objects set it first (and
@@ -16,12 +17,15 @@ extern const i32& ExtendMapWarned;
 void SetExtendMapWarned(i32 warned);
 
 // What bounds changes need of the layers above the store; the view and the
-// shell install them. Null members do nothing (a window-less run), except
-// that without a warning dialog the warning is a caution alert.
+// shell install them at start-up. A window-less run leaves them null: no
+// redraw, no cancel, and the warning as a caution alert.
+#define BOUNDS_CHANGE_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                                \
+  CALL_UP(void, invalidateObject, (i32 mapID, i32 layerID, i32 position)) /* its screen area needs drawing */ \
+  CALL_UP(void, showExtendMapWarning, (const char* mapName))  /* the "Extend Map?" dialog, drawing held off */ \
+  CALL_UP(i32, checkCancelKeys, ())                           /* 1 when Esc or a Ctrl key was pressed */
+
 struct BoundsChangeHooks {
-  void (*invalidateObject)(i32 mapID, i32 layerID, i32 position);  // its screen area needs drawing
-  void (*showExtendMapWarning)(const char* mapName);               // the "Extend Map?" dialog, drawing held off
-  i32 (*checkCancelKeys)();                                        // 1 when Esc or a Ctrl key was pressed
+  BOUNDS_CHANGE_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 void InstallBoundsChangeHooks(const BoundsChangeHooks* hooks);  // null removes them
 BoundsChangeHooks InstalledBoundsChangeHooks();

@@ -10,6 +10,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/store_hooks.h"
+#include "store/tables/store_test_seams.h"
 #include "store/tables/undo_list.h"
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
@@ -88,7 +89,9 @@ void EraseTags(i32 mapID, i32 layerID, i32 position) {
   if (gHooks.eraseSelectionTags) gHooks.eraseSelectionTags(mapID, layerID, position);
 }
 
-i32 ShiftDown() { return gHooks.shiftKeyDown ? gHooks.shiftKeyDown() : (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+i32 ShiftDown() {
+  return gStoreTestSeams.shiftKeyDown ? gStoreTestSeams.shiftKeyDown() : (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
 
 // Shrinks a list after its kept entries were moved to the front; a failed
 // shrink leaves the old tail behind them.
@@ -207,6 +210,7 @@ bool NamesLiveLayerFile(i32 mapID, i32 layerID) {
 
 void InstallObjectListHooks(const ObjectListHooks* hooks) { gHooks = hooks ? *hooks : ObjectListHooks{}; }
 ObjectListHooks InstalledObjectListHooks() { return gHooks; }
+HOOK_RECORD_ENTRY(ObjectListHooks, OBJECT_LIST_HOOK_MEMBERS, gHooks, gHooks = ObjectListHooks{})
 
 i32 CreateObjectLists() {
   Handle* lists[3] = {&gLists.selection, &gLists.collection, &gLists.intersections};
@@ -464,6 +468,7 @@ PendingObjectHooks gPendingHooks = {};
 
 void InstallPendingObjectHooks(const PendingObjectHooks* hooks) { gPendingHooks = hooks ? *hooks : PendingObjectHooks{}; }
 PendingObjectHooks InstalledPendingObjectHooks() { return gPendingHooks; }
+HOOK_RECORD_ENTRY(PendingObjectHooks, PENDING_OBJECT_HOOK_MEMBERS, gPendingHooks, gPendingHooks = PendingObjectHooks{})
 
 i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID,
                             i32 newPosition) {

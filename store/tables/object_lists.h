@@ -6,6 +6,7 @@
 // drop every row with any of them -1, keeping the order of the others.
 #pragma once
 #include "store/records/object_id.h"
+#include "toolbox/glue/hook_records.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 
@@ -60,13 +61,15 @@ void SetSelectionTagsOff(i32 off);
 void SetHideUncollectedObjects(i16 hide);
 void SetChosenCollectedObject(ObjectRef ref);
 
-// What the lists need of the drawing above the store; null members do nothing.
+// What the lists need of the drawing above the store, all filled at start-up.
+#define OBJECT_LIST_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                                    \
+  CALL_UP(void, drawSelectionTags, (i32 mapID, i32 layerID, i32 position))  /* a newly selected object's tags */ \
+  CALL_UP(void, eraseSelectionTags, (i32 mapID, i32 layerID, i32 position)) /* a deselected object's tags */     \
+  CALL_UP(void, eraseAllSelectionTags, ())                                                              \
+  CALL_UP(void, setSymbolFont, (const char* fontName))  /* the selected object's alternate font, "" for none */
+
 struct ObjectListHooks {
-  void (*drawSelectionTags)(i32 mapID, i32 layerID, i32 position);   // tags of a newly selected object
-  void (*eraseSelectionTags)(i32 mapID, i32 layerID, i32 position);  // tags of a deselected object
-  void (*eraseAllSelectionTags)();
-  void (*setSymbolFont)(const char* fontName);  // the selected object's alternate font, "" for none
-  i32 (*shiftKeyDown)();                        // default: the keyboard's state
+  OBJECT_LIST_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 void InstallObjectListHooks(const ObjectListHooks* hooks);  // null removes them
 ObjectListHooks InstalledObjectListHooks();
@@ -125,9 +128,12 @@ i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 n
                             i32 newPosition);
 // The queued objects of the search's show list follow their objects as the
 // lists' rows do; the search installs its functions at start-up.
+#define PENDING_OBJECT_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                                 \
+  CALL_UP(i32, renumber, (i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition)) \
+  CALL_UP(void, remove, (i32 mapID, i32 layerID))
+
 struct PendingObjectHooks {
-  i32 (*renumber)(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 newMapID, i32 newLayerID, i32 newPosition);
-  void (*remove)(i32 mapID, i32 layerID);
+  PENDING_OBJECT_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 void InstallPendingObjectHooks(const PendingObjectHooks* hooks);
 PendingObjectHooks InstalledPendingObjectHooks();

@@ -1,6 +1,7 @@
 #include "store/tables/store_hooks.h"
 
 #include "store/tables/object_lists.h"
+#include "store/tables/store_test_seams.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/glue/system_glue.h"
 #include "toolbox/glue/shell_hooks.h"
@@ -15,6 +16,7 @@ StoreHooks& EditStoreHooks() {
   return sStoreHooks;
 }
 i32 StoreHooksEditCount() { return sStoreHooksEdits; }
+HOOK_RECORD_ENTRY(StoreHooks, STORE_HOOK_MEMBERS, sStoreHooks, sStoreHooks = StoreHooks{})
 
 i32 StoreMapScale() { return gStoreHooks.getMapScale ? gStoreHooks.getMapScale() : 64000; }
 
@@ -52,8 +54,8 @@ i32 StoreAddFriends(i16 volume, i32 folder) {
 }
 
 void StoreRemoveFromLists(i32 mapID, i32 layerID) {
-  if (gStoreHooks.removeFromLists)
-    gStoreHooks.removeFromLists(mapID, layerID);
+  if (gStoreTestSeams.removeFromLists)
+    gStoreTestSeams.removeFromLists(mapID, layerID);
   else
     RemoveMapOrLayerFromLists(mapID, layerID);
 }

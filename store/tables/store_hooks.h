@@ -4,22 +4,27 @@
 // the store runs with the least behaviour a window-less run needs.
 #pragma once
 #include "geometry/world_coords.h"
+#include "toolbox/glue/hook_records.h"
 #include "toolbox/memory/status.h"
 
+// Every member is a call up that start-up fills (a window-less run keeps
+// the default its Store... call below names).
+#define STORE_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                                            \
+  CALL_UP(i32, getMapScale, ())                 /* the current scale denominator */                       \
+  CALL_UP(WRect, getCurrentView, ())            /* the current view rect */                               \
+  CALL_UP(void, invalMapAndBoxes, (i32 flags))  /* boxes left alone: 2 ref view, 4 legend, 8 scale bar, 16 time stamp */ \
+  CALL_UP(void, invalidateMapWindow, ())        /* the whole map needs drawing again */                   \
+  CALL_UP(void, updateBoxMenus, ())             /* the View menu's Show items follow the settings */      \
+  CALL_UP(void, setMessageText, (const char* text))      /* one line in the message bar */                \
+  CALL_UP(void, sortGroups, ())                          /* the group list follows the layer order */     \
+  CALL_UP(void, noteMapRemoved, (i32 mapID))             /* partners: the controls of the map's layer files go */ \
+  CALL_UP(i32, addFriends, (i16 volume, i32 folder))     /* partners: a map folder's partner files */     \
+  CALL_UP(i32, partnerMapMode, ())                       /* 1 while a partner has replaced all maps by one folder */ \
+  CALL_UP(void, toggleBoxFlag, (i32* flag))              /* flips a box-shown flag; the info bar follows */ \
+  CALL_UP(i32, initialBackgroundState, ())               /* partners: the in-background state a settings load starts from */
+
 struct StoreHooks {
-  i32 (*getMapScale)();                 // the current scale denominator
-  WRect (*getCurrentView)();            // the current view rect
-  void (*invalMapAndBoxes)(i32 flags);  // flags: boxes left alone (2 ref view, 4 legend, 8 scale bar, 16 time stamp)
-  void (*invalidateMapWindow)();        // the whole map needs drawing again
-  void (*updateBoxMenus)();             // the View menu's Show items follow the settings
-  void (*setMessageText)(const char* text);         // one line in the message bar
-  void (*sortGroups)();                             // the group list follows the layer order
-  void (*noteMapRemoved)(i32 mapID);                // partners: the controls of the map's layer files go
-  i32 (*addFriends)(i16 volume, i32 folder);        // partners: a map folder's partner files
-  void (*removeFromLists)(i32 mapID, i32 layerID);  // selection, collection and intersection lists
-  i32 (*partnerMapMode)();                          // 1 while a partner has replaced all maps by one folder
-  void (*toggleBoxFlag)(i32* flag);                 // flips a box-shown flag; the info bar follows
-  i32 (*initialBackgroundState)();                  // partners: the in-background state a settings load starts from
+  STORE_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 
 // The installed hooks, read through this const view; a null member means

@@ -20,6 +20,7 @@
 #include "store/compaction/compact_maps.h"
 #include "store/edits/edit_hooks.h"
 #include "store/records/object_file.h"
+#include "store/tables/store_test_seams.h"
 #include "store/tables/layer_lock.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
@@ -58,6 +59,7 @@ class WiredCommands : public DrawingTest {
   }
   void TearDown() override {
     InstallEditHooks(nullptr);
+    EditStoreTestSeams() = StoreTestSeams{};
     SetUndoNothing();
     DisposeObjectLists();
     DisposeUndoList();
@@ -276,14 +278,12 @@ TEST_F(WiredCommands, GraphicsRangeEdgesSetTheSelectedObjectsGraphics) {
 }
 
 TEST_F(WiredCommands, OtherColourAsksForTheColourAndACancelChangesNothing) {
-  EditHooks hooks = {};
   static i32 asked;
   asked = 0;
-  hooks.pickCustomColour = [](COLORREF, COLORREF*) -> i32 {
+  EditStoreTestSeams().pickCustomColour = [](COLORREF, COLORREF*) -> i32 {
     ++asked;
     return 0;
   };
-  InstallEditHooks(&hooks);
   ObjectGraphics before = StoredGraphics(box_);
   AddSelectedObject(map_, things_, box_);
   AlertScript script;

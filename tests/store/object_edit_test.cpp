@@ -18,6 +18,7 @@
 #include "store/records/object_copy.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
+#include "store/tables/store_test_seams.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
@@ -269,9 +270,7 @@ TEST_F(ObjectEdit, AMoveOntoAnObjectWithItsIDIsRefusedOnce) {
 }
 
 TEST_F(ObjectEdit, ACancelledCustomColourKeepsTheUndoState) {
-  EditHooks hooks = {};
-  hooks.pickCustomColour = [](COLORREF, COLORREF*) -> i32 { return 0; };
-  InstallEditHooks(&hooks);
+  EditStoreTestSeams().pickCustomColour = [](COLORREF, COLORREF*) -> i32 { return 0; };
   ObjectRef a = Make(kObjectPoint, roads_);
   AddSelectedObject(a.mapID, a.layerID, a.position);
   ASSERT_EQ(DeleteSelectedObjects2(), 0);
@@ -281,7 +280,7 @@ TEST_F(ObjectEdit, ACancelledCustomColourKeepsTheUndoState) {
   EXPECT_EQ(gSettings.UndoKind, kUndoDeletion);
   EXPECT_EQ(CountUndoEntries(), 1);
   EXPECT_EQ(Files(alpha_, roads_), before);
-  InstallEditHooks(nullptr);
+  EditStoreTestSeams() = StoreTestSeams{};
 }
 
 TEST_F(ObjectEdit, AFailedWriteMidEditLeavesFilesAndListsAsTheyWere) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/tables/store_test_seams.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -70,11 +71,13 @@ class ObjectLists : public MapTreeTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     gLog = &log_;
-    ObjectListHooks hooks = {&DrawTags, &EraseTags, &EraseAll, &SetFont, &Shift};
+    ObjectListHooks hooks = {&DrawTags, &EraseTags, &EraseAll, &SetFont};
     InstallObjectListHooks(&hooks);
+    EditStoreTestSeams().shiftKeyDown = &Shift;
   }
   void TearDown() override {
     InstallObjectListHooks(nullptr);
+    EditStoreTestSeams() = StoreTestSeams{};
     gLog = nullptr;
     DisposeObjectLists();
     DisposeUndoList();

@@ -75,6 +75,7 @@ void InstallPartnerPollHooks(const PartnerPollHooks* hooks) {
 }
 
 PartnerPollHooks InstalledPartnerPollHooks() { return gHooks; }
+HOOK_RECORD_ENTRY(PartnerPollHooks, PARTNER_POLL_HOOK_MEMBERS, gHooks, gHooks = PartnerPollHooks{})
 
 i32 CheckCancelKeys() { return Poll(false); }
 

@@ -4,6 +4,7 @@
 // that changes the map. A poll looks at most every 500 ms, and at every
 // call while another application is active.
 #pragma once
+#include "toolbox/glue/hook_records.h"
 #include "toolbox/memory/status.h"
 
 enum : i32 {
@@ -15,10 +16,13 @@ enum : i32 {
 
 // What the polls need of partner messaging and of the map window above the
 // toolbox; partners and the shell install them. Null entries do nothing.
+#define PARTNER_POLL_HOOK_MEMBERS(CALL_UP, DEFAULTED)                                          \
+  CALL_UP(i32, isMapChangingMessageQueued, ()) /* 1 when a queued partner message changes the map */ \
+  CALL_UP(i32, processQueue, ())               /* handles the whole queue of partner messages */     \
+  CALL_UP(void, invalidateMap, ())             /* marks the map for a complete redraw */
+
 struct PartnerPollHooks {
-  i32 (*isMapChangingMessageQueued)();  // 1 when a queued partner message changes the map
-  i32 (*processQueue)();                // handles the whole queue of partner messages
-  void (*invalidateMap)();              // marks the map for a complete redraw
+  PARTNER_POLL_HOOK_MEMBERS(HOOK_MEMBER, HOOK_MEMBER_DEFAULTED)
 };
 void InstallPartnerPollHooks(const PartnerPollHooks* hooks);  // null removes them
 PartnerPollHooks InstalledPartnerPollHooks();

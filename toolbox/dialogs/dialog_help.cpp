@@ -1,4 +1,5 @@
 #include "toolbox/dialogs/dialog_help.h"
+#include "toolbox/glue/hook_records.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,7 @@ i32 HelpContextTableRow(i32 row, i16* first, i16* last) {
 
 void InstallObjectDialogTypeSource(const i16* objectType) { gObjectDialogType = objectType; }
 const i16* InstalledObjectDialogTypeSource() { return gObjectDialogType; }
+HOOK_SLOT_ENTRY(ObjectDialogTypeSource, InstalledObjectDialogTypeSource(), InstallObjectDialogTypeSource(nullptr))
 
 i32 HelpContextForDialog(i16 templateNumber, i16 objectType) {
   if (templateNumber <= 0) return kNoHelpContext;

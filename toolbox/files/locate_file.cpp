@@ -1,4 +1,5 @@
 // Locating a missing file. The choice comes from the user, so a network
+#include "toolbox/glue/hook_records.h"
 // path chosen here may be reached later.
 #include "toolbox/files/locate_file.h"
 
@@ -23,6 +24,7 @@ LocateFileChooser InstallLocateFileChooser(LocateFileChooser chooser) {
 }
 
 LocateFileChooser InstalledLocateFileChooser() { return gChooser; }
+HOOK_SLOT_ENTRY(LocateFileChooser, InstalledLocateFileChooser(), InstallLocateFileChooser(nullptr))
 
 i32 LocateFile(char* path, const char* extension, const char* description, i16 dialogTemplate, i32 programsOnly) {
   if (!path || !path[0]) return 0;

@@ -1,4 +1,5 @@
 #include "toolbox/glue/shell_hooks.h"
+#include "toolbox/glue/hook_records.h"
 
 namespace {
 HWND gMainWindow = nullptr;
@@ -17,3 +18,4 @@ MessageBarSink InstallMessageBarSink(MessageBarSink sink) {
 
 i32 ShowInMessageBar(const char* text) { return gMessageBarSink ? gMessageBarSink(text) : 0; }
 MessageBarSink InstalledMessageBarSink() { return gMessageBarSink; }
+HOOK_SLOT_ENTRY(MessageBarSink, InstalledMessageBarSink(), InstallMessageBarSink(nullptr))
