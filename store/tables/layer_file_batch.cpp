@@ -332,9 +332,6 @@ i32 CloseBatch(i32 status, bool undo) {
   // The summary records reach the disk before any .LYR counts them, each
   // window logged first from the journal as it stands.
   if (!undo || !status) {
-    // A window the disk refuses is told in a box: the .LYR files stay as
-    // they were before the batch.
-    SetUseAlertBox(1);
     i32 flushed = FlushBufferedFiles();
     if (flushed && undo) status = flushed;
     if (flushed && !undo) first = flushed;
@@ -353,10 +350,18 @@ i32 CloseBatch(i32 status, bool undo) {
   // mended by the next start's recount). A log the disk will not let go
   // fails the close: it would take the batch back at the next start.
   if ((!undo || !status) && !first && IsBatchLogOpen()) {
+    u32 why = 0;
     i32 removed = RemoveBatchLog();
     if (removed) {
+      why = LastNotedFileError();
+      // The user is told which files the next start will put back, and why.
+      std::string text = "The change to these layer files was not finished:";
+      for (const auto& entry : lengths) text += "\r\n" + FilePathOf(entry.first);
+      text += std::string("\r\nIts log\r\n") + BatchLogPath() + "\r\ncould not be removed (";
+      text += FileErrorReason(why);
+      text += "); the change is taken back, now or at the next start.";
       SetUseAlertBox(1);
-      ReportTechErrorForFile("EndLayerFileBatch()", "hdelete()", removed, BatchLogPath());
+      StopAlert(text.c_str());
     }
     if (removed && undo) status = removed;
     if (removed && !undo) first = removed;

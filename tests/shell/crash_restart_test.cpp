@@ -115,6 +115,7 @@ class CrashRestart : public MapTreeTest {
     ASSERT_EQ(GetIDFromDirectory(&programFolder_, root_.c_str(), 1), 1);
     programVolume_ = GetPathVolume(root_.c_str());
     SetProgramFolder(programVolume_, programFolder_);
+    SetSingleUser();
   }
 
   i32 MapA() { return MapAt(MapNameToIndex("Alpha"))->mapID; }
@@ -225,7 +226,9 @@ TEST_F(CrashRestart, DISABLED_Child) {
     WriteTextFile(f[2], "started");
     i32 status = ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr);
     CloseBufferedFiles();
-    WriteTextFile(f[2], "done " + std::to_string(status));
+    std::string shown;
+    for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    WriteTextFile(f[2], "done " + std::to_string(status) + (status ? " " + shown : ""));
     EndLikeACrash(0);
   }
   if (f[0] == "load" && f.size() == 3) {
