@@ -466,12 +466,13 @@ i32 MapListDialog() {
   listDialog.data = &maps;
   ListDialog(listDialog);
   bool commit = out == kMapListOK || out == kMapListGoToMap;
+  i32 pruned = 0;
   if (commit) {
     MapTableCopy replaced;
     PutMapTableInPlace(&maps.rows, &replaced);
     // The placeholders stand for recorded maps the user kept: pruning keeps
     // their records, so it runs while they are still rows.
-    if (maps.removed) PruneXtraMapsFile();
+    if (maps.removed) pruned = PruneXtraMapsFile();
     RemovePlaceholders();
     SortMapList();
     RebuildMapIDCache();
@@ -499,5 +500,6 @@ i32 MapListDialog() {
       }
     }
   }
+  if (pruned) return pruned;  // told: a removed map's record is still in XTRAMAPS.VDN
   return out == -1 ? -1 : 0;
 }

@@ -20,6 +20,7 @@
 #include "store/records/object_colour.h"
 #include "store/records/object_copy.h"
 #include "store/records/object_delete.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/object_lists.h"
@@ -169,8 +170,8 @@ i32 CreateEditedObject(ObjectEdit& e, const NameAndMove& commit, Handle screenPo
 // An existing object rewritten, or copied first when it needs a new record.
 // A failure after the copy takes the copy out again: never two live
 // objects with one ID.
-i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAndMove& commit, bool copy,
-                        ObjectRef* target) {
+i32 RewriteEditedObjectInBatch(ObjectEdit& e, const ObjectEditOpening& o, const NameAndMove& commit, bool copy,
+                               ObjectRef* target) {
   const char* prefix = commit.prefix;
   const char* name = commit.name;
   const i32 dx = commit.dx, dy = commit.dy;
@@ -232,6 +233,16 @@ i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAnd
     }
   }
   return noErr;
+}
+
+// The rewrite is one batch: the copy and the old record's deletion reach
+// the disk together or not at all, even when the program is stopped
+// between them (the next start takes back a batch it finds half-done).
+i32 RewriteEditedObject(ObjectEdit& e, const ObjectEditOpening& o, const NameAndMove& commit, bool copy,
+                        ObjectRef* target) {
+  BeginLayerFileBatch();
+  i32 err = RewriteEditedObjectInBatch(e, o, commit, copy, target);
+  return EndLayerFileBatchOrUndo(err);
 }
 
 // 1 when another live object with this object's ID is on the target map

@@ -14,6 +14,7 @@
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/record_sort.h"
@@ -131,8 +132,7 @@ static void DropExtraMapRecords(const char* mapName) {
   if (status != 0) return;  // the filter leaves no copy behind
   char temp[600], target[600];
   if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
-      ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
-      MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      ResolveFullPath(volume, folder, kExtraMapsFile, target) && ReplaceFileWithTemporary(temp, target) == 0)
     return;
   hdelete(volume, folder, kExtraMapsTemp);  // the list itself was never touched
 }
@@ -369,10 +369,12 @@ i32 ReplaceExtraMapsFile(VolumeIndex volume, DirRef folder) {
   char temp[600], target[600];
   i32 status = -1;
   if (ResolveFullPath(volume, folder, kExtraMapsTemp, temp) &&
-      ResolveFullPath(volume, folder, kExtraMapsFile, target) &&
-      MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    status = 0;
+      ResolveFullPath(volume, folder, kExtraMapsFile, target))
+    status = ReplaceFileWithTemporary(temp, target);
+  // The reason told is the replacement's, not the clean-up's.
+  u32 why = LastNotedFileError();
   if (ItemExists(volume, folder, kExtraMapsTemp)) hdelete(volume, folder, kExtraMapsTemp);
+  if (status != 0) NoteFileFailure("MoveFileExA()", target, why, status);
   return status;
 }
 
@@ -394,15 +396,28 @@ i32 FindFolderText(const uint8_t* record, void* data) {
 
 }  // namespace
 
-void PruneXtraMapsFile() {
+i32 PruneXtraMapsFile() {
   VolumeIndex volume = CurrentUser.volume;
   DirRef folder = CurrentUser.folder;
-  if (!ItemExists(volume, folder, kExtraMapsFile)) return;
+  if (!ItemExists(volume, folder, kExtraMapsFile)) return 0;
   i32 status = FilterRecordFile(ExtraMapsFilter(volume, folder, KeepListedMap));
-  if (status == 0)
-    ReplaceExtraMapsFile(volume, folder);
-  else if (ItemExists(volume, folder, kExtraMapsTemp))
+  const char* callee = "FilterRecordFile()";
+  if (status == 0) {
+    status = ReplaceExtraMapsFile(volume, folder);
+    callee = "MoveFileExA()";
+  } else if (ItemExists(volume, folder, kExtraMapsTemp)) {
+    u32 why = LastNotedFileError();
     hdelete(volume, folder, kExtraMapsTemp);
+    char temp[600];
+    NoteFileFailure(callee, MakeFullPath(volume, folder, kExtraMapsTemp, temp), why, status);
+  }
+  if (status != 0) {
+    // A map removed from the list would be back at the next start: the
+    // user is told which file kept it and why.
+    char path[600];
+    ReportTechErrorForFile("PruneXtraMapsFile()", callee, status, MakeFullPath(volume, folder, kExtraMapsFile, path));
+  }
+  return status;
 }
 
 i32 RenameExtraMapRecords(const char* oldFolderPath, const char* newFolderPath, const char* oldName,

@@ -54,8 +54,9 @@ i32 IsUserSubfolder(VolumeIndex volume, DirRef folder);
 // Keeps in the user's XTRAMAPS.VDN only the records of maps still listed
 // and not directly in the program folder: by the record's map name, or by
 // its folder (a map renamed since). The kept copy replaces the file in one
-// step; on any failure the file stays as it was.
-void PruneXtraMapsFile();
+// step; on any failure the file stays as it was and the failure is told,
+// naming the file and the reason. 0 or the failure.
+i32 PruneXtraMapsFile();
 // The user's records of the old folder path (or, when it is empty, of the
 // old name) get the new folder path (when given) and map name; the file is
 // replaced in one step. 0 or a failure.

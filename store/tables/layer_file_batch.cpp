@@ -1,5 +1,7 @@
 #include "store/tables/layer_file_batch.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -8,11 +10,15 @@
 #include <vector>
 
 #include "store/records/summary_file.h"
+#include "store/tables/batch_log.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
 #include "toolbox/files/file_access.h"
+#include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/file_errors.h"
+#include "toolbox/files/paths.h"
 
 namespace {
 
@@ -54,6 +60,15 @@ std::map<FileKey, KeptImage> gOriginal;
 std::map<FileKey, KeptImage> gWritten;
 std::map<FileKey, LiveRects> gRects;
 std::set<FileKey> gWithoutBlockFile;
+// How much of the journal and of the lengths the batch log holds: a window
+// of the batch reaches its file only once what it writes over is logged.
+size_t gLoggedEntries = 0;
+std::set<FileOfKind> gLoggedLengths;
+// While a failed batch puts its bytes back, those writes need no log.
+bool gPuttingBack = false;
+// From the outermost open until the close's last window is written: each
+// window written back is logged first.
+bool gLogging = false;
 
 bool IsLivePlaced(const SummaryRecord& rec) {
   return !IsSummaryRecordDeleted(rec) && !EqualWRects(rec.rect, ZeroWRect);
@@ -137,12 +152,84 @@ void WroteSummary(const BufferedFile* f, i32, const SummaryRecord* before, const
 
 const SummaryWriteWatch kWatch = {&WatchesSummary, &WroteSummary};
 
+// The full path of a layer file's file with the extension ("" when the
+// table no longer has it).
+std::string LayerFilePath(FileKey key, const char* extension) {
+  i32 mi = MapIDToIndex((i32)(key >> 32));
+  i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)key);
+  if (fi < 0) return "";
+  const LayerFileRecord* lf = LayerFileAt(mi, fi);
+  char name[48], path[MAX_PATH + 1];
+  snprintf(name, sizeof name, "%s%s", lf->baseName, extension);
+  if (!ResolveFullPath(lf->volume, lf->folder, name, path)) return "";
+  return path;
+}
+
+std::string FilePathOf(const FileOfKind& file) {
+  return LayerFilePath(file.first, file.second == kObjFileType ? ".OBJ" : ".SUM");
+}
+
+// Puts in the batch log what it does not hold yet: each file's length
+// before the batch and the bytes each write replaced.
+i32 LogPendingChanges() {
+  std::string lines;
+  char number[48];
+  for (const auto& entry : gLengths) {
+    if (gLoggedLengths.count(entry.first)) continue;
+    std::string path = FilePathOf(entry.first);
+    if (path.empty()) continue;
+    snprintf(number, sizeof number, "LENGTH %ld ", (long)entry.second);
+    lines += number + path + "\r\n";
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  for (size_t i = gLoggedEntries; i < gJournal.size(); ++i) {
+    const ReplacedBytes& r = gJournal[i];
+    std::string path = FilePathOf(FileOfKind(r.key, r.type));
+    if (path.empty()) continue;
+    snprintf(number, sizeof number, "PUT %ld ", (long)r.position);
+    std::string hex;
+    hex.reserve(r.bytes.size() * 2);
+    for (unsigned char c : r.bytes) {
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    lines += number + hex + " " + path + "\r\n";
+  }
+  if (lines.empty()) return 0;
+  i32 status = AppendBatchLog(lines);
+  if (status != 0) return status;
+  for (const auto& entry : gLengths) gLoggedLengths.insert(entry.first);
+  gLoggedEntries = gJournal.size();
+  return 0;
+}
+
+// A window about to be written back: inside a batch, what it writes over
+// is logged first; after a batch whose log could not be removed, the log
+// goes first (it would take back, at the next start, bytes written now).
+i32 BeforeWriteBack(const BufferedFile* bf) {
+  if (gPuttingBack) return 0;
+  i32 status = gLogging ? LogPendingChanges() : RemoveBatchLog();
+  if (status == 0) {
+    if (!gLogging) InstallBufferedWriteBackWatch(nullptr);
+    return 0;
+  }
+  // The user is told of the file whose change did not reach the disk, with
+  // the reason the log's write gave.
+  NoteFileFailure("FSWriteIfDirtyBuf()", PathOfOpenFile(bf->ref), LastNotedFileError(), -1);
+  return -1;
+}
+
 }  // namespace
 
 void BeginLayerFileBatch() {
   if (gDepth++ > 0) return;
   InstallSummaryWriteWatch(&kWatch);
   InstallBufferedWriteWatch(&WroteBuffer);
+  // A log an earlier batch could not remove is started again by this one.
+  gLoggedEntries = 0;
+  gLoggedLengths.clear();
+  gLogging = true;
+  InstallBufferedWriteBackWatch(&BeforeWriteBack);
 }
 
 i32 IsLayerFileBatchOpen() { return gDepth > 0; }
@@ -164,34 +251,48 @@ i32 PutBackBytes(const ReplacedBytes& r) {
 }
 
 // Cuts what the batch appended off a layer file's .OBJ or .SUM.
-void CutBackTo(const FileOfKind& file, i32 length) {
+i32 CutBackTo(const FileOfKind& file, i32 length) {
   i32 mi = MapIDToIndex((i32)(file.first >> 32));
   i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)file.first);
-  if (fi < 0) return;
+  if (fi < 0) return 0;
   const LayerFileRecord* lf = LayerFileAt(mi, fi);
   char name[48];
   snprintf(name, sizeof name, "%s%s", lf->baseName, file.second == kObjFileType ? ".OBJ" : ".SUM");
   FileRef ref;
-  if (hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref) != 0) return;
+  char path[MAX_PATH + 1];
+  MakeFullPath(lf->volume, lf->folder, name, path);
+  i32 status = hopendf(lf->volume, lf->folder, name, kOpenReadWrite, &ref);
+  if (status != 0) {
+    ReportTechErrorForFile("CutBackTo()", "hopendf()", status, path);
+    return status;
+  }
   i32 now = 0;
   if (GetEOF(ref, &now) == 0 && now > length) {
-    i32 status = SetEOF(ref, length);
-    if (status) ReportTechError("CutBackTo()", "SetEOF()", status);
+    status = SetEOF(ref, length);
+    // What stays is the batch's own, told by the file's full path.
+    if (status) ReportTechErrorForFile("CutBackTo()", "SetEOF()", status, path);
   }
   FSClose(ref);
+  return status;
 }
 
 // Every byte the batch wrote over back as it was, newest first, what it
 // appended cut off, and the table's figures of every layer file touched;
 // the .LYR files already rewritten get their old image again. What cannot
 // be put back is reported where it fails.
-void RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<FileOfKind, i32>& lengths,
-                   const std::map<FileKey, KeptImage>& original, const std::set<FileKey>& rewritten) {
-  for (auto it = journal.rbegin(); it != journal.rend(); ++it) PutBackBytes(*it);
-  FlushBufferedFiles();
+i32 RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<FileOfKind, i32>& lengths,
+                  const std::map<FileKey, KeptImage>& original, const std::set<FileKey>& rewritten) {
+  i32 first = 0;
+  for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+    i32 put = PutBackBytes(*it);
+    if (put && !first) first = put;
+  }
+  i32 flushed = FlushBufferedFiles();
+  if (flushed && !first) first = flushed;
   for (const auto& entry : lengths) {
     ForgetLayerFileSlots((i32)(entry.first.first >> 32), (i32)(u32)entry.first.first);
-    CutBackTo(entry.first, entry.second);
+    i32 cut = CutBackTo(entry.first, entry.second);
+    if (cut && !first) first = cut;
   }
   for (const auto& entry : original) {
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
@@ -200,17 +301,42 @@ void RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<Fil
     LayerFileRecord* lf = EditLayerFileAt(mi, fi);
     lf->bounds = entry.second.bounds;
     lf->objectCount = entry.second.count;
-    if (rewritten.count(entry.first)) WriteLayerFileImage(*lf);
+    if (rewritten.count(entry.first)) {
+      i32 wrote = WriteLayerFileImage(*lf);
+      if (wrote && !first) first = wrote;
+    }
   }
+  return first;
 }
 
-// The outermost close: writes the kept images; with undo, a batch that
-// failed (status) or whose images cannot all be written is taken back whole.
+// After the close: the log goes; one that stays (the disk refused its
+// removal) is removed before any later window reaches the disk.
+void EndBatchLog() {
+  gLoggedEntries = 0;
+  gLoggedLengths.clear();
+  if (RemoveBatchLog() == 0)
+    InstallBufferedWriteBackWatch(nullptr);
+  else
+    InstallBufferedWriteBackWatch(&BeforeWriteBack);
+}
+
+// The outermost close: every changed window reaches the disk (each logged
+// first), the log is removed, and the kept images are written; with undo, a batch that failed (status) or whose images cannot
+// all be written is taken back whole.
 i32 CloseBatch(i32 status, bool undo) {
   InstallSummaryWriteWatch(nullptr);
   InstallBufferedWriteWatch(nullptr);
   gRects.clear();
   gWithoutBlockFile.clear();
+  i32 first = 0;
+  // The summary records reach the disk before any .LYR counts them, each
+  // window logged first from the journal as it stands.
+  if (!undo || !status) {
+    i32 flushed = FlushBufferedFiles();
+    if (flushed && undo) status = flushed;
+    if (flushed && !undo) first = flushed;
+  }
+  gLogging = false;
   std::map<FileKey, KeptImage> written, original;
   std::vector<ReplacedBytes> journal;
   std::map<FileOfKind, i32> lengths;
@@ -219,11 +345,32 @@ i32 CloseBatch(i32 status, bool undo) {
   journal.swap(gJournal);
   lengths.swap(gLengths);
   std::set<FileKey> rewritten;
-  i32 first = 0;
-  // The summary records reach the disk before any .LYR counts them.
-  if (undo && !status) status = FlushBufferedFiles();
+  // Every window is on the disk: the batch is whole, and its log goes
+  // before any .LYR counts what it wrote (a stop after this point is
+  // mended by the next start's recount). A log the disk will not let go
+  // fails the close: it would take the batch back at the next start.
+  if ((!undo || !status) && !first && IsBatchLogOpen()) {
+    u32 why = 0;
+    i32 removed = RemoveBatchLog();
+    if (removed) {
+      why = LastNotedFileError();
+      // The user is told which files the next start will put back, and why.
+      std::string text = "The change to these layer files was not finished:";
+      for (const auto& entry : lengths) text += "\r\n" + FilePathOf(entry.first);
+      text += std::string("\r\nIts log\r\n") + BatchLogPath() + "\r\ncould not be removed (";
+      text += FileErrorReason(why);
+      text += "); the change is taken back, now or at the next start.";
+      SetUseAlertBox(1);
+      StopAlert(text.c_str());
+    }
+    if (removed && undo) status = removed;
+    if (removed && !undo) first = removed;
+  }
+  // Without its windows on the disk a batch that keeps what it did writes
+  // no .LYR either: each stays as it was, and the next start recounts.
+  const bool dataWritten = first == 0;
   for (const auto& entry : written) {
-    if (undo && status) break;
+    if ((undo && status) || !dataWritten) break;
     i32 mi = MapIDToIndex((i32)(entry.first >> 32));
     i32 fi = mi < 0 ? -1 : LayerIDToFileIndex(mi, (i32)(u32)entry.first);
     if (fi < 0) continue;
@@ -236,9 +383,17 @@ i32 CloseBatch(i32 status, bool undo) {
     if (wrote && undo) status = wrote;
   }
   if (undo && status) {
-    RollBackBatch(journal, lengths, original, rewritten);
+    gPuttingBack = true;
+    i32 back = RollBackBatch(journal, lengths, original, rewritten);
+    gPuttingBack = false;
+    // What could not be put back is left to the next start, by the log.
+    if (back == 0)
+      EndBatchLog();
+    else
+      InstallBufferedWriteBackWatch(&BeforeWriteBack);
     return status;
   }
+  EndBatchLog();
   return first;
 }
 

@@ -1,5 +1,7 @@
 #include "store/tables/map_list.h"
 
+#include "store/tables/batch_log.h"
+
 #include "resources/message_numbers.h"
 #include "store/cdmaps/drive_scan.h"
 
@@ -146,6 +148,7 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     return -1;
   }
   gMapBeingFilled = index;
+  if (!locked) RemoveLeftoverTemporaries(volume, folder);
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
@@ -288,8 +291,20 @@ i32 AddLayerFile(FolderItem* item) {
   i32 live = -1;
   if (MendHalfDoneLayerFile(kAddLayerFileCaller, item->volume, item->folder, base, &live) == 0 && live >= 0 &&
       live != (i32)lf->objectCount) {
+    const i32 counted = (i32)lf->objectCount;
     lf->objectCount = live;
-    WriteLayerFileImage(*lf);
+    // A stop between a change's records and its .LYR leaves the count
+    // behind: the user is told which file was recounted.
+    if (WriteLayerFileImage(*lf) == 0) {
+      char path[600], text[900];
+      MakeFullPath(item->volume, item->folder, item->name, path);
+      snprintf(text, sizeof text,
+               "The layer file\r\n%s\r\ncounted %ld objects where its records hold %ld (a change was stopped "
+               "before its count was written); the count was corrected.",
+               path, (long)counted, (long)live);
+      SetUseAlertBox(1);
+      CautionAlert(text);
+    }
     lf = EditLayerFileAt(m, f);
   }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
@@ -330,6 +345,10 @@ static i32 AddUserOwnMap(UserRecord* user, void*) {
 
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
+  // A batch of edits the last run was stopped in is taken back or finished
+  // before any layer file is read, and what a stopped replacement left goes.
+  FinishInterruptedBatches();
+  RemoveLeftoverTemporaries(ProgramVolume(), ProgramFolder());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
   SetWatchCursor();

@@ -41,6 +41,7 @@
 #include "store/users/administration.h"
 #include "store/users/user_file.h"
 #include "store/users/user_list.h"
+#include "support/crash_restart.h"
 #include "support/file_change_faults.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/text/program_time.h"
@@ -737,9 +738,17 @@ TEST_F(AtomicWriters, ACreationOnADiskThatFillsUpLeavesNoRecordOfZeros) {
         for (size_t at = 0; at + 32 <= sum.size(); at += 32)
           EXPECT_NE(sum.substr(at, 32), std::string(32, '\0')) << "change " << run.n << ": record " << at / 32;
         const std::string faults = DescribeLayerFileFaults(after);
+        // A replacement's temporary the frozen disk would not let go is the
+        // program's own, removed by the next start (checked below), never
+        // part of the map.
         if (!faults.empty())
-          EXPECT_EQ(DescribeUntoldChanges(root_, base_, after, boxes), "")
+          EXPECT_EQ(DescribeUntoldChanges(root_, base_, WithoutQuietLeftovers(after), boxes), "")
               << "change " << run.n << ":" << faults << " | " << boxes;
+        AlertScript script;
+        LoadFresh();
+        CloseBufferedFiles();
+        const FolderImage loaded = TakeFolderImage(root_);
+        EXPECT_EQ(WithoutQuietLeftovers(loaded).size(), loaded.size()) << "change " << run.n << ": the start removes them";
       });
   EXPECT_GE(runs, 2);
 }

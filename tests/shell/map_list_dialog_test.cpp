@@ -23,6 +23,7 @@
 #include "support/screen_probes.h"
 #include "support/shot_handshake.h"
 #include "toolbox/dialogs/vlist.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -452,6 +453,54 @@ TEST_F(MapListDialogTest, PruneKeepsRecordsByNameOrFolder) {
   PruneXtraMapsFile();
   EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Faraway"}));
   EXPECT_FALSE(Exists("XTRAMAPS.TMP"));
+}
+
+// Removing a found map whose record XTRAMAPS.VDN cannot lose (the disk
+// refuses every change): the dialog does not pass for done, a box names
+// the file, and the file keeps the record it had.
+TEST_F(MapListDialogTest, ARemovalXtraMapsCannotRecordIsToldNamingTheFile) {
+  const std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  AlertScript script;
+  script.Dialog(kMapListDialog).Call(SelectMap("Faraway")).Click(kMapListRemove).Click(kMapListOK);
+  script.Dialog(kRemoveMapAlert).Click(kRemoveMapAlertOK);
+  FailFileChangesFrom(1);
+  i32 status = MapListDialog();
+  FailNthFileChange(0);
+  EXPECT_NE(status, 0);
+  std::string shown;
+  for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+  EXPECT_NE(shown.find(PathOf("XTRAMAPS.VDN")), std::string::npos) << shown;
+  EXPECT_EQ(ReadFile("XTRAMAPS.VDN"), list);
+  EXPECT_FALSE(Exists("XTRAMAPS.TMP"));
+}
+
+// A found map's rename that XTRAMAPS.VDN refuses at any of its changes
+// leaves the file as it was, byte for byte, so the next start finds the map
+// by its record.
+TEST_F(MapListDialogTest, AFailedRenameOfAFoundMapLeavesXtraMapsAsItWas) {
+  const std::vector<uint8_t> list = ReadFile("XTRAMAPS.VDN");
+  const std::string folder = PathOf("OUT\\FAR\\");
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("change " + std::to_string(n));
+    WriteFile("XTRAMAPS.VDN", list);
+    FailNthFileChange(n);
+    i32 status = RenameExtraMapRecords(folder.c_str(), folder.c_str(), "Faraway", "Far Away");
+    bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(RecordNames(), (std::vector<std::string>{"Far Away", "Lost"}));
+      break;
+    }
+    ++failures;
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(ReadFile("XTRAMAPS.VDN"), list);
+    ResetTables();
+    LoadTree();
+    EXPECT_GE(MapNameToIndex("Faraway"), 0) << "the map is found by its record";
+  }
+  EXPECT_GE(failures, 2);
 }
 
 }  // namespace

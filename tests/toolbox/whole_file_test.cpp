@@ -7,6 +7,7 @@
 #include "support/file_contents.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/files/write_faults.h"
 #include "toolbox/memory/status.h"
 
 namespace {
@@ -112,6 +113,30 @@ TEST_F(WholeFile, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadRaw("f"), "old contents");
   EXPECT_EQ(WriteFileContents(TextContents(Dir(), "f", "new", -3)), -3);
   EXPECT_EQ(Listing(), std::vector<std::string>{"f"});
+}
+
+// The temporary's removal goes through the fault seam as every change does:
+// a disk that refuses changes from the write on keeps the temporary, the
+// file stays whole, and the next start's sweep of the folder removes the
+// program's own temporaries only: not other files, not one another run
+// holds open.
+TEST_F(WholeFile, AFrozenDiskKeepsTheTemporaryForTheNextStartToRemove) {
+  WriteRaw("f", "old contents");
+  WriteRaw("vwmine.txt", "not a temporary");
+  WriteRaw("report.tmp", "not ours");
+  FailFileChangesFrom(2);  // the temporary is made; its write and all after it fail
+  EXPECT_NE(WriteFileContents(TextContents(Dir(), "f", "new")), 0);
+  EXPECT_NE(FileChangeFaultHit(), 0);
+  FailNthFileChange(0);
+  EXPECT_EQ(ReadRaw("f"), "old contents");
+  std::vector<std::string> left = Listing();
+  ASSERT_EQ(left.size(), 4u) << "the refused removal keeps the temporary";
+  WriteRaw("vw1F.tmp", "");
+  HANDLE held = CreateFileA(In("vw1F.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RemoveLeftoverTemporaries(0, Dir()), 1);
+  CloseHandle(held);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"f", "report.tmp", "vw1F.tmp", "vwmine.txt"}));
 }
 
 TEST_F(WholeFile, AppendCreatesAndReportsWhereDataBegins) {

@@ -151,6 +151,10 @@ static BufferedWriteWatch gWriteWatch = nullptr;
 
 void InstallBufferedWriteWatch(BufferedWriteWatch watch) { gWriteWatch = watch; }
 
+static BufferedWriteBackWatch gWriteBackWatch = nullptr;
+
+void InstallBufferedWriteBackWatch(BufferedWriteBackWatch watch) { gWriteBackWatch = watch; }
+
 u32 CountBufferedWrites() { return gBufferedWrites; }
 
 i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
@@ -232,7 +236,9 @@ i32 FSWriteIfDirtyBuf(BufferedFile* bf) {
     bf->dirty = 0;
     return 0;
   }
-  i32 status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
+  i32 status = gWriteBackWatch ? gWriteBackWatch(bf) : 0;
+  if (status != 0) return status;
+  status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
   if (status == 0) {
     i32 put = count;
     status = FSWrite(bf->ref, &put, Window(bf));

@@ -38,6 +38,12 @@ i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source);
 typedef void (*BufferedWriteWatch)(const BufferedFile* bf, i32 position, i32 count, const char* replaced,
                                    i32 replacedCount, i32 lengthBefore);
 void InstallBufferedWriteWatch(BufferedWriteWatch watch);  // null removes it
+// Asked before a changed window is written back to its file: a status other
+// than 0 refuses the write-back (the window stays changed) and is returned
+// by it. What a change spanning many files must have on the disk first (a
+// log to take it back) is written here.
+typedef i32 (*BufferedWriteBackWatch)(const BufferedFile* bf);
+void InstallBufferedWriteBackWatch(BufferedWriteBackWatch watch);  // null removes it
 // The current position; always 0.
 i32 GetFPosBuf(BufferedFile* bf, i32* position);
 // Moves to the position (negative means 0); returns the write-back status

@@ -5,6 +5,7 @@
 #include "toolbox/files/whole_file.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "toolbox/memory/status.h"
@@ -20,6 +21,18 @@
 #include "toolbox/files/write_faults.h"
 
 namespace {
+
+// The system names a temporary "vw" and up to four hex digits, ".tmp".
+constexpr const char* kTemporaryPrefix = "vw";
+
+bool IsOwnTemporaryName(const char* name) {
+  size_t n = strlen(name);
+  if (n < 3 + 4 || n > 6 + 4 || _strnicmp(name, kTemporaryPrefix, 2) != 0 || _stricmp(name + n - 4, ".tmp") != 0)
+    return false;
+  for (size_t i = 2; i < n - 4; ++i)
+    if (!isxdigit((unsigned char)name[i])) return false;
+  return true;
+}
 
 i32 OpenReadOnlyOrVersioned(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
   if (hopendf(volume, folder, name, kOpenReadOnly, ref) == 0) return 0;
@@ -131,6 +144,16 @@ i32 CheckReplaceablePath(const char* path) {
   return 0;
 }
 
+// The temporary goes through the seam as every change does: a disk that
+// refuses changes keeps it, and the next start removes it
+// (RemoveLeftoverTemporaries). The reason noted for the failure that led
+// here stays the one the user is told.
+void DeleteTemporary(const char* temp) {
+  u32 why = GetLastError();
+  if (!FileChangeMustFail()) DeleteFileA(temp);
+  SetLastError(why);
+}
+
 i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replacement* r) {
   r->ref = 0;
   r->temp[0] = 0;
@@ -144,13 +167,13 @@ i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replac
   }
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
-  if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, "vw", 0, r->temp)) {
+  if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, kTemporaryPrefix, 0, r->temp)) {
     NoteFileFailure("hcreate()", r->target, TakeLastFileError(), -1);
     r->temp[0] = 0;
     return -1;
   }
   if (hopendf(0, kNoDirRef, r->temp, kOpenReadWrite, &r->ref) != 0) {
-    DeleteFileA(r->temp);
+    DeleteTemporary(r->temp);
     r->temp[0] = 0;
     return -1;
   }
@@ -165,7 +188,7 @@ i32 EndReplacement(Replacement* r, i32 status) {
   }
   if (status == 0) NoteFileChanged(r->target);
   if (status == 0) status = ReplaceFileWithTemporary(r->temp, r->target);
-  if (status != 0 && r->temp[0]) DeleteFileA(r->temp);
+  if (status != 0 && r->temp[0]) DeleteTemporary(r->temp);
   return status;
 }
 
@@ -345,4 +368,34 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
     if (!found) return -1;
   }
   return hrename(volume, parent, current, clean);
+}
+
+i32 RemoveLeftoverTemporaries(VolumeIndex volume, DirRef folder) {
+  char dir[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, "x", dir)) return 0;
+  char* last = strrchr(dir, '\\');
+  if (!last) return 0;
+  last[1] = 0;
+  char pattern[MAX_PATH + 8];
+  snprintf(pattern, sizeof pattern, "%s%s*.tmp", dir, kTemporaryPrefix);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  i32 removed = 0;
+  do {
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!IsOwnTemporaryName(fd.cFileName)) continue;
+    char path[MAX_PATH + 1];
+    if (snprintf(path, sizeof path, "%s%s", dir, fd.cFileName) >= (int)sizeof path) continue;
+    // One that another run of the program is writing now is open, and stays.
+    HANDLE held = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (held == INVALID_HANDLE_VALUE) continue;
+    CloseHandle(held);
+    if (FileChangeMustFail() || !DeleteFileA(path)) continue;
+    NoteFileChanged(path);
+    ++removed;
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return removed;
 }

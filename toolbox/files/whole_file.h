@@ -48,3 +48,8 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName);
 // Moves a complete temporary file (full paths) over the target, which is
 // replaced in one step or left as it was. 0, or -1 with the system's error.
 i32 ReplaceFileWithTemporary(const char* temporary, const char* target);
+// Removes the temporaries a replacement in the folder left when the program
+// was stopped before it could (a crash, a disk that refused the removal):
+// the original beside each is whole, old or new, so nothing else is to be
+// done. One another run of the program holds open stays. The count removed.
+i32 RemoveLeftoverTemporaries(VolumeIndex volume, DirRef folder);
