@@ -15,6 +15,8 @@
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_file_check.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/map_folder_mends.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
@@ -145,6 +147,8 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
     return -1;
   }
   gMapBeingFilled = index;
+  // A change a crash stopped half-way is put right before its files are read.
+  MendMapFolder(volume, folder, rec.name);
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
@@ -285,7 +289,8 @@ i32 AddLayerFile(FolderItem* item) {
   // cache opens it: the .LYR counts what the .SUM holds. A .LYR that still
   // cannot be written is told; the table holds the true count either way.
   i32 live = -1;
-  if (MendHalfDoneLayerFile(kAddLayerFileCaller, item->volume, item->folder, base, &live) == 0 && live >= 0 &&
+  if (MendHalfDoneLayerFile(kAddLayerFileCaller, MapAt(m)->name, item->volume, item->folder, base, &live) == 0 &&
+      live >= 0 &&
       live != (i32)lf->objectCount) {
     lf->objectCount = live;
     WriteLayerFileImage(*lf);
@@ -333,6 +338,8 @@ i32 InitMaps() {
   NoteMapListChange();
   RebuildLayerIDCache();
   InitCursor();
+  // What the load mended is told once, in one box.
+  TellLoadMends();
   return 1;
 }
 
