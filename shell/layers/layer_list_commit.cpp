@@ -60,7 +60,7 @@ i32 PlanLayerFileChanges(Handle copy, i32 count, std::vector<LayerFileChange>* p
       snprintf(c.mapName, sizeof c.mapName, "%s", MapAt(m)->name);
       char folder[600];
       if (!GetDirectoryFromID(lf->folder, folder) || strlen(folder) >= sizeof c.folder) {
-        ReportTechError("CommitLayerList()", "GetDirectoryFromID()", -1);
+        ReportTechError("PlanLayerFileChanges()", "GetDirectoryFromID()", -1);
         return -1;
       }
       snprintf(c.folder, sizeof c.folder, "%s", folder);
@@ -88,7 +88,7 @@ i32 PlanLayerFileChanges(Handle copy, i32 count, std::vector<LayerFileChange>* p
 void PutOldTablesBack(Handle copy, i32 count, Handle groupCopy, i32 groupCount) {
   LayerTables old = {copy, count, groupCopy, groupCount}, replaced;
   if (HandToHand(&old.layers) != 0 || (old.groups && HandToHand(&old.groups) != 0)) {
-    ReportTechError("CommitLayerList()", "HandToHand()", memFullErr);
+    ReportTechError("PutOldTablesBack()", "HandToHand()", memFullErr);
     return;
   }
   if (PutLayerTablesInPlace(&old, &replaced) == 0) DisposeLayerTablesCopy(&replaced);

@@ -17,6 +17,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_folder_mends.h"
+#include "store/tables/map_rename_journal.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
@@ -323,6 +324,9 @@ static i32 AddExtraMap(const uint8_t* record, void*) {
 
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
+  // A Map List rename a crash stopped is finished or taken back before the
+  // folders it changed are read.
+  FinishMapRenameJournal();
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
   SetWatchCursor();

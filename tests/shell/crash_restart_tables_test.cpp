@@ -36,8 +36,10 @@
 #include "store/tables/undo_list.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
+#include "shell/maps/map_rename.h"
 #include "support/map_tree.h"
 #include "toolbox/files/volumes.h"
+#include "views_fixture.h"
 #include "toolbox/text/program_time.h"
 
 namespace {
@@ -224,6 +226,15 @@ std::string DescribeFilesNeitherOldNorNew(const FolderImage& before, const Folde
   return out;
 }
 
+// A view file keeps the volume and folder numbers of the run that wrote it
+// (no reader uses them): they differ from one process to the next.
+FolderImage WithoutViewFolderNumbers(FolderImage image) {
+  for (auto& f : image)
+    if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0 && f.second.size() >= 134)
+      f.second.replace(128, 6, 6, '\0');
+  return image;
+}
+
 class CrashRestartTables : public MapTreeTest {
  protected:
   void SetUp() override {
@@ -236,6 +247,10 @@ class CrashRestartTables : public MapTreeTest {
     // Alpha's Roads has two full blocks of 1,000 records, so its .SM2 is rebuilt.
     WriteRoads("MAPA\\", "Alpha", 2400);
     WriteRoads("MAPB\\", "Beta", 30);
+    MakeFolder("VIEWS");
+    WriteFile("VIEWS\\A.VEW", ViewFileBytes("A", "Alpha", kAlphaBounds, 24000));
+    WriteFile("VIEWS\\B.VEW", ViewFileBytes("B", "Alpha", kAlphaBounds, 48000));
+    WriteFile("VIEWS\\C.VEW", ViewFileBytes("C", "Beta", kAlphaBounds, 24000));
     LoadFresh();
     for (i32 m = 0; m < MapCount; ++m)
       for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
@@ -315,14 +330,14 @@ class CrashRestartTables : public MapTreeTest {
     Restore();
     prepare();
     CloseBufferedFiles();
-    const FolderImage before = TakeFolderImage(root_);
+    const FolderImage before = WithoutViewFolderNumbers(TakeFolderImage(root_));
     {
       AlertScript script;
       ASSERT_EQ(write(), 0);
       for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
     }
     CloseBufferedFiles();
-    const FolderImage done = TakeFolderImage(root_);
+    const FolderImage done = WithoutViewFolderNumbers(TakeFolderImage(root_));
     ASSERT_NE(DescribeImageChanges(before, done), "") << "the writer changes the files";
 
     std::vector<Point> points;
@@ -345,7 +360,7 @@ class CrashRestartTables : public MapTreeTest {
       Point p;
       p.n = n;
       p.root = aside + "P" + std::to_string(n) + "\\";
-      p.frozen = TakeFolderImage(root_);
+      p.frozen = WithoutViewFolderNumbers(TakeFolderImage(root_));
       CopyTree(root_, p.root);
       points.push_back(p);
     }
@@ -362,7 +377,7 @@ class CrashRestartTables : public MapTreeTest {
       SCOPED_TRACE("change " + std::to_string(p.n));
       StartReport r = ParseReport(ReadText(p.root.substr(0, p.root.size() - 1) + ".report"));
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
-      const FolderImage after = TakeFolderImage(p.root);
+      const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "");
       std::map<std::string, int> ids = LiveObjectIDs(after);
@@ -372,6 +387,17 @@ class CrashRestartTables : public MapTreeTest {
       std::set<std::string> layersWithFiles;
       for (const std::string& f : r.files) layersWithFiles.insert(f.substr(f.rfind('|') + 1));
       for (const std::string& layer : layersWithFiles) EXPECT_TRUE(r.layers.count(layer)) << layer;
+      // Each view names a map some NAME.MAP names.
+      std::set<std::string> mapNames;
+      for (const auto& f : after)
+        if (f.first.size() > 9 && f.first.compare(f.first.size() - 9, 9, "\\NAME.MAP") == 0)
+          mapNames.insert(f.second.substr(0, f.second.find('\0')));
+      for (const auto& f : after)
+        if (f.first.rfind("VIEWS\\", 0) == 0 && f.second.size() >= 74) {
+          std::string map = f.second.substr(32, 42);
+          map = map.substr(0, map.find('\0'));
+          EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
+        }
       int lyrFiles = 0;
       for (const auto& f : after)
         if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
@@ -388,14 +414,23 @@ class CrashRestartTables : public MapTreeTest {
           bool changed = a == after.end() || z == p.frozen.end() || a->second != z->second;
           if (!changed || IsWholeFileTemporary(f.first)) continue;
           // A journal whose change is whole on the disk goes unsaid.
-          if (f.first == "LAYERS2.JNL" && DescribeImageChanges(done, after).empty()) continue;
+          if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0 &&
+              DescribeImageChanges(done, after).empty())
+            continue;
           size_t dot = f.first.rfind('.'), slash = f.first.find('\\');
-          // The layer file by its path (any of its files names it), or a file of the program folder.
-          std::string named = root_ + f.first.substr(0, dot == std::string::npos ? f.first.size() : dot);
-          named = p.root + named.substr(root_.size());
+          // The layer file by its path (any of its files names it), or a
+          // file of the program folder; a file of a folder that was renamed
+          // by that folder's path.
+          std::string named = p.root + f.first.substr(0, dot == std::string::npos ? f.first.size() : dot);
+          if (slash != std::string::npos) {
+            const std::string dir = f.first.substr(0, slash + 1);
+            if (!after.count(dir) || !p.frozen.count(dir)) named = p.root + dir.substr(0, dir.size() - 1);
+          }
           if (shown.find(named) == std::string::npos) untold += " " + f.first;
-          if (slash != std::string::npos && shown.find(f.first.substr(0, 4) == "MAPA" ? "\"Alpha\"" : "\"Beta\"") ==
-                                                std::string::npos)
+          const bool alpha = f.first.rfind("MAPA", 0) == 0 || f.first.rfind("Alpha", 0) == 0;
+          const bool beta = f.first.rfind("MAPB", 0) == 0;
+          if ((alpha && shown.find("\"Alpha") == std::string::npos) ||
+              (beta && shown.find("\"Beta") == std::string::npos))
             untold += " (map of " + f.first + ")";
         }
       EXPECT_EQ(untold, "") << "the start changed" << changes << " and showed: " << shown;
@@ -423,6 +458,12 @@ TEST_F(CrashRestartTables, LayerListRenameStoppedAtAnyChangeLeavesTheLayerWholeU
                          });
                        },
                        10);
+}
+
+TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTheMap) {
+  CheckEveryCrashPoint(
+      [] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+      [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
 }
 
 TEST_F(CrashRestartTables, LayerListDeletionStoppedAtAnyChangeTakesTheLayerFromEveryMapOrNone) {
