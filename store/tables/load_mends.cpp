@@ -31,6 +31,9 @@ void ShowMends(const std::string& lines, i32 count) {
 }  // namespace
 
 void BeginLoadMends() {
+  // The start begins gathering before the users are read; the load of the
+  // layers after it goes on gathering into the same box.
+  if (gMends.gathering) return;
   gMends = LoadMends{};
   gMends.gathering = true;
 }

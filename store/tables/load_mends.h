@@ -7,7 +7,8 @@
 #pragma once
 #include "toolbox/memory/status.h"
 
-// From here until TellLoadMends the notes are kept for one box.
+// From here until TellLoadMends the notes are kept for one box (a second
+// call before TellLoadMends keeps gathering).
 void BeginLoadMends();
 // One mend: the map's name (or null), the file or folder by its full path,
 // and what was done, as a sentence. Outside a load it is told at once.

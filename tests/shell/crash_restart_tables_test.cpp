@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,11 +34,16 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
+#include "store/tables/load_mends.h"
 #include "store/tables/undo_list.h"
+#include "store/users/administration.h"
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "shell/maps/map_rename.h"
 #include "support/map_tree.h"
+#include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
 #include "views_fixture.h"
 #include "toolbox/text/program_time.h"
@@ -134,6 +140,9 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
     std::string report;
     {
       AlertScript script;
+      // As the start: the users' folders, then the layers and the maps.
+      BeginLoadMends();
+      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
       EXPECT_EQ(InitLayers(), 1);
       EXPECT_EQ(InitMaps(), 1);
       CloseBufferedFiles();
@@ -330,23 +339,25 @@ class CrashRestartTables : public MapTreeTest {
     Restore();
     prepare();
     CloseBufferedFiles();
-    const FolderImage before = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    const FolderImage beforeAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
     {
       AlertScript script;
       ASSERT_EQ(write(), 0);
       for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
     }
     CloseBufferedFiles();
-    const FolderImage done = WithoutViewFolderNumbers(TakeFolderImage(root_));
-    ASSERT_NE(DescribeImageChanges(before, done), "") << "the writer changes the files";
+    const FolderImage doneAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    ASSERT_NE(DescribeImageChanges(beforeAll, doneAll), "") << "the writer changes the files";
 
     std::vector<Point> points;
+    std::vector<FolderImage> prepared;
     const std::string aside = root_.substr(0, root_.size() - 1) + "_points\\";
     CreateDirectoryA(aside.c_str(), nullptr);
     for (int n = 1; n < 400; ++n) {
       Restore();
       prepare();
       CloseBufferedFiles();
+      const FolderImage start = WithoutViewFolderNumbers(TakeFolderImage(root_));
       FailFileChangesFrom(n);
       {
         AlertScript script;
@@ -363,6 +374,7 @@ class CrashRestartTables : public MapTreeTest {
       p.frozen = WithoutViewFolderNumbers(TakeFolderImage(root_));
       CopyTree(root_, p.root);
       points.push_back(p);
+      prepared.push_back(start);
     }
     EXPECT_GE((int)points.size(), atLeast);
     std::string list;
@@ -371,10 +383,18 @@ class CrashRestartTables : public MapTreeTest {
     WriteText(listPath, list);
     ASSERT_TRUE(StartInNewProcess(listPath)) << "the start ended";
 
-    const std::map<std::string, int> idsBefore = LiveObjectIDs(before), idsDone = LiveObjectIDs(done);
+    const std::map<std::string, int> idsBefore = LiveObjectIDs(beforeAll), idsDone = LiveObjectIDs(doneAll);
     int mended = 0;
-    for (const Point& p : points) {
+    for (size_t k = 0; k < points.size(); ++k) {
+      const Point& p = points[k];
       SCOPED_TRACE("change " + std::to_string(p.n));
+      // What this run's start held: a file the writer leaves alone is as
+      // the run's own preparation wrote it (a user's file carries a salt of its own).
+      const FolderImage& before = prepared[k];
+      FolderImage done = doneAll;
+      for (const auto& f : before)
+        if (beforeAll.count(f.first) && doneAll.count(f.first) && beforeAll.at(f.first) == doneAll.at(f.first))
+          done[f.first] = f.second;
       StartReport r = ParseReport(ReadText(p.root.substr(0, p.root.size() - 1) + ".report"));
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
       const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
@@ -398,6 +418,11 @@ class CrashRestartTables : public MapTreeTest {
           map = map.substr(0, map.find('\0'));
           EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
         }
+      // Each user's folder holds its USER.VDN.
+      for (const auto& f : after)
+        if (f.first.rfind("USERS\\", 0) == 0 && f.first.back() == '\\' &&
+            std::count(f.first.begin(), f.first.end(), '\\') == 2)
+          EXPECT_TRUE(after.count(f.first + "USER.VDN")) << f.first << " without its USER.VDN";
       int lyrFiles = 0;
       for (const auto& f : after)
         if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
@@ -417,13 +442,15 @@ class CrashRestartTables : public MapTreeTest {
           if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0 &&
               DescribeImageChanges(done, after).empty())
             continue;
-          size_t dot = f.first.rfind('.'), slash = f.first.find('\\');
+          const std::string entry =
+              !f.first.empty() && f.first.back() == '\\' ? f.first.substr(0, f.first.size() - 1) : f.first;
+          size_t dot = entry.rfind('.'), slash = entry.find('\\');
           // The layer file by its path (any of its files names it), or a
           // file of the program folder; a file of a folder that was renamed
           // by that folder's path.
-          std::string named = p.root + f.first.substr(0, dot == std::string::npos ? f.first.size() : dot);
+          std::string named = p.root + entry.substr(0, dot == std::string::npos ? entry.size() : dot);
           if (slash != std::string::npos) {
-            const std::string dir = f.first.substr(0, slash + 1);
+            const std::string dir = entry.substr(0, slash + 1);
             if (!after.count(dir) || !p.frozen.count(dir)) named = p.root + dir.substr(0, dir.size() - 1);
           }
           if (shown.find(named) == std::string::npos) untold += " " + f.first;
@@ -464,6 +491,26 @@ TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTh
   CheckEveryCrashPoint(
       [] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
       [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
+}
+
+// A user added as the administrator's dialog adds one, in multi-user mode.
+TEST_F(CrashRestartTables, AUserAddedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint(
+      [] {
+        UserRecord admin;
+        MakeDefaultAdministrator(&admin);
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+        AlertScript script;
+        ASSERT_EQ(BeginAdministration(), 0);
+      },
+      [] {
+        UserRecord jo = {};
+        snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+        snprintf(jo.header.code, sizeof jo.header.code, "USER");
+        jo.header.access = 1;
+        return AddUser(&jo);
+      },
+      2);
 }
 
 TEST_F(CrashRestartTables, LayerListDeletionStoppedAtAnyChangeTakesTheLayerFromEveryMapOrNone) {
