@@ -1,5 +1,6 @@
 #include "store/tables/map_folder_mends.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -7,7 +8,11 @@
 #include <vector>
 
 #include "store/compaction/compact_files.h"
+#include "store/tables/current_user.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/view_record.h"
+#include "store/tables/views_folder.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 
@@ -20,6 +25,11 @@ std::vector<std::string>* gListing = nullptr;
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
   return 0;
+}
+
+std::string ToUpperName(std::string name) {
+  for (char& c : name) c = (char)toupper((unsigned char)c);
+  return name;
 }
 
 std::string BaseOf(const std::string& name) {
@@ -55,7 +65,73 @@ void MendCompactions(VolumeIndex volume, DirRef folder, const char* mapName, con
   }
 }
 
+bool HasExtension(const std::string& name, const char* ext) {
+  return name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ext) == 0;
+}
+
+// A new layer file's .SUM and .OBJ are made empty before the .LYR that
+// names them: without it and still empty, they are the remains of a
+// creation that was stopped, and go. Ones that hold data are left for the
+// user (no .LYR says which layer they are).
+void MendLayerFileOrphans(VolumeIndex volume, DirRef folder, const char* mapName,
+                          const std::vector<std::string>& names) {
+  std::set<std::string> withLyr, data;
+  for (const std::string& name : names) {
+    if (HasExtension(name, ".LYR")) withLyr.insert(BaseOf(name));
+    if (HasExtension(name, ".SUM") || HasExtension(name, ".OBJ")) data.insert(BaseOf(name));
+  }
+  for (const std::string& base : data) {
+    if (withLyr.count(base)) continue;
+    const std::string sum = base + ".SUM", obj = base + ".OBJ";
+    i32 sumSize = 0, objSize = 0;
+    const bool hasSum = ItemExists(volume, folder, sum.c_str()) != 0, hasObj = ItemExists(volume, folder, obj.c_str()) != 0;
+    if ((hasSum && (MyGetFileSize(volume, folder, sum.c_str(), &sumSize) != 0 || sumSize != 0)) ||
+        (hasObj && (MyGetFileSize(volume, folder, obj.c_str(), &objSize) != 0 || objSize != 0)))
+      continue;
+    bool removed = true;
+    if (hasSum) removed = hdelete(volume, folder, sum.c_str()) == 0 && removed;
+    if (hasObj) removed = hdelete(volume, folder, obj.c_str()) == 0 && removed;
+    if (!removed) continue;
+    char path[600];
+    NoteLoadMend(mapName, MakeFullPath(volume, folder, (hasSum ? sum : obj).c_str(), path),
+                 "A layer file was being made when the program stopped, before its .LYR was written: its empty "
+                 ".SUM and .OBJ were removed.");
+  }
+}
+
+// A saved view's picture (.BTS) is written before its .VEW: a picture
+// whose .VEW is missing is the remains of a Save Current View that was
+// stopped.
+void MendViewsFolder(VolumeIndex volume, DirRef folder) {
+  if (folder == 0 || folder == kNoDirRef) return;
+  std::vector<std::string> names;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  std::set<std::string> views;
+  for (const std::string& name : names)
+    if (HasExtension(name, ".VEW")) {
+      char bitmap[40];
+      if (MakeViewBitmapName(name.c_str(), bitmap)) views.insert(ToUpperName(bitmap));
+    }
+  for (const std::string& name : names) {
+    if (!HasExtension(name, ".BTS") || views.count(ToUpperName(name))) continue;
+    char path[600];
+    MakeFullPath(volume, folder, name.c_str(), path);
+    if (hdelete(volume, folder, name.c_str()) == 0)
+      NoteLoadMend(nullptr, path,
+                   "A view was being saved when the program stopped, before its .VEW was written: its picture was "
+                   "removed.");
+  }
+}
+
 }  // namespace
+
+void MendViewsFolders() {
+  DirRef shared = ProgramViewsFolder(), own = UserViewsFolder();
+  MendViewsFolder(ProgramVolume(), shared);
+  if (own != shared) MendViewsFolder(CurrentUser.volume, own);
+}
 
 void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName) {
   std::vector<std::string> names;
@@ -63,4 +139,5 @@ void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName) {
   ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
   gListing = nullptr;
   MendCompactions(volume, folder, mapName, names);
+  MendLayerFileOrphans(volume, folder, mapName, names);
 }

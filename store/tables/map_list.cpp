@@ -327,6 +327,7 @@ i32 InitMaps() {
   // A Map List rename a crash stopped is finished or taken back before the
   // folders it changed are read.
   FinishMapRenameJournal();
+  MendViewsFolders();
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
   SetWatchCursor();

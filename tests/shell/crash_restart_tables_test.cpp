@@ -42,6 +42,9 @@
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "shell/maps/map_rename.h"
+#include "shell/views/save_view_dialog.h"
+#include "store/tables/map_create.h"
+#include "store/tables/views_folder.h"
 #include "support/map_tree.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
@@ -511,6 +514,40 @@ TEST_F(CrashRestartTables, AUserAddedWhenTheProgramStopsIsWholeOrGoneAtTheNextSt
         return AddUser(&jo);
       },
       2);
+}
+
+// Save Current View: its picture and its .VEW.
+TEST_F(CrashRestartTables, AViewSavedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         ViewRecord view = {};
+                         snprintf(view.viewName, sizeof view.viewName, "D");
+                         snprintf(view.mapName, sizeof view.mapName, "Alpha");
+                         view.rect = kAlphaBounds;
+                         view.bitmapMarker = 24000;
+                         snprintf(view.fileName, sizeof view.fileName, "D.VEW");
+                         view.volume = ProgramVolume();
+                         view.dirRef = ProgramViewsFolder();
+                         const std::vector<uint8_t> dib = SolidDIB(8, 8, 8, RGB(10, 20, 30));
+                         HGLOBAL packed = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+                         memcpy(GlobalLock(packed), dib.data(), dib.size());
+                         GlobalUnlock(packed);
+                         i32 status = WriteViewFiles(view, packed);
+                         GlobalFree(packed);
+                         return status;
+                       },
+                       2);
+}
+
+// A new layer file of a layer on a map that has none of it yet, as an
+// import or the creation of an object makes one.
+TEST_F(CrashRestartTables, ALayerFileMadeWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         i32 index = -1;
+                         return CreateLayerFile(MapNameToIndex("Beta"), "Places", &index);
+                       },
+                       2);
 }
 
 TEST_F(CrashRestartTables, LayerListDeletionStoppedAtAnyChangeTakesTheLayerFromEveryMapOrNone) {
