@@ -630,3 +630,80 @@ TEST_F(CrashRestartTables, ALayerListRenameRefusedAtAnyChangeKeepsTheListAndFile
 }
 
 }  // namespace
+
+namespace {
+
+UserRecord NewJo() {
+  UserRecord jo = {};
+  snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+  snprintf(jo.header.code, sizeof jo.header.code, "USER");
+  jo.header.access = 1;
+  return jo;
+}
+
+// New User and a user's rename, each change refused in turn while the
+// program lives on: a refused New User leaves the users' folder as it was,
+// and the retry gets the plain folder name; a refused rename leaves the
+// user's folder and USER.VDN as they were.
+TEST_F(CrashRestartTables, ARefusedNewUserOrUserRenameLeavesTheUsersAsTheyWere) {
+  auto multiUser = [&] {
+    Restore();
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+  };
+  FolderImage before;
+  int failures = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        multiUser();
+        before = TakeFolderImage(root_);
+      },
+      [&] {
+        AlertScript script;
+        UserRecord jo = NewJo();
+        return AddUser(&jo);
+      },
+      [&](const FaultRun& run) {
+        SCOPED_TRACE("New User, change " + std::to_string(run.n));
+        if (run.status == 0) return;
+        ++failures;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+        AlertScript script;
+        UserRecord jo = NewJo();
+        EXPECT_EQ(AddUser(&jo), 0);
+        EXPECT_TRUE(Exists("USERS\\Jo\\USER.VDN")) << "the retry takes the plain folder name";
+      });
+  EXPECT_GE(failures, 2);
+  failures = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        multiUser();
+        AlertScript script;
+        UserRecord jo = NewJo();
+        ASSERT_EQ(AddUser(&jo), 0);
+        before = TakeFolderImage(root_);
+      },
+      [&] {
+        AlertScript script;
+        UserRecord listed = {};
+        Handle list = MakeUserList("test");
+        for (i32 i = 0; list && i < UserListCount(list); ++i)
+          if (strcmp(UserListAt(list, i)->header.name, "Jo") == 0) listed = *UserListAt(list, i);
+        if (list) DisposeHandle(list);
+        UserRecord edited = listed;
+        snprintf(edited.header.name, sizeof edited.header.name, "Joe");
+        return SaveUserSettings(listed, &edited);
+      },
+      [&](const FaultRun& run) {
+        SCOPED_TRACE("rename, change " + std::to_string(run.n));
+        if (run.status == 0) return;
+        ++failures;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+      });
+  EXPECT_GE(failures, 2);
+}
+
+}  // namespace
