@@ -15,12 +15,15 @@
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
 
 namespace {
 
 // The names of the folder the scan hands over; the scan's callbacks carry
 // no data of their own.
 std::vector<std::string>* gListing = nullptr;
+// The layer a stopped recovery was filling, for this load ("" or null: none).
+const char* gStoppedRecoveryLayer = nullptr;
 
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
@@ -125,7 +128,32 @@ void MendViewsFolder(VolumeIndex volume, DirRef folder) {
   }
 }
 
+// The layer files of the layer a stopped recovery was filling go, as a
+// recovery that fails takes them.
+void MendStoppedRecovery(VolumeIndex volume, DirRef folder, const char* mapName,
+                         const std::vector<std::string>& names) {
+  const char* layer = gStoppedRecoveryLayer;
+  if (!layer || !layer[0]) return;
+  for (const std::string& name : names) {
+    if (!HasExtension(name, ".LYR")) continue;
+    char image[32] = {};
+    if (ReadFileContents(volume, folder, name.c_str(), image, (i32)sizeof image, nullptr) != 0) continue;
+    image[31] = 0;
+    if (strcmp(image, layer) != 0) continue;
+    char path[600];
+    MakeFullPath(volume, folder, name.c_str(), path);
+    const std::string base = BaseOf(name);
+    for (const char* ext : {".LYR", ".SUM", ".OBJ", ".SM2"}) {
+      std::string file = base + ext;
+      if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());
+    }
+    NoteLoadMend(mapName, path, "The copies a recovery of deleted objects that was stopped had made here were removed.");
+  }
+}
+
 }  // namespace
+
+void SetStoppedRecoveryLayer(const char* layerName) { gStoppedRecoveryLayer = layerName; }
 
 void MendViewsFolders() {
   DirRef shared = ProgramViewsFolder(), own = UserViewsFolder();
@@ -139,5 +167,6 @@ void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName) {
   ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
   gListing = nullptr;
   MendCompactions(volume, folder, mapName, names);
+  MendStoppedRecovery(volume, folder, mapName, names);
   MendLayerFileOrphans(volume, folder, mapName, names);
 }

@@ -9,5 +9,8 @@
 
 // Looks once at the folder's names and mends what it recognises.
 void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName);
+// The layer a recovery stopped by a crash was filling: its layer files go
+// from each map folder mended while it is set (null: none).
+void SetStoppedRecoveryLayer(const char* layerName);
 // Looks once at each VIEWS folder (the program's and the user's).
 void MendViewsFolders();

@@ -18,6 +18,7 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/map_folder_mends.h"
 #include "store/tables/map_rename_journal.h"
+#include "store/repair/recovery_journal.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
@@ -328,6 +329,7 @@ i32 InitMaps() {
   // folders it changed are read.
   FinishMapRenameJournal();
   MendViewsFolders();
+  SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
   SetWatchCursor();
@@ -338,6 +340,8 @@ i32 InitMaps() {
   ForEachExtraMapEverywhere(AddExtraMap, nullptr);
   SetErrorMode(oldMode);
   UpdateCDMaps();
+  SetStoppedRecoveryLayer(nullptr);
+  EndStoppedRecovery();
   SortMapList();
   RebuildMapIDCache();
   NoteMapListChange();

@@ -25,6 +25,7 @@
 #include "shell/layers/layer_list_commit.h"
 #include "store/compaction/compact_maps.h"
 #include "store/records/object_types.h"
+#include "store/repair/recover_deleted.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
@@ -546,6 +547,25 @@ TEST_F(CrashRestartTables, ALayerFileMadeWhenTheProgramStopsIsWholeOrGoneAtTheNe
                        [] {
                          i32 index = -1;
                          return CreateLayerFile(MapNameToIndex("Beta"), "Places", &index);
+                       },
+                       2);
+}
+
+i32 PickRoadsLayer(i32* layerID) {
+  i32 index = LayerNameToIndex("Roads");
+  if (index < 0) return -1;
+  *layerID = LayerAt(index)->layerID;
+  return 0;
+}
+
+TEST_F(CrashRestartTables, ARecoveryOfDeletedObjectsStoppedAtAnyChangeIsWholeOrGone) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         InstallPickLayerProc(PickRoadsLayer);
+                         AlertScript script;
+                         i32 status = RecoverDeletedObjects();
+                         InstallPickLayerProc(nullptr);
+                         return status;
                        },
                        2);
 }
