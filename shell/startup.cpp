@@ -46,6 +46,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
 #include "store/tables/object_lists.h"
@@ -54,6 +55,7 @@
 #include "store/tables/shell_store_services.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
+#include "store/users/user_list.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -235,7 +237,10 @@ i32 CommonInit2() {
   char name[256];
   GetMessageString(kUsersFolderMessage, name);
   i32 status = 0;
+  // What the start mends from here to the end of the maps' load is told in one box.
+  BeginLoadMends();
   if (FolderExists(ProgramVolume(), ProgramFolder(), name)) {
+    MendHalfMadeUsers();
     status = BeginAdministration();
     if (status == 0) status = PickUser();
     if (status != 0) return status;

@@ -1,9 +1,11 @@
 #include "shell/maps/map_rename.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "store/tables/extra_maps.h"
 #include "store/tables/map_list.h"
+#include "store/tables/map_rename_journal.h"
 #include "store/tables/map_table.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
@@ -28,10 +30,21 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
   GetFolderName(before.volume, before.folder, 0, oldFolder);
   GetFolderName(before.volume, before.folder, 1, oldPath);
   bool extra = !IsProgramSubfolder(before.volume, before.folder) && !IsUserSubfolder(before.volume, before.folder);
-  i32 status = RenameFolder(before.volume, before.folder, newName);
+  // The journal first: a crash after any later step leaves what the next
+  // start finishes or takes back, by what NAME.MAP says.
+  char journalFolder[610];
+  snprintf(journalFolder, sizeof journalFolder, "%s%s", oldPath,
+           oldPath[0] && oldPath[strlen(oldPath) - 1] == '\\' ? "" : "\\");
+  i32 status = WriteMapRenameJournal(journalFolder, oldName, newName, extra);
+  if (status != 0) {
+    KeepName(mapIndex, oldName);
+    return status;
+  }
+  status = RenameFolder(before.volume, before.folder, newName);
   if (status != 0) {
     ReportTechError(kRenameCaller, "RenameFolder()", status);
     KeepName(mapIndex, oldName);
+    DeleteMapRenameJournal();
     return status;
   }
   GetFolderName(before.volume, before.folder, 1, newPath);
@@ -47,13 +60,18 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
     nameWritten = status == 0;
   }
   if (status == 0 && renameInViews) status = renameInViews(oldName, newName);
-  if (status == 0) return 0;
+  if (status == 0) {
+    DeleteMapRenameJournal();
+    return 0;
+  }
   // Newest first, so that each step is taken back from the state it made.
   KeepName(mapIndex, oldName);
-  if (nameWritten) SaveMapRecord(mapIndex);
+  i32 nameBack = nameWritten ? SaveMapRecord(mapIndex) : 0;
   if (extraRenamed && RenameExtraMapRecords(newPath, oldPath, newName, oldName) != 0)
     ReportTechError(kRenameCaller, "RenameExtraMapRecords()", -1);
   i32 back = RenameFolder(before.volume, before.folder, oldFolder);
   if (back != 0) ReportTechError(kRenameCaller, "RenameFolder()", back);
+  // What could not be taken back here the next start takes back.
+  if (back == 0 && nameBack == 0) DeleteMapRenameJournal();
   return status;
 }

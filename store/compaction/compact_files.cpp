@@ -43,7 +43,8 @@ void ReportCompactFailure(const char* callee, i32 status) {
 i32 Fault(i32 step) { return gFault ? gFault(step) : 0; }
 
 struct LayerFileNames {
-  char sum[40], obj[40], sm2[40], cm1[40], cm2[40], cm3[40], nn2[40], nn3[40], sumBackup[40], objBackup[40];
+  char sum[40], obj[40], sm2[40], cm1[40], cm2[40], cm3[40], nn2[40], nn3[40], sumBackup[40], objBackup[40],
+      sm2Backup[40];
 };
 
 void MakeNames(const char* base, LayerFileNames* n) {
@@ -57,6 +58,7 @@ void MakeNames(const char* base, LayerFileNames* n) {
   snprintf(n->nn3, sizeof n->nn3, "%s.NN3", base);
   snprintf(n->sumBackup, sizeof n->sumBackup, "%s.CB1", base);
   snprintf(n->objBackup, sizeof n->objBackup, "%s.CB2", base);
+  snprintf(n->sm2Backup, sizeof n->sm2Backup, "%s.CB3", base);
 }
 
 void DeleteIfPresent(VolumeIndex volume, DirRef folder, const char* name) {
@@ -177,8 +179,13 @@ i32 Rename(VolumeIndex volume, DirRef folder, const char* from, const char* to, 
   return status;
 }
 
-// Moves the new files in and keeps the originals as backups until both
-// renames succeeded; otherwise undoes what was done.
+// Moves the new files in and keeps the originals as backups until both new
+// files are in; otherwise undoes what was done. The order is what a start
+// after a crash reads: the .CB1 is made first and goes last, so while it
+// is there a swap was under way; while a .CM2 or .CM3 is left beside it
+// the originals (and the .SM2 that describes their order, kept as .CB3)
+// can still be put back; once both new files are in, only the new .SM2
+// and the deletion of the backups are left to finish.
 i32 SwapInCompactedFiles(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
   i32 status = Rename(volume, folder, n.sum, n.sumBackup, kCompactBackupSum);
   if (status != 0) return status;
@@ -187,8 +194,11 @@ i32 SwapInCompactedFiles(VolumeIndex volume, DirRef folder, const LayerFileNames
     hrename(volume, folder, n.sumBackup, n.sum);
     return status;
   }
-  status = Rename(volume, folder, n.cm2, n.sum, kCompactInstallSum);
+  const bool hadSm2 = ItemExists(volume, folder, n.sm2) != 0;
+  if (hadSm2) status = hrename(volume, folder, n.sm2, n.sm2Backup);
+  if (status == 0) status = Rename(volume, folder, n.cm2, n.sum, kCompactInstallSum);
   if (status != 0) {
+    if (hadSm2 && ItemExists(volume, folder, n.sm2Backup)) hrename(volume, folder, n.sm2Backup, n.sm2);
     hrename(volume, folder, n.objBackup, n.obj);
     hrename(volume, folder, n.sumBackup, n.sum);
     return status;
@@ -196,16 +206,29 @@ i32 SwapInCompactedFiles(VolumeIndex volume, DirRef folder, const LayerFileNames
   status = Rename(volume, folder, n.cm3, n.obj, kCompactInstallObj);
   if (status != 0) {
     hrename(volume, folder, n.sum, n.cm2);
+    if (hadSm2) hrename(volume, folder, n.sm2Backup, n.sm2);
     hrename(volume, folder, n.objBackup, n.obj);
     hrename(volume, folder, n.sumBackup, n.sum);
     return status;
   }
-  // Both new files are in: a backup that cannot go now is only a left-over.
-  if (Fault(kCompactDeleteBackups) == 0) {
-    hdelete(volume, folder, n.sumBackup);
-    hdelete(volume, folder, n.objBackup);
-  }
   return 0;
+}
+
+// The new .SM2 of the new .SUM (none when it holds no full block).
+i32 WriteNewBlockBounds(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
+  BlockBoundsBuild build = {};
+  i32 status = BeginBlockBounds(&build);
+  if (status == 0) status = BuildBlockBoundsOfFile(volume, folder, n.sum, &build);
+  if (status == 0) status = Fault(kCompactBlockBounds);
+  if (status == 0) status = WriteBlockBoundsFile(volume, folder, n.sm2, build);
+  EndBlockBounds(&build);
+  return status;
+}
+
+// The backups go once the new files are in: the .CB1 last, since while it
+// is there a start takes the swap for unfinished.
+void DeleteBackups(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
+  for (const char* name : {n.objBackup, n.sm2Backup, n.sumBackup}) DeleteIfPresent(volume, folder, name);
 }
 
 }  // namespace
@@ -216,18 +239,57 @@ CompactFaultProc InstallCompactFault(CompactFaultProc fault) {
   return old;
 }
 
-void RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char* baseName) {
+CompactRecovery RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char* baseName) {
   LayerFileNames n;
   MakeNames(baseName, &n);
-  const char* pairs[2][2] = {{n.sumBackup, n.sum}, {n.objBackup, n.obj}};
-  for (auto& p : pairs) {
-    if (!ItemExists(volume, folder, p[0])) continue;
-    if (!ItemExists(volume, folder, p[1]))
-      hrename(volume, folder, p[0], p[1]);
-    else
-      hdelete(volume, folder, p[0]);
+  auto has = [&](const char* name) { return ItemExists(volume, folder, name) != 0; };
+  CompactRecovery done = kCompactNothingLeft;
+  if (has(n.sumBackup)) {
+    if (has(n.cm2) || has(n.cm3)) {
+      // The new files are not both in: the originals take their names again.
+      if (has(n.objBackup)) {
+        DeleteIfPresent(volume, folder, n.obj);
+        hrename(volume, folder, n.objBackup, n.obj);
+      }
+      DeleteIfPresent(volume, folder, n.sum);
+      hrename(volume, folder, n.sumBackup, n.sum);
+      if (has(n.sm2Backup)) {
+        DeleteIfPresent(volume, folder, n.sm2);
+        hrename(volume, folder, n.sm2Backup, n.sm2);
+      }
+      done = kCompactUndone;
+    } else {
+      // Both new files are in: what is left is the new .SM2 and the backups.
+      if (!has(n.sm2)) WriteNewBlockBounds(volume, folder, n);
+      DeleteBackups(volume, folder, n);
+      done = kCompactFinished;
+    }
+  } else {
+    // Left-overs of a swap whose .SUM backup is gone already.
+    const char* pairs[2][2] = {{n.objBackup, n.obj}, {n.sm2Backup, n.sm2}};
+    for (auto& p : pairs) {
+      if (!has(p[0])) continue;
+      if (!has(p[1]))
+        hrename(volume, folder, p[0], p[1]);
+      else
+        hdelete(volume, folder, p[0]);
+      done = kCompactLeftOversRemoved;
+    }
   }
-  DeleteTemporaries(volume, folder, n);
+  for (const char* name : {n.cm1, n.cm2, n.cm3, n.nn2, n.nn3}) {
+    if (!has(name)) continue;
+    hdelete(volume, folder, name);
+    if (done == kCompactNothingLeft) done = kCompactLeftOversRemoved;
+  }
+  return done;
+}
+
+i32 IsCompactionLeftOver(const char* name) {
+  const char* dot = strrchr(name, '.');
+  if (!dot) return 0;
+  for (const char* ext : {".CB1", ".CB2", ".CB3", ".CM1", ".CM2", ".CM3", ".NN2", ".NN3"})
+    if (_stricmp(dot, ext) == 0) return 1;
+  return 0;
 }
 
 i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName, const CompactProgress* progress) {
@@ -270,17 +332,13 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
     if (status != 0) ReportCompactFailure("hrename()", status);
   }
   if (status == 0) {
-    // The old .SM2 described the old order; until the new one is written
-    // the layer file is walked record by record.
-    DeleteIfPresent(volume, folder, n.sm2);
+    // The old .SM2 (now .CB3) described the old order; a new one that
+    // cannot be written leaves none, and the layer file is walked record
+    // by record.
     if (progress && progress->status) progress->status(GetMessageString(kMsgCreatingSM2Index, text));  // "Creating 'SM2' index."
-    BlockBoundsBuild build = {};
-    i32 boundsStatus = BeginBlockBounds(&build);
-    if (boundsStatus == 0) boundsStatus = BuildBlockBoundsOfFile(volume, folder, n.sum, &build);
-    if (boundsStatus == 0) boundsStatus = Fault(kCompactBlockBounds);
-    if (boundsStatus == 0) boundsStatus = WriteBlockBoundsFile(volume, folder, n.sm2, build);
-    EndBlockBounds(&build);
-    status = boundsStatus;
+    status = WriteNewBlockBounds(volume, folder, n);
+    // Both new files are in: a backup that cannot go now is finished by the next start.
+    if (Fault(kCompactDeleteBackups) == 0) DeleteBackups(volume, folder, n);
   }
   DeleteTemporaries(volume, folder, n);
   return status;

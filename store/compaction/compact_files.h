@@ -1,9 +1,11 @@
 // Compaction of one layer file's .SUM and .OBJ in its folder: the live
 // records only, in spatial order, the objects copied in that order, and a
 // new .SM2. The new files are written beside the old ones and flushed; the
-// originals become backups, the new files take their names, and the
-// backups go only after both renames succeeded. Any failure before that
-// puts the originals back, so the layer file is never lost.
+// originals (and the old .SM2) become backups, the new files take their
+// names, and the backups go only after both renames succeeded. Any failure
+// before that puts the originals back, so the layer file is never lost; a
+// crash in between leaves names from which the next start puts the
+// original or the compacted files together (RecoverInterruptedCompaction).
 #pragma once
 #include "toolbox/files/file_types.h"
 
@@ -44,6 +46,19 @@ constexpr i32 kCompactStopped = kUserCancelled;
 // was before.
 i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName, const CompactProgress* progress);
 
-// Puts back what an interrupted compaction left: a backup whose original
-// is missing takes its name again; other left-overs are deleted.
-void RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char* baseName);
+// What a compaction stopped half-way had left, as RecoverInterruptedCompaction found it.
+enum CompactRecovery : i32 {
+  kCompactNothingLeft = 0,
+  kCompactLeftOversRemoved,  // temporaries or backups of the old files, the layer file whole
+  kCompactUndone,            // the swap stopped before both new files were in: the originals are back
+  kCompactFinished           // both new files were in: the new .SM2 is made and the backups go
+};
+
+// Puts together what an interrupted compaction left (after a crash as well
+// as a failure): while the .SUM's backup is there and a new file is not yet
+// in, the originals take their names again; once both new files are in,
+// the swap is finished. Other left-overs are deleted.
+CompactRecovery RecoverInterruptedCompaction(VolumeIndex volume, DirRef folder, const char* baseName);
+
+// 1 when the file name is one a compaction makes and removes again.
+i32 IsCompactionLeftOver(const char* name);

@@ -1,5 +1,6 @@
 #include "store/repair/recover_deleted.h"
 #include "toolbox/glue/hook_records.h"
+#include "store/repair/recovery_journal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/summary_walks.h"
+#include "store/tables/map_table.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
@@ -148,6 +151,19 @@ i32 RecoverDeletedObjects() {
   gSourceLayer = source;
   gTargetLayer = LayerAt(targetIndex)->layerID;
   gUndeleted = 0;
+  // A crash from here on leaves the journal that has the next start take the recovery back.
+  char sourcePath[600] = "";
+  for (i32 m = 0; m < MapCount && !sourcePath[0]; ++m) {
+    i32 f = LayerIDToFileIndex(m, source);
+    if (f < 0) continue;
+    char sum[48];
+    snprintf(sum, sizeof sum, "%s.SUM", LayerFileAt(m, f)->baseName);
+    MakeFullPath(LayerFileAt(m, f)->volume, LayerFileAt(m, f)->folder, sum, sourcePath);
+  }
+  if (WriteRecoveryJournal(target, sourcePath) != 0) {
+    DeleteLayerFromMap(-1, gTargetLayer, 1);
+    return -1;
+  }
   // The copies are one edit: each layer file's .LYR is written once for all of them.
   BeginLayerFileBatch();
   i32 status = ForEachLayerFile(RecoverDeletedObjectsInLayerFile, nullptr, 2, 1, 1);
@@ -159,10 +175,11 @@ i32 RecoverDeletedObjects() {
     // The recovery is one step: the copies made before the failure go with
     // the layer made for them, so no count alert passes a half recovery off
     // as done. The failure has been told where it happened.
-    DeleteLayerFromMap(-1, gTargetLayer, 1);
+    if (DeleteLayerFromMap(-1, gTargetLayer, 1) == 0) DeleteRecoveryJournal();
     gUndeleted = 0;
     return status;
   }
+  DeleteRecoveryJournal();
   if (gUndeleted <= 0) {
     DeleteLayerFromMap(-1, gTargetLayer, 1);
     snprintf(text, sizeof text, "No objects were recovered.");

@@ -6,6 +6,7 @@
 
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/load_mends.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
@@ -75,8 +76,8 @@ void PutBigEndian32(uint8_t* p, int32_t value) {
 
 }  // namespace
 
-i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder, const char* baseName,
-                          i32* liveCount) {
+i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex volume, DirRef folder,
+                          const char* baseName, i32* liveCount) {
   *liveCount = -1;
   char sumName[48], objName[48];
   snprintf(sumName, sizeof sumName, "%s.SUM", baseName);
@@ -125,18 +126,15 @@ i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder,
     ReportTechErrorForFile(caller, "WriteFileContents()", status, path);
     return status;
   }
-  char text[900];
+  char text[300];
   if (pastEnd == 1)
     snprintf(text, sizeof text,
-             "An object record of the layer file\r\n%s\r\npointed past the end of its .OBJ (an object that was never "
-             "written) and was dropped.",
-             path);
+             "An object record pointed past the end of its .OBJ (an object that was never written) and was dropped.");
   else
     snprintf(text, sizeof text,
-             "%d object records of the layer file\r\n%s\r\npointed past the end of its .OBJ (objects that were never "
-             "written) and were dropped.",
-             (int)pastEnd, path);
-  StopAlert(text);
+             "%d object records pointed past the end of their .OBJ (objects that were never written) and were dropped.",
+             (int)pastEnd);
+  NoteLoadMend(mapName, path, text);
   *liveCount = live - pastEnd;
   return 0;
 }

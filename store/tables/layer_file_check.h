@@ -17,9 +17,10 @@ void TellCutLayerFile(const char* caller, VolumeIndex volume, DirRef folder, con
 // A change that a full disk stopped half-way can leave the .LYR counting
 // other than the .SUM's live records, or a live record of an object that
 // never reached the .OBJ (at or past its end). The load mends it: such
-// records are marked deleted in the .SUM (told, naming the .SUM), and
+// records are marked deleted in the .SUM (noted for the start's box,
+// naming the map and the .SUM), and
 // *liveCount gets the live records left, for the .LYR's count (-1 when the
 // files cannot be read: the checks after tell that). 0, or the status of a
 // .SUM that could not be rewritten, after its report.
-i32 MendHalfDoneLayerFile(const char* caller, VolumeIndex volume, DirRef folder, const char* baseName,
-                          i32* liveCount);
+i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex volume, DirRef folder,
+                          const char* baseName, i32* liveCount);

@@ -1,4 +1,6 @@
 #include "store/tables/layer_lists.h"
+#include "store/tables/layer_list_journal.h"
+#include "store/tables/load_mends.h"
 
 #include <cstdio>
 #include <cstring>
@@ -217,6 +219,11 @@ static void CheckGroups() {
 
 i32 InitLayers() {
   StoreSetMessageText("Initializing layers.");
+  // The load of the layers and maps gathers what it mends for one box.
+  BeginLoadMends();
+  // A Layer List change a crash stopped is finished or taken back before
+  // the list it names is read.
+  FinishLayerListJournal();
   Handle layers = 0;
   if (ReadLayerListFiles(CurrentUser.volume, CurrentUser.folder, &layers) != 0 &&
       ReadLayerListFiles(ProgramVolume(), ProgramFolder(), &layers) != 0) {

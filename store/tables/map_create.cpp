@@ -65,7 +65,13 @@ static i32 LayerFileExists(VolumeIndex volume, DirRef folder, const char* base) 
   return ItemExists(volume, folder, name);
 }
 
+// The names other renames of the same change have claimed in the folder.
+static const LayerBaseName* gClaimedBases = nullptr;
+static i32 gClaimedCount = 0;
+
 static i32 LayerFileNameTaken(const char* base, const FolderPlace& place) {
+  for (i32 k = 0; k < gClaimedCount; ++k)
+    if (CompareCollated(gClaimedBases[k].name, base, -1, 0) == 0) return 1;
   return LayerFileExists(place.volume, place.folder, base);
 }
 
@@ -322,10 +328,13 @@ struct LayerFileRename {
   uint8_t oldImage[kLayerFileImageSize];
 };
 
-static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName, LayerFileRename* done) {
+static i32 RenameOneLayerFile(i32 mapIndex, i32 fileIndex, const char* newName, const char* plannedBase,
+                              LayerFileRename* done) {
   LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
   char base[32];
-  if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
+  if (plannedBase && plannedBase[0]) {
+    snprintf(base, sizeof base, "%s", plannedBase);
+  } else if (NewLayerFileName(mapIndex, newName, lf.volume, lf.folder, base) != 0) {
     ReportTechError(kRenameCaller, "NewLayerFileName()", -1);
     return -1;
   }
@@ -384,7 +393,20 @@ static void UndoLayerFileRename(const LayerFileRename& done) {
 // Every map's layer file of the layer takes the new name, or none does: a
 // map that refuses takes the maps done before it back, so the layer keeps
 // one name on every map.
-i32 RenameLayerFiles(i32 layerID, const char* newName) {
+i32 RenameLayerFiles(i32 layerID, const char* newName) { return RenameLayerFilesTo(layerID, newName, nullptr, 0); }
+
+i32 PlanLayerFileName(i32 mapIndex, const char* layerName, const LayerBaseName* claimed, i32 claimedCount,
+                      char* outBase) {
+  const MapRecord* map = MapAt(mapIndex);
+  gClaimedBases = claimed;
+  gClaimedCount = claimedCount;
+  i32 status = NewLayerFileName(mapIndex, layerName, map->volume, map->folder, outBase);
+  gClaimedBases = nullptr;
+  gClaimedCount = 0;
+  return status;
+}
+
+i32 RenameLayerFilesTo(i32 layerID, const char* newName, const LayerBaseName* bases, i32 baseCount) {
   // An open buffered file would keep its old name (or block the rename).
   i32 status = CloseBufferedFiles();
   if (status != 0) return status;
@@ -393,7 +415,7 @@ i32 RenameLayerFiles(i32 layerID, const char* newName) {
     i32 f = LayerIDToFileIndex(m, layerID);
     if (f < 0) continue;
     LayerFileRename one = {};
-    status = RenameOneLayerFile(m, f, newName, &one);
+    status = RenameOneLayerFile(m, f, newName, m < baseCount ? bases[m].name : nullptr, &one);
     if (status == 0) {
       done.push_back(one);
       continue;

@@ -30,5 +30,17 @@ i32 CreateLayerFile(i32 mapIndex, const char* layerName, i32* outFileIndex);
 // all its files on every map move together or none does (a failure on one
 // map takes the maps already done back, byte for byte); 0 or the failure.
 i32 RenameLayerFiles(i32 layerID, const char* newName);
+// The same with the base names chosen beforehand (PlanLayerFileName), one
+// per map index ("" where the layer has no file): what the Layer List's
+// journal names is what the files become.
+struct LayerBaseName {
+  char name[32];
+};
+i32 RenameLayerFilesTo(i32 layerID, const char* newName, const LayerBaseName* bases, i32 baseCount);
+// The base name a layer file of the map's folder would take for the layer
+// name, as NewLayerFileName gives it, but also free of the claimed names
+// (count of them): those other renames of one change take.
+i32 PlanLayerFileName(i32 mapIndex, const char* layerName, const LayerBaseName* claimed, i32 claimedCount,
+                      char* outBase);
 // The same; kept for the callers that name the old name too.
 i32 RenameLayerFilesOrUndo(i32 layerID, const char* oldName, const char* newName);

@@ -17,6 +17,10 @@
 #include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_file_check.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/map_folder_mends.h"
+#include "store/tables/map_rename_journal.h"
+#include "store/repair/recovery_journal.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/store_hooks.h"
@@ -149,6 +153,8 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   }
   gMapBeingFilled = index;
   if (!locked) RemoveLeftoverTemporaries(volume, folder);
+  // A change a crash stopped half-way is put right before its files are read.
+  MendMapFolder(volume, folder, rec.name);
   status = ForEachItemInFolder(volume, folder, nullptr, AddMapLayerFile, IsLayerFileItem);
   if (status != 0) {
     if (status != -1) ReportTechError("AddMap()", "ForEachItemInFolder()", status);
@@ -289,21 +295,21 @@ i32 AddLayerFile(FolderItem* item) {
   // cache opens it: the .LYR counts what the .SUM holds. A .LYR that still
   // cannot be written is told; the table holds the true count either way.
   i32 live = -1;
-  if (MendHalfDoneLayerFile(kAddLayerFileCaller, item->volume, item->folder, base, &live) == 0 && live >= 0 &&
+  if (MendHalfDoneLayerFile(kAddLayerFileCaller, MapAt(m)->name, item->volume, item->folder, base, &live) == 0 &&
+      live >= 0 &&
       live != (i32)lf->objectCount) {
     const i32 counted = (i32)lf->objectCount;
     lf->objectCount = live;
     // A stop between a change's records and its .LYR leaves the count
     // behind: the user is told which file was recounted.
     if (WriteLayerFileImage(*lf) == 0) {
-      char path[600], text[900];
+      char path[600], text[300];
       MakeFullPath(item->volume, item->folder, item->name, path);
       snprintf(text, sizeof text,
-               "The layer file\r\n%s\r\ncounted %ld objects where its records hold %ld (a change was stopped "
-               "before its count was written); the count was corrected.",
-               path, (long)counted, (long)live);
-      SetUseAlertBox(1);
-      CautionAlert(text);
+               "It counted %ld objects where its records hold %ld (a change was stopped before its count was "
+               "written); the count was corrected.",
+               (long)counted, (long)live);
+      NoteLoadMend(MapAt(m)->name, path, text);
     }
     lf = EditLayerFileAt(m, f);
   }
@@ -349,6 +355,11 @@ i32 InitMaps() {
   // before any layer file is read, and what a stopped replacement left goes.
   FinishInterruptedBatches();
   RemoveLeftoverTemporaries(ProgramVolume(), ProgramFolder());
+  // A Map List rename a crash stopped is finished or taken back before the
+  // folders it changed are read.
+  FinishMapRenameJournal();
+  MendViewsFolders();
+  SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);
   SetWatchCursor();
@@ -360,11 +371,15 @@ i32 InitMaps() {
   ForEachExtraMapEverywhere(AddExtraMap, nullptr);
   SetErrorMode(oldMode);
   UpdateCDMaps();
+  SetStoppedRecoveryLayer(nullptr);
+  EndStoppedRecovery();
   SortMapList();
   RebuildMapIDCache();
   NoteMapListChange();
   RebuildLayerIDCache();
   InitCursor();
+  // What the load mended is told once, in one box.
+  TellLoadMends();
   return 1;
 }
 

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "resources/message_numbers.h"
+#include "store/tables/load_mends.h"
 #include "store/users/user_file.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/memory/status.h"
@@ -102,6 +106,52 @@ i32 ForEachUser(UserVisitor visitor, void* data) {
   gWalk = outer;
   if (status != 0) return status;
   return ProcessUserFolder(ProgramVolume(), ProgramFolder(), visitor, data);
+}
+
+namespace {
+
+std::vector<std::string>* gNames = nullptr;
+i32 KeepItemName(FolderItem* item) {
+  gNames->push_back(item->name);
+  return 0;
+}
+
+std::vector<std::string> ItemsOf(VolumeIndex volume, DirRef folder) {
+  std::vector<std::string> names;
+  gNames = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepItemName, nullptr);
+  gNames = nullptr;
+  return names;
+}
+
+// A temporary the whole-file writer makes beside the file it replaces.
+bool IsWriterTemporary(const std::string& name) {
+  return name.size() > 6 && _strnicmp(name.c_str(), "vw", 2) == 0 &&
+         _stricmp(name.c_str() + name.size() - 4, ".tmp") == 0;
+}
+
+}  // namespace
+
+void MendHalfMadeUsers() {
+  VolumeIndex volume = kNoVolume;
+  DirRef users = kNoDirRef;
+  if (GetUserFolderInfo(&volume, &users, 0) != 0) return;
+  for (const std::string& sub : ItemsOf(volume, users)) {
+    if (sub.empty() || sub.back() != '\\') continue;
+    DirRef folder = kNoDirRef;
+    if (GetIDFromDirectory(&folder, sub.c_str(), 1) != 1 || ItemExists(volume, folder, kUserFileName)) continue;
+    std::vector<std::string> inside = ItemsOf(volume, folder);
+    bool onlyTemporaries = true;
+    for (const std::string& name : inside) onlyTemporaries = onlyTemporaries && IsWriterTemporary(name);
+    if (!onlyTemporaries) continue;
+    for (const std::string& name : inside) hdelete(volume, folder, name.c_str());
+    std::string path = sub.substr(0, sub.size() - 1);
+    std::string leaf = path.substr(path.rfind('\\') + 1);
+    if (hdelete(volume, users, leaf.c_str()) == 0)
+      NoteLoadMend(nullptr, path.c_str(),
+                   "A user was being added when the program stopped, before the user's USER.VDN was written: the "
+                   "empty folder was removed.");
+  }
 }
 
 i32 ProcessUserFolder(VolumeIndex volume, DirRef folder, UserVisitor visitor, void* data) {

@@ -15,6 +15,11 @@ i32 GetUserFolderInfo(VolumeIndex* volume, DirRef* folder, i32 report);
 // Every user folder of USERS, then the program folder; 0 when USERS is
 // missing. A folder without a readable USER.VDN is skipped after its report.
 i32 ForEachUser(UserVisitor visitor, void* data);
+// At the start, before the users are read: a folder of USERS without its
+// USER.VDN, holding nothing but the temporary of a USER.VDN not yet in,
+// is a user whose addition was stopped; it is removed, and the mend noted
+// for the start's box.
+void MendHalfMadeUsers();
 
 // One record from a user folder, with its subfolders noted; the visitor's status.
 i32 ProcessUserFolder(VolumeIndex volume, DirRef folder, UserVisitor visitor, void* data);

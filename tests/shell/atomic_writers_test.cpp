@@ -450,8 +450,13 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
           const bool whole = DescribeImageChanges(done, after).empty();
           if (run.status == 0) {
             // A clean-up that failed after the new files were in may leave
-            // a temporary the writer's next run removes; nothing else.
-            std::string changes = DescribeImageChanges(done, after);
+            // a temporary the writer's next run removes, or the journal of
+            // a change that is whole, which the next start removes; nothing else.
+            FolderImage kept = after;
+            for (const auto& f : after)
+              if (!done.count(f.first) && f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0)
+                kept.erase(f.first);
+            std::string changes = DescribeImageChanges(done, kept);
             if (w.eachLayerFile) {
               FolderImage kept = after;
               for (const auto& f : after)

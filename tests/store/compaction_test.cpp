@@ -174,6 +174,8 @@ TEST_F(CompactionTest, FailureAtAnyStepLosesNothing) {
     }
     if (c.compacted) {
       ExpectCompacted();
+      // 960 live records fill no block: the old .SM2 went and no new one is made.
+      EXPECT_FALSE(Exists("ROADS.SM2")) << "a stale .SM2";
     } else {
       EXPECT_EQ(ReadBytes("ROADS.SUM"), sum);
       EXPECT_EQ(ReadBytes("ROADS.OBJ"), obj);

@@ -1,0 +1,172 @@
+#include "store/tables/map_folder_mends.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/compaction/compact_files.h"
+#include "store/tables/current_user.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/view_record.h"
+#include "store/tables/views_folder.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
+
+namespace {
+
+// The names of the folder the scan hands over; the scan's callbacks carry
+// no data of their own.
+std::vector<std::string>* gListing = nullptr;
+// The layer a stopped recovery was filling, for this load ("" or null: none).
+const char* gStoppedRecoveryLayer = nullptr;
+
+i32 KeepName(FolderItem* item) {
+  gListing->push_back(item->name);
+  return 0;
+}
+
+std::string ToUpperName(std::string name) {
+  for (char& c : name) c = (char)toupper((unsigned char)c);
+  return name;
+}
+
+std::string BaseOf(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void MendCompactions(VolumeIndex volume, DirRef folder, const char* mapName, const std::vector<std::string>& names) {
+  std::set<std::string> bases;
+  for (const std::string& name : names)
+    if (IsCompactionLeftOver(name.c_str())) bases.insert(BaseOf(name));
+  for (const std::string& base : bases) {
+    CompactRecovery done = RecoverInterruptedCompaction(volume, folder, base.c_str());
+    const char* what = nullptr;
+    switch (done) {
+      case kCompactUndone:
+        what = "A compaction of the layer file was stopped before its new files were in: the layer file is as it "
+               "was before.";
+        break;
+      case kCompactFinished:
+        what = "A compaction of the layer file was stopped after its new files were in: it was finished.";
+        break;
+      case kCompactLeftOversRemoved:
+        what = "The temporary files of a compaction that was stopped were removed; the layer file is as it was.";
+        break;
+      default:
+        break;
+    }
+    if (!what) continue;
+    char name[48], path[600];
+    snprintf(name, sizeof name, "%s.SUM", base.c_str());
+    NoteLoadMend(mapName, MakeFullPath(volume, folder, name, path), what);
+  }
+}
+
+bool HasExtension(const std::string& name, const char* ext) {
+  return name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ext) == 0;
+}
+
+// A new layer file's .SUM and .OBJ are made empty before the .LYR that
+// names them: without it and still empty, they are the remains of a
+// creation that was stopped, and go. Ones that hold data are left for the
+// user (no .LYR says which layer they are).
+void MendLayerFileOrphans(VolumeIndex volume, DirRef folder, const char* mapName,
+                          const std::vector<std::string>& names) {
+  std::set<std::string> withLyr, data;
+  for (const std::string& name : names) {
+    if (HasExtension(name, ".LYR")) withLyr.insert(BaseOf(name));
+    if (HasExtension(name, ".SUM") || HasExtension(name, ".OBJ")) data.insert(BaseOf(name));
+  }
+  for (const std::string& base : data) {
+    if (withLyr.count(base)) continue;
+    const std::string sum = base + ".SUM", obj = base + ".OBJ";
+    i32 sumSize = 0, objSize = 0;
+    const bool hasSum = ItemExists(volume, folder, sum.c_str()) != 0, hasObj = ItemExists(volume, folder, obj.c_str()) != 0;
+    if ((hasSum && (MyGetFileSize(volume, folder, sum.c_str(), &sumSize) != 0 || sumSize != 0)) ||
+        (hasObj && (MyGetFileSize(volume, folder, obj.c_str(), &objSize) != 0 || objSize != 0)))
+      continue;
+    bool removed = true;
+    if (hasSum) removed = hdelete(volume, folder, sum.c_str()) == 0 && removed;
+    if (hasObj) removed = hdelete(volume, folder, obj.c_str()) == 0 && removed;
+    if (!removed) continue;
+    char path[600];
+    NoteLoadMend(mapName, MakeFullPath(volume, folder, (hasSum ? sum : obj).c_str(), path),
+                 "A layer file was being made when the program stopped, before its .LYR was written: its empty "
+                 ".SUM and .OBJ were removed.");
+  }
+}
+
+// A saved view's picture (.BTS) is written before its .VEW: a picture
+// whose .VEW is missing is the remains of a Save Current View that was
+// stopped.
+void MendViewsFolder(VolumeIndex volume, DirRef folder) {
+  if (folder == 0 || folder == kNoDirRef) return;
+  std::vector<std::string> names;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  std::set<std::string> views;
+  for (const std::string& name : names)
+    if (HasExtension(name, ".VEW")) {
+      char bitmap[40];
+      if (MakeViewBitmapName(name.c_str(), bitmap)) views.insert(ToUpperName(bitmap));
+    }
+  for (const std::string& name : names) {
+    if (!HasExtension(name, ".BTS") || views.count(ToUpperName(name))) continue;
+    char path[600];
+    MakeFullPath(volume, folder, name.c_str(), path);
+    if (hdelete(volume, folder, name.c_str()) == 0)
+      NoteLoadMend(nullptr, path,
+                   "A view was being saved when the program stopped, before its .VEW was written: its picture was "
+                   "removed.");
+  }
+}
+
+// The layer files of the layer a stopped recovery was filling go, as a
+// recovery that fails takes them.
+void MendStoppedRecovery(VolumeIndex volume, DirRef folder, const char* mapName,
+                         const std::vector<std::string>& names) {
+  const char* layer = gStoppedRecoveryLayer;
+  if (!layer || !layer[0]) return;
+  for (const std::string& name : names) {
+    if (!HasExtension(name, ".LYR")) continue;
+    char image[32] = {};
+    if (ReadFileContents(volume, folder, name.c_str(), image, (i32)sizeof image, nullptr) != 0) continue;
+    image[31] = 0;
+    if (strcmp(image, layer) != 0) continue;
+    char path[600];
+    MakeFullPath(volume, folder, name.c_str(), path);
+    const std::string base = BaseOf(name);
+    for (const char* ext : {".LYR", ".SUM", ".OBJ", ".SM2"}) {
+      std::string file = base + ext;
+      if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());
+    }
+    NoteLoadMend(mapName, path, "The copies a recovery of deleted objects that was stopped had made here were removed.");
+  }
+}
+
+}  // namespace
+
+void SetStoppedRecoveryLayer(const char* layerName) { gStoppedRecoveryLayer = layerName; }
+
+void MendViewsFolders() {
+  DirRef shared = ProgramViewsFolder(), own = UserViewsFolder();
+  MendViewsFolder(ProgramVolume(), shared);
+  if (own != shared) MendViewsFolder(CurrentUser.volume, own);
+}
+
+void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName) {
+  std::vector<std::string> names;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  MendCompactions(volume, folder, mapName, names);
+  MendStoppedRecovery(volume, folder, mapName, names);
+  MendLayerFileOrphans(volume, folder, mapName, names);
+}

@@ -1,0 +1,729 @@
+// The writers that change several files, stopped at each of their changes
+// as a crash or a power cut stops them: the disk is frozen from change N on
+// (nothing after it lands), the process's state is dropped without a
+// clean-up, and the tree is loaded as the start loads it in a new process
+// (this test program run again, see StartedTrees below). After that start
+// each layer file's .LYR counts its live records, every file holds its
+// bytes from before the change or from after it, each layer file is whole
+// under one name that the layer list names, no object is lost or doubled,
+// no left-over of the program's remains, and what the start mended is told
+// in one box naming the map and the file.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/layers/layer_groups.h"
+#include "shell/layers/layer_list_commit.h"
+#include "store/compaction/compact_maps.h"
+#include "store/records/object_types.h"
+#include "store/repair/recover_deleted.h"
+#include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/undo_list.h"
+#include "store/users/administration.h"
+#include "store/users/user_file.h"
+#include "store/users/user_list.h"
+#include "support/file_change_faults.h"
+#include "support/layer_file_fixture.h"
+#include "shell/maps/map_rename.h"
+#include "shell/views/save_view_dialog.h"
+#include "store/tables/map_create.h"
+#include "store/tables/views_folder.h"
+#include "support/map_tree.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/volumes.h"
+#include "views_fixture.h"
+#include "toolbox/text/program_time.h"
+
+namespace {
+
+constexpr char kTreesVariable[] = "VELDRAN_START_TREES";
+
+FixtureObject Road(uint32_t serial, bool deleted) {
+  FixtureObject o;
+  o.id = ObjectID{0x5C000000u, serial};
+  o.rect = FixtureRect((int)serial, 1200);
+  o.name = "Road";
+  o.deleted = deleted;
+  return o;
+}
+
+// What a start in another process saw: its boxes, the layer list, and each
+// map's layer files (base name and the layer the .LYR names).
+struct StartReport {
+  bool ran = false;
+  std::vector<std::string> boxes;
+  std::set<std::string> layers;
+  std::set<std::string> files;  // "Map|BASE"
+};
+
+std::string ReadText(const std::string& path) {
+  std::string out;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+  CloseHandle(h);
+  return out;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD put = 0;
+  if (h == INVALID_HANDLE_VALUE) return;
+  WriteFile(h, text.data(), (DWORD)text.size(), &put, nullptr);
+  CloseHandle(h);
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+StartReport ParseReport(const std::string& text) {
+  StartReport r;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line == "DONE") r.ran = true;
+    if (line.rfind("BOX ", 0) == 0) r.boxes.push_back(line.substr(4));
+    if (line.rfind("LAYER ", 0) == 0) r.layers.insert(line.substr(6));
+    if (line.rfind("FILE ", 0) == 0) r.files.insert(line.substr(5));
+  }
+  return r;
+}
+
+// Loads each tree the list names as the start does (the program folder,
+// the single user, the layers and the maps) and writes what it saw beside
+// the tree. Run only as the new process of the tests below.
+TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
+  const char* list = getenv(kTreesVariable);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(InitWindowsHandles(), 0);
+  ASSERT_EQ(InitDirectoryTable(), 0);
+  std::string roots = ReadText(list);
+  size_t at = 0;
+  while (at < roots.size()) {
+    size_t end = roots.find('\n', at);
+    if (end == std::string::npos) end = roots.size();
+    const std::string root = roots.substr(at, end - at);
+    at = end + 1;
+    if (root.empty()) continue;
+    DirRef folder = kNoDirRef;
+    ASSERT_EQ(GetIDFromDirectory(&folder, root.c_str(), 1), 1) << root;
+    SetProgramFolder(GetPathVolume(root.c_str()), folder);
+    SetSingleUser();
+    CloseBufferedFiles();
+    InitBufferedFileCache();
+    DisposeMapTables();
+    DisposeLayerTables();
+    SetSettingsDefaults(&EditSettings());
+    ResetSettingsRunState(&EditSettings(), 2, 0);
+    std::string report;
+    {
+      AlertScript script;
+      // As the start: the users' folders, then the layers and the maps.
+      BeginLoadMends();
+      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+      EXPECT_EQ(InitLayers(), 1);
+      EXPECT_EQ(InitMaps(), 1);
+      CloseBufferedFiles();
+      for (const ShownAlert& b : script.boxes) report += "BOX " + OneLine(b.text) + "\n";
+    }
+    for (i32 i = 0; i < LayerCount; ++i) report += std::string("LAYER ") + LayerAt(i)->name + "\n";
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+        report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
+                  LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
+    report += "DONE\n";
+    WriteText(root.substr(0, root.size() - 1) + ".report", report);
+  }
+  CloseBufferedFiles();
+  DisposeMapTables();
+  DisposeLayerTables();
+}
+
+// Runs this program again on the list of trees; true when it ended within
+// the time given.
+bool StartInNewProcess(const std::string& listPath) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string line = std::string("\"") + exe +
+                     "\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_StartedTrees.* --gtest_brief=1";
+  SetEnvironmentVariableA(kTreesVariable, listPath.c_str());
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  BOOL made = CreateProcessA(exe, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+  SetEnvironmentVariableA(kTreesVariable, nullptr);
+  if (!made) return false;
+  DWORD waited = WaitForSingleObject(info.hProcess, 300000);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return waited == WAIT_OBJECT_0;
+}
+
+// The live object IDs of every .SUM of the image, each with how often it
+// is found, by layer.
+std::map<std::string, int> LiveObjectIDs(const FolderImage& image) {
+  std::map<std::string, int> ids;
+  for (const auto& f : image) {
+    const std::string& name = f.first;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".SUM") != 0) continue;
+    const std::string& sum = f.second;
+    for (size_t at = 0; at + 32 <= sum.size(); at += 32) {
+      if ((int32_t)ImageBE32(sum, at) < 0) continue;
+      char id[40];
+      snprintf(id, sizeof id, "%08X%08X", ImageBE32(sum, at + 20), ImageBE32(sum, at + 24));
+      ++ids[name.substr(0, name.find('\\') + 1) + id];
+    }
+  }
+  return ids;
+}
+
+// A temporary of the whole-file writer; its removal at the start is
+// another change's.
+bool IsWholeFileTemporary(const std::string& name) {
+  size_t slash = name.rfind('\\');
+  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+  return bare.size() > 6 && _strnicmp(bare.c_str(), "vw", 2) == 0 &&
+         _stricmp(bare.c_str() + bare.size() - 4, ".tmp") == 0;
+}
+
+// Every file of after as it was before or as the whole change left it; a
+// layer file's files (one base name in one folder) all from the same side.
+std::string DescribeFilesNeitherOldNorNew(const FolderImage& before, const FolderImage& done,
+                                          const FolderImage& after) {
+  std::set<std::string> names;
+  for (const auto* image : {&before, &done, &after})
+    for (const auto& f : *image)
+      if (!IsWholeFileTemporary(f.first)) names.insert(f.first);
+  std::map<std::string, int> side;
+  std::string out;
+  for (const std::string& name : names) {
+    size_t dot = name.rfind('.');
+    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    auto b = before.find(name), d = done.find(name), a = after.find(name);
+    bool asOld = (a == after.end()) == (b == before.end()) && (a == after.end() || a->second == b->second);
+    bool asNew = (a == after.end()) == (d == done.end()) && (a == after.end() || a->second == d->second);
+    int now = (asOld ? 1 : 0) | (asNew ? 2 : 0);
+    if (!now) out += " " + name + (a == after.end() ? " is gone" : " is neither");
+    auto it = side.find(base);
+    int both = (it == side.end() ? 3 : it->second) & now;
+    side[base] = both;
+    if (!both && now) out += " " + base + " mixes old and new";
+  }
+  return out;
+}
+
+// A view file keeps the volume and folder numbers of the run that wrote it
+// (no reader uses them): they differ from one process to the next.
+FolderImage WithoutViewFolderNumbers(FolderImage image) {
+  for (auto& f : image)
+    if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0 && f.second.size() >= 134)
+      f.second.replace(128, 6, 6, '\0');
+  return image;
+}
+
+class CrashRestartTables : public MapTreeTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    HoldProgramTime(3000000000u);
+    ASSERT_EQ(CreateObjectLists(), 0);
+    ASSERT_EQ(CreateUndoList(), 0);
+    WriteLayerList({{"Roads", 0}, {"Places", 0}});
+    WriteFile("GROUPS.VDN", GroupBytes("Transport", "Roads", "Places", 1));
+    // Alpha's Roads has two full blocks of 1,000 records, so its .SM2 is rebuilt.
+    WriteRoads("MAPA\\", "Alpha", 2400);
+    WriteRoads("MAPB\\", "Beta", 30);
+    MakeFolder("VIEWS");
+    WriteFile("VIEWS\\A.VEW", ViewFileBytes("A", "Alpha", kAlphaBounds, 24000));
+    WriteFile("VIEWS\\B.VEW", ViewFileBytes("B", "Alpha", kAlphaBounds, 48000));
+    WriteFile("VIEWS\\C.VEW", ViewFileBytes("C", "Beta", kAlphaBounds, 24000));
+    LoadFresh();
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+        ASSERT_EQ(RecountLayerFile(MapAt(m)->mapID, LayerFileAt(m, f)->layerID), 0);
+    // The state as a start leaves it, saved, so that a writer's saves are its own.
+    ASSERT_EQ(SaveAllState(), 0);
+    CloseBufferedFiles();
+    base_ = TakeFolderImage(root_);
+  }
+  void TearDown() override {
+    HoldProgramTime(0);
+    SetUndoNothing();
+    DisposeUndoList();
+    DisposeObjectLists();
+    MapTreeTest::TearDown();
+  }
+
+  void WriteRoads(const std::string& folder, const std::string& map, int n) {
+    MakeFolder(folder.substr(0, folder.size() - 1));
+    WriteFile(folder + "NAME.MAP", NameDotMapBytes(map));
+    FixtureLayerFile file;
+    int live = 0;
+    for (int k = 0; k < n; ++k) {
+      bool deleted = k % 7 == 5;  // some for the compaction to drop
+      file.Add(Road((uint32_t)k, deleted));
+      live += deleted ? 0 : 1;
+    }
+    ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
+    WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, live));
+  }
+
+  void LoadFresh() {
+    ResetTables();
+    RemoveAllSelectedObjects();
+    SetUndoNothing();
+    AlertScript script;
+    LoadTree();
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
+    EditSettings().EditPermission = 1;
+  }
+  void Restore() {
+    CloseBufferedFiles();
+    RestoreFolderImage(root_, base_);
+    LoadFresh();
+  }
+
+  // The Layer List's OK as the dialog runs it, after edit changed the live
+  // tables (the dialog's copy put in place).
+  static i32 LayerListOK(const std::function<void()>& edit) {
+    Handle copy = LayerList, groups = GroupList;
+    i32 count = LayerCount, groupCount = GroupCount;
+    if (HandToHand(&copy) != 0 || HandToHand(&groups) != 0) return -1;
+    edit();
+    RebuildLayerIDCache();
+    i32 changed = 0;
+    i32 status = CommitLayerList(copy, count, groups, groupCount, &changed);
+    DisposeHandle(copy);
+    DisposeHandle(groups);
+    if (changed) {
+      i32 saved = SaveAllState();
+      if (status == 0) status = saved;
+    }
+    return status;
+  }
+
+  struct Point {
+    int n;
+    std::string root;
+    FolderImage frozen;  // as the crash left it
+  };
+
+  // Runs the writer once whole, then once for each change n with the disk
+  // frozen from n on, each frozen tree copied aside; one new process loads
+  // them all as the start does; then each is checked.
+  void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
+                            int atLeast) {
+    Restore();
+    prepare();
+    CloseBufferedFiles();
+    const FolderImage beforeAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    {
+      AlertScript script;
+      ASSERT_EQ(write(), 0);
+      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
+    }
+    CloseBufferedFiles();
+    const FolderImage doneAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    ASSERT_NE(DescribeImageChanges(beforeAll, doneAll), "") << "the writer changes the files";
+
+    std::vector<Point> points;
+    std::vector<FolderImage> prepared;
+    const std::string aside = root_.substr(0, root_.size() - 1) + "_points\\";
+    CreateDirectoryA(aside.c_str(), nullptr);
+    for (int n = 1; n < 400; ++n) {
+      Restore();
+      prepare();
+      CloseBufferedFiles();
+      const FolderImage start = WithoutViewFolderNumbers(TakeFolderImage(root_));
+      FailFileChangesFrom(n);
+      {
+        AlertScript script;
+        write();
+        // The process ends here: nothing it still held reaches the disk.
+        DiscardBufferedFiles();
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      if (!hit) break;
+      Point p;
+      p.n = n;
+      p.root = aside + "P" + std::to_string(n) + "\\";
+      p.frozen = WithoutViewFolderNumbers(TakeFolderImage(root_));
+      CopyTree(root_, p.root);
+      points.push_back(p);
+      prepared.push_back(start);
+    }
+    EXPECT_GE((int)points.size(), atLeast);
+    std::string list;
+    for (const Point& p : points) list += p.root + "\n";
+    const std::string listPath = aside + "trees.txt";
+    WriteText(listPath, list);
+    ASSERT_TRUE(StartInNewProcess(listPath)) << "the start ended";
+
+    const std::map<std::string, int> idsBefore = LiveObjectIDs(beforeAll), idsDone = LiveObjectIDs(doneAll);
+    int mended = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+      const Point& p = points[k];
+      SCOPED_TRACE("change " + std::to_string(p.n));
+      // What this run's start held: a file the writer leaves alone is as
+      // the run's own preparation wrote it (a user's file carries a salt of its own).
+      const FolderImage& before = prepared[k];
+      FolderImage done = doneAll;
+      for (const auto& f : before)
+        if (beforeAll.count(f.first) && doneAll.count(f.first) && beforeAll.at(f.first) == doneAll.at(f.first))
+          done[f.first] = f.second;
+      StartReport r = ParseReport(ReadText(p.root.substr(0, p.root.size() - 1) + ".report"));
+      ASSERT_TRUE(r.ran) << "the start loaded the tree";
+      const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
+      EXPECT_EQ(DescribeLayerFileFaults(after), "");
+      EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "");
+      std::map<std::string, int> ids = LiveObjectIDs(after);
+      EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
+      // The tables agree with the folders: each layer file loaded under the
+      // layer its .LYR names, every listed layer with files on the maps.
+      std::set<std::string> layersWithFiles;
+      for (const std::string& f : r.files) layersWithFiles.insert(f.substr(f.rfind('|') + 1));
+      for (const std::string& layer : layersWithFiles) EXPECT_TRUE(r.layers.count(layer)) << layer;
+      // Each view names a map some NAME.MAP names.
+      std::set<std::string> mapNames;
+      for (const auto& f : after)
+        if (f.first.size() > 9 && f.first.compare(f.first.size() - 9, 9, "\\NAME.MAP") == 0)
+          mapNames.insert(f.second.substr(0, f.second.find('\0')));
+      for (const auto& f : after)
+        if (f.first.rfind("VIEWS\\", 0) == 0 && f.second.size() >= 74) {
+          std::string map = f.second.substr(32, 42);
+          map = map.substr(0, map.find('\0'));
+          EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
+        }
+      // Each user's folder holds its USER.VDN.
+      for (const auto& f : after)
+        if (f.first.rfind("USERS\\", 0) == 0 && f.first.back() == '\\' &&
+            std::count(f.first.begin(), f.first.end(), '\\') == 2)
+          EXPECT_TRUE(after.count(f.first + "USER.VDN")) << f.first << " without its USER.VDN";
+      int lyrFiles = 0;
+      for (const auto& f : after)
+        if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
+      EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
+      // What the start changed is told once, naming the map and the file.
+      const std::string changes = DescribeImageChanges(p.frozen, after);
+      std::string shown;
+      for (const std::string& b : r.boxes) shown += b + "|";
+      EXPECT_LE(r.boxes.size(), 1u) << shown;
+      std::string untold;
+      for (const auto* image : {&p.frozen, &after})
+        for (const auto& f : *image) {
+          auto a = after.find(f.first), z = p.frozen.find(f.first);
+          bool changed = a == after.end() || z == p.frozen.end() || a->second != z->second;
+          if (!changed || IsWholeFileTemporary(f.first)) continue;
+          // A journal whose change is whole on the disk goes unsaid.
+          if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0 &&
+              DescribeImageChanges(done, after).empty())
+            continue;
+          const std::string entry =
+              !f.first.empty() && f.first.back() == '\\' ? f.first.substr(0, f.first.size() - 1) : f.first;
+          size_t dot = entry.rfind('.'), slash = entry.find('\\');
+          // The layer file by its path (any of its files names it), or a
+          // file of the program folder; a file of a folder that was renamed
+          // by that folder's path.
+          std::string named = p.root + entry.substr(0, dot == std::string::npos ? entry.size() : dot);
+          if (slash != std::string::npos) {
+            const std::string dir = entry.substr(0, slash + 1);
+            if (!after.count(dir) || !p.frozen.count(dir)) named = p.root + dir.substr(0, dir.size() - 1);
+          }
+          if (shown.find(named) == std::string::npos) untold += " " + f.first;
+          const bool alpha = f.first.rfind("MAPA", 0) == 0 || f.first.rfind("Alpha", 0) == 0;
+          const bool beta = f.first.rfind("MAPB", 0) == 0;
+          if ((alpha && shown.find("\"Alpha") == std::string::npos) ||
+              (beta && shown.find("\"Beta") == std::string::npos))
+            untold += " (map of " + f.first + ")";
+        }
+      EXPECT_EQ(untold, "") << "the start changed" << changes << " and showed: " << shown;
+      if (!changes.empty()) ++mended;
+    }
+    RemoveTree(aside);
+    Restore();
+    std::printf("%d crash points, %d mended by the start\n", (int)points.size(), mended);
+  }
+
+  FolderImage base_;
+};
+
+TEST_F(CrashRestartTables, CompactionStoppedAtAnyChangeIsPutTogetherByTheNextStart) {
+  CheckEveryCrashPoint([] {}, [] { return CompactAllLayerFiles(0); }, 30);
+}
+
+TEST_F(CrashRestartTables, LayerListRenameStoppedAtAnyChangeLeavesTheLayerWholeUnderOneName) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         return LayerListOK([] {
+                           i32 index = LayerNameToIndex("Roads");
+                           snprintf(EditLayerAt(index)->name, sizeof LayerAt(index)->name, "Streets");
+                           RenameLayerInGroups("Roads", "Streets");
+                         });
+                       },
+                       10);
+}
+
+TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTheMap) {
+  CheckEveryCrashPoint(
+      [] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+      [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
+}
+
+// A user added as the administrator's dialog adds one, in multi-user mode.
+TEST_F(CrashRestartTables, AUserAddedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint(
+      [] {
+        UserRecord admin;
+        MakeDefaultAdministrator(&admin);
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+        AlertScript script;
+        ASSERT_EQ(BeginAdministration(), 0);
+      },
+      [] {
+        UserRecord jo = {};
+        snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+        snprintf(jo.header.code, sizeof jo.header.code, "USER");
+        jo.header.access = 1;
+        return AddUser(&jo);
+      },
+      2);
+}
+
+// Save Current View: its picture and its .VEW.
+TEST_F(CrashRestartTables, AViewSavedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         ViewRecord view = {};
+                         snprintf(view.viewName, sizeof view.viewName, "D");
+                         snprintf(view.mapName, sizeof view.mapName, "Alpha");
+                         view.rect = kAlphaBounds;
+                         view.bitmapMarker = 24000;
+                         snprintf(view.fileName, sizeof view.fileName, "D.VEW");
+                         view.volume = ProgramVolume();
+                         view.dirRef = ProgramViewsFolder();
+                         const std::vector<uint8_t> dib = SolidDIB(8, 8, 8, RGB(10, 20, 30));
+                         HGLOBAL packed = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+                         memcpy(GlobalLock(packed), dib.data(), dib.size());
+                         GlobalUnlock(packed);
+                         i32 status = WriteViewFiles(view, packed);
+                         GlobalFree(packed);
+                         return status;
+                       },
+                       2);
+}
+
+// A new layer file of a layer on a map that has none of it yet, as an
+// import or the creation of an object makes one.
+TEST_F(CrashRestartTables, ALayerFileMadeWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         i32 index = -1;
+                         return CreateLayerFile(MapNameToIndex("Beta"), "Places", &index);
+                       },
+                       2);
+}
+
+i32 PickRoadsLayer(i32* layerID) {
+  i32 index = LayerNameToIndex("Roads");
+  if (index < 0) return -1;
+  *layerID = LayerAt(index)->layerID;
+  return 0;
+}
+
+TEST_F(CrashRestartTables, ARecoveryOfDeletedObjectsStoppedAtAnyChangeIsWholeOrGone) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         InstallPickLayerProc(PickRoadsLayer);
+                         AlertScript script;
+                         i32 status = RecoverDeletedObjects();
+                         InstallPickLayerProc(nullptr);
+                         return status;
+                       },
+                       2);
+}
+
+TEST_F(CrashRestartTables, LayerListDeletionStoppedAtAnyChangeTakesTheLayerFromEveryMapOrNone) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         return LayerListOK([] {
+                           i32 index = LayerNameToIndex("Roads");
+                           TakeLayerOutOfGroup(index, 0, index, LayerNameToIndex("Places"));
+                           DeleteLayer(LayerList, index, -1, 0);
+                         });
+                       },
+                       5);
+}
+
+}  // namespace
+
+namespace {
+
+// The layer names in order, and each map's layer files under their layers.
+std::string DescribeLayersAndFiles() {
+  std::string out;
+  for (i32 i = 0; i < LayerCount; ++i) out += std::string(LayerAt(i)->name) + ",";
+  for (i32 m = 0; m < MapCount; ++m)
+    for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+      out += std::string(" ") + MapAt(m)->name + ":" + LayerFileAt(m, f)->baseName + "=" +
+             LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name;
+  return out;
+}
+
+// SETTING2.VDN keeps the alert flag, which a box shown clears: not a part
+// of the change.
+FolderImage WithoutAlertFlag(FolderImage image) {
+  auto it = image.find("SETTING2.VDN");
+  if (it != image.end() && it->second.size() >= 1209) it->second.replace(1205, 4, 4, '\0');
+  return image;
+}
+
+// The Layer List's OK of a rename with each of its changes refused in turn
+// while the program lives on (the journal, LAYERS2.VDN, a file's rename):
+// no file is left between the two names, the layer list in memory names
+// what the files say, and a new load finds the same.
+TEST_F(CrashRestartTables, ALayerListRenameRefusedAtAnyChangeKeepsTheListAndFilesTogether) {
+  auto rename = [] {
+    return LayerListOK([] {
+      i32 index = LayerNameToIndex("Roads");
+      snprintf(EditLayerAt(index)->name, sizeof LayerAt(index)->name, "Streets");
+      RenameLayerInGroups("Roads", "Streets");
+    });
+  };
+  Restore();
+  const FolderImage before = WithoutAlertFlag(TakeFolderImage(root_));
+  {
+    AlertScript script;
+    ASSERT_EQ(rename(), 0);
+  }
+  CloseBufferedFiles();
+  const FolderImage done = WithoutAlertFlag(TakeFolderImage(root_));
+  int failures = 0;
+  RunWithEachFileChangeFailing([&] { Restore(); },
+                               [&] {
+                                 AlertScript script;
+                                 return rename();
+                               },
+                               [&](const FaultRun& run) {
+                                 SCOPED_TRACE("change " + std::to_string(run.n));
+                                 CloseBufferedFiles();
+                                 FolderImage after = WithoutAlertFlag(TakeFolderImage(root_));
+                                 EXPECT_EQ(DescribeLayerFileFaults(after), "");
+                                 // A journal whose deletion was refused, the change whole: the next start removes it.
+                                 const bool journalLeft = after.erase("LAYERS2.JNL") != 0;
+                                 if (journalLeft) EXPECT_EQ(DescribeImageChanges(done, after), "");
+                                 EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "");
+                                 if (run.status != 0) ++failures;
+                                 const std::string tables = DescribeLayersAndFiles();
+                                 LoadFresh();
+                                 EXPECT_EQ(DescribeLayersAndFiles(), tables) << "the tables agree with a new load";
+                                 EXPECT_FALSE(Exists("LAYERS2.JNL")) << "the start removes the journal";
+                               });
+  EXPECT_GE(failures, 3);
+}
+
+}  // namespace
+
+namespace {
+
+UserRecord NewJo() {
+  UserRecord jo = {};
+  snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+  snprintf(jo.header.code, sizeof jo.header.code, "USER");
+  jo.header.access = 1;
+  return jo;
+}
+
+// New User and a user's rename, each change refused in turn while the
+// program lives on: a refused New User leaves the users' folder as it was,
+// and the retry gets the plain folder name; a refused rename leaves the
+// user's folder and USER.VDN as they were.
+TEST_F(CrashRestartTables, ARefusedNewUserOrUserRenameLeavesTheUsersAsTheyWere) {
+  auto multiUser = [&] {
+    Restore();
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+  };
+  FolderImage before;
+  int failures = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        multiUser();
+        before = TakeFolderImage(root_);
+      },
+      [&] {
+        AlertScript script;
+        UserRecord jo = NewJo();
+        return AddUser(&jo);
+      },
+      [&](const FaultRun& run) {
+        SCOPED_TRACE("New User, change " + std::to_string(run.n));
+        if (run.status == 0) return;
+        ++failures;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+        AlertScript script;
+        UserRecord jo = NewJo();
+        EXPECT_EQ(AddUser(&jo), 0);
+        EXPECT_TRUE(Exists("USERS\\Jo\\USER.VDN")) << "the retry takes the plain folder name";
+      });
+  EXPECT_GE(failures, 2);
+  failures = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        multiUser();
+        AlertScript script;
+        UserRecord jo = NewJo();
+        ASSERT_EQ(AddUser(&jo), 0);
+        before = TakeFolderImage(root_);
+      },
+      [&] {
+        AlertScript script;
+        UserRecord listed = {};
+        Handle list = MakeUserList("test");
+        for (i32 i = 0; list && i < UserListCount(list); ++i)
+          if (strcmp(UserListAt(list, i)->header.name, "Jo") == 0) listed = *UserListAt(list, i);
+        if (list) DisposeHandle(list);
+        UserRecord edited = listed;
+        snprintf(edited.header.name, sizeof edited.header.name, "Joe");
+        return SaveUserSettings(listed, &edited);
+      },
+      [&](const FaultRun& run) {
+        SCOPED_TRACE("rename, change " + std::to_string(run.n));
+        if (run.status == 0) return;
+        ++failures;
+        EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
+      });
+  EXPECT_GE(failures, 2);
+}
+
+}  // namespace
