@@ -16,6 +16,7 @@
 #include "render/view.h"
 #include "render/world_screen.h"
 #include "store/records/vertex_file.h"
+#include "toolbox/drawing/banded_region.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
@@ -140,7 +141,7 @@ void EmitRing(PolygonRings* rings, const Segment* segs, i32 n, i16 fill) {
 
 void FinishRegion(PolygonRings* rings, i16 fill) {
   if (rings->direct || rings->failed || rings->counts.Count() == 0 || fill == 2) return;
-  HRGN region = CreatePolyPolygonRgn(rings->points.Data(), rings->counts.Data(), rings->counts.Count(), ALTERNATE);
+  HRGN region = CreateBandedPolyPolygonRgn(rings->points.Data(), rings->counts.Data(), rings->counts.Count());
   if (!region) return;
   i32 mode = GetROP2(QDCurrentDC());
   BeginFillPaint(fill);
