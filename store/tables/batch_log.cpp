@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/tables/current_user.h"
+#include "store/tables/load_mends.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
@@ -354,10 +355,8 @@ i32 FinishInterruptedBatches() {
     text += "\r\nThe change had been written whole; the object counts and bounds of these files were finished:";
     for (const std::string& f : finished) text += "\r\n" + f;
   }
-  text += "\r\n(The program's log of the change was removed:";
-  for (const std::string& f : removed) text += " " + f;
-  text += ")";
-  SetUseAlertBox(1);
-  CautionAlert(text.c_str());
+  text += "\r\n(The program's log of the change was removed.)";
+  // Told with the start's other mends, in its one box.
+  NoteLoadMend(nullptr, removed.empty() ? "" : removed.front().c_str(), text.c_str());
   return applied;
 }

@@ -107,6 +107,8 @@ void MendLayerFileOrphans(VolumeIndex volume, DirRef folder, const char* mapName
 // stopped.
 void MendViewsFolder(VolumeIndex volume, DirRef folder) {
   if (folder == 0 || folder == kNoDirRef) return;
+  // A view file's replacement that was stopped leaves its temporary here.
+  RemoveLeftoverTemporaries(volume, folder);
   std::vector<std::string> names;
   gListing = &names;
   ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);

@@ -17,6 +17,7 @@
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_file.h"
 #include "store/users/user_file.h"
+#include "support/crash_restart.h"
 #include "support/alert_script.h"
 #include "support/file_change_faults.h"
 #include "views_fixture.h"
@@ -166,7 +167,9 @@ TEST_F(FileChangeWriters, AViewSaveStoppedByAFullDiskLeavesNoViewWithoutItsPictu
         EXPECT_NE(run.status, 0) << "change " << run.n;
         const FolderImage after = TakeFolderImage(root);
         EXPECT_FALSE(after.count("USERS\\JO\\VIEWS\\HARBOUR.VEW")) << "change " << run.n << ": a view file is left";
-        EXPECT_EQ(DescribeUntoldChanges(root, before, after, boxes), "") << "change " << run.n << ": " << boxes;
+        // A replacement's temporary that a full disk kept is the next start's to remove.
+        EXPECT_EQ(DescribeUntoldChanges(root, before, WithoutQuietLeftovers(after), boxes), "")
+            << "change " << run.n << ": " << boxes;
       });
   EXPECT_GE(runs, 2);
   RestoreFolderImage(root, before);

@@ -1,6 +1,8 @@
 // VELDRAN.INI is written as every replaced file is: a full disk at any of
 // the write's changes leaves the file as it was, every section kept, and
 // the write says it failed.
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,22 @@ TEST_F(ProfileText, SetsTheKeyAndKeepsEveryOtherSection) {
   // No file yet: the file is made with the one section.
   EXPECT_EQ(WriteProfileText("window", "position", "1, 1, 2, 2", In("NEW.INI").c_str()), 0);
   EXPECT_EQ(ReadRaw("NEW.INI"), "[window]\r\nposition=1, 1, 2, 2\r\n");
+}
+
+// The program names its INI by a bare name, as the system's profile calls
+// take it: the file in the Windows folder, which those calls read back.
+TEST_F(ProfileText, ABareNameIsTheFileTheSystemsProfileCallsRead) {
+  const char* name = "VLDPROFILETEST.INI";
+  char folder[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryA(folder, sizeof folder), 0u);
+  const std::string path = std::string(folder) + "\\" + name;
+  DeleteFileA(path.c_str());
+  ASSERT_EQ(WriteProfileText("window", "position", "5, 6, 700, 800", name), 0);
+  char value[100] = "";
+  GetPrivateProfileStringA("window", "position", "", value, sizeof value, name);
+  EXPECT_STREQ(value, "5, 6, 700, 800");
+  EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+  DeleteFileA(path.c_str());
 }
 
 TEST_F(ProfileText, AFullDiskAtAnyChangeLeavesTheFileWholeAndFails) {

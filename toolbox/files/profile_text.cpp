@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ bool KeyOf(const std::string& line, std::string* key) {
   return true;
 }
 
+// The file the system's profile calls read for the name: a name without a
+// folder stands in the Windows folder.
+std::string ProfilePath(const char* name) {
+  if (std::strpbrk(name, "\\/:")) return name;
+  char folder[MAX_PATH];
+  UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+  if (n == 0 || n >= sizeof folder) return name;
+  return std::string(folder) + "\\" + name;
+}
+
 }  // namespace
 
 void SetProfileText(std::vector<std::string>* lines, const char* section, const char* key, const char* value) {
@@ -95,6 +106,8 @@ void SetProfileText(std::vector<std::string>* lines, const char* section, const 
 
 i32 WriteProfileText(const char* section, const char* key, const char* value, const char* fullPath) {
   if (!section || !key || !value || !fullPath) return -1;
+  const std::string where = ProfilePath(fullPath);
+  fullPath = where.c_str();
   Handle old = nullptr;
   std::vector<std::string> lines;
   if (ItemExists(0, kNoDirRef, fullPath)) {

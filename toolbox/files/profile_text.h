@@ -6,7 +6,8 @@
 
 #include "toolbox/memory/status.h"
 
-// Sets key = value in the section of the .INI file at the full path; the
+// Sets key = value in the section of the .INI file at the full path (a bare
+// name is the Windows folder's file, as the system's profile calls take it); the
 // file is replaced whole (a sibling temporary, flushed, then moved over
 // it), so a failure leaves it as it was. 0, or -1 with the failure noted
 // for the report that names it.
