@@ -49,6 +49,8 @@ constexpr u32 kCreator = ('V' << 24) | ('L' << 16) | ('D' << 8) | '1';
 constexpr i32 kImportBuffer = 100000;
 constexpr i32 kPassBuffer = 10000;
 constexpr i32 kDatBuffer = 10000;
+// The window of the .OBJ and .SUM that the objects are appended to.
+constexpr i32 kImportAppendWindow = 32768;
 // The one import message without a string of its own.
 constexpr char kPassWriteError[] = "Error writing to import pass file.";
 
@@ -138,6 +140,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   SetExtendMapWarned(1);
   SetDeferLayerFileImages(1);
   BeginLayerFileBatch();
+  SetAppendWindow(kImportAppendWindow);
   ImportRecord rec = {};
   ImportSources from;
   from.reader = &reader;
@@ -178,6 +181,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   EndImportStore();
   SetExtendMapWarned(warned);
   SetDeferLayerFileImages(0);
+  SetAppendWindow(0);
   EndLayerFileBatch();  // the images were deferred: the recount below writes them
   if (datFile.ref) FSCloseBuf(&datFile);
   i32 end = ForEachLayerFile(&RecountMarked, nullptr, 2, 0, 0);

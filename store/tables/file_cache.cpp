@@ -176,9 +176,14 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
   return CatchUpWithLayerFile(mapIndex, fileIndex, type, s->file.ref, HeldOpen(lf->mapID, lf->layerID));
 }
 
+static i32 gAppendWindow = 0;
+
+void SetAppendWindow(i32 bytes) { gAppendWindow = bytes > kMaxCacheBuffer ? kMaxCacheBuffer : bytes; }
+
 static i32 SizeBuffer(BufferedFile* f, i32 bufferSize) {
   i32 length = f->fileLength;
   i32 size = bufferSize < 0 ? (-bufferSize < length ? -bufferSize : length) : bufferSize == 0 ? length : bufferSize;
+  if (bufferSize > 0 && size < gAppendWindow) size = gAppendWindow;
   if (size >= kMaxCacheBuffer) size = kMaxCacheBuffer;
   // An empty file still needs a window to grow through.
   if (size <= 0) size = kShrunkCacheBuffer;

@@ -44,6 +44,11 @@ void InitBufferedFileCache();
 // layer-file index. 0, or a failure already reported.
 i32 AllocateSpaceForFile(i32 map, i32 layer, u32 type, i32 bufferSize, i32* outMapIndex, i32* outFileIndex);
 
+// While an import appends object after object, a fixed-size request gets
+// at least this many bytes of window (0: the sizes asked for), so that each
+// write-back carries many records; the bytes written are the same.
+void SetAppendWindow(i32 bytes);
+
 i32 FlushBufferedFiles();                // writes back dirty buffers; the first failure
 i32 CloseBufferedFiles();                // closes every open file; the first failure (each reported)
 void DiscardBufferedFiles();             // closes every open file, dropping changes not yet written

@@ -113,6 +113,38 @@ TEST_F(BufferedFiles, RecordStraddlingTheWindowReloadsFromTheRecord) {
   FSCloseBuf(&bf);
 }
 
+// Records appended through a small window, one straddling each window end,
+// then read back through the buffer and from the disk.
+TEST_F(BufferedFiles, AppendedRecordsAcrossWindowsReadBackWhole) {
+  WriteRaw("f", "");
+  BufferedFile bf;
+  Open(&bf, "f", 16);
+  std::string model;
+  for (int r = 0; r < 20; r++) {
+    std::string record(7, (char)('a' + r));
+    i32 count = 7;
+    ASSERT_EQ(FSWriteBuf(&bf, &count, record.data()), 0);
+    model += record;
+    // Step back over the record just written and read it again.
+    ASSERT_EQ(SetFPosBuf(&bf, (i32)model.size() - 7), 0);
+    char back[8] = {};
+    count = 7;
+    ASSERT_EQ(FSReadBuf(&bf, &count, back), 0);
+    ASSERT_EQ(std::string(back, 7), record) << r;
+  }
+  ASSERT_EQ(SetFPosBuf(&bf, 0), 0);
+  std::string read;
+  for (i32 at = 0; at < (i32)model.size(); at += 10) {
+    char part[10];
+    i32 count = (i32)model.size() - at < 10 ? (i32)model.size() - at : 10;
+    ASSERT_EQ(FSReadBuf(&bf, &count, part), 0);
+    read.append(part, (size_t)count);
+  }
+  EXPECT_EQ(read, model);
+  ASSERT_EQ(FSCloseBuf(&bf), 0);
+  EXPECT_EQ(ReadRaw("f"), model);
+}
+
 // Random reads, writes and moves through a small buffer against a plain
 // string: every window change, write-back and extension must agree.
 TEST_F(BufferedFiles, MatchesAPlainModelAcrossBufferBoundaries) {

@@ -30,20 +30,50 @@ i32 OpenForBuffering(VolumeIndex volume, DirRef folder, const char* name, FileRe
   return hopendf(volume, folder, name, gOpenPermission, ref);
 }
 
-// Brings the window over the current position so that count bytes fit.
+i32 Position(const BufferedFile* bf) { return bf->windowOffset + (bf->cursor < 0 ? 0 : bf->cursor); }
+
+// Brings the window over the current position so that count bytes fit; the
+// new window starts at the position. The bytes it shares with a window just
+// written back are what the disk holds, so they move over in memory (a clean
+// one is read again, as before), and only what lies before the file's end is
+// read: a file grown record by record is written once per window and never
+// read back.
 i32 FSLoadBuf(BufferedFile* bf, i32 count) {
   if (bf->cursor >= 0 && bf->cursor + count <= bf->bufferSize) return 0;
+  bool writtenBack = bf->cursor >= 0 && bf->dirty;
   i32 status = FSWriteIfDirtyBuf(bf);
   if (status != 0) return status;
-  if (bf->cursor >= 0) bf->windowOffset += bf->cursor;
-  status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset);
-  if (status != 0) return status;
-  i32 n = bf->bufferSize;
-  status = FSRead(bf->ref, &n, Window(bf));
-  if (status != 0 && status != -39) return status;
+  char* window = Window(bf);
+  i32 position = Position(bf);
+  i32 oldOffset = bf->windowOffset;
+  bf->windowOffset = position;
+  i32 kept = 0;
+  if (writtenBack) {
+    i32 shared = (oldOffset + bf->bufferSize < bf->fileLength ? oldOffset + bf->bufferSize : bf->fileLength) -
+                 bf->windowOffset;
+    if (shared > 0) {
+      memmove(window, window + (bf->windowOffset - oldOffset), (size_t)shared);
+      kept = shared;
+    }
+  }
+  i32 onDisk = bf->fileLength - bf->windowOffset;
+  if (onDisk > bf->bufferSize) onDisk = bf->bufferSize;
+  i32 n = kept;
+  if (onDisk > kept) {
+    n = onDisk - kept;
+    status = SetFPos(bf->ref, kFPosFromStart, bf->windowOffset + kept);
+    if (status == 0) status = FSRead(bf->ref, &n, window + kept);
+    if (status != 0 && status != -39) {
+      // Nothing is loaded, and the position stays where it was.
+      bf->windowOffset = position;
+      bf->cursor = -1;
+      return status;
+    }
+    n += kept;
+  }
   // Past the data read the window holds nothing of an older window.
-  if (n < bf->bufferSize) memset(Window(bf) + n, 0, (size_t)(bf->bufferSize - n));
-  bf->cursor = 0;
+  if (n < bf->bufferSize) memset(window + n, 0, (size_t)(bf->bufferSize - n));
+  bf->cursor = position - bf->windowOffset;
   return 0;
 }
 
@@ -59,8 +89,6 @@ bool WindowMatchesDisk(BufferedFile* bf, i32 count) {
   DisposePtrBlock(disk);
   return same;
 }
-
-i32 Position(const BufferedFile* bf) { return bf->windowOffset + (bf->cursor < 0 ? 0 : bf->cursor); }
 
 }  // namespace
 
