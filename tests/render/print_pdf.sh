@@ -89,8 +89,13 @@ lpadmin -p VELDRAN_PDF -E -v "cups-pdf:/$name" -P "$ppd" >/dev/null 2>&1 && lpad
 
 # The prefix's printers follow CUPS each time Wine starts; the null driver
 # keeps windows off any display.
-if [ ! -f "$WINEPREFIX/.veldran-print-ready" ]; then
+# A prefix whose making was stopped (its system folder never written) is
+# made again rather than trusted for its mark.
+kernel="$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+if [ ! -f "$WINEPREFIX/.veldran-print-ready" ] || [ ! -f "$kernel" ]; then
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1; rm -rf "$WINEPREFIX"
   "$WINELOADER" wineboot -i >/dev/null 2>&1
+  [ -f "$kernel" ] || { echo "wineboot did not make the print prefix $WINEPREFIX"; exit 1; }
   "$WINELOADER" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f >/dev/null 2>&1
   /usr/lib/wine/wineserver -k >/dev/null 2>&1
