@@ -342,7 +342,15 @@ i32 FinishInterruptedBatches() {
     removed.push_back(path);
     for (const std::string& f : log.files) (log.committed ? finished : takenBack).insert(f);
   }
-  if (takenBack.empty() && finished.empty()) return applied;
+  if (takenBack.empty() && finished.empty()) {
+    // Only the log of a change stopped before its first write: still a file
+    // the start removed, so it is told with the rest.
+    if (!removed.empty())
+      NoteLoadMend(nullptr, removed.front().c_str(),
+                   "VELDRAN was stopped as it began a change to layer files, before any of them was "
+                   "changed; the program's log of the change was removed.");
+    return applied;
+  }
   std::string text = "VELDRAN was stopped in the middle of a change to layer files.";
   if (!takenBack.empty()) {
     char count[160];

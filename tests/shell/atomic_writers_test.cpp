@@ -47,6 +47,7 @@
 #include "toolbox/text/program_time.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
+#include "support/roads_map.h"
 #include "views_fixture.h"
 
 namespace {
@@ -65,15 +66,6 @@ i32 PickRoads(i32* layerID) {
   if (index < 0) return -1;
   *layerID = LayerAt(index)->layerID;
   return 0;
-}
-
-FixtureObject Road(uint32_t serial, bool deleted = false) {
-  FixtureObject o;
-  o.id = ObjectID{0x5C000000u, serial};
-  o.rect = FixtureRect((int)serial, 8);
-  o.name = "Road";
-  o.deleted = deleted;
-  return o;
 }
 
 // The table's view of every map and layer file, to compare with a fresh
@@ -116,7 +108,7 @@ std::string DescribeEditState() {
   return out;
 }
 
-class AtomicWriters : public MapTreeTest {
+class AtomicWriters : public RoadsMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
@@ -125,8 +117,8 @@ class AtomicWriters : public MapTreeTest {
     ASSERT_EQ(CreateObjectLists(), 0);
     ASSERT_EQ(CreateUndoList(), 0);
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
-    WriteRoads("MAPA\\", "Alpha", 8);
-    WriteRoads("MAPB\\", "Beta", 3);
+    WriteRoads("MAPA\\", "Alpha", 8, 8);
+    WriteRoads("MAPB\\", "Beta", 3, 8);
     WriteFile("IN.QIE", std::vector<uint8_t>(kImportText, kImportText + sizeof kImportText - 1));
     MakeFolder("MYMAP");
     WriteFile("MYMAP\\NAME.MAP", NameDotMapBytes("My Map"));
@@ -148,20 +140,6 @@ class AtomicWriters : public MapTreeTest {
     DisposeUndoList();
     DisposeObjectLists();
     MapTreeTest::TearDown();
-  }
-
-  void WriteRoads(const std::string& folder, const std::string& map, int n) {
-    MakeFolder(folder.substr(0, folder.size() - 1));
-    WriteFile(folder + "NAME.MAP", NameDotMapBytes(map));
-    FixtureLayerFile file;
-    int live = 0;
-    for (int k = 0; k < n; ++k) {
-      bool deleted = k == 5;  // one for the compaction to drop
-      file.Add(Road((uint32_t)k, deleted));
-      live += deleted ? 0 : 1;
-    }
-    ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
-    WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, live));
   }
 
   // The tables as a start of the program reads them from the files.

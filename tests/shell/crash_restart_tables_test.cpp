@@ -47,6 +47,7 @@
 #include "store/tables/map_create.h"
 #include "store/tables/views_folder.h"
 #include "support/map_tree.h"
+#include "support/roads_map.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/volumes.h"
 #include "views_fixture.h"
@@ -55,15 +56,6 @@
 namespace {
 
 constexpr char kTreesVariable[] = "VELDRAN_START_TREES";
-
-FixtureObject Road(uint32_t serial, bool deleted) {
-  FixtureObject o;
-  o.id = ObjectID{0x5C000000u, serial};
-  o.rect = FixtureRect((int)serial, 1200);
-  o.name = "Road";
-  o.deleted = deleted;
-  return o;
-}
 
 // What a start in another process saw: its boxes, the layer list, and each
 // map's layer files (base name and the layer the .LYR names).
@@ -248,7 +240,7 @@ FolderImage WithoutViewFolderNumbers(FolderImage image) {
   return image;
 }
 
-class CrashRestartTables : public MapTreeTest {
+class CrashRestartTables : public RoadsMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
@@ -258,8 +250,8 @@ class CrashRestartTables : public MapTreeTest {
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
     WriteFile("GROUPS.VDN", GroupBytes("Transport", "Roads", "Places", 1));
     // Alpha's Roads has two full blocks of 1,000 records, so its .SM2 is rebuilt.
-    WriteRoads("MAPA\\", "Alpha", 2400);
-    WriteRoads("MAPB\\", "Beta", 30);
+    WriteRoads("MAPA\\", "Alpha", 2400, 1200);
+    WriteRoads("MAPB\\", "Beta", 30, 1200);
     MakeFolder("VIEWS");
     WriteFile("VIEWS\\A.VEW", ViewFileBytes("A", "Alpha", kAlphaBounds, 24000));
     WriteFile("VIEWS\\B.VEW", ViewFileBytes("B", "Alpha", kAlphaBounds, 48000));
@@ -279,20 +271,6 @@ class CrashRestartTables : public MapTreeTest {
     DisposeUndoList();
     DisposeObjectLists();
     MapTreeTest::TearDown();
-  }
-
-  void WriteRoads(const std::string& folder, const std::string& map, int n) {
-    MakeFolder(folder.substr(0, folder.size() - 1));
-    WriteFile(folder + "NAME.MAP", NameDotMapBytes(map));
-    FixtureLayerFile file;
-    int live = 0;
-    for (int k = 0; k < n; ++k) {
-      bool deleted = k % 7 == 5;  // some for the compaction to drop
-      file.Add(Road((uint32_t)k, deleted));
-      live += deleted ? 0 : 1;
-    }
-    ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
-    WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, live));
   }
 
   void LoadFresh() {

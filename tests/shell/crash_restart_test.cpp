@@ -39,23 +39,15 @@
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
+#include "support/roads_map.h"
 #include "toolbox/files/write_faults.h"
 #include "toolbox/text/program_time.h"
 
 namespace {
 
-FixtureObject Road(uint32_t serial, bool deleted = false) {
-  FixtureObject o;
-  o.id = ObjectID{0x5C000000u, serial};
-  o.rect = FixtureRect((int)serial, 8);
-  o.name = "Road";
-  o.deleted = deleted;
-  return o;
-}
-
 // Two maps of roads, Alpha with 8 (one deleted), Beta with 3, as a start
 // leaves them, the layers then unlocked by the user.
-class CrashRestart : public MapTreeTest {
+class CrashRestart : public RoadsMapTest {
  protected:
   void SetUp() override {
     MapTreeTest::SetUp();
@@ -75,8 +67,8 @@ class CrashRestart : public MapTreeTest {
 
   void BuildTree() {
     WriteLayerList({{"Roads", 0}, {"Places", 0}});
-    WriteRoads("MAPA\\", "Alpha", 8);
-    WriteRoads("MAPB\\", "Beta", 3);
+    WriteRoads("MAPA\\", "Alpha", 8, 8);
+    WriteRoads("MAPB\\", "Beta", 3, 8);
     MakeFolder("MYMAP");
     WriteFile("MYMAP\\NAME.MAP", NameDotMapBytes("My Map"));
     LoadFresh();
@@ -84,19 +76,6 @@ class CrashRestart : public MapTreeTest {
       for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
         ASSERT_EQ(RecountLayerFile(MapAt(m)->mapID, LayerFileAt(m, f)->layerID), 0);
     CloseBufferedFiles();
-  }
-  void WriteRoads(const std::string& folder, const std::string& map, int n) {
-    MakeFolder(folder.substr(0, folder.size() - 1));
-    WriteFile(folder + "NAME.MAP", NameDotMapBytes(map));
-    FixtureLayerFile file;
-    int live = 0;
-    for (int k = 0; k < n; ++k) {
-      bool deleted = k == 5;
-      file.Add(Road((uint32_t)k, deleted));
-      live += deleted ? 0 : 1;
-    }
-    ASSERT_TRUE(file.Write(PathOf(folder), "ROADS"));
-    WriteFile(folder + "ROADS.LYR", LyrBytes("Roads", WorldWRect, live));
   }
   // The maps as a start of the program reads them.
   void LoadFresh() {
