@@ -7,6 +7,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_rename_journal.h"
 #include "store/tables/map_table.h"
+#include "store/tables/settings_view_maps.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/tech_error.h"
@@ -55,18 +56,28 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
     extraRenamed = status == 0;
   }
   bool nameWritten = false;
+  i32 nameBack = 0;  // non-zero: a step could not be taken back here
   if (status == 0) {
     status = SaveMapRecord(mapIndex);
     nameWritten = status == 0;
   }
-  if (status == 0 && renameInViews) status = renameInViews(oldName, newName);
+  bool viewsRenamed = false;
+  if (status == 0 && renameInViews) {
+    status = renameInViews(oldName, newName);
+    viewsRenamed = status == 0;
+  }
+  // The settings' entry and reference views are saved only at quitting: the
+  // file follows now, so that a stop before then leaves none naming a map
+  // that is gone.
+  if (status == 0) status = RenameMapInSettingsFile(oldName, newName, nullptr, nullptr);
   if (status == 0) {
     DeleteMapRenameJournal();
     return 0;
   }
+  if (viewsRenamed && renameInViews(newName, oldName) != 0) nameBack = -1;
   // Newest first, so that each step is taken back from the state it made.
   KeepName(mapIndex, oldName);
-  i32 nameBack = nameWritten ? SaveMapRecord(mapIndex) : 0;
+  if (nameWritten && SaveMapRecord(mapIndex) != 0) nameBack = -1;
   if (extraRenamed && RenameExtraMapRecords(newPath, oldPath, newName, oldName) != 0)
     ReportTechError(kRenameCaller, "RenameExtraMapRecords()", -1);
   i32 back = RenameFolder(before.volume, before.folder, oldFolder);

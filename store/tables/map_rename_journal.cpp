@@ -11,6 +11,8 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_view_maps.h"
 #include "store/tables/view_record.h"
 #include "store/tables/views_folder.h"
 #include "toolbox/files/directory_table.h"
@@ -133,6 +135,15 @@ std::vector<std::string> RenameMapInViewFiles(const char* from, const char* to) 
   return fix.rewritten;
 }
 
+// The settings' entry and reference views, in the file and in the block
+// the start loaded, name the map as its NAME.MAP does; a file changed is told.
+void FollowInSettings(const char* from, const char* to, const char* what) {
+  RenameMapInSettingsViews(&EditSettings(), from, to);
+  i32 changed = 0;
+  char path[600] = "";
+  if (RenameMapInSettingsFile(from, to, &changed, path) == 0 && changed) NoteLoadMend(to, path, what);
+}
+
 }  // namespace
 
 i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra) {
@@ -206,6 +217,11 @@ void FinishMapRenameJournal() {
                oldName, newName);
       NoteLoadMend(newName, view.c_str(), text);
     }
+    snprintf(text, sizeof text,
+             "The rename of the map \"%s\" to \"%s\" was stopped half-way: the settings' entry and reference "
+             "views follow it.",
+             oldName, newName);
+    FollowInSettings(oldName, newName, text);
     snprintf(text, sizeof text, "The rename of the map \"%s\" to \"%s\" that was stopped half-way was finished.",
              oldName, newName);
     what = text;
@@ -225,6 +241,11 @@ void FinishMapRenameJournal() {
                oldName, newName, oldName);
       NoteLoadMend(oldName, view.c_str(), text);
     }
+    snprintf(text, sizeof text,
+             "The rename of the map \"%s\" to \"%s\" was taken back: the settings' entry and reference views "
+             "name \"%s\" again.",
+             oldName, newName, oldName);
+    FollowInSettings(newName, oldName, text);
     snprintf(text, sizeof text,
              "The rename of the map \"%s\" to \"%s\" was stopped before the map's NAME.MAP was written: it was taken "
              "back.",

@@ -64,6 +64,7 @@ struct StartReport {
   std::vector<std::string> boxes;
   std::set<std::string> layers;
   std::set<std::string> files;  // "Map|BASE"
+  std::vector<std::string> settingsViewMaps;  // the maps the settings' entry and reference views name
 };
 
 std::string ReadText(const std::string& path) {
@@ -103,6 +104,7 @@ StartReport ParseReport(const std::string& text) {
     if (line.rfind("BOX ", 0) == 0) r.boxes.push_back(line.substr(4));
     if (line.rfind("LAYER ", 0) == 0) r.layers.insert(line.substr(6));
     if (line.rfind("FILE ", 0) == 0) r.files.insert(line.substr(5));
+    if (line.rfind("SETVIEW ", 0) == 0) r.settingsViewMaps.push_back(line.substr(8));
   }
   return r;
 }
@@ -131,8 +133,7 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
     InitBufferedFileCache();
     DisposeMapTables();
     DisposeLayerTables();
-    SetSettingsDefaults(&EditSettings());
-    ResetSettingsRunState(&EditSettings(), 2, 0);
+    LoadSettings();
     std::string report;
     {
       AlertScript script;
@@ -149,6 +150,9 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
       for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
         report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
                   LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
+    // The settings' two views as this start holds them.
+    for (const SettingsView* v : {&gSettings.EntryView, &gSettings.ReferenceView})
+      if (v->bitmapMarker != kNoViewScale && v->mapName[0]) report += std::string("SETVIEW ") + v->mapName + "\n";
     report += "DONE\n";
     WriteText(root.substr(0, root.size() - 1) + ".report", report);
   }
@@ -238,6 +242,21 @@ FolderImage WithoutViewFolderNumbers(FolderImage image) {
     if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0 && f.second.size() >= 134)
       f.second.replace(128, 6, 6, '\0');
   return image;
+}
+
+// The maps the entry and reference views of the image's SETTING2.VDN name
+// (views that are set and name a map).
+std::vector<std::string> SettingsViewMaps(const FolderImage& image) {
+  std::vector<std::string> maps;
+  auto it = image.find("SETTING2.VDN");
+  if (it == image.end() || it->second.size() != sizeof(SettingsBlock)) return maps;
+  SettingsBlock block;
+  memcpy(&block, it->second.data(), sizeof block);
+  for (const SettingsView* v : {&block.EntryView, &block.ReferenceView}) {
+    std::string map(v->mapName, strnlen(v->mapName, sizeof v->mapName));
+    if (v->bitmapMarker != kNoViewScale && !map.empty()) maps.push_back(map);
+  }
+  return maps;
 }
 
 class CrashRestartTables : public RoadsMapTest {
@@ -400,6 +419,13 @@ class CrashRestartTables : public RoadsMapTest {
           map = map.substr(0, map.find('\0'));
           EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
         }
+      // So do the settings' entry and reference views, in the file and as the start holds them.
+      for (const std::string& map : SettingsViewMaps(after)) {
+        EXPECT_TRUE(mapNames.count(map)) << "SETTING2.VDN names " << map;
+      }
+      for (const std::string& map : r.settingsViewMaps) {
+        EXPECT_TRUE(mapNames.count(map)) << "the settings name " << map;
+      }
       // Each user's folder holds its USER.VDN.
       for (const auto& f : after)
         if (f.first.rfind("USERS\\", 0) == 0 && f.first.back() == '\\' &&
@@ -469,9 +495,24 @@ TEST_F(CrashRestartTables, LayerListRenameStoppedAtAnyChangeLeavesTheLayerWholeU
                        10);
 }
 
+// The settings' entry and reference views are on Alpha too: they follow
+// the map's name with the view files.
 TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTheMap) {
   CheckEveryCrashPoint(
-      [] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+      [] {
+        ViewRecord a = {};
+        snprintf(a.viewName, sizeof a.viewName, "A");
+        snprintf(a.mapName, sizeof a.mapName, "Alpha");
+        a.rect = kAlphaBounds;
+        a.bitmapMarker = 24000;
+        snprintf(a.fileName, sizeof a.fileName, "A.VEW");
+        a.volume = ProgramVolume();
+        a.dirRef = ProgramViewsFolder();
+        ViewToSettings(a, &EditSettings().EntryView);
+        ViewToSettings(a, &EditSettings().ReferenceView);
+        ASSERT_EQ(SaveSettings(), 0);
+        snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
+      },
       [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
 }
 
