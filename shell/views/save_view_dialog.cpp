@@ -33,7 +33,6 @@ namespace {
 
 // Reports name the operation the user knows, whichever of its steps failed.
 constexpr const char* kSaveViewCaller = "SaveViewDialog()";
-constexpr u32 kBitmapFileType = FourChars('.', 'B', 'T', 'S');
 // One run of Save Current View or Rename View, carried as the dialog's data.
 struct SaveRenameState {
   char viewName[32];
@@ -189,7 +188,7 @@ i32 WriteViewFiles(const ViewRecord& view, PackedDIB dib) {
     contents.folder = view.dirRef;
     contents.name = bitmap;
     contents.creator = kVeldranCreator;
-    contents.type = kBitmapFileType;
+    contents.type = kViewBitmapFileType;
     contents.buffer = bytes;
     contents.count = (i32)GlobalSize(dib);
     status = WriteFileContents(contents);

@@ -1,6 +1,8 @@
 #include "shell/views/view_list.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "render/record_equality.h"
@@ -9,7 +11,9 @@
 #include "shell/views/view_files.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/view_list_journal.h"
 #include "toolbox/files/folder_items.h"
+#include "toolbox/files/whole_file.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -43,47 +47,87 @@ bool SameFile(const SettingsView& s, const ViewRecord& disk) {
   return s.bitmapMarker != kNoViewScale && EqualViews(ViewFromSettings(s), disk, 0);
 }
 
-i32 DeleteIfMissingFromList(const ViewRecord* disk, void*) {
-  if (ListedRowOf(*disk) || !DeletedByUser(*disk)) return 0;
-  i32 status = hdelete(disk->volume, disk->dirRef, disk->fileName);
-  char bitmap[40];
-  if (status == 0 && MakeViewBitmapName(disk->fileName, bitmap) && ItemExists(disk->volume, disk->dirRef, bitmap))
-    status = hdelete(disk->volume, disk->dirRef, bitmap);
+// What Edit Views' OK changes on the disk: every listed view's file with
+// its row's record, then the files of the views the user deleted, their
+// pictures last.
+struct ViewListPlan {
+  std::vector<ViewFileChange> rewrites, deletions, pictures;
+  std::vector<ViewRecord> deleted;                          // the disk records of deleted views
+  std::vector<std::pair<ViewRecord, ViewRecord>> renamed;  // disk record, listed row
+  i32 status = 0;
+};
+
+// The file's bytes now; the status after a report naming it.
+i32 ReadBytes(VolumeIndex volume, DirRef folder, const char* name, std::string* out, const char* caller) {
+  Handle whole = nullptr;
+  i32 status = ReadFileContents(volume, folder, name, nullptr, 0, &whole);
   if (status != 0) {
-    ReportTechError("DeleteIfMissingFromList()", "hdelete()", status);
+    ReportReadFileContentsError(caller, status, volume, folder, name);
     return status;
   }
+  out->assign(*whole, (size_t)GetHandleSize(whole));
+  DisposeHandle(whole);
+  return 0;
+}
+
+i32 PlanDeletion(const ViewRecord* disk, ViewListPlan* plan) {
+  ViewFileChange c = {kViewFileDeleted, disk->volume, disk->dirRef, disk->fileName, "", "", kViewFileType};
+  i32 status = ReadBytes(disk->volume, disk->dirRef, disk->fileName, &c.before, "DeleteIfMissingFromList()");
+  if (status != 0) return status;
+  plan->deletions.push_back(c);
+  char bitmap[40];
+  if (MakeViewBitmapName(disk->fileName, bitmap) && ItemExists(disk->volume, disk->dirRef, bitmap)) {
+    ViewFileChange b = {kViewFileDeleted, disk->volume, disk->dirRef, bitmap, "", "", kViewBitmapFileType};
+    status = ReadBytes(disk->volume, disk->dirRef, bitmap, &b.before, "DeleteIfMissingFromList()");
+    if (status != 0) return status;
+    plan->pictures.push_back(b);
+  }
+  plan->deleted.push_back(*disk);
+  return 0;
+}
+
+i32 PlanRewrite(const ViewRecord* disk, const ViewRecord& row, ViewListPlan* plan) {
+  ViewFileChange c = {kViewFileRewritten, disk->volume, disk->dirRef, disk->fileName, "", "", kViewFileType};
+  i32 status = ReadBytes(disk->volume, disk->dirRef, disk->fileName, &c.before, "OverwriteFromList()");
+  if (status != 0) return status;
+  // The row's record in the disk record's file.
+  ViewRecord kept = row;
+  kept.volume = disk->volume;
+  kept.dirRef = disk->dirRef;
+  memcpy(kept.fileName, disk->fileName, sizeof kept.fileName);
+  u8 bytes[kViewRecordSize];
+  ViewRecordToDisk(kept, bytes);
+  c.after.assign((const char*)bytes, kViewRecordSize);
+  plan->rewrites.push_back(c);
+  plan->renamed.push_back({*disk, kept});
+  return 0;
+}
+
+i32 PlanViewChange(const ViewRecord* disk, void* context) {
+  ViewListPlan* plan = static_cast<ViewListPlan*>(context);
+  const ViewRecord* row = ListedRowOf(*disk);
+  if (row) return PlanRewrite(disk, *row, plan);
+  if (DeletedByUser(*disk)) return PlanDeletion(disk, plan);
+  return 0;
+}
+
+// The settings and the Reference View box follow the views on disk.
+void ForgetDeletedView(const ViewRecord& disk) {
   // A hidden box forgets the view too: showing it later asks for another.
-  if (SameFile(gSettings.ReferenceView, *disk)) {
+  if (SameFile(gSettings.ReferenceView, disk)) {
     if (gSettings.RefViewShown) {
       ToggleBoxFlag(&EditSettings().RefViewShown);
       UpdateBoxMenus();
     }
     EditSettings().ReferenceView.bitmapMarker = kNoViewScale;
   }
-  ForgetChosenReferenceViewFile(*disk);
-  return 0;
+  ForgetChosenReferenceViewFile(disk);
 }
 
 void RenameSettingsView(SettingsView* s, const ViewRecord& disk, const ViewRecord& row) {
   if (!SameFile(*s, disk)) return;
   memcpy(s->viewName, row.viewName, sizeof s->viewName);
   memcpy(s->mapName, row.mapName, sizeof s->mapName);
-}
-
-i32 OverwriteFromList(const ViewRecord* disk, void*) {
-  const ViewRecord* row = ListedRowOf(*disk);
-  if (!row) return 0;
-  ViewRecord kept = *row;
-  i32 status = WriteViewFile(kept);
-  if (status != 0) {
-    ReportTechError("OverwriteFromList()", "WriteFileContents()", status);
-    return status;
-  }
-  RenameSettingsView(&EditSettings().EntryView, *disk, kept);
-  RenameSettingsView(&EditSettings().ReferenceView, *disk, kept);
-  RenameChosenReferenceView(*disk, kept);
-  return 0;
 }
 
 }  // namespace
@@ -136,7 +180,25 @@ i32 DeleteViewFromList(i32 row) {
 }
 
 i32 SaveViewListChanges(i32 includeShared) {
-  i32 status = ForEachView(DeleteIfMissingFromList, nullptr, includeShared, 0);
-  if (status == 0) status = ForEachView(OverwriteFromList, nullptr, includeShared, 0);
-  return status;
+  // Every file's bytes are read before any changes, and kept in a journal:
+  // a refused change puts the ones before it back, and a start after a
+  // crash finishes nothing half.
+  ViewListPlan plan;
+  i32 status = ForEachView(PlanViewChange, &plan, includeShared, 0);
+  if (status != 0) return status;
+  std::vector<ViewFileChange> changes = plan.rewrites;
+  changes.insert(changes.end(), plan.deletions.begin(), plan.deletions.end());
+  changes.insert(changes.end(), plan.pictures.begin(), plan.pictures.end());
+  if (changes.empty()) return 0;
+  status = WriteViewListJournal(changes);
+  if (status == 0) status = MakeViewFileChanges(changes);
+  if (status != 0) return status;
+  DeleteViewListJournal();
+  for (const ViewRecord& disk : plan.deleted) ForgetDeletedView(disk);
+  for (const auto& r : plan.renamed) {
+    RenameSettingsView(&EditSettings().EntryView, r.first, r.second);
+    RenameSettingsView(&EditSettings().ReferenceView, r.first, r.second);
+    RenameChosenReferenceView(r.first, r.second);
+  }
+  return 0;
 }

@@ -20,6 +20,7 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/map_folder_mends.h"
 #include "store/tables/map_rename_journal.h"
+#include "store/tables/view_list_journal.h"
 #include "store/repair/recovery_journal.h"
 #include "store/tables/record_table.h"
 #include "store/tables/settings_block.h"
@@ -358,6 +359,8 @@ i32 InitMaps() {
   // A Map List rename a crash stopped is finished or taken back before the
   // folders it changed are read.
   FinishMapRenameJournal();
+  // So is an Edit Views change, before a view's picture is taken for an orphan.
+  FinishViewListJournal();
   MendViewsFolders();
   SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);

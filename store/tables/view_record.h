@@ -22,6 +22,7 @@ struct ViewRecord {
 
 constexpr int kViewRecordSize = 134;
 constexpr u32 kViewFileType = FourChars('.', 'V', 'E', 'W');
+constexpr u32 kViewBitmapFileType = FourChars('.', 'B', 'T', 'S');  // the view's picture
 constexpr int32_t kNoViewScale = -1;
 constexpr int32_t kLastViewScale = 0;
 constexpr int32_t kEntireMapViewScale = 100000;

@@ -44,6 +44,8 @@
 #include "support/layer_file_fixture.h"
 #include "shell/maps/map_rename.h"
 #include "shell/views/save_view_dialog.h"
+#include "shell/views/view_files.h"
+#include "shell/views/view_list.h"
 #include "store/tables/map_create.h"
 #include "store/tables/views_folder.h"
 #include "support/map_tree.h"
@@ -244,6 +246,15 @@ FolderImage WithoutViewFolderNumbers(FolderImage image) {
   return image;
 }
 
+// The files of the image below the folder (a path with its backslash).
+FolderImage FilesBelow(const FolderImage& image, const std::string& folder) {
+  FolderImage out;
+  for (const auto& f : image)
+    if (f.first.size() > folder.size() && _strnicmp(f.first.c_str(), folder.c_str(), folder.size()) == 0)
+      out.insert(f);
+  return out;
+}
+
 // The maps the entry and reference views of the image's SETTING2.VDN name
 // (views that are set and name a map).
 std::vector<std::string> SettingsViewMaps(const FolderImage& image) {
@@ -335,8 +346,9 @@ class CrashRestartTables : public RoadsMapTest {
   // Runs the writer once whole, then once for each change n with the disk
   // frozen from n on, each frozen tree copied aside; one new process loads
   // them all as the start does; then each is checked.
+  // oneStep: a folder whose files all change as one (all as before or all as after).
   void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
-                            int atLeast) {
+                            int atLeast, const std::string& oneStep = "") {
     Restore();
     prepare();
     CloseBufferedFiles();
@@ -401,6 +413,11 @@ class CrashRestartTables : public RoadsMapTest {
       const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "");
+      if (!oneStep.empty()) {
+        const FolderImage b = FilesBelow(before, oneStep), a = FilesBelow(after, oneStep);
+        EXPECT_TRUE(a == b || a == FilesBelow(done, oneStep))
+            << oneStep << " half changed: as before but" << DescribeImageChanges(b, a);
+      }
       std::map<std::string, int> ids = LiveObjectIDs(after);
       EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
       // The tables agree with the folders: each layer file loaded under the
@@ -414,7 +431,8 @@ class CrashRestartTables : public RoadsMapTest {
         if (f.first.size() > 9 && f.first.compare(f.first.size() - 9, 9, "\\NAME.MAP") == 0)
           mapNames.insert(f.second.substr(0, f.second.find('\0')));
       for (const auto& f : after)
-        if (f.first.rfind("VIEWS\\", 0) == 0 && f.second.size() >= 74) {
+        if (f.first.rfind("VIEWS\\", 0) == 0 && f.second.size() >= 74 &&
+            _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0) {
           std::string map = f.second.substr(32, 42);
           map = map.substr(0, map.find('\0'));
           EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
@@ -514,6 +532,26 @@ TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTh
         snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
       },
       [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
+}
+
+// Edit Views' OK as the dialog runs it: the list filled from the folders,
+// B (which has a picture) deleted and A renamed.
+i32 EditViewsOK() {
+  if (NewViewList() != 0) return -1;
+  i32 status = ForEachView(AddViewToList, nullptr, 1, 0);
+  for (i32 row = 0; status == 0 && row < CountViewsInList(); ++row)
+    if (strcmp(ViewInList(row)->viewName, "B") == 0) status = DeleteViewFromList(row);
+  for (i32 row = 0; status == 0 && row < CountViewsInList(); ++row)
+    if (strcmp(ViewInList(row)->viewName, "A") == 0) snprintf(ViewInList(row)->viewName, 32, "A renamed");
+  if (status == 0) status = SaveViewListChanges(1);
+  DisposeViewList();
+  return status;
+}
+
+// Every view as it was, or every change made.
+TEST_F(CrashRestartTables, EditViewsStoppedAtAnyChangeLeavesTheViewsAsTheyWereOrAsEdited) {
+  CheckEveryCrashPoint([this] { WriteFile("VIEWS\\B.BTS", SolidDIB(8, 8, 24, RGB(10, 20, 30))); }, EditViewsOK, 4,
+                       "VIEWS\\");
 }
 
 // A user added as the administrator's dialog adds one, in multi-user mode.
@@ -666,6 +704,85 @@ TEST_F(CrashRestartTables, ALayerListRenameRefusedAtAnyChangeKeepsTheListAndFile
                                  EXPECT_FALSE(Exists("LAYERS2.JNL")) << "the start removes the journal";
                                });
   EXPECT_GE(failures, 3);
+}
+
+// Edit Views' OK (B deleted, A renamed) with each change refused in turn
+// while the program lives on, alone and with every later change refused
+// too (a disk that fills up): a refusal is told naming the file, and the
+// program keeps the old views (the Reference View box still shows B); the
+// files are the old views, or all the edits when only the journal's removal
+// was refused. What the program could not put back the next start puts
+// back, saying so, and it leaves no journal.
+TEST_F(CrashRestartTables, EditViewsRefusedAtAnyChangeKeepsTheOldViewsAndSaysSo) {
+  auto prepare = [&] {
+    Restore();
+    WriteFile("VIEWS\\B.BTS", SolidDIB(8, 8, 24, RGB(10, 20, 30)));
+    ViewRecord b = {};
+    ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "B.VEW", 0, &b), 0);
+    ViewToSettings(b, &EditSettings().ReferenceView);
+    EditSettings().RefViewShown = 1;
+  };
+  prepare();
+  const FolderImage before = WithoutAlertFlag(TakeFolderImage(root_));
+  {
+    AlertScript script;
+    ASSERT_EQ(EditViewsOK(), 0);
+    EXPECT_TRUE(script.boxes.empty());
+  }
+  EXPECT_EQ(gSettings.RefViewShown, 0) << "the box of the deleted view is hidden";
+  const FolderImage done = WithoutAlertFlag(TakeFolderImage(root_));
+  ASSERT_FALSE(done.count("VIEWS\\B.BTS"));
+  const struct {
+    const char* what;
+    void (*arm)(i32);
+  } modes[] = {{"change N refused", FailNthFileChange}, {"changes from N on refused", FailFileChangesFrom}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.what);
+    std::string shown;
+    int failures = 0, leftForTheStart = 0;
+    RunWithFileChangesFailing(
+        mode.arm, prepare,
+        [&] {
+          AlertScript script;
+          i32 status = EditViewsOK();
+          shown.clear();
+          for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+          return status;
+        },
+        [&](const FaultRun& run) {
+          SCOPED_TRACE("change " + std::to_string(run.n));
+          FolderImage after = WithoutAlertFlag(TakeFolderImage(root_));
+          const bool journalLeft = after.erase("VIEWS.JNL") != 0;
+          // A frozen disk keeps the temporary of the write it refused, for the next start to remove.
+          for (auto it = after.begin(); it != after.end();)
+            it = IsWholeFileTemporary(it->first) ? after.erase(it) : std::next(it);
+          const FolderImage& expected = run.status == 0 ? done : before;
+          if (run.status != 0) {
+            ++failures;
+            EXPECT_NE(shown.find(root_), std::string::npos) << "the refusal names the file: " << shown;
+            EXPECT_EQ(gSettings.RefViewShown, 1) << "the program keeps the old views";
+            EXPECT_NE(gSettings.ReferenceView.bitmapMarker, kNoViewScale);
+          }
+          if (journalLeft && run.status != 0) ++leftForTheStart;
+          if (!journalLeft) EXPECT_EQ(DescribeImageChanges(expected, after), "");
+          // The next start.
+          CloseBufferedFiles();
+          ResetTables();
+          std::string told;
+          {
+            AlertScript script;
+            LoadTree();
+            for (const ShownAlert& b : script.boxes) told += b.text + "|";
+          }
+          EXPECT_EQ(DescribeImageChanges(expected, WithoutAlertFlag(TakeFolderImage(root_))), "")
+              << "after the next start";
+          if (journalLeft && run.status != 0)
+            EXPECT_NE(told.find(root_ + "VIEWS.JNL"), std::string::npos) << "the start says what it put back: " << told;
+        },
+        400);
+    EXPECT_GE(failures, 3);
+    if (mode.arm == FailFileChangesFrom) EXPECT_GE(leftForTheStart, 1);
+  }
 }
 
 }  // namespace
