@@ -9,6 +9,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/users/login.h"
+#include "store/users/multi_user_setup.h"
 #include "store/users/user_file.h"
 #include "store/users/user_list.h"
 #include "toolbox/dialogs/dialog_items.h"
@@ -292,6 +293,10 @@ i32 AdminClick(HWND dialog, VListRec* list, i16 item, i32* selectedRow, i32 doub
 }
 
 i32 BeginAdministration() {
+  char usersName[256];
+  // Entering multi-user mode is one step; a multi-user start only makes what is missing.
+  if (!FolderExists(ProgramVolume(), ProgramFolder(), Message(kUsersFolderMessage, usersName)))
+    return SetUpMultiUserMode();
   if (!ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName)) {
     UserRecord admin;
     MakeDefaultAdministrator(&admin);

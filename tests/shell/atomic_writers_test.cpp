@@ -358,7 +358,7 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
        },
        [&] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
       // User administration: USER.VDN files, USERS and the user folders.
-      {"set up multi-user mode", adminFile, [&] { return BeginAdministration(); }, true},
+      {"set up multi-user mode", adminFile, [&] { return BeginAdministration(); }, false},
       {"stop multi-user mode", multiUser, [&] { return EndAdministration(); }, false},
       {"add a user", multiUser,
        [&] {

@@ -38,6 +38,7 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/undo_list.h"
 #include "store/users/administration.h"
+#include "store/users/multi_user_setup.h"
 #include "store/users/user_file.h"
 #include "store/users/user_list.h"
 #include "support/file_change_faults.h"
@@ -135,13 +136,25 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
     InitBufferedFileCache();
     DisposeMapTables();
     DisposeLayerTables();
-    LoadSettings();
     std::string report;
     {
       AlertScript script;
-      // As the start: the users' folders, then the layers and the maps.
+      // As the start: the users' folders (the administrator logs in to a
+      // multi-user program), the settings, then the layers and the maps.
       BeginLoadMends();
-      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+      MendStoppedMultiUserSetUp();
+      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) {
+        MendHalfMadeUsers();
+        EXPECT_EQ(BeginAdministration(), 0);
+        EditCurrentUser().header.access = 3;
+      }
+      for (const char* own : {"USERMAP", "ADMINMAP"}) {
+        DirRef map = kNoDirRef;
+        if (FolderExists(GetPathVolume(root.c_str()), folder, own) &&
+            GetIDFromDirectory(&map, (root + own + "\\").c_str(), 1) == 1)
+          EditCurrentUser().mapFolder = map;
+      }
+      LoadSettings();
       EXPECT_EQ(InitLayers(), 1);
       EXPECT_EQ(InitMaps(), 1);
       CloseBufferedFiles();
@@ -246,12 +259,15 @@ FolderImage WithoutViewFolderNumbers(FolderImage image) {
   return image;
 }
 
-// The files of the image below the folder (a path with its backslash).
-FolderImage FilesBelow(const FolderImage& image, const std::string& folder) {
+// The files of the image whose paths start with one of the prefixes; no
+// temporary of the whole-file writer, which the start removes.
+FolderImage FilesBelow(const FolderImage& image, const std::vector<std::string>& prefixes) {
   FolderImage out;
   for (const auto& f : image)
-    if (f.first.size() > folder.size() && _strnicmp(f.first.c_str(), folder.c_str(), folder.size()) == 0)
-      out.insert(f);
+    for (const std::string& p : prefixes)
+      if (f.first.size() > p.size() && _strnicmp(f.first.c_str(), p.c_str(), p.size()) == 0 &&
+          !IsWholeFileTemporary(f.first))
+        out.insert(f);
   return out;
 }
 
@@ -346,9 +362,10 @@ class CrashRestartTables : public RoadsMapTest {
   // Runs the writer once whole, then once for each change n with the disk
   // frozen from n on, each frozen tree copied aside; one new process loads
   // them all as the start does; then each is checked.
-  // oneStep: a folder whose files all change as one (all as before or all as after).
+  // oneStep: the files (by the start of their paths) that change as one,
+  // all as before or all as after.
   void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
-                            int atLeast, const std::string& oneStep = "") {
+                            int atLeast, const std::vector<std::string>& oneStep = {}) {
     Restore();
     prepare();
     CloseBufferedFiles();
@@ -416,7 +433,7 @@ class CrashRestartTables : public RoadsMapTest {
       if (!oneStep.empty()) {
         const FolderImage b = FilesBelow(before, oneStep), a = FilesBelow(after, oneStep);
         EXPECT_TRUE(a == b || a == FilesBelow(done, oneStep))
-            << oneStep << " half changed: as before but" << DescribeImageChanges(b, a);
+            << oneStep[0] << "... half changed: as before but" << DescribeImageChanges(b, a);
       }
       std::map<std::string, int> ids = LiveObjectIDs(after);
       EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
@@ -551,7 +568,7 @@ i32 EditViewsOK() {
 // Every view as it was, or every change made.
 TEST_F(CrashRestartTables, EditViewsStoppedAtAnyChangeLeavesTheViewsAsTheyWereOrAsEdited) {
   CheckEveryCrashPoint([this] { WriteFile("VIEWS\\B.BTS", SolidDIB(8, 8, 24, RGB(10, 20, 30))); }, EditViewsOK, 4,
-                       "VIEWS\\");
+                       {"VIEWS\\"});
 }
 
 // A user added as the administrator's dialog adds one, in multi-user mode.
@@ -572,6 +589,25 @@ TEST_F(CrashRestartTables, AUserAddedWhenTheProgramStopsIsWholeOrGoneAtTheNextSt
         return AddUser(&jo);
       },
       2);
+}
+
+// The administrator's File > Administrator... in single-user mode, after
+// the password dialog: the user's own map becomes the administrator's, and
+// USERS with the guest is made. Every file of the users and of the user's
+// own map is as before (single-user mode) or as after (multi-user mode).
+TEST_F(CrashRestartTables, MultiUserSetUpStoppedAtAnyChangeIsWholeOrTakenBackAtTheNextStart) {
+  CheckEveryCrashPoint(
+      [this] {
+        MakeFolder("USERMAP");
+        WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+        EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+        LoadFresh();
+        ASSERT_LT(MapAt(MapNameToIndex("User's Map"))->mapID, 0);
+        UserRecord admin;
+        MakeDefaultAdministrator(&admin);
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+      },
+      [] { return BeginAdministration(); }, 5, {"USER", "ADMINMAP"});
 }
 
 // Save Current View: its picture and its .VEW.
