@@ -742,83 +742,117 @@ TEST_F(CrashRestartTables, ALayerListRenameRefusedAtAnyChangeKeepsTheListAndFile
   EXPECT_GE(failures, 3);
 }
 
-// Edit Views' OK (B deleted, A renamed) with each change refused in turn
-// while the program lives on, alone and with every later change refused
-// too (a disk that fills up): a refusal is told naming the file, and the
-// program keeps the old views (the Reference View box still shows B); the
-// files are the old views, or all the edits when only the journal's removal
-// was refused. What the program could not put back the next start puts
-// back, saying so, and it leaves no journal.
-TEST_F(CrashRestartTables, EditViewsRefusedAtAnyChangeKeepsTheOldViewsAndSaysSo) {
-  auto prepare = [&] {
-    Restore();
-    WriteFile("VIEWS\\B.BTS", SolidDIB(8, 8, 24, RGB(10, 20, 30)));
-    ViewRecord b = {};
-    ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "B.VEW", 0, &b), 0);
-    ViewToSettings(b, &EditSettings().ReferenceView);
-    EditSettings().RefViewShown = 1;
-  };
-  prepare();
-  const FolderImage before = WithoutAlertFlag(TakeFolderImage(root_));
-  {
-    AlertScript script;
-    ASSERT_EQ(EditViewsOK(), 0);
-    EXPECT_TRUE(script.boxes.empty());
-  }
-  EXPECT_EQ(gSettings.RefViewShown, 0) << "the box of the deleted view is hidden";
-  const FolderImage done = WithoutAlertFlag(TakeFolderImage(root_));
-  ASSERT_FALSE(done.count("VIEWS\\B.BTS"));
-  const struct {
-    const char* what;
-    void (*arm)(i32);
-  } modes[] = {{"change N refused", FailNthFileChange}, {"changes from N on refused", FailFileChangesFrom}};
-  for (const auto& mode : modes) {
-    SCOPED_TRACE(mode.what);
-    std::string shown;
-    int failures = 0, leftForTheStart = 0;
-    RunWithFileChangesFailing(
-        mode.arm, prepare,
-        [&] {
-          AlertScript script;
-          i32 status = EditViewsOK();
-          shown.clear();
-          for (const ShownAlert& b : script.boxes) shown += b.text + "|";
-          return status;
-        },
-        [&](const FaultRun& run) {
-          SCOPED_TRACE("change " + std::to_string(run.n));
-          FolderImage after = WithoutAlertFlag(TakeFolderImage(root_));
-          const bool journalLeft = after.erase("VIEWS.JNL") != 0;
-          // A frozen disk keeps the temporary of the write it refused, for the next start to remove.
-          for (auto it = after.begin(); it != after.end();)
-            it = IsWholeFileTemporary(it->first) ? after.erase(it) : std::next(it);
-          const FolderImage& expected = run.status == 0 ? done : before;
-          if (run.status != 0) {
-            ++failures;
-            EXPECT_NE(shown.find(root_), std::string::npos) << "the refusal names the file: " << shown;
-            EXPECT_EQ(gSettings.RefViewShown, 1) << "the program keeps the old views";
-            EXPECT_NE(gSettings.ReferenceView.bitmapMarker, kNoViewScale);
-          }
-          if (journalLeft && run.status != 0) ++leftForTheStart;
-          if (!journalLeft) EXPECT_EQ(DescribeImageChanges(expected, after), "");
-          // The next start.
-          CloseBufferedFiles();
-          ResetTables();
-          std::string told;
-          {
+// A writer with each of its changes refused in turn while the program
+// lives on, alone and with every later change refused too (a disk that
+// fills up): a refusal is told naming the file, and the program keeps the
+// old state (kept checks it in memory); the files are as before, or all of
+// the change when only its journal's removal was refused. What the program
+// could not put back the next start puts back, saying so, and it leaves no
+// journal (journal: the writer's, in the program folder).
+class RefusedWriters : public CrashRestartTables {
+ protected:
+  void CheckEveryRefusal(const std::function<void()>& prepare, const std::function<i32()>& write,
+                         const std::function<void()>& kept, const char* journal) {
+    prepare();
+    const FolderImage before = WithoutAlertFlag(TakeFolderImage(root_));
+    {
+      AlertScript script;
+      ASSERT_EQ(write(), 0);
+      EXPECT_TRUE(script.boxes.empty());
+    }
+    const FolderImage done = WithoutAlertFlag(TakeFolderImage(root_));
+    ASSERT_NE(DescribeImageChanges(before, done), "");
+    const struct {
+      const char* what;
+      void (*arm)(i32);
+    } modes[] = {{"change N refused", FailNthFileChange}, {"changes from N on refused", FailFileChangesFrom}};
+    for (const auto& mode : modes) {
+      SCOPED_TRACE(mode.what);
+      std::string shown;
+      int failures = 0, leftForTheStart = 0;
+      RunWithFileChangesFailing(
+          mode.arm, prepare,
+          [&] {
             AlertScript script;
-            LoadTree();
-            for (const ShownAlert& b : script.boxes) told += b.text + "|";
-          }
-          EXPECT_EQ(DescribeImageChanges(expected, WithoutAlertFlag(TakeFolderImage(root_))), "")
-              << "after the next start";
-          if (journalLeft && run.status != 0)
-            EXPECT_NE(told.find(root_ + "VIEWS.JNL"), std::string::npos) << "the start says what it put back: " << told;
-        },
-        400);
-    EXPECT_GE(failures, 3);
-    if (mode.arm == FailFileChangesFrom) EXPECT_GE(leftForTheStart, 1);
+            i32 status = write();
+            shown.clear();
+            for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+            return status;
+          },
+          [&](const FaultRun& run) {
+            SCOPED_TRACE("change " + std::to_string(run.n));
+            FolderImage after = WithoutAlertFlag(TakeFolderImage(root_));
+            const bool journalLeft = after.erase(journal) != 0;
+            // A frozen disk keeps the temporary of the write it refused, for the next start to remove.
+            for (auto it = after.begin(); it != after.end();)
+              it = IsWholeFileTemporary(it->first) ? after.erase(it) : std::next(it);
+            const FolderImage& expected = run.status == 0 ? done : before;
+            if (run.status != 0) {
+              ++failures;
+              EXPECT_NE(shown.find(root_), std::string::npos) << "the refusal names the file: " << shown;
+              kept();
+            }
+            if (journalLeft && run.status != 0) ++leftForTheStart;
+            if (!journalLeft) EXPECT_EQ(DescribeImageChanges(expected, after), "");
+            // The next start.
+            CloseBufferedFiles();
+            ResetTables();
+            std::string told;
+            {
+              AlertScript script;
+              BeginLoadMends();
+              MendStoppedMultiUserSetUp();
+              LoadTree();
+              for (const ShownAlert& b : script.boxes) told += b.text + "|";
+            }
+            EXPECT_EQ(DescribeImageChanges(expected, WithoutAlertFlag(TakeFolderImage(root_))), "")
+                << "after the next start";
+            if (journalLeft && run.status != 0)
+              EXPECT_NE(told.find(root_ + journal), std::string::npos) << "the start says what it put back: " << told;
+          },
+          400);
+      EXPECT_GE(failures, 3);
+      if (mode.arm == FailFileChangesFrom) EXPECT_GE(leftForTheStart, 1);
+    }
   }
+};
+
+// Edit Views' OK (B deleted, A renamed): the Reference View box still shows B after a refusal.
+TEST_F(RefusedWriters, EditViewsRefusedAtAnyChangeKeepsTheOldViewsAndSaysSo) {
+  CheckEveryRefusal(
+      [this] {
+        Restore();
+        WriteFile("VIEWS\\B.BTS", SolidDIB(8, 8, 24, RGB(10, 20, 30)));
+        ViewRecord b = {};
+        ASSERT_EQ(ReadViewFile(ProgramVolume(), ProgramViewsFolder(), "B.VEW", 0, &b), 0);
+        ViewToSettings(b, &EditSettings().ReferenceView);
+        EditSettings().RefViewShown = 1;
+      },
+      EditViewsOK,
+      [] {
+        EXPECT_EQ(gSettings.RefViewShown, 1) << "the program keeps the old views";
+        EXPECT_NE(gSettings.ReferenceView.bitmapMarker, kNoViewScale);
+      },
+      "VIEWS.JNL");
+}
+
+// Setting up multi-user mode: after a refusal the user's own map keeps its name.
+TEST_F(RefusedWriters, MultiUserSetUpRefusedAtAnyChangeStaysInSingleUserModeAndSaysSo) {
+  // One hash for every run, so that the runs start from the same bytes.
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  CheckEveryRefusal(
+      [&] {
+        Restore();
+        MakeFolder("USERMAP");
+        WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+        EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+        LoadFresh();
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+      },
+      [] { return BeginAdministration(); },
+      [] { EXPECT_GE(MapNameToIndex("User's Map"), 0) << "the user's own map keeps its name"; }, "USERS.JNL");
 }
 
 }  // namespace
