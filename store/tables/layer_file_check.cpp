@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/records/summary_record.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
@@ -33,19 +34,25 @@ void NameFile(VolumeIndex volume, DirRef folder, const char* baseName, const cha
 }
 
 // Reads the .SUM from its start in large runs and hands each whole
-// record's position (negative for a deleted record) to visit.
+// record to visit.
 template <typename Visit>
-i32 ForEachSummaryPosition(FileRef sum, i32 length, Visit visit) {
+i32 ForEachSummaryRecordBytes(FileRef sum, i32 length, Visit visit) {
   std::vector<uint8_t> records((size_t)kRecordSize * kRecordsPerRead);
   for (i32 at = 0; at < length;) {
     i32 count = length - at;
     if (count > (i32)records.size()) count = (i32)records.size();
     i32 status = FSRead(sum, &count, records.data());
     if (status != 0) return status;
-    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) visit(BigEndian32(&records[(size_t)k]));
+    for (i32 k = 0; k + kRecordSize <= count; k += kRecordSize) visit(&records[(size_t)k]);
     at += count;
   }
   return 0;
+}
+
+// Each whole record's position (negative for a deleted record).
+template <typename Visit>
+i32 ForEachSummaryPosition(FileRef sum, i32 length, Visit visit) {
+  return ForEachSummaryRecordBytes(sum, length, [&](const uint8_t* record) { visit(BigEndian32(record)); });
 }
 
 // The highest position a live record of the .SUM gives (-1 when none).
@@ -56,13 +63,22 @@ i32 HighestLivePosition(FileRef sum, i32 length, i32* highest) {
   });
 }
 
-// The .SUM's live records, and how many of them lie at or past objLength.
-i32 CountLiveRecords(FileRef sum, i32 length, i32 objLength, i32* live, i32* pastEnd) {
+// The .SUM's live records, how many of them lie at or past objLength, and
+// the union of the rects of those that stay and are placed (an alias's
+// ZeroWRect counts an object but places none), as a recount takes it.
+i32 CountLiveRecords(FileRef sum, i32 length, i32 objLength, i32* live, i32* pastEnd, WRect* bounds) {
   *live = *pastEnd = 0;
-  return ForEachSummaryPosition(sum, length, [&](int32_t position) {
-    if (position < 0) return;
+  *bounds = EmptyWRect;
+  return ForEachSummaryRecordBytes(sum, length, [&](const uint8_t* record) {
+    SummaryRecord rec;
+    SummaryRecordFromDisk(record, &rec);
+    if (rec.position < 0) return;
     ++*live;
-    if (position >= objLength) ++*pastEnd;
+    if (rec.position >= objLength) {
+      ++*pastEnd;
+      return;
+    }
+    if (!EqualWRects(rec.rect, ZeroWRect)) *bounds = UnionWRect(*bounds, rec.rect);
   });
 }
 
@@ -77,8 +93,9 @@ void PutBigEndian32(uint8_t* p, int32_t value) {
 }  // namespace
 
 i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex volume, DirRef folder,
-                          const char* baseName, i32* liveCount) {
+                          const char* baseName, i32* liveCount, WRect* liveBounds) {
   *liveCount = -1;
+  *liveBounds = EmptyWRect;
   char sumName[48], objName[48];
   snprintf(sumName, sizeof sumName, "%s.SUM", baseName);
   snprintf(objName, sizeof objName, "%s.OBJ", baseName);
@@ -88,7 +105,7 @@ i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex v
   i32 sumLength = 0, live = 0, pastEnd = 0;
   i32 status = hopendf(volume, folder, sumName, kOpenReadOnly, &sum);
   if (status == 0) status = GetEOF(sum, &sumLength);
-  if (status == 0 && sumLength % kRecordSize == 0) status = CountLiveRecords(sum, sumLength, objLength, &live, &pastEnd);
+  if (status == 0 && sumLength % kRecordSize == 0) status = CountLiveRecords(sum, sumLength, objLength, &live, &pastEnd, liveBounds);
   if (sum) FSClose(sum);
   // What cannot be read is told by the checks that follow.
   if (status != 0 || sumLength % kRecordSize) return 0;

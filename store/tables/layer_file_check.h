@@ -3,6 +3,7 @@
 // drawing later, far from the cause. The load looks at the object the .SUM
 // places last in the .OBJ, the one a cut reaches first, and names the file.
 #pragma once
+#include "geometry/world_coords.h"
 #include "toolbox/files/file_types.h"
 
 // 0 when the object at the highest live position of the .SUM lies whole in
@@ -20,7 +21,8 @@ void TellCutLayerFile(const char* caller, VolumeIndex volume, DirRef folder, con
 // records are marked deleted in the .SUM (noted for the start's box,
 // naming the map and the .SUM), and
 // *liveCount gets the live records left, for the .LYR's count (-1 when the
-// files cannot be read: the checks after tell that). 0, or the status of a
-// .SUM that could not be rewritten, after its report.
+// files cannot be read: the checks after tell that), and *liveBounds the
+// union of their placed rects (EmptyWRect when none), for its bounds. 0,
+// or the status of a .SUM that could not be rewritten, after its report.
 i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex volume, DirRef folder,
-                          const char* baseName, i32* liveCount);
+                          const char* baseName, i32* liveCount, WRect* liveBounds);

@@ -128,7 +128,7 @@ static void MakeMapNameCandidate(i32 number, char* out, void* stem) {
 
 static i32 MapNameTaken(const char* name, void*) { return MapNameToIndex(name) >= 0; }
 
-i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
+void LayerFileFirstBase(const char* layerName, VolumeIndex volume, char* outBase) {
   const char* source = layerName;
   if (CompareCollated(layerName, "Miscellaneous", -1, 0) == 0)
     source = "MISCELL";
@@ -137,10 +137,15 @@ i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, Di
   else if (CompareCollated(layerName, "Census Block Groups", -1, 0) == 0)
     source = "CENSUSB";
   i32 maxLength = HasLongFileNames(volume) ? 27 : 8;
+  snprintf(outBase, (size_t)maxLength + 1, "%s", source);
+  MakeBaseSafe(outBase);
+  if (outBase[0] == 0) strcpy(outBase, "LAYER");
+}
+
+i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase) {
+  i32 maxLength = HasLongFileNames(volume) ? 27 : 8;
   char base[32];
-  snprintf(base, (size_t)maxLength + 1, "%s", source);
-  MakeBaseSafe(base);
-  if (base[0] == 0) strcpy(base, "LAYER");
+  LayerFileFirstBase(layerName, volume, base);
   if (FreeOrSuffixedName(base, {base, maxLength, MakeBaseSafe, LayerFileNameTaken, {volume, folder}}, outBase) == 0)
     return 0;
   const char* mapName = mapIndex >= 0 && mapIndex < MapCount ? MapAt(mapIndex)->name : "";

@@ -9,6 +9,9 @@
 // maxLength; nothing is appended when the suffix alone would not be shorter.
 void AppendNumberSuffix(i32 number, char* out, const char* base, i32 maxLength);
 
+// The base name a layer's first layer file on a volume takes, before any
+// number makes it free (outBase at least 32 bytes).
+void LayerFileFirstBase(const char* layerName, VolumeIndex volume, char* outBase);
 // A base name no .LYR of the folder uses, derived from the layer name; 0, or
 // -1 after the alert.
 i32 NewLayerFileName(i32 mapIndex, const char* layerName, VolumeIndex volume, DirRef folder, char* outBase);

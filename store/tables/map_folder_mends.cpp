@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "store/compaction/compact_files.h"
+#include "store/tables/layer_file_check.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/map_create.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_record.h"
 #include "store/tables/current_user.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/view_record.h"
@@ -16,6 +22,8 @@
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/memory.h"
+#include "toolbox/memory/tech_error.h"
 
 namespace {
 
@@ -72,25 +80,139 @@ bool HasExtension(const std::string& name, const char* ext) {
   return name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ext) == 0;
 }
 
+// The layer a .SUM and .OBJ without their .LYR belong to: the listed layer
+// whose layer files take this base (its first base, or that base with a
+// number, as a second file of the name gets), unless the folder already has
+// a layer file of it; else the base itself names a layer of its own.
+std::string OrphanLayerName(VolumeIndex volume, DirRef folder, const std::string& base,
+                            const std::set<std::string>& heldLayers) {
+  for (i32 i = 0; i < LayerCount; ++i) {
+    const char* name = LayerAt(i)->name;
+    if (heldLayers.count(ToUpperName(name))) continue;
+    char first[32];
+    LayerFileFirstBase(name, volume, first);
+    const size_t n = strlen(first);
+    bool same = _stricmp(base.c_str(), first) == 0;
+    if (!same && base.size() > n + 1 && _strnicmp(base.c_str(), first, n) == 0 && base[n] == '_') {
+      same = true;
+      for (size_t k = n + 1; k < base.size(); ++k) same = same && isdigit((unsigned char)base[k]);
+    }
+    if (same) return name;
+  }
+  std::string own = base.substr(0, 31);
+  return heldLayers.count(ToUpperName(own)) ? "" : own;
+}
+
+// The layer names the folder's .LYR files give.
+std::set<std::string> HeldLayerNames(VolumeIndex volume, DirRef folder, const std::vector<std::string>& names) {
+  std::set<std::string> held;
+  for (const std::string& name : names) {
+    if (!HasExtension(name, ".LYR")) continue;
+    char image[32] = {};
+    if (ReadFileContents(volume, folder, name.c_str(), image, (i32)sizeof image, nullptr) != 0) continue;
+    image[31] = 0;
+    held.insert(ToUpperName(image));
+  }
+  return held;
+}
+
+// A .SUM and .OBJ that hold objects but lost their .LYR (a layer deleted or
+// renamed by a run that was stopped, or by hand) would be left out of the
+// map at every start, their objects unseen. Their .LYR is made again, its
+// count and bounds those of the live records, so the layer file loads and
+// its layer is listed; a .LYR that cannot be made, or files that cannot be
+// paired, are kept and named.
+void RemakeLayerFileImage(VolumeIndex volume, DirRef folder, const char* mapName, const std::string& base,
+                          std::set<std::string>* heldLayers) {
+  char path[600];
+  const std::string lyr = base + ".LYR";
+  MakeFullPath(volume, folder, lyr.c_str(), path);
+  const std::string layer = OrphanLayerName(volume, folder, base, *heldLayers);
+  i32 live = -1;
+  WRect bounds = EmptyWRect;
+  if (!layer.empty() &&
+      MendHalfDoneLayerFile("MendMapFolder()", mapName, volume, folder, base.c_str(), &live, &bounds) != 0)
+    return;
+  if (layer.empty() || live < 0) {
+    char sum[600];
+    MakeFullPath(volume, folder, (base + ".SUM").c_str(), sum);
+    NoteLoadMend(mapName, sum,
+                 layer.empty() ? "This .SUM and its .OBJ hold objects but have no .LYR, and every layer they could "
+                                 "belong to already has a layer file in the map: they were left as they are."
+                               : "This .SUM and its .OBJ have no .LYR and cannot be read whole: they were left as "
+                                 "they are.");
+    return;
+  }
+  LayerFileImage image = {};
+  snprintf(image.name, sizeof image.name, "%s", layer.c_str());
+  image.bounds = bounds;
+  image.objectCount = live;
+  uint8_t disk[kLayerFileImageSize];
+  LayerFileImageToDisk(image, disk);
+  Handle bytes = MyNewHandle(kLayerFileImageSize);
+  if (!bytes) {
+    ReportTechError("RemakeLayerFileImage()", "MyNewHandle()", memFullErr);
+    return;
+  }
+  memcpy(*bytes, disk, sizeof disk);
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = lyr.c_str();
+  contents.creator = kVeldranCreator;
+  contents.type = kLayerFileType;
+  contents.count = kLayerFileImageSize;
+  contents.handle = bytes;
+  i32 status = WriteFileContents(contents);
+  DisposeHandle(bytes);
+  if (status != 0) {
+    ReportTechErrorForFile("RemakeLayerFileImage()", "WriteFileContents()", status, path);
+    return;
+  }
+  heldLayers->insert(ToUpperName(layer));
+  char text[400];
+  snprintf(text, sizeof text,
+           "The layer file's .SUM and .OBJ hold %ld live object%s but it had no .LYR (a change to it was stopped, "
+           "or the .LYR was removed): its .LYR was made again for the layer \"%s\", with their count and bounds, "
+           "so its objects are on the map again.",
+           (long)live, live == 1 ? "" : "s", layer.c_str());
+  NoteLoadMend(mapName, path, text);
+}
+
 // A new layer file's .SUM and .OBJ are made empty before the .LYR that
 // names them: without it and still empty, they are the remains of a
-// creation that was stopped, and go. Ones that hold data are left for the
-// user (no .LYR says which layer they are).
+// creation that was stopped, and go. Ones that hold data get their .LYR
+// again.
 void MendLayerFileOrphans(VolumeIndex volume, DirRef folder, const char* mapName,
                           const std::vector<std::string>& names) {
   std::set<std::string> withLyr, data;
   for (const std::string& name : names) {
-    if (HasExtension(name, ".LYR")) withLyr.insert(BaseOf(name));
+    if (HasExtension(name, ".LYR")) withLyr.insert(ToUpperName(BaseOf(name)));
     if (HasExtension(name, ".SUM") || HasExtension(name, ".OBJ")) data.insert(BaseOf(name));
   }
+  std::set<std::string> heldLayers;
+  bool heldRead = false;
+  std::set<std::string> seen;
   for (const std::string& base : data) {
-    if (withLyr.count(base)) continue;
+    if (withLyr.count(ToUpperName(base)) || !seen.insert(ToUpperName(base)).second) continue;
     const std::string sum = base + ".SUM", obj = base + ".OBJ";
     i32 sumSize = 0, objSize = 0;
     const bool hasSum = ItemExists(volume, folder, sum.c_str()) != 0, hasObj = ItemExists(volume, folder, obj.c_str()) != 0;
-    if ((hasSum && (MyGetFileSize(volume, folder, sum.c_str(), &sumSize) != 0 || sumSize != 0)) ||
-        (hasObj && (MyGetFileSize(volume, folder, obj.c_str(), &objSize) != 0 || objSize != 0)))
+    const bool sumHolds = hasSum && (MyGetFileSize(volume, folder, sum.c_str(), &sumSize) != 0 || sumSize != 0);
+    const bool objHolds = hasObj && (MyGetFileSize(volume, folder, obj.c_str(), &objSize) != 0 || objSize != 0);
+    if (sumHolds || objHolds) {
+      if (hasSum && hasObj) {
+        if (!heldRead) heldLayers = HeldLayerNames(volume, folder, names);
+        heldRead = true;
+        RemakeLayerFileImage(volume, folder, mapName, base, &heldLayers);
+      } else {
+        char path[600];
+        NoteLoadMend(mapName, MakeFullPath(volume, folder, (hasSum ? sum : obj).c_str(), path),
+                     hasSum ? "This .SUM holds object records but has no .LYR and no .OBJ: it was left as it is."
+                            : "This .OBJ holds objects but has no .LYR and no .SUM: it was left as it is.");
+      }
       continue;
+    }
     bool removed = true;
     if (hasSum) removed = hdelete(volume, folder, sum.c_str()) == 0 && removed;
     if (hasObj) removed = hdelete(volume, folder, obj.c_str()) == 0 && removed;

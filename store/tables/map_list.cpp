@@ -2,6 +2,8 @@
 
 #include "store/tables/batch_log.h"
 
+#include "geometry/proximity.h"
+
 #include "resources/message_numbers.h"
 #include "store/cdmaps/drive_scan.h"
 
@@ -293,26 +295,40 @@ i32 AddLayerFile(FolderItem* item) {
     if (fontIndex >= 0) EditLayerAt(LayerIDToIndex(layerID))->alternateFont = (u8)fontIndex;
   }
   // A layer file a full disk left half-done is finished here, before the
-  // cache opens it: the .LYR counts what the .SUM holds. A .LYR that still
-  // cannot be written is told; the table holds the true count either way.
+  // cache opens it: the .LYR counts what the .SUM holds, and its bounds hold
+  // every object it places (a drawing passes over a layer file whose bounds
+  // miss the view). Bounds wider than the objects are kept: a deletion
+  // inside them leaves them so. A .LYR that still cannot be written is
+  // told; the table holds the true figures either way.
   i32 live = -1;
-  if (MendHalfDoneLayerFile(kAddLayerFileCaller, MapAt(m)->name, item->volume, item->folder, base, &live) == 0 &&
-      live >= 0 &&
-      live != (i32)lf->objectCount) {
-    const i32 counted = (i32)lf->objectCount;
-    lf->objectCount = live;
-    // A stop between a change's records and its .LYR leaves the count
-    // behind: the user is told which file was recounted.
-    if (WriteLayerFileImage(*lf) == 0) {
-      char path[600], text[300];
-      MakeFullPath(item->volume, item->folder, item->name, path);
-      snprintf(text, sizeof text,
-               "It counted %ld objects where its records hold %ld (a change was stopped before its count was "
-               "written); the count was corrected.",
-               (long)counted, (long)live);
-      NoteLoadMend(MapAt(m)->name, path, text);
+  WRect liveBounds = EmptyWRect;
+  if (MendHalfDoneLayerFile(kAddLayerFileCaller, MapAt(m)->name, item->volume, item->folder, base, &live,
+                            &liveBounds) == 0 &&
+      live >= 0) {
+    const bool countWrong = live != (i32)lf->objectCount;
+    const bool boundsShort = live > 0 && !EqualWRects(liveBounds, EmptyWRect) && !WRectInWRect(liveBounds, lf->bounds);
+    if (countWrong || boundsShort) {
+      const i32 counted = (i32)lf->objectCount;
+      lf->objectCount = live;
+      lf->bounds = liveBounds;
+      // A stop between a change's records and its .LYR leaves the figures
+      // behind: the user is told which file was recounted.
+      if (WriteLayerFileImage(*lf) == 0) {
+        char path[600], text[400];
+        MakeFullPath(item->volume, item->folder, item->name, path);
+        if (countWrong)
+          snprintf(text, sizeof text,
+                   "It counted %ld objects where its records hold %ld (a change was stopped before its count was "
+                   "written); the count and bounds were corrected.",
+                   (long)counted, (long)live);
+        else
+          snprintf(text, sizeof text,
+                   "Its bounds left out objects its records place (a change was stopped before its bounds were "
+                   "written); the bounds were corrected.");
+        NoteLoadMend(MapAt(m)->name, path, text);
+      }
+      lf = EditLayerFileAt(m, f);
     }
-    lf = EditLayerFileAt(m, f);
   }
   status = AllocateSpaceForFile(m, f, kSumFileType, kShrunkCacheBuffer, nullptr, nullptr);
   if (status == 0) status = AllocateSpaceForFile(m, f, kObjFileType, kShrunkCacheBuffer, nullptr, nullptr);

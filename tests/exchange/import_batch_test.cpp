@@ -98,3 +98,48 @@ TEST_F(ImportBatch, AnImportStoppedByABadRecordCountsTheRecordsBeforeIt) {
   EXPECT_EQ(MapFiles(), left);
   EXPECT_EQ(LayerFileAt(mi, fi)->objectCount, 12);
 }
+
+namespace {
+
+// A record of the Buoys layer on Harbor.
+std::string Buoy(i32 k) {
+  char text[400];
+  snprintf(text, sizeof text,
+           "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Buoy %ld\" 0 \"Buoys\" \"Harbor\" POINT \"%016lX\" 0 "
+           "\"X00\" 0 ONLY 0 RED 1 LANDMARK -122.%03ld 37.500\r\n",
+           (long)k, (long)(0xB00 + k), (long)(100 + k));
+  return text;
+}
+
+}  // namespace
+
+// An import that replaced an object by its ID far outside its block (its
+// .SM2 widened) and then fails on another layer file puts every file of the
+// layer file back byte for byte, the .SM2 among them.
+TEST_F(ImportBatch, AFailedImportThatReplacedObjectsPutsTheBlockBoundsBack) {
+  AlertScript script;
+  ImportFirstWithBlockBounds();
+  ASSERT_EQ(Import(Buoy(1), "buoy.QIE"), 0) << Shown(script);
+  CloseBufferedFiles();
+  const auto before = MapFiles();
+  std::string sm2, buoysObj;
+  for (const auto& f : before) {
+    if (f.first.size() > 4 && f.first.substr(f.first.size() - 4) == ".SM2") sm2 = f.first;
+    if (f.first.find("BUOYS.OBJ") != std::string::npos || f.first.find("Buoys.OBJ") != std::string::npos)
+      buoysObj = f.first;
+  }
+  ASSERT_FALSE(sm2.empty());
+  ASSERT_FALSE(buoysObj.empty());
+  // The replacement of the first record lands 6 columns and 2 rows away
+  // from the one block's rectangle; the buoy after it cannot be written.
+  const std::string text = Record(20, 0) + Record(1, 1) + Buoy(2);
+  SetFileAttributesA(PathOf(buoysObj).c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_NE(Import(text, "replace.QIE"), 0);
+  SetFileAttributesA(PathOf(buoysObj).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(script.boxes.empty());
+  CloseBufferedFiles();
+  const auto after = MapFiles();
+  ASSERT_EQ(after.count(sm2), 1u);
+  EXPECT_EQ(after.at(sm2), before.at(sm2)) << sm2;
+  EXPECT_EQ(after, before);
+}
