@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "exchange/search/collection_files.h"
+#include "shell/program_hooks.h"
 #include "shell/views/save_view_dialog.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_file.h"
 #include "store/users/user_file.h"
+#include "toolbox/memory/alerts.h"
 #include "support/crash_restart.h"
 #include "support/alert_script.h"
 #include "support/file_change_faults.h"
@@ -173,6 +175,35 @@ TEST_F(FileChangeWriters, AViewSaveStoppedByAFullDiskLeavesNoViewWithoutItsPictu
       });
   EXPECT_GE(runs, 2);
   RestoreFolderImage(root, before);
+}
+
+// A box shown is no change of the user's settings: saved in the same step
+// (as a Layer List OK or a batch import after its alerts saves them), the
+// settings file is byte for byte what the save before the box wrote. The
+// toolbox's calls up are installed as start-up installs them.
+TEST_F(FileChangeWriters, AnAlertShownLeavesTheSavedSettingsFileByteForByte) {
+  i32 count = 0;
+  const HookInstaller* installers = ProgramHookInstallers(&count);
+  for (i32 i = 0; i < count; ++i)
+    if (std::string(installers[i].name) == "InstallToolboxHooks") installers[i].install();
+  const std::string root = PathOf("");
+  {
+    AlertScript script;
+    LoadSettings();  // as start-up does
+    ASSERT_EQ(SaveSettings(), 0);
+  }
+  const FolderImage before = TakeFolderImage(root);
+  ASSERT_NE(DescribeImageChanges(FolderImage(), before).find("SETTING2.VDN"), std::string::npos);
+  {
+    AlertScript script;
+    StopAlert("The layer file could not be read.");
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(GetUseAlertBox(), 0) << "the box clears the flag for the rest of the step";
+    ASSERT_EQ(SaveSettings(), 0);
+  }
+  EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root)), "");
+  RemoveProgramHooks();
+  InstallAlertFlag(nullptr);
 }
 
 }  // namespace
