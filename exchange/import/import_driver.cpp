@@ -26,6 +26,7 @@
 #include "toolbox/files/volumes.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/memory/file_alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
@@ -360,6 +361,10 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   i32 status = RunRecordLoop(volume, folder, name, &file, passWanted ? &pass : nullptr);
   CloseProgressDialog(GetMainWindow());
   FSCloseBuf(&file);
+  // Reading to the file's end leaves a note of its own, and every failure
+  // of the loop has been told: a later report of a failure that noted no
+  // file must not name the import's.
+  ForgetFailedFiles();
   // Drawing was held off while the objects came in: the whole map shows them.
   InvalidateMapWindow();
   ShowImportedMap();
