@@ -75,13 +75,15 @@ WRect ViewRect() { return CurrentView; }
 void InvalidateWholeMapWindow() { InvalidateMapWindow(); }
 
 // The toolbox's calls up: the main window, the message bar, the Open
-// dialog that finds a missing file, the alert flag and whether another
-// program is in front all live in the settings and the shell.
+// dialog that finds a missing file and whether another program is in front
+// live in the settings and the shell. The alert flag stays the toolbox's
+// own: a box shown is no change of the user's settings, so the settings
+// file keeps the value it was saved with.
 void InstallToolboxHooks() {
   SetMainWindow(MainWindow);
   InstallMessageBarSink(SetMessageText);
   InstallLocateFileChooser(LocateFileWithOpenDialog);
-  InstallAlertFlag(&EditSettings().UseAlertBox);
+  InstallAlertFlag(nullptr);
   SetInBackgroundSource(&gSettings.InBackground);
 }
 

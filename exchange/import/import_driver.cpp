@@ -20,11 +20,14 @@
 #include "store/tables/settings_file.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/files/buffered_file.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/glue/shell_hooks.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/failed_files.h"
+#include "toolbox/memory/file_alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 #include "toolbox/text/resource_strings.h"
@@ -301,6 +304,8 @@ i32 ReadGenFieldNames(VolumeIndex volume, DirRef folder, const char* name, Buffe
   return noErr;
 }
 
+static void NothingAtReadOnlyEnd() {}
+
 i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted) {
   char passName[MAX_PATH] = "";
   if (passWanted) {
@@ -337,9 +342,13 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
     }
   }
   BufferedFile file = {};
+  // The import only reads its file, which may sit on a CD or a share the
+  // user may not write.
+  BeginReadOnlyFiles();
   err = FSOpenBuf(volume, folder, name, &file, kImportBuffer, 0);
+  EndReadOnlyFiles(NothingAtReadOnlyEnd);
   if (err) {
-    StopAlert(GetMessageString(kMsgCannotOpen, nullptr));
+    StopAlertNamingFile(GetMessageString(kMsgCannotOpen, nullptr), "FSOpenBuf()");
     if (passWanted) FSCloseBuf(&pass);
     return err;
   }
@@ -352,6 +361,10 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   i32 status = RunRecordLoop(volume, folder, name, &file, passWanted ? &pass : nullptr);
   CloseProgressDialog(GetMainWindow());
   FSCloseBuf(&file);
+  // Reading to the file's end leaves a note of its own, and every failure
+  // of the loop has been told: a later report of a failure that noted no
+  // file must not name the import's.
+  ForgetFailedFiles();
   // Drawing was held off while the objects came in: the whole map shows them.
   InvalidateMapWindow();
   ShowImportedMap();

@@ -11,6 +11,7 @@
 #include "partners/friend_files.h"
 #include "partners/message_text.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
@@ -34,13 +35,15 @@ i32 GetSenderFriendsFolder(char* path) {
   CreateDirectoryA(path, nullptr);
   size_t length = strlen(path);
   snprintf(path + length, kPartnerPathSize - length, "%s\\", sender);
-  CreateDirectoryA(path, nullptr);
+  u32 why = CreateDirectoryA(path, nullptr) ? 0 : TakeLastFileError();
   DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : kFailed;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+  NoteFileFailure("dircreate()", path, why ? why : ERROR_PATH_NOT_FOUND, kFailed);
+  return kFailed;
 }
 
 i32 WriteReplyListFile(const char* caller, const char* folder, char* path) {
-  char where[kPartnerPathSize];
+  char where[kPartnerPathSize] = "";
   i32 status = folder && folder[0] ? CheckPartnerFolder(folder, where) : GetSenderFriendsFolder(where);
   DirRef ref = kNoDirRef;
   if (status == 0 && GetIDFromDirectory(&ref, where, 1) != 1) status = kFailed;
@@ -56,7 +59,14 @@ i32 WriteReplyListFile(const char* caller, const char* folder, char* path) {
     status = WriteFileContents(contents);
   }
   if (status != 0) {
-    ReportTechErrorForFile(caller, "WriteFileContents()", status, where[0] ? where : folder ? folder : "");
+    // The file once its folder is known, else the folder; the reason the
+    // file layer noted for either follows.
+    char named[kPartnerPathSize + sizeof kReplyListFileName];
+    if (ref != kNoDirRef)
+      snprintf(named, sizeof named, "%s%s", where, kReplyListFileName);
+    else
+      snprintf(named, sizeof named, "%s", where[0] ? where : folder ? folder : "");
+    ReportTechErrorForFile(caller, "WriteFileContents()", status, named);
     return status;
   }
   snprintf(path, kPartnerPathSize, "%s%s", where, kReplyListFileName);

@@ -22,6 +22,7 @@
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/status.h"
 #include "toolbox/memory/tech_error.h"
@@ -89,11 +90,16 @@ const char* TypeName(u8 type) {
   return type <= 8 ? kNames[type] : "";
 }
 
-void ReportDumpFailure(const char* caller, i32 status) {
+void ReportDumpFailure(const char* caller, i32 status, const FailedFile* file = nullptr) {
   if (status == memFullErr) {
     StopAlert("Not enough memory available to complete operation in ObjFileHelper().");
   } else if (status != 0 && status != kRepairCancelled) {
-    ReportTechError(caller, "A subroutine", status);
+    // The report's own words, then the file that failed and why.
+    char text[kTechErrorTextSize + kFailedFileTextSize];
+    FormatTechError(caller, "A subroutine", status, text, kTechErrorTextSize);
+    if (file) AppendFailedFileLines(*file, text, sizeof text);
+    ForgetFailedFiles();
+    StopAlert(text);
   }
 }
 
@@ -117,7 +123,8 @@ void MarkOlderCopiesDeleted(SummaryRecord* recs, i32 n) {
   std::sort(recs, recs + n, ByPosition);
 }
 
-i32 WriteRebuiltSummary(BufferedFile* sum, const SummaryRecord* recs, i32 n, const RepairFile& lyr) {
+// The .SUM's records, and the .LYR image of their live, placed objects.
+i32 WriteRebuiltSummary(BufferedFile* sum, const SummaryRecord* recs, i32 n, uint8_t* lyrBytes) {
   WRect bounds = EmptyWRect;
   i32 count = 0;
   uint8_t bytes[kSummaryRecordSize];
@@ -134,8 +141,13 @@ i32 WriteRebuiltSummary(BufferedFile* sum, const SummaryRecord* recs, i32 n, con
   snprintf(image.name, sizeof image.name, "recovered");
   image.bounds = bounds;
   image.objectCount = count;
-  uint8_t lyrBytes[kLayerFileImageSize];
   LayerFileImageToDisk(image, lyrBytes);
+  return 0;
+}
+
+// The .LYR names the other two: written last, so that no failure before
+// it leaves a layer file for a map to load.
+i32 WriteRebuiltLayerFile(const RepairFile& lyr, const uint8_t* lyrBytes) {
   FileContents contents;
   contents.volume = lyr.volume;
   contents.folder = lyr.folder;
@@ -145,6 +157,18 @@ i32 WriteRebuiltSummary(BufferedFile* sum, const SummaryRecord* recs, i32 n, con
   contents.buffer = lyrBytes;
   contents.count = kLayerFileImageSize;
   return WriteFileContents(contents);
+}
+
+// The file and the system's reason of the failure that stopped a dump,
+// kept before any clean-up notes failures of its own.
+struct DumpFailure {
+  bool named = false;
+  FailedFile file;
+};
+
+void TakeDumpFailure(DumpFailure* failure) {
+  if (failure->named) return;
+  failure->named = FindNewestFailedFile(&failure->file) != 0;
 }
 
 }  // namespace
@@ -198,6 +222,7 @@ i32 LyrFileToText(const char* chosen) {
   }
   LayerFileImage image;
   LayerFileImageFromDisk(bytes, &image);
+  ForgetFailedFiles();  // a report names this step's files only
   BufferedFile text = {};
   status = OpenTextOutput(out, &text);
   if (status == 0) {
@@ -207,8 +232,10 @@ i32 LyrFileToText(const char* chosen) {
              b[2], b[3]);
     status = WriteLine(&text, line);
   }
+  DumpFailure failure;
+  if (status != 0) TakeDumpFailure(&failure);
   if (text.ref) FSCloseBuf(&text);
-  ReportDumpFailure("LyrFileToText()", status);
+  ReportDumpFailure("LyrFileToText()", status, failure.named ? &failure.file : nullptr);
   return status;
 }
 
@@ -221,6 +248,7 @@ i32 SumFileToText(const char* chosen) {
     ReportReadFileContentsError("SumFileToText()", status, in.volume, in.folder, in.name);
     return status;
   }
+  ForgetFailedFiles();  // a report names this step's files only
   BufferedFile text = {};
   status = OpenTextOutput(out, &text);
   const i32 n = GetHandleSize(whole) / kSummaryRecordSize;
@@ -234,9 +262,11 @@ i32 SumFileToText(const char* chosen) {
              ObjectIDToText(rec.id, id), b[0], b[1], b[2], b[3]);
     status = WriteLine(&text, line);
   }
+  DumpFailure failure;
+  if (status != 0) TakeDumpFailure(&failure);
   if (text.ref) FSCloseBuf(&text);
   DisposeHandle(whole);
-  ReportDumpFailure("SumFileToText()", status);
+  ReportDumpFailure("SumFileToText()", status, failure.named ? &failure.file : nullptr);
   return status;
 }
 
@@ -253,6 +283,7 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
       if (ItemExists(f->volume, f->folder, f->name)) hdelete(f->volume, f->folder, f->name);
   }
   if (!ItemExists(in.volume, in.folder, in.name)) return 0;
+  ForgetFailedFiles();  // a report names this step's files only
   BufferedFile obj = {}, text = {}, sum = {};
   Handle records = nullptr;
   i32 n = 0;
@@ -313,20 +344,32 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
     }
     position += length + 4;
   }
+  DumpFailure failure;
+  if (status != 0) TakeDumpFailure(&failure);
+  uint8_t lyrBytes[kLayerFileImageSize];
   if (status == 0 && rebuild) {
     MarkOlderCopiesDeleted((SummaryRecord*)*records, n);
-    status = WriteRebuiltSummary(&sum, (SummaryRecord*)*records, n, lyrOut);
+    status = WriteRebuiltSummary(&sum, (SummaryRecord*)*records, n, lyrBytes);
+    if (status != 0) TakeDumpFailure(&failure);
   }
   if (obj.ref) FSCloseBuf(&obj);
-  if (text.ref) FSCloseBuf(&text);
+  if (text.ref) {
+    i32 closing = FSCloseBuf(&text);
+    if (status == 0) status = closing;
+    if (status != 0) TakeDumpFailure(&failure);
+  }
   if (sum.ref) {
     // The summary's last records reach the disk only as it closes.
     i32 closing = FSCloseBuf(&sum);
     if (status == 0) status = closing;
+    if (status != 0) TakeDumpFailure(&failure);
   }
   if (records) DisposeHandle(records);
-  if (status == 0 && rebuild)
+  if (status == 0 && rebuild) {
     status = CopyFile(in.volume, in.folder, in.name, objOut.volume, objOut.folder, objOut.name);
+    if (status == 0) status = WriteRebuiltLayerFile(lyrOut, lyrBytes);
+    if (status != 0) TakeDumpFailure(&failure);
+  }
   if (status != 0 && rebuild) {
     // No half layer file: an empty Recovred.SUM, as after a failed walk.
     for (const RepairFile* f : {&lyrOut, &objOut})
@@ -336,7 +379,7 @@ i32 ObjFileHelper(const char* chosen, i32 textFlag, i32 rebuild) {
       hcreate(sumOut.volume, sumOut.folder, sumOut.name, kTextCreator, kTextType);
     }
   }
-  ReportDumpFailure("ObjFileToText()", status);
+  ReportDumpFailure("ObjFileToText()", status, failure.named ? &failure.file : nullptr);
   if (status == 0 && cutAt >= 0) {
     char text[512];
     snprintf(text, sizeof text,

@@ -9,6 +9,7 @@
 #include "store/tables/layer_file_watch.h"
 #include "store/tables/map_table.h"
 #include "toolbox/memory/alerts.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/read_copies.h"
 #include "toolbox/text/resource_strings.h"
@@ -170,6 +171,14 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
     MakeFullPath(lf->volume, lf->folder, name, path);
     GetMessageString(kMsgCannotOpenLayerFile, format);
     snprintf(text, sizeof text, format, path, MapAt(mapIndex)->name);
+    // "find/open" leaves the user to guess which: the system's reason
+    // (a read-only volume, a file in use) follows on a line of its own.
+    FailedFile failed;
+    if (FindFailedFileAt(path, &failed) && failed.reason[0]) {
+      size_t used = strlen(text);
+      snprintf(text + used, sizeof text - used, "\r\n\r\n%s", failed.reason);
+    }
+    ForgetFailedFiles();
     StopAlert(text);
     return status;
   }

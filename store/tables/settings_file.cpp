@@ -65,8 +65,8 @@ void LoadSettings() {
 }
 
 i32 SaveSettings() {
-  // The live alert flag is the toolbox's; the image carries its value.
-  EditSettings().UseAlertBox = GetUseAlertBox();
+  // The block's alert field keeps what the load gave it: the live flag is
+  // the toolbox's, and a box shown in this step is no setting to save.
   // A partner's legend lasts only while the partner is there: the user's goes to the file.
   SettingsBlock image = gSettings;
   i32 legendShown = 0;

@@ -6,8 +6,11 @@
 #include "exchange/export/export_object.h"
 #include "import_fixture.h"
 #include "support/file_change_faults.h"
+#include "support/read_only_mount.h"
 #include "store/records/object_file.h"
 #include "store/records/vertex_file.h"
+#include "toolbox/memory/failed_files.h"
+#include "toolbox/memory/tech_error.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lock.h"
@@ -482,6 +485,56 @@ TEST_F(ImportTest, EveryFailedChangeOfAnImportIsReportedAndLeavesTheLayerFileAsI
   EXPECT_GT(runs, 3);
   EXPECT_EQ(LiveObjects().size(), 3u) << "the run without a fault imports";
   EXPECT_NE(MapFiles(), before);
+}
+
+// A whole import reads its file to the end, which the file layer notes as
+// a read that ran out: once the import is done nothing of it is left for a
+// later report to name. (A recovery from a cut .OBJ after an import named
+// the imported B.QIE as the file that was cut short.)
+TEST_F(ImportTest, AWholeImportLeavesNoFailureOfItsFileForALaterReport) {
+  AlertScript script;
+  ASSERT_EQ(Import(kTwoDocks, "B.QIE"), 0) << Shown(script);
+  FailedFile left;
+  EXPECT_EQ(FindNewestFailedFile(&left), 0) << left.callee << " " << left.path << " " << left.reason;
+  // A read failure the layer files' code reports without a note of its own.
+  ReportTechError("FSGetObjectName()", "FSReadBuf()", -39);
+  ASSERT_EQ(script.boxes.size(), 1u);
+  EXPECT_EQ(script.boxes[0].text, "Sorry.  A technical error occurred:\n\nFSReadBuf() returned -39 in FSGetObjectName().");
+}
+
+// The import only reads its file: one held open by another program is
+// named with the reason in the one box, and one on a volume mounted for reading only, as
+// a CD, is imported.
+TEST_F(ImportTest, AnImportFileThatCannotBeOpenedIsNamedAndOneOnAReadOnlyVolumeIsRead) {
+  WriteFile("B.QIE", std::vector<uint8_t>(kTwoDocks, kTwoDocks + strlen(kTwoDocks)));
+  HANDLE held = CreateFileA(PathOf("B.QIE").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  {
+    AlertScript script;
+    EXPECT_NE(ImportFile(programVolume_, programFolder_, "B.QIE", nullptr), 0);
+    ASSERT_EQ(script.boxes.size(), 1u) << Shown(script);
+    EXPECT_NE(script.boxes[0].text.find("\r\nFile:\r\n" + PathOf("B.QIE") + "\r\nThe file is in use by another program."),
+              std::string::npos)
+        << script.boxes[0].text;
+  }
+  CloseHandle(held);
+  EXPECT_EQ(LiveObjects().size(), 0u);
+
+  MakeFolder("CD");
+  WriteFile("CD\\B.QIE", std::vector<uint8_t>(kTwoDocks, kTwoDocks + strlen(kTwoDocks)));
+  ReadOnlyMount readOnly;
+  if (!readOnly.Mount(PathOf("CD\\"))) GTEST_SKIP() << readOnly.why();
+  i32 status;
+  std::string shown;
+  {
+    AlertScript script;
+    status = ImportFile(programVolume_, FolderRef("CD\\"), "B.QIE", nullptr);
+    shown = Shown(script);
+  }
+  CloseBufferedFiles();
+  readOnly.Unmount();
+  EXPECT_EQ(status, 0) << shown;
+  EXPECT_EQ(LiveObjects().size(), 2u) << shown;
 }
 
 }  // namespace

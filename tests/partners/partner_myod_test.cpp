@@ -6,6 +6,7 @@
 #include <string>
 
 #include "partner_map_fixture.h"
+#include "toolbox/files/write_faults.h"
 
 namespace {
 
@@ -133,6 +134,45 @@ TEST_F(PartnerMYOD, RefusesPathsOutsidePlainLocalFilesAndFolders) {
   ASSERT_EQ(script.boxes.size(), 2u);
   EXPECT_NE(script.boxes[0].text.find("OPTN"), std::string::npos) << script.boxes[0].text;
   EXPECT_NE(script.boxes[1].text.find("LST2"), std::string::npos) << script.boxes[1].text;
+}
+
+// A reply file that cannot be written: no reply, and the one box names the
+// file by its full path and the system's reason, not the folder alone.
+TEST_F(PartnerMYOD, AReplyFileThatCannotBeWrittenIsNamedWithTheReason) {
+  Select("33B2C8A1000A0002");
+  const std::string own = Folder() + "FRIENDS\\PART\\YRODLST2.TXT";
+  ASSERT_EQ(Ask("MYOD", "OPTN=SELECTED FILE"), YROD("1", own));
+  enum Refusal { kReadOnlyFile, kHeldOpen, kDiskFull };
+  const struct {
+    Refusal refusal;
+    const char* reason;
+  } cases[] = {
+      {kReadOnlyFile, "The file or its folder is read-only, or you may not write there."},
+      {kHeldOpen, "The file is in use by another program."},
+      {kDiskFull, "The disk is full."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.refusal == kReadOnlyFile) SetFileAttributesA(own.c_str(), FILE_ATTRIBUTE_READONLY);
+    if (c.refusal == kHeldOpen)
+      held = CreateFileA(own.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string reply;
+    {
+      AlertScript script;
+      if (c.refusal == kDiskFull) FailFileChangesFrom(1);
+      reply = Ask("MYOD", "OPTN=SELECTED FILE");
+      FailNthFileChange(0);
+      ASSERT_EQ(script.boxes.size(), 1u);
+      EXPECT_NE(script.boxes[0].text.find("WriteFileContents() returned -1 in HandleMYOD()."), std::string::npos)
+          << script.boxes[0].text;
+      EXPECT_NE(script.boxes[0].text.find("\r\nFile:\r\n" + own + "\r\n" + c.reason), std::string::npos)
+          << script.boxes[0].text;
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(own.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(reply, "none");
+  }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "toolbox/text/program_time.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
+#include "support/read_only_mount.h"
 #include "support/roads_map.h"
 #include "views_fixture.h"
 
@@ -107,6 +108,15 @@ std::string DescribeEditState() {
   }
   return out;
 }
+
+struct Writer {
+  const char* name;
+  std::function<void()> prepare;  // the state the writer starts from, unfaulted
+  std::function<int()> write;
+  bool retryFinishes;             // a half-done state is finished by the next try
+  bool eachLayerFile = false;     // one step per layer file, not one for all
+  const char* doneNote = nullptr; // the start of the note a run without a fault ends with
+};
 
 class AtomicWriters : public RoadsMapTest {
  protected:
@@ -218,17 +228,14 @@ class AtomicWriters : public RoadsMapTest {
     ASSERT_EQ(DeleteSelectedObjects2(), 0);
   }
 
+  // Every writer that changes more than one file, from the state it starts from.
+  std::vector<Writer> Writers();
+
   FolderImage base_;
+  char newMap_[64] = "";
+  UserRecord hashed_ = {}, admin_ = {};
 };
 
-struct Writer {
-  const char* name;
-  std::function<void()> prepare;  // the state the writer starts from, unfaulted
-  std::function<int()> write;
-  bool retryFinishes;             // a half-done state is finished by the next try
-  bool eachLayerFile = false;     // one step per layer file, not one for all
-  const char* doneNote = nullptr; // the start of the note a run without a fault ends with
-};
 
 // The folder's files after a run stopped by a fault: each layer file (the
 // files of one base name in one folder) is as it was or as the run without
@@ -277,35 +284,34 @@ UserRecord ListedUser(const char* name) {
   return found;
 }
 
-TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndConsistentLayerFiles) {
-  char newMap[64];
+std::vector<Writer> AtomicWriters::Writers() {
   // One hash for every run, so that the runs write the same bytes.
-  UserRecord hashed = NewUserRecord("Jo", 1), admin;
-  ASSERT_EQ(SetUserPassword(&hashed, "secret"), 0);
-  MakeDefaultAdministrator(&admin);
-  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  hashed_ = NewUserRecord("Jo", 1);
+  EXPECT_EQ(SetUserPassword(&hashed_, "secret"), 0);
+  MakeDefaultAdministrator(&admin_);
+  EXPECT_EQ(SetUserPassword(&admin_, "admin"), 0);
   // The administrator's USER.VDN as the password dialog leaves it, then USERS.
-  auto adminFile = [&] { ASSERT_EQ(UpdateUserHeader(admin), 0); };
-  auto multiUser = [&] {
+  auto adminFile = [this] { ASSERT_EQ(UpdateUserHeader(admin_), 0); };
+  auto multiUser = [this, adminFile] {
     adminFile();
     ASSERT_EQ(BeginAdministration(), 0);
   };
-  auto withJo = [&] {
+  auto withJo = [multiUser] {
     multiUser();
     UserRecord jo = NewUserRecord("Jo", 1);
     ASSERT_EQ(AddUser(&jo), 0);
   };
-  const Writer writers[] = {
-      {"delete the selection", [&] { SelectAlpha(3); }, [&] { return DeleteSelectedObjects2(); }, false},
-      {"undo a deletion", [&] { DeleteThree(); }, [&] { return Undo(); }, false},
+  return {
+      {"delete the selection", [=] { SelectAlpha(3); }, [=] { return DeleteSelectedObjects2(); }, false},
+      {"undo a deletion", [=] { DeleteThree(); }, [=] { return Undo(); }, false},
       {"redo a deletion",
-       [&] {
+       [=] {
          DeleteThree();
          ASSERT_EQ(Undo(), 0);
        },
-       [&] { return Undo(); }, false},
-      {"create an object", [&] {},
-       [&] {
+       [=] { return Undo(); }, false},
+      {"create an object", [=] {},
+       [=] {
          ObjectParams p = {};
          p.mapID = MapA();
          p.layerID = Roads();
@@ -317,32 +323,32 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
          return CreateObject(p);
        },
        false},
-      {"delete a layer from a map", [&] {}, [&] { return DeleteLayerFromMap(MapA(), Roads(), 0); }, true},
+      {"delete a layer from a map", [=] {}, [=] { return DeleteLayerFromMap(MapA(), Roads(), 0); }, true},
       {"create a map",
-       [&] { snprintf(newMap, sizeof newMap, "Gamma"); },
-       [&] { return CreateMap(programVolume_, programFolder_, newMap, nullptr, "00000", nullptr); }, false},
-      {"set up multi-user mode's map", [&] {}, [&] { return RenameUserMap("Admin Map", "ADMINMAP"); }, false},
-      {"rename a layer's files", [&] {}, [&] { return RenameLayerFiles(Roads(), "Streets"); }, false},
-      {"rename a map in the views", [&] {}, [&] { return RenameMapInViews("Alpha", "Alpha Two"); }, false},
-      {"compact every layer file", [&] {}, [&] { return CompactAllLayerFiles(0); }, false, true},
+       [=] { snprintf(newMap_, sizeof newMap_, "Gamma"); },
+       [=] { return CreateMap(programVolume_, programFolder_, newMap_, nullptr, "00000", nullptr); }, false},
+      {"set up multi-user mode's map", [=] {}, [=] { return RenameUserMap("Admin Map", "ADMINMAP"); }, false},
+      {"rename a layer's files", [=] {}, [=] { return RenameLayerFiles(Roads(), "Streets"); }, false},
+      {"rename a map in the views", [=] {}, [=] { return RenameMapInViews("Alpha", "Alpha Two"); }, false},
+      {"compact every layer file", [=] {}, [=] { return CompactAllLayerFiles(0); }, false, true},
       // The Map List leaves the new name in the record and then renames the rest.
       {"rename a map in the Map List",
-       [&] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
-       [&] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, false},
+       [=] { snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two"); },
+       [=] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, false},
       // The graphics edits, the moves and the reshape, and their undo.
-      {"change the selection's colour", [&] { SelectAlpha(3); },
-       [&] { return ModifySelectedObjects(kEditColour, 5); }, false},
-      {"undo a colour change", [&] { RecolourThree(); }, [&] { return Undo(); }, false},
-      {"move the selection to another map", [&] { SelectAlphaTail(); },
-       [&] { return ModifySelectedObjects(kEditMoveToMap, (i16)MapB()); }, false},
-      {"undo a move to another map", [&] { MoveTailToBeta(); }, [&] { return Undo(); }, false},
-      {"drag the selection", [&] { SelectAlpha(3); }, [&] { return MoveSelectionBy(700, -300); }, false},
-      {"undo a drag", [&] { DragThree(); }, [&] { return Undo(); }, false},
-      {"reshape an object", [&] {}, [&] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
-      {"undo a reshape", [&] { ReshapeFirst(); }, [&] { return Undo(); }, false},
+      {"change the selection's colour", [=] { SelectAlpha(3); },
+       [=] { return ModifySelectedObjects(kEditColour, 5); }, false},
+      {"undo a colour change", [=] { RecolourThree(); }, [=] { return Undo(); }, false},
+      {"move the selection to another map", [=] { SelectAlphaTail(); },
+       [=] { return ModifySelectedObjects(kEditMoveToMap, (i16)MapB()); }, false},
+      {"undo a move to another map", [=] { MoveTailToBeta(); }, [=] { return Undo(); }, false},
+      {"drag the selection", [=] { SelectAlpha(3); }, [=] { return MoveSelectionBy(700, -300); }, false},
+      {"undo a drag", [=] { DragThree(); }, [=] { return Undo(); }, false},
+      {"reshape an object", [=] {}, [=] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},
+      {"undo a reshape", [=] { ReshapeFirst(); }, [=] { return Undo(); }, false},
       // The repair menu's recovery of Roads' deleted objects into a new layer's files.
-      {"recover a layer's deleted objects", [&] { InstallPickLayerProc(PickRoads); },
-       [&] {
+      {"recover a layer's deleted objects", [=] { InstallPickLayerProc(PickRoads); },
+       [=] {
          i32 status = RecoverDeletedObjects();
          InstallPickLayerProc(nullptr);
          return status;
@@ -352,22 +358,22 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
       // The import ends by saving the settings and the layer list: they are
       // saved before, so the files hold what the program does.
       {"import objects into two layers",
-       [&] {
+       [=] {
          SetInteractiveImport(0);
          ASSERT_EQ(SaveAllState(), 0);
        },
-       [&] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
+       [=] { return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr); }, false},
       // User administration: USER.VDN files, USERS and the user folders.
-      {"set up multi-user mode", adminFile, [&] { return BeginAdministration(); }, false},
-      {"stop multi-user mode", multiUser, [&] { return EndAdministration(); }, false},
+       {"set up multi-user mode", adminFile, [=] { return BeginAdministration(); }, false},
+       {"stop multi-user mode", multiUser, [=] { return EndAdministration(); }, false},
       {"add a user", multiUser,
-       [&] {
+       [=] {
          UserRecord jo = NewUserRecord("Jo", 1);
          return AddUser(&jo);
        },
        false},
       {"rename a user and change the user's rights", withJo,
-       [&] {
+       [=] {
          UserRecord listed = ListedUser("Jo"), edited = listed;
          snprintf(edited.header.name, sizeof edited.header.name, "Joe");
          edited.header.access = 2;
@@ -375,14 +381,18 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
        },
        false},
       {"change a user's password", withJo,
-       [&] {
+       [=] {
          UserRecord listed = ListedUser("Jo"), edited = listed;
-         memcpy(edited.header.password, hashed.header.password, sizeof edited.header.password);
-         edited.hash = hashed.hash;
+         memcpy(edited.header.password, hashed_.header.password, sizeof edited.header.password);
+         edited.hash = hashed_.hash;
          return SaveUserSettings(listed, &edited);
        },
        false},
   };
+}
+
+TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndConsistentLayerFiles) {
+  const std::vector<Writer> writers = Writers();
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
     // The whole new state, from a run without a fault.
@@ -478,6 +488,45 @@ TEST_F(AtomicWriters, EachFailedChangeLeavesTheOldFilesOrTheWholeNewStateAndCons
         });
     EXPECT_GE(runs, 1);
     EXPECT_GE(failures, 1);
+  }
+}
+
+// Every writer on a volume mounted for reading only, as a CD or a share
+// the user may only read: each fails, says of a file it would change, by
+// its full path, that it is read-only or may not be written, and never
+// that a file is missing (the temporary Wine names without making it, a
+// delete Wine passes for done); nothing on the disk changes.
+TEST_F(AtomicWriters, OnAReadOnlyVolumeEachWriterFailsSayingTheFileCannotBeWritten) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.name);
+    Restore();
+    w.prepare();
+    CloseBufferedFiles();
+    const FolderImage before = TakeFolderImage(root_);
+    ReadOnlyMount readOnly;
+    if (!readOnly.Mount(root_)) GTEST_SKIP() << readOnly.why();
+    std::string shown;
+    i32 status;
+    {
+      AlertScript script;
+      status = w.write();
+      i32 written = CloseBufferedFiles();
+      if (status == 0) status = written;
+      for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    }
+    readOnly.Unmount();
+    EXPECT_NE(status, 0) << shown;
+    EXPECT_EQ(shown.find("does not exist"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("read-only, or you may not write there."), std::string::npos) << shown;
+    bool named = false;
+    for (const auto& f : before) {
+      std::string name = f.first;
+      if (!name.empty() && name.back() == '\\') name.pop_back();
+      if (!name.empty() && shown.find(root_ + name) != std::string::npos) named = true;
+    }
+    if (!named) named = shown.find(root_) != std::string::npos;  // a file the writer would have made
+    EXPECT_TRUE(named) << shown;
+    EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root_)), "");
   }
 }
 

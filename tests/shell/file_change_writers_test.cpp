@@ -11,18 +11,31 @@
 #include <vector>
 
 #include "exchange/search/collection_files.h"
+#include "shell/program_hooks.h"
 #include "shell/views/save_view_dialog.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/settings_file.h"
 #include "store/users/user_file.h"
+#include "toolbox/memory/alerts.h"
 #include "support/crash_restart.h"
 #include "support/alert_script.h"
 #include "support/file_change_faults.h"
+#include "support/read_only_mount.h"
 #include "views_fixture.h"
 
 namespace {
+
+struct Writer {
+  const char* what;
+  std::function<i32()> run;
+  // Files kept apart on purpose (the group list is saved even when the
+  // layer list cannot be): each is its old or its new self on its own, and
+  // the next save (as closing and quitting make it from the lists the
+  // program still holds) gives the whole new state.
+  bool eachFileOnItsOwn;
+};
 
 class FileChangeWriters : public ViewsTest {
  protected:
@@ -54,18 +67,12 @@ class FileChangeWriters : public ViewsTest {
     return view;
   }
 
+  // The writers of the user's own files, each from the fixture's state.
+  std::vector<Writer> Writers();
+
   HGLOBAL thumbnail_ = nullptr;
 };
 
-struct Writer {
-  const char* what;
-  std::function<i32()> run;
-  // Files kept apart on purpose (the group list is saved even when the
-  // layer list cannot be): each is its old or its new self on its own, and
-  // the next save (as closing and quitting make it from the lists the
-  // program still holds) gives the whole new state.
-  bool eachFileOnItsOwn;
-};
 
 // Every file of after is its old or its new self, and no other file came or went.
 bool EachFileOldOrNew(const FolderImage& before, const FolderImage& done, const FolderImage& after) {
@@ -79,8 +86,8 @@ bool EachFileOldOrNew(const FolderImage& before, const FolderImage& done, const 
   return true;
 }
 
-TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheFile) {
-  const Writer writers[] = {
+std::vector<Writer> FileChangeWriters::Writers() {
+  return {
       {"saving a view",
        [this] { return WriteViewFiles(NewView(), thumbnail_); }},
       {"the settings",
@@ -103,6 +110,10 @@ TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheF
        },
        true},
   };
+}
+
+TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheFile) {
+  const std::vector<Writer> writers = Writers();
   const std::string root = PathOf("");
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.what);
@@ -150,6 +161,38 @@ TEST_F(FileChangeWriters, EveryFailedChangeLeavesTheOldFilesOrTheNewAndNamesTheF
   }
 }
 
+// On a volume mounted for reading only each writer fails and says of the
+// file it would write, by its full path, that it is read-only or may not
+// be written: not that the file does not exist (Wine names a temporary
+// there without making it), and nothing changes.
+TEST_F(FileChangeWriters, OnAReadOnlyVolumeEachWriterSaysTheFileCannotBeWritten) {
+  const std::string root = PathOf("");
+  const char* const files[] = {"USERS\\JO\\VIEWS\\HARBOUR.BTS", "USERS\\JO\\SETTING2.VDN", "USERS\\JO\\USER.VDN",
+                               "FOUND.QSC", "USERS\\JO\\GROUPS.VDN"};
+  const std::vector<Writer> writers = Writers();
+  ASSERT_EQ(writers.size(), sizeof files / sizeof files[0]);
+  for (size_t i = 0; i < writers.size(); ++i) {
+    SCOPED_TRACE(writers[i].what);
+    const FolderImage before = TakeFolderImage(root);
+    ReadOnlyMount readOnly;
+    if (!readOnly.Mount(root)) GTEST_SKIP() << readOnly.why();
+    std::string shown;
+    i32 status;
+    {
+      AlertScript script;
+      status = writers[i].run();
+      for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+    }
+    readOnly.Unmount();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(shown.find(PathOf(files[i]) + "\r\nThe file or its folder is read-only, or you may not write there."),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("does not exist"), std::string::npos) << shown;
+    EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root)), "");
+  }
+}
+
 TEST_F(FileChangeWriters, AViewSaveStoppedByAFullDiskLeavesNoViewWithoutItsPictureUntold) {
   const std::string root = PathOf("");
   const FolderImage before = TakeFolderImage(root);
@@ -173,6 +216,35 @@ TEST_F(FileChangeWriters, AViewSaveStoppedByAFullDiskLeavesNoViewWithoutItsPictu
       });
   EXPECT_GE(runs, 2);
   RestoreFolderImage(root, before);
+}
+
+// A box shown is no change of the user's settings: saved in the same step
+// (as a Layer List OK or a batch import after its alerts saves them), the
+// settings file is byte for byte what the save before the box wrote. The
+// toolbox's calls up are installed as start-up installs them.
+TEST_F(FileChangeWriters, AnAlertShownLeavesTheSavedSettingsFileByteForByte) {
+  i32 count = 0;
+  const HookInstaller* installers = ProgramHookInstallers(&count);
+  for (i32 i = 0; i < count; ++i)
+    if (std::string(installers[i].name) == "InstallToolboxHooks") installers[i].install();
+  const std::string root = PathOf("");
+  {
+    AlertScript script;
+    LoadSettings();  // as start-up does
+    ASSERT_EQ(SaveSettings(), 0);
+  }
+  const FolderImage before = TakeFolderImage(root);
+  ASSERT_NE(DescribeImageChanges(FolderImage(), before).find("SETTING2.VDN"), std::string::npos);
+  {
+    AlertScript script;
+    StopAlert("The layer file could not be read.");
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(GetUseAlertBox(), 0) << "the box clears the flag for the rest of the step";
+    ASSERT_EQ(SaveSettings(), 0);
+  }
+  EXPECT_EQ(DescribeImageChanges(before, TakeFolderImage(root)), "");
+  RemoveProgramHooks();
+  InstallAlertFlag(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "support/alert_script.h"
+#include "support/crash_restart.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
@@ -290,7 +291,9 @@ TEST_F(RepairToolsTest, EveryFailedChangeOfTheRebuildIsReportedAndLeavesNoHalfLa
       },
       [&](const FaultRun& run) {
         ASSERT_NE(run.status, 0) << "change " << run.n;
-        EXPECT_EQ(boxes.size(), 1u) << "change " << run.n;
+        ASSERT_EQ(boxes.size(), 1u) << "change " << run.n;
+        EXPECT_NE(boxes[0].text.find("\r\nFile:\r\n" + Folder()), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("\r\nThe disk is full."), std::string::npos) << boxes[0].text;
         FolderImage after = TakeFolderImage(Folder());
         EXPECT_FALSE(after.count("Recovred.LYR")) << "change " << run.n;
         EXPECT_FALSE(after.count("Recovred.OBJ")) << "change " << run.n;
@@ -300,6 +303,43 @@ TEST_F(RepairToolsTest, EveryFailedChangeOfTheRebuildIsReportedAndLeavesNoHalfLa
       });
   EXPECT_GT(runs, 3);
   EXPECT_EQ(ReadBytes("Recovred.SUM").size(), 30u * 32);
+}
+
+// The disk fills up at each change of the rebuild in turn, so that nothing
+// after it lands, not even the clean-up: the one report names the file
+// that could not be written, by its full path, and why; the damaged layer
+// file stays as it was; and no Recovred.LYR is left to name a summary or
+// object file that is not whole, since it is written last.
+TEST_F(RepairToolsTest, ARebuildOnADiskThatFillsUpNamesTheFileAndLeavesNoHalfLayerFile) {
+  FixtureLayerFile file;
+  for (uint32_t k = 0; k < 30; ++k) file.Add(Point(k, 100000000 + (int32_t)k * 10000, 40000000, "Road", k % 4 == 0));
+  ASSERT_TRUE(file.Write(Folder(), "ROADS"));
+  const FolderImage before = TakeFolderImage(Folder());
+  std::vector<ShownAlert> boxes;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { RestoreFolderImage(Folder(), before); },
+      [&] {
+        AlertScript script;
+        int status = ObjFileHelper(In("ROADS.OBJ").c_str(), 0, 1);
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        ASSERT_NE(run.status, 0) << "change " << run.n;
+        ASSERT_EQ(boxes.size(), 1u) << "change " << run.n;
+        const std::string& shown = boxes[0].text;
+        EXPECT_EQ(shown.rfind("Sorry.  A technical error occurred:\n\nA subroutine returned -1 in ObjFileToText().", 0), 0u)
+            << shown;
+        EXPECT_NE(shown.find("\r\nFile:\r\n" + In("Recovred.")), std::string::npos) << "change " << run.n << ": " << shown;
+        EXPECT_NE(shown.find("\r\nThe disk is full."), std::string::npos) << shown;
+        FolderImage after = TakeFolderImage(Folder());
+        EXPECT_FALSE(after.count("Recovred.LYR")) << "change " << run.n;
+        for (const char* name : {"Recovred.SUM", "Recovred.OBJ", "Recovred.LYR"}) after.erase(name);
+        // A replacement's temporary that the frozen disk kept is the next start's to remove.
+        EXPECT_EQ(DescribeImageChanges(before, WithoutQuietLeftovers(after)), "") << "change " << run.n;
+      });
+  EXPECT_GT(runs, 3);
+  RestoreFolderImage(Folder(), before);
 }
 
 }  // namespace

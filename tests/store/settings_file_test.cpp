@@ -31,7 +31,6 @@ TEST_F(SettingsFile, SavedImageIsTheBlockAndLoadsBackWithRunStateReset) {
   std::vector<uint8_t> file = ReadFile("SETTING2.VDN");
   ASSERT_EQ(file.size(), 1213u);
   SettingsBlock saved = gSettings;
-  saved.UseAlertBox = GetUseAlertBox();
   EXPECT_EQ(file, Image(saved));
   memset(&EditSettings(), 0, sizeof EditSettings());
   LoadSettings();

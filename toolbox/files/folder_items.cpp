@@ -64,6 +64,33 @@ i32 NoteFailedCall(const char* callee, const char* path) {
   return -1;
 }
 
+i32 NoteFailedCallFor(const char* callee, const char* path, u32 why) {
+  NoteFileFailure(callee, path, why, -1);
+  return -1;
+}
+
+// Wine says a delete on a volume mounted for reading only is done and
+// leaves the file. A file still there after a delete the system took is
+// either that or a delete pending while another program holds the file
+// open; only a folder that refuses a new file of its own tells it is the
+// first, and then the delete failed for that reason.
+i32 DeletedFileIsGone(const char* path) {
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return 0;
+  char probe[MAX_PATH + 16];
+  snprintf(probe, sizeof probe, "%s", path);
+  char* slash = strrchr(probe, '\\');
+  if (!slash) return 0;
+  snprintf(slash + 1, sizeof probe - (size_t)(slash + 1 - probe), "vwprobe.tmp");
+  HANDLE h = CreateFileA(probe, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return 0;
+  }
+  u32 why = TakeLastFileError();
+  if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS) return 0;
+  return NoteFailedCallFor("hdelete()", path, why);
+}
+
 // A name that resolves to no place: its folder is gone or it is not a name.
 i32 NoteUnresolved(const char* callee, const char* name) {
   NoteFileFailure(callee, name ? name : "", ERROR_PATH_NOT_FOUND, -1);
@@ -112,7 +139,7 @@ i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   if (!Resolve(volume, folder, name, path)) return NoteUnresolved("hdelete()", name);
   if (FileChangeMustFail()) return NoteFailedCall("hdelete()", path);
   NoteFileChanged(path);
-  if (DeleteFileA(path)) return 0;
+  if (DeleteFileA(path)) return DeletedFileIsGone(path);
   u32 why = TakeLastFileError();
   if (!RemoveDirectoryA(path)) {
     // A file's own reason tells more than the folder call's.

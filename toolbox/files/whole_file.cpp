@@ -172,7 +172,21 @@ i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replac
     r->temp[0] = 0;
     return -1;
   }
+  // On a volume that refuses new files Wine gives the name without making
+  // the file, and opening it would tell of a missing temporary the user
+  // never heard of: the folder's own refusal, for the file being written,
+  // is the reason.
+  if (GetFileAttributesA(r->temp) == INVALID_FILE_ATTRIBUTES) {
+    HANDLE made = CreateFileA(r->temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE) {
+      NoteFileFailure("hcreate()", r->target, TakeLastFileError(), -1);
+      r->temp[0] = 0;
+      return -1;
+    }
+    CloseHandle(made);
+  }
   if (hopendf(0, kNoDirRef, r->temp, kOpenReadWrite, &r->ref) != 0) {
+    NoteFileFailure("hopendf()", r->target, LastNotedFileError(), -1);
     DeleteTemporary(r->temp);
     r->temp[0] = 0;
     return -1;

@@ -65,6 +65,12 @@ i32 FindFailedFile(const char* callee, FailedFile* out) {
   return 1;
 }
 
+i32 FindNewestFailedFile(FailedFile* out) {
+  if (!gFailed.count) return 0;
+  *out = *Newest(0);
+  return 1;
+}
+
 i32 FindFailedFileAt(const char* fullPath, FailedFile* out) {
   if (!fullPath) return 0;
   for (int age = 0; age < gFailed.count; ++age) {

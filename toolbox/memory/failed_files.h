@@ -27,6 +27,9 @@ void NoteFailedFile(const char* callee, const char* fullPath, const char* reason
 // name, or, when callee is a call of the file layer (a caller may name the
 // outer call it made), the newest of all. 1 and *out, or 0.
 i32 FindFailedFile(const char* callee, FailedFile* out);
+// The newest note of all, for a report of a step of several file calls
+// ("A subroutine"). 1 and *out, or 0 when nothing is noted.
+i32 FindNewestFailedFile(FailedFile* out);
 // The newest note of the file at that path (any case), for a report that names
 // the path itself. 1 and *out, or 0.
 i32 FindFailedFileAt(const char* fullPath, FailedFile* out);

@@ -78,8 +78,13 @@ void ReportTechErrorForFile(const char* caller, const char* callee, i32 code, co
   FormatTechError(caller, callee, code, text, kTechErrorTextSize);
   size_t used = std::strlen(text);
   std::snprintf(text + used, sizeof text - used, "\r\nFile:\r\n%s", fullPath ? fullPath : "");
+  // A caller may say on later lines what the file is for: the note is the
+  // path's, its first line.
+  char path[kFailedFilePathSize];
+  std::snprintf(path, sizeof path, "%s", fullPath ? fullPath : "");
+  if (char* end = std::strpbrk(path, "\r\n")) *end = 0;
   FailedFile failed;
-  if (FindFailedFileAt(fullPath, &failed) && failed.reason[0]) {
+  if (FindFailedFileAt(path, &failed) && failed.reason[0]) {
     used = std::strlen(text);
     std::snprintf(text + used, sizeof text - used, "\r\n%s", failed.reason);
   }
