@@ -104,7 +104,11 @@ class ExportStop(veldran_session.WorkflowTest):
         self.s.wait(lambda: not [d for d in self.s.dialogs()], 600,
                     lambda: "the import never ended: %r" % self.s.dialogs())
         self.s.wait_idle(2.0)
-        self.s.screen("plots-imported")
+        shot = self.s.screen("plots-imported")
+        x0, y0 = screen_point(WEST, SOUTH + ROWS * STEP)
+        x1, y1 = screen_point(WEST + COLUMNS * STEP, SOUTH)
+        self.assertGreater(shot.count((x0, y0, x1, y1), test=reddish), (x1 - x0) * (y1 - y0) // 2,
+                           "the plots are not drawn over Kansas (%s)" % shot.path)
         plots = [f for f in os.listdir(self.s.path("USERMAP")) if f.upper().startswith("PLOTS.")]
         self.assertTrue(plots, "no layer file of Plots: %r" % os.listdir(self.s.path("USERMAP")))
 
