@@ -292,6 +292,11 @@ class DialogsAndExit(veldran_session.WorkflowTest):
         shot = self.s.screen("second-greeting")
         self.assertEqual(point_field(shot, info_bar(self.s)), self.behind, "another view behind the greeting")
         self.s.dismiss_greeting()
+        # The first view again, and the polygon of the Temporary Layer is
+        # gone from the sea where it was drawn.
+        shot = self.screen_when("temporary-polygon-gone", lambda sh: sh.count(near(POLYGON_EDGE, 3), BLACK) == 0)
+        self.assertEqual(shot.count(near(POLYGON_EDGE, 3), BLACK), 0,
+                         "the temporary polygon is drawn after the start (%s)" % shot.path)
         # Where the focus would be without a view: 0 00 00 N, 0 00 00 W.
         self.s.key("ctrl+a")
         box = self.s.wait_window(title="Go to Lat/Long")

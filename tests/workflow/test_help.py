@@ -119,6 +119,75 @@ class Help(veldran_session.WorkflowTest):
         w, _ = self.help_window("About Sharing", "menu-about-sharing")
         self.close_help(w)
 
+    # -- help asked for again while the main window covers it --------------
+
+    def title_bar_active(self, shot, window, right=False):
+        """Whether the window manager draws the window's title bar as that
+        of the window with the keyboard: the theme's blue, not the grey of
+        the others. Read on a stretch of the bar beside its title, at its
+        left end or (for the main window, whose left end the help window
+        covers) before the buttons at its right."""
+        l, t, r, b = window.rect
+        rect = (r - 260, t + 8, r - 160, t + 16) if right else (l + 30, t + 8, l + 130, t + 16)
+        blue = shot.count(rect, test=lambda p: p[2] > p[0] + 40)
+        return blue > (rect[2] - rect[0]) * (rect[3] - rect[1]) * 3 // 4
+
+    def cover_help(self):
+        """F1 opens the help, a click on the map brings the maximised main
+        window in front of it and gives it the keyboard."""
+        self.s.key("F1")
+        self.s.wait_window(cls=HELP_CLASS, timeout=10)
+        self.s.click(veldran_session.MAP_AREA[2] - 60, veldran_session.MAP_AREA[3] - 40)
+        self.s.wait(lambda: self.s.program_windows()[0].cls == "VELDRAN", 10,
+                    "the main window never came in front of the help: %r" % self.s.program_windows())
+        self.s.wait_idle(0.5)
+        shot = self.s.screen("help-covered")
+        self.assertTrue(self.title_bar_active(shot, self.s.main_window(), right=True),
+                        "the main window's title bar is not drawn active once clicked (%s)" % shot.path)
+
+    def test_11a_help_asked_for_behind_the_main_window_takes_the_keyboard(self):
+        # Each request with the help covered: the help comes in front with
+        # its title bar active, and the next key is the help window's:
+        # Alt+F4 (the window manager's) or Esc (the help window's) closes
+        # it, not the program or the dialog under it.
+        cases = (
+            ("F1", "F1 in the map window", "Contents", "alt+F4"),
+            ("How to Use Help", "Help > How to Use Help", "How to Use Help", "Escape"),
+            ("Set Scale", "Set Scale's Help button", "Set Scale", "Escape"),
+        )
+        for request, said, topic, closing in cases:
+            self.cover_help()
+            box = None
+            if request == "F1":
+                self.s.key("F1")
+            elif request == "How to Use Help":
+                self.s.choose("Help", "h")
+            else:
+                box = self.open_dialog("ctrl+semicolon", "Set Scale")
+                self.s.click_control(box, IDS.kSetScaleHelp)
+            w = self.s.wait_window(title="^VELDRAN Help - %s$" % re.escape(topic), cls=HELP_CLASS, timeout=10)
+            self.s.wait(lambda: self.s.program_windows()[0].cls == HELP_CLASS, 10,
+                        "%s: the help stays behind: %r" % (said, self.s.program_windows()))
+            self.s.wait_idle(1.0)
+            shot = self.s.screen("help-asked-again-%s" % topic.lower().replace(" ", "-"))
+            self.assertTrue(self.title_bar_active(shot, w),
+                            "%s: the help window's title bar is not drawn active (%s)" % (said, shot.path))
+            self.assertFalse(self.title_bar_active(shot, self.s.main_window(), right=True),
+                             "%s: the main window's title bar stays active (%s)" % (said, shot.path))
+            self.s.key(closing)
+            self.s.wait(lambda: not self.s.find_window(cls=HELP_CLASS), 10,
+                        lambda: "%s: %s left the help open; the windows are %r" % (said, closing, self.s.windows()))
+            self.s.wait_idle(1.0)
+            shot = self.s.screen("help-closed-by-key-%s" % topic.lower().replace(" ", "-"))
+            self.assertTrue(self.s.running(), "%s: %s ended the program" % (said, closing))
+            others = [d.title for d in self.s.dialogs()]
+            self.assertEqual(others, ["Set Scale"] if box else [],
+                             "%s: %s went to another window (%s)" % (said, closing, shot.path))
+            if box:
+                # The dialog has the keyboard back: Esc cancels it.
+                self.s.key("Escape")
+                self.s.wait_no_window(title="^Set Scale$", cls="#32770")
+
     def test_12_f1_in_the_system_open_dialog_of_import(self):
         # The system's Open dialog: F1 with the focus in File name, and
         # again from its file list, is what its Help button does.

@@ -2,7 +2,11 @@
 map: Alt+V then I opens the Lat/Long Grid submenu, whose Show draws the
 grid's purple lines over the map and takes them away again; Alt+V then L
 is the Legend's submenu (its Show puts up the Legend), O opens Go to
-Lat/Long and A Set Scale; Alt+F then S opens Save as Picture."""
+Lat/Long and A Set Scale; Alt+F then S opens Save as Picture; and the
+letters those items took from others reach the others: Alt+F P opens
+Print, Alt+V G Go to View and Alt+V S Save Current View."""
+
+import re
 
 import veldran_session
 
@@ -68,6 +72,27 @@ class MenuLetters(veldran_session.WorkflowTest):
         self.alt("f", "s")
         self.s.screen("save-as-picture")
         self.close_dialog("^Save as Picture$")
+
+    def test_07_the_letters_the_others_shared_reach_their_own_items(self):
+        # Each of these letters was also another item's of the same menu,
+        # so that pressing it only moved between the two: Print beside
+        # Save as Picture, Go to View beside Lat/Long Grid, Save Current
+        # View beside Set Scale.
+        # Print answers a machine without a printer with its alert.
+        no_printer = "Unable to find a default printer."
+        for menu, letter, title in (("f", "p", "^Print$"), ("v", "g", "^Go to View$"),
+                                    ("v", "s", "^Save Current View$")):
+            self.alt(menu, letter)
+            self.s.screen("alt-%s-%s" % (menu, letter))
+            self.assertIsNone(self.s.find_window(cls="#32768"), "Alt+%s, %s left a menu open" % (menu, letter))
+            shown = self.s.wait(lambda: next((d for d in self.s.dialogs() if re.search(title, d.title) or
+                                              (letter == "p" and no_printer in self.s.alert_text(d))), None), 10,
+                                lambda: "Alt+%s, %s opened no %r: %r" % (menu, letter, title, self.s.dialogs()))
+            if re.search(title, shown.title):
+                self.close_dialog(title)
+            else:
+                self.s.key("Return")
+                self.s.wait_no_window(title="^%s$" % re.escape(shown.title), cls="#32770")
 
 
 if __name__ == "__main__":

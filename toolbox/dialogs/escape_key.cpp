@@ -1,17 +1,31 @@
 #include "toolbox/dialogs/escape_key.h"
 
+#include "toolbox/dialogs/help_window.h"
+
 namespace {
 
 const char kWatchedProperty[] = "VeldranEscapeWatch";
 const char kHelpTargetProperty[] = "VeldranHelpKeyTarget";
 HHOOK gFilterHook = nullptr;
 i32 gWatchCount = 0;
+bool gInHelpKeys = false;  // the help window's keys are being handled
 
 // The system's dialog loops hand every message to this filter before their
 // own keyboard handling (IsDialogMessage calls it first).
 LRESULT CALLBACK EscapeFilter(int code, WPARAM wParam, LPARAM lParam) {
   if (code == MSGF_DIALOGBOX && lParam) {
     MSG* msg = (MSG*)lParam;
+    // While a dialog waits, its loop gets the keys of the help window open
+    // beside it, and its dialog handling passes over another window's keys:
+    // they are the help window's own, as in the program's loop (Esc closes
+    // it, Tab moves on). The help window's own dialog handling comes back
+    // through here and goes on past.
+    if (!gInHelpKeys && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
+      gInHelpKeys = true;
+      i32 taken = HandleHelpWindowMessage(msg);
+      gInHelpKeys = false;
+      if (taken) return 1;
+    }
     if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_ESCAPE && msg->hwnd) {
       HWND dialog = GetAncestor(msg->hwnd, GA_ROOT);
       if (dialog && GetPropA(dialog, kWatchedProperty)) {

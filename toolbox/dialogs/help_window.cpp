@@ -5,6 +5,7 @@
 
 #include "resources/resource.h"
 #include "toolbox/dialogs/help_topics.h"
+#include "toolbox/glue/system_glue.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -206,6 +207,15 @@ LRESULT CALLBACK HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 bool OpenHelpWindow() {
   if (gHelp.window) {
     if (IsIconic(gHelp.window)) ShowWindow(gHelp.window, SW_RESTORE);
+    // Under Wine the window manager gives the keyboard only to a window it
+    // is handed to show, or one the user clicks; a window already shown
+    // that the program brings forward is raised with the keys left behind
+    // it (Alt+F4 would close the window behind). Shown again, it is handed
+    // anew, at the place where it was, and the window manager activates it.
+    if (GetForegroundWindow() != gHelp.window && IsRunningUnderWine()) {
+      ShowWindow(gHelp.window, SW_HIDE);
+      ShowWindow(gHelp.window, SW_SHOWNORMAL);
+    }
     // Being made the foreground window does not raise it everywhere: under
     // a window manager the topic would change behind the window the user
     // is in. It goes on top first.

@@ -71,6 +71,11 @@ i16 VersionClassFromVersion(DWORD version) {
 i16 GetWindowsVersionClass() { return VersionClassFromVersion(GetVersion()); }
 
 i32 IsOldWindowsShell() { return LOBYTE(LOWORD(GetVersion())) < 4; }
+
+i32 IsRunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") ? 1 : 0;
+}
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

@@ -42,6 +42,10 @@ i32 IsNotWin32s();
 i32 IsWindows95();
 // 1 when the system's major version is below 4 (old shell: no EMF filter).
 i32 IsOldWindowsShell();
+// 1 when the program runs under Wine. There an X window manager frames the
+// windows and keeps the keyboard where it put it: making a window the
+// foreground window raises it but leaves the keys with the window before.
+i32 IsRunningUnderWine();
 // The program's file name: the module path after its last backslash,
 // without leading spaces or trailing blanks; empty without a backslash.
 void GetProgramFileName(char* out, size_t outSize);
