@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/color_text.h"
+#include "toolbox/text/number_text.h"
 #include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -92,11 +93,11 @@ i32 ReadNumberToken(ImportReader* r, i32 first) {
   } else {
     // A sign or a point alone, or an overflowing exponent, is no number.
     if (DecimalTextToMicro(text, negate ? 1 : 0, &r->tokenMicro) != noErr) return kTokenError;
-    value = strtod(text, nullptr);
+    value = DecimalTextToDouble(text);
     if (negate) value = -value;
   }
   r->tokenFloat = value;
-  long asLong = marks ? (long)value : strtol(text, nullptr, 10);
+  long asLong = marks ? (long)value : DecimalTextToLong(text);
   if (!marks && negate) asLong = -asLong;
   r->tokenLong = (i32)asLong;
   return kTokenNumber;
@@ -300,7 +301,7 @@ i32 ReadImportField(ImportReader* r, i32 wantedKind, i32 generate) {
     for (char* t = r->tokenText; *t; ++t)
       if (*t >= 'a' && *t <= 'z') *t = (char)(*t - 32);
     i32 value = LookUpImportKeyword(r->tokenText);
-    r->tokenLong = value >= 0 ? value : (i32)strtol(r->tokenText, nullptr, 10);
+    r->tokenLong = value >= 0 ? value : DecimalTextToLong(r->tokenText);
   }
   return kind;
 }
