@@ -29,14 +29,18 @@ i32 ReadChunk(ImportReader* r) {
     i16 percent = 100;
     if (count == kImportChunkSize && r->length >= 100) percent = (i16)(r->consumed / (r->length / 100));
     if (percent > 100) percent = 100;
-    // A poll asks the window system many times over, which costs more than
-    // the records of a chunk: a chunk polls when the bar moves or a tenth
-    // of a second has passed, so Stop is still seen at once.
+    // A poll asks the window system many times over (a quarter of a
+    // millisecond here), which costs more than the records of a chunk: a
+    // chunk polls once a tenth of a second has passed, so Stop is still
+    // seen at once, and between polls only draws the bar when it moves.
     u32 now = TickCount();
-    if (percent != r->polledPercent || now - r->polledAt >= kImportPollTicks) {
+    if (now - r->polledAt >= kImportPollTicks) {
       r->polledPercent = percent;
       r->polledAt = now;
       if (PollProgressDialog(kImportProgressAlert, percent)) r->stopped = 1;
+    } else if (percent != r->polledPercent) {
+      r->polledPercent = percent;
+      SetProgressPercent(percent);
     }
   }
   return count == 0 ? eofErr : noErr;
