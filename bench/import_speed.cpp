@@ -14,7 +14,12 @@
 //   import_speed [largest N (default 100000)] [scratch folder (default the temp folder)] [--no-peers]
 //                [points|polygons|create]
 // (--no-peers leaves the peers out, and a last word keeps only that part,
-// for profiling the program alone.)
+// for profiling the program alone.) Each of our imports is the median of
+// VELDRAN_IMPORT_ROUNDS imports (3 unless set), each into a fresh folder.
+// With VELDRAN_IMPORT_KEEP naming a folder, the texts carry their objects'
+// IDs and the program's clock is held, so that two builds make the same
+// bytes; each import's program folder is kept there, named for its file
+// and count, for comparing with cmp.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_clock.h"
 #include "bench_map_objects.h"
@@ -37,10 +43,25 @@
 #include "store/tables/map_list.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/memory.h"
+#include "toolbox/text/program_time.h"
 
 namespace {
 
 constexpr int kPolygonVertices = 20;  // the last one closes the ring
+
+struct BenchOptions {
+  int rounds = 3;
+  std::string keep;  // where the program folders are kept, "" for none
+};
+BenchOptions gOptions;
+
+// The ID column of object k when the imports are kept, else "".
+std::string IDColumn(i32 k, const char* separator) {
+  if (gOptions.keep.empty()) return "";
+  char id[32];
+  snprintf(id, sizeof id, "%s0BE0C4A1%08lX", separator, (unsigned long)(k + 1));
+  return id;
+}
 
 // Point k of a grid over part of the plains, in degrees.
 void PointAt(i32 k, double* lon, double* lat) {
@@ -86,7 +107,7 @@ ImportTexts StartTexts(const char* table, const char* peerOpening) {
 // attributes, named name_k on the layer in the map Bench.
 void AddGenerateObject(ImportTexts* t, i32 k, double lon, double lat, const char* name, const char* layer) {
   AddText(&t->genTxt, "%ld %.6f %.6f\r\n", (long)(k + 1), lon, lat);
-  AddText(&t->genDat, "%ld %s_%ld %s Bench\r\n", (long)(k + 1), name, (long)k, layer);
+  AddText(&t->genDat, "%ld %s_%ld %s Bench%s\r\n", (long)(k + 1), name, (long)k, layer, IDColumn(k, " ").c_str());
 }
 
 // The texts ended: the GENERATE set's last END, the peers' text's closing
@@ -103,7 +124,9 @@ ImportTexts MakePoints(i32 n) {
   for (i32 k = 0; k < n; ++k) {
     double lon, lat;
     PointAt(k, &lon, &lat);
-    AddText(&t.simple, "%.6f\t%.6f\tPoint %ld\tPlaces\tBench\r\n", lon, lat, (long)k);
+    // The columns after the map are the symbol and the colour (0: the layer's) and the ID.
+    AddText(&t.simple, "%.6f\t%.6f\tPoint %ld\tPlaces\tBench%s\r\n", lon, lat, (long)k,
+            gOptions.keep.empty() ? "" : ("\t0\t0" + IDColumn(k, "\t")).c_str());
     AddGenerateObject(&t, k, lon, lat, "Point", "Places");
     AddText(&t.peer, "%.6f,%.6f,Point %ld\n", lon, lat, (long)k);
     AddText(&t.sql, "INSERT INTO points (name, lon, lat) VALUES ('Point %ld', %.6f, %.6f);\n", (long)k, lon, lat);
@@ -180,13 +203,25 @@ void PrintLine(const char* what, i32 n, double ours, double gpkg, double shp, do
   fflush(stdout);
 }
 
-// Imports the data file into a fresh program folder.
-double ImportSeconds(const Peers& peers, const char* name) {
-  DirRef dir;
-  if (!Prepare(peers.program, &dir)) return -1;
-  double start = BenchSeconds();
-  if (ImportFile(peers.volume, peers.dataDir, name, nullptr) != 0) return -1;
-  return BenchSeconds() - start;
+// The .FLD of a GENERATE set.
+const char* GenerateFields() { return gOptions.keep.empty() ? "INDEX NAME LAYER MAP" : "INDEX NAME LAYER MAP ID"; }
+
+// Imports the data file of n objects into a fresh program folder: the
+// median of the rounds, or one import kept.
+double ImportSeconds(const Peers& peers, const char* name, i32 n) {
+  int rounds = gOptions.keep.empty() ? std::max(gOptions.rounds, 1) : 1;
+  std::vector<double> seconds((size_t)rounds);
+  for (int k = 0; k < rounds; ++k) {
+    std::string folder = peers.program;
+    if (!gOptions.keep.empty()) folder = gOptions.keep + name + "_" + std::to_string(n) + "\\";
+    DirRef dir;
+    if (!Prepare(folder, &dir)) return -1;
+    double start = BenchSeconds();
+    if (ImportFile(peers.volume, peers.dataDir, name, nullptr) != 0) return -1;
+    seconds[k] = BenchSeconds() - start;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[(size_t)rounds / 2];
 }
 
 double Peer(const Peers& peers, bool have, const std::string& command) {
@@ -235,19 +270,19 @@ bool RunPoints(const Peers& peers, i32 n) {
   ImportTexts one = MakePoints(1);
   if (!WriteWholeText(folder + "points.TXT", t.simple) || !WriteWholeText(folder + "PLACES.TXT", t.genTxt) ||
       !WriteWholeText(folder + "PLACES.DAT", t.genDat) ||
-      !WriteWholeText(folder + "PLACES.FLD", "INDEX NAME LAYER MAP") ||
+      !WriteWholeText(folder + "PLACES.FLD", GenerateFields()) ||
       !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql) ||
       !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql))
     return false;
   const std::string csvOptions = " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -a_srs EPSG:4326";
-  double ours = ImportSeconds(peers, "points.TXT");
+  double ours = ImportSeconds(peers, "points.TXT", n);
   double gpkg = PeerWork(peers, peers.ogr, "rm -f p.gpkg && ogr2ogr -f GPKG p.gpkg points.csv" + csvOptions,
                          "rm -f p.gpkg && ogr2ogr -f GPKG p.gpkg point1.csv" + csvOptions);
   double shp = PeerWork(peers, peers.ogr, "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp points.csv" + csvOptions,
                         "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp point1.csv" + csvOptions);
   double sql = SqliteInsert(peers, "insert-points", "points.csv", "points.sql", "point1.sql");
   PrintLine("import points Simple Point", n, ours, gpkg, shp, sql);
-  ours = ImportSeconds(peers, "PLACES.TXT");
+  ours = ImportSeconds(peers, "PLACES.TXT", n);
   PrintLine("import points GENERATE", n, ours, gpkg, shp, sql);
   return ours >= 0;
 }
@@ -256,11 +291,11 @@ bool RunPolygons(const Peers& peers, i32 n) {
   const std::string& folder = peers.data;
   ImportTexts t = MakePolygons(n), one = MakePolygons(1);
   if (!WriteWholeText(folder + "LOTS.TXT", t.genTxt) || !WriteWholeText(folder + "LOTS.DAT", t.genDat) ||
-      !WriteWholeText(folder + "LOTS.FLD", "INDEX NAME LAYER MAP") || !WriteWholeText(folder + "lots.json", t.peer) ||
+      !WriteWholeText(folder + "LOTS.FLD", GenerateFields()) || !WriteWholeText(folder + "lots.json", t.peer) ||
       !WriteWholeText(folder + "lots.sql", t.sql) || !WriteWholeText(folder + "lots.tsv", t.tsv) ||
       !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql))
     return false;
-  double ours = ImportSeconds(peers, "LOTS.TXT");
+  double ours = ImportSeconds(peers, "LOTS.TXT", n);
   double gpkg = PeerWork(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json",
                          "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lot1.json");
   double shp = PeerWork(peers, peers.ogr, "rm -rf lshp && ogr2ogr -f 'ESRI Shapefile' lshp lots.json",
@@ -312,6 +347,14 @@ int main(int argc, char** argv) {
   i32 largest = argc > 1 ? atoi(argv[1]) : 100000;
   std::string root = BenchScratchRoot(argc, argv, 2) + "vldimport\\";
   InstallAlertSink(&PrintBenchAlert);
+  const char* rounds = getenv("VELDRAN_IMPORT_ROUNDS");
+  if (rounds && atoi(rounds) > 0) gOptions.rounds = atoi(rounds);
+  const char* keep = getenv("VELDRAN_IMPORT_KEEP");
+  if (keep && keep[0]) {
+    gOptions.keep = BenchFolderPath(keep);
+    CreateDirectoryA(gOptions.keep.c_str(), nullptr);
+    HoldProgramTime(0xD0000000u);
+  }
   if (!StartBenchTables()) return 1;
   Peers peers;
   peers.data = root + "data\\";

@@ -32,7 +32,10 @@ i32 LookUpImportKeyword(const char* word) {
   size_t n = strlen(word);
   if (n >= sizeof upper) return -1;
   for (size_t i = 0; i <= n; ++i) upper[i] = (word[i] >= 'a' && word[i] <= 'z') ? (char)(word[i] - 32) : word[i];
+  // Every keyword starts with a letter: a number field is never one, and
+  // most of the table differs in its first letter.
+  if (upper[0] < 'A' || upper[0] > 'Z') return -1;
   for (const ImportKeyword& k : kImportKeywordTable)
-    if (strcmp(k.word, upper) == 0) return k.value;
+    if (k.word[0] == upper[0] && strcmp(k.word, upper) == 0) return k.value;
   return -1;
 }

@@ -39,7 +39,13 @@ void SetImportFieldName(i32 index, const char* name, i32 length) {
 
 namespace {
 
-void CopyImportField(char* out, const char* in, size_t size) { snprintf(out, size, "%.*s", (int)(size - 1), in); }
+// At most size - 1 characters, terminated (formatting each field cost more
+// than reading it).
+void CopyImportField(char* out, const char* in, size_t size) {
+  size_t n = strnlen(in, size - 1);
+  memcpy(out, in, n);
+  out[n] = 0;
+}
 
 // Leading blanks skipped; trailing blanks and line breaks removed.
 void CopyTrimmed(char* out, const char* in, size_t size) {

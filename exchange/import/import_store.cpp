@@ -107,6 +107,13 @@ std::vector<IDEntry>::iterator FindID(LayerFileIDs* ids, const ObjectID& id) {
   return ids->entries.end();
 }
 
+// The name cut to the outcome's field, terminated.
+void CopyOutcomeName(char* out, const char* name, size_t size) {
+  size_t n = strnlen(name, size - 1);
+  memcpy(out, name, n);
+  out[n] = 0;
+}
+
 void Replace(char* s, char from, char to) {
   for (; *s; ++s)
     if (*s == from) *s = to;
@@ -304,8 +311,8 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   const LayerRecord* layer = LayerAt(layerIndex);
   const MapRecord* map = MapAt(mapIndex);
   i32 layerID = layer->layerID, mapID = map->mapID;
-  snprintf(out->layerName, sizeof out->layerName, "%s", layer->name);
-  snprintf(out->mapName, sizeof out->mapName, "%s", map->name);
+  CopyOutcomeName(out->layerName, layer->name, sizeof out->layerName);
+  CopyOutcomeName(out->mapName, map->name, sizeof out->mapName);
 
   if (!ImportMayChange(mapID, layerID)) {
     out->skipped = 1;

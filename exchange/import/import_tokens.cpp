@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/progress_dialog.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/text/color_text.h"
+#include "toolbox/text/number_text.h"
 #include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -28,14 +29,18 @@ i32 ReadChunk(ImportReader* r) {
     i16 percent = 100;
     if (count == kImportChunkSize && r->length >= 100) percent = (i16)(r->consumed / (r->length / 100));
     if (percent > 100) percent = 100;
-    // A poll asks the window system many times over, which costs more than
-    // the records of a chunk: a chunk polls when the bar moves or a tenth
-    // of a second has passed, so Stop is still seen at once.
+    // A poll asks the window system many times over (a quarter of a
+    // millisecond here), which costs more than the records of a chunk: a
+    // chunk polls once a tenth of a second has passed, so Stop is still
+    // seen at once, and between polls only draws the bar when it moves.
     u32 now = TickCount();
-    if (percent != r->polledPercent || now - r->polledAt >= kImportPollTicks) {
+    if (now - r->polledAt >= kImportPollTicks) {
       r->polledPercent = percent;
       r->polledAt = now;
       if (PollProgressDialog(kImportProgressAlert, percent)) r->stopped = 1;
+    } else if (percent != r->polledPercent) {
+      r->polledPercent = percent;
+      SetProgressPercent(percent);
     }
   }
   return count == 0 ? eofErr : noErr;
@@ -92,11 +97,11 @@ i32 ReadNumberToken(ImportReader* r, i32 first) {
   } else {
     // A sign or a point alone, or an overflowing exponent, is no number.
     if (DecimalTextToMicro(text, negate ? 1 : 0, &r->tokenMicro) != noErr) return kTokenError;
-    value = strtod(text, nullptr);
+    value = DecimalTextToDouble(text);
     if (negate) value = -value;
   }
   r->tokenFloat = value;
-  long asLong = marks ? (long)value : strtol(text, nullptr, 10);
+  long asLong = marks ? (long)value : DecimalTextToLong(text);
   if (!marks && negate) asLong = -asLong;
   r->tokenLong = (i32)asLong;
   return kTokenNumber;
@@ -300,7 +305,7 @@ i32 ReadImportField(ImportReader* r, i32 wantedKind, i32 generate) {
     for (char* t = r->tokenText; *t; ++t)
       if (*t >= 'a' && *t <= 'z') *t = (char)(*t - 32);
     i32 value = LookUpImportKeyword(r->tokenText);
-    r->tokenLong = value >= 0 ? value : (i32)strtol(r->tokenText, nullptr, 10);
+    r->tokenLong = value >= 0 ? value : DecimalTextToLong(r->tokenText);
   }
   return kind;
 }

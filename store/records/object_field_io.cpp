@@ -1,5 +1,7 @@
 #include "store/records/object_field_io.h"
 
+#include <cstring>
+
 #include "store/records/big_endian.h"
 #include "store/records/store_messages.h"
 #include "toolbox/memory/alerts.h"
@@ -17,6 +19,15 @@ i32 Seek(BufferedFile* f, i32 pos, const char* caller) {
 }  // namespace
 
 i32 ReadFieldBytes(BufferedFile* f, i32 pos, i32 n, void* dst, const char* caller) {
+  // A field in the loaded window (nearly every one while an object is
+  // built) is read from it, the position left after it as below.
+  if (const char* at = FSPeekBuf(f, pos, n)) {
+    if (n == 4)
+      memcpy(dst, at, 4);
+    else
+      memcpy(dst, at, (size_t)n);
+    return noErr;
+  }
   i32 err = Seek(f, pos, caller);
   if (err) return err;
   i32 count = n;

@@ -117,7 +117,9 @@ void WroteBuffer(const BufferedFile* f, i32 position, i32, const char* replaced,
     file.second = kObjFileType;
   else
     return;
-  i32 first = gLengths.emplace(file, lengthBefore).first->second;
+  // Looked up before it is added: most writes find their file there.
+  auto known = gLengths.find(file);
+  i32 first = known != gLengths.end() ? known->second : gLengths.emplace(file, lengthBefore).first->second;
   // Bytes past the first length go with the cut.
   i32 keep = position + replacedCount > first ? first - position : replacedCount;
   if (keep > 0) gJournal.push_back({file.first, file.second, position, std::string(replaced, (size_t)keep)});

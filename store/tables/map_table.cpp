@@ -165,9 +165,11 @@ void RecomputeNextMapID() {
 }
 
 i32 MapNameToIndex(const char* name) {
+  // Copied without padding the rest (a look-up per imported object).
   char text[256];
-  strncpy(text, name, sizeof text - 1);
-  text[sizeof text - 1] = 0;
+  size_t n = strnlen(name, sizeof text - 1);
+  memcpy(text, name, n);
+  text[n] = 0;
   FixUserMapApostrophe(text);
   i32 result = -1;
   if (strcmp(text, kUserMapName) == 0) {

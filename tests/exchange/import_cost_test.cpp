@@ -33,6 +33,7 @@ TEST_F(ImportTest, AnImportsCursorAndQueueCallsFollowItsTimeNotItsObjects) {
   for (int n : {1000, 4000}) {
     StartEmpty();
     i32 cursors = CountCursorCalls(), polls = CountAbortPolls(), draws = CountProgressDraws();
+    i32 windowPolls = CountProgressPolls();
     DWORD start = GetTickCount();
     ASSERT_EQ(Import(SimplePoints(n), "points.TXT"), 0) << n;
     DWORD took = GetTickCount() - start;
@@ -42,7 +43,9 @@ TEST_F(ImportTest, AnImportsCursorAndQueueCallsFollowItsTimeNotItsObjects) {
     // 16 ms off).
     EXPECT_LE(CountCursorCalls() - cursors, (i32)(8 + (took + 32) / 100)) << n << " objects in " << took << " ms";
     EXPECT_LE(CountAbortPolls() - polls, (i32)(4 + (took + 32) / 500)) << n << " objects in " << took << " ms";
-    // The progress bar is drawn when its percent changes.
+    // The progress bar is drawn when its percent changes; the dialog's
+    // window is polled (its queue and its state) once a tenth of a second.
     EXPECT_LE(CountProgressDraws() - draws, 101) << n;
+    EXPECT_LE(CountProgressPolls() - windowPolls, (i32)(2 + (took + 32) / 100)) << n << " objects in " << took << " ms";
   }
 }

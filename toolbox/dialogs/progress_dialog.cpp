@@ -21,6 +21,7 @@ struct ProgressState {
   char lines[3][256];
 };
 ProgressState gProgress;
+i32 gPollsOfTheWindow = 0;
 
 void SetLine(int line, const char* text) { snprintf(gProgress.lines[line], 256, "%s", text ? text : ""); }
 
@@ -154,6 +155,7 @@ i32 PollProgressDialog(i16 alertTemplate, i16 percent) {
     SetProgressPercent(percent);
     return gProgress.stop ? 1 : 0;
   }
+  ++gPollsOfTheWindow;
   HWND stop = GetDlgItem(dialog, kProgressStopItem);
   if (stop && !IsWindowVisible(stop)) {
     ShowWindow(stop, SW_SHOW);
@@ -213,6 +215,7 @@ HWND GetProgressDialogWindow() { return gProgress.open ? gProgress.dialog : null
 i16 GetProgressPercent() { return gProgress.percent; }
 const char* GetProgressText(i16 line) { return line >= 0 && line < 3 ? gProgress.lines[line] : ""; }
 i32 CountProgressDraws() { return gProgress.draws; }
+i32 CountProgressPolls() { return gPollsOfTheWindow; }
 
 i32 ProgressFillWidth(i32 width, i16 percent) {
   if (width <= 0 || percent <= 0) return 0;

@@ -38,5 +38,8 @@ i16 GetProgressPercent();
 const char* GetProgressText(i16 line);
 // How many times the bar was drawn since the dialog opened.
 i32 CountProgressDraws();
+// How many polls reached the open dialog's window since the program started
+// (each looks at the message queue and the window's state).
+i32 CountProgressPolls();
 // The bar's filled width for a bar of that width: halves round up.
 i32 ProgressFillWidth(i32 width, i16 percent);

@@ -23,6 +23,17 @@ i16 gReadOnlyNesting = 0;
 
 char* Window(BufferedFile* bf) { return *bf->buffer; }
 
+// Most reads and writes are a record's 1-, 2- or 4-byte field: copied in
+// place, not through the runtime's call (under Wine a call into its DLL).
+void CopyFieldBytes(void* to, const void* from, i32 n) {
+  switch (n) {
+    case 1: memcpy(to, from, 1); break;
+    case 2: memcpy(to, from, 2); break;
+    case 4: memcpy(to, from, 4); break;
+    default: memcpy(to, from, (size_t)n); break;
+  }
+}
+
 // Inside a read-only stretch a file comes from its copy in memory when it
 // has not changed, which costs the system no open and no close.
 i32 OpenForBuffering(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
@@ -153,7 +164,7 @@ i32 FSReadBuf(BufferedFile* bf, i32* count, void* destination) {
   i32 valid = bf->fileLength - start;
   if (valid < 0) valid = 0;
   i32 n = *count < valid ? *count : valid;
-  memcpy(destination, Window(bf) + bf->cursor, (size_t)n);
+  CopyFieldBytes(destination, Window(bf) + bf->cursor, n);
   bf->cursor += *count;
   if (start + *count > bf->fileLength) {
     *count = n;
@@ -196,7 +207,7 @@ i32 FSWriteBuf(BufferedFile* bf, i32* count, const void* source) {
     replaced = replaced < 0 ? 0 : replaced > *count ? *count : replaced;
     gWriteWatch(bf, Position(bf), *count, Window(bf) + bf->cursor, replaced, bf->fileLength);
   }
-  memcpy(Window(bf) + bf->cursor, source, (size_t)*count);
+  CopyFieldBytes(Window(bf) + bf->cursor, source, *count);
   bf->cursor += *count;
   bf->dirty = 1;
   ++gBufferedWrites;
