@@ -19,6 +19,7 @@ struct ObjectDrawing {
   i16 penType;
   i16 penWidth;
   WRect world;
+  WRect reach;  // the view grown by the pen's half width: a line that meets it paints in the view
   Rect screen;
   i16 tags, outline, noAbort;
   i16 closedPieces;  // a polygon's outline still to be drawn as a closed polyline
@@ -34,6 +35,10 @@ extern const i32& PieceCulling;
 // SetSymbolBacking: symbols of the backed ranges get character 220 behind them
 // in the background colour; the shell clears this when the symbol font is missing.
 extern const i32& SymbolBacking;
+
+// The polygon rings sent to the clipping since the program started: a ring
+// that lies within the clip margin goes to the device whole.
+i64 PolygonRingsClipped();
 
 void SetDragOutlineMode(i32 on);
 void SetPieceCulling(i32 on);

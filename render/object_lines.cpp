@@ -109,6 +109,11 @@ const i32 kRunLength = 32;
 
 bool SameScreenPoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
+// A screen point that was not cut to the coordinates' limits.
+bool WithinDeviceRange(Point p) {
+  return p.h > -kMaxCoordinate && p.h < kMaxCoordinate && p.v > -kMaxCoordinate && p.v < kMaxCoordinate;
+}
+
 // The walk's state after a run of vertices that, with the point the walk
 // comes from, lies wholly apart from the view: each of its segments misses
 // the view, so a vertex only becomes the previous one when its screen point
@@ -179,7 +184,7 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
   if (!pieceStart && !d->tags && s.offsetH == 0 && s.offsetV == 0 &&
       (!InWorld(ls.prevX, ls.prevY, d->world) || !InWorld(x, y, d->world))) {
     Segment seg = {ls.prevX, ls.prevY, x, y};
-    if (!SegmentMeetsRect(seg, d->world)) {
+    if (!SegmentMeetsRect(seg, d->reach)) {
       ls.prevX = x;
       ls.prevY = y;
       ls.prevH = p.h;
@@ -188,12 +193,20 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
       QDMoveTo(p.h, p.v);
       return 0;
     }
-    i32 x1 = ls.prevX, y1 = ls.prevY, x2 = x, y2 = y;
-    ClipSegmentToRect(&x1, &y1, &x2, &y2, d->world);
-    Point start = DrawScreenPoint(x1, y1);
-    QDMoveTo(start.h, start.v);
-    target = DrawScreenPoint(x2, y2);
-    clipped = x2 != x || y2 != y;
+    // A line whose ends the device can take whole is left to the device's
+    // own clipping: an end moved onto the view's edge, and rounded there,
+    // would turn the line and end it there, so a wide line would get a round
+    // end and other pixels at the edge than the same line drawn whole.
+    Point prev;
+    QDSetPt(&prev, ls.prevH, ls.prevV);
+    if (!WithinDeviceRange(prev) || !WithinDeviceRange(p)) {
+      i32 x1 = ls.prevX, y1 = ls.prevY, x2 = x, y2 = y;
+      ClipSegmentToRect(&x1, &y1, &x2, &y2, d->reach);
+      Point start = DrawScreenPoint(x1, y1);
+      QDMoveTo(start.h, start.v);
+      target = DrawScreenPoint(x2, y2);
+      clipped = x2 != x || y2 != y;
+    }
   }
   if (s.names && !pieceStart && d->type == kObjectPolyline && !d->tags) {
     Point prev;
@@ -335,7 +348,7 @@ void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& 
     PieceExtent run;
     run.Add(ls.prevX, ls.prevY);
     for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
-    if (run.ApartFrom(w->d->world)) {
+    if (run.ApartFrom(w->d->reach)) {
       PassOverRun(&piece[k], n);
       k += n;
       continue;
@@ -389,7 +402,7 @@ i32 WalkPieceByPiece(PolylineWalk* w) {
       if (!piece.Add(v)) return -1;
       extent.Add(v.x, v.y);
     }
-    if (!err && extent.ApartFrom(d->world)) {
+    if (!err && extent.ApartFrom(d->reach)) {
       if (d->closedPieces && w->havePiece && i > 0) ClosePolylinePiece(w);
       w->pieceX = piece[0].x;
       w->pieceY = piece[0].y;
@@ -429,6 +442,10 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   i32 restoreMode = SetPolylinePen(d);
   ls.bestScore = -10;
   ls.outOfBounds = 0;
+  // A line just beyond the view still paints its edge with half its width.
+  d->reach = d->world;
+  i32 reach = PixelsToWorldUnits((i16)(d->penWidth / 2 + 2));
+  OutsetWRect(&d->reach, reach, reach);
   PolylineWalk w;
   w.d = d;
   bool skip = false;

@@ -28,6 +28,8 @@ namespace {
 
 const char kMe[] = "DrawPolygon()";
 
+i64 gRingsClipped = 0;
+
 // A growable array in a handle; grows with whatever the clipping gives.
 template <typename T>
 class HandleArray {
@@ -256,6 +258,8 @@ Handle WRectSegments(WRect r, i16 n) {
   return h;
 }
 
+i64 PolygonRingsClipped() { return gRingsClipped; }
+
 Handle ViewClipRing() { return WRectSegments(DrawingState.world, 20); }
 
 i32 DrawPolygon(ObjectDrawing* d) {
@@ -305,6 +309,16 @@ i32 DrawPolygon(ObjectDrawing* d) {
     } else if (WRectsOverlap(rb, d->world)) {
       allInside = false;
       labelBounds = UnionWRect(labelBounds, IntersectWRect(rb, d->world));
+      WRect clipRect = DrawingState.world;
+      i32 grow = PixelsToWorldUnits(20);
+      OutsetWRect(&clipRect, grow, grow);
+      // A ring within the clip margin (an island on the view's edge) would
+      // come back from the clipping as itself.
+      if (WRectInWRect(rb, clipRect) && !s.names) {
+        EmitRing(&rings, segs, segCount, fill);
+        if (rings.failed) break;
+        continue;
+      }
       if (!viewRing) viewRing = ViewClipRing();
       Handle piece = MyNewHandle(segCount * (i32)sizeof(Segment));
       if (!piece || !viewRing) {
@@ -312,9 +326,7 @@ i32 DrawPolygon(ObjectDrawing* d) {
         break;
       }
       std::memcpy(*piece, segs, (size_t)segCount * sizeof(Segment));
-      WRect clipRect = DrawingState.world;
-      i32 grow = PixelsToWorldUnits(20);
-      OutsetWRect(&clipRect, grow, grow);
+      ++gRingsClipped;
       Handle clipped = ClipPolygonToRing(clipRect, &viewRing, &piece);
       if (clipped) {
         EmitClipped(&rings, clipped, fill);

@@ -96,3 +96,37 @@ INSTANTIATE_TEST_SUITE_P(Pens, SharedBorders, ::testing::ValuesIn(kBorderCases),
                          [](const ::testing::TestParamInfo<BorderCase>& info) { return info.param.what; });
 
 }  // namespace
+
+namespace {
+
+// A border of short lines (each within the reach of the painted lines)
+// with one long line at its foot: the short ones are painted again, which
+// costs less than remembering them, and only the long one, which goes to
+// the device, is left out. The pixels are those of every line drawn.
+const std::vector<PixelVertex> kShortLeft = {{60, 40, true},   {150, 40, false}, {158, 48, false}, {150, 57, false},
+                                             {161, 66, false}, {152, 75, false}, {152, 140, false}, {60, 140, false},
+                                             {60, 40, false}};
+const std::vector<PixelVertex> kShortRight = {{150, 40, true},  {250, 40, false},  {250, 140, false}, {152, 140, false},
+                                              {152, 75, false}, {161, 66, false},  {150, 57, false},  {158, 48, false},
+                                              {150, 40, false}};
+
+class ShortSharedBorders : public SharedBorders {};
+
+TEST_F(ShortSharedBorders, ArePaintedAgainAndOnlyTheDevicesLinesLeftOut) {
+  AddLine("Borders", kObjectPolygon, kShortLeft, Graphics(kBlack, 2));
+  AddLine("Borders", kObjectPolygon, kShortRight, Graphics(kBlack, 2));
+  i64 leftOut = 0, allDrawn = 0;
+  std::vector<COLORREF> skipped = DrawBoth(1, &leftOut), every = DrawBoth(0, &allDrawn);
+  EXPECT_EQ(allDrawn, 0);
+  EXPECT_EQ(leftOut, 1) << "the one long line of the border";
+  ASSERT_EQ(skipped.size(), every.size());
+  int differ = 0, black = 0;
+  for (size_t i = 0; i < skipped.size(); ++i) {
+    differ += skipped[i] != every[i];
+    black += (skipped[i] & 0xFFFFFF) == 0;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(black, 600) << "both outlines are drawn";
+}
+
+}  // namespace

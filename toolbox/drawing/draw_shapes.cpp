@@ -185,18 +185,21 @@ void QDLineTo(i16 h, i16 v) {
   if (gRun.open && dc == gRun.dc) {
     PortRecord* p = QDCurrentPortRecord();
     Point from = {p->penV, p->penH}, to = {v, h};
+    // A short line painted again costs less than looking it up: only the
+    // lines that go to the device are remembered, and a shared short line
+    // paints its own pixels a second time.
+    if (gRun.stencils && PaintStencilLine(gRun.target, from, to)) {
+      // What waits is sent from where the device's pen stands.
+      SendLineRun();
+      gRun.deviceBehind = true;
+      StorePen(h, v);
+      return;
+    }
     if (gRun.shared && (from.h != h || from.v != v) && StrokeDrawnBefore(gRun.pen, from, to)) {
       // The run goes on from the far end, as a new run.
       SendLineRun();
       MoveToEx(dc, h, v, nullptr);
       gRun.deviceBehind = false;
-      StorePen(h, v);
-      return;
-    }
-    if (gRun.stencils && PaintStencilLine(gRun.target, from, to)) {
-      // What waits is sent from where the device's pen stands.
-      SendLineRun();
-      gRun.deviceBehind = true;
       StorePen(h, v);
       return;
     }

@@ -22,12 +22,34 @@ struct StencilPixel {
   int8_t h, v;
 };
 
+// The pixels' extent about a line's start, so that a line wholly inside the
+// clip is painted without a test per pixel.
+struct StencilBox {
+  int8_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom inclusive
+};
+
 struct WidthStencils {
   bool learned = false;
   bool usable = false;
   std::vector<StencilPixel> pixels;  // every offset's pixels, one after another
   std::vector<i32> first;            // offset k's pixels: first[k] .. first[k + 1]
+  std::vector<StencilBox> boxes;     // offset k's extent
 };
+
+void FindBoxes(WidthStencils* w) {
+  w->boxes.assign((size_t)kSide * kSide, StencilBox{});
+  for (size_t k = 0; k + 1 < w->first.size(); ++k) {
+    StencilBox& b = w->boxes[k];
+    for (i32 n = w->first[k]; n < w->first[k + 1]; ++n) {
+      const StencilPixel& p = w->pixels[(size_t)n];
+      bool firstPixel = n == w->first[k];
+      if (firstPixel || p.h < b.left) b.left = p.h;
+      if (firstPixel || p.h > b.right) b.right = p.h;
+      if (firstPixel || p.v < b.top) b.top = p.v;
+      if (firstPixel || p.v > b.bottom) b.bottom = p.v;
+    }
+  }
+}
 
 struct StencilsRec {
   i32 on = 1;
@@ -128,6 +150,7 @@ void Learn(i32 penWidth, WidthStencils* w) {
       }
     }
     w->first[(size_t)kSide * kSide] = (i32)w->pixels.size();
+    FindBoxes(w);
     w->usable = fits && RunsPaintTheirLines(dc, bits, side, *w);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBitmap);
@@ -138,6 +161,7 @@ void Learn(i32 penWidth, WidthStencils* w) {
   if (!w->usable) {
     w->pixels.clear();
     w->first.clear();
+    w->boxes.clear();
   }
 }
 
@@ -247,6 +271,16 @@ bool PaintStencilLine(const StencilTarget& t, Point a, Point b) {
   i32 k = OffsetIndex(dh, dv);
   const StencilPixel* p = w.pixels.data() + w.first[(size_t)k];
   const StencilPixel* end = w.pixels.data() + w.first[(size_t)k + 1];
+  const StencilBox& box = w.boxes[(size_t)k];
+  if (a.h + box.left >= t.clip.left && a.h + box.right < t.clip.right && a.v + box.top >= t.clip.top &&
+      a.v + box.bottom < t.clip.bottom) {
+    uint8_t* start = t.bits + (ptrdiff_t)a.v * t.rowBytes + (ptrdiff_t)a.h * 4;
+    for (; p < end; ++p) {
+      u32* pixel = reinterpret_cast<u32*>(start + (ptrdiff_t)p->v * t.rowBytes) + p->h;
+      *pixel = (*pixel & t.andMask) ^ t.xorMask;
+    }
+    return true;
+  }
   for (; p < end; ++p) {
     i32 x = a.h + p->h, y = a.v + p->v;
     if (x < t.clip.left || x >= t.clip.right || y < t.clip.top || y >= t.clip.bottom) continue;
