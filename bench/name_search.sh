@@ -4,7 +4,9 @@
 # that finds a tenth; sqlite3 through an index with LIKE 'Ma%') and a
 # contains search ("4321", sqlite3 scanning with LIKE '%4321%'); then the
 # prefix searches "Zq", "San", "Wash", "Ma" and "L" over every layer of the
-# sample map the build writes (build/x86_64/sample).
+# sample map the build writes (build/x86_64/sample), each later search
+# also split into its looks at the layer files (how many, and as many looks
+# timed alone right after it) and the rest.
 # VELDRAN's figures are the first search after the layer file was written,
 # the median of five later ones and the plain walk that keeps nothing;
 # sqlite3 hands every row found to its shell, as the search collects them.
@@ -98,7 +100,9 @@ if [ -d "$build/sample" ]; then
   tmp=$(mktemp -d)
   VELDRAN_NAMES_OUT="Z:${tmp//\//\\}\\names.txt" \
     "$build/wine-run" "$build/bench/bench_search.exe" --sample "Z:${build//\//\\}\\sample" 2>/dev/null |
-    grep '^NAMESEARCH' | tr -d '\r' > "$tmp/veldran.txt" || true
+    tr -d '\r' > "$tmp/all.txt" || true
+  grep '^NAMESEARCH' "$tmp/all.txt" > "$tmp/veldran.txt" || true
+  grep '^NAMELOOKS' "$tmp/all.txt" > "$tmp/looks.txt" || true
   before_lines --sample "Z:${build//\//\\}\\sample" > "$tmp/before.txt"
   k=0
   sqlite3 "$tmp/names.db" "CREATE TABLE t(name TEXT COLLATE NOCASE);"
@@ -115,8 +119,19 @@ if [ -d "$build/sample" ]; then
     ratio=$(awk -v a="$later" -v b="$peer" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
     ratioC=$(awk -v a="$later" -v b="$cms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
     printf "%-10s %-14s %10s %10s %10s %10s %10s %8s %10s %8s %14s\n" "sample" "$what $text" "$first" "$later" "-" "$old" "$peer" "$ratio" "$cms" "$ratioC" "$rows/$oldRows/$peerRows"
+    echo "$text $cms" >> "$tmp/peer.txt"
   done < "$tmp/veldran.txt"
   echo "(the sample map: $objects objects in all its layers; rows ours/before/sqlite3: sqlite3 also matches a prefix's text)"
+  # Where a later search's time goes: its looks at the layer files (each at
+  # the median time of a look measured in the same run) and the rest.
+  if [ -s "$tmp/looks.txt" ]; then
+    printf "%-14s %8s %10s %10s %10s %12s\n" search looks "looks ms" "rest ms" "sqlite3 C" "looks / C"
+    while read -r _ text looks lookMs restMs; do
+      cms=$(awk -v t="$text" '$1 == t { print $2 }' "$tmp/peer.txt")
+      floor=$(awk -v a="$lookMs" -v b="$cms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+      printf "%-14s %8s %10s %10s %10s %12s\n" "prefix $text" "$looks" "$lookMs" "$restMs" "$cms" "$floor"
+    done < "$tmp/looks.txt"
+  fi
   rm -rf "$tmp"
 fi
 echo "machine load at end (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -38,6 +38,9 @@
 #include "store/tables/map_list.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
+#include "store/tables/layer_file_stamp.h"
+#include "store/tables/map_table.h"
+#include "toolbox/files/file_look.h"
 #include "toolbox/memory/memory.h"
 
 namespace {
@@ -276,6 +279,29 @@ bool Run(const std::string& folder, i32 n) {
   return true;
 }
 
+// The .OBJ and .SUM of every layer file of every map.
+std::vector<std::string> LayerFilePathsOfMaps() {
+  std::vector<std::string> paths;
+  for (i32 mi = 0; mi < MapCount; ++mi)
+    for (i32 fi = 0; fi < MapAt(mi)->layerFileCount; ++fi) {
+      LayerFileStamp stamp;
+      if (TakeLayerFileStamp(MapAt(mi)->mapID, LayerFileAt(mi, fi)->layerID, &stamp) != 0) continue;
+      paths.push_back(stamp.objPath);
+      paths.push_back(stamp.sumPath);
+    }
+  return paths;
+}
+
+// Milliseconds of n looks, taken in turn at the paths.
+double LooksMillis(const std::vector<std::string>& paths, int n) {
+  double t0 = BenchSeconds();
+  for (int k = 0; k < n && !paths.empty(); ++k) {
+    FileLook look;
+    LookAtFile(paths[k % paths.size()].c_str(), &look);
+  }
+  return (BenchSeconds() - t0) * 1000;
+}
+
 // The prefix searches over every layer of the maps of a program folder
 // (the sample map the build writes), each the median of many runs after
 // one that reads the files; with a names file given, every searched
@@ -302,14 +328,27 @@ int SampleSearches(const std::string& folder) {
     if (f) std::fclose(f);
   }
   RepeatedForProfiler(20000);
+  const std::vector<std::string> paths = LayerFilePathsOfMaps();
   for (const char* text : {"Zq", "San", "Wash", "Ma", "L"}) {
     DropNameSearchCache();
     double cold = Millis(kCriterionStartsWith, text);
-    std::vector<double> warm;
+    std::vector<double> warm, looked, rest;
+    const u32 looksBefore = CountFileLooks();
     for (int i = 0; i < 201; ++i) warm.push_back(Millis(kCriterionStartsWith, text));
+    const double looks = (CountFileLooks() - looksBefore) / 201.0;
+    // The same number of looks at the same files right after each search:
+    // the search's time split into its looks and the rest.
+    for (int i = 0; i < 201; ++i) {
+      double search = Millis(kCriterionStartsWith, text), alone = LooksMillis(paths, (int)(looks + 0.5));
+      looked.push_back(alone);
+      rest.push_back(search - alone);
+    }
     std::sort(warm.begin(), warm.end());
+    std::sort(looked.begin(), looked.end());
+    std::sort(rest.begin(), rest.end());
     std::printf("NAMESEARCH prefix %s %ld %.4f %.4f - %ld\n", text, (long)CountCollectedObjects(), cold, warm[100],
                 (long)CountCollectedObjects());
+    std::printf("NAMELOOKS %s %.2f %.4f %.4f\n", text, looks, looked[100], rest[100]);
     std::fflush(stdout);
   }
   EndReadOnlyFiles(&CloseBufferedFilesAtEnd);

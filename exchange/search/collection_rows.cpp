@@ -58,13 +58,14 @@ bool RowBatch::Add(const CollectionEntry& e) {
   rows.push_back(e);
   // Each append copies every row already collected: a block at least as
   // large as the collection keeps a walk's copying in proportion to its rows.
-  size_t block = std::max(std::max(kBatchRows, reserved), (size_t)CountCollectedObjects());
+  if (!block) block = std::max(std::max(kBatchRows, reserved), (size_t)CountCollectedObjects());
   if (rows.size() >= block) return Flush("AddCollectedObject()");
   return true;
 }
 
 void RowBatch::Reserve(size_t n) {
   reserved = n;
+  block = 0;
   rows.reserve(n);
 }
 
@@ -73,6 +74,7 @@ bool RowBatch::Flush(const char* caller) {
   if (AppendCollectedRows(rows.data(), (i32)rows.size(), caller) != 0) failed = true;
   rows.clear();
   reserved = 0;
+  block = 0;
   return !failed;
 }
 

@@ -18,6 +18,7 @@ bool ShrinkCollection(i32 n, const char* caller);
 struct RowBatch {
   std::vector<CollectionEntry> rows;  // the shared RowScratch while the batch lives
   size_t reserved = 0;  // no append before this many rows, until the next Flush
+  size_t block = 0;     // the rows appended at once, worked out at the first Add after a Flush
   bool failed = false;
   RowBatch();
   ~RowBatch();

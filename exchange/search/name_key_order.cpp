@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "exchange/search/collection_rows.h"
-#include "exchange/search/row_merge_sort.h"
 #include "resources/message_numbers.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/text/collation.h"
@@ -68,11 +67,70 @@ u32 KeyWord(const char* key) {
   return w;
 }
 
-int CompareDistinctKeys(const void* a, const void* b, void*) {
-  return CompareNameKeyBytes((const char*)a, (const char*)b);
+// Each byte's accent level less one, in the 3 bits NameKeySortValue has
+// for it (the table's levels run from 1 to 8).
+const u8* LevelsLessOne() {
+  static u8 levels[256];
+  static bool made = false;
+  if (made) return levels;
+  const CollationTable* table = GetCollationTable();
+  for (int c = 0; c < 256; ++c) levels[c] = (u8)((table->entry[c].level - 1) & 7);
+  made = true;
+  return levels;
+}
+
+// CompareCollated over the 4 characters as a number: the weights' ranks,
+// first character most significant, 0 from the first weight 0 on; then,
+// for a text that ends within the 4 (only there does an accent decide),
+// the accent levels of the characters before its end. Texts of equal
+// ranks end at the same character, so the levels are compared only
+// between texts that both have them or both lack them. 41 bits.
+u64 CollatedTextValue(const u8* text) {
+  const u8* ranks = CollationRanks();
+  const u8* levels = LevelsLessOne();
+  u64 primary = 0;
+  int end = 4;
+  for (int i = 0; i < 4; ++i) {
+    u8 r = i < end ? ranks[text[i]] : 0;
+    if (r == 0 && end == 4) end = i;
+    primary = primary << 8 | r;
+  }
+  u64 accents = 0;
+  for (int i = 0; i < 3; ++i) accents = accents << 3 | (end < 4 && i < end ? levels[text[i]] : 0);
+  return primary << 9 | accents;
 }
 
 }  // namespace
+
+const u8* CollationRanks() {
+  static u8 ranks[256];
+  static bool made = false;
+  if (made) return ranks;
+  const CollationTable* table = GetCollationTable();
+  std::vector<float> weights;
+  for (int c = 0; c < 256; ++c)
+    if (table->entry[c].weight != 0) weights.push_back(table->entry[c].weight);
+  std::sort(weights.begin(), weights.end());
+  weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+  for (int c = 0; c < 256; ++c) {
+    float w = table->entry[c].weight;
+    ranks[c] = w == 0 ? 0 : (u8)(1 + (std::lower_bound(weights.begin(), weights.end(), w) - weights.begin()));
+  }
+  made = true;
+  return ranks;
+}
+
+// CompareValues as one number: the collated text (41 bits), then the tier
+// (text before special), then a special key's number with its bytes in the
+// order the number weighs them (b0 is at most 9: 4 bits); an empty key is
+// the largest number of all.
+u64 NameKeySortValue(const char* key) {
+  KeyValue v = ValueOfKey(key);
+  if (v.tier == 2) return ~0ull;
+  const u8* k = (const u8*)key;
+  u64 number = v.tier == 1 ? (u64)k[2] << 12 | (u64)k[1] << 4 | k[0] : 0;
+  return CollatedTextValue((const u8*)v.text) << 21 | (u64)v.tier << 20 | number;
+}
 
 i32 CompareNameKeyBytes(const char* a, const char* b) { return CompareValues(ValueOfKey(a), ValueOfKey(b)); }
 
@@ -93,12 +151,21 @@ const char* UntitledText() {
 namespace {
 
 // The distinct keys met, by their bytes: each once, in the order met, with
-// an open-addressed table from the bytes to that order.
+// an open-addressed table from the bytes to that order. Kept from sort to
+// sort with its room (a search sorts its rows every time).
 class DistinctKeys {
  public:
   std::vector<u32> words;
+  // Room for the distinct keys of n rows without growing, up to 4,096 of
+  // them (many more rows usually share a few keys).
+  void Clear(size_t n) {
+    words.clear();
+    size_t size = 64;
+    while (size < 2 * std::min<size_t>(n, 4096)) size *= 2;
+    slots_.assign(size, 0);
+    mask_ = (u32)size - 1;
+  }
   u32 IndexOf(u32 word) {
-    if (slots_.empty()) Rehash(64);
     for (u32 at = Hash(word);; at = (at + 1) & mask_) {
       u32 slot = slots_[at];
       if (slot == 0) {
@@ -129,10 +196,10 @@ class DistinctKeys {
 }  // namespace
 
 // The whole collection is sorted by rank: the distinct keys (few, even in a
-// large collection) are sorted with the key order, and the rows then follow
-// their key's rank in one stable counting pass, so the result is the stable
-// sort by CompareNameKeys without a collated comparison per row pair. Rows
-// already in that order stay where they are.
+// large collection) are ordered by their sort values, and the rows then
+// follow their key's rank in one stable counting pass, so the result is the
+// stable sort by CompareNameKeys without a collated comparison per row
+// pair. Rows already in that order stay where they are.
 void SortSearchCollection() {
   i32 n = CountCollectedObjects();
   CollectionEntry* rows = n ? EditCollectionRows() : nullptr;
@@ -145,9 +212,12 @@ void SortSearchCollection() {
 
     // Each row's distinct key, then the distinct keys in key order; keys
     // that compare equal share a rank, whatever order they were met in.
-    static std::vector<u32> rowRank;  // kept for the same reason as RowScratch
+    // All kept for the same reason as RowScratch.
+    static std::vector<u32> rowRank, rankOf, start;
+    static std::vector<std::pair<u64, u32>> order;
+    static DistinctKeys keys;
     rowRank.resize((size_t)n);
-    DistinctKeys keys;
+    keys.Clear((size_t)n);
     u32 lastWord = KeyWord(rows[0].nameKey), lastIndex = keys.IndexOf(lastWord);
     for (i32 i = 0; i < n; ++i) {
       u32 word = KeyWord(rows[i].nameKey);
@@ -157,15 +227,17 @@ void SortSearchCollection() {
       }
       rowRank[(size_t)i] = lastIndex;
     }
-    std::vector<u32> distinct(keys.words);
-    MergeSortRows(distinct.data(), distinct.size(), sizeof(u32), &CompareDistinctKeys, nullptr);
-    std::vector<u32> rankOf(distinct.size());
+    const size_t distinct = keys.words.size();
+    order.resize(distinct);
+    for (size_t k = 0; k < distinct; ++k) order[k] = {NameKeySortValue((const char*)&keys.words[k]), (u32)k};
+    std::sort(order.begin(), order.end());
+    rankOf.resize(distinct);
     u32 rank = 0;
-    for (size_t k = 0; k < distinct.size(); ++k) {
-      if (k && CompareNameKeyBytes((const char*)&distinct[k - 1], (const char*)&distinct[k]) != 0) ++rank;
-      rankOf[keys.IndexOf(distinct[k])] = rank;
+    for (size_t k = 0; k < distinct; ++k) {
+      if (k && order[k].first != order[k - 1].first) ++rank;
+      rankOf[order[k].second] = rank;
     }
-    std::vector<u32> start((size_t)rank + 2, 0);
+    start.assign((size_t)rank + 2, 0);
     bool inOrder = true;
     for (i32 i = 0; i < n; ++i) {
       u32 r = rankOf[rowRank[(size_t)i]];

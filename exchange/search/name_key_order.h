@@ -16,6 +16,12 @@ enum : i32 {
 i32 CompareNameKeys(const CollectionEntry* a, const CollectionEntry* b);
 // The same over bare 4-byte keys.
 i32 CompareNameKeyBytes(const char* a, const char* b);
+// The key's place in that order as one number: of two keys, the smaller
+// number sorts first, and equal keys have equal numbers.
+u64 NameKeySortValue(const char* key);
+// Each Windows-1252 byte's rank among the collation table's distinct
+// weights, 0 for weight 0 (where a collated comparison stops).
+const u8* CollationRanks();
 // The text a row's key is typed ahead with: its 4 bytes and a NUL.
 void NameKeyText(const CollectionEntry& row, char out[5]);
 // "untitled" (message 25190), loaded once.

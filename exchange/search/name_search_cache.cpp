@@ -21,26 +21,6 @@ std::map<std::pair<i32, i32>, std::unique_ptr<CachedLayerFile>>& Entries() {
 }
 bool gInUse = true;
 
-// Each character's rank among the table's distinct weights; rank 0 is
-// weight 0, where a collated comparison stops.
-const u8* Ranks() {
-  static u8 ranks[256];
-  static bool made = false;
-  if (made) return ranks;
-  const CollationTable* table = GetCollationTable();
-  std::vector<float> weights;
-  for (int c = 0; c < 256; ++c)
-    if (table->entry[c].weight != 0) weights.push_back(table->entry[c].weight);
-  std::sort(weights.begin(), weights.end());
-  weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
-  for (int c = 0; c < 256; ++c) {
-    float w = table->entry[c].weight;
-    ranks[c] = w == 0 ? 0 : (u8)(1 + (std::lower_bound(weights.begin(), weights.end(), w) - weights.begin()));
-  }
-  made = true;
-  return ranks;
-}
-
 // Reads every summary record of the layer file in blocks; false when a
 // read fails (nothing reported: the plain walk will meet and report it).
 bool ReadSummaries(CachedLayerFile* e, i32* status) {
@@ -82,7 +62,7 @@ bool ReadSummaries(CachedLayerFile* e, i32* status) {
 }  // namespace
 
 u32 KeyRanksOf(const char* text, i32 n, u32* mask) {
-  const u8* ranks = Ranks();
+  const u8* ranks = CollationRanks();
   u32 packed = 0, m = 0;
   bool ended = false;
   for (i32 i = 0; i < n && i < 4; ++i) {

@@ -43,6 +43,9 @@ struct NameWalk {
   bool keyFilter = false;  // criterion 2 without a compass prefix
   i32 keyLength = 0;
   u32 keyRanks = 0, keyMask = 0;  // the pre-filter's text as collation ranks
+  // No character of the pre-filter's text weighs 0, so equal ranks are the
+  // collated comparison's "equal" and the key test adds nothing to them.
+  bool ranksDecide = false;
   char text[kSearchNameTextMax + 1] = "";
   std::vector<CollectionEntry> before;  // add mode: the rows already collected, by IDs
   RowBatch batch;
@@ -72,6 +75,9 @@ void SetUpNameWalk(NameWalk* w) {
   w->keyFilter = w->criterion == kCriterionStartsWith && !compass;
   w->keyLength = std::min<i32>(4, (i32)std::strlen(w->text));
   w->keyRanks = KeyRanksOf(w->text, w->keyLength, &w->keyMask);
+  w->ranksDecide = w->keyFilter && w->keyLength > 0;
+  for (i32 i = 0; i < w->keyLength; ++i)
+    if (((w->keyRanks >> (8 * i)) & 0xFF) == 0) w->ranksDecide = false;
 }
 
 bool LayerAndMapSearched(i32 mapID, i32 layerID) {
@@ -319,7 +325,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e, const std::vector<u32>& can
     if (r.position < 0) continue;
     // The ranks agree wherever the collated comparison could say equal.
     if (rankFilter && (r.keyRanks & w.keyMask) != w.keyRanks) continue;
-    if (!KeyPasses(w, r.key)) continue;
+    if (!w.ranksDecide && !KeyPasses(w, r.key)) continue;
     if (w.mode == kSearchAdd && IsRowInSortedRows(w.before, w.mapID, w.layerID, r.position)) continue;
     if (!r.aliasesRead) {
       if (UseLargeObjectWindow(&w) != 0) return -1;

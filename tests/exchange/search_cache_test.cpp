@@ -18,6 +18,7 @@
 #include "store/tables/layer_file_stamp.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
+#include "toolbox/files/file_look.h"
 
 namespace {
 
@@ -289,6 +290,38 @@ TEST_F(SearchCache, AddModeSearchesRunTwiceLeaveEachObjectOnce) {
     EXPECT_EQ(CountCollectedObjects(), 8) << "distance, run " << run;
     expectEachOnce("distance");
   }
+}
+
+// A later search asks the system about each file it needs once: the .SUM
+// of every searched layer file, and the .OBJ of those whose keys can pass
+// the text. The four layer files hold Alpha's Main St, MAPLE AVE, Ma Mill
+// Road, N Main St and an unnamed object (Roads) and County Road 7 (Roads
+// (County)), and Beta's Main St (Roads) and Mapleton (Places).
+TEST_F(SearchCache, ALaterSearchLooksOnceAtEachFileItNeeds) {
+  const struct {
+    i16 criterion;
+    const char* text;
+    bool roadsOnly;  // only the Roads layer searched
+    u32 looks;
+  } cases[] = {
+      {kCriterionStartsWith, "Zq", false, 4},     // no key passes: the four .SUM
+      {kCriterionStartsWith, "Ma", false, 7},     // and both Roads' and Beta's Places' .OBJ
+      {kCriterionStartsWith, "Maple", false, 6},  // Alpha's Roads and Beta's Places
+      {kCriterionStartsWith, "Co", false, 5},     // Alpha's Roads (County)
+      {kCriterionStartsWith, "Ma", true, 4},      // the two Roads' .SUM and .OBJ
+      {kCriterionContains, "e", false, 8},        // every layer file's .OBJ
+  };
+  // As a search from the dialog begins: the objects' writes are on disk.
+  CloseBufferedFiles();
+  for (const auto& c : cases) {
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->searchFlag = !c.roadsOnly || LayerAt(i)->layerID == roads_;
+    Criteria(c.criterion, c.text);
+    ASSERT_EQ(RunSearch(), 0);
+    const u32 before = CountFileLooks();
+    ASSERT_EQ(RunSearch(), 0);
+    EXPECT_EQ(CountFileLooks() - before, c.looks) << c.text << (c.roadsOnly ? ", Roads only" : "");
+  }
+  SearchEverything();
 }
 
 // Files last written long ago are searched from copies in memory: another

@@ -51,6 +51,44 @@ TEST(NameKeyOrder, IsAStrictWeakOrder) {
   EXPECT_EQ(std::memcmp(special.nameKey, kKeys[4], 4), 0);
 }
 
+// The sort value stands for the comparison: for every pair of keys, the
+// smaller value sorts first and equal values compare equal. The keys: every
+// byte alone; pairs and triples of letters in every case and accent (keys
+// that end within their 4 characters, where the first accent difference
+// decides); full keys that differ only in accents (where none decides);
+// special keys of every kind and number order; empty keys with bytes after
+// their first.
+TEST(NameKeyOrder, SortValueOrdersEveryPairOfKeysAsTheComparison) {
+  std::vector<std::string> keys;
+  for (int b = 0; b < 256; ++b) keys.push_back(std::string(1, (char)b) + std::string(3, '\0'));
+  const char letters[] = "aAeE\xE0\xC0\xE1\xC1\xE9\xC9\xF1\xD1nNoO\xF6\xD6\xDF\x8Ass\x9F\xFFyY\x91\x92'\"\xAB\xBB \xA0.1";
+  const size_t count = sizeof letters - 1;
+  for (size_t i = 0; i < count; ++i)
+    for (size_t j = 0; j < count; ++j) {
+      keys.push_back(std::string{letters[i], letters[j], 0, 0});
+      keys.push_back(std::string{letters[i], letters[j], 'n', 0});
+      keys.push_back(std::string{letters[i], letters[j], 'n', 'e'});
+      keys.push_back(std::string{'M', letters[i], 'i', letters[j]});
+    }
+  for (int kind = 1; kind <= 9; ++kind)
+    for (int b1 : {0, 1, 5, 255})
+      for (int b2 : {0, 1, 255}) keys.push_back(std::string{(char)kind, (char)b1, (char)b2, (char)(b1 ^ 3)});
+  for (const char* label : {"~~~~", "bloc", "rese", "resf", "blob"}) keys.push_back(std::string(label, 4));
+  keys.push_back(std::string("\0x\0\0", 4));
+  keys.push_back(std::string("\0\0\0y", 4));
+  std::vector<u64> values;
+  for (const std::string& k : keys) values.push_back(NameKeySortValue(k.data()));
+  size_t wrong = 0;
+  for (size_t a = 0; a < keys.size(); ++a)
+    for (size_t b = 0; b < keys.size(); ++b) {
+      int expected = Sign(CompareNameKeyBytes(keys[a].data(), keys[b].data()));
+      int got = (values[a] > values[b]) - (values[a] < values[b]);
+      if (got != expected && ++wrong <= 10)
+        ADD_FAILURE() << "keys " << a << " and " << b << ": comparison " << expected << ", values " << got;
+    }
+  EXPECT_EQ(wrong, 0u) << "of " << keys.size() * keys.size() << " pairs";
+}
+
 TEST(NameKeyOrder, SpecialKeysOfOneLabelSortByTheirNumber) {
   CollectionEntry a = Row("\x01\x02\x00\x00"), b = Row("\x01\x01\x05\x00");  // 513 and 327,937
   EXPECT_LT(CompareNameKeys(&a, &b), 0);

@@ -79,6 +79,8 @@ const std::wstring* TranslatedPath(const char* path) {
   return &(kept[path] = std::move(text));
 }
 
+u32 gLooks = 0;
+
 u64 Join(DWORD high, DWORD low) { return ((u64)high << 32) | low; }
 
 bool LookThroughWin32(const char* path, FileLook* look) {
@@ -93,7 +95,10 @@ bool LookThroughWin32(const char* path, FileLook* look) {
 
 }  // namespace
 
+u32 CountFileLooks() { return gLooks; }
+
 bool LookAtFile(const char* path, FileLook* look) {
+  ++gLooks;
   // The A calls read the path in the ANSI code page unless the program
   // switched them to the OEM one, which a kept translation would not follow.
   const std::wstring* nt = Calls().query && AreFileApisANSI() ? TranslatedPath(path) : nullptr;

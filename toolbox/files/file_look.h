@@ -16,3 +16,7 @@ struct FileLook {
 // cannot be looked at. Asked again at every call: nothing of the answer is
 // kept, only the path's translation into the system's own form.
 bool LookAtFile(const char* path, FileLook* look);
+// The looks asked since the program began (each a round of system calls
+// under Wine), so that a test can hold a search or a drawing to the looks
+// it needs, and a benchmark can say how many it made.
+u32 CountFileLooks();
