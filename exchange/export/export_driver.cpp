@@ -81,24 +81,22 @@ void GenerateFileName(i32 index, i16 setNumber, char* out) {
 }
 
 i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
-  char dir[MAX_PATH], target[MAX_PATH], temp[MAX_PATH], tempName[MAX_PATH];
+  char dir[MAX_PATH], target[MAX_PATH], temp[MAX_PATH + 1];
   if (!FolderPath(folder, dir)) return kFailed;
   snprintf(target, sizeof target, "%s%s", dir, name);
-  snprintf(tempName, sizeof tempName, "%s.tmp", name);
-  snprintf(temp, sizeof temp, "%s%s", dir, tempName);
-  DeleteFileA(temp);
+  // The temporary is named as every replacement names its own, so that one
+  // a crash leaves in the program's folders is removed at the next start.
   // Every failure names the file the user asked for and why it could not
   // be written; the reason is taken before the clean-up.
-  i32 err = hcreate(volume, folder, tempName, kCreator, kTextType);
-  if (err) {
-    ReportFileNotWritten(kExportCaller, "hcreate()", err, target, TakeLastFileError());
-    return err;
+  if (CreateTemporaryBeside(target, temp) != 0) {
+    ReportFileNotWritten(kExportCaller, "hcreate()", kFailed, target, TakeLastFileError());
+    return kFailed;
   }
   BufferedFile file = {};
-  err = FSOpenBuf(volume, folder, tempName, &file, 10000, 0);
+  i32 err = FSOpenBuf(0, kNoDirRef, temp, &file, 10000, 0);
   if (err) {
     ReportFileNotWritten(kExportCaller, "FSOpenBuf()", err, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return err;
   }
   SetExportFile(&file);
@@ -108,18 +106,18 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   err = FSCloseBuf(&file);
   if (err) {
     ReportFileNotWritten(kExportCaller, "FSCloseBuf()", err, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return err;
   }
   if (status == 1) {
     ReportFileNotWritten(kExportCaller, "FSWriteBuf()", status, target, why);
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return status;
   }
   // Objects written before a Stop stay; a failed write leaves the old file alone.
   if (ReplaceFileWithTemporary(temp, target) != 0) {
     ReportFileNotWritten(kExportCaller, "MoveFileExA()", kFailed, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return status ? status : kFailed;
   }
   return status;

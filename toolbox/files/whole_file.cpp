@@ -370,6 +370,30 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
   return hrename(volume, parent, current, clean);
 }
 
+i32 CreateTemporaryBeside(const char* target, char* temp) {
+  char dir[MAX_PATH + 1];
+  FolderOf(target, dir);
+  temp[0] = 0;
+  if (!dir[0]) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return -1;
+  }
+  if (FileChangeMustFail()) {
+    SetLastError(ERROR_DISK_FULL);
+    return -1;
+  }
+  if (!GetTempFileNameA(dir, kTemporaryPrefix, 0, temp)) {
+    temp[0] = 0;
+    return -1;
+  }
+  NoteFileChanged(temp);
+  return 0;
+}
+
+void DeleteTemporaryFile(const char* temp) {
+  if (temp && temp[0]) DeleteTemporary(temp);
+}
+
 i32 RemoveLeftoverTemporaries(VolumeIndex volume, DirRef folder) {
   char dir[MAX_PATH + 1];
   if (!ResolveFullPath(volume, folder, "x", dir)) return 0;
