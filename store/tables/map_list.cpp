@@ -359,6 +359,8 @@ i32 InitMaps() {
   // folders it changed are read.
   FinishMapRenameJournal();
   MendViewsFolders();
+  // After the views folders, whose stopped replacements are gone by now.
+  MendHalfMadeMapFolders(ProgramVolume(), ProgramFolder());
   SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);

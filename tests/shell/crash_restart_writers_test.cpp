@@ -418,7 +418,7 @@ TEST_F(CrashRestartWriters, ACDMapsIndexOrFolderListingStoppedAtAnyChangeIsOldOr
 }
 
 // A new map: its folder and NAME.MAP.
-TEST_F(CrashRestartWriters, DISABLED_ANewMapStoppedAtAnyChangeIsWholeOrGone) {
+TEST_F(CrashRestartWriters, ANewMapStoppedAtAnyChangeIsWholeOrGone) {
   CheckEveryCrashPoint([] {},
                        [] {
                          char name[64] = "Gamma";

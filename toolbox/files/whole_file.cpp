@@ -25,6 +25,8 @@ namespace {
 // The system names a temporary "vw" and up to four hex digits, ".tmp".
 constexpr const char* kTemporaryPrefix = "vw";
 
+}  // namespace
+
 bool IsOwnTemporaryName(const char* name) {
   size_t n = strlen(name);
   if (n < 3 + 4 || n > 6 + 4 || _strnicmp(name, kTemporaryPrefix, 2) != 0 || _stricmp(name + n - 4, ".tmp") != 0)
@@ -33,6 +35,8 @@ bool IsOwnTemporaryName(const char* name) {
     if (!isxdigit((unsigned char)name[i])) return false;
   return true;
 }
+
+namespace {
 
 i32 OpenReadOnlyOrVersioned(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
   if (hopendf(volume, folder, name, kOpenReadOnly, ref) == 0) return 0;

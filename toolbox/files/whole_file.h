@@ -53,6 +53,8 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target);
 // counts changes: the one a replacement would make, so that a crash leaves
 // a name the next start knows for its own. 0, or -1 with the system's error.
 i32 CreateTemporaryBeside(const char* target, char* temp);
+// Whether the bare name is one such temporary's ("vw", hex digits, ".tmp").
+bool IsOwnTemporaryName(const char* name);
 // Removes such a temporary after a failure, through the same seam; the
 // reason noted for that failure stays the one the user is told.
 void DeleteTemporaryFile(const char* temp);
