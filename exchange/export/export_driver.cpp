@@ -15,6 +15,7 @@
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/file_set_journal.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/shell_store_services.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -149,6 +150,16 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
     return kFailed;
   }
   *setNumber = n;
+  // The set is whole only as a set: a crash before its last file is closed
+  // leaves the record of its names, and the next start removes them.
+  char names[kGenerateFileCount][32];
+  const char* named[kGenerateFileCount];
+  for (i32 i = 0; i < kGenerateFileCount; ++i) {
+    GenerateFileName(i, n, names[i]);
+    named[i] = names[i];
+  }
+  i32 begun = BeginFileSet(volume, folder, named, kGenerateFileCount);
+  if (begun != 0) return begun;
   BufferedFile files[kGenerateFileCount] = {};
   i32 opened = 0, err = noErr;
   for (; opened < kGenerateFileCount; ++opened) {
@@ -198,10 +209,10 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
   // A set that did not finish (a failed write, a failed close, a failure
   // before the walk) would pass for a whole export: remove it.
   if (!keep || !closedAll)
-    for (i32 i = 0; i < opened; ++i) {
-      GenerateFileName(i, n, name);
-      RemoveUnfinishedFile(volume, folder, name);
-    }
+    for (i32 i = 0; i < opened; ++i) RemoveUnfinishedFile(volume, folder, names[i]);
+  // The program lives on to say what it could not remove: the record goes.
+  i32 ended = EndFileSet(volume, folder, named, kGenerateFileCount);
+  if (status == 0) status = ended;
   return status;
 }
 

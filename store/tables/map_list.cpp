@@ -18,6 +18,7 @@
 #include "store/tables/layer_file_check.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/file_set_journal.h"
 #include "store/tables/map_folder_mends.h"
 #include "store/tables/map_rename_journal.h"
 #include "store/repair/recovery_journal.h"
@@ -361,6 +362,7 @@ i32 InitMaps() {
   MendViewsFolders();
   // After the views folders, whose stopped replacements are gone by now.
   MendHalfMadeMapFolders(ProgramVolume(), ProgramFolder());
+  MendStoppedFileSet(GetMessageString(kMsgGenFolder, nullptr));
   SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);

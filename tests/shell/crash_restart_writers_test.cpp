@@ -390,7 +390,7 @@ TEST_F(CrashRestartWriters, AnExportToAFileStoppedAtAnyChangeLeavesTheOldFileOrT
 }
 
 // File > Export as GENERATE: the nine files of a set in GENFILES.
-TEST_F(CrashRestartWriters, DISABLED_AGenerateSetStoppedAtAnyChangeIsWholeOrGoneAtTheNextStart) {
+TEST_F(CrashRestartWriters, AGenerateSetStoppedAtAnyChangeIsWholeOrGoneAtTheNextStart) {
   CheckEveryCrashPoint([this] { SelectAndCollectAlpha(); },
                        [] {
                          SetExportFormat(kExportGenerate);
