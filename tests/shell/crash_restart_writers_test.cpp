@@ -414,7 +414,9 @@ TEST_F(CrashRestartWriters, ASearchCollectionFileStoppedAtAnyChangeIsOldOrNew) {
 TEST_F(CrashRestartWriters, ACDMapsIndexOrFolderListingStoppedAtAnyChangeIsOldOrNew) {
   const std::string tree = root_.substr(0, root_.size() - 1);
   CheckEveryCrashPoint([] {}, [tree] { return MakeCDMapsFile(tree.c_str()); }, 1);
-  CheckEveryCrashPoint([] {}, [tree] { return WriteFolderTree(tree.c_str()); }, 1);
+  // The listing of an earlier run is there to be replaced.
+  CheckEveryCrashPoint([this] { WriteFile("tree.txt", {'o', 'l', 'd', '\r', '\n'}); },
+                       [tree] { return WriteFolderTree(tree.c_str()); }, 2);
 }
 
 // A new map: its folder and NAME.MAP.
