@@ -20,6 +20,7 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/file_set_journal.h"
 #include "store/tables/map_folder_mends.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/map_rename_journal.h"
 #include "store/repair/recovery_journal.h"
 #include "store/tables/record_table.h"
@@ -355,6 +356,7 @@ i32 InitMaps() {
   // A batch of edits the last run was stopped in is taken back or finished
   // before any layer file is read, and what a stopped replacement left goes.
   FinishInterruptedBatches();
+  MendStoppedLayerFilesMade();
   RemoveLeftoverTemporaries(ProgramVolume(), ProgramFolder());
   // A Map List rename a crash stopped is finished or taken back before the
   // folders it changed are read.

@@ -133,6 +133,20 @@ std::string TwoLayerImport() {
   return text;
 }
 
+bool EndsWithName(const std::string& name, const char* extension) {
+  const size_t n = strlen(extension);
+  return name.size() > n && _stricmp(name.c_str() + name.size() - n, extension) == 0;
+}
+
+bool IsJournal(const std::string& name) { return EndsWithName(name, ".JNL"); }
+
+// The .LYR files with their bounds blanked (bytes 32 to 47).
+FolderImage WithoutLayerFileBounds(FolderImage image) {
+  for (auto& f : image)
+    if (EndsWithName(f.first, ".LYR") && f.second.size() >= 48) f.second.replace(32, 16, 16, '\0');
+  return image;
+}
+
 class CrashRestartWriters : public RoadsMapTest {
  protected:
   void SetUp() override {
@@ -303,7 +317,17 @@ class CrashRestartWriters : public RoadsMapTest {
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       std::string shown;
       for (const std::string& b : r.boxes) shown += b + "|";
-      EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "") << shown;
+      if (where == kInPlace) {
+        // A batch's .LYR, stopped before it was written, is recounted by
+        // the start; its bounds are held to the count's side of the change
+        // elsewhere, its other bytes here.
+        EXPECT_EQ(DescribeFilesNeitherOldNorNew(WithoutLayerFileBounds(before), WithoutLayerFileBounds(done),
+                                                WithoutLayerFileBounds(after)),
+                  "")
+            << shown;
+      } else {
+        EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "") << shown;
+      }
       std::map<std::string, int> ids = LiveObjectIDs(after);
       EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled: " << ids.size() << " objects against "
                                                       << idsBefore.size() << " or " << idsDone.size();
@@ -329,6 +353,9 @@ class CrashRestartWriters : public RoadsMapTest {
           auto a = after.find(f.first), z = p.frozen.find(f.first);
           bool changed = a == after.end() || z == p.frozen.end() || a->second != z->second;
           if (!changed || IsWholeFileTemporary(f.first)) continue;
+          // A journal of the program's own may go unsaid: what the start did
+          // from it is told by the files it changed.
+          if (IsJournal(f.first)) continue;
           const std::string entry =
               !f.first.empty() && f.first.back() == '\\' ? f.first.substr(0, f.first.size() - 1) : f.first;
           size_t dot = entry.rfind('.');
@@ -336,9 +363,13 @@ class CrashRestartWriters : public RoadsMapTest {
           // file of the program folder by its own.
           std::string named = p.root + entry.substr(0, dot == std::string::npos ? entry.size() : dot);
           if (shown.find(named) == std::string::npos) untold += " " + f.first;
+          // A batch's take-back names its files by their full paths, the
+          // other mends the map too.
           const bool alpha = f.first.rfind("MAPA", 0) == 0, beta = f.first.rfind("MAPB", 0) == 0;
-          if ((alpha && shown.find("\"Alpha") == std::string::npos) ||
-              (beta && shown.find("\"Beta") == std::string::npos))
+          const bool byBatch = shown.find(".VLG:") != std::string::npos &&
+                               (EndsWithName(f.first, ".SUM") || EndsWithName(f.first, ".OBJ"));
+          if (!byBatch && ((alpha && shown.find("\"Alpha") == std::string::npos) ||
+                           (beta && shown.find("\"Beta") == std::string::npos)))
             untold += " (map of " + f.first + ")";
         }
       EXPECT_EQ(untold, "") << "the start changed" << changes << " and showed: " << shown;
@@ -354,7 +385,7 @@ class CrashRestartWriters : public RoadsMapTest {
 
 // File > Import of a file whose objects go to two layers of two maps, one
 // layer file and one layer new.
-TEST_F(CrashRestartWriters, DISABLED_AnImportIntoTwoLayersStoppedAtAnyChangeIsWholeOrGone) {
+TEST_F(CrashRestartWriters, AnImportIntoTwoLayersStoppedAtAnyChangeIsWholeOrGone) {
   CheckEveryCrashPoint([] {},
                        [this] {
                          SetInteractiveImport(0);
