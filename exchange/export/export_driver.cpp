@@ -15,6 +15,7 @@
 #include "store/records/object_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/file_set_journal.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/shell_store_services.h"
 #include "toolbox/dialogs/dialog_runner.h"
@@ -81,24 +82,22 @@ void GenerateFileName(i32 index, i16 setNumber, char* out) {
 }
 
 i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
-  char dir[MAX_PATH], target[MAX_PATH], temp[MAX_PATH], tempName[MAX_PATH];
+  char dir[MAX_PATH], target[MAX_PATH], temp[MAX_PATH + 1];
   if (!FolderPath(folder, dir)) return kFailed;
   snprintf(target, sizeof target, "%s%s", dir, name);
-  snprintf(tempName, sizeof tempName, "%s.tmp", name);
-  snprintf(temp, sizeof temp, "%s%s", dir, tempName);
-  DeleteFileA(temp);
+  // The temporary is named as every replacement names its own, so that one
+  // a crash leaves in the program's folders is removed at the next start.
   // Every failure names the file the user asked for and why it could not
   // be written; the reason is taken before the clean-up.
-  i32 err = hcreate(volume, folder, tempName, kCreator, kTextType);
-  if (err) {
-    ReportFileNotWritten(kExportCaller, "hcreate()", err, target, TakeLastFileError());
-    return err;
+  if (CreateTemporaryBeside(target, temp) != 0) {
+    ReportFileNotWritten(kExportCaller, "hcreate()", kFailed, target, TakeLastFileError());
+    return kFailed;
   }
   BufferedFile file = {};
-  err = FSOpenBuf(volume, folder, tempName, &file, 10000, 0);
+  i32 err = FSOpenBuf(0, kNoDirRef, temp, &file, 10000, 0);
   if (err) {
     ReportFileNotWritten(kExportCaller, "FSOpenBuf()", err, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return err;
   }
   SetExportFile(&file);
@@ -108,18 +107,18 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   err = FSCloseBuf(&file);
   if (err) {
     ReportFileNotWritten(kExportCaller, "FSCloseBuf()", err, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return err;
   }
   if (status == 1) {
     ReportFileNotWritten(kExportCaller, "FSWriteBuf()", status, target, why);
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return status;
   }
   // Objects written before a Stop stay; a failed write leaves the old file alone.
   if (ReplaceFileWithTemporary(temp, target) != 0) {
     ReportFileNotWritten(kExportCaller, "MoveFileExA()", kFailed, target, TakeLastFileError());
-    DeleteFileA(temp);
+    DeleteTemporaryFile(temp);
     return status ? status : kFailed;
   }
   return status;
@@ -151,6 +150,16 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
     return kFailed;
   }
   *setNumber = n;
+  // The set is whole only as a set: a crash before its last file is closed
+  // leaves the record of its names, and the next start removes them.
+  char names[kGenerateFileCount][32];
+  const char* named[kGenerateFileCount];
+  for (i32 i = 0; i < kGenerateFileCount; ++i) {
+    GenerateFileName(i, n, names[i]);
+    named[i] = names[i];
+  }
+  i32 begun = BeginFileSet(volume, folder, named, kGenerateFileCount);
+  if (begun != 0) return begun;
   BufferedFile files[kGenerateFileCount] = {};
   i32 opened = 0, err = noErr;
   for (; opened < kGenerateFileCount; ++opened) {
@@ -200,10 +209,10 @@ i32 ExportGenerateSet(VolumeIndex volume, DirRef folder, i16* setNumber) {
   // A set that did not finish (a failed write, a failed close, a failure
   // before the walk) would pass for a whole export: remove it.
   if (!keep || !closedAll)
-    for (i32 i = 0; i < opened; ++i) {
-      GenerateFileName(i, n, name);
-      RemoveUnfinishedFile(volume, folder, name);
-    }
+    for (i32 i = 0; i < opened; ++i) RemoveUnfinishedFile(volume, folder, names[i]);
+  // The program lives on to say what it could not remove: the record goes.
+  i32 ended = EndFileSet(volume, folder, named, kGenerateFileCount);
+  if (status == 0) status = ended;
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "exchange/import/import_rollback.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "render/draw_state.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
@@ -193,6 +194,7 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   // import; a Stop or a wrong record keeps what was stored before it.
   if (storeFailed || end || flush) RollBackImport();
   EndImportRollback();
+  EndLayerFilesToBeMade();
   // Re-armed before the save, so the settings file keeps the flag as every
   // load sets it whether or not an alert of the import used it up, and a
   // save that fails is told in a box of its own.

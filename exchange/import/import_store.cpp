@@ -21,6 +21,7 @@
 #include "store/tables/layer_record.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
@@ -322,7 +323,10 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   i32 fileIndex = LayerIDToFileIndex(mapIndex, layerID);
   if (fileIndex < 0) {
     ShowProgressLine(kMsgCreatingLayerFile, layer->name, map->name);
-    err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
+    // Noted first: a crash takes the import back, and the start then
+    // removes the layer file it made.
+    err = NoteLayerFileToBeMade(map->volume, map->folder, layer->name);
+    if (!err) err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
     if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex, 1);
     if (err) return err;
     EditLayerFileAt(mapIndex, fileIndex)->importMark = 2;

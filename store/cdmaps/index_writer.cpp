@@ -16,7 +16,6 @@
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
-#include "toolbox/files/write_faults.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
@@ -211,7 +210,9 @@ i32 MakeCDMapsFile(const char* pathText) {
   // complete, so a failed run leaves the index it had.
   char temp[MAX_PATH + 1] = "";
   gWriteFailure = {};
-  status = !FileChangeMustFail() && GetTempFileNameA(path.c_str(), "vcd", 0, temp) ? 0 : -1;
+  // Named as a replacement names its own: one a crash leaves in a folder
+  // the start looks after is removed there.
+  status = CreateTemporaryBeside(indexPath.c_str(), temp);
   if (status != 0) {
     temp[0] = 0;
     NoteWriteFailure("GetTempFileNameA()");
@@ -252,7 +253,7 @@ i32 MakeCDMapsFile(const char* pathText) {
     status = -1;
     NoteWriteFailure("MoveFileExA()");
   }
-  if (status != 0 && temp[0]) DeleteFileA(temp);
+  if (status != 0 && temp[0]) DeleteTemporaryFile(temp);
   // A failure of the walk was told where it happened; one of the index's
   // own writes is told here, with the file and the reason.
   if (status != 0 && gWriteFailure.callee)

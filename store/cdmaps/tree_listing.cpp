@@ -12,6 +12,9 @@
 #include "store/tables/list_file_readers.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/files/buffered_file.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/paths.h"
+#include "toolbox/files/whole_file.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/glue/system_glue.h"
 
@@ -73,18 +76,30 @@ i32 WriteTreeMapEntry(const char* folderPath) {
 }
 
 i32 WriteFolderTree(const char* path) {
-  hdelete(ProgramVolume(), ProgramFolder(), kTreeFileName);
-  i32 status = hcreate(ProgramVolume(), ProgramFolder(), kTreeFileName, kTextCreator, kTextType);
+  // The listing is written beside the old one and replaces it only when
+  // complete: a stopped run leaves the old listing and a temporary the
+  // next start removes.
+  char target[MAX_PATH + 1], temp[MAX_PATH + 1];
+  MakeFullPath(ProgramVolume(), ProgramFolder(), kTreeFileName, target);
+  i32 status = CreateTemporaryBeside(target, temp);
   if (status != 0) return status;
   BufferedFile tree;
   memset(&tree, 0, sizeof tree);
-  status = FSOpenBuf(ProgramVolume(), ProgramFolder(), kTreeFileName, &tree, 100000, 0);
-  if (status != 0) return status;
+  status = FSOpenBuf(0, kNoDirRef, temp, &tree, 100000, 0);
+  if (status != 0) {
+    DeleteTemporaryFile(temp);
+    return status;
+  }
   BufferedFile* outer = CurrentIndexOutput();
   SetCurrentIndexOutput(&tree);
   status = WalkMapFolders(path, WriteTreeMapEntry);
   SetCurrentIndexOutput(outer);
+  if (status == 0) status = FSWriteIfDirtyBuf(&tree);
+  if (status == 0) status = FSFlush(tree.ref);
   i32 closing = FSCloseBuf(&tree);
   StoreSetMessageText("");
-  return status != 0 ? status : closing;
+  if (status == 0) status = closing;
+  if (status == 0) status = ReplaceFileWithTemporary(temp, target);
+  if (status != 0) DeleteTemporaryFile(temp);
+  return status;
 }

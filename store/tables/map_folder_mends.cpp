@@ -16,6 +16,7 @@
 #include "store/tables/map_record.h"
 #include "store/tables/current_user.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/map_list.h"
 #include "store/tables/view_record.h"
 #include "store/tables/views_folder.h"
 #include "toolbox/files/directory_table.h"
@@ -283,6 +284,35 @@ void MendViewsFolders() {
   DirRef shared = ProgramViewsFolder(), own = UserViewsFolder();
   MendViewsFolder(ProgramVolume(), shared);
   if (own != shared) MendViewsFolder(CurrentUser.volume, own);
+}
+
+void MendHalfMadeMapFolders(VolumeIndex volume, DirRef parent) {
+  if (parent == 0 || parent == kNoDirRef) return;
+  std::vector<std::string> subs;
+  gListing = &subs;
+  ForEachItemInFolder(volume, parent, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  for (const std::string& sub : subs) {
+    if (sub.empty() || sub.back() != '\\') continue;
+    DirRef folder = kNoDirRef;
+    if (GetIDFromDirectory(&folder, sub.c_str(), 1) != 1 || ItemExists(volume, folder, kNameDotMapFile)) continue;
+    std::vector<std::string> inside;
+    gListing = &inside;
+    ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+    gListing = nullptr;
+    // An empty folder may be the user's own; only the program's own
+    // temporaries say that a new map was being written into it.
+    bool onlyTemporaries = !inside.empty();
+    for (const std::string& name : inside) onlyTemporaries = onlyTemporaries && IsOwnTemporaryName(name.c_str());
+    if (!onlyTemporaries) continue;
+    for (const std::string& name : inside) hdelete(volume, folder, name.c_str());
+    const std::string path = sub.substr(0, sub.size() - 1);
+    const std::string leaf = path.substr(path.rfind('\\') + 1);
+    if (hdelete(volume, parent, leaf.c_str()) == 0)
+      NoteLoadMend(nullptr, path.c_str(),
+                   "A map was being made when the program stopped, before its NAME.MAP was written: the folder "
+                   "was removed.");
+  }
 }
 
 void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName) {

@@ -14,3 +14,7 @@ void MendMapFolder(VolumeIndex volume, DirRef folder, const char* mapName);
 void SetStoppedRecoveryLayer(const char* layerName);
 // Looks once at each VIEWS folder (the program's and the user's).
 void MendViewsFolders();
+// Removes each folder of the parent that holds no NAME.MAP and nothing but
+// the temporaries of a replacement: a new map stopped before its NAME.MAP
+// was in place.
+void MendHalfMadeMapFolders(VolumeIndex volume, DirRef parent);

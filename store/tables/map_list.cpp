@@ -20,7 +20,9 @@
 #include "store/tables/layer_file_check.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/file_set_journal.h"
 #include "store/tables/map_folder_mends.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/map_rename_journal.h"
 #include "store/tables/view_list_journal.h"
 #include "store/repair/recovery_journal.h"
@@ -371,6 +373,7 @@ i32 InitMaps() {
   // A batch of edits the last run was stopped in is taken back or finished
   // before any layer file is read, and what a stopped replacement left goes.
   FinishInterruptedBatches();
+  MendStoppedLayerFilesMade();
   RemoveLeftoverTemporaries(ProgramVolume(), ProgramFolder());
   // A Map List rename a crash stopped is finished or taken back before the
   // folders it changed are read.
@@ -378,6 +381,9 @@ i32 InitMaps() {
   // So is an Edit Views change, before a view's picture is taken for an orphan.
   FinishViewListJournal();
   MendViewsFolders();
+  // After the views folders, whose stopped replacements are gone by now.
+  MendHalfMadeMapFolders(ProgramVolume(), ProgramFolder());
+  MendStoppedFileSet(GetMessageString(kMsgGenFolder, nullptr));
   SetStoppedRecoveryLayer(BeginStoppedRecovery());
   if (!MapList) ReplaceMapTable(MyNewHandle(0), 0);
   KeepFirstMaps(0);

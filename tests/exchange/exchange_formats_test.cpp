@@ -49,6 +49,14 @@ class ExchangeFormats : public ImportTest {
     std::vector<uint8_t> b = ReadFile(rel);
     return std::string(b.begin(), b.end());
   }
+  // Any temporary left in the folder: the export's own or a replacement's.
+  bool HasTemporary() {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(PathOf("*.tmp").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    return true;
+  }
   std::map<std::string, std::string> GenerateSet(i16 n) {
     std::map<std::string, std::string> files;
     char name[32];
@@ -293,7 +301,7 @@ TEST_F(ExchangeFormats, ExportToFileReplacesOnlyAFinishedFile) {
   SetExportFormat(kExportQIE);
   ASSERT_EQ(ExportToFile(programVolume_, programFolder_, "export.QIE"), 0);
   EXPECT_EQ(Text("export.QIE"), ExportAll(kExportQIE));
-  EXPECT_FALSE(Exists("export.QIE.tmp"));
+  EXPECT_FALSE(HasTemporary()) << "the export's temporary is removed";
 }
 
 }  // namespace
@@ -318,7 +326,7 @@ TEST_F(ExchangeFormats, ExportToAFileHeldOpenSaysWhichFileAndWhy) {
   EXPECT_NE(text.find(PathOf("export.QIE")), std::string::npos) << text;
   EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
   EXPECT_EQ(Text("export.QIE"), "old");
-  EXPECT_FALSE(Exists("export.QIE.tmp"));
+  EXPECT_FALSE(HasTemporary()) << "the export's temporary is removed";
 }
 
 // Every change the export makes to the disk fails in turn: the old export

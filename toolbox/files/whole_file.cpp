@@ -25,6 +25,8 @@ namespace {
 // The system names a temporary "vw" and up to four hex digits, ".tmp".
 constexpr const char* kTemporaryPrefix = "vw";
 
+}  // namespace
+
 bool IsOwnTemporaryName(const char* name) {
   size_t n = strlen(name);
   if (n < 3 + 4 || n > 6 + 4 || _strnicmp(name, kTemporaryPrefix, 2) != 0 || _stricmp(name + n - 4, ".tmp") != 0)
@@ -33,6 +35,8 @@ bool IsOwnTemporaryName(const char* name) {
     if (!isxdigit((unsigned char)name[i])) return false;
   return true;
 }
+
+namespace {
 
 i32 OpenReadOnlyOrVersioned(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref) {
   if (hopendf(volume, folder, name, kOpenReadOnly, ref) == 0) return 0;
@@ -382,6 +386,30 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
     if (!found) return -1;
   }
   return hrename(volume, parent, current, clean);
+}
+
+i32 CreateTemporaryBeside(const char* target, char* temp) {
+  char dir[MAX_PATH + 1];
+  FolderOf(target, dir);
+  temp[0] = 0;
+  if (!dir[0]) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return -1;
+  }
+  if (FileChangeMustFail()) {
+    SetLastError(ERROR_DISK_FULL);
+    return -1;
+  }
+  if (!GetTempFileNameA(dir, kTemporaryPrefix, 0, temp)) {
+    temp[0] = 0;
+    return -1;
+  }
+  NoteFileChanged(temp);
+  return 0;
+}
+
+void DeleteTemporaryFile(const char* temp) {
+  if (temp && temp[0]) DeleteTemporary(temp);
 }
 
 i32 RemoveLeftoverTemporaries(VolumeIndex volume, DirRef folder) {

@@ -48,6 +48,16 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName);
 // Moves a complete temporary file (full paths) over the target, which is
 // replaced in one step or left as it was. 0, or -1 with the system's error.
 i32 ReplaceFileWithTemporary(const char* temporary, const char* target);
+// Makes an empty temporary file of the program's own in the target's
+// folder (full paths, temp at least MAX_PATH + 1), through the seam that
+// counts changes: the one a replacement would make, so that a crash leaves
+// a name the next start knows for its own. 0, or -1 with the system's error.
+i32 CreateTemporaryBeside(const char* target, char* temp);
+// Whether the bare name is one such temporary's ("vw", hex digits, ".tmp").
+bool IsOwnTemporaryName(const char* name);
+// Removes such a temporary after a failure, through the same seam; the
+// reason noted for that failure stays the one the user is told.
+void DeleteTemporaryFile(const char* temp);
 // Removes the temporaries a replacement in the folder left when the program
 // was stopped before it could (a crash, a disk that refused the removal):
 // the original beside each is whole, old or new, so nothing else is to be

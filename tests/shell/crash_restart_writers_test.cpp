@@ -1,0 +1,464 @@
+// The remaining writers that change several files (an import into two
+// layers, the save of every table, an export to a file or to a GENERATE
+// set, a search collection file, a CD-maps index and a folder listing, a
+// new map) stopped at each of their changes as a crash or a power cut
+// stops them: the disk is frozen from change N on, the process's state is
+// dropped without a clean-up, and every frozen tree is loaded as the start
+// loads it in one new process. After that start each layer file's .LYR
+// counts its live records and every record points at a whole object, every
+// file holds its bytes from before the change or from after it, no object
+// is lost or doubled, the layer list names every layer file's layer and
+// every group's layers, no left-over of the program's remains, and what
+// the start mended is told in one box naming the map and the file.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/export/export_driver.h"
+#include "exchange/export/export_object.h"
+#include "exchange/import/import_driver.h"
+#include "exchange/import/import_store.h"
+#include "exchange/search/collection_files.h"
+#include "resources/message_numbers.h"
+#include "resources/resource.h"
+#include "store/cdmaps/index_writer.h"
+#include "store/cdmaps/tree_listing.h"
+#include "store/records/object_types.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_lock.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/map_create.h"
+#include "store/tables/map_table.h"
+#include "store/tables/object_lists.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/settings_file.h"
+#include "store/tables/undo_list.h"
+#include "store/users/administration.h"
+#include "store/users/user_list.h"
+#include "support/crash_points.h"
+#include "support/file_change_faults.h"
+#include "support/layer_file_fixture.h"
+#include "support/map_tree.h"
+#include "support/roads_map.h"
+#include "support/temp_folder.h"
+#include "toolbox/files/folder_items.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/text/program_time.h"
+#include "toolbox/text/resource_strings.h"
+#include "views_fixture.h"
+
+namespace {
+
+constexpr char kStartTest[] = "DISABLED_StartedWriterTrees.*";
+
+// Loads each tree the list names as the start does (the program folder,
+// the single user, the layers and the maps) and writes what it saw beside
+// the tree. Run only as the new process of the tests below.
+TEST(DISABLED_StartedWriterTrees, LoadEachTreeAsTheStartDoes) {
+  const char* list = getenv(kStartTreesVariable);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(InitWindowsHandles(), 0);
+  ASSERT_EQ(InitDirectoryTable(), 0);
+  std::string roots = ReadWholeText(list);
+  size_t at = 0;
+  while (at < roots.size()) {
+    size_t end = roots.find('\n', at);
+    if (end == std::string::npos) end = roots.size();
+    const std::string root = roots.substr(at, end - at);
+    at = end + 1;
+    if (root.empty()) continue;
+    DirRef folder = kNoDirRef;
+    ASSERT_EQ(GetIDFromDirectory(&folder, root.c_str(), 1), 1) << root;
+    SetProgramFolder(GetPathVolume(root.c_str()), folder);
+    SetSingleUser();
+    CloseBufferedFiles();
+    InitBufferedFileCache();
+    DisposeMapTables();
+    DisposeLayerTables();
+    SetSettingsDefaults(&EditSettings());
+    ResetSettingsRunState(&EditSettings(), 2, 0);
+    std::string report;
+    {
+      AlertScript script;
+      BeginLoadMends();
+      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+      EXPECT_EQ(InitLayers(), 1);
+      EXPECT_EQ(InitMaps(), 1);
+      CloseBufferedFiles();
+      for (const ShownAlert& b : script.boxes) report += "BOX " + OneLine(b.text) + "\n";
+    }
+    for (i32 i = 0; i < LayerCount; ++i) report += std::string("LAYER ") + LayerAt(i)->name + "\n";
+    for (i32 g = 0; g < GroupCount; ++g)
+      report += std::string("GROUP ") + GroupAt(g)->name + "|" + GroupAt(g)->firstLayer + "|" +
+                GroupAt(g)->lastLayer + "\n";
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+        report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
+                  LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
+    report += "DONE\n";
+    WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
+  }
+  CloseBufferedFiles();
+  DisposeMapTables();
+  DisposeLayerTables();
+}
+
+// QIE lines: points in Alpha's Roads, in Beta's Places (a layer file Beta
+// does not have yet) and in Docks, a layer the list does not have yet.
+std::string TwoLayerImport() {
+  std::string text;
+  char line[400];
+  const struct {
+    const char* layer;
+    const char* map;
+  } targets[] = {{"Roads", "Alpha"}, {"Places", "Beta"}, {"Docks", "Alpha"}};
+  for (int k = 0; k < 3; ++k) {
+    snprintf(line, sizeof line,
+             "\"IMPT\" \"IMPT\" \"00000\" \"03/15/97\" 2 \"\" \"Dock %d\" 0 \"%s\" \"%s\" POINT "
+             "\"%016X\" 0 \"X00\" 0 ONLY 0 RED 1 LANDMARK %.6f %.6f\r\n",
+             k, targets[k % 3].layer, targets[k % 3].map, 0xB0000 + k, -122.0 - k * 0.01, 37.0 + k * 0.01);
+    text += line;
+  }
+  return text;
+}
+
+bool EndsWithName(const std::string& name, const char* extension) {
+  const size_t n = strlen(extension);
+  return name.size() > n && _stricmp(name.c_str() + name.size() - n, extension) == 0;
+}
+
+bool IsJournal(const std::string& name) { return EndsWithName(name, ".JNL"); }
+
+// The .LYR files with their bounds blanked (bytes 32 to 47).
+FolderImage WithoutLayerFileBounds(FolderImage image) {
+  for (auto& f : image)
+    if (EndsWithName(f.first, ".LYR") && f.second.size() >= 48) f.second.replace(32, 16, 16, '\0');
+  return image;
+}
+
+class CrashRestartWriters : public RoadsMapTest {
+ protected:
+  void SetUp() override {
+    MapTreeTest::SetUp();
+    HoldProgramTime(3000000000u);
+    ASSERT_EQ(CreateObjectLists(), 0);
+    ASSERT_EQ(CreateUndoList(), 0);
+    for (i32 k = 0; k < kExportFieldCount; ++k) SetExportFieldFlag(k, 1);
+    WriteLayerList({{"Roads", 0}, {"Places", 0}});
+    WriteFile("GROUPS.VDN", GroupBytes("Transport", "Roads", "Places", 1));
+    WriteRoads("MAPA\\", "Alpha", 12, 12);
+    WriteRoads("MAPB\\", "Beta", 4, 12);
+    MakeFolder("VIEWS");
+    WriteFile("VIEWS\\A.VEW", ViewFileBytes("A", "Alpha", kAlphaBounds, 24000));
+    const std::string text = TwoLayerImport();
+    WriteFile("IN.QIE", std::vector<uint8_t>(text.begin(), text.end()));
+    LoadFresh();
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+        ASSERT_EQ(RecountLayerFile(MapAt(m)->mapID, LayerFileAt(m, f)->layerID), 0);
+    // The state as a start leaves it, saved, so that a writer's saves are its own.
+    ASSERT_EQ(SaveAllState(), 0);
+    CloseBufferedFiles();
+    base_ = TakeFolderImage(root_);
+  }
+  void TearDown() override {
+    HoldProgramTime(0);
+    SetExportWhat(kExportSelection);
+    SetExportFormat(kExportQIE);
+    SetInteractiveImport(0);
+    RemoveAllSelectedObjects();
+    DisposeHandle(ReplaceSearchCollection(nullptr));
+    SetUndoNothing();
+    DisposeUndoList();
+    DisposeObjectLists();
+    MapTreeTest::TearDown();
+  }
+
+  void LoadFresh() {
+    ResetTables();
+    RemoveAllSelectedObjects();
+    SetUndoNothing();
+    AlertScript script;
+    LoadTree();
+    for (i32 i = 0; i < LayerCount; ++i) EditLayerAt(i)->lockState = kLockOwnUnlocked;
+    EditSettings().EditPermission = 1;
+  }
+  void Restore() {
+    CloseBufferedFiles();
+    RestoreFolderImage(root_, base_);
+    LoadFresh();
+  }
+
+  // Alpha's live roads, selected, and made the search collection too.
+  void SelectAndCollectAlpha() {
+    const i32 map = MapAt(MapNameToIndex("Alpha"))->mapID;
+    const i32 layer = LayerAt(LayerNameToIndex("Roads"))->layerID;
+    std::vector<uint8_t> sumBytes = ReadFile("MAPA\\ROADS.SUM");
+    const std::string sum(sumBytes.begin(), sumBytes.end());
+    std::vector<CollectionEntry> rows;
+    for (size_t at = 0; at + 32 <= sum.size(); at += 32) {
+      i32 position = (i32)ImageBE32(sum, at);
+      if (position < 0) continue;
+      AddSelectedObject(map, layer, position);
+      CollectionEntry row = {};
+      row.mapID = map;
+      row.layerID = (i16)layer;
+      row.position = position;
+      memcpy(row.nameKey, "Road", 4);
+      rows.push_back(row);
+    }
+    Handle h = MyNewHandle((i32)(rows.size() * sizeof(CollectionEntry)));
+    memcpy(*h, rows.data(), rows.size() * sizeof(CollectionEntry));
+    DisposeHandle(ReplaceSearchCollection(h));
+    SetExportWhat(kExportSelection);
+  }
+
+  struct Point {
+    int n;
+    std::string root;
+    FolderImage frozen;  // as the crash left it
+    FolderImage after;   // as the start left it
+    std::string report;
+  };
+
+  // Runs the writer once whole, then once for each change n with the disk
+  // frozen from n on, each frozen tree copied aside; one new process loads
+  // them all as the start does; then each is checked. A writer whose log
+  // names its files by their full paths (a batch of layer-file changes) is
+  // started again in its own folder, one new process after each change.
+  enum { kCopiedAside, kInPlace };
+  void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
+                            int atLeast, int where = kCopiedAside) {
+    Restore();
+    prepare();
+    CloseBufferedFiles();
+    const FolderImage beforeAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    {
+      AlertScript script;
+      ASSERT_EQ(write(), 0);
+      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
+    }
+    CloseBufferedFiles();
+    const FolderImage doneAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
+    ASSERT_NE(DescribeImageChanges(beforeAll, doneAll), "") << "the writer changes the files";
+
+    std::vector<Point> points;
+    std::vector<FolderImage> prepared;
+    const std::string aside = root_.substr(0, root_.size() - 1) + "_points\\";
+    CreateDirectoryA(aside.c_str(), nullptr);
+    for (int n = 1; n < 400; ++n) {
+      Restore();
+      prepare();
+      CloseBufferedFiles();
+      const FolderImage start = WithoutViewFolderNumbers(TakeFolderImage(root_));
+      FailFileChangesFrom(n);
+      {
+        AlertScript script;
+        write();
+        // The process ends here: nothing it still held reaches the disk.
+        DiscardBufferedFiles();
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      if (!hit) break;
+      Point p;
+      p.n = n;
+      p.root = where == kInPlace ? root_ : aside + "P" + std::to_string(n) + "\\";
+      p.frozen = WithoutViewFolderNumbers(TakeFolderImage(root_));
+      if (where == kInPlace) {
+        const std::string listPath = aside + "trees.txt";
+        WriteWholeText(listPath, root_ + "\n");
+        ASSERT_TRUE(StartTreesInNewProcess(kStartTest, listPath)) << "the start ended";
+        p.after = WithoutViewFolderNumbers(TakeFolderImage(root_));
+        p.report = ReadWholeText(root_.substr(0, root_.size() - 1) + ".report");
+      } else {
+        CopyTree(root_, p.root);
+      }
+      points.push_back(p);
+      prepared.push_back(start);
+    }
+    EXPECT_GE((int)points.size(), atLeast);
+    if (where == kCopiedAside) {
+      std::string list;
+      for (const Point& p : points) list += p.root + "\n";
+      const std::string listPath = aside + "trees.txt";
+      WriteWholeText(listPath, list);
+      ASSERT_TRUE(StartTreesInNewProcess(kStartTest, listPath)) << "the start ended";
+      for (Point& p : points) {
+        p.after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
+        p.report = ReadWholeText(p.root.substr(0, p.root.size() - 1) + ".report");
+      }
+    }
+
+    const std::map<std::string, int> idsBefore = LiveObjectIDs(beforeAll), idsDone = LiveObjectIDs(doneAll);
+    int mended = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+      const Point& p = points[k];
+      SCOPED_TRACE("change " + std::to_string(p.n));
+      const FolderImage& before = prepared[k];
+      FolderImage done = doneAll;
+      for (const auto& f : before)
+        if (beforeAll.count(f.first) && doneAll.count(f.first) && beforeAll.at(f.first) == doneAll.at(f.first))
+          done[f.first] = f.second;
+      StartReport r = ParseStartReport(p.report);
+      ASSERT_TRUE(r.ran) << "the start loaded the tree";
+      const FolderImage& after = p.after;
+      EXPECT_EQ(DescribeLayerFileFaults(after), "");
+      std::string shown;
+      for (const std::string& b : r.boxes) shown += b + "|";
+      if (where == kInPlace) {
+        // A batch's .LYR, stopped before it was written, is recounted by
+        // the start; its bounds are held to the count's side of the change
+        // elsewhere, its other bytes here.
+        EXPECT_EQ(DescribeFilesNeitherOldNorNew(WithoutLayerFileBounds(before), WithoutLayerFileBounds(done),
+                                                WithoutLayerFileBounds(after)),
+                  "")
+            << shown;
+      } else {
+        EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "") << shown;
+      }
+      std::map<std::string, int> ids = LiveObjectIDs(after);
+      EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled: " << ids.size() << " objects against "
+                                                      << idsBefore.size() << " or " << idsDone.size();
+      // No temporary of the program's outlives the start.
+      for (const auto& f : after) EXPECT_FALSE(IsWholeFileTemporary(f.first)) << f.first << " is left";
+      // The tables agree with the folders: each layer file loaded under the
+      // layer its .LYR names, every group's layers listed.
+      for (const std::string& f : r.files) EXPECT_TRUE(r.layers.count(f.substr(f.rfind('|') + 1))) << f;
+      for (const std::string& g : r.groups) {
+        size_t bar = g.find('|'), last = g.rfind('|');
+        EXPECT_TRUE(r.layers.count(g.substr(bar + 1, last - bar - 1)) && r.layers.count(g.substr(last + 1))) << g;
+      }
+      int lyrFiles = 0;
+      for (const auto& f : after)
+        if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
+      EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
+      // What the start changed is told once, naming the map and the file.
+      const std::string changes = DescribeImageChanges(p.frozen, after);
+      EXPECT_LE(r.boxes.size(), 1u) << shown;
+      std::string untold;
+      for (const auto* image : {&p.frozen, &after})
+        for (const auto& f : *image) {
+          auto a = after.find(f.first), z = p.frozen.find(f.first);
+          bool changed = a == after.end() || z == p.frozen.end() || a->second != z->second;
+          if (!changed || IsWholeFileTemporary(f.first)) continue;
+          // A journal of the program's own may go unsaid: what the start did
+          // from it is told by the files it changed.
+          if (IsJournal(f.first)) continue;
+          const std::string entry =
+              !f.first.empty() && f.first.back() == '\\' ? f.first.substr(0, f.first.size() - 1) : f.first;
+          size_t dot = entry.rfind('.');
+          // The layer file by its path (any of its files names it), or a
+          // file of the program folder by its own.
+          std::string named = p.root + entry.substr(0, dot == std::string::npos ? entry.size() : dot);
+          if (shown.find(named) == std::string::npos) untold += " " + f.first;
+          // A batch's take-back names its files by their full paths, the
+          // other mends the map too.
+          const bool alpha = f.first.rfind("MAPA", 0) == 0, beta = f.first.rfind("MAPB", 0) == 0;
+          const bool byBatch = shown.find(".VLG:") != std::string::npos &&
+                               (EndsWithName(f.first, ".SUM") || EndsWithName(f.first, ".OBJ"));
+          if (!byBatch && ((alpha && shown.find("\"Alpha") == std::string::npos) ||
+                           (beta && shown.find("\"Beta") == std::string::npos)))
+            untold += " (map of " + f.first + ")";
+        }
+      EXPECT_EQ(untold, "") << "the start changed" << changes << " and showed: " << shown;
+      if (!changes.empty()) ++mended;
+    }
+    if (!getenv("VELDRAN_KEEP_CRASH_POINTS")) RemoveTree(aside);
+    Restore();
+    std::printf("%d crash points, %d mended by the start\n", (int)points.size(), mended);
+  }
+
+  FolderImage base_;
+};
+
+// File > Import of a file whose objects go to two layers of two maps, one
+// layer file and one layer new.
+TEST_F(CrashRestartWriters, AnImportIntoTwoLayersStoppedAtAnyChangeIsWholeOrGone) {
+  CheckEveryCrashPoint([] {},
+                       [this] {
+                         SetInteractiveImport(0);
+                         return ImportFile(programVolume_, programFolder_, "IN.QIE", nullptr);
+                       },
+                       10, kInPlace);
+}
+
+// The save that quitting and the Layer List make: the settings, the layer
+// list and the groups, each changed.
+TEST_F(CrashRestartWriters, ASaveOfEveryTableStoppedAtAnyChangeLeavesEachWholeAndAgreeing) {
+  CheckEveryCrashPoint(
+      [] {
+        EditSettings().DistanceUnit = 2;
+        EditLayerAt(LayerNameToIndex("Places"))->lowScale = 1000;
+        GroupRecord places = {};
+        snprintf(places.name, sizeof places.name, "Sites");
+        snprintf(places.firstLayer, sizeof places.firstLayer, "Places");
+        snprintf(places.lastLayer, sizeof places.lastLayer, "Places");
+        ASSERT_EQ(InsertGroupRecord(GroupCount, places), 0);
+      },
+      [] { return SaveAllState(); }, 2);
+}
+
+// File > Export of the selection to one QIE file in the program folder.
+TEST_F(CrashRestartWriters, AnExportToAFileStoppedAtAnyChangeLeavesTheOldFileOrTheWholeNewOne) {
+  CheckEveryCrashPoint([this] { SelectAndCollectAlpha(); },
+                       [this] {
+                         SetExportFormat(kExportQIE);
+                         return ExportToFile(programVolume_, programFolder_, "OUT.QIE");
+                       },
+                       2);
+}
+
+// File > Export as GENERATE: the nine files of a set in GENFILES.
+TEST_F(CrashRestartWriters, AGenerateSetStoppedAtAnyChangeIsWholeOrGoneAtTheNextStart) {
+  CheckEveryCrashPoint([this] { SelectAndCollectAlpha(); },
+                       [] {
+                         SetExportFormat(kExportGenerate);
+                         DirRef folder = kNoDirRef;
+                         i32 status = AddVELDRANFolderIfMissing(GetMessageString(kMsgGenFolder, nullptr), &folder);
+                         i16 n = 0;
+                         if (status == 0) status = ExportGenerateSet(ProgramVolume(), folder, &n);
+                         SetExportFormat(kExportQIE);
+                         return status;
+                       },
+                       9);
+}
+
+// The collection's Save to a .QSC file.
+TEST_F(CrashRestartWriters, ASearchCollectionFileStoppedAtAnyChangeIsOldOrNew) {
+  CheckEveryCrashPoint([this] { SelectAndCollectAlpha(); },
+                       [this] { return WriteSearchCollectionFile(PathOf("FOUND.QSC").c_str(), nullptr); }, 1);
+}
+
+// A CD-maps index of the tree, and the listing of its folders.
+TEST_F(CrashRestartWriters, ACDMapsIndexOrFolderListingStoppedAtAnyChangeIsOldOrNew) {
+  const std::string tree = root_.substr(0, root_.size() - 1);
+  CheckEveryCrashPoint([] {}, [tree] { return MakeCDMapsFile(tree.c_str()); }, 1);
+  // The listing of an earlier run is there to be replaced.
+  CheckEveryCrashPoint([this] { WriteFile("tree.txt", {'o', 'l', 'd', '\r', '\n'}); },
+                       [tree] { return WriteFolderTree(tree.c_str()); }, 2);
+}
+
+// A new map: its folder and NAME.MAP.
+TEST_F(CrashRestartWriters, ANewMapStoppedAtAnyChangeIsWholeOrGone) {
+  CheckEveryCrashPoint([] {},
+                       [] {
+                         char name[64] = "Gamma";
+                         i32 index = -1;
+                         return CreateMap(ProgramVolume(), ProgramFolder(), name, nullptr, "00000", &index);
+                       },
+                       2);
+}
+
+}  // namespace
