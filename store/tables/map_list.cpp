@@ -312,7 +312,7 @@ i32 AddLayerFile(FolderItem* item) {
     if (countWrong || boundsShort) {
       const i32 counted = (i32)lf->objectCount;
       lf->objectCount = live;
-      lf->bounds = liveBounds;
+      lf->bounds = countWrong ? liveBounds : UnionWRect(lf->bounds, liveBounds);
       // A stop between a change's records and its .LYR leaves the figures
       // behind: the user is told which file was recounted.
       if (WriteLayerFileImage(*lf) == 0) {

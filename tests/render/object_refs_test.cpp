@@ -49,11 +49,12 @@ class ObjectRefs : public MapTreeTest {
     WriteLayerList({{"Shapes"}});
     MakeFolder("MAPA");
     WriteFile("MAPA\\NAME.MAP", NameDotMapBytes("Alpha"));
-    // The summary records name the two objects where the .OBJ holds them.
+    // The summary records name the two objects where the .OBJ holds them;
+    // the layer file's bounds hold the records, as a whole layer file's do.
     Bytes sum;
     sum.b = SumBytes(2, [](int) { return MakeWRect(0, 0, 1, 1); });
     sum.Put32(32, 200);
-    WriteLayerFile("MAPA\\", "SHAPES", "Shapes", MakeWRect(100 * kDeg, 50 * kDeg, 181 * kDeg, 91 * kDeg), sum.b);
+    WriteLayerFile("MAPA\\", "SHAPES", "Shapes", MakeWRect(0, 0, 181 * kDeg, 91 * kDeg), sum.b);
     WriteFile("MAPA\\SHAPES.OBJ", ShapesObjectFile(kObjectPolygon));
     LoadTree();
     ASSERT_GT(MapCount, 0);

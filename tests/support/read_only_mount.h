@@ -51,6 +51,10 @@ class ReadOnlyMount {
   // wanted or ten seconds have gone.
   bool WaitUntilWritable(bool wanted) {
     for (int i = 0; i < 200; ++i) {
+      // A probe made just before the mount took hold cannot be deleted
+      // under it: it goes once the folder is writable again, and is not
+      // left as a file of the writer's.
+      DeleteFileA(probe_.c_str());
       HANDLE h = CreateFileA(probe_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
       bool writable = h != INVALID_HANDLE_VALUE;
       if (writable) {

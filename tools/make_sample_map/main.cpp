@@ -29,11 +29,13 @@
 namespace {
 
 // Colour numbers of the palette: 1 black, 4 grey, 5 light grey. Fill 1 is
-// solid, 2 none. Counties appear from 1:8,000,000 down.
-const ObjectGraphics kStates = {{51, 1, 2, 1, 2, 3, 0, 1}};
-const ObjectGraphics kCounties = {{51, 4, 1, 1, 2, 3, 0, 1}};
-const ObjectGraphics kNation = {{51, 5, 1, 1, 1, 3, 0, 1}};
-const ObjectGraphics kCountries = {{51, 5, 1, 1, 1, 3, 0, 1}};
+// solid, 2 none. Symbol 34 marks an area layer, so the Legend draws each
+// layer's sample as an area in its graphics. Counties appear from
+// 1:8,000,000 down.
+const ObjectGraphics kStates = {{34, 1, 2, 1, 2, 3, 0, 1}};
+const ObjectGraphics kCounties = {{34, 4, 1, 1, 2, 3, 0, 1}};
+const ObjectGraphics kNation = {{34, 5, 1, 1, 1, 3, 0, 1}};
+const ObjectGraphics kCountries = {{34, 5, 1, 1, 1, 3, 0, 1}};
 constexpr i32 kCountiesUpToScale = 8000000;
 
 int Fail(const char* what, const std::string& why) {
