@@ -22,14 +22,26 @@ void ViewRecordFromDisk(const uint8_t* in, ViewRecord* v) {
   v->dirRef = GetBE32(in + 130);
 }
 
+namespace {
+
+// A stored text field ends in zeros from its text's end on: an edited name
+// shorter than the one before leaves nothing of the old one in the file.
+void CopyTextPadded(uint8_t* dst, const char* src, int n) {
+  size_t length = strnlen(src, (size_t)n);
+  memcpy(dst, src, length);
+  memset(dst + length, 0, (size_t)n + 1 - length);
+}
+
+}  // namespace
+
 void ViewRecordToDisk(const ViewRecord& v, uint8_t* out) {
-  CopyTextFieldOut(out, v.viewName, 31);
-  CopyTextFieldOut(out + 32, v.mapName, 41);
+  CopyTextPadded(out, v.viewName, 31);
+  CopyTextPadded(out + 32, v.mapName, 41);
   WRectToDisk(v.rect, out + 74);
   PutBE32(out + 90, v.bitmapMarker);
   out[94] = (uint8_t)v.inUserFolder;
   out[95] = (uint8_t)v.thirdFlag;
-  CopyTextFieldOut(out + 96, v.fileName, 31);
+  CopyTextPadded(out + 96, v.fileName, 31);
   PutBE16(out + 128, v.volume);
   PutBE32(out + 130, v.dirRef);
 }

@@ -91,3 +91,18 @@ TEST(ViewRecordFormat, FieldsAtTheirOffsetsFlagsSignExtended) {
   ViewRecordToDisk(v, out.data());
   EXPECT_EQ(out, b.b);
 }
+
+// A name edited in place to a shorter one (as the rename dialog leaves
+// "Harbor" renamed "Bay") is stored zero-padded, with nothing of the old name.
+TEST(ViewRecordFormat, TextFieldsAreStoredZeroPadded) {
+  ViewRecord v = MakeEmptyView();
+  memcpy(v.viewName, "Bay\0or", 7);
+  memcpy(v.mapName, "Town\0nd", 8);
+  memcpy(v.fileName, "H.VEW\0.VEW", 11);
+  std::vector<uint8_t> out(kViewRecordSize, 0xEE);
+  ViewRecordToDisk(v, out.data());
+  Bytes b(kViewRecordSize);
+  b.PutText(0, "Bay").PutText(32, "Town");
+  b.Put32(90, 0xFFFFFFFFu).PutText(96, "H.VEW");
+  EXPECT_EQ(out, b.b);
+}
