@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "store/tables/current_user.h"
+#include "store/tables/extra_maps.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/store_test_seams.h"
+#include "store/users/user_list.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
@@ -31,19 +34,35 @@ struct BatchLogState {
 };
 BatchLogState gLog;
 
-i32 MakeLogPath() {
+// The folder of a full path, with its backslash ("" when it has none).
+std::string FolderOfPath(const char* path) {
+  const char* slash = path ? strrchr(path, '\\') : nullptr;
+  return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
+}
+
+// The full path of a folder, with its backslash ("" when it cannot be had).
+std::string FolderPath(VolumeIndex volume, DirRef folder) {
   char probe[MAX_PATH + 1];
-  if (!ResolveFullPath(ProgramVolume(), ProgramFolder(), "x", probe)) return -1;
-  char* slash = strrchr(probe, '\\');
-  if (!slash) return -1;
-  slash[1] = 0;
-  snprintf(gLog.path, sizeof gLog.path, "%sED%06lX.VLG", probe, (unsigned long)(GetCurrentProcessId() & 0xFFFFFF));
+  if (!ResolveFullPath(volume, folder, "x", probe)) return "";
+  return FolderOfPath(probe);
+}
+
+// The log goes beside the layer file about to be written: the edit writes
+// in that folder anyway, where the program folder may be one the user can
+// only read (a program installed in a protected folder).
+i32 MakeLogPath(const char* nearPath) {
+  std::string folder = FolderOfPath(nearPath);
+  if (folder.empty()) folder = FolderPath(ProgramVolume(), ProgramFolder());
+  if (folder.empty()) return -1;
+  snprintf(gLog.path, sizeof gLog.path, "%sED%06lX.VLG", folder.c_str(), (unsigned long)(GetCurrentProcessId() & 0xFFFFFF));
   return 0;
 }
 
-i32 OpenLog() {
+i32 OpenLog(const char* nearPath) {
   if (gLog.ref) return 0;
-  if (MakeLogPath() != 0) {
+  // A log of this run that could not be removed is started again where it
+  // is, so that no stale copy of it stays for the next start to take back.
+  if (!gLog.exists && MakeLogPath(nearPath) != 0) {
     NoteFileFailure("AppendBatchLog()", "", ERROR_PATH_NOT_FOUND, -1);
     return -1;
   }
@@ -72,8 +91,8 @@ i32 OpenLog() {
 
 }  // namespace
 
-i32 AppendBatchLog(const std::string& lines) {
-  if (OpenLog() != 0) return -1;
+i32 AppendBatchLog(const std::string& lines, const char* nearPath) {
+  if (OpenLog(nearPath) != 0) return -1;
   if (SetFPos(gLog.ref, kFPosFromEnd, 0) != 0) return -1;
   i32 at = 0;
   GetFPos(gLog.ref, &at);
@@ -96,6 +115,7 @@ i32 RemoveBatchLog() {
   if (!gLog.exists) return 0;
   if (hdelete(0, kNoDirRef, gLog.path) != 0) return -1;
   gLog.exists = false;
+  if (gStoreTestSeams.noteBatchCommitStep) gStoreTestSeams.noteBatchCommitStep("remove log", gLog.path);
   return 0;
 }
 
@@ -289,17 +309,67 @@ bool HeldElsewhere(const char* path) {
 
 }  // namespace
 
+namespace {
+
+// Where a stopped run may have left a log: beside the layer files of every
+// map a start loads (the program and user folders' map folders, the extra
+// maps, for the administrator the maps in the users' folders), and the program folder
+// itself, where earlier versions kept it.
+struct LogFolders {
+  std::vector<std::string> folders;
+  void Add(const std::string& folder) {
+    if (folder.empty()) return;
+    for (const std::string& f : folders)
+      if (_stricmp(f.c_str(), folder.c_str()) == 0) return;
+    folders.push_back(folder);
+  }
+  void AddWithSubfolders(const std::string& folder) {
+    if (folder.empty()) return;
+    Add(folder);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strcmp(fd.cFileName, ".") != 0 &&
+          strcmp(fd.cFileName, "..") != 0)
+        Add(folder + fd.cFileName + "\\");
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+  }
+};
+
+i32 AddExtraMapFolder(const uint8_t* record, void* data) {
+  char path[256];
+  memcpy(path, record, 255);
+  path[255] = 0;
+  static_cast<LogFolders*>(data)->Add(FolderOfPath(path));
+  return 0;
+}
+
+}  // namespace
+
 i32 FinishInterruptedBatches() {
-  char probe[MAX_PATH + 1];
-  if (!ResolveFullPath(ProgramVolume(), ProgramFolder(), "x", probe)) return 0;
-  char* slash = strrchr(probe, '\\');
-  if (!slash) return 0;
-  slash[1] = 0;
-  const std::string folder = probe;
+  LogFolders where;
+  where.AddWithSubfolders(FolderPath(ProgramVolume(), ProgramFolder()));
+  if (CurrentUser.folder != 0 && CurrentUser.folder != kNoDirRef)
+    where.AddWithSubfolders(FolderPath(CurrentUser.volume, CurrentUser.folder));
+  UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  ForEachExtraMapEverywhere(AddExtraMapFolder, &where);
+  SetErrorMode(oldMode);
+  // The users' own maps, which the administrator's start loads, lie in
+  // their folders under USERS.
+  VolumeIndex usersVolume;
+  DirRef users;
+  if (UserAccess() == 3 && GetUserFolderInfo(&usersVolume, &users, 0) == 0) {
+    LogFolders userFolders;
+    userFolders.AddWithSubfolders(FolderPath(usersVolume, users));
+    for (size_t i = 1; i < userFolders.folders.size(); ++i) where.AddWithSubfolders(userFolders.folders[i]);
+  }
   std::vector<std::string> logs;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((folder + "ED*.VLG").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
+  for (const std::string& folder : where.folders) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "ED*.VLG").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) continue;
     do {
       if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) logs.push_back(folder + fd.cFileName);
     } while (FindNextFileA(h, &fd));

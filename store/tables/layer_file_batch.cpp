@@ -13,6 +13,7 @@
 #include "store/tables/batch_log.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
+#include "store/tables/store_test_seams.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
@@ -173,7 +174,7 @@ std::string FilePathOf(const FileOfKind& file) {
 
 // Puts in the batch log what it does not hold yet: each file's length
 // before the batch and the bytes each write replaced.
-i32 LogPendingChanges() {
+i32 LogPendingChanges(const BufferedFile* bf) {
   std::string lines;
   char number[48];
   for (const auto& entry : gLengths) {
@@ -198,7 +199,7 @@ i32 LogPendingChanges() {
     lines += number + hex + " " + path + "\r\n";
   }
   if (lines.empty()) return 0;
-  i32 status = AppendBatchLog(lines);
+  i32 status = AppendBatchLog(lines, PathOfOpenFile(bf->ref));
   if (status != 0) return status;
   for (const auto& entry : gLengths) gLoggedLengths.insert(entry.first);
   gLoggedEntries = gJournal.size();
@@ -210,7 +211,7 @@ i32 LogPendingChanges() {
 // goes first (it would take back, at the next start, bytes written now).
 i32 BeforeWriteBack(const BufferedFile* bf) {
   if (gPuttingBack) return 0;
-  i32 status = gLogging ? LogPendingChanges() : RemoveBatchLog();
+  i32 status = gLogging ? LogPendingChanges(bf) : RemoveBatchLog();
   if (status == 0) {
     if (!gLogging) InstallBufferedWriteBackWatch(nullptr);
     return 0;
@@ -311,6 +312,38 @@ i32 RollBackBatch(const std::vector<ReplacedBytes>& journal, const std::map<File
   return first;
 }
 
+// Each .SUM and .OBJ the batch wrote reaches the disk itself, not only the
+// system's cache, before the log that takes it back goes: after a power cut
+// the next start finds the log or the whole batch. Once per file, after its
+// last window. 0, or the first failure, reported naming the file.
+i32 FlushBatchFiles(const std::map<FileOfKind, i32>& lengths) {
+  for (const auto& entry : lengths) {
+    const std::string path = FilePathOf(entry.first);
+    if (path.empty()) continue;
+    const FileCacheSet& set = entry.first.second == kObjFileType ? BufferedFileCache.obj : BufferedFileCache.sum;
+    FileRef open = 0;
+    for (const CacheSlot& s : set.slot)
+      if (s.file.ref && s.mapID != -1 && FileKeyOf(s.mapID, s.layerID) == entry.first.first) open = s.file.ref;
+    i32 status = 0;
+    if (open) {
+      status = FSFlush(open);
+    } else if (ItemExists(0, kNoDirRef, path.c_str())) {
+      // A file the cache let go since: its bytes may still be only in the
+      // system's cache.
+      FileRef ref = 0;
+      status = hopendf(0, kNoDirRef, path.c_str(), kOpenReadWrite, &ref);
+      if (status == 0) status = FSFlush(ref);
+      if (ref && FSClose(ref) != 0 && status == 0) status = -1;
+    }
+    if (status != 0) {
+      ReportTechErrorForFile("FlushBatchFiles()", "FSFlush()", status, path.c_str());
+      return status;
+    }
+    if (gStoreTestSeams.noteBatchCommitStep) gStoreTestSeams.noteBatchCommitStep("flush", path.c_str());
+  }
+  return 0;
+}
+
 // After the close: the log goes; one that stays (the disk refused its
 // removal) is removed before any later window reaches the disk.
 void EndBatchLog() {
@@ -347,6 +380,11 @@ i32 CloseBatch(i32 status, bool undo) {
   journal.swap(gJournal);
   lengths.swap(gLengths);
   std::set<FileKey> rewritten;
+  if ((!undo || !status) && !first && IsBatchLogOpen()) {
+    i32 flushed = FlushBatchFiles(lengths);
+    if (flushed && undo) status = flushed;
+    if (flushed && !undo) first = flushed;
+  }
   // Every window is on the disk: the batch is whole, and its log goes
   // before any .LYR counts what it wrote (a stop after this point is
   // mended by the next start's recount). A log the disk will not let go

@@ -100,7 +100,8 @@ std::string OrphanLayerName(VolumeIndex volume, DirRef folder, const std::string
     }
     if (same) return name;
   }
-  std::string own = base.substr(0, 31);
+  // The repair menu's rebuilt layer file names its layer so.
+  std::string own = _stricmp(base.c_str(), "Recovred") == 0 ? std::string("recovered") : base.substr(0, 31);
   return heldLayers.count(ToUpperName(own)) ? "" : own;
 }
 

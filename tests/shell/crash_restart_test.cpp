@@ -2,7 +2,8 @@
 // its own with the disk frozen from its change N on, and that process is
 // ended without clean-up or shutdown; a new process then loads the maps as
 // the start-up does. After every N: each .LYR counts its .SUM's live
-// records, each live record points at a whole object with its rectangle
+// records and its bounds hold their rectangles (exactly, when the start
+// rewrote it), each live record points at a whole object with its rectangle
 // and ID, every object is where it was before the edit or where the edit
 // put it (never lost, never in two places), nothing of the program's own
 // is left behind, and whatever the start changed it named in its box.
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/import/import_driver.h"
@@ -34,6 +37,7 @@
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
+#include "store/tables/store_test_seams.h"
 #include "store/tables/undo_list.h"
 #include "support/crash_restart.h"
 #include "support/file_change_faults.h"
@@ -128,6 +132,7 @@ class CrashRestart : public RoadsMapTest {
     std::function<void()> prepare;
     std::function<int()> write;
   };
+  void KillAtEachChange(size_t wi, bool readOnly);
   std::vector<Writer> Writers() {
     return {
         // As the object settings dialog's OK leaves it: the name typed
@@ -210,8 +215,9 @@ TEST_F(CrashRestart, DISABLED_Child) {
     WriteTextFile(f[2], "done " + std::to_string(status) + (status ? " " + shown : ""));
     EndLikeACrash(0);
   }
-  if (f[0] == "load" && f.size() == 3) {
+  if (f[0] == "load" && (f.size() == 3 || (f.size() == 4 && f[3] == "ro"))) {
     UseFolder(f[1]);
+    if (f.size() == 4) RefuseNewFilesIn(f[1].c_str());
     std::string shown;
     {
       AlertScript script;
@@ -223,8 +229,10 @@ TEST_F(CrashRestart, DISABLED_Child) {
     WriteTextFile(f[2], shown);
     EndLikeACrash(0);
   }
-  ASSERT_EQ(f.size(), 5u);
+  ASSERT_TRUE(f.size() == 5u || (f.size() == 6u && f[5] == "ro"));
   UseFolder(f[3]);
+  // A program folder the user may only read, as a protected one is.
+  if (f.size() == 6u) RefuseNewFilesIn(f[3].c_str());
   LoadFresh();
   const Writer w = Writers()[(size_t)atoi(f[1].c_str())];
   int n = atoi(f[2].c_str());
@@ -248,63 +256,158 @@ TEST_F(CrashRestart, DISABLED_Child) {
   EndLikeACrash(0);
 }
 
-TEST_F(CrashRestart, EachObjectEditKilledAtEachChangeStartsWithEveryObjectWholeOnce) {
-  BuildTree();
+// The files directly in the program folder that differ between two images.
+std::string ProgramFolderChanges(const FolderImage& before, const FolderImage& after) {
+  std::string out;
+  for (const auto& f : after)
+    if (f.first.find('\\') == std::string::npos && (!before.count(f.first) || before.at(f.first) != f.second))
+      out += " " + f.first;
+  for (const auto& f : before)
+    if (f.first.find('\\') == std::string::npos && !after.count(f.first)) out += " lost " + f.first;
+  return out;
+}
+
+// Writer wi run with the disk frozen from each of its changes on, killed,
+// and the maps loaded by a new process each time; with readOnly the program
+// folder refuses every file made or deleted in it, in both processes.
+void CrashRestart::KillAtEachChange(size_t wi, bool readOnly) {
+  const std::vector<Writer> writers = Writers();
+  SCOPED_TRACE(writers[wi].name);
   const FolderImage base = TakeFolderImage(root_);
   const std::string out = root_.substr(0, root_.size() - 1) + ".out";
   const std::string test = "CrashRestart.DISABLED_Child";
-  const std::vector<Writer> writers = Writers();
+  const std::string ro = readOnly ? "|ro" : "";
+  auto run = [&](int n) {
+    RestoreFolderImage(root_, base);
+    DeleteFileA(out.c_str());
+    std::string value = "write|" + std::to_string(wi) + "|" + std::to_string(n) + "|" + root_ + "|" + out + ro;
+    EXPECT_EQ(RunTestChild(test, value), 0) << "change " << n;
+    return ReadTextFile(out);
+  };
+  run(-1);
+  const FolderImage before = TakeFolderImage(root_);
+  int status = -1, changes = 0, hit = 0;
+  ASSERT_EQ(sscanf(run(0).c_str(), "%d %d %d", &status, &changes, &hit), 3);
+  ASSERT_EQ(status, 0) << "the writer works without a fault: " << run(0);
+  const FolderImage done = TakeFolderImage(root_);
+  ASSERT_NE(DescribeImageChanges(before, done), "");
+  ASSERT_EQ(DescribeLayerFileFaults(done), "");
+  ASSERT_EQ(DescribeRecordMismatches(done), "");
+  ASSERT_EQ(DescribeLayerFileBounds(done, done), "");
+  if (readOnly) ASSERT_EQ(ProgramFolderChanges(before, done), "");
+  const auto placesBefore = LiveObjectPlaces(before), placesDone = LiveObjectPlaces(done);
+  ASSERT_GT(changes, 1);
+  const char* from = getenv("VELDRAN_CRASH_FROM");
+  for (int n = from ? atoi(from) : 1; n <= changes; ++n) {
+    std::string noted = run(n);
+    ASSERT_EQ(sscanf(noted.c_str(), "%d %d %d", &status, &changes, &hit), 3) << "change " << n;
+    // A roll-back the frozen disk stopped names what it could not cut back.
+    for (size_t at = noted.find("CutBackTo()"); at != std::string::npos; at = noted.find("CutBackTo()", at + 1)) {
+      size_t end = noted.find('|', at);
+      EXPECT_NE(noted.substr(at, end - at).find(root_ + "MAP"), std::string::npos) << "change " << n << ": " << noted;
+    }
+    const FolderImage crashed = TakeFolderImage(root_);
+    if (readOnly) EXPECT_EQ(ProgramFolderChanges(before, crashed), "") << "change " << n;
+    DeleteFileA(out.c_str());
+    EXPECT_EQ(RunTestChild(test, "load|" + root_ + "|" + out + ro), 0) << "change " << n;
+    const std::string shown = ReadTextFile(out);
+    const FolderImage loaded = TakeFolderImage(root_);
+    EXPECT_EQ(DescribeLayerFileFaults(loaded), "") << "change " << n;
+    EXPECT_EQ(DescribeRecordMismatches(loaded), "") << "change " << n;
+    EXPECT_EQ(DescribeLayerFileBounds(loaded, crashed), "") << "change " << n << ": " << shown;
+    const auto places = LiveObjectPlaces(loaded);
+    std::string logs;
+    for (const auto& file : crashed)
+      if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".VLG") == 0)
+        logs += "\n" + file.first + ":\n" + file.second.substr(0, 2000);
+    EXPECT_TRUE(places == placesBefore || places == placesDone)
+        << "change " << n << ": " << noted << logs << "\nnow:" << DescribePlaces(places)
+        << "\nbefore:" << DescribePlaces(placesBefore) << "\nafter:" << DescribePlaces(placesDone);
+    EXPECT_EQ(DescribeLeftovers(loaded, before, done), "") << "change " << n;
+    EXPECT_EQ(DescribeUntoldChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "")
+        << "change " << n << ": " << shown;
+  }
+  RestoreFolderImage(root_, base);
+  DeleteFileA(out.c_str());
+}
+
+TEST_F(CrashRestart, EachObjectEditKilledAtEachChangeStartsWithEveryObjectWholeOnce) {
+  BuildTree();
+  const size_t count = Writers().size();
   const char* only = getenv("VELDRAN_CRASH_WRITER");
-  for (size_t wi = only ? (size_t)atoi(only) : 0; wi < (only ? (size_t)atoi(only) + 1 : writers.size()); ++wi) {
-    SCOPED_TRACE(writers[wi].name);
-    auto run = [&](int n) {
-      RestoreFolderImage(root_, base);
-      DeleteFileA(out.c_str());
-      std::string value = "write|" + std::to_string(wi) + "|" + std::to_string(n) + "|" + root_ + "|" + out;
-      EXPECT_EQ(RunTestChild(test, value), 0) << "change " << n;
-      return ReadTextFile(out);
-    };
-    run(-1);
+  for (size_t wi = only ? (size_t)atoi(only) : 0; wi < (only ? (size_t)atoi(only) + 1 : count); ++wi)
+    KillAtEachChange(wi, false);
+}
+
+// A program installed in a folder the user may only read: an edit of a
+// map still works (its log goes beside the layer files it changes, never
+// into the program folder), and one killed at any change is taken back or
+// kept whole by the next start, which finds that log there.
+TEST_F(CrashRestart, WithTheProgramFolderReadOnlyAnEditWorksAndAKilledOneIsTakenBack) {
+  BuildTree();
+  const std::vector<Writer> writers = Writers();
+  for (size_t wi = 0; wi < writers.size(); ++wi) {
+    const std::string name = writers[wi].name;
+    if (name == "move the selection to another map" || name == "delete three objects") KillAtEachChange(wi, true);
+  }
+}
+
+// The steps of a batch's commit as they landed.
+std::vector<std::pair<std::string, std::string>> gCommitSteps;
+void NoteCommitStep(const char* step, const char* path) { gCommitSteps.push_back({step, path}); }
+
+// A power cut keeps what reached the disk itself: each .SUM and .OBJ an edit
+// changed is flushed before the batch's log goes (else the log is gone while
+// the data is not on the disk), and once per batch, not once per window.
+TEST_F(CrashRestart, EachObjectEditFlushesEveryFileItChangedOnceBeforeItsLogGoes) {
+  BuildTree();
+  const FolderImage base = TakeFolderImage(root_);
+  const std::vector<Writer> writers = Writers();
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    RestoreFolderImage(root_, base);
+    LoadFresh();
+    AlertScript script;
+    w.prepare();
+    CloseBufferedFiles();
     const FolderImage before = TakeFolderImage(root_);
-    int status = -1, changes = 0, hit = 0;
-    ASSERT_EQ(sscanf(run(0).c_str(), "%d %d %d", &status, &changes, &hit), 3);
-    ASSERT_EQ(status, 0) << "the writer works without a fault: " << run(0);
-    const FolderImage done = TakeFolderImage(root_);
-    ASSERT_NE(DescribeImageChanges(before, done), "");
-    ASSERT_EQ(DescribeLayerFileFaults(done), "");
-    ASSERT_EQ(DescribeRecordMismatches(done), "");
-    const auto placesBefore = LiveObjectPlaces(before), placesDone = LiveObjectPlaces(done);
-    ASSERT_GT(changes, 1);
-    const char* from = getenv("VELDRAN_CRASH_FROM");
-    for (int n = from ? atoi(from) : 1; n <= changes; ++n) {
-      std::string noted = run(n);
-      ASSERT_EQ(sscanf(noted.c_str(), "%d %d %d", &status, &changes, &hit), 3) << "change " << n;
-      // A roll-back the frozen disk stopped names what it could not cut back.
-      for (size_t at = noted.find("CutBackTo()"); at != std::string::npos; at = noted.find("CutBackTo()", at + 1)) {
-        size_t end = noted.find('|', at);
-        EXPECT_NE(noted.substr(at, end - at).find(root_ + "MAP"), std::string::npos) << "change " << n << ": " << noted;
+    gCommitSteps.clear();
+    EditStoreTestSeams().noteBatchCommitStep = &NoteCommitStep;
+    const int status = w.write();
+    CloseBufferedFiles();
+    EditStoreTestSeams().noteBatchCommitStep = nullptr;
+    // The selection goes while its layers are still listed.
+    RemoveAllSelectedObjects();
+    SetUndoNothing();
+    ASSERT_EQ(status, 0);
+    const FolderImage after = TakeFolderImage(root_);
+    std::vector<std::string> changed;
+    for (const auto& f : after) {
+      const std::string& name = f.first;
+      const bool data = name.size() > 4 && (_stricmp(name.c_str() + name.size() - 4, ".SUM") == 0 ||
+                                            _stricmp(name.c_str() + name.size() - 4, ".OBJ") == 0);
+      auto was = before.find(name);
+      if (data && (was == before.end() || was->second != f.second)) changed.push_back(root_ + name);
+    }
+    ASSERT_FALSE(changed.empty());
+    // Each batch's flushes, up to the removal of its log.
+    std::vector<std::multiset<std::string>> batches(1);
+    for (const auto& step : gCommitSteps) {
+      if (step.first == "remove log")
+        batches.emplace_back();
+      else
+        batches.back().insert(step.second);
+    }
+    EXPECT_TRUE(batches.back().empty()) << "a flush after the last log went: " << *batches.back().begin();
+    for (const std::string& file : changed) {
+      bool flushed = false;
+      for (size_t b = 0; b + 1 < batches.size(); ++b) {
+        EXPECT_LE(batches[b].count(file), 1u) << file << " flushed more than once in one batch";
+        flushed = flushed || batches[b].count(file) > 0;
       }
-      const FolderImage crashed = TakeFolderImage(root_);
-      DeleteFileA(out.c_str());
-      EXPECT_EQ(RunTestChild(test, "load|" + root_ + "|" + out), 0) << "change " << n;
-      const std::string shown = ReadTextFile(out);
-      const FolderImage loaded = TakeFolderImage(root_);
-      EXPECT_EQ(DescribeLayerFileFaults(loaded), "") << "change " << n;
-      EXPECT_EQ(DescribeRecordMismatches(loaded), "") << "change " << n;
-      const auto places = LiveObjectPlaces(loaded);
-      std::string logs;
-      for (const auto& file : crashed)
-        if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".VLG") == 0)
-          logs += "\n" + file.first + ":\n" + file.second.substr(0, 2000);
-      EXPECT_TRUE(places == placesBefore || places == placesDone)
-          << "change " << n << ": " << noted << logs << "\nnow:" << DescribePlaces(places) << "\nbefore:" << DescribePlaces(placesBefore)
-          << "\nafter:" << DescribePlaces(placesDone);
-      EXPECT_EQ(DescribeLeftovers(loaded, before, done), "") << "change " << n;
-      EXPECT_EQ(DescribeUntoldChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "")
-          << "change " << n << ": " << shown;
+      EXPECT_TRUE(flushed) << file << " changed, not flushed before a batch's log went";
     }
   }
-  DeleteFileA(out.c_str());
 }
 
 // QIE lines of points in Alpha's Roads, each with its own ID.
@@ -375,6 +478,7 @@ TEST_F(CrashRestart, AnImportKilledAtAnyMomentIsTakenBackWholeAndSaidSo) {
     const FolderImage loaded = TakeFolderImage(root_);
     EXPECT_EQ(DescribeLayerFileFaults(loaded), "");
     EXPECT_EQ(DescribeRecordMismatches(loaded), "");
+    EXPECT_EQ(DescribeLayerFileBounds(loaded, crashed), "") << shown;
     live = LiveRecords(loaded, "MAPA\\ROADS.SUM");
     EXPECT_TRUE(live == liveBefore || live == liveBefore + kLines) << live << " live records";
     EXPECT_EQ(DescribeUntoldChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "") << shown;

@@ -61,6 +61,7 @@ TEST_F(LayerFileOrphans, ASumAndObjHoldingObjectsGetTheirLyrAgainAndLoad) {
       {"ROADS_3", false, "Roads"},    // a numbered one of the same
       {"ROADS_2", true, "ROADS_2"},   // Roads has its file: a layer of its own
       {"HARBOR", false, "HARBOR"},    // no listed layer takes the base
+      {"Recovred", false, "recovered"},  // a rebuild of the repair menu stopped before its .LYR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -196,5 +197,45 @@ inline FolderImage WithoutQuietLeftovers(const FolderImage& image) {
   FolderImage out;
   for (const auto& f : image)
     if (!IsQuietLeftover(f.first, f.second)) out.insert(f);
+  return out;
+}
+
+// Each .LYR of image whose bounds leave out an object its .SUM places (a
+// drawing would pass over it), and each .LYR the start rewrote (its bytes
+// other than in crashed) whose bounds are not the union of its live placed
+// records' rectangles (the record's at byte 4; an alias's rectangle is all
+// zero and places nothing). Bounds at byte 32 of the .LYR.
+inline std::string DescribeLayerFileBounds(const FolderImage& image, const FolderImage& crashed) {
+  std::string out;
+  for (const auto& f : image) {
+    const std::string& name = f.first;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".LYR") != 0 || f.second.size() < 52) continue;
+    auto sum = image.find(name.substr(0, name.size() - 4) + ".SUM");
+    if (sum == image.end()) continue;
+    const int32_t kEmpty[4] = {360000000, 180000000, 0, 0};
+    int32_t u[4] = {kEmpty[0], kEmpty[1], kEmpty[2], kEmpty[3]};
+    for (size_t at = 0; at + 32 <= sum->second.size(); at += 32) {
+      if ((int32_t)ImageBE32(sum->second, at) < 0) continue;
+      int32_t r[4];
+      for (int i = 0; i < 4; ++i) r[i] = (int32_t)ImageBE32(sum->second, at + 4 + 4 * i);
+      if (!r[0] && !r[1] && !r[2] && !r[3]) continue;
+      for (int i = 0; i < 2; ++i) u[i] = r[i] < u[i] ? r[i] : u[i];
+      for (int i = 2; i < 4; ++i) u[i] = r[i] > u[i] ? r[i] : u[i];
+    }
+    int32_t b[4];
+    for (int i = 0; i < 4; ++i) b[i] = (int32_t)ImageBE32(f.second, 32 + 4 * i);
+    auto text = [](const int32_t* r) {
+      char t[80];
+      snprintf(t, sizeof t, "(%ld %ld %ld %ld)", (long)r[0], (long)r[1], (long)r[2], (long)r[3]);
+      return std::string(t);
+    };
+    const bool placesSome = u[0] <= u[2];
+    if (placesSome && (u[0] < b[0] || u[1] < b[1] || u[2] > b[2] || u[3] > b[3]))
+      out += " " + name + " bounds " + text(b) + " leave out objects in " + text(u);
+    auto was = crashed.find(name);
+    const bool rewritten = was == crashed.end() || was->second != f.second;
+    if (rewritten && memcmp(b, u, sizeof b) != 0)
+      out += " " + name + " rewritten with bounds " + text(b) + " where its objects span " + text(u);
+  }
   return out;
 }

@@ -126,7 +126,7 @@ i32 FolderExists(VolumeIndex volume, DirRef folder, const char* path) {
 i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
   char path[MAX_PATH + 1];
   if (!Resolve(volume, folder, name, path)) return NoteUnresolved("hcreate()", name);
-  if (FileChangeMustFail()) return NoteFailedCall("hcreate()", path);
+  if (FileChangeMustFail() || NewFileRefusedAt(path)) return NoteFailedCall("hcreate()", path);
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return NoteFailedCall("hcreate()", path);
   CloseHandle(h);
@@ -137,7 +137,7 @@ i32 hcreate(VolumeIndex volume, DirRef folder, const char* name, u32, u32) {
 i32 hdelete(VolumeIndex volume, DirRef folder, const char* name) {
   char path[MAX_PATH + 1];
   if (!Resolve(volume, folder, name, path)) return NoteUnresolved("hdelete()", name);
-  if (FileChangeMustFail()) return NoteFailedCall("hdelete()", path);
+  if (FileChangeMustFail() || NewFileRefusedAt(path)) return NoteFailedCall("hdelete()", path);
   NoteFileChanged(path);
   if (DeleteFileA(path)) return DeletedFileIsGone(path);
   u32 why = TakeLastFileError();
@@ -168,7 +168,7 @@ i32 dircreate(VolumeIndex volume, DirRef folder, char* name, DirRef* created) {
   if (strlen(parent) + strlen(name) + 1 > kMaxFolderPath) return -1;
   strcpy(full, parent);
   strcat(full, name);
-  if (FileChangeMustFail()) return NoteFailedCall("dircreate()", full);
+  if (FileChangeMustFail() || NewFileRefusedAt(full)) return NoteFailedCall("dircreate()", full);
   BOOL made = CreateDirectoryA(full, nullptr);
   u32 why = made ? 0 : TakeLastFileError();
   DWORD attr = GetFileAttributesA(full);
@@ -188,7 +188,8 @@ i32 hrename(VolumeIndex volume, DirRef folder, const char* oldName, const char* 
   char from[MAX_PATH + 2], to[MAX_PATH + 2];
   if (!Resolve(volume, folder, oldName, from)) return NoteUnresolved("hrename()", oldName);
   if (!Resolve(volume, folder, newName, to)) return NoteUnresolved("hrename()", newName);
-  if (FileChangeMustFail() || !MoveFileA(from, to)) return NoteFailedCall("hrename()", from);
+  if (FileChangeMustFail() || NewFileRefusedAt(to) || NewFileRefusedAt(from) || !MoveFileA(from, to))
+    return NoteFailedCall("hrename()", from);
   NoteFileChanged(from);
   NoteFileChanged(to);
   // A folder takes everything below it along.

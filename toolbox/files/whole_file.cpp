@@ -171,7 +171,8 @@ i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replac
   }
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
-  if (!dir[0] || FileChangeMustFail() || !GetTempFileNameA(dir, kTemporaryPrefix, 0, r->temp)) {
+  if (!dir[0] || FileChangeMustFail() || NewFileRefusedAt(r->target) ||
+      !GetTempFileNameA(dir, kTemporaryPrefix, 0, r->temp)) {
     NoteFileFailure("hcreate()", r->target, TakeLastFileError(), -1);
     r->temp[0] = 0;
     return -1;

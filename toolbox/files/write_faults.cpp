@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 struct WriteFaults {
@@ -29,5 +31,26 @@ i32 FileChangeMustFail() {
   gFaults.hit = 1;
   // The reason the user is told is the one a full disk gives.
   SetLastError(ERROR_DISK_FULL);
+  return 1;
+}
+
+namespace {
+
+char gRefusedFolder[MAX_PATH + 1] = "";
+
+}  // namespace
+
+void RefuseNewFilesIn(const char* folderPath) {
+  strncpy(gRefusedFolder, folderPath ? folderPath : "", MAX_PATH);
+  gRefusedFolder[MAX_PATH] = 0;
+}
+
+i32 NewFileRefusedAt(const char* path) {
+  if (!gRefusedFolder[0] || !path) return 0;
+  const char* slash = strrchr(path, '\\');
+  if (!slash) return 0;
+  const size_t folder = (size_t)(slash - path) + 1;
+  if (folder != strlen(gRefusedFolder) || _strnicmp(path, gRefusedFolder, folder) != 0) return 0;
+  SetLastError(ERROR_ACCESS_DENIED);
   return 1;
 }

@@ -17,3 +17,12 @@ i32 CountFileChanges();
 i32 FileChangeFaultHit();
 // Called by the file layer before each change: 1 when this one must fail.
 i32 FileChangeMustFail();
+
+// Makes one folder (its full path, ending in a backslash) refuse to have
+// files made, renamed into or deleted in it, as a protected folder the
+// user may only read does: the file layer's calls there fail with "access
+// denied". Files already there may still be written. "" lifts it.
+void RefuseNewFilesIn(const char* folderPath);
+// Called by the file layer before it makes, renames to or deletes the file
+// or folder at path: 1 (the error set) when its folder refuses that.
+i32 NewFileRefusedAt(const char* path);
