@@ -14,6 +14,7 @@
 #include "toolbox/dialogs/dialog_help.h"
 #include "toolbox/dialogs/help_topics.h"
 #include "toolbox/dialogs/help_window.h"
+#include "toolbox/dialogs/dialog_runner.h"
 
 namespace {
 
@@ -257,6 +258,33 @@ TEST(ShippedHelp, AnOpenHelpWindowComesToTheFrontWithEachRequest) {
   }
   ShowProgramHelp(nullptr, VELDRAN_HELP_FILE, HELP_QUIT, 0);
   DestroyWindow(main);
+}
+
+// While a dialog of the program waits, its loop is the one the help window
+// opened beside it gets its keys through: they are the help window's own,
+// and Esc closes it as in the program's loop.
+TEST(ShippedHelp, TheHelpWindowsKeysWorkWhileADialogWaitsBesideIt) {
+  AlertScript script;
+  bool openedWithTheKeyPending = false, closedByEsc = false;
+  script.Dialog(kSetScaleDialog)
+      .Call([&](HWND dialog) {
+        ASSERT_EQ(ShowProgramHelp(dialog, VELDRAN_HELP_FILE, HELP_CONTENTS, 0), 1);
+        HWND help = GetHelpWindow();
+        ASSERT_TRUE(help);
+        // Esc pressed with the help window in front; the key reaches the
+        // dialog's loop after this step, before the next.
+        PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        PostMessageA(help, WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u);
+        openedWithTheKeyPending = true;
+      })
+      .Call([&](HWND) { closedByEsc = GetHelpWindow() == nullptr; })
+      .End(kDialogThirdItem);
+  RunModalDialog(kSetScaleDialog, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(openedWithTheKeyPending);
+  EXPECT_TRUE(closedByEsc) << "Esc in the help window left it open while the dialog waited";
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_TRUE(script.dialogs[0].ended) << "the dialog ended by its own step, not by the help window's Esc";
+  ShowProgramHelp(nullptr, VELDRAN_HELP_FILE, HELP_QUIT, 0);
 }
 
 }  // namespace

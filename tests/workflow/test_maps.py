@@ -150,7 +150,17 @@ class Maps(veldran_session.WorkflowTest):
         self.s.click_control(box, IDS.kLayerListGraphics)
         self.s.wait_window(cls="#32768", timeout=5)
         self.s.key("s", settle=0.8)
-        self.s.screen("line-style-submenu")
+        shot = self.s.screen("line-style-submenu")
+        # The check mark of the layer's own style, the sample map's solid
+        # 2-pixel pen: the third entry, "2pt", of the ten.
+        menus = [w for w in self.s.windows() if w.cls == "#32768"]
+        self.assertEqual(len(menus), 2, "the pop-up and its Line Style submenu: %r" % menus)
+        l, t, r, b = max(menus, key=lambda w: w.rect[0]).rect
+        marks = [y for y in range(t + 3, b - 3) for x in range(l + 3, l + 14) if max(shot.pixel(x, y)) < 80]
+        # (The first entry is highlighted, its mark white on blue.)
+        self.assertTrue(marks, "no check mark on the Line Style entries after the first (%s)" % shot.path)
+        row = (sum(marks) / len(marks) - (t + 3)) * 10 // (b - t - 6)
+        self.assertEqual(row, 2, "the check mark is on entry %d, not on \"2pt\" (%s)" % (row + 1, shot.path))
         self.s.key("Down", "Down", "Down", "Down", settle=0.5)
         self.s.screen("four-pt-chosen")
         self.s.key("Return")
