@@ -254,6 +254,13 @@ void SortSearchCollection() {
       sorted.clear();
     }
     rowRank.clear();
+    // The room of a collection of many distinct keys is not kept for the
+    // next sort, which is usually of a few.
+    if (distinct > 65536) {
+      keys = DistinctKeys();
+      std::vector<std::pair<u64, u32>>().swap(order);
+      std::vector<u32>().swap(rankOf);
+    }
   }
   StoreSetMessageText("");
 }
