@@ -84,10 +84,9 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
 
 }  // namespace
 
-i32 NoteLayerFileToBeMade(VolumeIndex volume, DirRef mapFolder, const char* layerName) {
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  (void)volume;
   const std::string line = std::string(folderPath) + "|" + layerName + "\r\n";
   FileContents contents;
   contents.volume = ProgramVolume();
