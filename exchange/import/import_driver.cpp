@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "exchange/import/import_rollback.h"
-#include "store/tables/new_layer_files_journal.h"
 #include "render/draw_state.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
@@ -18,6 +17,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/settings_file.h"
 #include "store/tables/summary_walks.h"
 #include "toolbox/dialogs/progress_dialog.h"

@@ -325,7 +325,7 @@ i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
     ShowProgressLine(kMsgCreatingLayerFile, layer->name, map->name);
     // Noted first: a crash takes the import back, and the start then
     // removes the layer file it made.
-    err = NoteLayerFileToBeMade(map->volume, map->folder, layer->name);
+    err = NoteLayerFileToBeMade(map->folder, layer->name);
     if (!err) err = CreateLayerFile(mapIndex, layer->name, &fileIndex);
     if (!err) err = KeepLayerFileForRollback(mapIndex, fileIndex, 1);
     if (err) return err;

@@ -114,7 +114,9 @@ i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex v
     return 0;
   }
   // An object that never reached the .OBJ: its record goes, marked deleted
-  // as a deletion marks it, and the .SUM is replaced whole.
+  // as a deletion marks it, and the .SUM is replaced whole. Records at the
+  // end that never named an object are cut off instead: a creation appends
+  // its record, and the .SUM is then as it was before the creation.
   Handle records = nullptr;
   status = ReadFileContents(volume, folder, sumName, nullptr, 0, &records);
   if (status != 0) {
@@ -123,9 +125,13 @@ i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex v
   }
   uint8_t* bytes = (uint8_t*)*records;
   const i32 size = GetHandleSize(records);
+  i32 kept = 0;
   for (i32 at = 0; at + kRecordSize <= size; at += kRecordSize) {
     int32_t position = BigEndian32(bytes + at);
-    if (position >= objLength) PutBigEndian32(bytes + at, ~position);
+    if (position >= objLength)
+      PutBigEndian32(bytes + at, ~position);
+    else
+      kept = at + kRecordSize;
   }
   FileContents contents;
   contents.volume = volume;
@@ -133,7 +139,7 @@ i32 MendHalfDoneLayerFile(const char* caller, const char* mapName, VolumeIndex v
   contents.name = sumName;
   contents.creator = kVeldranCreator;
   contents.type = kSumFileType;
-  contents.count = size;
+  contents.count = kept;
   contents.handle = records;
   status = WriteFileContents(contents);
   DisposeHandle(records);

@@ -84,10 +84,9 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
 
 }  // namespace
 
-i32 NoteLayerFileToBeMade(VolumeIndex volume, DirRef mapFolder, const char* layerName) {
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  (void)volume;
   const std::string line = std::string(folderPath) + "|" + layerName + "\r\n";
   FileContents contents;
   contents.volume = ProgramVolume();
@@ -98,9 +97,11 @@ i32 NoteLayerFileToBeMade(VolumeIndex volume, DirRef mapFolder, const char* laye
   i32 at = 0;
   i32 status = AppendFileContents(contents, &at);
   if (status != 0) {
+    // The user knows the map's folder; the record is what could not be written.
     char path[600];
-    ReportTechErrorForFile("NoteLayerFileToBeMade()", "AppendFileContents()", status,
-                           MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path));
+    std::string named = std::string(MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path)) +
+                        "\r\n(the record of the layer file of " + layerName + " to be made in " + folderPath + ")";
+    ReportTechErrorForFile("NoteLayerFileToBeMade()", "AppendFileContents()", status, named.c_str());
   }
   return status;
 }

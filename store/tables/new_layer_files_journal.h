@@ -12,7 +12,7 @@
 
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
-i32 NoteLayerFileToBeMade(VolumeIndex volume, DirRef mapFolder, const char* layerName);
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName);
 // The import has ended, whole or taken back: the journal goes.
 void EndLayerFilesToBeMade();
 // At the start, after the stopped batches are finished and before the map

@@ -32,7 +32,9 @@
 #include "resources/resource.h"
 #include "store/cdmaps/index_writer.h"
 #include "store/cdmaps/tree_listing.h"
+#include "store/edits/object_create.h"
 #include "store/records/object_types.h"
+#include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_lock.h"
@@ -173,6 +175,7 @@ class CrashRestartWriters : public RoadsMapTest {
     base_ = TakeFolderImage(root_);
   }
   void TearDown() override {
+    SetExtendMapWarned(0);
     HoldProgramTime(0);
     SetExportWhat(kExportSelection);
     SetExportFormat(kExportQIE);
@@ -448,6 +451,29 @@ TEST_F(CrashRestartWriters, ACDMapsIndexOrFolderListingStoppedAtAnyChangeIsOldOr
   // The listing of an earlier run is there to be replaced.
   CheckEveryCrashPoint([this] { WriteFile("tree.txt", {'o', 'l', 'd', '\r', '\n'}); },
                        [tree] { return WriteFolderTree(tree.c_str()); }, 2);
+}
+
+// A new point, as a drawing tool makes one, in Alpha's Roads.
+TEST_F(CrashRestartWriters, ACreationStoppedAtAnyChangeLeavesTheObjectWholeOrGone) {
+  for (const char* target : {"Alpha|Roads"}) {
+    SCOPED_TRACE(target);
+    const std::string map = std::string(target).substr(0, std::string(target).find('|'));
+    const std::string layer = std::string(target).substr(map.size() + 1);
+    CheckEveryCrashPoint([] {},
+                         [map, layer] {
+                           ObjectParams p = {};
+                           p.mapID = MapAt(MapNameToIndex(map.c_str()))->mapID;
+                           p.layerID = LayerAt(LayerNameToIndex(layer.c_str()))->layerID;
+                           p.type = kObjectPoint;
+                           p.prefix = "";
+                           p.name = "New Point";
+                           p.id = ObjectID{0x5D000000u, 1};
+                           p.rect = FixtureRect(2, 12);
+                           SetExtendMapWarned(1);
+                           return CreateObject(p);
+                         },
+                         2, kInPlace);
+  }
 }
 
 // A new map: its folder and NAME.MAP.
