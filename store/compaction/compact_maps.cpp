@@ -226,6 +226,7 @@ i32 CompactAllLayerFiles(i32 ask) {
   OpenProgressDialog(GetMessageString(kCompactingCaptionMessage, caption), nullptr);
   gLowSpace = 0;
   gLockedMapsLeft.clear();
+  TakeCompactionTemporariesLeft();
   i32 status = ForEachLayerFile(CompactLayerFile, nullptr, 2, 1, 0);
   CloseProgressDialog(nullptr);
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
@@ -251,6 +252,11 @@ i32 CompactAllLayerFiles(i32 ask) {
     told += (told.empty() ? "" : "\r\n\r\n") + std::string(line);
   }
   gLockedMapsLeft.clear();
+  const std::string left = TakeCompactionTemporariesLeft();
+  if (!left.empty())
+    told += (told.empty() ? "" : "\r\n\r\n") +
+            std::string("These temporary files of the compaction could not be deleted; the next start removes them:\r\n") +
+            left.substr(0, left.size() - 2);
   if (!told.empty()) CautionAlert(told.c_str());
   return status;
 }

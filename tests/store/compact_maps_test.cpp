@@ -267,4 +267,38 @@ TEST_F(CompactMapsTest, EveryFailedChangeIsReportedAndLeavesTheMapAsItWas) {
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 16u * 32) << "the run without a fault compacts";
 }
 
+// A compaction that went through but could not delete one of its
+// temporary files says so, naming each file left by its full path, in the
+// one caution it ends with.
+TEST_F(CompactMapsTest, TemporariesThatCannotBeDeletedAreNamed) {
+  LoadAlpha();
+  ASSERT_EQ(RecountLayerFile(MapAt(0)->mapID, LayerFileAt(0, 0)->layerID), 0);
+  const std::string root = PathOf("MAPA\\");
+  const FolderImage before = TakeFolderImage(root);
+  std::vector<ShownAlert> boxes;
+  int left = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        RestoreFolderImage(root, before);
+        AlertScript script;
+        int status = CompactAllLayerFiles(0);
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        if (run.status != 0) return;
+        std::string shown;
+        for (const ShownAlert& b : boxes) shown += b.text + "|";
+        for (const auto& f : TakeFolderImage(root)) {
+          if (!IsCompactionLeftOver(f.first.c_str()) || f.first.find(".CB") != std::string::npos) continue;
+          ++left;
+          EXPECT_NE(shown.find("could not be deleted; the next start removes them:\r\n" + root + f.first),
+                    std::string::npos)
+              << "change " << run.n << ": " << shown;
+          EXPECT_NE(shown.find(root + f.first + " (The disk is full.)"), std::string::npos) << shown;
+        }
+      });
+  EXPECT_GT(left, 0) << "some run kept a temporary";
+}
+
 }  // namespace
