@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 
 #include "geometry/world_coords.h"
@@ -19,6 +20,7 @@
 #include "toolbox/files/paths.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/record_sort.h"
+#include "toolbox/memory/failed_files.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/resource_strings.h"
 
@@ -65,8 +67,20 @@ void DeleteIfPresent(VolumeIndex volume, DirRef folder, const char* name) {
   if (ItemExists(volume, folder, name)) hdelete(volume, folder, name);
 }
 
+// The temporaries a compaction could not delete, each by its full path
+// and the reason, one a line, until the caller takes them to tell.
+std::string gTemporariesLeft;
+
 void DeleteTemporaries(VolumeIndex volume, DirRef folder, const LayerFileNames& n) {
-  for (const char* name : {n.cm1, n.cm2, n.cm3, n.nn2, n.nn3}) DeleteIfPresent(volume, folder, name);
+  for (const char* name : {n.cm1, n.cm2, n.cm3, n.nn2, n.nn3}) {
+    if (!ItemExists(volume, folder, name) || hdelete(volume, folder, name) == 0) continue;
+    char path[MAX_PATH + 1];
+    MakeFullPath(volume, folder, name, path);
+    FailedFile failed;
+    gTemporariesLeft += path;
+    if (FindFailedFileAt(path, &failed) && failed.reason[0]) gTemporariesLeft += std::string(" (") + failed.reason + ")";
+    gTemporariesLeft += "\r\n";
+  }
 }
 
 i32 KeepLiveRecord(const void* record) {
@@ -342,4 +356,10 @@ i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName,
   }
   DeleteTemporaries(volume, folder, n);
   return status;
+}
+
+std::string TakeCompactionTemporariesLeft() {
+  std::string left;
+  left.swap(gTemporariesLeft);
+  return left;
 }

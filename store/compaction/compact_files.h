@@ -7,6 +7,8 @@
 // crash in between leaves names from which the next start puts the
 // original or the compacted files together (RecoverInterruptedCompaction).
 #pragma once
+#include <string>
+
 #include "toolbox/files/file_types.h"
 
 // The steps at which a test can make compaction fail.
@@ -45,6 +47,10 @@ constexpr i32 kCompactStopped = kUserCancelled;
 // the temporaries are gone and the layer file is whole: compacted, or as it
 // was before.
 i32 CompactLayerFileSet(VolumeIndex volume, DirRef folder, const char* baseName, const CompactProgress* progress);
+// The temporaries the compactions since the last call could not delete,
+// each by its full path and the reason, one a line ("" when none), for
+// the caller to tell; the next start's recovery removes them.
+std::string TakeCompactionTemporariesLeft();
 
 // What a compaction stopped half-way had left, as RecoverInterruptedCompaction found it.
 enum CompactRecovery : i32 {

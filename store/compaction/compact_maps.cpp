@@ -40,6 +40,9 @@ constexpr double kLowMemory = 100000;
 
 CompactionHooks gHooks = {};
 i32 gLowSpace = 0;
+// The maps a compaction left out because they are locked: on a CD or a
+// volume that cannot be written, or locked by the user.
+std::set<i32> gLockedMapsLeft;
 i32 gSM2MapIndex = -1;
 
 // File names compare without case, as the volume does: "PIER.BMP" and
@@ -147,7 +150,11 @@ void ForgetObjectPositions() {
 }
 
 i32 CompactLayerFile(LayerFileRecord file, void*) {
-  if (!MayRewriteLayerFile(file) || IsPartnerControlledLayerFile(file)) return 0;
+  if (!MayRewriteLayerFile(file) || IsPartnerControlledLayerFile(file)) {
+    i32 mapIndex = MapIDToIndex(file.mapID);
+    if (mapIndex >= 0 && IsMapLocked(mapIndex) && !LacksEditPermission(file.mapID)) gLockedMapsLeft.insert(file.mapID);
+    return 0;
+  }
   i32 mapIndex = MapIDToIndex(file.mapID);
   char text[512], format[256], layerName[64] = "";
   const LayerRecord* layer = LayerAt(LayerIDToIndex(file.layerID));
@@ -218,6 +225,8 @@ i32 CompactAllLayerFiles(i32 ask) {
   char caption[256];
   OpenProgressDialog(GetMessageString(kCompactingCaptionMessage, caption), nullptr);
   gLowSpace = 0;
+  gLockedMapsLeft.clear();
+  TakeCompactionTemporariesLeft();
   i32 status = ForEachLayerFile(CompactLayerFile, nullptr, 2, 1, 0);
   CloseProgressDialog(nullptr);
   if (GetFreePhysicalMemory() < kLowMemory) ShrinkBufferedFiles(0);
@@ -225,10 +234,30 @@ i32 CompactAllLayerFiles(i32 ask) {
   ForgetObjectPositions();
   StoreInvalidateMapWindow();
   if (gHooks.blockDrawing) gHooks.blockDrawing(0);
+  // What was left out, in the one caution of the end: the low disk space,
+  // then each locked map by name.
+  std::string told;
   if (gLowSpace) {
     char text[256];
-    CautionAlert(GetMessageString(kLowSpaceMessage, text));
+    told = GetMessageString(kLowSpaceMessage, text);
   }
+  for (i32 mapID : gLockedMapsLeft) {
+    i32 mapIndex = MapIDToIndex(mapID);
+    if (mapIndex < 0) continue;
+    char line[400];
+    snprintf(line, sizeof line,
+             "The map \"%s\" was not compacted: it is locked, as a map on a CD or on a volume that cannot be "
+             "written is.",
+             MapAt(mapIndex)->name);
+    told += (told.empty() ? "" : "\r\n\r\n") + std::string(line);
+  }
+  gLockedMapsLeft.clear();
+  const std::string left = TakeCompactionTemporariesLeft();
+  if (!left.empty())
+    told += (told.empty() ? "" : "\r\n\r\n") +
+            std::string("These temporary files of the compaction could not be deleted; the next start removes them:\r\n") +
+            left.substr(0, left.size() - 2);
+  if (!told.empty()) CautionAlert(told.c_str());
   return status;
 }
 

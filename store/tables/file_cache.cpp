@@ -147,6 +147,8 @@ static void SwapSlots(CacheSlot* a, CacheSlot* b) {
   *b = t;
 }
 
+static void NothingAtReadOnlyEnd() {}
+
 static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 type) {
   CacheSlot* s = &set->slot[0];
   const CacheSlot leaving = *s;
@@ -165,7 +167,13 @@ static i32 OpenIntoSlotZero(FileCacheSet* set, i32 mapIndex, i32 fileIndex, u32 
   size_t base = strnlen(lf->baseName, sizeof lf->baseName);
   memcpy(name, lf->baseName, base);
   memcpy(name + base, type == kObjFileType ? ".OBJ" : ".SUM", 5);
+  // A locked map is one the program may not write (a CD, a volume mounted
+  // for reading only): its files are opened for reading, which such a
+  // volume allows, as nothing will write them.
+  const bool readOnly = IsMapLocked(mapIndex) != 0;
+  if (readOnly) BeginReadOnlyFiles();
   i32 status = FSOpenBuf(lf->volume, lf->folder, name, &s->file, kShrunkCacheBuffer, 0);
+  if (readOnly) EndReadOnlyFiles(NothingAtReadOnlyEnd);
   if (status != 0) {
     char path[600], format[256], text[1024];
     MakeFullPath(lf->volume, lf->folder, name, path);

@@ -143,6 +143,9 @@ i32 AddMap(VolumeIndex volume, DirRef folder) {
   rec.volume = volume;
   rec.folder = folder;
   rec.mark = 1;
+  // Known before its layer files are read, which a locked map's are for
+  // reading only.
+  rec.locked = locked;
   rec.layerFileCount = 0;
   rec.layerFiles = MyNewHandle(0);
   if (!rec.layerFiles) {

@@ -537,4 +537,43 @@ TEST_F(ImportTest, AnImportFileThatCannotBeOpenedIsNamedAndOneOnAReadOnlyVolumeI
   EXPECT_EQ(LiveObjects().size(), 2u) << shown;
 }
 
+// An import on a disk that fills up at each of its changes in turn, so
+// that nothing after it lands: each failure is told naming, by its full
+// path, the file that could not be written and that the disk is full.
+TEST_F(ImportTest, AnImportOnADiskThatFillsUpNamesTheFileAndTheReason) {
+  {
+    AlertScript script;
+    ASSERT_EQ(Import(kTwoDocks), 0) << Shown(script);
+  }
+  CloseBufferedFiles();
+  const FolderImage folder = TakeFolderImage(PathOf(""));
+  int runs = 0, told = 0;
+  for (int n = 1; n < 400; ++n) {
+    ResetTables();
+    RestoreFolderImage(PathOf(""), folder);
+    LoadTree();
+    UnlockLayers();
+    WriteFile("more.QIE", std::vector<uint8_t>(kMoreDocks, kMoreDocks + strlen(kMoreDocks)));
+    std::string shown;
+    i32 status;
+    {
+      AlertScript script;
+      FailFileChangesFrom(n);
+      status = ImportFile(programVolume_, programFolder_, "more.QIE", nullptr);
+      CloseBufferedFiles();
+      shown = Shown(script);
+    }
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) break;
+    ++runs;
+    if (status == 0 && shown.empty()) continue;  // the change was one the import did not need
+    ++told;
+    EXPECT_NE(shown.find("\r\nFile:\r\n" + PathOf("")), std::string::npos) << "change " << n << ": " << shown;
+    EXPECT_NE(shown.find("The disk is full."), std::string::npos) << "change " << n << ": " << shown;
+  }
+  EXPECT_GT(runs, 3);
+  EXPECT_GT(told, 3);
+}
+
 }  // namespace

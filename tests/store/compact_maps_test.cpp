@@ -17,6 +17,7 @@
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
+#include "support/read_only_mount.h"
 
 namespace {
 
@@ -112,6 +113,40 @@ TEST_F(CompactMapsTest, MapWithoutEditPermissionIsLeftAsItIs) {
   AlertScript script;
   ASSERT_EQ(CompactAllLayerFiles(0), 0);
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM"), sum);
+}
+
+// A map on a volume mounted for reading only is locked at load, and
+// compaction leaves it out: the user is told so once, by the map's name,
+// in the caution the compaction ends with, and the other maps are
+// compacted.
+TEST_F(CompactMapsTest, AMapOnAReadOnlyVolumeIsLeftOutAndSaidSoOnce) {
+  WriteLayerList({{"Roads", 0}});
+  for (const char* map : {"Alpha", "Beta"}) {
+    const std::string folder = std::string("MAP") + map[0] + "\\";
+    MakeFolder(folder);
+    WriteFile(folder + "NAME.MAP", NameDotMapBytes(map));
+    WriteRoads(folder, 20);
+  }
+  const std::vector<uint8_t> alpha = ReadFile("MAPA\\ROADS.SUM"), beta = ReadFile("MAPB\\ROADS.SUM");
+  ReadOnlyMount readOnly;
+  if (!readOnly.Mount(PathOf("MAPB\\"))) GTEST_SKIP() << readOnly.why();
+  LoadTree();
+  ASSERT_TRUE(IsMapLocked(MapNameToIndex("Beta")));
+  i32 status;
+  {
+    AlertScript script;
+    status = CompactAllLayerFiles(0);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              "The map \"Beta\" was not compacted: it is locked, as a map on a CD or on a volume that cannot be "
+              "written is.");
+    EXPECT_TRUE(script.barTexts.empty()) << script.barTexts[0];
+  }
+  CloseBufferedFiles();
+  readOnly.Unmount();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(ReadFile("MAPA\\ROADS.SUM"), alpha) << "Alpha is compacted";
+  EXPECT_EQ(ReadFile("MAPB\\ROADS.SUM"), beta);
 }
 
 TEST_F(CompactMapsTest, CancelledConfirmationCompactsNothing) {
@@ -230,6 +265,40 @@ TEST_F(CompactMapsTest, EveryFailedChangeIsReportedAndLeavesTheMapAsItWas) {
   EXPECT_GT(runs, 5);
   EXPECT_GT(failures, 5);
   EXPECT_EQ(ReadFile("MAPA\\ROADS.SUM").size(), 16u * 32) << "the run without a fault compacts";
+}
+
+// A compaction that went through but could not delete one of its
+// temporary files says so, naming each file left by its full path, in the
+// one caution it ends with.
+TEST_F(CompactMapsTest, TemporariesThatCannotBeDeletedAreNamed) {
+  LoadAlpha();
+  ASSERT_EQ(RecountLayerFile(MapAt(0)->mapID, LayerFileAt(0, 0)->layerID), 0);
+  const std::string root = PathOf("MAPA\\");
+  const FolderImage before = TakeFolderImage(root);
+  std::vector<ShownAlert> boxes;
+  int left = 0;
+  RunWithEachFileChangeFailing(
+      [&] {
+        RestoreFolderImage(root, before);
+        AlertScript script;
+        int status = CompactAllLayerFiles(0);
+        boxes = script.boxes;
+        return status;
+      },
+      [&](const FaultRun& run) {
+        if (run.status != 0) return;
+        std::string shown;
+        for (const ShownAlert& b : boxes) shown += b.text + "|";
+        for (const auto& f : TakeFolderImage(root)) {
+          if (!IsCompactionLeftOver(f.first.c_str()) || f.first.find(".CB") != std::string::npos) continue;
+          ++left;
+          EXPECT_NE(shown.find("could not be deleted; the next start removes them:\r\n" + root + f.first),
+                    std::string::npos)
+              << "change " << run.n << ": " << shown;
+          EXPECT_NE(shown.find(root + f.first + " (The disk is full.)"), std::string::npos) << shown;
+        }
+      });
+  EXPECT_GT(left, 0) << "some run kept a temporary";
 }
 
 }  // namespace
