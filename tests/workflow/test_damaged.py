@@ -289,7 +289,8 @@ class Damaged(veldran_session.WorkflowTest):
         missing = [t for t in loads if "NoSum.SUM" in t]
         self.assertEqual(len(missing), 1, loads)
         self.assertRegex(missing[0], r'^Could not find/open layer file "Z:\\.*\\DAMAGED\\NoSum\.SUM" '
-                                     r'\(map "Damaged Sites"\)\.\s+\(See the Map List to check/update map status\.\)$')
+                                     r'\(map "Damaged Sites"\)\.\s+\(See the Map List to check/update map status\.\)\s+'
+                                     r'The file does not exist\.$')
         self.assertNotRegex(" ".join(loads), "Not enough memory")
 
     def test_02_the_cut_object_file_is_reported_while_drawing(self):
