@@ -218,7 +218,7 @@ const i32& WideLineStencils = gStencils.on;
 void SetWideLineStencils(i32 on) { gStencils.on = on; }
 
 bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
-  if (!gStencils.on || penWidth < 2 || penWidth > kWidest || !dc) return false;
+  if (!gStencils.on || penWidth < 1 || penWidth > kWidest || !dc) return false;
   if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE) return false;
   POINT viewport, window;
   if (!GetViewportOrgEx(dc, &viewport) || !GetWindowOrgEx(dc, &window)) return false;
