@@ -19,7 +19,11 @@ struct ObjectDrawing {
   i16 penType;
   i16 penWidth;
   WRect world;
-  WRect reach;  // the view grown by the pen's half width: a line that meets it paints in the view
+  // Drawing into a bitmap, whose device clips every line to the view: the
+  // view grown by the pen's half width (a line that meets it paints in the
+  // view). Else (pictures, printed pages) the view itself.
+  WRect reach;
+  i16 deviceClips;
   Rect screen;
   i16 tags, outline, noAbort;
   i16 closedPieces;  // a polygon's outline still to be drawn as a closed polyline

@@ -199,7 +199,7 @@ i16 DrawPolylineVertex(ObjectDrawing* d, i16 pieceStart, i32 y, i32 x, i16 visib
     // end and other pixels at the edge than the same line drawn whole.
     Point prev;
     QDSetPt(&prev, ls.prevH, ls.prevV);
-    if (!WithinDeviceRange(prev) || !WithinDeviceRange(p)) {
+    if (!d->deviceClips || !WithinDeviceRange(prev) || !WithinDeviceRange(p)) {
       i32 x1 = ls.prevX, y1 = ls.prevY, x2 = x, y2 = y;
       ClipSegmentToRect(&x1, &y1, &x2, &y2, d->reach);
       Point start = DrawScreenPoint(x1, y1);
@@ -443,9 +443,13 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   ls.bestScore = -10;
   ls.outOfBounds = 0;
   // A line just beyond the view still paints its edge with half its width.
+  HDC dc = QDCurrentDC();
+  d->deviceClips = (i16)(!IsRecordingMetafile && !IsPrinting && dc && GetObjectType(dc) == OBJ_MEMDC);
   d->reach = d->world;
-  i32 reach = PixelsToWorldUnits((i16)(d->penWidth / 2 + 2));
-  OutsetWRect(&d->reach, reach, reach);
+  if (d->deviceClips) {
+    i32 reach = PixelsToWorldUnits((i16)(d->penWidth / 2 + 2));
+    OutsetWRect(&d->reach, reach, reach);
+  }
   PolylineWalk w;
   w.d = d;
   bool skip = false;

@@ -166,6 +166,15 @@ void EmitClipped(PolygonRings* rings, Handle clipped, i16 fill) {
   }
 }
 
+// A ring none of whose segments meets the rectangle, and which does not
+// hold the rectangle, lies apart from it however its bounds overlap it (a
+// long sliver along the view's edge): its clipping would leave nothing.
+bool RingApartFromRect(const Segment* segs, i32 n, WRect r) {
+  for (i32 i = 0; i < n; ++i)
+    if (SegmentMeetsRect(segs[i], r)) return false;
+  return !PointInSegments(r.xMin, r.yMin, segs, n, 1);
+}
+
 bool InScreen(Point p, Rect r) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
 
 bool WorldInPolygon(WPoint w, Handle segs, i32 count, i16 allRings) {
@@ -319,6 +328,7 @@ i32 DrawPolygon(ObjectDrawing* d) {
         if (rings.failed) break;
         continue;
       }
+      if (RingApartFromRect(segs, segCount, clipRect)) continue;
       if (!viewRing) viewRing = ViewClipRing();
       Handle piece = MyNewHandle(segCount * (i32)sizeof(Segment));
       if (!piece || !viewRing) {

@@ -118,7 +118,9 @@ const EdgeRingCase kEdgeRings[] = {
     {"IslandAcrossTheTopLeftCorner", 5, 5, 12, 0},
     {"RingBeyondTheMargin", 402, 150, 40, 1},
     {"RingWhollyInside", 200, 150, 40, 0},
+    {"RingHoldingTheWholeView", 200, 150, 400, 1},
 };
+
 
 void PrintTo(const EdgeRingCase& c, std::ostream* os) { *os << c.what; }
 
@@ -142,5 +144,26 @@ TEST_P(EdgeRings, OnlyRingsReachingBeyondTheMarginAreClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Rings, EdgeRings, ::testing::ValuesIn(kEdgeRings),
                          [](const ::testing::TestParamInfo<EdgeRingCase>& info) { return info.param.what; });
+
+class Slivers : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    MakeMap({{"Land"}});
+  }
+};
+
+// A thin sliver whose bounds overlap the view but whose segments stay a
+// margin away from it, round the top right corner: nothing of it is
+// clipped or drawn.
+TEST_F(Slivers, ASliverApartFromTheViewIsNeitherClippedNorDrawn) {
+  AddLine("Land", kObjectPolygon, {{300, -60, true}, {480, -60, false}, {480, 200, false}, {470, -50, false}, {300, -60, false}},
+          Graphics(kBlue, 2, 1, 1));
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  i64 before = PolygonRingsClipped();
+  ASSERT_EQ(Draw(canvas), kMapDrawn);
+  EXPECT_EQ(PolygonRingsClipped() - before, 0);
+  EXPECT_EQ(CountDrawnIn(canvas, 0, 0, kCanvasW, kCanvasH), 0);
+}
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(WideLineStencils, AreTrustedOnThisDeviceForEveryWidthAndRowOrder) {
     HBITMAP bitmap = NewDIBSection32(dc, 200, 200, topDown, &bits);
     ASSERT_TRUE(bitmap && bits);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    for (i32 width = 2; width <= 4; ++width) {
+    for (i32 width = 1; width <= 4; ++width) {
       StencilTarget t;
       EXPECT_TRUE(BeginStencilLines(dc, RGB(10, 20, 30), width, &t)) << "pen " << width << (topDown ? ", top-down" : ", bottom-up");
     }
@@ -163,16 +163,17 @@ class ColouredWideLines : public DrawingTest {
   }
 };
 
-// A wide line whose red and blue differ paints the same pixels, colour by
+// A line whose red and blue differ paints the same pixels, colour by
 // colour, through the map's own painter as through the device: lines of
 // the colours where red and blue differ most, of every width the painter
-// takes, short segments in every direction.
+// takes (one pixel too, whose lines leave out their last pixel), short
+// segments in every direction.
 TEST_F(ColouredWideLines, PaintTheDevicesPixelsInTheirOwnColour) {
   MakeMap({{"Lines"}});
   const i16 colours[] = {kRed, kBlue};
   int y = 20;
   for (i16 colour : colours)
-    for (i16 width = 2; width <= 4; ++width) {
+    for (i16 width = 1; width <= 4; ++width) {
       AddLine("Lines", kObjectPolyline,
               {{20, y, true}, {26, y + 3}, {31, y + 1}, {35, y + 9}, {30, y + 14}, {24, y + 12}, {40, y + 12}},
               Graphics(colour, width));

@@ -151,7 +151,7 @@ void QDBeginLineRun(i32 mayShare) {
   // round; it costs the device too little to be worth remembering.
   gRun.shared = gRun.open && mayShare && SharedStrokesOn() && p->penWidth > 1 && PaintsTwiceAsOnce(GetROP2(p->dc));
   gRun.deviceBehind = false;
-  gRun.stencils = gRun.open && p->penWidth > 1 && BeginStencilLines(p->dc, p->foreColor, p->penWidth, &gRun.target);
+  gRun.stencils = gRun.open && BeginStencilLines(p->dc, p->foreColor, p->penWidth, &gRun.target);
   if (gRun.shared) {
     gRun.pen = StrokePen{p->dc, p->foreColor, p->penType, p->penWidth, GetROP2(p->dc), gClipCache};
   } else if (SharedStrokesOn()) {

@@ -34,6 +34,10 @@ struct WidthStencils {
   std::vector<StencilPixel> pixels;  // every offset's pixels, one after another
   std::vector<i32> first;            // offset k's pixels: first[k] .. first[k + 1]
   std::vector<StencilBox> boxes;     // offset k's extent
+  // Each pixel's distance in bytes from the line's start in a bitmap of
+  // linearRowBytes to a row, made again when a bitmap of another row length comes.
+  std::vector<i32> linear;
+  i32 linearRowBytes = 0;
 };
 
 void FindBoxes(WidthStencils* w) {
@@ -218,7 +222,7 @@ const i32& WideLineStencils = gStencils.on;
 void SetWideLineStencils(i32 on) { gStencils.on = on; }
 
 bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
-  if (!gStencils.on || penWidth < 2 || penWidth > kWidest || !dc) return false;
+  if (!gStencils.on || penWidth < 1 || penWidth > kWidest || !dc) return false;
   if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE) return false;
   POINT viewport, window;
   if (!GetViewportOrgEx(dc, &viewport) || !GetWindowOrgEx(dc, &window)) return false;
@@ -267,17 +271,29 @@ bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
 bool PaintStencilLine(const StencilTarget& t, Point a, Point b) {
   i32 dh = b.h - a.h, dv = b.v - a.v;
   if (dh < -kReach || dh > kReach || dv < -kReach || dv > kReach) return false;
-  const WidthStencils& w = gStencils.widths[t.penWidth];
+  WidthStencils& w = gStencils.widths[t.penWidth];
   i32 k = OffsetIndex(dh, dv);
   const StencilPixel* p = w.pixels.data() + w.first[(size_t)k];
   const StencilPixel* end = w.pixels.data() + w.first[(size_t)k + 1];
   const StencilBox& box = w.boxes[(size_t)k];
   if (a.h + box.left >= t.clip.left && a.h + box.right < t.clip.right && a.v + box.top >= t.clip.top &&
       a.v + box.bottom < t.clip.bottom) {
+    if (w.linearRowBytes != t.rowBytes || w.linear.size() != w.pixels.size()) {
+      w.linear.resize(w.pixels.size());
+      for (size_t n = 0; n < w.pixels.size(); ++n) w.linear[n] = w.pixels[n].v * t.rowBytes + w.pixels[n].h * 4;
+      w.linearRowBytes = t.rowBytes;
+    }
     uint8_t* start = t.bits + (ptrdiff_t)a.v * t.rowBytes + (ptrdiff_t)a.h * 4;
-    for (; p < end; ++p) {
-      u32* pixel = reinterpret_cast<u32*>(start + (ptrdiff_t)p->v * t.rowBytes) + p->h;
-      *pixel = (*pixel & t.andMask) ^ t.xorMask;
+    const i32* at = w.linear.data() + w.first[(size_t)k];
+    const i32* last = w.linear.data() + w.first[(size_t)k + 1];
+    if (t.andMask == 0) {
+      // A copying pen: the pixel is written without being read.
+      for (; at < last; ++at) *reinterpret_cast<u32*>(start + *at) = t.xorMask;
+    } else {
+      for (; at < last; ++at) {
+        u32* pixel = reinterpret_cast<u32*>(start + *at);
+        *pixel = (*pixel & t.andMask) ^ t.xorMask;
+      }
     }
     return true;
   }

@@ -1,7 +1,8 @@
-// Short lines of a wide solid pen painted straight into a 32-bit DIB
-// section, each with the pixels the device itself paints for a line of
-// that offset: the device builds a wide line as a region, segment by
-// segment, which costs it far more than the few pixels are worth. The
+// Short lines of a solid pen painted straight into a 32-bit DIB section,
+// each with the pixels the device itself paints for a line of that offset:
+// the device builds a wide line as a region, segment by segment, which
+// costs it far more than the few pixels are worth, and even a one-pixel
+// line costs a call's set-up and clipping for its handful of pixels. The
 // pixels of each offset are learned from the device once per pen width (a
 // line between two whole points paints the same pixels wherever it lies),
 // and a line of several segments paints the union of its segments drawn
