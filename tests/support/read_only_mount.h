@@ -79,7 +79,7 @@ class ReadOnlyMount {
     while (out.size() > 1 && out.back() == '/') out.pop_back();
     return out.find('\'') == std::string::npos ? out : "";
   }
-  // Runs the command in the host's shell and waits for it.
+  // Runs the command in the host's shell (Wine does not wait for it).
   static void Shell(const std::string& command) {
     std::string line = "Z:\\bin\\sh -c \"" + command + " >/dev/null 2>&1\"";
     STARTUPINFOA si = {};
@@ -87,9 +87,13 @@ class ReadOnlyMount {
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
       return;
+    // For a host program Wine hands back no process and a thread value
+    // that is no handle of ours: closing it would close whatever handle
+    // holds that number (the window station's, and the clipboard with it).
+    if (!pi.hProcess) return;
     WaitForSingleObject(pi.hProcess, 20000);
     CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    if (pi.hThread) CloseHandle(pi.hThread);
   }
 
   std::string unixPath_;
