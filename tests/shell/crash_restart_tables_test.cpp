@@ -41,6 +41,7 @@
 #include "store/users/multi_user_setup.h"
 #include "store/users/user_file.h"
 #include "store/users/user_list.h"
+#include "support/crash_points.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "shell/maps/map_rename.h"
@@ -58,69 +59,15 @@
 
 namespace {
 
-constexpr char kTreesVariable[] = "VELDRAN_START_TREES";
-
-// What a start in another process saw: its boxes, the layer list, and each
-// map's layer files (base name and the layer the .LYR names).
-struct StartReport {
-  bool ran = false;
-  std::vector<std::string> boxes;
-  std::set<std::string> layers;
-  std::set<std::string> files;  // "Map|BASE"
-  std::vector<std::string> settingsViewMaps;  // the maps the settings' entry and reference views name
-};
-
-std::string ReadText(const std::string& path) {
-  std::string out;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  char buf[65536];
-  DWORD got = 0;
-  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-  CloseHandle(h);
-  return out;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD put = 0;
-  if (h == INVALID_HANDLE_VALUE) return;
-  WriteFile(h, text.data(), (DWORD)text.size(), &put, nullptr);
-  CloseHandle(h);
-}
-
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
-
-StartReport ParseReport(const std::string& text) {
-  StartReport r;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line == "DONE") r.ran = true;
-    if (line.rfind("BOX ", 0) == 0) r.boxes.push_back(line.substr(4));
-    if (line.rfind("LAYER ", 0) == 0) r.layers.insert(line.substr(6));
-    if (line.rfind("FILE ", 0) == 0) r.files.insert(line.substr(5));
-    if (line.rfind("SETVIEW ", 0) == 0) r.settingsViewMaps.push_back(line.substr(8));
-  }
-  return r;
-}
-
 // Loads each tree the list names as the start does (the program folder,
 // the single user, the layers and the maps) and writes what it saw beside
 // the tree. Run only as the new process of the tests below.
 TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
-  const char* list = getenv(kTreesVariable);
+  const char* list = getenv(kStartTreesVariable);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(InitWindowsHandles(), 0);
   ASSERT_EQ(InitDirectoryTable(), 0);
-  std::string roots = ReadText(list);
+  std::string roots = ReadWholeText(list);
   size_t at = 0;
   while (at < roots.size()) {
     size_t end = roots.find('\n', at);
@@ -169,94 +116,11 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
     for (const SettingsView* v : {&gSettings.EntryView, &gSettings.ReferenceView})
       if (v->bitmapMarker != kNoViewScale && v->mapName[0]) report += std::string("SETVIEW ") + v->mapName + "\n";
     report += "DONE\n";
-    WriteText(root.substr(0, root.size() - 1) + ".report", report);
+    WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
   }
   CloseBufferedFiles();
   DisposeMapTables();
   DisposeLayerTables();
-}
-
-// Runs this program again on the list of trees; true when it ended within
-// the time given.
-bool StartInNewProcess(const std::string& listPath) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string line = std::string("\"") + exe +
-                     "\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_StartedTrees.* --gtest_brief=1";
-  SetEnvironmentVariableA(kTreesVariable, listPath.c_str());
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  BOOL made = CreateProcessA(exe, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-  SetEnvironmentVariableA(kTreesVariable, nullptr);
-  if (!made) return false;
-  DWORD waited = WaitForSingleObject(info.hProcess, 300000);
-  if (waited != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return waited == WAIT_OBJECT_0;
-}
-
-// The live object IDs of every .SUM of the image, each with how often it
-// is found, by layer.
-std::map<std::string, int> LiveObjectIDs(const FolderImage& image) {
-  std::map<std::string, int> ids;
-  for (const auto& f : image) {
-    const std::string& name = f.first;
-    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".SUM") != 0) continue;
-    const std::string& sum = f.second;
-    for (size_t at = 0; at + 32 <= sum.size(); at += 32) {
-      if ((int32_t)ImageBE32(sum, at) < 0) continue;
-      char id[40];
-      snprintf(id, sizeof id, "%08X%08X", ImageBE32(sum, at + 20), ImageBE32(sum, at + 24));
-      ++ids[name.substr(0, name.find('\\') + 1) + id];
-    }
-  }
-  return ids;
-}
-
-// A temporary of the whole-file writer; its removal at the start is
-// another change's.
-bool IsWholeFileTemporary(const std::string& name) {
-  size_t slash = name.rfind('\\');
-  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  return bare.size() > 6 && _strnicmp(bare.c_str(), "vw", 2) == 0 &&
-         _stricmp(bare.c_str() + bare.size() - 4, ".tmp") == 0;
-}
-
-// Every file of after as it was before or as the whole change left it; a
-// layer file's files (one base name in one folder) all from the same side.
-std::string DescribeFilesNeitherOldNorNew(const FolderImage& before, const FolderImage& done,
-                                          const FolderImage& after) {
-  std::set<std::string> names;
-  for (const auto* image : {&before, &done, &after})
-    for (const auto& f : *image)
-      if (!IsWholeFileTemporary(f.first)) names.insert(f.first);
-  std::map<std::string, int> side;
-  std::string out;
-  for (const std::string& name : names) {
-    size_t dot = name.rfind('.');
-    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    auto b = before.find(name), d = done.find(name), a = after.find(name);
-    bool asOld = (a == after.end()) == (b == before.end()) && (a == after.end() || a->second == b->second);
-    bool asNew = (a == after.end()) == (d == done.end()) && (a == after.end() || a->second == d->second);
-    int now = (asOld ? 1 : 0) | (asNew ? 2 : 0);
-    if (!now) out += " " + name + (a == after.end() ? " is gone" : " is neither");
-    auto it = side.find(base);
-    int both = (it == side.end() ? 3 : it->second) & now;
-    side[base] = both;
-    if (!both && now) out += " " + base + " mixes old and new";
-  }
-  return out;
-}
-
-// A view file keeps the volume and folder numbers of the run that wrote it
-// (no reader uses them): they differ from one process to the next.
-FolderImage WithoutViewFolderNumbers(FolderImage image) {
-  for (auto& f : image)
-    if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0 && f.second.size() >= 134)
-      f.second.replace(128, 6, 6, '\0');
-  return image;
 }
 
 // The files of the image whose paths start with one of the prefixes; no
@@ -410,8 +274,8 @@ class CrashRestartTables : public RoadsMapTest {
     std::string list;
     for (const Point& p : points) list += p.root + "\n";
     const std::string listPath = aside + "trees.txt";
-    WriteText(listPath, list);
-    ASSERT_TRUE(StartInNewProcess(listPath)) << "the start ended";
+    WriteWholeText(listPath, list);
+    ASSERT_TRUE(StartTreesInNewProcess("DISABLED_StartedTrees.*", listPath)) << "the start ended";
 
     const std::map<std::string, int> idsBefore = LiveObjectIDs(beforeAll), idsDone = LiveObjectIDs(doneAll);
     int mended = 0;
@@ -425,7 +289,7 @@ class CrashRestartTables : public RoadsMapTest {
       for (const auto& f : before)
         if (beforeAll.count(f.first) && doneAll.count(f.first) && beforeAll.at(f.first) == doneAll.at(f.first))
           done[f.first] = f.second;
-      StartReport r = ParseReport(ReadText(p.root.substr(0, p.root.size() - 1) + ".report"));
+      StartReport r = ParseStartReport(ReadWholeText(p.root.substr(0, p.root.size() - 1) + ".report"));
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
       const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
       EXPECT_EQ(DescribeLayerFileFaults(after), "");

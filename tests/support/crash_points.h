@@ -27,6 +27,7 @@ struct StartReport {
   std::set<std::string> layers;
   std::set<std::string> files;
   std::set<std::string> groups;
+  std::vector<std::string> settingsViewMaps;  // the maps the settings' entry and reference views name
 };
 
 inline std::string ReadWholeText(const std::string& path) {
@@ -67,6 +68,7 @@ inline StartReport ParseStartReport(const std::string& text) {
     if (line.rfind("LAYER ", 0) == 0) r.layers.insert(line.substr(6));
     if (line.rfind("FILE ", 0) == 0) r.files.insert(line.substr(5));
     if (line.rfind("GROUP ", 0) == 0) r.groups.insert(line.substr(6));
+    if (line.rfind("SETVIEW ", 0) == 0) r.settingsViewMaps.push_back(line.substr(8));
   }
   return r;
 }
