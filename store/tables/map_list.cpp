@@ -302,8 +302,9 @@ i32 AddLayerFile(FolderItem* item) {
   // A layer file a full disk left half-done is finished here, before the
   // cache opens it: the .LYR counts what the .SUM holds, and its bounds hold
   // every object it places (a drawing passes over a layer file whose bounds
-  // miss the view). Bounds wider than the objects are kept: a deletion
-  // inside them leaves them so. A .LYR that still cannot be written is
+  // miss the view). Bounds wider than the objects are kept while they hold
+  // them all: a deletion inside them leaves them so. A .LYR written again
+  // gets its objects' own bounds. A .LYR that still cannot be written is
   // told; the table holds the true figures either way.
   i32 live = -1;
   WRect liveBounds = EmptyWRect;
@@ -315,7 +316,7 @@ i32 AddLayerFile(FolderItem* item) {
     if (countWrong || boundsShort) {
       const i32 counted = (i32)lf->objectCount;
       lf->objectCount = live;
-      lf->bounds = countWrong ? liveBounds : UnionWRect(lf->bounds, liveBounds);
+      lf->bounds = liveBounds;
       // A stop between a change's records and its .LYR leaves the figures
       // behind: the user is told which file was recounted.
       if (WriteLayerFileImage(*lf) == 0) {

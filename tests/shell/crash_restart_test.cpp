@@ -437,7 +437,9 @@ int LiveRecords(const FolderImage& image, const std::string& sum) {
 // or all of it, and its box names what it took back.
 TEST_F(CrashRestart, AnImportKilledAtAnyMomentIsTakenBackWholeAndSaidSo) {
   BuildTree();
-  const int kLines = 4000;
+  // Enough lines that the import, not the process's start and end, takes
+  // most of the child's time, so that kills at tenths of it land in it.
+  const int kLines = 40000;
   const std::string text = ImportLines(kLines);
   WriteFile("IN.QIE", std::vector<uint8_t>(text.begin(), text.end()));
   const FolderImage base = TakeFolderImage(root_);
