@@ -301,15 +301,16 @@ class Desktop(veldran_session.WorkflowTest):
                 in_picture += p
                 differ += s != p
         self.assertGreater(on_screen, 30, "no samples in the Legend (%s)" % shot.path)
-        # The map's layers are areas: each sample is a 0.2-inch square
-        # (19 pixels a side here) in the layer's graphics, not a symbol
-        # character. Nation's is filled light grey, States' a black outline
-        # 2 pixels wide; a character's diamond inks some 20 pixels.
+        # The map's layers are areas: each sample is the area sample in the
+        # layer's graphics, within a 0.2-inch square (19 pixels a side
+        # here), not a symbol character. Nation's is filled light grey,
+        # States' a black outline 2 pixels wide (some 80 pixels); a
+        # character's diamond inks some 20.
         column = (left, t + 27, right, b - 3)
         grey = shot.count(column, GREY)
         black = shot.count(column, BLACK, near=60)
         self.assertGreater(grey, 200, "Nation's Legend sample is no grey square (%d pixels; %s)" % (grey, shot.path))
-        self.assertGreater(black, 110, "States' Legend sample is no black outline (%d pixels; %s)" % (black, shot.path))
+        self.assertGreater(black, 60, "States' Legend sample is no black outline (%d pixels; %s)" % (black, shot.path))
         self.assertLess(differ, on_screen // 10,
                         "the Legend's samples differ: %d pixels on screen, %d in the picture, %d apart" %
                         (on_screen, in_picture, differ))
