@@ -43,10 +43,10 @@ struct ReadCopy {
 };
 
 // The room of copies forgotten, kept for the copies read next. Wine gives
-// a block of more than about half a megabyte a mapping of its own, and the
-// heap may hand back the pages of smaller ones: each copy read anew (a
-// file another program changed) then faulted its pages in afresh, which
-// in a virtual machine cost more than reading the file. The room is taken
+// a large block a mapping of its own and may hand back the pages of
+// smaller ones when they are freed: each copy read anew (a file another
+// program changed) then faulted its pages in afresh, which in a virtual
+// machine cost more than reading the file. The room is taken
 // by a copy of at most its size and at least half of it (made with an
 // eighth to spare), and given back to the heap when memory is short.
 constexpr size_t kSmallestKeptRoom = 64u << 10;
