@@ -379,6 +379,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < std::atoi(repeat); ++i) LayerFileOpenCost(100, full, true, false);
     return 0;
   }
+  // VELDRAN_LAYER_FILES_ANEW=N does the same with each file read anew, after
+  // one drawing of the full extent (whose memory the reading then meets),
+  // and prints the median of the N.
+  if (const char* repeat = std::getenv("VELDRAN_LAYER_FILES_ANEW")) {
+    DrawFrames(dc, full);
+    std::vector<double> ms;
+    for (int i = 0; i < std::atoi(repeat); ++i) ms.push_back(LayerFileOpenCost(100, full, true, true));
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) std::printf("100 layer files, each read anew: %.2f ms (median of %d)\n", ms[ms.size() / 2], (int)ms.size());
+    return 0;
+  }
   if (std::getenv("VELDRAN_DRAW_PEER_VIEWS")) {
     for (const NamedView& v : views) ReportPeerView(v.label, dc, v.view);
     // The zoomed-out state views, so that the peer's growth with the view

@@ -126,7 +126,10 @@ void ForgetLayerFileSlots(i32 mapID, i32 layerID) {
 i32 ShrinkBufferedFiles(i32 firstSlot) {
   // Memory is short: the copies of files read in read-only stretches go
   // first, as they are read again at the next open.
-  if (firstSlot == 0) DropReadCopies();
+  if (firstSlot == 0) {
+    DropReadCopies();
+    GiveBackCopyRoom();
+  }
   for (i32 i = firstSlot; i < kCacheSlots; ++i) {
     CacheSlot* pair[2] = {&gFileCache.sum.slot[i], &gFileCache.obj.slot[i]};
     for (CacheSlot* s : pair) {

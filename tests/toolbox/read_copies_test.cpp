@@ -142,6 +142,35 @@ TEST_F(ReadCopies, EveryChangeToTheFileIsReadAtTheNextOpen) {
   }
 }
 
+// A file another program changes again and again, growing a little each
+// time, is read anew every time into the room its last copy left: its
+// pages are not taken afresh from the heap (and faulted in) at each read.
+TEST_F(ReadCopies, AFileChangedAgainAndAgainIsReadAnewIntoTheRoomOfItsLastCopy) {
+  const u32 freshBefore = CountFreshCopyRoom();
+  for (int change = 0; change < 6; ++change) {
+    SCOPED_TRACE(change);
+    std::string text((size_t)(200000 + 100 * change), (char)('a' + change));
+    text[(size_t)change] = '!';
+    WriteRaw("L.OBJ", text);
+    SetTimes("L.OBJ", MinutesAgo(20 - change));
+    EXPECT_EQ(ReadInStretch("L.OBJ"), text);
+  }
+  EXPECT_EQ(CountFreshCopyRoom() - freshBefore, 1u);
+  // Copies forgotten all at once leave their room for the next.
+  DropReadCopies();
+  const std::string last((size_t)200500, 'f');
+  WriteRaw("L.OBJ", last);
+  SetTimes("L.OBJ", MinutesAgo(30));
+  EXPECT_EQ(ReadInStretch("L.OBJ"), last);
+  EXPECT_EQ(CountFreshCopyRoom() - freshBefore, 1u);
+  // Room given back is taken afresh.
+  DropReadCopies();
+  GiveBackCopyRoom();
+  SetTimes("L.OBJ", MinutesAgo(31));
+  EXPECT_EQ(ReadInStretch("L.OBJ"), last);
+  EXPECT_EQ(CountFreshCopyRoom() - freshBefore, 2u);
+}
+
 // Outside a read-only stretch a file is opened as before, for writing.
 TEST_F(ReadCopies, OutsideAReadOnlyStretchTheFileIsOpenedForWriting) {
   WriteRaw("L.SUM", "0123456789");

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_changes.h"
@@ -40,6 +41,67 @@ struct ReadCopy {
   FileLook look;
   u32 clock;  // the program's file-change clock when it was read
 };
+
+// The room of copies forgotten, kept for the copies read next. Wine gives
+// a large block a mapping of its own and may hand back the pages of
+// smaller ones when they are freed: each copy read anew (a file another
+// program changed) then faulted its pages in afresh, which in a virtual
+// machine cost more than reading the file. The room is taken
+// by a copy of at most its size and at least half of it (made with an
+// eighth to spare), and given back to the heap when memory is short.
+constexpr size_t kSmallestKeptRoom = 64u << 10;
+constexpr u64 kAllSpareRoom = kLargestCopy;
+
+struct SpareRoom {
+  std::vector<std::string*> blocks;
+  u64 bytes = 0;
+  u32 fresh = 0;  // copies of kept size whose room was not found spare
+};
+
+// Never destroyed: a copy still held at the end gives its room back here.
+SpareRoom& Spares() {
+  static SpareRoom* spares = new SpareRoom;
+  return *spares;
+}
+
+void GiveBackRoom(std::string* bytes) {
+  SpareRoom& spares = Spares();
+  const size_t room = bytes->capacity();
+  if (room < kSmallestKeptRoom || spares.bytes + room > kAllSpareRoom) {
+    delete bytes;
+    return;
+  }
+  spares.blocks.push_back(bytes);
+  spares.bytes += room;
+}
+
+// A copy's bytes of the given size, their contents not yet the file's.
+std::shared_ptr<std::string> NewCopyBytes(size_t size) {
+  SpareRoom& spares = Spares();
+  std::string* bytes = nullptr;
+  size_t best = 0;
+  for (size_t i = 0; i < spares.blocks.size(); ++i) {
+    const size_t room = spares.blocks[i]->capacity();
+    if (room >= size && room / 2 <= size && (!bytes || room < spares.blocks[best]->capacity())) {
+      bytes = spares.blocks[i];
+      best = i;
+    }
+  }
+  if (bytes) {
+    spares.blocks.erase(spares.blocks.begin() + (std::ptrdiff_t)best);
+    spares.bytes -= bytes->capacity();
+  } else {
+    bytes = new std::string;
+    if (size >= kSmallestKeptRoom) {
+      ++spares.fresh;
+      // A file another program changed has often grown by an object or two.
+      bytes->reserve(size + size / 8);
+    }
+  }
+  // Within its room the string is not moved; only growth is zeroed.
+  bytes->resize(size);
+  return std::shared_ptr<std::string>(bytes, GiveBackRoom);
+}
 
 std::unordered_map<std::string, ReadCopy>& Copies() {
   static std::unordered_map<std::string, ReadCopy> copies;
@@ -184,7 +246,7 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   FileRef real = 0;
   i32 status = hopendf(volume, folder, name, kOpenReadOnly, &real);
   if (status != 0) return status;
-  auto bytes = std::make_shared<std::string>((size_t)before.size, '\0');
+  std::shared_ptr<std::string> bytes = NewCopyBytes((size_t)before.size);
   i32 n = (i32)before.size;
   bool whole = n == 0 || (FSRead(real, &n, &(*bytes)[0]) == 0 && n == (i32)before.size);
   FileLook after;
@@ -235,3 +297,12 @@ void DropReadCopies() {
   Copies().clear();
   gCopiedBytes = 0;
 }
+
+void GiveBackCopyRoom() {
+  SpareRoom& spares = Spares();
+  for (std::string* bytes : spares.blocks) delete bytes;
+  spares.blocks.clear();
+  spares.bytes = 0;
+}
+
+u32 CountFreshCopyRoom() { return Spares().fresh; }

@@ -37,5 +37,12 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
 bool LookAheadAtFile(const char* fullPath, u64* size, u64* written);
 void ForgetLookAhead(const char* fullPath);
 void ForgetLooksAhead();  // every one
-// Forgets every copy kept (memory is short).
+// Forgets every copy kept (memory is short). The room they held is kept
+// for the copies read next, as the room of a copy forgotten because its
+// file changed is.
 void DropReadCopies();
+// Gives the room kept for copies back to the heap (memory is short).
+void GiveBackCopyRoom();
+// How many copies of 64 KB or more were read into room taken afresh from
+// the heap rather than room a forgotten copy left: for tests.
+u32 CountFreshCopyRoom();
