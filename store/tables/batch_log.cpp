@@ -11,6 +11,7 @@
 #include "store/tables/current_user.h"
 #include "store/tables/extra_maps.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/map_list.h"
 #include "store/tables/store_test_seams.h"
 #include "store/users/user_list.h"
 #include "toolbox/files/file_access.h"
@@ -346,6 +347,17 @@ i32 AddExtraMapFolder(const uint8_t* record, void* data) {
   return 0;
 }
 
+// One line a file, by its full path, after the map its folder holds: a
+// change may span the layer files of several maps.
+std::string FilesUnderTheirMaps(const std::set<std::string>& files) {
+  std::string lines;
+  for (const std::string& f : files) {
+    const std::string map = MapNameInFolder(FolderOfPath(f.c_str()));
+    lines += "\r\n" + (map.empty() ? std::string() : "Map \"" + map + "\", ") + f;
+  }
+  return lines;
+}
+
 }  // namespace
 
 i32 FinishInterruptedBatches() {
@@ -412,11 +424,14 @@ i32 FinishInterruptedBatches() {
     removed.push_back(path);
     for (const std::string& f : log.files) (log.committed ? finished : takenBack).insert(f);
   }
+  // The log lies beside the layer files it changed (or in the program
+  // folder, where earlier versions kept it): the box names the map of each.
+  const std::string logMap = removed.empty() ? "" : MapNameInFolder(FolderOfPath(removed.front().c_str()));
   if (takenBack.empty() && finished.empty()) {
     // Only the log of a change stopped before its first write: still a file
     // the start removed, so it is told with the rest.
     if (!removed.empty())
-      NoteLoadMend(nullptr, removed.front().c_str(),
+      NoteLoadMend(logMap.empty() ? nullptr : logMap.c_str(), removed.front().c_str(),
                    "VELDRAN was stopped as it began a change to layer files, before any of them was "
                    "changed; the program's log of the change was removed.");
     return applied;
@@ -427,14 +442,15 @@ i32 FinishInterruptedBatches() {
     snprintf(count, sizeof count, "\r\nThe change was taken back (%ld object%s it had added %s taken out); these files are as they were before it:",
              (long)added, added == 1 ? "" : "s", added == 1 ? "was" : "were");
     text += count;
-    for (const std::string& f : takenBack) text += "\r\n" + f;
+    text += FilesUnderTheirMaps(takenBack);
   }
   if (!finished.empty()) {
     text += "\r\nThe change had been written whole; the object counts and bounds of these files were finished:";
-    for (const std::string& f : finished) text += "\r\n" + f;
+    text += FilesUnderTheirMaps(finished);
   }
   text += "\r\n(The program's log of the change was removed.)";
   // Told with the start's other mends, in its one box.
-  NoteLoadMend(nullptr, removed.empty() ? "" : removed.front().c_str(), text.c_str());
+  NoteLoadMend(logMap.empty() ? nullptr : logMap.c_str(), removed.empty() ? "" : removed.front().c_str(),
+               text.c_str());
   return applied;
 }

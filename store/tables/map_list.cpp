@@ -113,6 +113,16 @@ static i32 AddMapLayerFile(FolderItem* item) {
   return AddLayerFile(item);
 }
 
+std::string MapNameInFolder(const std::string& folderPath) {
+  uint8_t disk[kNameDotMapSize];
+  const std::string path = folderPath + kNameDotMapFile;
+  if (ReadFileContents(0, 0, path.c_str(), disk, kNameDotMapSize, nullptr) != 0) return "";
+  MapRecord rec;
+  memset(&rec, 0, sizeof rec);
+  MapRecordFromDisk(disk, &rec);
+  return rec.name;
+}
+
 i32 AddMap(VolumeIndex volume, DirRef folder) {
   uint8_t disk[kNameDotMapSize];
   i32 status = ReadFileContents(volume, folder, kNameDotMapFile, disk, kNameDotMapSize, nullptr);

@@ -6,6 +6,7 @@
 #pragma once
 #include "store/tables/map_table.h"
 #include <cstdint>
+#include <string>
 
 #include "toolbox/files/file_types.h"
 
@@ -21,6 +22,9 @@ extern const i32& AddedMapIndex;
 i32 InitMaps();
 // Adds the map folder; 0 or a failure. AddedMapIndex names the map.
 i32 AddMap(VolumeIndex volume, DirRef folder);
+// The map name a folder's NAME.MAP holds (the full path ends with its
+// backslash); "" when it cannot be read.
+std::string MapNameInFolder(const std::string& folderPath);
 i32 AddMapItem(FolderItem* item);  // AddMap as a folder-walk callback
 // 1 when the folder's NAME.MAP may be rewritten (AddMap locks a map otherwise).
 i32 IsNameDotMapWritable(VolumeIndex volume, DirRef folder);

@@ -40,17 +40,6 @@ std::string ProgramFolderPath() {
 
 bool SameName(const char* a, const char* b) { return CompareCollated(a, b, -1, 0) == 0; }
 
-// The map name a folder's NAME.MAP holds; "" when it cannot be read.
-std::string NameInFolder(const std::string& folderPath) {
-  uint8_t disk[kNameDotMapSize];
-  std::string path = folderPath + kNameDotMapFile;
-  if (ReadFileContents(0, 0, path.c_str(), disk, kNameDotMapSize, nullptr) != 0) return "";
-  MapRecord rec;
-  memset(&rec, 0, sizeof rec);
-  MapRecordFromDisk(disk, &rec);
-  return rec.name;
-}
-
 // The subfolders of a folder, by full path with the backslash.
 std::vector<std::string>* gFolders = nullptr;
 i32 KeepFolder(FolderItem* item) {
@@ -81,7 +70,7 @@ std::string FindMapFolder(const std::string& oldPath, const char* oldName, const
     ForEachItemInFolder(GetPathVolume(parentPath.c_str()), parent, nullptr, KeepFolder, nullptr);
   gFolders = nullptr;
   for (const std::string& f : folders) {
-    std::string name = NameInFolder(f);
+    std::string name = MapNameInFolder(f);
     if (!name.empty() && (SameName(name.c_str(), newName) || SameName(name.c_str(), oldName))) return f;
   }
   return "";
@@ -207,7 +196,7 @@ void FinishMapRenameJournal() {
   const bool extra = disk[8 + kPathField + 2 * kNameField] != 0;
   std::string oldPath = strncmp(stored, kBelowProgram, 2) == 0 ? ProgramFolderPath() + (stored + 2) : stored;
   std::string now = FindMapFolder(oldPath, oldName, newName);
-  const bool committed = !now.empty() && SameName(NameInFolder(now).c_str(), newName);
+  const bool committed = !now.empty() && SameName(MapNameInFolder(now).c_str(), newName);
   std::string what;
   char text[900];
   const i32 mendsBefore = CountLoadMends();

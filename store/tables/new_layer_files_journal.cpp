@@ -50,13 +50,7 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
   DirRef folder = kNoDirRef;
   const VolumeIndex volume = ProgramVolume();
   if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
-  char mapName[64] = "";
-  uint8_t head[kNameDotMapSize];
-  if (ReadFileContents(volume, folder, kNameDotMapFile, head, kNameDotMapSize, nullptr) == 0) {
-    MapRecord map = {};
-    MapRecordFromDisk(head, &map);
-    snprintf(mapName, sizeof mapName, "%s", map.name);
-  }
+  const std::string mapName = MapNameInFolder(folderPath);
   std::vector<std::string> names;
   gListing = &names;
   ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
@@ -76,7 +70,7 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
       const std::string file = base + extension;
       if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());
     }
-    NoteLoadMend(mapName[0] ? mapName : nullptr, path,
+    NoteLoadMend(mapName.empty() ? nullptr : mapName.c_str(), path,
                  "An import was stopped and taken back: the layer file it had made for its objects, empty again, "
                  "was removed.");
   }
