@@ -55,6 +55,7 @@
 #include "store/tables/shell_store_services.h"
 #include "store/tables/store_hooks.h"
 #include "store/tables/undo_list.h"
+#include "store/users/mode_switch.h"
 #include "store/users/multi_user_setup.h"
 #include "store/users/user_list.h"
 #include "toolbox/files/directory_table.h"
@@ -240,8 +241,9 @@ i32 CommonInit2() {
   i32 status = 0;
   // What the start mends from here to the end of the maps' load is told in one box.
   BeginLoadMends();
-  // A set-up of multi-user mode that a crash stopped is taken back first: USERS decides the mode.
+  // A set-up, stop or resume of multi-user mode that a crash stopped is taken back first: USERS decides the mode.
   MendStoppedMultiUserSetUp();
+  MendStoppedModeSwitch();
   if (FolderExists(ProgramVolume(), ProgramFolder(), name)) {
     MendHalfMadeUsers();
     status = BeginAdministration();

@@ -53,22 +53,6 @@ i32 ProgramSubfolder(i16 message, DirRef* ref) {
   return GetIDFromDirectory(ref, path, 1);
 }
 
-i32 RenameProgramSubfolder(i16 from, i16 to, const char* caller) {
-  char oldName[256], newName[256], oldPath[MAX_PATH + 2], newPath[MAX_PATH + 2];
-  Message(from, oldName);
-  Message(to, newName);
-  GetDirectoryFromID(ProgramFolder(), oldPath);
-  snprintf(newPath, sizeof newPath, "%s%s\\", oldPath, newName);
-  snprintf(oldPath + strlen(oldPath), sizeof oldPath - strlen(oldPath), "%s\\", oldName);
-  i32 status = hrename(ProgramVolume(), ProgramFolder(), oldName, newName);
-  if (status != 0) {
-    ReportTechError(caller, "RenameFolder()", status);
-    return status;
-  }
-  RenameDirectoryEntries(oldPath, newPath);
-  return 0;
-}
-
 // The subfolder, created; one that exists already will do unless mustBeNew.
 i32 CreateSubfolder(VolumeIndex volume, DirRef parent, const char* name, DirRef* made, const char* caller,
                     i32 mustBeNew = 0) {
@@ -346,7 +330,7 @@ i32 Administrate() {
       if (ItemExists(ProgramVolume(), ProgramFolder(), kUserFileName) && ReadUserHeader(&admin) != 0) return 0;
       admin.header.access = 3;
       if (!PasswordDialog(&admin, nullptr)) return 0;
-      if (RenameProgramSubfolder(kStoppedUsersFolderMessage, kUsersFolderMessage, "Administrate()") != 0) return 0;
+      if (ResumeAdministration() != 0) return 0;
     } else {
       if (ShowAlert(kBeginAdministrationAlert, nullptr)) return 0;
       if (!PasswordDialog(&admin, nullptr)) return 0;
@@ -405,39 +389,6 @@ i32 AddUser(UserRecord* user) {
   }
   *user = added;
   return 0;
-}
-
-i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited) {
-  char oldFolder[MAX_PATH + 1] = "";
-  // The administrator's folder is the program folder itself: never renamed.
-  const i32 rename = !IsProgramFolderUser(listed) && listed.folder != 0 && listed.folder != kNoDirRef &&
-                     CompareCollated(edited->header.name, listed.header.name, -1, 0) != 0;
-  if (rename) {
-    // Only the confined form of the name reaches the file system.
-    char folderName[32];
-    if (MakeSafeFileName(edited->header.name, folderName, HasLongFileNames(listed.volume) ? 32 : 9) == 0) {
-      GetFolderName(listed.volume, listed.folder, 0, oldFolder);
-      i32 status = RenameFolder(listed.volume, listed.folder, folderName);
-      if (status != 0) {
-        ReportTechError(kAdminClickCaller, "RenameFolder()", status);
-        return status;
-      }
-    }
-  }
-  i32 status = UpdateUserHeader(*edited);
-  // The folder keeps its old name while USER.VDN keeps the old record.
-  if (status != 0 && oldFolder[0]) RenameFolder(listed.volume, listed.folder, oldFolder);
-  return status;
-}
-
-i32 EndAdministration() {
-  i32 status = RenameProgramSubfolder(kUsersFolderMessage, kStoppedUsersFolderMessage, kAdminClickCaller);
-  if (status != 0) return status;
-  char name[256], folder[256];
-  status = RenameUserMap(Message(kSingleUserMapMessage, name), Message(kMsgUserMapFolder, folder));
-  // Still the administrator's map: the users stay too.
-  if (status != 0) RenameProgramSubfolder(kStoppedUsersFolderMessage, kUsersFolderMessage, kAdminClickCaller);
-  return status;
 }
 
 i32 RenameUserMap(const char* mapName, const char* folderName) {

@@ -6,6 +6,8 @@
 
 #include "resources/resource.h"
 #include "store/tables/current_user.h"
+#include "store/users/mode_switch.h"
+#include "store/users/user_rename.h"
 #include "toolbox/dialogs/vlist.h"
 #include "toolbox/memory/memory.h"
 
@@ -22,20 +24,10 @@ i32 AdminClick(HWND dialog, VListRec* list, i16 item, i32* selectedRow, i32 doub
 // The user's settings: 1 when OK closed the dialog (the record changed).
 i32 UserSettingsDialog(UserRecord* user, HWND parent, Handle users);
 
-// Stops multi-user mode: USERS becomes USERSX and the user's own map is
-// "User's Map" again; a map that cannot be renamed takes USERS back. 0, or
-// the status after a report.
-i32 EndAdministration();
-
 // Adds a user: a new folder under USERS named after the user, holding the
 // record's USER.VDN; the record gets the folder. A USER.VDN that cannot be
 // written takes the folder away again. 0, or the status after a report.
 i32 AddUser(UserRecord* user);
-
-// Saves the user's edited record over the listed one: a new name renames
-// the user's folder, then USER.VDN is written; a failed write gives the
-// folder its old name back. 0, or the status after a report.
-i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited);
 
 // Renames the user's own map and its folder, then saves the maps.
 i32 RenameUserMap(const char* mapName, const char* folderName);

@@ -11,6 +11,7 @@
 #include "resources/message_numbers.h"
 #include "store/tables/load_mends.h"
 #include "store/users/user_file.h"
+#include "store/users/user_rename.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -133,6 +134,7 @@ bool IsWriterTemporary(const std::string& name) {
 }  // namespace
 
 void MendHalfMadeUsers() {
+  MendStoppedUserRename();
   VolumeIndex volume = kNoVolume;
   DirRef users = kNoDirRef;
   if (GetUserFolderInfo(&volume, &users, 0) != 0) return;

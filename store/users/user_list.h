@@ -18,7 +18,7 @@ i32 ForEachUser(UserVisitor visitor, void* data);
 // At the start, before the users are read: a folder of USERS without its
 // USER.VDN, holding nothing but the temporary of a USER.VDN not yet in,
 // is a user whose addition was stopped; it is removed, and the mend noted
-// for the start's box.
+// for the start's box. A user's rename that was stopped is taken back first.
 void MendHalfMadeUsers();
 
 // One record from a user folder, with its subfolders noted; the visitor's status.

@@ -90,6 +90,7 @@ TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
       // multi-user program), the settings, then the layers and the maps.
       BeginLoadMends();
       MendStoppedMultiUserSetUp();
+      MendStoppedModeSwitch();
       if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) {
         MendHalfMadeUsers();
         EXPECT_EQ(BeginAdministration(), 0);
@@ -474,6 +475,83 @@ TEST_F(CrashRestartTables, MultiUserSetUpStoppedAtAnyChangeIsWholeOrTakenBackAtT
       [] { return BeginAdministration(); }, 5, {"USER", "ADMINMAP"});
 }
 
+// A user's new name from the administrator's dialog: Jo becomes Joe.
+// Each user's folder and its USER.VDN agree, both Jo's or both Joe's.
+TEST_F(CrashRestartTables, AUserRenamedWhenTheProgramStopsHasTheOldNameOrTheNewInFolderAndRecord) {
+  CheckEveryCrashPoint(
+      [] {
+        UserRecord admin;
+        MakeDefaultAdministrator(&admin);
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+        AlertScript script;
+        ASSERT_EQ(BeginAdministration(), 0);
+        UserRecord jo = {};
+        snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+        snprintf(jo.header.code, sizeof jo.header.code, "USER");
+        jo.header.access = 1;
+        ASSERT_EQ(AddUser(&jo), 0);
+      },
+      [] {
+        UserRecord listed = {};
+        Handle list = MakeUserList("test");
+        for (i32 i = 0; list && i < UserListCount(list); ++i)
+          if (strcmp(UserListAt(list, i)->header.name, "Jo") == 0) listed = *UserListAt(list, i);
+        if (list) DisposeHandle(list);
+        UserRecord edited = listed;
+        snprintf(edited.header.name, sizeof edited.header.name, "Joe");
+        return SaveUserSettings(listed, &edited);
+      },
+      3, {"USERS\\"});
+}
+
+// Stopping multi-user mode (the administrator's map becomes "User's Map"
+// in USERMAP, USERS becomes USERSX) and resuming it (USERSX becomes USERS,
+// the map the administrator's in ADMINMAP again, as File > Administrator...
+// does after the password): the users' folders and the user's own map are
+// all as before or all as after, so the next start runs in one mode with
+// the map of that mode.
+TEST_F(CrashRestartTables, AStopOrResumeOfMultiUserModeStoppedAtAnyChangeIsWholeOrTakenBack) {
+  auto multiUser = [this] {
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    // As a multi-user start leaves the administrator, with that map as the user's own.
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+    ASSERT_LT(MapAt(MapNameToIndex("AdminMap"))->mapID, 0) << "the administrator's own map";
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<int()> write;
+  } cases[] = {
+      {"stop", multiUser, [] { return EndAdministration(); }},
+      {"resume",
+       [&] {
+         multiUser();
+         AlertScript script;
+         ASSERT_EQ(EndAdministration(), 0);
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+         ASSERT_LT(MapAt(MapNameToIndex("User's Map"))->mapID, 0) << "the single user's own map";
+       },
+       [] {
+         i32 status = ResumeAdministration();
+         return status ? status : BeginAdministration();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CheckEveryCrashPoint(c.prepare, c.write, 3, {"USER", "ADMINMAP"});
+  }
+}
+
 // Save Current View: its picture and its .VEW.
 TEST_F(CrashRestartTables, AViewSavedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
   CheckEveryCrashPoint([] {},
@@ -666,6 +744,7 @@ class RefusedWriters : public CrashRestartTables {
               AlertScript script;
               BeginLoadMends();
               MendStoppedMultiUserSetUp();
+              MendStoppedModeSwitch();
               LoadTree();
               for (const ShownAlert& b : script.boxes) told += b.text + "|";
             }
