@@ -798,6 +798,55 @@ TEST_F(RefusedWriters, MultiUserSetUpRefusedAtAnyChangeStaysInSingleUserModeAndS
       [] { EXPECT_GE(MapNameToIndex("User's Map"), 0) << "the user's own map keeps its name"; }, "USERS.JNL");
 }
 
+// Stopping and resuming multi-user mode: after a refusal the program stays
+// in its mode, the user's own map keeping the name of that mode.
+TEST_F(RefusedWriters, AStopOrResumeOfMultiUserModeRefusedAtAnyChangeKeepsTheModeAndSaysSo) {
+  // One hash for every run, so that the runs start from the same bytes.
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  auto multiUser = [&] {
+    Restore();
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<i32()> write;
+    const char* keeps;  // the user's own map's name in the mode kept
+  } cases[] = {
+      {"stop", multiUser, [] { return EndAdministration(); }, "AdminMap"},
+      {"resume",
+       [&] {
+         multiUser();
+         AlertScript script;
+         ASSERT_EQ(EndAdministration(), 0);
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+       },
+       [] { return ResumeAdministration(); }, "User's Map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string keeps = c.keeps;
+    CheckEveryRefusal(c.prepare, c.write,
+                      [&] {
+                        const i32 own = MapNameToIndex(keeps.c_str());
+                        ASSERT_GE(own, 0) << "the user's own map keeps its name";
+                        EXPECT_LT(MapAt(own)->mapID, 0);
+                      },
+                      "USERMODE.JNL");
+  }
+}
+
 }  // namespace
 
 namespace {
