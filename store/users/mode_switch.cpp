@@ -11,6 +11,7 @@
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
 #include "store/users/administration.h"
+#include "store/users/own_map_before.h"
 #include "store/users/user_journal_bytes.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
@@ -49,12 +50,6 @@ const Way* WayOf(char kind) {
   return nullptr;
 }
 
-// What the switch changes of the user's own map, as it was before.
-struct SwitchRecord {
-  std::string mapFolder;   // full path with its backslash; "" when there is no map of the user's own
-  std::string nameDotMap;  // that folder's NAME.MAP
-};
-
 std::string Message(i16 n) {
   char text[256];
   return GetMessageString(n, text);
@@ -68,14 +63,9 @@ std::string ProgramFolderPath() {
 
 std::string ProgramItemPath(const std::string& name) { return ProgramFolderPath() + name; }
 
-std::string LeafOf(const std::string& folderPath) {
-  const std::string trimmed = folderPath.substr(0, folderPath.size() - 1);
-  return trimmed.substr(trimmed.rfind('\\') + 1);
-}
-
 // A folder below the program's is kept by its path from there, so the
 // record follows the program's folder.
-std::string JournalBytes(const Way& way, const SwitchRecord& rec) {
+std::string JournalBytes(const Way& way, const OwnMapBefore& rec) {
   const std::string own = ProgramFolderPath();
   std::string stored = rec.mapFolder;
   if (!own.empty() && _strnicmp(stored.c_str(), own.c_str(), own.size()) == 0)
@@ -83,7 +73,7 @@ std::string JournalBytes(const Way& way, const SwitchRecord& rec) {
   return SealUserJournal(kJournalMagic, {std::string(1, way.kind), stored, rec.nameDotMap});
 }
 
-bool ParseJournal(const std::string& bytes, const Way** way, SwitchRecord* rec) {
+bool ParseJournal(const std::string& bytes, const Way** way, OwnMapBefore* rec) {
   std::vector<std::string> fields;
   if (!OpenUserJournal(bytes, kJournalMagic, 3, &fields) || fields[0].size() != 1) return false;
   *way = WayOf(fields[0][0]);
@@ -98,52 +88,13 @@ void DeleteJournal() {
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
 }
 
-i32 UserMapIndex() {
-  for (i32 i = 0; MapList && i < MapCount; ++i)
-    if (MapAt(i)->mapID < 0) return i;
-  return -1;
-}
-
-std::string OldMapName(const SwitchRecord& rec) {
-  MapRecord old = {};
-  if (rec.nameDotMap.size() == (size_t)kNameDotMapSize)
-    MapRecordFromDisk((const uint8_t*)rec.nameDotMap.data(), &old);
-  return old.name;
-}
-
-// The user's own map back in its folder under its old name, with its old
-// NAME.MAP, in the table too. 0 when all went back.
-i32 TakeBackUserMap(const SwitchRecord& rec, i32 mapIndex) {
-  if (mapIndex < 0 || rec.mapFolder.empty()) return 0;
-  MapRecord* map = EditMapAt(mapIndex);
-  char now[MAX_PATH + 2] = "";
-  GetFolderName(map->volume, map->folder, 0, now);
-  i32 status = 0;
-  const std::string leaf = LeafOf(rec.mapFolder);
-  if (_stricmp(now, leaf.c_str()) != 0) status = RenameFolder(map->volume, map->folder, leaf.c_str());
-  std::string bytes;
-  if (status == 0 && (!ReadWholeUserFile(map->volume, map->folder, kNameDotMapFile, &bytes) || bytes != rec.nameDotMap))
-    status = WriteWholeUserFile(map->volume, map->folder, kNameDotMapFile, kMapFileType, rec.nameDotMap);
-  if (rec.nameDotMap.size() == (size_t)kNameDotMapSize)
-    snprintf(EditMapAt(mapIndex)->name, sizeof map->name, "%s", OldMapName(rec).c_str());
-  return status;
-}
-
 i32 SwitchMode(const Way& way) {
   const VolumeIndex volume = ProgramVolume();
   const DirRef program = ProgramFolder();
   const std::string from = Message(way.usersFrom), to = Message(way.usersTo);
   const std::string fromPath = ProgramItemPath(from) + "\\", toPath = ProgramItemPath(to) + "\\";
-  SwitchRecord rec;
-  const i32 mapIndex = UserMapIndex();
-  if (mapIndex >= 0) {
-    const MapRecord* map = MapAt(mapIndex);
-    char path[MAX_PATH + 2] = "";
-    GetFolderName(map->volume, map->folder, 1, path);
-    rec.mapFolder = path;
-    if (!rec.mapFolder.empty() && rec.mapFolder.back() != '\\') rec.mapFolder += '\\';
-    if (!ReadWholeUserFile(map->volume, map->folder, kNameDotMapFile, &rec.nameDotMap)) rec.mapFolder.clear();
-  }
+  const i32 mapIndex = OwnMapIndex();
+  const OwnMapBefore rec = RecordOwnMap(mapIndex);
   i32 status = WriteWholeUserFile(volume, program, kJournalFile, kMapFileType, JournalBytes(way, rec));
   if (status != 0) {
     const std::string named = ProgramItemPath(kJournalFile) + "\r\n(the record of the change of mode, made before " +
@@ -165,7 +116,7 @@ i32 SwitchMode(const Way& way) {
     return 0;
   }
   // What cannot go back here the next start takes back.
-  if (TakeBackUserMap(rec, mapIndex) == 0) DeleteJournal();
+  if (TakeBackOwnMap(rec, mapIndex) == 0) DeleteJournal();
   return status;
 }
 
@@ -182,7 +133,7 @@ void MendStoppedModeSwitch() {
   const std::string journalPath = ProgramItemPath(kJournalFile);
   std::string bytes;
   const Way* way = nullptr;
-  SwitchRecord rec;
+  OwnMapBefore rec;
   if (!ReadWholeUserFile(volume, program, kJournalFile, &bytes) || !ParseJournal(bytes, &way, &rec)) {
     if (hdelete(volume, program, kJournalFile) == 0)
       NoteLoadMend(nullptr, journalPath.c_str(), "An unreadable record of a change of the users' mode was removed.");
@@ -196,30 +147,7 @@ void MendStoppedModeSwitch() {
   }
   const std::string doing = std::string("Multi-user mode was being ") + (way->kind == kStopping ? "stopped" : "resumed") +
                             " when the program stopped: ";
-  if (!rec.mapFolder.empty()) {
-    const std::string oldPath = rec.mapFolder;
-    const std::string parentPath = oldPath.substr(0, oldPath.size() - LeafOf(oldPath).size() - 1);
-    const std::string newLeaf = Message(way->mapFolder);
-    const std::string renamed = parentPath + newLeaf + "\\";
-    const std::string mapName = OldMapName(rec);
-    DirRef parent = kNoDirRef;
-    if (_stricmp(renamed.c_str(), oldPath.c_str()) != 0 &&
-        GetFileAttributesA(oldPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesA(renamed.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        GetIDFromDirectory(&parent, parentPath.c_str(), 1) == 1 &&
-        hrename(GetPathVolume(parentPath.c_str()), parent, newLeaf.c_str(), LeafOf(oldPath).c_str()) == 0) {
-      RenameDirectoryEntries(renamed.c_str(), oldPath.c_str());
-      const std::string what = doing + "the map's folder " + renamed + " took its old name again.";
-      NoteLoadMend(mapName.c_str(), oldPath.c_str(), what.c_str());
-    }
-    DirRef folder = kNoDirRef;
-    std::string now;
-    if (GetIDFromDirectory(&folder, oldPath.c_str(), 1) == 1 &&
-        (!ReadWholeUserFile(GetPathVolume(oldPath.c_str()), folder, kNameDotMapFile, &now) || now != rec.nameDotMap) &&
-        WriteWholeUserFile(GetPathVolume(oldPath.c_str()), folder, kNameDotMapFile, kMapFileType, rec.nameDotMap) == 0)
-      NoteLoadMend(mapName.c_str(), (oldPath + kNameDotMapFile).c_str(),
-                   (doing + "the map has its old name again.").c_str());
-  }
+  MendOwnMapOnDisk(rec, Message(way->mapFolder), doing);
   if (hdelete(volume, program, kJournalFile) == 0)
     NoteLoadMend(nullptr, journalPath.c_str(),
                  (std::string("The change of the users' mode that was stopped half-way was taken back: the program "

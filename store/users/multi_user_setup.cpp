@@ -13,6 +13,7 @@
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
 #include "store/users/administration.h"
+#include "store/users/own_map_before.h"
 #include "store/users/user_file.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
@@ -34,8 +35,7 @@ constexpr const char* kCaller = "BeginAdministration()";
 // What the set-up changes, as it was before.
 struct SetUpRecord {
   bool adminMade = false;  // the administrator's USER.VDN is the set-up's own
-  std::string mapFolder;   // the user's own map's folder, full path with its backslash; "" when none
-  std::string nameDotMap;  // that folder's NAME.MAP
+  OwnMapBefore map;        // the user's own map
 };
 
 std::string Message(i16 n) {
@@ -111,13 +111,13 @@ std::string JournalBytes(const SetUpRecord& rec) {
   out.push_back(rec.adminMade ? 1 : 0);
   // A folder below the program's by a path from it, so the record follows the program's folder.
   const std::string own = ProgramFolderPath();
-  std::string stored = rec.mapFolder;
+  std::string stored = rec.map.mapFolder;
   if (!own.empty() && _strnicmp(stored.c_str(), own.c_str(), own.size()) == 0)
     stored = kBelowProgram + stored.substr(own.size());
   PutU32(&out, (uint32_t)stored.size());
   out += stored;
-  PutU32(&out, (uint32_t)rec.nameDotMap.size());
-  out += rec.nameDotMap;
+  PutU32(&out, (uint32_t)rec.map.nameDotMap.size());
+  out += rec.map.nameDotMap;
   PutU32(&out, CheckValue(out));
   return out;
 }
@@ -129,8 +129,8 @@ bool ParseJournal(const std::string& in, SetUpRecord* rec) {
   rec->adminMade = body[8] != 0;
   size_t at = 9;
   std::string stored;
-  if (!GetBytes(body, &at, &stored) || !GetBytes(body, &at, &rec->nameDotMap) || at != body.size()) return false;
-  rec->mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
+  if (!GetBytes(body, &at, &stored) || !GetBytes(body, &at, &rec->map.nameDotMap) || at != body.size()) return false;
+  rec->map.mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
   return true;
 }
 
@@ -171,37 +171,6 @@ i32 RemoveSetUpFolder(const std::string& path, int depth) {
   return hdelete(volume, parent, trimmed.substr(parentPath.size()).c_str());
 }
 
-i32 UserMapIndex() {
-  for (i32 i = 0; MapList && i < MapCount; ++i)
-    if (MapAt(i)->mapID < 0) return i;
-  return -1;
-}
-
-std::string LeafOf(const std::string& folderPath) {
-  const std::string trimmed = folderPath.substr(0, folderPath.size() - 1);
-  return trimmed.substr(trimmed.rfind('\\') + 1);
-}
-
-// The user's own map back in its folder under its old name, with its old
-// NAME.MAP, in the table too. 0 when all went back.
-i32 TakeBackUserMap(const SetUpRecord& rec, i32 mapIndex) {
-  if (mapIndex < 0 || rec.mapFolder.empty()) return 0;
-  MapRecord* map = EditMapAt(mapIndex);
-  char now[600] = "";
-  GetFolderName(map->volume, map->folder, 0, now);
-  i32 status = 0;
-  if (_stricmp(now, LeafOf(rec.mapFolder).c_str()) != 0) status = RenameFolder(map->volume, map->folder, LeafOf(rec.mapFolder).c_str());
-  std::string bytes;
-  if (status == 0 && (!ReadWhole(map->volume, map->folder, kNameDotMapFile, &bytes) || bytes != rec.nameDotMap))
-    status = WriteWhole(map->volume, map->folder, kNameDotMapFile, kMapFileType, rec.nameDotMap);
-  if (rec.nameDotMap.size() == (size_t)kNameDotMapSize) {
-    MapRecord old = {};
-    MapRecordFromDisk((const uint8_t*)rec.nameDotMap.data(), &old);
-    snprintf(EditMapAt(mapIndex)->name, sizeof map->name, "%s", old.name);
-  }
-  return status;
-}
-
 // A new folder of the parent; a report naming it when it cannot be made.
 i32 MakeSetUpFolder(VolumeIndex volume, DirRef parent, const char* name, DirRef* made) {
   char copy[64];
@@ -222,15 +191,8 @@ i32 SetUpMultiUserMode() {
   const DirRef program = ProgramFolder();
   SetUpRecord rec;
   rec.adminMade = !ItemExists(volume, program, kUserFileName);
-  const i32 mapIndex = UserMapIndex();
-  if (mapIndex >= 0) {
-    const MapRecord* map = MapAt(mapIndex);
-    char path[600] = "";
-    GetFolderName(map->volume, map->folder, 1, path);
-    rec.mapFolder = path;
-    if (!rec.mapFolder.empty() && rec.mapFolder.back() != '\\') rec.mapFolder += '\\';
-    if (!ReadWhole(map->volume, map->folder, kNameDotMapFile, &rec.nameDotMap)) rec.mapFolder.clear();
-  }
+  const i32 mapIndex = OwnMapIndex();
+  rec.map = RecordOwnMap(mapIndex);
   // A set-up's folder that a stopped set-up left and the start could not remove.
   const std::string stagingPath = ProgramItemPath(kStagingFolder) + "\\";
   if (FolderExists(volume, program, kStagingFolder) && RemoveSetUpFolder(stagingPath, 1) != 0) {
@@ -276,7 +238,7 @@ i32 SetUpMultiUserMode() {
     return 0;
   }
   // Taken back newest first; what cannot go back here the next start takes back.
-  bool allBack = TakeBackUserMap(rec, mapIndex) == 0;
+  bool allBack = TakeBackOwnMap(rec.map, mapIndex) == 0;
   if (FolderExists(volume, program, kStagingFolder) && RemoveSetUpFolder(stagingPath, 1) != 0) allBack = false;
   if (rec.adminMade && ItemExists(volume, program, kUserFileName) && hdelete(volume, program, kUserFileName) != 0)
     allBack = false;
@@ -308,31 +270,8 @@ void MendStoppedMultiUserSetUp() {
     NoteLoadMend(nullptr, stagingPath.c_str(),
                  "Multi-user mode was being set up when the program stopped: the users' folder it was making was "
                  "removed.");
-  if (!rec.mapFolder.empty()) {
-    const std::string oldPath = rec.mapFolder;
-    const std::string parentPath = oldPath.substr(0, oldPath.size() - LeafOf(oldPath).size() - 1);
-    const std::string adminFolder = Message(kAdminMapFolderMessage);
-    const std::string renamed = parentPath + adminFolder + "\\";
-    DirRef parent = kNoDirRef;
-    MapRecord old = {};
-    if (rec.nameDotMap.size() == (size_t)kNameDotMapSize) MapRecordFromDisk((const uint8_t*)rec.nameDotMap.data(), &old);
-    if (GetFileAttributesA(oldPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesA(renamed.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        GetIDFromDirectory(&parent, parentPath.c_str(), 1) == 1 &&
-        hrename(GetPathVolume(parentPath.c_str()), parent, adminFolder.c_str(), LeafOf(oldPath).c_str()) == 0) {
-      RenameDirectoryEntries(renamed.c_str(), oldPath.c_str());
-      const std::string what = "Multi-user mode was being set up when the program stopped: the map's folder " +
-                               renamed + " took its old name again.";
-      NoteLoadMend(old.name, oldPath.c_str(), what.c_str());
-    }
-    DirRef folder = kNoDirRef;
-    std::string now;
-    if (GetIDFromDirectory(&folder, oldPath.c_str(), 1) == 1 &&
-        (!ReadWhole(GetPathVolume(oldPath.c_str()), folder, kNameDotMapFile, &now) || now != rec.nameDotMap) &&
-        WriteWhole(GetPathVolume(oldPath.c_str()), folder, kNameDotMapFile, kMapFileType, rec.nameDotMap) == 0)
-      NoteLoadMend(old.name, (oldPath + kNameDotMapFile).c_str(),
-                   "Multi-user mode was being set up when the program stopped: the map has its old name again.");
-  }
+  MendOwnMapOnDisk(rec.map, Message(kAdminMapFolderMessage),
+                   "Multi-user mode was being set up when the program stopped: ");
   if (rec.adminMade && ItemExists(volume, program, kUserFileName) && hdelete(volume, program, kUserFileName) == 0)
     NoteLoadMend(nullptr, ProgramItemPath(kUserFileName).c_str(),
                  "Multi-user mode was being set up when the program stopped: the administrator's record it had "
