@@ -13,6 +13,7 @@
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
+#include "store/tables/whole_file_bytes.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -69,29 +70,6 @@ std::string LiveGroupListBytes() {
   std::string bytes((size_t)GroupCount * kGroupRecordSize, '\0');
   for (i32 i = 0; i < GroupCount; ++i) GroupRecordToDisk(*GroupAt(i), (uint8_t*)&bytes[(size_t)i * kGroupRecordSize]);
   return bytes;
-}
-
-// The whole file's bytes; false when it is not there or cannot be read.
-bool ReadWhole(VolumeIndex volume, DirRef folder, const char* name, std::string* out) {
-  out->clear();
-  if (!ItemExists(volume, folder, name)) return false;
-  Handle h = nullptr;
-  if (ReadFileContents(volume, folder, name, nullptr, 0, &h) != 0) return false;
-  out->assign(*h, (size_t)GetHandleSize(h));
-  DisposeHandle(h);
-  return true;
-}
-
-i32 WriteWhole(VolumeIndex volume, DirRef folder, const char* name, u32 type, const std::string& bytes) {
-  FileContents contents;
-  contents.volume = volume;
-  contents.folder = folder;
-  contents.name = name;
-  contents.creator = kVeldranCreator;
-  contents.type = type;
-  contents.buffer = bytes.data();
-  contents.count = (i32)bytes.size();
-  return WriteFileContents(contents);
 }
 
 struct Journal {
@@ -215,7 +193,7 @@ i32 WriteLayerListJournal(const LayerFileChange* changes, i32 count) {
     PutField(&bytes, c.oldLayer, 32);
     PutField(&bytes, c.newLayer, 32);
   }
-  i32 status = WriteWhole(CurrentUser.volume, CurrentUser.folder, kJournalFile, kLayerListType, bytes);
+  i32 status = WriteWholeFileBytes(CurrentUser.volume, CurrentUser.folder, kJournalFile, kLayerListType, bytes);
   if (status != 0) {
     char path[600];
     ReportTechErrorForFile("WriteLayerListJournal()", "WriteFileContents()", status,
@@ -239,7 +217,7 @@ void FinishLayerListJournal() {
   const VolumeIndex volume = CurrentUser.volume;
   const DirRef folder = CurrentUser.folder;
   std::string bytes;
-  if (!ReadWhole(volume, folder, kJournalFile, &bytes)) return;
+  if (!ReadWholeFileBytes(volume, folder, kJournalFile, &bytes)) return;
   char journalPath[600];
   MakeFullPath(volume, folder, kJournalFile, journalPath);
   Journal j;
@@ -249,14 +227,14 @@ void FinishLayerListJournal() {
     return;
   }
   std::string layers;
-  ReadWhole(volume, folder, kLayerListFile, &layers);
+  ReadWholeFileBytes(volume, folder, kLayerListFile, &layers);
   const bool committed = CheckValue(layers) == j.layersCheck;
   const i32 mendsBefore = CountLoadMends();
   if (committed) {
     std::string groups;
-    if (!ReadWhole(volume, folder, kGroupListFile, &groups) || groups != j.groups) {
+    if (!ReadWholeFileBytes(volume, folder, kGroupListFile, &groups) || groups != j.groups) {
       char path[600];
-      if (WriteWhole(volume, folder, kGroupListFile, kLayerListType, j.groups) == 0)
+      if (WriteWholeFileBytes(volume, folder, kGroupListFile, kLayerListType, j.groups) == 0)
         NoteLoadMend(nullptr, MakeFullPath(volume, folder, kGroupListFile, path),
                      "The layer groups were saved as the Layer List change that was stopped left them.");
     }

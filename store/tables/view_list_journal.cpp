@@ -7,6 +7,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/view_record.h"
+#include "store/tables/whole_file_bytes.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -81,37 +82,14 @@ std::string PathFromStored(const std::string& stored) {
   return stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
 }
 
-// The whole file's bytes; false when it is not there or cannot be read.
-bool ReadWhole(VolumeIndex volume, DirRef folder, const char* name, std::string* out) {
-  out->clear();
-  if (!ItemExists(volume, folder, name)) return false;
-  Handle h = nullptr;
-  if (ReadFileContents(volume, folder, name, nullptr, 0, &h) != 0) return false;
-  out->assign(*h, (size_t)GetHandleSize(h));
-  DisposeHandle(h);
-  return true;
-}
-
-i32 WriteWhole(VolumeIndex volume, DirRef folder, const char* name, u32 type, const std::string& bytes) {
-  FileContents contents;
-  contents.volume = volume;
-  contents.folder = folder;
-  contents.name = name;
-  contents.creator = kVeldranCreator;
-  contents.type = type;
-  contents.buffer = bytes.data();
-  contents.count = (i32)bytes.size();
-  return WriteFileContents(contents);
-}
-
 i32 MakeChange(const ViewFileChange& c) {
-  if (c.kind == kViewFileRewritten) return WriteWhole(c.volume, c.folder, c.name.c_str(), c.type, c.after);
+  if (c.kind == kViewFileRewritten) return WriteWholeFileBytes(c.volume, c.folder, c.name.c_str(), c.type, c.after);
   return hdelete(c.volume, c.folder, c.name.c_str());
 }
 
 // The file as it was before the change, whatever of it was made; 0 or the status.
 i32 PutBack(const ViewFileChange& c) {
-  return WriteWhole(c.volume, c.folder, c.name.c_str(), c.type, c.before);
+  return WriteWholeFileBytes(c.volume, c.folder, c.name.c_str(), c.type, c.before);
 }
 
 std::string JournalBytes(const std::vector<ViewFileChange>& changes) {
@@ -178,7 +156,7 @@ std::string MapOfViewBytes(const std::string& bytes) {
 
 i32 WriteViewListJournal(const std::vector<ViewFileChange>& changes) {
   const std::string bytes = JournalBytes(changes);
-  i32 status = WriteWhole(ProgramVolume(), ProgramFolder(), kJournalFile, kViewFileType, bytes);
+  i32 status = WriteWholeFileBytes(ProgramVolume(), ProgramFolder(), kJournalFile, kViewFileType, bytes);
   if (status != 0) {
     std::string named = FullPath(ProgramVolume(), ProgramFolder(), kJournalFile) +
                         "\r\n(the record of the views' changes, kept until they are all made)";
@@ -216,7 +194,7 @@ void FinishViewListJournal() {
   const std::string journalPath = FullPath(volume, folder, kJournalFile);
   std::string bytes;
   std::vector<JournalChange> changes;
-  if (!ReadWhole(volume, folder, kJournalFile, &bytes) || !ParseJournal(bytes, &changes)) {
+  if (!ReadWholeFileBytes(volume, folder, kJournalFile, &bytes) || !ParseJournal(bytes, &changes)) {
     if (hdelete(volume, folder, kJournalFile) == 0)
       NoteLoadMend(nullptr, journalPath.c_str(), "An unreadable record of an Edit Views change was removed.");
     return;
@@ -232,7 +210,7 @@ void FinishViewListJournal() {
   for (size_t i = 0; i < changes.size(); ++i) {
     Found& f = found[i];
     f.located = Locate(changes[i].path, &f.volume, &f.folder, &f.name);
-    f.exists = f.located && ReadWhole(f.volume, f.folder, f.name.c_str(), &f.now);
+    f.exists = f.located && ReadWholeFileBytes(f.volume, f.folder, f.name.c_str(), &f.now);
     const bool made = changes[i].kind == kViewFileRewritten ? f.exists && f.now == changes[i].after : !f.exists;
     whole = whole && made;
   }
@@ -246,7 +224,7 @@ void FinishViewListJournal() {
     const JournalChange& c = changes[i];
     const Found& f = found[i];
     if (!f.located || (f.exists && f.now == c.before)) continue;
-    if (WriteWhole(f.volume, f.folder, f.name.c_str(), c.type, c.before) != 0) continue;
+    if (WriteWholeFileBytes(f.volume, f.folder, f.name.c_str(), c.type, c.before) != 0) continue;
     const std::string map = MapOfViewBytes(c.type == kViewFileType ? c.before : std::string());
     NoteLoadMend(map.empty() ? nullptr : map.c_str(), c.path.c_str(),
                  c.kind == kViewFileDeleted

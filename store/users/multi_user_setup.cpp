@@ -12,6 +12,7 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
+#include "store/tables/whole_file_bytes.h"
 #include "store/users/administration.h"
 #include "store/users/own_map_before.h"
 #include "store/users/user_file.h"
@@ -82,28 +83,6 @@ std::string ProgramItemPath(const char* name) {
   char path[600] = "";
   MakeFullPath(ProgramVolume(), ProgramFolder(), name, path);
   return path;
-}
-
-bool ReadWhole(VolumeIndex volume, DirRef folder, const char* name, std::string* out) {
-  out->clear();
-  if (!ItemExists(volume, folder, name)) return false;
-  Handle h = nullptr;
-  if (ReadFileContents(volume, folder, name, nullptr, 0, &h) != 0) return false;
-  out->assign(*h, (size_t)GetHandleSize(h));
-  DisposeHandle(h);
-  return true;
-}
-
-i32 WriteWhole(VolumeIndex volume, DirRef folder, const char* name, u32 type, const std::string& bytes) {
-  FileContents contents;
-  contents.volume = volume;
-  contents.folder = folder;
-  contents.name = name;
-  contents.creator = kVeldranCreator;
-  contents.type = type;
-  contents.buffer = bytes.data();
-  contents.count = (i32)bytes.size();
-  return WriteFileContents(contents);
 }
 
 std::string JournalBytes(const SetUpRecord& rec) {
@@ -199,7 +178,7 @@ i32 SetUpMultiUserMode() {
     ReportTechErrorForFile(kCaller, "hdelete()", -1, stagingPath.c_str());
     return -1;
   }
-  i32 status = WriteWhole(volume, program, kJournalFile, kMapFileType, JournalBytes(rec));
+  i32 status = WriteWholeFileBytes(volume, program, kJournalFile, kMapFileType, JournalBytes(rec));
   if (status != 0) {
     const std::string named = ProgramItemPath(kJournalFile) + "\r\n(the record of the set-up of multi-user mode)";
     ReportTechErrorForFile(kCaller, "WriteFileContents()", status, named.c_str());
@@ -253,7 +232,7 @@ void MendStoppedMultiUserSetUp() {
   const std::string journalPath = ProgramItemPath(kJournalFile);
   std::string bytes;
   SetUpRecord rec;
-  if (!ReadWhole(volume, program, kJournalFile, &bytes) || !ParseJournal(bytes, &rec)) {
+  if (!ReadWholeFileBytes(volume, program, kJournalFile, &bytes) || !ParseJournal(bytes, &rec)) {
     if (hdelete(volume, program, kJournalFile) == 0)
       NoteLoadMend(nullptr, journalPath.c_str(), "An unreadable record of a set-up of multi-user mode was removed.");
     return;

@@ -218,12 +218,6 @@ class CrashRestartTables : public RoadsMapTest {
     return status;
   }
 
-  struct Point {
-    int n;
-    std::string root;
-    FolderImage frozen;  // as the crash left it
-  };
-
   // Runs the writer once whole, then once for each change n with the disk
   // frozen from n on, each frozen tree copied aside; one new process loads
   // them all as the start does; then each is checked.
@@ -231,68 +225,26 @@ class CrashRestartTables : public RoadsMapTest {
   // all as before or all as after.
   void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
                             int atLeast, const std::vector<std::string>& oneStep = {}) {
-    Restore();
-    prepare();
-    CloseBufferedFiles();
-    const FolderImage beforeAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
-    {
-      AlertScript script;
-      ASSERT_EQ(write(), 0);
-      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
-    }
-    CloseBufferedFiles();
-    const FolderImage doneAll = WithoutViewFolderNumbers(TakeFolderImage(root_));
-    ASSERT_NE(DescribeImageChanges(beforeAll, doneAll), "") << "the writer changes the files";
-
-    std::vector<Point> points;
-    std::vector<FolderImage> prepared;
-    const std::string aside = root_.substr(0, root_.size() - 1) + "_points\\";
-    CreateDirectoryA(aside.c_str(), nullptr);
-    for (int n = 1; n < 400; ++n) {
-      Restore();
-      prepare();
-      CloseBufferedFiles();
-      const FolderImage start = WithoutViewFolderNumbers(TakeFolderImage(root_));
-      FailFileChangesFrom(n);
-      {
-        AlertScript script;
-        write();
-        // The process ends here: nothing it still held reaches the disk.
-        DiscardBufferedFiles();
-      }
-      const bool hit = FileChangeFaultHit() != 0;
-      FailNthFileChange(0);
-      if (!hit) break;
-      Point p;
-      p.n = n;
-      p.root = aside + "P" + std::to_string(n) + "\\";
-      p.frozen = WithoutViewFolderNumbers(TakeFolderImage(root_));
-      CopyTree(root_, p.root);
-      points.push_back(p);
-      prepared.push_back(start);
-    }
-    EXPECT_GE((int)points.size(), atLeast);
-    std::string list;
-    for (const Point& p : points) list += p.root + "\n";
-    const std::string listPath = aside + "trees.txt";
-    WriteWholeText(listPath, list);
-    ASSERT_TRUE(StartTreesInNewProcess("DISABLED_StartedTrees.*", listPath)) << "the start ended";
-
+    CrashRuns runs;
+    RunToEveryCrashPoint(root_, {[this] { Restore(); }, prepare, write, "DISABLED_StartedTrees.*"}, atLeast, &runs);
+    if (HasFatalFailure()) return;
+    const FolderImage &beforeAll = runs.beforeAll, &doneAll = runs.doneAll;
+    const std::vector<CrashPoint>& points = runs.points;
     const std::map<std::string, int> idsBefore = LiveObjectIDs(beforeAll), idsDone = LiveObjectIDs(doneAll);
     int mended = 0;
     for (size_t k = 0; k < points.size(); ++k) {
-      const Point& p = points[k];
+      const CrashPoint& p = points[k];
       SCOPED_TRACE("change " + std::to_string(p.n));
       // What this run's start held: a file the writer leaves alone is as
       // the run's own preparation wrote it (a user's file carries a salt of its own).
-      const FolderImage& before = prepared[k];
+      const FolderImage& before = p.start;
       FolderImage done = doneAll;
       for (const auto& f : before)
         if (beforeAll.count(f.first) && doneAll.count(f.first) && beforeAll.at(f.first) == doneAll.at(f.first))
           done[f.first] = f.second;
-      StartReport r = ParseStartReport(ReadWholeText(p.root.substr(0, p.root.size() - 1) + ".report"));
+      StartReport r = ParseStartReport(p.report);
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
-      const FolderImage after = WithoutViewFolderNumbers(TakeFolderImage(p.root));
+      const FolderImage& after = p.after;
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       EXPECT_EQ(DescribeFilesNeitherOldNorNew(before, done, after), "");
       if (!oneStep.empty()) {
@@ -371,7 +323,7 @@ class CrashRestartTables : public RoadsMapTest {
       EXPECT_EQ(untold, "") << "the start changed" << changes << " and showed: " << shown;
       if (!changes.empty()) ++mended;
     }
-    RemoveTree(aside);
+    RemoveTree(runs.aside);
     Restore();
     std::printf("%d crash points, %d mended by the start\n", (int)points.size(), mended);
   }

@@ -9,12 +9,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "store/tables/file_cache.h"
+#include "support/alert_script.h"
 #include "support/file_change_faults.h"
+#include "support/temp_folder.h"
 
 constexpr char kStartTreesVariable[] = "VELDRAN_START_TREES";
 
@@ -153,4 +159,92 @@ inline FolderImage WithoutViewFolderNumbers(FolderImage image) {
     if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".VEW") == 0 && f.second.size() >= 134)
       f.second.replace(128, 6, 6, '\0');
   return image;
+}
+
+// The writer run once whole, then once for each change n with the disk
+// frozen from n on (the process ends there: nothing it still held reaches
+// the disk), until a run makes fewer changes than n. Each frozen tree is
+// copied aside and all are loaded by one new process, or, in place, a new
+// process starts after each change: a writer whose log names its files by
+// their full paths must be started again where it ran.
+struct CrashPoint {
+  int n = 0;
+  std::string root;    // the tree the start loaded
+  FolderImage start;   // as this run's preparation left it
+  FolderImage frozen;  // as the crash left it
+  FolderImage after;   // as the start left it
+  std::string report;  // what the start saw
+};
+struct CrashRuns {
+  FolderImage beforeAll, doneAll;  // the run without a fault, before and after
+  std::vector<CrashPoint> points;
+  std::string aside;  // the folder of the trees copied aside
+};
+struct CrashWriter {
+  std::function<void()> restore;  // the tree as the fixture made it
+  std::function<void()> prepare;
+  std::function<int()> write;
+  std::string startTest;  // the DISABLED_ test that loads the trees
+  bool inPlace = false;
+};
+
+inline FolderImage CrashImage(const std::string& root) { return WithoutViewFolderNumbers(TakeFolderImage(root)); }
+
+// Fills runs; a failure is a gtest failure of the caller's (check
+// HasFatalFailure after).
+inline void RunToEveryCrashPoint(const std::string& root, const CrashWriter& w, int atLeast, CrashRuns* runs) {
+  w.restore();
+  w.prepare();
+  CloseBufferedFiles();
+  runs->beforeAll = CrashImage(root);
+  {
+    AlertScript script;
+    ASSERT_EQ(w.write(), 0);
+    for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "a run without a fault shows " << b.text;
+  }
+  CloseBufferedFiles();
+  runs->doneAll = CrashImage(root);
+  ASSERT_NE(DescribeImageChanges(runs->beforeAll, runs->doneAll), "") << "the writer changes the files";
+
+  runs->aside = root.substr(0, root.size() - 1) + "_points\\";
+  CreateDirectoryA(runs->aside.c_str(), nullptr);
+  const std::string listPath = runs->aside + "trees.txt";
+  for (int n = 1; n < 400; ++n) {
+    w.restore();
+    w.prepare();
+    CloseBufferedFiles();
+    CrashPoint p;
+    p.start = CrashImage(root);
+    FailFileChangesFrom(n);
+    {
+      AlertScript script;
+      w.write();
+      DiscardBufferedFiles();
+    }
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) break;
+    p.n = n;
+    p.root = w.inPlace ? root : runs->aside + "P" + std::to_string(n) + "\\";
+    p.frozen = CrashImage(root);
+    if (w.inPlace) {
+      WriteWholeText(listPath, root + "\n");
+      ASSERT_TRUE(StartTreesInNewProcess(w.startTest, listPath)) << "the start ended";
+      p.after = CrashImage(root);
+      p.report = ReadWholeText(root.substr(0, root.size() - 1) + ".report");
+    } else {
+      CopyTree(root, p.root);
+    }
+    runs->points.push_back(p);
+  }
+  EXPECT_GE((int)runs->points.size(), atLeast);
+  if (w.inPlace) return;
+  std::string list;
+  for (const CrashPoint& p : runs->points) list += p.root + "\n";
+  WriteWholeText(listPath, list);
+  ASSERT_TRUE(StartTreesInNewProcess(w.startTest, listPath)) << "the start ended";
+  for (CrashPoint& p : runs->points) {
+    p.after = CrashImage(p.root);
+    p.report = ReadWholeText(p.root.substr(0, p.root.size() - 1) + ".report");
+  }
 }

@@ -618,7 +618,8 @@ class Partners(veldran_session.WorkflowTest):
                     shot = self.s.screen("two-copies-%d" % round)
                     windows = self.s.windows()
                     self.assertEqual(len({w.pid for w in windows}), 1, windows)
-                    self.assertEqual([c.poll() for c in copies].count(0), 1, "one ended, with 0")
+                    codes = [c.poll() for c in copies]
+                    self.assertEqual(codes.count(0), 1, "one ended, with 0: the copies' codes %r" % codes)
                     self.assertEqual([w for w in windows if w.cls == "#32770" and w.title], [],
                                      "only the greeting, no box: %r (%s)" % (windows, shot.path))
                 finally:
