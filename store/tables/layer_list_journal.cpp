@@ -7,6 +7,7 @@
 
 #include "store/tables/current_user.h"
 #include "store/tables/group_record.h"
+#include "store/tables/journal_bytes.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_record.h"
 #include "store/tables/layer_table.h"
@@ -27,26 +28,6 @@ namespace {
 constexpr char kJournalFile[] = "LAYERS2.JNL";
 constexpr char kJournalMagic[8] = {'V', 'L', 'D', 'L', 'J', 'N', 'L', '1'};
 constexpr size_t kChangeSize = 4 + 42 + 260 + 4 * 32;
-
-// FNV-1a over the bytes: a check value, not a secret.
-uint32_t CheckValue(const std::string& bytes) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-
-void PutU32(std::string* out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back((char)(v >> shift));
-}
-
-uint32_t GetU32(const std::string& in, size_t at) {
-  if (at + 4 > in.size()) return 0;
-  const unsigned char* p = (const unsigned char*)in.data() + at;
-  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
 
 void PutField(std::string* out, const char* text, size_t size) {
   std::string field(size, '\0');
@@ -80,17 +61,17 @@ struct Journal {
 
 bool ParseJournal(const std::string& in, Journal* j) {
   if (in.size() < 16 || memcmp(in.data(), kJournalMagic, 8) != 0) return false;
-  j->layersCheck = GetU32(in, 8);
-  size_t groupsSize = GetU32(in, 12), at = 16;
+  j->layersCheck = GetJournalU32(in, 8);
+  size_t groupsSize = GetJournalU32(in, 12), at = 16;
   if (at + groupsSize + 4 > in.size()) return false;
   j->groups = in.substr(at, groupsSize);
   at += groupsSize;
-  uint32_t count = GetU32(in, at);
+  uint32_t count = GetJournalU32(in, at);
   at += 4;
   if (in.size() != at + (size_t)count * kChangeSize) return false;
   for (uint32_t k = 0; k < count; ++k, at += kChangeSize) {
     LayerFileChange c = {};
-    c.kind = (i32)GetU32(in, at);
+    c.kind = (i32)GetJournalU32(in, at);
     size_t p = at + 4;
     GetField(in, p, 42, c.mapName);
     p += 42;
@@ -176,14 +157,14 @@ std::string StoredFolderPath(const char* stored) {
 
 i32 WriteLayerListJournal(const LayerFileChange* changes, i32 count) {
   std::string bytes(kJournalMagic, 8);
-  PutU32(&bytes, CheckValue(LiveLayerListBytes()));
+  PutJournalU32(&bytes, JournalCheck(LiveLayerListBytes()));
   const std::string groups = LiveGroupListBytes();
-  PutU32(&bytes, (uint32_t)groups.size());
+  PutJournalU32(&bytes, (uint32_t)groups.size());
   bytes += groups;
-  PutU32(&bytes, (uint32_t)count);
+  PutJournalU32(&bytes, (uint32_t)count);
   for (i32 k = 0; k < count; ++k) {
     const LayerFileChange& c = changes[k];
-    PutU32(&bytes, (uint32_t)c.kind);
+    PutJournalU32(&bytes, (uint32_t)c.kind);
     PutField(&bytes, c.mapName, 42);
     char folder[260];
     StoreFolder(c.folder, folder, sizeof folder);
@@ -228,7 +209,7 @@ void FinishLayerListJournal() {
   }
   std::string layers;
   ReadWholeFileBytes(volume, folder, kLayerListFile, &layers);
-  const bool committed = CheckValue(layers) == j.layersCheck;
+  const bool committed = JournalCheck(layers) == j.layersCheck;
   const i32 mendsBefore = CountLoadMends();
   if (committed) {
     std::string groups;

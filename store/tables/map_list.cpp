@@ -332,15 +332,21 @@ i32 AddLayerFile(FolderItem* item) {
       if (WriteLayerFileImage(*lf) == 0) {
         char path[600], text[400];
         MakeFullPath(item->volume, item->folder, item->name, path);
+        // A locked map's .LYR is never written: its figures are right for
+        // this run only, and the user is told so, not that they were mended.
+        const char* done = MapAt(m)->locked
+                               ? "are corrected for this run (the map is locked, so its .LYR was left as it is)"
+                               : "were corrected";
         if (countWrong)
           snprintf(text, sizeof text,
                    "It counted %ld objects where its records hold %ld (a change was stopped before its count was "
-                   "written); the count and bounds were corrected.",
-                   (long)counted, (long)live);
+                   "written); the count and bounds %s.",
+                   (long)counted, (long)live, done);
         else
           snprintf(text, sizeof text,
                    "Its bounds left out objects its records place (a change was stopped before its bounds were "
-                   "written); the bounds were corrected.");
+                   "written); the bounds %s.",
+                   done);
         NoteLoadMend(MapAt(m)->name, path, text);
       }
       lf = EditLayerFileAt(m, f);

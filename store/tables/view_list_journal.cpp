@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "store/tables/current_user.h"
+#include "store/tables/journal_bytes.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/view_record.h"
@@ -23,33 +24,14 @@ constexpr char kJournalMagic[8] = {'V', 'L', 'D', 'V', 'J', 'N', 'L', '1'};
 constexpr char kBelowProgram[] = ".\\";
 constexpr const char* kChangeCaller = "SaveViewListChanges()";
 
-// FNV-1a over the bytes: tells a whole journal from a cut one.
-uint32_t CheckValue(const std::string& bytes) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-
-void PutU32(std::string* out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back((char)(v >> shift));
-}
-
-uint32_t GetU32(const std::string& in, size_t at) {
-  const unsigned char* p = (const unsigned char*)in.data() + at;
-  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
 void PutBytes(std::string* out, const std::string& bytes) {
-  PutU32(out, (uint32_t)bytes.size());
+  PutJournalU32(out, (uint32_t)bytes.size());
   *out += bytes;
 }
 
 bool GetBytes(const std::string& in, size_t* at, std::string* out) {
   if (*at + 4 > in.size()) return false;
-  size_t size = GetU32(in, *at);
+  size_t size = GetJournalU32(in, *at);
   *at += 4;
   if (size > in.size() - *at) return false;
   *out = in.substr(*at, size);
@@ -94,15 +76,15 @@ i32 PutBack(const ViewFileChange& c) {
 
 std::string JournalBytes(const std::vector<ViewFileChange>& changes) {
   std::string out(kJournalMagic, 8);
-  PutU32(&out, (uint32_t)changes.size());
+  PutJournalU32(&out, (uint32_t)changes.size());
   for (const ViewFileChange& c : changes) {
-    PutU32(&out, (uint32_t)c.kind);
-    PutU32(&out, c.type);
+    PutJournalU32(&out, (uint32_t)c.kind);
+    PutJournalU32(&out, c.type);
     PutBytes(&out, StoredPath(FullPath(c.volume, c.folder, c.name)));
     PutBytes(&out, c.before);
     PutBytes(&out, c.kind == kViewFileRewritten ? c.after : std::string());
   }
-  PutU32(&out, CheckValue(out));
+  PutJournalU32(&out, JournalCheck(out));
   return out;
 }
 
@@ -115,15 +97,15 @@ struct JournalChange {
 
 bool ParseJournal(const std::string& in, std::vector<JournalChange>* out) {
   if (in.size() < 16 || memcmp(in.data(), kJournalMagic, 8) != 0) return false;
-  if (GetU32(in, in.size() - 4) != CheckValue(in.substr(0, in.size() - 4))) return false;
+  if (GetJournalU32(in, in.size() - 4) != JournalCheck(in.substr(0, in.size() - 4))) return false;
   const std::string body = in.substr(0, in.size() - 4);
-  uint32_t count = GetU32(body, 8);
+  uint32_t count = GetJournalU32(body, 8);
   size_t at = 12;
   for (uint32_t k = 0; k < count; ++k) {
     JournalChange c;
     if (at + 8 > body.size()) return false;
-    c.kind = (i32)GetU32(body, at);
-    c.type = GetU32(body, at + 4);
+    c.kind = (i32)GetJournalU32(body, at);
+    c.type = GetJournalU32(body, at + 4);
     at += 8;
     std::string stored;
     if (!GetBytes(body, &at, &stored) || !GetBytes(body, &at, &c.before) || !GetBytes(body, &at, &c.after))

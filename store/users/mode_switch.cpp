@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "resources/message_numbers.h"
+#include "store/tables/journal_bytes.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
+#include "store/tables/whole_file_bytes.h"
 #include "store/users/administration.h"
 #include "store/users/own_map_before.h"
-#include "store/users/user_journal_bytes.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -70,12 +71,12 @@ std::string JournalBytes(const Way& way, const OwnMapBefore& rec) {
   std::string stored = rec.mapFolder;
   if (!own.empty() && _strnicmp(stored.c_str(), own.c_str(), own.size()) == 0)
     stored = kBelowProgram + stored.substr(own.size());
-  return SealUserJournal(kJournalMagic, {std::string(1, way.kind), stored, rec.nameDotMap});
+  return SealJournal(kJournalMagic, {std::string(1, way.kind), stored, rec.nameDotMap});
 }
 
 bool ParseJournal(const std::string& bytes, const Way** way, OwnMapBefore* rec) {
   std::vector<std::string> fields;
-  if (!OpenUserJournal(bytes, kJournalMagic, 3, &fields) || fields[0].size() != 1) return false;
+  if (!OpenJournal(bytes, kJournalMagic, 3, &fields) || fields[0].size() != 1) return false;
   *way = WayOf(fields[0][0]);
   const std::string& stored = fields[1];
   rec->mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
@@ -95,7 +96,7 @@ i32 SwitchMode(const Way& way) {
   const std::string fromPath = ProgramItemPath(from) + "\\", toPath = ProgramItemPath(to) + "\\";
   const i32 mapIndex = OwnMapIndex();
   const OwnMapBefore rec = RecordOwnMap(mapIndex);
-  i32 status = WriteWholeUserFile(volume, program, kJournalFile, kMapFileType, JournalBytes(way, rec));
+  i32 status = WriteWholeFileBytes(volume, program, kJournalFile, kMapFileType, JournalBytes(way, rec));
   if (status != 0) {
     const std::string named = ProgramItemPath(kJournalFile) + "\r\n(the record of the change of mode, made before " +
                               fromPath.substr(0, fromPath.size() - 1) + " is renamed)";
@@ -134,7 +135,7 @@ void MendStoppedModeSwitch() {
   std::string bytes;
   const Way* way = nullptr;
   OwnMapBefore rec;
-  if (!ReadWholeUserFile(volume, program, kJournalFile, &bytes) || !ParseJournal(bytes, &way, &rec)) {
+  if (!ReadWholeFileBytes(volume, program, kJournalFile, &bytes) || !ParseJournal(bytes, &way, &rec)) {
     if (hdelete(volume, program, kJournalFile) == 0)
       NoteLoadMend(nullptr, journalPath.c_str(), "An unreadable record of a change of the users' mode was removed.");
     return;

@@ -7,6 +7,7 @@
 
 #include "resources/message_numbers.h"
 #include "store/tables/current_user.h"
+#include "store/tables/journal_bytes.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
@@ -44,28 +45,9 @@ std::string Message(i16 n) {
   return GetMessageString(n, text);
 }
 
-// FNV-1a over the bytes: tells a whole record from a cut one.
-uint32_t CheckValue(const std::string& bytes) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-
-void PutU32(std::string* out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back((char)(v >> shift));
-}
-
-uint32_t GetU32(const std::string& in, size_t at) {
-  const unsigned char* p = (const unsigned char*)in.data() + at;
-  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
 bool GetBytes(const std::string& in, size_t* at, std::string* out) {
   if (*at + 4 > in.size()) return false;
-  size_t size = GetU32(in, *at);
+  size_t size = GetJournalU32(in, *at);
   *at += 4;
   if (size > in.size() - *at) return false;
   *out = in.substr(*at, size);
@@ -93,18 +75,18 @@ std::string JournalBytes(const SetUpRecord& rec) {
   std::string stored = rec.map.mapFolder;
   if (!own.empty() && _strnicmp(stored.c_str(), own.c_str(), own.size()) == 0)
     stored = kBelowProgram + stored.substr(own.size());
-  PutU32(&out, (uint32_t)stored.size());
+  PutJournalU32(&out, (uint32_t)stored.size());
   out += stored;
-  PutU32(&out, (uint32_t)rec.map.nameDotMap.size());
+  PutJournalU32(&out, (uint32_t)rec.map.nameDotMap.size());
   out += rec.map.nameDotMap;
-  PutU32(&out, CheckValue(out));
+  PutJournalU32(&out, JournalCheck(out));
   return out;
 }
 
 bool ParseJournal(const std::string& in, SetUpRecord* rec) {
   if (in.size() < 8 + 1 + 12 || memcmp(in.data(), kJournalMagic, 8) != 0) return false;
   const std::string body = in.substr(0, in.size() - 4);
-  if (GetU32(in, in.size() - 4) != CheckValue(body)) return false;
+  if (GetJournalU32(in, in.size() - 4) != JournalCheck(body)) return false;
   rec->adminMade = body[8] != 0;
   size_t at = 9;
   std::string stored;

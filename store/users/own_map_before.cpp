@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/tables/journal_bytes.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
-#include "store/users/user_journal_bytes.h"
+#include "store/tables/whole_file_bytes.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -39,7 +40,7 @@ OwnMapBefore RecordOwnMap(i32 mapIndex) {
   GetFolderName(map->volume, map->folder, 1, path);
   before.mapFolder = path;
   if (!before.mapFolder.empty() && before.mapFolder.back() != '\\') before.mapFolder += '\\';
-  if (!ReadWholeUserFile(map->volume, map->folder, kNameDotMapFile, &before.nameDotMap)) before.mapFolder.clear();
+  if (!ReadWholeFileBytes(map->volume, map->folder, kNameDotMapFile, &before.nameDotMap)) before.mapFolder.clear();
   return before;
 }
 
@@ -60,8 +61,8 @@ i32 TakeBackOwnMap(const OwnMapBefore& before, i32 mapIndex) {
   if (_stricmp(now, leaf.c_str()) != 0) status = RenameFolder(map->volume, map->folder, leaf.c_str());
   std::string bytes;
   if (status == 0 &&
-      (!ReadWholeUserFile(map->volume, map->folder, kNameDotMapFile, &bytes) || bytes != before.nameDotMap))
-    status = WriteWholeUserFile(map->volume, map->folder, kNameDotMapFile, kMapFileType, before.nameDotMap);
+      (!ReadWholeFileBytes(map->volume, map->folder, kNameDotMapFile, &bytes) || bytes != before.nameDotMap))
+    status = WriteWholeFileBytes(map->volume, map->folder, kNameDotMapFile, kMapFileType, before.nameDotMap);
   if (before.nameDotMap.size() == (size_t)kNameDotMapSize)
     snprintf(EditMapAt(mapIndex)->name, sizeof map->name, "%s", OwnMapNameBefore(before).c_str());
   return status;
@@ -87,7 +88,7 @@ void MendOwnMapOnDisk(const OwnMapBefore& before, const std::string& renamedLeaf
   std::string now;
   const VolumeIndex volume = GetPathVolume(oldPath.c_str());
   if (GetIDFromDirectory(&folder, oldPath.c_str(), 1) == 1 &&
-      (!ReadWholeUserFile(volume, folder, kNameDotMapFile, &now) || now != before.nameDotMap) &&
-      WriteWholeUserFile(volume, folder, kNameDotMapFile, kMapFileType, before.nameDotMap) == 0)
+      (!ReadWholeFileBytes(volume, folder, kNameDotMapFile, &now) || now != before.nameDotMap) &&
+      WriteWholeFileBytes(volume, folder, kNameDotMapFile, kMapFileType, before.nameDotMap) == 0)
     NoteLoadMend(mapName.c_str(), (oldPath + kNameDotMapFile).c_str(), (doing + "the map has its old name again.").c_str());
 }

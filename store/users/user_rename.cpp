@@ -1,13 +1,16 @@
 #include "store/users/user_rename.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "store/tables/journal_bytes.h"
 #include "store/tables/load_mends.h"
+#include "store/tables/whole_file_bytes.h"
 #include "store/users/user_file.h"
-#include "store/users/user_journal_bytes.h"
 #include "store/users/user_list.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
@@ -70,13 +73,13 @@ i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited) {
     return UpdateUserHeader(*edited);
 
   std::string oldRecord;
-  if (!ReadWholeUserFile(volume, listed.folder, kUserFileName, &oldRecord)) {
+  if (!ReadWholeFileBytes(volume, listed.folder, kUserFileName, &oldRecord)) {
     ReportTechErrorForFile(kCaller, "ReadFileContents()", -1, (folderPath + kUserFileName).c_str());
     return -1;
   }
   const std::string journalPath = usersPath + kJournalFile;
-  i32 status = WriteWholeUserFile(volume, users, kJournalFile, kJournalType,
-                                  SealUserJournal(kJournalMagic, {oldLeaf, newLeaf, oldRecord}));
+  i32 status = WriteWholeFileBytes(volume, users, kJournalFile, kJournalType,
+                                  SealJournal(kJournalMagic, {oldLeaf, newLeaf, oldRecord}));
   if (status != 0) {
     const std::string named = journalPath + "\r\n(the record of the rename of the user's folder " + trimmed + ")";
     ReportTechErrorForFile(kCaller, "WriteFileContents()", status, named.c_str());
@@ -113,7 +116,7 @@ void MendStoppedUserRename() {
   const std::string journalPath = usersPath + kJournalFile;
   std::string bytes;
   std::vector<std::string> fields;
-  if (!ReadWholeUserFile(volume, users, kJournalFile, &bytes) || !OpenUserJournal(bytes, kJournalMagic, 3, &fields) ||
+  if (!ReadWholeFileBytes(volume, users, kJournalFile, &bytes) || !OpenJournal(bytes, kJournalMagic, 3, &fields) ||
       fields[0].empty() || fields[1].empty()) {
     if (hdelete(volume, users, kJournalFile) == 0)
       NoteLoadMend(nullptr, journalPath.c_str(), "An unreadable record of a user's rename was removed.");
@@ -128,7 +131,7 @@ void MendStoppedUserRename() {
   const bool moved = !oldThere && FolderExists(volume, users, newLeaf.c_str()) &&
                      GetIDFromDirectory(&folder, newPath.c_str(), 1) == 1;
   // Stopped after the new record landed: the rename is whole, the journal a left-over.
-  if (moved && ReadWholeUserFile(volume, folder, kUserFileName, &now) && now != oldRecord) {
+  if (moved && ReadWholeFileBytes(volume, folder, kUserFileName, &now) && now != oldRecord) {
     hdelete(volume, users, kJournalFile);
     return;
   }
@@ -140,8 +143,8 @@ void MendStoppedUserRename() {
   }
   folder = kNoDirRef;
   if (GetIDFromDirectory(&folder, oldPath.c_str(), 1) == 1 &&
-      (!ReadWholeUserFile(volume, folder, kUserFileName, &now) || now != oldRecord) &&
-      WriteWholeUserFile(volume, folder, kUserFileName, kUserRecordType, oldRecord) == 0)
+      (!ReadWholeFileBytes(volume, folder, kUserFileName, &now) || now != oldRecord) &&
+      WriteWholeFileBytes(volume, folder, kUserFileName, kUserRecordType, oldRecord) == 0)
     NoteLoadMend(nullptr, (oldPath + kUserFileName).c_str(),
                  "A user was being renamed when the program stopped: the user's record has its old name again.");
   if (hdelete(volume, users, kJournalFile) == 0)
