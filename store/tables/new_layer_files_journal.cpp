@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
+#include "store/tables/map_table.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
@@ -19,6 +23,9 @@
 namespace {
 
 constexpr char kJournalFile[] = "NEWLAYER.JNL";
+// A line a creation wrote begins with this field; an import's line begins
+// with the folder's path, which never is this word.
+constexpr char kNewObjectField[] = "OBJECT";
 
 std::vector<std::string>* gListing = nullptr;
 
@@ -32,21 +39,30 @@ bool EndsWith(const std::string& name, const char* extension) {
   return name.size() > n && _stricmp(name.c_str() + name.size() - n, extension) == 0;
 }
 
-// Whether the .SUM holds no live record (or is not there at all).
-bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& sumName) {
+// Whether the .SUM holds no live record of an object in the .OBJ (or is not
+// there at all). A record past the .OBJ's end names an object a stop kept
+// from the disk: the load drops it, so it keeps no layer file here.
+bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& base) {
+  const std::string sumName = base + ".SUM", objName = base + ".OBJ";
   Handle data = nullptr;
   if (!ItemExists(volume, folder, sumName.c_str())) return true;
+  i32 objLength = 0;
+  if (ItemExists(volume, folder, objName.c_str()) && MyGetFileSize(volume, folder, objName.c_str(), &objLength) != 0)
+    return false;
   if (ReadFileContents(volume, folder, sumName.c_str(), nullptr, 0, &data) != 0 || !data) return false;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(*data);
   const i32 size = GetHandleSize(data);
   bool none = true;
-  for (i32 at = 0; at + 32 <= size && none; at += 32) none = (p[at] & 0x80) != 0;
+  for (i32 at = 0; at + 32 <= size && none; at += 32) {
+    const i32 position = (i32)(((u32)p[at] << 24) | ((u32)p[at + 1] << 16) | ((u32)p[at + 2] << 8) | p[at + 3]);
+    none = position < 0 || position >= objLength;
+  }
   DisposeHandle(data);
   return none;
 }
 
 // The empty layer files of the layer in the folder go, each told.
-void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& layerName) {
+void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& layerName, LayerFileMaker maker) {
   DirRef folder = kNoDirRef;
   const VolumeIndex volume = ProgramVolume();
   if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
@@ -62,7 +78,7 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
     if (ReadFileContents(volume, folder, name.c_str(), disk, kLayerFileImageSize, nullptr) != 0) continue;
     LayerFileImageFromDisk(disk, &image);
     const std::string base = name.substr(0, name.size() - 4);
-    if (layerName != image.name || !HoldsNoObject(volume, folder, base + ".SUM")) continue;
+    if (layerName != image.name || !HoldsNoObject(volume, folder, base)) continue;
     char path[600];
     MakeFullPath(volume, folder, base.c_str(), path);
     if (hdelete(volume, folder, name.c_str()) != 0) continue;
@@ -71,17 +87,21 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
       if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());
     }
     NoteLoadMend(mapName.empty() ? nullptr : mapName.c_str(), path,
-                 "An import was stopped and taken back: the layer file it had made for its objects, empty again, "
-                 "was removed.");
+                 maker == kMadeForNewObject
+                     ? "A new object was stopped before it was whole: the layer file made for it, holding no "
+                       "object, was removed."
+                     : "An import was stopped and taken back: the layer file it had made for its objects, empty "
+                       "again, was removed.");
   }
 }
 
 }  // namespace
 
-i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName) {
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  const std::string line = std::string(folderPath) + "|" + layerName + "\r\n";
+  const std::string line = std::string(maker == kMadeForNewObject ? std::string(kNewObjectField) + "|" : "") +
+                           folderPath + "|" + layerName + "\r\n";
   FileContents contents;
   contents.volume = ProgramVolume();
   contents.folder = ProgramFolder();
@@ -105,6 +125,52 @@ void EndLayerFilesToBeMade() {
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
 }
 
+i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
+  const i32 mapIndex = MapIDToIndex(mapID);
+  const i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
+  if (fileIndex < 0) {
+    EndLayerFilesToBeMade();
+    return 0;
+  }
+  const LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
+  // Its open files go first, with what their buffers still hold of it.
+  ForgetLayerFileSlots(mapID, layerID);
+  char name[48], path[600];
+  snprintf(name, sizeof name, "%s.LYR", lf.baseName);
+  if (ItemExists(lf.volume, lf.folder, name)) {
+    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (status != 0) {
+      ReportFileNotWritten("TakeBackLayerFileMade()", "hdelete()", status,
+                           MakeFullPath(lf.volume, lf.folder, name, path), TakeLastFileError());
+      return status;
+    }
+  }
+  // Without its .LYR no load takes the rest for a layer file; what cannot go
+  // now is left to the next start with the journal.
+  i32 first = 0;
+  for (const char* extension : {".SUM", ".OBJ", ".SM2", ".FNT"}) {
+    snprintf(name, sizeof name, "%s%s", lf.baseName, extension);
+    if (!ItemExists(lf.volume, lf.folder, name)) continue;
+    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (status != 0 && first == 0) {
+      ReportFileNotWritten("TakeBackLayerFileMade()", "hdelete()", status,
+                           MakeFullPath(lf.volume, lf.folder, name, path), TakeLastFileError());
+      first = status;
+    }
+  }
+  MapRecord* map = EditMapAt(mapIndex);
+  if (lf.blockBounds) DisposeHandle(lf.blockBounds);
+  LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+  BlockMove(files + fileIndex + 1, files + fileIndex,
+            (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
+  // The count, not the handle's size, says how many records the map has.
+  map->layerFileCount -= 1;
+  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
+  RebuildLayerIDCache();
+  if (first == 0) EndLayerFilesToBeMade();
+  return first;
+}
+
 void MendStoppedLayerFilesMade() {
   const VolumeIndex volume = ProgramVolume();
   const DirRef folder = ProgramFolder();
@@ -121,14 +187,21 @@ void MendStoppedLayerFilesMade() {
     size_t end = text.find("\r\n", at);
     // A line a crash cut short names nothing made yet.
     if (end == std::string::npos) break;
-    const std::string line = text.substr(at, end - at);
+    std::string line = text.substr(at, end - at);
     at = end + 2;
-    size_t bar = line.rfind('|');
+    LayerFileMaker maker = kMadeByImport;
+    const std::string field = std::string(kNewObjectField) + "|";
+    if (line.compare(0, field.size(), field) == 0) {
+      maker = kMadeForNewObject;
+      line.erase(0, field.size());
+    }
+    // A folder's path holds no bar; a layer's name may.
+    size_t bar = line.find('|');
     if (bar == std::string::npos || bar == 0) continue;
-    RemoveEmptyLayerFiles(line.substr(0, bar), line.substr(bar + 1));
+    RemoveEmptyLayerFiles(line.substr(0, bar), line.substr(bar + 1), maker);
   }
   char path[600];
   MakeFullPath(volume, folder, kJournalFile, path);
   if (hdelete(volume, folder, kJournalFile) == 0 && CountLoadMends() > mendsBefore)
-    NoteLoadMend(nullptr, path, "The program's record of the layer files the import was making was removed.");
+    NoteLoadMend(nullptr, path, "The program's record of the layer files being made was removed.");
 }

@@ -1,4 +1,5 @@
-// The layer files an import makes on its way: a batch that a crash stops
+// The layer files an import, or a creation in a layer its map has no file
+// of, makes on its way: a batch that a crash stops
 // is taken back at the next start, but a layer file the batch made is no
 // part of its log and would stay behind empty, its layer listed again for
 // it. Before an import makes one, it notes the map folder and the layer in
@@ -10,11 +11,18 @@
 #pragma once
 #include "toolbox/files/file_types.h"
 
+// Who makes the layer file, so that the start tells what was stopped.
+enum LayerFileMaker { kMadeByImport, kMadeForNewObject };
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
-i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName);
-// The import has ended, whole or taken back: the journal goes.
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);
+// The import or creation has ended, whole or taken back: the journal goes.
 void EndLayerFilesToBeMade();
+// A creation that failed after making the layer file of the layer in the
+// map takes it back: its .LYR first, then its other files and its record
+// in the map, then the journal. 0, or the failure (reported), the journal
+// then left for the next start to finish the removal.
+i32 TakeBackLayerFileMade(i32 mapID, i32 layerID);
 // At the start, after the stopped batches are finished and before the map
 // folders are read.
 void MendStoppedLayerFilesMade();
