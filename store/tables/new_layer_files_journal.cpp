@@ -108,9 +108,13 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
   contents.name = kJournalFile;
   contents.buffer = line.data();
   contents.count = (i32)line.size();
+  const bool existed = ItemExists(contents.volume, contents.folder, kJournalFile);
   i32 at = 0;
   i32 status = AppendFileContents(contents, &at);
   if (status != 0) {
+    // A journal this note made and could not fill names nothing: it goes.
+    if (!existed && ItemExists(contents.volume, contents.folder, kJournalFile))
+      hdelete(contents.volume, contents.folder, kJournalFile);
     // The user knows the map's folder; the record is what could not be written.
     char path[600];
     std::string named = std::string(MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path)) +

@@ -323,6 +323,20 @@ std::vector<Writer> AtomicWriters::Writers() {
          return CreateObject(p);
        },
        false},
+      // The creation makes Alpha's file of Places first: a failure takes it back.
+      {"create an object in a layer the map has no file of", [=] {},
+       [=] {
+         ObjectParams p = {};
+         p.mapID = MapA();
+         p.layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
+         p.type = kObjectPoint;
+         p.prefix = "";
+         p.name = "New Place";
+         p.id = ObjectID{0x5D000000u, 2};
+         p.rect = FixtureRect(2, 8);
+         return CreateObject(p);
+       },
+       false},
       {"delete a layer from a map", [=] {}, [=] { return DeleteLayerFromMap(MapA(), Roads(), 0); }, true},
       {"create a map",
        [=] { snprintf(newMap_, sizeof newMap_, "Gamma"); },
