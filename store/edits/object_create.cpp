@@ -12,6 +12,7 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
@@ -163,7 +164,7 @@ i32 CreateObject(ObjectParams p) {
   // it. The buffers are written back first, so that a failure can drop what
   // they hold of the creation and nothing else.
   bool makesFile = false;
-  if (!DeferLayerFileImages && !ends.known) {
+  if (!DeferLayerFileImages && !ends.known && !IsLayerFileBatchOpen()) {
     const i32 mi = MapIDToIndex(p.mapID);
     char layerName[64];
     if (mi >= 0 && LayerIDToFileIndex(mi, p.layerID) < 0 && LayerIDToName(p.layerID, layerName)[0] != 0) {

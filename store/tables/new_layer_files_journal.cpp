@@ -23,9 +23,10 @@
 namespace {
 
 constexpr char kJournalFile[] = "NEWLAYER.JNL";
-// A line a creation wrote begins with this field; an import's line begins
-// with the folder's path, which never is this word.
+// A line a creation or an edit wrote begins with one of these fields; an
+// import's line begins with the folder's path, which never is such a word.
 constexpr char kNewObjectField[] = "OBJECT";
+constexpr char kEditField[] = "EDIT";
 
 std::vector<std::string>* gListing = nullptr;
 
@@ -90,6 +91,9 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
                  maker == kMadeForNewObject
                      ? "A new object was stopped before it was whole: the layer file made for it, holding no "
                        "object, was removed."
+                 : maker == kMadeByEdit
+                     ? "An edit of objects was stopped and taken back: the layer file it had made for them, holding "
+                       "no object, was removed."
                      : "An import was stopped and taken back: the layer file it had made for its objects, empty "
                        "again, was removed.");
   }
@@ -100,8 +104,9 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  const std::string line = std::string(maker == kMadeForNewObject ? std::string(kNewObjectField) + "|" : "") +
-                           folderPath + "|" + layerName + "\r\n";
+  const char* field = maker == kMadeForNewObject ? kNewObjectField : maker == kMadeByEdit ? kEditField : nullptr;
+  const std::string line =
+      (field ? std::string(field) + "|" : std::string()) + folderPath + "|" + layerName + "\r\n";
   FileContents contents;
   contents.volume = ProgramVolume();
   contents.folder = ProgramFolder();
@@ -194,10 +199,12 @@ void MendStoppedLayerFilesMade() {
     std::string line = text.substr(at, end - at);
     at = end + 2;
     LayerFileMaker maker = kMadeByImport;
-    const std::string field = std::string(kNewObjectField) + "|";
-    if (line.compare(0, field.size(), field) == 0) {
-      maker = kMadeForNewObject;
+    for (const auto& f : {std::make_pair(kNewObjectField, kMadeForNewObject), std::make_pair(kEditField, kMadeByEdit)}) {
+      const std::string field = std::string(f.first) + "|";
+      if (line.compare(0, field.size(), field) != 0) continue;
+      maker = f.second;
       line.erase(0, field.size());
+      break;
     }
     // A folder's path holds no bar; a layer's name may.
     size_t bar = line.find('|');
