@@ -319,11 +319,11 @@ i32 CreateEmptyObject(const NewObject& object, i32* outPosition) {
     if (batch) {
       i32 noted = NoteLayerFileToBeMade(MapAt(mapIndex)->folder, layerName, kMadeByEdit);
       if (noted) return noted;
+      NoteBatchMadeLayerFile(mapID, layerID);
     }
     i32 fi;
     i32 err = CreateLayerFile(mapIndex, layerName, &fi);
     if (err) return err;
-    if (batch) NoteBatchMadeLayerFile(mapID, layerID);
   }
 
   i32 mi, fi;

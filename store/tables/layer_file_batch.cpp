@@ -444,10 +444,10 @@ i32 CloseBatch(i32 status, bool undo) {
     return status;
   }
   EndBatchLog();
-  // Every .LYR counts what the batch made: its new layer files stay. A close
-  // that failed leaves the journal for the next start, which removes them
-  // only if they hold nothing.
-  if (!made.empty() && first == 0 && !IsBatchLogOpen()) EndLayerFilesToBeMade();
+  // The batch keeps what it did: its new layer files stay. Only a log the
+  // disk would not let go has the next start take the batch back, and the
+  // journal with it has the start remove them, empty again.
+  if (!made.empty() && !IsBatchLogOpen()) EndLayerFilesToBeMade();
   return first;
 }
 

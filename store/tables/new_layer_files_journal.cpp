@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/tables/current_user.h"
@@ -12,10 +13,12 @@
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
 #include "store/tables/map_table.h"
+#include "store/tables/start_folders.h"
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
@@ -29,6 +32,10 @@ constexpr char kNewObjectField[] = "OBJECT";
 constexpr char kEditField[] = "EDIT";
 
 std::vector<std::string>* gListing = nullptr;
+
+// The journals beside layer files this run noted in (an import's lies in the
+// program folder): the end of the edit removes them.
+std::vector<std::pair<VolumeIndex, DirRef>> gNotedJournals;
 
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
@@ -107,9 +114,12 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
   const char* field = maker == kMadeForNewObject ? kNewObjectField : maker == kMadeByEdit ? kEditField : nullptr;
   const std::string line =
       (field ? std::string(field) + "|" : std::string()) + folderPath + "|" + layerName + "\r\n";
+  // An import's journal lies in the program folder, which it writes anyway;
+  // an edit's beside the layer file it makes, as its batch log does: the
+  // program folder may be one the user can only read.
   FileContents contents;
-  contents.volume = ProgramVolume();
-  contents.folder = ProgramFolder();
+  contents.volume = maker == kMadeByImport ? ProgramVolume() : GetPathVolume(folderPath);
+  contents.folder = maker == kMadeByImport ? ProgramFolder() : mapFolder;
   contents.name = kJournalFile;
   contents.buffer = line.data();
   contents.count = (i32)line.size();
@@ -122,9 +132,15 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
       hdelete(contents.volume, contents.folder, kJournalFile);
     // The user knows the map's folder; the record is what could not be written.
     char path[600];
-    std::string named = std::string(MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path)) +
+    std::string named = std::string(MakeFullPath(contents.volume, contents.folder, kJournalFile, path)) +
                         "\r\n(the record of the layer file of " + layerName + " to be made in " + folderPath + ")";
     ReportTechErrorForFile("NoteLayerFileToBeMade()", "AppendFileContents()", status, named.c_str());
+    return status;
+  }
+  if (maker != kMadeByImport) {
+    bool known = false;
+    for (const auto& j : gNotedJournals) known |= j.first == contents.volume && j.second == contents.folder;
+    if (!known) gNotedJournals.emplace_back(contents.volume, contents.folder);
   }
   return status;
 }
@@ -132,6 +148,9 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
 void EndLayerFilesToBeMade() {
   if (ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
+  for (const auto& j : gNotedJournals)
+    if (ItemExists(j.first, j.second, kJournalFile)) hdelete(j.first, j.second, kJournalFile);
+  gNotedJournals.clear();
 }
 
 i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
@@ -180,9 +199,11 @@ i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
   return first;
 }
 
-void MendStoppedLayerFilesMade() {
-  const VolumeIndex volume = ProgramVolume();
-  const DirRef folder = ProgramFolder();
+namespace {
+
+// The journal in the folder, if there is one: each layer file it names that
+// holds no object goes, then the journal.
+void MendJournalIn(VolumeIndex volume, DirRef folder) {
   if (!ItemExists(volume, folder, kJournalFile)) return;
   Handle data = nullptr;
   std::string text;
@@ -215,4 +236,15 @@ void MendStoppedLayerFilesMade() {
   MakeFullPath(volume, folder, kJournalFile, path);
   if (hdelete(volume, folder, kJournalFile) == 0 && CountLoadMends() > mendsBefore)
     NoteLoadMend(nullptr, path, "The program's record of the layer files being made was removed.");
+}
+
+}  // namespace
+
+void MendStoppedLayerFilesMade() {
+  MendJournalIn(ProgramVolume(), ProgramFolder());
+  for (const std::string& path : FoldersTheStartReads()) {
+    DirRef folder = kNoDirRef;
+    if (GetIDFromDirectory(&folder, path.c_str(), 1) != 1) continue;
+    MendJournalIn(GetPathVolume(path.c_str()), folder);
+  }
 }

@@ -356,6 +356,10 @@ std::vector<Writer> AtomicWriters::Writers() {
       {"move the selection to another map", [=] { SelectAlphaTail(); },
        [=] { return ModifySelectedObjects(kEditMoveToMap, (i16)MapB()); }, false},
       {"undo a move to another map", [=] { MoveTailToBeta(); }, [=] { return Undo(); }, false},
+      // Places has no file in Alpha: the move makes it, and a failure takes it back.
+      {"move the selection to a layer the map has no file of", [=] { SelectAlphaTail(); },
+       [=] { return ModifySelectedObjects(kEditMoveToLayer, (i16)LayerAt(LayerNameToIndex("Places"))->layerID); },
+       false},
       {"drag the selection", [=] { SelectAlpha(3); }, [=] { return MoveSelectionBy(700, -300); }, false},
       {"undo a drag", [=] { DragThree(); }, [=] { return Undo(); }, false},
       {"reshape an object", [=] {}, [=] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},

@@ -262,8 +262,9 @@ TEST_F(CrashRestart, DISABLED_Child) {
 
 // As DescribeUntoldChanges, where a layer file's file counts as told when
 // a box names the layer file by its path (any of its files names it), and
-// the program's journal of layer files being made may go unsaid: what the
-// start did from it is told by the layer files it removed.
+// the program's journal of layer files being made (in the program folder or
+// beside the layer files) may go unsaid: what the start did from it is told
+// by the layer files it removed.
 std::string DescribeUntoldLayerFileChanges(const std::string& root, const FolderImage& crashed,
                                            const FolderImage& loaded, const std::string& shown) {
   const std::string untold = DescribeUntoldChanges(root, crashed, loaded, shown);
@@ -273,7 +274,8 @@ std::string DescribeUntoldLayerFileChanges(const std::string& root, const Folder
     if (end == std::string::npos) end = untold.size();
     const std::string name = untold.substr(at + 1, end - at - 1);
     at = end;
-    if (name.empty() || _stricmp(name.c_str(), "NEWLAYER.JNL") == 0) continue;
+    const std::string base = name.substr(name.rfind('\\') == std::string::npos ? 0 : name.rfind('\\') + 1);
+    if (name.empty() || _stricmp(base.c_str(), "NEWLAYER.JNL") == 0) continue;
     const size_t dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
     bool ofLayerFile = false;
@@ -384,7 +386,9 @@ TEST_F(CrashRestart, WithTheProgramFolderReadOnlyAnEditWorksAndAKilledOneIsTaken
   const std::vector<Writer> writers = Writers();
   for (size_t wi = 0; wi < writers.size(); ++wi) {
     const std::string name = writers[wi].name;
-    if (name == "move the selection to another map" || name == "delete three objects") KillAtEachChange(wi, true);
+    if (name == "move the selection to another map" || name == "delete three objects" ||
+        name == "move the selection to a layer the map has no file of")
+      KillAtEachChange(wi, true);
   }
 }
 
