@@ -286,6 +286,22 @@ std::string DescribeUntoldLayerFileChanges(const std::string& root, const Folder
   return out;
 }
 
+// Each layer file of after that before did not have and that holds no live
+// object: an edit's new layer file a stop left behind empty.
+std::string DescribeNewEmptyLayerFiles(const FolderImage& before, const FolderImage& after) {
+  std::string out;
+  for (const auto& f : after) {
+    const std::string& name = f.first;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".LYR") != 0 || before.count(name)) continue;
+    auto sum = after.find(name.substr(0, name.size() - 4) + ".SUM");
+    bool live = false;
+    for (size_t at = 0; sum != after.end() && at + 32 <= sum->second.size() && !live; at += 32)
+      live = (int32_t)ImageBE32(sum->second, at) >= 0;
+    if (!live) out += " " + name;
+  }
+  return out;
+}
+
 // The files directly in the program folder that differ between two images.
 std::string ProgramFolderChanges(const FolderImage& before, const FolderImage& after) {
   std::string out;
@@ -361,6 +377,7 @@ void CrashRestart::KillAtEachChange(size_t wi, bool readOnly) {
         << "change " << n << ": " << noted << logs << "\nnow:" << DescribePlaces(places)
         << "\nbefore:" << DescribePlaces(placesBefore) << "\nafter:" << DescribePlaces(placesDone);
     EXPECT_EQ(DescribeLeftovers(loaded, before, done), "") << "change " << n;
+    EXPECT_EQ(DescribeNewEmptyLayerFiles(before, loaded), "") << "change " << n << ": " << shown;
     EXPECT_EQ(DescribeUntoldLayerFileChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "")
         << "change " << n << ": " << shown;
   }
