@@ -159,6 +159,17 @@ class CrashRestart : public RoadsMapTest {
         // the roads in Roads and no file of Places, or the roads in it.
         {"move the selection to a layer the map has no file of", [this] { SelectAlphaTail(); },
          [] { return ModifySelectedObjects(kEditMoveToLayer, (i16)LayerAt(LayerNameToIndex("Places"))->layerID); }},
+        // The object settings dialog's OK with the layer changed to Places.
+        {"put an object on a layer the map has no file of in its settings", [] {},
+         [this] {
+           ObjectRef ref = FirstAlpha();
+           ObjectEdit e;
+           if (ReadObjectEdit(&e, ref, 0) != 0) return -1;
+           KeepObjectEditOpening(&e);
+           e.ref.layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
+           i16 result = CommitObjectSettings(&e, &ref, false, nullptr);
+           return result == 1 ? 0 : 1000 + result;
+         }},
         {"delete three objects", [this] { SelectAlpha(3); }, [] { return DeleteSelectedObjects2(); }},
         {"undo a deletion",
          [this] {
