@@ -12,8 +12,11 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
+#include "store/tables/layer_table.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/store_hooks.h"
 #include "toolbox/glue/system_glue.h"
@@ -156,6 +159,21 @@ i32 CreateObject(ObjectParams p) {
     i32 flushed = NoteLayerFileEnds(p.mapID, p.layerID, &ends);
     if (flushed) return flushed;
   }
+  // A layer file the creation makes is noted before it is made: a stop
+  // before the object is whole leaves it empty, and the next start removes
+  // it. The buffers are written back first, so that a failure can drop what
+  // they hold of the creation and nothing else.
+  bool makesFile = false;
+  if (!DeferLayerFileImages && !ends.known && !IsLayerFileBatchOpen()) {
+    const i32 mi = MapIDToIndex(p.mapID);
+    char layerName[64];
+    if (mi >= 0 && LayerIDToFileIndex(mi, p.layerID) < 0 && LayerIDToName(p.layerID, layerName)[0] != 0) {
+      i32 err = FlushBufferedFiles();
+      if (!err) err = NoteLayerFileToBeMade(MapAt(mi)->folder, layerName, kMadeForNewObject);
+      if (err) return err;
+      makesFile = true;
+    }
+  }
   // Taken once the files are open: a layer file rewritten elsewhere has had
   // its count and bounds read again by then.
   LayerFileFigures before = {-1, -1, {}, 0};
@@ -174,7 +192,10 @@ i32 CreateObject(ObjectParams p) {
   i32 err = CreateEmptyObject(object, &position);
   if (err) {
     ReleaseLayerFileImages(held);
-    if (ends.known) {
+    if (makesFile) {
+      DiscardBufferedFiles();
+      TakeBackLayerFileMade(p.mapID, p.layerID);
+    } else if (ends.known) {
       CutBackToLayerFileEnds(ends);
       RestoreLayerFileFigures(before);
     }
@@ -199,10 +220,13 @@ i32 CreateObject(ObjectParams p) {
   err = WriteAttributesInPlace(p.mapID, p.layerID, position, given);
   ReleaseLayerFileImages(held);
   // The object is on the disk before the .LYR counts it.
-  if (!err && ends.known) err = FlushBufferedFiles();
+  if (!err && (ends.known || makesFile)) err = FlushBufferedFiles();
   if (!err) err = WriteCreatedObjectImage(p.mapID, p.layerID, held);
   if (err) {
-    if (ends.known) {
+    if (makesFile) {
+      DiscardBufferedFiles();
+      TakeBackLayerFileMade(p.mapID, p.layerID);
+    } else if (ends.known) {
       CutBackToLayerFileEnds(ends);
       RestoreLayerFileFigures(before);
     } else {
@@ -210,6 +234,8 @@ i32 CreateObject(ObjectParams p) {
     }
     return err;
   }
+  // The .LYR counts the object: the layer file is the creation's for good.
+  if (makesFile) EndLayerFilesToBeMade();
   if (p.outPosition) *p.outPosition = position;
   return noErr;
 }

@@ -9,10 +9,12 @@
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_file_batch.h"
 #include "store/tables/layer_table.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_field_io.h"
 #include "store/records/object_file.h"
@@ -309,6 +311,15 @@ i32 CreateEmptyObject(const NewObject& object, i32* outPosition) {
     if (LayerIDToName(layerID, layerName)[0] == 0) {
       ReportTechError(me, "LayerIDToName()", kFailed);
       return kFailed;
+    }
+    // In a batch (a move, a copy) the file is noted first: a stop takes the
+    // batch back, and the next start removes the file, empty again. The
+    // batch's close lets it go with the journal, or takes it back.
+    const bool batch = IsLayerFileBatchOpen() != 0;
+    if (batch) {
+      i32 noted = NoteLayerFileToBeMade(MapAt(mapIndex)->folder, layerName, kMadeByEdit);
+      if (noted) return noted;
+      NoteBatchMadeLayerFile(mapID, layerID);
     }
     i32 fi;
     i32 err = CreateLayerFile(mapIndex, layerName, &fi);

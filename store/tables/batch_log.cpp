@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "store/tables/current_user.h"
-#include "store/tables/extra_maps.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
+#include "store/tables/start_folders.h"
 #include "store/tables/store_test_seams.h"
-#include "store/users/user_list.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
@@ -316,37 +315,6 @@ namespace {
 // map a start loads (the program and user folders' map folders, the extra
 // maps, for the administrator the maps in the users' folders), and the program folder
 // itself, where earlier versions kept it.
-struct LogFolders {
-  std::vector<std::string> folders;
-  void Add(const std::string& folder) {
-    if (folder.empty()) return;
-    for (const std::string& f : folders)
-      if (_stricmp(f.c_str(), folder.c_str()) == 0) return;
-    folders.push_back(folder);
-  }
-  void AddWithSubfolders(const std::string& folder) {
-    if (folder.empty()) return;
-    Add(folder);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strcmp(fd.cFileName, ".") != 0 &&
-          strcmp(fd.cFileName, "..") != 0)
-        Add(folder + fd.cFileName + "\\");
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-};
-
-i32 AddExtraMapFolder(const uint8_t* record, void* data) {
-  char path[256];
-  memcpy(path, record, 255);
-  path[255] = 0;
-  static_cast<LogFolders*>(data)->Add(FolderOfPath(path));
-  return 0;
-}
-
 // One line a file, by its full path, after the map its folder holds: a
 // change may span the layer files of several maps.
 std::string FilesUnderTheirMaps(const std::set<std::string>& files) {
@@ -361,24 +329,8 @@ std::string FilesUnderTheirMaps(const std::set<std::string>& files) {
 }  // namespace
 
 i32 FinishInterruptedBatches() {
-  LogFolders where;
-  where.AddWithSubfolders(FolderPath(ProgramVolume(), ProgramFolder()));
-  if (CurrentUser.folder != 0 && CurrentUser.folder != kNoDirRef)
-    where.AddWithSubfolders(FolderPath(CurrentUser.volume, CurrentUser.folder));
-  UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  ForEachExtraMapEverywhere(AddExtraMapFolder, &where);
-  SetErrorMode(oldMode);
-  // The users' own maps, which the administrator's start loads, lie in
-  // their folders under USERS.
-  VolumeIndex usersVolume;
-  DirRef users;
-  if (UserAccess() == 3 && GetUserFolderInfo(&usersVolume, &users, 0) == 0) {
-    LogFolders userFolders;
-    userFolders.AddWithSubfolders(FolderPath(usersVolume, users));
-    for (size_t i = 1; i < userFolders.folders.size(); ++i) where.AddWithSubfolders(userFolders.folders[i]);
-  }
   std::vector<std::string> logs;
-  for (const std::string& folder : where.folders) {
+  for (const std::string& folder : FoldersTheStartReads()) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((folder + "ED*.VLG").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) continue;

@@ -13,6 +13,7 @@
 #include "store/tables/batch_log.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/map_list.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/store_test_seams.h"
 #include "toolbox/files/file_access.h"
 #include "toolbox/memory/alerts.h"
@@ -65,6 +66,8 @@ std::set<FileKey> gWithoutBlockFile;
 // of the batch reaches its file only once what it writes over is logged.
 size_t gLoggedEntries = 0;
 std::set<FileOfKind> gLoggedLengths;
+// The layer files the batch made, each in the journal of layer files being made.
+std::vector<std::pair<i32, i32>> gMade;
 // While a failed batch puts its bytes back, those writes need no log.
 bool gPuttingBack = false;
 // From the outermost open until the close's last window is written: each
@@ -236,6 +239,8 @@ void BeginLayerFileBatch() {
 }
 
 i32 IsLayerFileBatchOpen() { return gDepth > 0; }
+
+void NoteBatchMadeLayerFile(i32 mapID, i32 layerID) { gMade.emplace_back(mapID, layerID); }
 
 namespace {
 
@@ -422,18 +427,27 @@ i32 CloseBatch(i32 status, bool undo) {
     if (wrote && !first) first = wrote;
     if (wrote && undo) status = wrote;
   }
+  std::vector<std::pair<i32, i32>> made;
+  made.swap(gMade);
   if (undo && status) {
     gPuttingBack = true;
     i32 back = RollBackBatch(journal, lengths, original, rewritten);
     gPuttingBack = false;
-    // What could not be put back is left to the next start, by the log.
-    if (back == 0)
+    // What could not be put back is left to the next start, by the log,
+    // and the layer files the batch made with it, by their journal.
+    if (back == 0) {
       EndBatchLog();
-    else
+      for (const auto& file : made) TakeBackLayerFileMade(file.first, file.second);
+    } else {
       InstallBufferedWriteBackWatch(&BeforeWriteBack);
+    }
     return status;
   }
   EndBatchLog();
+  // The batch keeps what it did: its new layer files stay. Only a log the
+  // disk would not let go has the next start take the batch back, and the
+  // journal with it has the start remove them, empty again.
+  if (!made.empty() && !IsBatchLogOpen()) EndLayerFilesToBeMade();
   return first;
 }
 

@@ -25,6 +25,10 @@ i32 EndLayerFileBatch();
 // failure of the close.
 i32 EndLayerFileBatchOrUndo(i32 status);
 i32 IsLayerFileBatchOpen();
+// A layer file the batch made (noted in the journal of layer files being
+// made first): a close that keeps the batch lets the journal go once every
+// .LYR is written; one that takes it back takes the file back too.
+void NoteBatchMadeLayerFile(i32 mapID, i32 layerID);
 
 // For WriteLayerFileImage: 1 when the batch keeps this image for its close
 // (the file was checked earlier in the batch), 0 when it is to be checked

@@ -3,15 +3,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/tables/current_user.h"
+#include "store/tables/file_cache.h"
+#include "store/tables/layer_table.h"
 #include "store/tables/load_mends.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_record.h"
+#include "store/tables/map_table.h"
+#include "store/tables/start_folders.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
@@ -19,8 +26,16 @@
 namespace {
 
 constexpr char kJournalFile[] = "NEWLAYER.JNL";
+// A line a creation or an edit wrote begins with one of these fields; an
+// import's line begins with the folder's path, which never is such a word.
+constexpr char kNewObjectField[] = "OBJECT";
+constexpr char kEditField[] = "EDIT";
 
 std::vector<std::string>* gListing = nullptr;
+
+// The journals beside layer files this run noted in (an import's lies in the
+// program folder): the end of the edit removes them.
+std::vector<std::pair<VolumeIndex, DirRef>> gNotedJournals;
 
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
@@ -32,21 +47,30 @@ bool EndsWith(const std::string& name, const char* extension) {
   return name.size() > n && _stricmp(name.c_str() + name.size() - n, extension) == 0;
 }
 
-// Whether the .SUM holds no live record (or is not there at all).
-bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& sumName) {
+// Whether the .SUM holds no live record of an object in the .OBJ (or is not
+// there at all). A record past the .OBJ's end names an object a stop kept
+// from the disk: the load drops it, so it keeps no layer file here.
+bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& base) {
+  const std::string sumName = base + ".SUM", objName = base + ".OBJ";
   Handle data = nullptr;
   if (!ItemExists(volume, folder, sumName.c_str())) return true;
+  i32 objLength = 0;
+  if (ItemExists(volume, folder, objName.c_str()) && MyGetFileSize(volume, folder, objName.c_str(), &objLength) != 0)
+    return false;
   if (ReadFileContents(volume, folder, sumName.c_str(), nullptr, 0, &data) != 0 || !data) return false;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(*data);
   const i32 size = GetHandleSize(data);
   bool none = true;
-  for (i32 at = 0; at + 32 <= size && none; at += 32) none = (p[at] & 0x80) != 0;
+  for (i32 at = 0; at + 32 <= size && none; at += 32) {
+    const i32 position = (i32)(((u32)p[at] << 24) | ((u32)p[at + 1] << 16) | ((u32)p[at + 2] << 8) | p[at + 3]);
+    none = position < 0 || position >= objLength;
+  }
   DisposeHandle(data);
   return none;
 }
 
 // The empty layer files of the layer in the folder go, each told.
-void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& layerName) {
+void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& layerName, LayerFileMaker maker) {
   DirRef folder = kNoDirRef;
   const VolumeIndex volume = ProgramVolume();
   if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
@@ -62,7 +86,7 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
     if (ReadFileContents(volume, folder, name.c_str(), disk, kLayerFileImageSize, nullptr) != 0) continue;
     LayerFileImageFromDisk(disk, &image);
     const std::string base = name.substr(0, name.size() - 4);
-    if (layerName != image.name || !HoldsNoObject(volume, folder, base + ".SUM")) continue;
+    if (layerName != image.name || !HoldsNoObject(volume, folder, base)) continue;
     char path[600];
     MakeFullPath(volume, folder, base.c_str(), path);
     if (hdelete(volume, folder, name.c_str()) != 0) continue;
@@ -71,31 +95,52 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
       if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());
     }
     NoteLoadMend(mapName.empty() ? nullptr : mapName.c_str(), path,
-                 "An import was stopped and taken back: the layer file it had made for its objects, empty again, "
-                 "was removed.");
+                 maker == kMadeForNewObject
+                     ? "A new object was stopped before it was whole: the layer file made for it, holding no "
+                       "object, was removed."
+                 : maker == kMadeByEdit
+                     ? "An edit of objects was stopped and taken back: the layer file it had made for them, holding "
+                       "no object, was removed."
+                     : "An import was stopped and taken back: the layer file it had made for its objects, empty "
+                       "again, was removed.");
   }
 }
 
 }  // namespace
 
-i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName) {
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  const std::string line = std::string(folderPath) + "|" + layerName + "\r\n";
+  const char* field = maker == kMadeForNewObject ? kNewObjectField : maker == kMadeByEdit ? kEditField : nullptr;
+  const std::string line =
+      (field ? std::string(field) + "|" : std::string()) + folderPath + "|" + layerName + "\r\n";
+  // An import's journal lies in the program folder, which it writes anyway;
+  // an edit's beside the layer file it makes, as its batch log does: the
+  // program folder may be one the user can only read.
   FileContents contents;
-  contents.volume = ProgramVolume();
-  contents.folder = ProgramFolder();
+  contents.volume = maker == kMadeByImport ? ProgramVolume() : GetPathVolume(folderPath);
+  contents.folder = maker == kMadeByImport ? ProgramFolder() : mapFolder;
   contents.name = kJournalFile;
   contents.buffer = line.data();
   contents.count = (i32)line.size();
+  const bool existed = ItemExists(contents.volume, contents.folder, kJournalFile);
   i32 at = 0;
   i32 status = AppendFileContents(contents, &at);
   if (status != 0) {
+    // A journal this note made and could not fill names nothing: it goes.
+    if (!existed && ItemExists(contents.volume, contents.folder, kJournalFile))
+      hdelete(contents.volume, contents.folder, kJournalFile);
     // The user knows the map's folder; the record is what could not be written.
     char path[600];
-    std::string named = std::string(MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path)) +
+    std::string named = std::string(MakeFullPath(contents.volume, contents.folder, kJournalFile, path)) +
                         "\r\n(the record of the layer file of " + layerName + " to be made in " + folderPath + ")";
     ReportTechErrorForFile("NoteLayerFileToBeMade()", "AppendFileContents()", status, named.c_str());
+    return status;
+  }
+  if (maker != kMadeByImport) {
+    bool known = false;
+    for (const auto& j : gNotedJournals) known |= j.first == contents.volume && j.second == contents.folder;
+    if (!known) gNotedJournals.emplace_back(contents.volume, contents.folder);
   }
   return status;
 }
@@ -103,11 +148,62 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName) {
 void EndLayerFilesToBeMade() {
   if (ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
+  for (const auto& j : gNotedJournals)
+    if (ItemExists(j.first, j.second, kJournalFile)) hdelete(j.first, j.second, kJournalFile);
+  gNotedJournals.clear();
 }
 
-void MendStoppedLayerFilesMade() {
-  const VolumeIndex volume = ProgramVolume();
-  const DirRef folder = ProgramFolder();
+i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
+  const i32 mapIndex = MapIDToIndex(mapID);
+  const i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
+  if (fileIndex < 0) {
+    EndLayerFilesToBeMade();
+    return 0;
+  }
+  const LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
+  // Its open files go first, with what their buffers still hold of it.
+  ForgetLayerFileSlots(mapID, layerID);
+  char name[48], path[600];
+  snprintf(name, sizeof name, "%s.LYR", lf.baseName);
+  if (ItemExists(lf.volume, lf.folder, name)) {
+    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (status != 0) {
+      ReportFileNotWritten("TakeBackLayerFileMade()", "hdelete()", status,
+                           MakeFullPath(lf.volume, lf.folder, name, path), TakeLastFileError());
+      return status;
+    }
+  }
+  // Without its .LYR no load takes the rest for a layer file; what cannot go
+  // now is left to the next start with the journal.
+  i32 first = 0;
+  for (const char* extension : {".SUM", ".OBJ", ".SM2", ".FNT"}) {
+    snprintf(name, sizeof name, "%s%s", lf.baseName, extension);
+    if (!ItemExists(lf.volume, lf.folder, name)) continue;
+    i32 status = hdelete(lf.volume, lf.folder, name);
+    if (status != 0 && first == 0) {
+      ReportFileNotWritten("TakeBackLayerFileMade()", "hdelete()", status,
+                           MakeFullPath(lf.volume, lf.folder, name, path), TakeLastFileError());
+      first = status;
+    }
+  }
+  MapRecord* map = EditMapAt(mapIndex);
+  if (lf.blockBounds) DisposeHandle(lf.blockBounds);
+  LayerFileRecord* files = reinterpret_cast<LayerFileRecord*>(*map->layerFiles);
+  BlockMove(files + fileIndex + 1, files + fileIndex,
+            (map->layerFileCount - fileIndex - 1) * (i32)sizeof(LayerFileRecord));
+  // The count, not the handle's size, says how many records the map has.
+  map->layerFileCount -= 1;
+  MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
+  RebuildLayerIDCache();
+  if (first == 0) EndLayerFilesToBeMade();
+  return first;
+}
+
+namespace {
+
+// The journal in the folder, if there is one: each layer file it names that
+// holds no object goes, then the journal.
+void MendJournalIn(VolumeIndex volume, DirRef folder) {
   if (!ItemExists(volume, folder, kJournalFile)) return;
   Handle data = nullptr;
   std::string text;
@@ -121,14 +217,34 @@ void MendStoppedLayerFilesMade() {
     size_t end = text.find("\r\n", at);
     // A line a crash cut short names nothing made yet.
     if (end == std::string::npos) break;
-    const std::string line = text.substr(at, end - at);
+    std::string line = text.substr(at, end - at);
     at = end + 2;
-    size_t bar = line.rfind('|');
+    LayerFileMaker maker = kMadeByImport;
+    for (const auto& f : {std::make_pair(kNewObjectField, kMadeForNewObject), std::make_pair(kEditField, kMadeByEdit)}) {
+      const std::string field = std::string(f.first) + "|";
+      if (line.compare(0, field.size(), field) != 0) continue;
+      maker = f.second;
+      line.erase(0, field.size());
+      break;
+    }
+    // A folder's path holds no bar; a layer's name may.
+    size_t bar = line.find('|');
     if (bar == std::string::npos || bar == 0) continue;
-    RemoveEmptyLayerFiles(line.substr(0, bar), line.substr(bar + 1));
+    RemoveEmptyLayerFiles(line.substr(0, bar), line.substr(bar + 1), maker);
   }
   char path[600];
   MakeFullPath(volume, folder, kJournalFile, path);
   if (hdelete(volume, folder, kJournalFile) == 0 && CountLoadMends() > mendsBefore)
-    NoteLoadMend(nullptr, path, "The program's record of the layer files the import was making was removed.");
+    NoteLoadMend(nullptr, path, "The program's record of the layer files being made was removed.");
+}
+
+}  // namespace
+
+void MendStoppedLayerFilesMade() {
+  MendJournalIn(ProgramVolume(), ProgramFolder());
+  for (const std::string& path : FoldersTheStartReads()) {
+    DirRef folder = kNoDirRef;
+    if (GetIDFromDirectory(&folder, path.c_str(), 1) != 1) continue;
+    MendJournalIn(GetPathVolume(path.c_str()), folder);
+  }
 }

@@ -323,6 +323,20 @@ std::vector<Writer> AtomicWriters::Writers() {
          return CreateObject(p);
        },
        false},
+      // The creation makes Alpha's file of Places first: a failure takes it back.
+      {"create an object in a layer the map has no file of", [=] {},
+       [=] {
+         ObjectParams p = {};
+         p.mapID = MapA();
+         p.layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
+         p.type = kObjectPoint;
+         p.prefix = "";
+         p.name = "New Place";
+         p.id = ObjectID{0x5D000000u, 2};
+         p.rect = FixtureRect(2, 8);
+         return CreateObject(p);
+       },
+       false},
       {"delete a layer from a map", [=] {}, [=] { return DeleteLayerFromMap(MapA(), Roads(), 0); }, true},
       {"create a map",
        [=] { snprintf(newMap_, sizeof newMap_, "Gamma"); },
@@ -342,6 +356,10 @@ std::vector<Writer> AtomicWriters::Writers() {
       {"move the selection to another map", [=] { SelectAlphaTail(); },
        [=] { return ModifySelectedObjects(kEditMoveToMap, (i16)MapB()); }, false},
       {"undo a move to another map", [=] { MoveTailToBeta(); }, [=] { return Undo(); }, false},
+      // Places has no file in Alpha: the move makes it, and a failure takes it back.
+      {"move the selection to a layer the map has no file of", [=] { SelectAlphaTail(); },
+       [=] { return ModifySelectedObjects(kEditMoveToLayer, (i16)LayerAt(LayerNameToIndex("Places"))->layerID); },
+       false},
       {"drag the selection", [=] { SelectAlpha(3); }, [=] { return MoveSelectionBy(700, -300); }, false},
       {"undo a drag", [=] { DragThree(); }, [=] { return Undo(); }, false},
       {"reshape an object", [=] {}, [=] { return ReshapeObjectTo(FirstAlpha(), FixtureRect(30, 40)); }, false},

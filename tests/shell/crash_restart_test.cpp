@@ -155,6 +155,21 @@ class CrashRestart : public RoadsMapTest {
            ModifySelectedObjects(kEditMoveToMap, (i16)MapB());
          },
          [] { return Undo(); }},
+        // Places has no file in Alpha: the move makes it, and a stop leaves
+        // the roads in Roads and no file of Places, or the roads in it.
+        {"move the selection to a layer the map has no file of", [this] { SelectAlphaTail(); },
+         [] { return ModifySelectedObjects(kEditMoveToLayer, (i16)LayerAt(LayerNameToIndex("Places"))->layerID); }},
+        // The object settings dialog's OK with the layer changed to Places.
+        {"put an object on a layer the map has no file of in its settings", [] {},
+         [this] {
+           ObjectRef ref = FirstAlpha();
+           ObjectEdit e;
+           if (ReadObjectEdit(&e, ref, 0) != 0) return -1;
+           KeepObjectEditOpening(&e);
+           e.ref.layerID = LayerAt(LayerNameToIndex("Places"))->layerID;
+           i16 result = CommitObjectSettings(&e, &ref, false, nullptr);
+           return result == 1 ? 0 : 1000 + result;
+         }},
         {"delete three objects", [this] { SelectAlpha(3); }, [] { return DeleteSelectedObjects2(); }},
         {"undo a deletion",
          [this] {
@@ -256,6 +271,48 @@ TEST_F(CrashRestart, DISABLED_Child) {
   EndLikeACrash(0);
 }
 
+// As DescribeUntoldChanges, where a layer file's file counts as told when
+// a box names the layer file by its path (any of its files names it), and
+// the program's journal of layer files being made (in the program folder or
+// beside the layer files) may go unsaid: what the start did from it is told
+// by the layer files it removed.
+std::string DescribeUntoldLayerFileChanges(const std::string& root, const FolderImage& crashed,
+                                           const FolderImage& loaded, const std::string& shown) {
+  const std::string untold = DescribeUntoldChanges(root, crashed, loaded, shown);
+  std::string out;
+  for (size_t at = 0; at < untold.size();) {
+    size_t end = untold.find(' ', at + 1);
+    if (end == std::string::npos) end = untold.size();
+    const std::string name = untold.substr(at + 1, end - at - 1);
+    at = end;
+    const std::string base = name.substr(name.rfind('\\') == std::string::npos ? 0 : name.rfind('\\') + 1);
+    if (name.empty() || _stricmp(base.c_str(), "NEWLAYER.JNL") == 0) continue;
+    const size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    bool ofLayerFile = false;
+    for (const char* e : {".LYR", ".SUM", ".OBJ", ".SM2", ".FNT"}) ofLayerFile |= _stricmp(extension.c_str(), e) == 0;
+    if (ofLayerFile && shown.find(root + name.substr(0, dot)) != std::string::npos) continue;
+    out += " " + name;
+  }
+  return out;
+}
+
+// Each layer file of after that before did not have and that holds no live
+// object: an edit's new layer file a stop left behind empty.
+std::string DescribeNewEmptyLayerFiles(const FolderImage& before, const FolderImage& after) {
+  std::string out;
+  for (const auto& f : after) {
+    const std::string& name = f.first;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".LYR") != 0 || before.count(name)) continue;
+    auto sum = after.find(name.substr(0, name.size() - 4) + ".SUM");
+    bool live = false;
+    for (size_t at = 0; sum != after.end() && at + 32 <= sum->second.size() && !live; at += 32)
+      live = (int32_t)ImageBE32(sum->second, at) >= 0;
+    if (!live) out += " " + name;
+  }
+  return out;
+}
+
 // The files directly in the program folder that differ between two images.
 std::string ProgramFolderChanges(const FolderImage& before, const FolderImage& after) {
   std::string out;
@@ -297,10 +354,16 @@ void CrashRestart::KillAtEachChange(size_t wi, bool readOnly) {
   if (readOnly) ASSERT_EQ(ProgramFolderChanges(before, done), "");
   const auto placesBefore = LiveObjectPlaces(before), placesDone = LiveObjectPlaces(done);
   ASSERT_GT(changes, 1);
+  // Every change of the whole run is a crash point: a run the frozen disk
+  // stops early counts fewer.
+  const int total = changes;
+  int points = 0, mended = 0;
   const char* from = getenv("VELDRAN_CRASH_FROM");
-  for (int n = from ? atoi(from) : 1; n <= changes; ++n) {
+  for (int n = from ? atoi(from) : 1; n <= total; ++n) {
+    ++points;
     std::string noted = run(n);
     ASSERT_EQ(sscanf(noted.c_str(), "%d %d %d", &status, &changes, &hit), 3) << "change " << n;
+    EXPECT_EQ(hit, 1) << "change " << n << " is reached";
     // A roll-back the frozen disk stopped names what it could not cut back.
     for (size_t at = noted.find("CutBackTo()"); at != std::string::npos; at = noted.find("CutBackTo()", at + 1)) {
       size_t end = noted.find('|', at);
@@ -312,6 +375,7 @@ void CrashRestart::KillAtEachChange(size_t wi, bool readOnly) {
     EXPECT_EQ(RunTestChild(test, "load|" + root_ + "|" + out + ro), 0) << "change " << n;
     const std::string shown = ReadTextFile(out);
     const FolderImage loaded = TakeFolderImage(root_);
+    if (DescribeImageChanges(crashed, loaded) != "") ++mended;
     EXPECT_EQ(DescribeLayerFileFaults(loaded), "") << "change " << n;
     EXPECT_EQ(DescribeRecordMismatches(loaded), "") << "change " << n;
     EXPECT_EQ(DescribeLayerFileBounds(loaded, crashed), "") << "change " << n << ": " << shown;
@@ -324,11 +388,13 @@ void CrashRestart::KillAtEachChange(size_t wi, bool readOnly) {
         << "change " << n << ": " << noted << logs << "\nnow:" << DescribePlaces(places)
         << "\nbefore:" << DescribePlaces(placesBefore) << "\nafter:" << DescribePlaces(placesDone);
     EXPECT_EQ(DescribeLeftovers(loaded, before, done), "") << "change " << n;
-    EXPECT_EQ(DescribeUntoldChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "")
+    EXPECT_EQ(DescribeNewEmptyLayerFiles(before, loaded), "") << "change " << n << ": " << shown;
+    EXPECT_EQ(DescribeUntoldLayerFileChanges(root_, WithoutQuietLeftovers(crashed), loaded, shown), "")
         << "change " << n << ": " << shown;
   }
   RestoreFolderImage(root_, base);
   DeleteFileA(out.c_str());
+  std::printf("%s: %d crash points, %d mended by the start\n", writers[wi].name, points, mended);
 }
 
 TEST_F(CrashRestart, EachObjectEditKilledAtEachChangeStartsWithEveryObjectWholeOnce) {
@@ -348,7 +414,9 @@ TEST_F(CrashRestart, WithTheProgramFolderReadOnlyAnEditWorksAndAKilledOneIsTaken
   const std::vector<Writer> writers = Writers();
   for (size_t wi = 0; wi < writers.size(); ++wi) {
     const std::string name = writers[wi].name;
-    if (name == "move the selection to another map" || name == "delete three objects") KillAtEachChange(wi, true);
+    if (name == "move the selection to another map" || name == "delete three objects" ||
+        name == "move the selection to a layer the map has no file of")
+      KillAtEachChange(wi, true);
   }
 }
 

@@ -390,9 +390,11 @@ TEST_F(CrashRestartWriters, ACDMapsIndexOrFolderListingStoppedAtAnyChangeIsOldOr
                        [tree] { return WriteFolderTree(tree.c_str()); }, 2);
 }
 
-// A new point, as a drawing tool makes one, in Alpha's Roads.
+// A new point, as a drawing tool makes one, in Alpha's Roads and in Beta's
+// Places, a layer file Beta does not have yet: the creation makes it, and a
+// stop leaves the object whole with its layer file or neither.
 TEST_F(CrashRestartWriters, ACreationStoppedAtAnyChangeLeavesTheObjectWholeOrGone) {
-  for (const char* target : {"Alpha|Roads"}) {
+  for (const char* target : {"Alpha|Roads", "Beta|Places"}) {
     SCOPED_TRACE(target);
     const std::string map = std::string(target).substr(0, std::string(target).find('|'));
     const std::string layer = std::string(target).substr(map.size() + 1);
