@@ -298,9 +298,13 @@ class CrashRestartTables : public RoadsMapTest {
           auto a = after.find(f.first), z = p.frozen.find(f.first);
           bool changed = a == after.end() || z == p.frozen.end() || a->second != z->second;
           if (!changed || IsWholeFileTemporary(f.first)) continue;
-          // A journal whose change is whole on the disk goes unsaid.
-          if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0 &&
-              DescribeImageChanges(done, after).empty())
+          // A journal whose change is whole on the disk goes unsaid, and so
+          // does the record of the layer files a change makes: what the start
+          // did from it is told by the layer files it names (the change's own
+          // journal tells the rest).
+          const bool journal = f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0;
+          if (journal && (DescribeImageChanges(done, after).empty() ||
+                          (f.first.size() >= 12 && _stricmp(f.first.c_str() + f.first.size() - 12, "NEWLAYER.JNL") == 0)))
             continue;
           const std::string entry =
               !f.first.empty() && f.first.back() == '\\' ? f.first.substr(0, f.first.size() - 1) : f.first;
