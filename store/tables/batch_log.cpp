@@ -34,19 +34,6 @@ struct BatchLogState {
 };
 BatchLogState gLog;
 
-// The folder of a full path, with its backslash ("" when it has none).
-std::string FolderOfPath(const char* path) {
-  const char* slash = path ? strrchr(path, '\\') : nullptr;
-  return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
-}
-
-// The full path of a folder, with its backslash ("" when it cannot be had).
-std::string FolderPath(VolumeIndex volume, DirRef folder) {
-  char probe[MAX_PATH + 1];
-  if (!ResolveFullPath(volume, folder, "x", probe)) return "";
-  return FolderOfPath(probe);
-}
-
 // The log goes beside the layer file about to be written: the edit writes
 // in that folder anyway, where the program folder may be one the user can
 // only read (a program installed in a protected folder).

@@ -30,6 +30,23 @@ inline uint32_t GetJournalU32(const std::string& in, size_t at) {
   return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
+// A field: its size, then its bytes.
+inline void PutJournalBytes(std::string* out, const std::string& bytes) {
+  PutJournalU32(out, (uint32_t)bytes.size());
+  *out += bytes;
+}
+
+// The field at *at, which moves past it; false when the bytes end first.
+inline bool GetJournalBytes(const std::string& in, size_t* at, std::string* out) {
+  if (*at + 4 > in.size()) return false;
+  const size_t size = GetJournalU32(in, *at);
+  *at += 4;
+  if (size > in.size() - *at) return false;
+  *out = in.substr(*at, size);
+  *at += size;
+  return true;
+}
+
 // The magic, then each field with its size, then the check value.
 inline std::string SealJournal(const char magic[8], const std::vector<std::string>& fields) {
   std::string out(magic, 8);

@@ -12,19 +12,6 @@
 
 namespace {
 
-// The folder of a full path, with its backslash ("" when it has none).
-std::string FolderOfPath(const char* path) {
-  const char* slash = path ? strrchr(path, '\\') : nullptr;
-  return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
-}
-
-// The full path of a folder, with its backslash ("" when it cannot be had).
-std::string FolderPath(VolumeIndex volume, DirRef folder) {
-  char probe[MAX_PATH + 1];
-  if (!ResolveFullPath(volume, folder, "x", probe)) return "";
-  return FolderOfPath(probe);
-}
-
 struct StartFolders {
   std::vector<std::string> folders;
   void Add(const std::string& folder) {
@@ -57,6 +44,17 @@ i32 AddExtraMapFolder(const uint8_t* record, void* data) {
 }
 
 }  // namespace
+
+std::string FolderOfPath(const char* path) {
+  const char* slash = path ? strrchr(path, '\\') : nullptr;
+  return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
+}
+
+std::string FolderPath(VolumeIndex volume, DirRef folder) {
+  char probe[MAX_PATH + 1];
+  if (!ResolveFullPath(volume, folder, "x", probe)) return "";
+  return FolderOfPath(probe);
+}
 
 std::vector<std::string> FoldersTheStartReads() {
   StartFolders where;

@@ -7,5 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/files/file_types.h"
+
 // Each folder's full path with its backslash, once.
 std::vector<std::string> FoldersTheStartReads();
+
+// The folder of a full path, with its backslash ("" when it has none).
+std::string FolderOfPath(const char* path);
+// The full path of a folder, with its backslash ("" when it cannot be had).
+std::string FolderPath(VolumeIndex volume, DirRef folder);

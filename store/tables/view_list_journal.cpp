@@ -24,21 +24,6 @@ constexpr char kJournalMagic[8] = {'V', 'L', 'D', 'V', 'J', 'N', 'L', '1'};
 constexpr char kBelowProgram[] = ".\\";
 constexpr const char* kChangeCaller = "SaveViewListChanges()";
 
-void PutBytes(std::string* out, const std::string& bytes) {
-  PutJournalU32(out, (uint32_t)bytes.size());
-  *out += bytes;
-}
-
-bool GetBytes(const std::string& in, size_t* at, std::string* out) {
-  if (*at + 4 > in.size()) return false;
-  size_t size = GetJournalU32(in, *at);
-  *at += 4;
-  if (size > in.size() - *at) return false;
-  *out = in.substr(*at, size);
-  *at += size;
-  return true;
-}
-
 std::string ProgramFolderPath() {
   char path[600] = "";
   GetDirectoryFromID(ProgramFolder(), path);
@@ -80,9 +65,9 @@ std::string JournalBytes(const std::vector<ViewFileChange>& changes) {
   for (const ViewFileChange& c : changes) {
     PutJournalU32(&out, (uint32_t)c.kind);
     PutJournalU32(&out, c.type);
-    PutBytes(&out, StoredPath(FullPath(c.volume, c.folder, c.name)));
-    PutBytes(&out, c.before);
-    PutBytes(&out, c.kind == kViewFileRewritten ? c.after : std::string());
+    PutJournalBytes(&out, StoredPath(FullPath(c.volume, c.folder, c.name)));
+    PutJournalBytes(&out, c.before);
+    PutJournalBytes(&out, c.kind == kViewFileRewritten ? c.after : std::string());
   }
   PutJournalU32(&out, JournalCheck(out));
   return out;
@@ -108,7 +93,7 @@ bool ParseJournal(const std::string& in, std::vector<JournalChange>* out) {
     c.type = GetJournalU32(body, at + 4);
     at += 8;
     std::string stored;
-    if (!GetBytes(body, &at, &stored) || !GetBytes(body, &at, &c.before) || !GetBytes(body, &at, &c.after))
+    if (!GetJournalBytes(body, &at, &stored) || !GetJournalBytes(body, &at, &c.before) || !GetJournalBytes(body, &at, &c.after))
       return false;
     if (c.kind != kViewFileRewritten && c.kind != kViewFileDeleted) return false;
     c.path = PathFromStored(stored);

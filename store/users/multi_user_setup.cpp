@@ -45,16 +45,6 @@ std::string Message(i16 n) {
   return GetMessageString(n, text);
 }
 
-bool GetBytes(const std::string& in, size_t* at, std::string* out) {
-  if (*at + 4 > in.size()) return false;
-  size_t size = GetJournalU32(in, *at);
-  *at += 4;
-  if (size > in.size() - *at) return false;
-  *out = in.substr(*at, size);
-  *at += size;
-  return true;
-}
-
 std::string ProgramFolderPath() {
   char path[600] = "";
   GetDirectoryFromID(ProgramFolder(), path);
@@ -90,7 +80,7 @@ bool ParseJournal(const std::string& in, SetUpRecord* rec) {
   rec->adminMade = body[8] != 0;
   size_t at = 9;
   std::string stored;
-  if (!GetBytes(body, &at, &stored) || !GetBytes(body, &at, &rec->map.nameDotMap) || at != body.size()) return false;
+  if (!GetJournalBytes(body, &at, &stored) || !GetJournalBytes(body, &at, &rec->map.nameDotMap) || at != body.size()) return false;
   rec->map.mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
   return true;
 }
