@@ -10,10 +10,13 @@
 #pragma once
 #include "toolbox/files/file_types.h"
 
+// Insert Picture Object notes the layer file its object may need the same
+// way, and ends the note once the object is on the disk.
+enum LayerFileMaker { kMadeByImport, kMadeByInsertPicture };
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
-i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName);
-// The import has ended, whole or taken back: the journal goes.
+i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);
+// The import (or the insertion) has ended, whole or taken back: the journal goes.
 void EndLayerFilesToBeMade();
 // At the start, after the stopped batches are finished and before the map
 // folders are read.
