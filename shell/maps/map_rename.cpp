@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/tables/current_user.h"
 #include "store/tables/extra_maps.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_rename_journal.h"
 #include "store/tables/map_table.h"
 #include "store/tables/settings_view_maps.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/tech_error.h"
@@ -15,6 +17,21 @@
 namespace {
 
 constexpr const char* kRenameCaller = "RenameMapEverywhere()";
+
+// A user's own map is seen by no other user: another's settings that name
+// a map so named name their own.
+bool IsOwnMapOfCurrentUser(const MapRecord& map) {
+  if (CurrentUser.mapFolder == kNoDirRef || CurrentUser.mapFolder == 0) return false;
+  char mapPath[600] = "", ownPath[600] = "";
+  GetDirectoryFromID(map.folder, mapPath);
+  GetDirectoryFromID(CurrentUser.mapFolder, ownPath);
+  return mapPath[0] && _stricmp(mapPath, ownPath) == 0;
+}
+
+i32 RenameInSettings(bool everyUser, const char* from, const char* to) {
+  return everyUser ? RenameMapInEverySettingsFile(from, to, nullptr, nullptr)
+                   : RenameMapInSettingsFile(from, to, nullptr, nullptr);
+}
 
 void KeepName(i32 mapIndex, const char* name) {
   MapRecord* map = EditMapAt(mapIndex);
@@ -36,7 +53,8 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
   char journalFolder[610];
   snprintf(journalFolder, sizeof journalFolder, "%s%s", oldPath,
            oldPath[0] && oldPath[strlen(oldPath) - 1] == '\\' ? "" : "\\");
-  i32 status = WriteMapRenameJournal(journalFolder, oldName, newName, extra);
+  const bool everyUser = !IsOwnMapOfCurrentUser(before);
+  i32 status = WriteMapRenameJournal(journalFolder, oldName, newName, extra, everyUser ? 1 : 0);
   if (status != 0) {
     KeepName(mapIndex, oldName);
     return status;
@@ -68,12 +86,17 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
   }
   // The settings' entry and reference views are saved only at quitting: the
   // file follows now, so that a stop before then leaves none naming a map
-  // that is gone.
-  if (status == 0) status = RenameMapInSettingsFile(oldName, newName, nullptr, nullptr);
+  // that is gone; so do the other users' files, read at their next login.
+  bool settingsTried = false;
+  if (status == 0) {
+    settingsTried = true;
+    status = RenameInSettings(everyUser, oldName, newName);
+  }
   if (status == 0) {
     DeleteMapRenameJournal();
     return 0;
   }
+  if (settingsTried && RenameInSettings(everyUser, newName, oldName) != 0) nameBack = -1;
   if (viewsRenamed && renameInViews(newName, oldName) != 0) nameBack = -1;
   // Newest first, so that each step is taken back from the state it made.
   KeepName(mapIndex, oldName);

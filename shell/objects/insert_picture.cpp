@@ -27,6 +27,7 @@
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
 #include "store/tables/map_table.h"
+#include "store/tables/new_layer_files_journal.h"
 #include "store/tables/object_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/undo_list.h"
@@ -171,6 +172,8 @@ i32 MakeNewMapAndLayer(const char* baseName, PictureInsertion* ins) {
   return noErr;
 }
 
+i32 MakePictureObject(const char* name, WRect rect, PictureInsertion* ins);
+
 bool SameFolder(const FSSpec& file, const PictureInsertion& ins) {
   if (file.vRefNum == ins.volume && file.parID == ins.folder) return true;
   char a[MAX_PATH + 2], b[MAX_PATH + 2];
@@ -178,6 +181,23 @@ bool SameFolder(const FSSpec& file, const PictureInsertion& ins) {
 }
 
 i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
+  // A layer file made for the object on an existing map stays empty when a
+  // crash stops the object's writes: it is noted first, so that the next
+  // start removes it and says so, and the note goes once the object's
+  // files are on the disk.
+  const i32 mapIndex = MapIDToIndex(ins->mapID);
+  const bool noted = !ins->mapMade && mapIndex >= 0 && LayerIDToFileIndex(mapIndex, ins->layerID) < 0;
+  if (noted) {
+    i32 err = NoteLayerFileToBeMade(ins->folder, LayerAt(LayerIDToIndex(ins->layerID))->name, kMadeByInsertPicture);
+    if (err) return err;
+  }
+  i32 err = MakePictureObject(name, rect, ins);
+  if (!err) err = FlushBufferedFiles();
+  if (noted) EndLayerFilesToBeMade();
+  return err;
+}
+
+i32 MakePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
   ObjectParams p;
   InitNewObjectParams(&p, ins->mapID, ins->layerID);
   p.type = kObjectPicture;

@@ -45,6 +45,9 @@ void NewObjectID(ObjectID* id) {
   id->word0 = now;
 }
 
+uint32_t ObjectIDCounter() { return gCounter; }
+void SetObjectIDCounter(uint32_t counter) { gCounter = counter; }
+
 char* ObjectIDToText(const ObjectID& id, char* text) {
   snprintf(text, kObjectIDTextSize, "%08lX%08lX", (unsigned long)id.word0, (unsigned long)id.word1);
   return text;

@@ -21,6 +21,10 @@ constexpr int kNameKeySize = 4;
 
 // Makes a new ID from the program time and the run's tick base and counter.
 void NewObjectID(ObjectID* id);
+// The run's counter, read and put back only by tests that run one writer
+// again and again as the same run would (the program never sets it).
+uint32_t ObjectIDCounter();
+void SetObjectIDCounter(uint32_t counter);
 
 // Writes the 16 upper-case hex digits of id (word 0 first) into text (at
 // least 17 bytes) and returns text.

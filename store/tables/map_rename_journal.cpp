@@ -31,6 +31,8 @@ constexpr char kJournalMagic[8] = {'V', 'L', 'D', 'M', 'J', 'N', 'L', '1'};
 constexpr size_t kPathField = 260, kNameField = 42;
 constexpr size_t kJournalSize = 8 + kPathField + 2 * kNameField + 1;
 constexpr char kBelowProgram[] = ".\\";
+// The last byte's flags.
+constexpr uint8_t kExtraMap = 1, kEveryUser = 2;
 
 std::string ProgramFolderPath() {
   char path[600] = "";
@@ -124,10 +126,25 @@ std::vector<std::string> RenameMapInViewFiles(const char* from, const char* to) 
   return fix.rewritten;
 }
 
-// The settings' entry and reference views, in the file and in the block
-// the start loaded, name the map as its NAME.MAP does; a file changed is told.
-void FollowInSettings(const char* from, const char* to, const char* what) {
+struct SettingsMend {
+  const char* map;
+  const char* what;
+};
+void NoteSettingsMend(const char* path, void* data) {
+  const SettingsMend* m = static_cast<const SettingsMend*>(data);
+  NoteLoadMend(m->map, path, m->what);
+}
+
+// The settings' entry and reference views, in the file (every user's when
+// the map is shared) and in the block the start loaded, name the map as
+// its NAME.MAP does; a file changed is told.
+void FollowInSettings(const char* from, const char* to, bool everyUser, const char* what) {
   RenameMapInSettingsViews(&EditSettings(), from, to);
+  SettingsMend mend = {to, what};
+  if (everyUser) {
+    RenameMapInEverySettingsFile(from, to, NoteSettingsMend, &mend);
+    return;
+  }
   i32 changed = 0;
   char path[600] = "";
   if (RenameMapInSettingsFile(from, to, &changed, path) == 0 && changed) NoteLoadMend(to, path, what);
@@ -135,7 +152,8 @@ void FollowInSettings(const char* from, const char* to, const char* what) {
 
 }  // namespace
 
-i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra) {
+i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra,
+                          i32 everyUser) {
   std::string bytes(kJournalMagic, 8);
   std::string stored = folderPath;
   const std::string own = ProgramFolderPath();
@@ -145,7 +163,7 @@ i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const cha
   memcpy(&field[0], stored.data(), std::min(stored.size(), kPathField - 1));
   memcpy(&field[kPathField], oldName, strnlen(oldName, kNameField - 1));
   memcpy(&field[kPathField + kNameField], newName, strnlen(newName, kNameField - 1));
-  field[kPathField + 2 * kNameField] = extra ? 1 : 0;
+  field[kPathField + 2 * kNameField] = (char)((extra ? kExtraMap : 0) | (everyUser ? kEveryUser : 0));
   bytes += field;
   FileContents contents;
   contents.volume = ProgramVolume();
@@ -193,7 +211,8 @@ void FinishMapRenameJournal() {
   oldName[kNameField - 1] = 0;
   memcpy(newName, disk + 8 + kPathField + kNameField, kNameField);
   newName[kNameField - 1] = 0;
-  const bool extra = disk[8 + kPathField + 2 * kNameField] != 0;
+  const bool extra = (disk[8 + kPathField + 2 * kNameField] & kExtraMap) != 0;
+  const bool everyUser = (disk[8 + kPathField + 2 * kNameField] & kEveryUser) != 0;
   std::string oldPath = strncmp(stored, kBelowProgram, 2) == 0 ? ProgramFolderPath() + (stored + 2) : stored;
   std::string now = FindMapFolder(oldPath, oldName, newName);
   const bool committed = !now.empty() && SameName(MapNameInFolder(now).c_str(), newName);
@@ -210,7 +229,7 @@ void FinishMapRenameJournal() {
              "The rename of the map \"%s\" to \"%s\" was stopped half-way: the settings' entry and reference "
              "views follow it.",
              oldName, newName);
-    FollowInSettings(oldName, newName, text);
+    FollowInSettings(oldName, newName, everyUser, text);
     snprintf(text, sizeof text, "The rename of the map \"%s\" to \"%s\" that was stopped half-way was finished.",
              oldName, newName);
     what = text;
@@ -234,7 +253,7 @@ void FinishMapRenameJournal() {
              "The rename of the map \"%s\" to \"%s\" was taken back: the settings' entry and reference views "
              "name \"%s\" again.",
              oldName, newName, oldName);
-    FollowInSettings(newName, oldName, text);
+    FollowInSettings(newName, oldName, everyUser, text);
     snprintf(text, sizeof text,
              "The rename of the map \"%s\" to \"%s\" was stopped before the map's NAME.MAP was written: it was taken "
              "back.",

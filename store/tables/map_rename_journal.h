@@ -1,5 +1,5 @@
 // The Map List's rename of a map changes its folder's name, the extra
-// maps' records, its NAME.MAP and every view that names it: no order makes
+// maps' records, its NAME.MAP, every view that names it and the settings' views: no order makes
 // that one step. Before the first change, the rename is written to a file
 // of the program's own in the program folder (MAPNAME.JNL). A start that
 // finds it left by a crash reads the map's NAME.MAP, the commit point: the
@@ -12,8 +12,11 @@
 
 // Writes the journal of the rename of the map in the folder (its full path
 // with the backslash) from oldName to newName; extra: the map is one of
-// the extra maps' records. 0, or the status after the report naming the file.
-i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra);
+// the extra maps' records; everyUser: every user's settings follow the
+// rename (a shared map), not only the current user's. 0, or the status
+// after the report naming the file.
+i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra,
+                          i32 everyUser);
 // Removes the journal once the rename is done or taken back.
 void DeleteMapRenameJournal();
 // At the start, before the map folders are read.

@@ -30,6 +30,7 @@ constexpr char kJournalFile[] = "NEWLAYER.JNL";
 // import's line begins with the folder's path, which never is such a word.
 constexpr char kNewObjectField[] = "OBJECT";
 constexpr char kEditField[] = "EDIT";
+constexpr char kPictureField[] = "PICTURE";
 
 std::vector<std::string>* gListing = nullptr;
 
@@ -101,6 +102,9 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
                  : maker == kMadeByEdit
                      ? "An edit of objects was stopped and taken back: the layer file it had made for them, holding "
                        "no object, was removed."
+                 : maker == kMadeByInsertPicture
+                     ? "Insert Picture Object was stopped before its object was written: the layer file it had made "
+                       "for the object, empty, was removed."
                      : "An import was stopped and taken back: the layer file it had made for its objects, empty "
                        "again, was removed.");
   }
@@ -111,7 +115,10 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker) {
   char folderPath[600];
   if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
-  const char* field = maker == kMadeForNewObject ? kNewObjectField : maker == kMadeByEdit ? kEditField : nullptr;
+  const char* field = maker == kMadeForNewObject  ? kNewObjectField
+                      : maker == kMadeByEdit        ? kEditField
+                      : maker == kMadeByInsertPicture ? kPictureField
+                                                      : nullptr;
   const std::string line =
       (field ? std::string(field) + "|" : std::string()) + folderPath + "|" + layerName + "\r\n";
   // An import's journal lies in the program folder, which it writes anyway;
@@ -220,7 +227,8 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
     std::string line = text.substr(at, end - at);
     at = end + 2;
     LayerFileMaker maker = kMadeByImport;
-    for (const auto& f : {std::make_pair(kNewObjectField, kMadeForNewObject), std::make_pair(kEditField, kMadeByEdit)}) {
+    for (const auto& f : {std::make_pair(kNewObjectField, kMadeForNewObject), std::make_pair(kEditField, kMadeByEdit),
+                          std::make_pair(kPictureField, kMadeByInsertPicture)}) {
       const std::string field = std::string(f.first) + "|";
       if (line.compare(0, field.size(), field) != 0) continue;
       maker = f.second;

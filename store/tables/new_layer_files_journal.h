@@ -13,7 +13,7 @@
 #include "toolbox/files/file_types.h"
 
 // Who makes the layer file, so that the start tells what was stopped.
-enum LayerFileMaker { kMadeByImport, kMadeForNewObject, kMadeByEdit };
+enum LayerFileMaker { kMadeByImport, kMadeForNewObject, kMadeByEdit, kMadeByInsertPicture };
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);

@@ -3,14 +3,19 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/settings_block.h"
 #include "store/tables/settings_file.h"
 #include "store/tables/view_record.h"
+#include "store/users/user_list.h"
+#include "toolbox/files/directory_table.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
@@ -34,12 +39,60 @@ bool RenameViewAt(SettingsBlock* image, size_t viewOffset, const char* oldName, 
   return true;
 }
 
+std::vector<std::string>* gUserFolders = nullptr;
+i32 KeepUserFolder(FolderItem* item) {
+  size_t n = strlen(item->name);
+  if (n > 0 && item->name[n - 1] == '\\') gUserFolders->push_back(item->name);
+  return 0;
+}
+
+std::string FolderPath(DirRef folder) {
+  char path[600] = "";
+  GetDirectoryFromID(folder, path);
+  return path;
+}
+
 }  // namespace
 
 i32 RenameMapInSettingsFile(const char* oldName, const char* newName, i32* changed, char* path) {
+  return RenameMapInSettingsFileOf(CurrentUser.volume, CurrentUser.folder, oldName, newName, changed, path);
+}
+
+i32 RenameMapInEverySettingsFile(const char* oldName, const char* newName, SettingsFileRewritten rewritten,
+                                 void* data) {
+  // The current user's folder first, then the program folder's (an
+  // ordinary user without a file of their own gets that one), then every
+  // user's folder under USERS.
+  std::vector<std::string> folders = {FolderPath(CurrentUser.folder), FolderPath(ProgramFolder())};
+  VolumeIndex usersVolume = kNoVolume;
+  DirRef users = kNoDirRef;
+  if (GetUserFolderInfo(&usersVolume, &users, 0) == 0) {
+    std::vector<std::string>* outer = gUserFolders;
+    gUserFolders = &folders;
+    ForEachItemInFolder(usersVolume, users, nullptr, KeepUserFolder, nullptr);
+    gUserFolders = outer;
+  }
+  std::vector<std::string> done;
+  for (const std::string& folderPath : folders) {
+    if (folderPath.empty()) continue;
+    bool seen = false;
+    for (const std::string& d : done) seen = seen || _stricmp(d.c_str(), folderPath.c_str()) == 0;
+    if (seen) continue;
+    done.push_back(folderPath);
+    DirRef folder = kNoDirRef;
+    if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) continue;
+    i32 changed = 0;
+    char path[600] = "";
+    i32 status = RenameMapInSettingsFileOf(GetPathVolume(folderPath.c_str()), folder, oldName, newName, &changed, path);
+    if (status != 0) return status;
+    if (changed && rewritten) rewritten(path, data);
+  }
+  return 0;
+}
+
+i32 RenameMapInSettingsFileOf(VolumeIndex volume, DirRef folder, const char* oldName, const char* newName,
+                              i32* changed, char* path) {
   if (changed) *changed = 0;
-  const VolumeIndex volume = CurrentUser.volume;
-  const DirRef folder = CurrentUser.folder;
   char full[600] = "";
   MakeFullPath(volume, folder, kSettingsFile, full);
   if (path) snprintf(path, 600, "%s", full);

@@ -50,6 +50,8 @@
 #include "shell/views/view_list.h"
 #include "store/tables/map_create.h"
 #include "store/tables/views_folder.h"
+#include "store/tables/view_record.h"
+#include "toolbox/files/directory_table.h"
 #include "support/map_tree.h"
 #include "support/roads_map.h"
 #include "toolbox/files/folder_items.h"
@@ -136,17 +138,21 @@ FolderImage FilesBelow(const FolderImage& image, const std::vector<std::string>&
   return out;
 }
 
-// The maps the entry and reference views of the image's SETTING2.VDN name
-// (views that are set and name a map).
+// The maps the entry and reference views of every SETTING2.VDN of the
+// image name (views that are set and name a map), each as "file: map".
 std::vector<std::string> SettingsViewMaps(const FolderImage& image) {
   std::vector<std::string> maps;
-  auto it = image.find("SETTING2.VDN");
-  if (it == image.end() || it->second.size() != sizeof(SettingsBlock)) return maps;
-  SettingsBlock block;
-  memcpy(&block, it->second.data(), sizeof block);
-  for (const SettingsView* v : {&block.EntryView, &block.ReferenceView}) {
-    std::string map(v->mapName, strnlen(v->mapName, sizeof v->mapName));
-    if (v->bitmapMarker != kNoViewScale && !map.empty()) maps.push_back(map);
+  for (const auto& f : image) {
+    const std::string& name = f.first;
+    if (name.size() < 12 || _stricmp(name.c_str() + name.size() - 12, "SETTING2.VDN") != 0 ||
+        (name.size() > 12 && name[name.size() - 13] != '\\') || f.second.size() != sizeof(SettingsBlock))
+      continue;
+    SettingsBlock block;
+    memcpy(&block, f.second.data(), sizeof block);
+    for (const SettingsView* v : {&block.EntryView, &block.ReferenceView}) {
+      std::string map(v->mapName, strnlen(v->mapName, sizeof v->mapName));
+      if (v->bitmapMarker != kNoViewScale && !map.empty()) maps.push_back(name + ": " + map);
+    }
   }
   return maps;
 }
@@ -272,8 +278,8 @@ class CrashRestartTables : public RoadsMapTest {
           EXPECT_TRUE(mapNames.count(map)) << f.first << " names " << map;
         }
       // So do the settings' entry and reference views, in the file and as the start holds them.
-      for (const std::string& map : SettingsViewMaps(after)) {
-        EXPECT_TRUE(mapNames.count(map)) << "SETTING2.VDN names " << map;
+      for (const std::string& named : SettingsViewMaps(after)) {
+        EXPECT_TRUE(mapNames.count(named.substr(named.find(": ") + 2))) << named;
       }
       for (const std::string& map : r.settingsViewMaps) {
         EXPECT_TRUE(mapNames.count(map)) << "the settings name " << map;
@@ -332,6 +338,21 @@ class CrashRestartTables : public RoadsMapTest {
     std::printf("%d crash points, %d mended by the start\n", (int)points.size(), mended);
   }
 
+  // Jo's folder under USERS, relative to the program folder.
+  std::string JoFolder() {
+    Handle list = MakeUserList("test");
+    std::string rel;
+    for (i32 i = 0; list && i < UserListCount(list); ++i)
+      if (strcmp(UserListAt(list, i)->header.name, "Jo") == 0) {
+        char path[600] = "";
+        GetDirectoryFromID(UserListAt(list, i)->folder, path);
+        rel = std::string(path).substr(root_.size());
+      }
+    if (list) DisposeHandle(list);
+    EXPECT_NE(rel, "") << "Jo's folder";
+    return rel;
+  }
+
   FolderImage base_;
 };
 
@@ -370,6 +391,100 @@ TEST_F(CrashRestartTables, MapListRenameStoppedAtAnyChangeLeavesTheViewsNamingTh
         snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
       },
       [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
+}
+
+// In multi-user mode the administrator renames a shared map that Jo's
+// settings enter on and refer to: at Jo's next login the two views name
+// the map by the name its NAME.MAP gives it, whatever change the rename
+// was stopped at.
+TEST_F(CrashRestartTables, AMapListRenameStoppedAtAnyChangeLeavesEveryUsersSettingsNamingTheMap) {
+  CheckEveryCrashPoint(
+      [this] {
+        UserRecord admin;
+        MakeDefaultAdministrator(&admin);
+        ASSERT_EQ(UpdateUserHeader(admin), 0);
+        AlertScript script;
+        ASSERT_EQ(BeginAdministration(), 0);
+        UserRecord jo = {};
+        snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+        snprintf(jo.header.code, sizeof jo.header.code, "USER");
+        jo.header.access = 1;
+        ASSERT_EQ(AddUser(&jo), 0);
+        SettingsBlock joSettings = EditSettings();
+        ViewRecord a = {};
+        snprintf(a.viewName, sizeof a.viewName, "A");
+        snprintf(a.mapName, sizeof a.mapName, "Alpha");
+        a.rect = kAlphaBounds;
+        a.bitmapMarker = 24000;
+        snprintf(a.fileName, sizeof a.fileName, "A.VEW");
+        a.volume = ProgramVolume();
+        a.dirRef = ProgramViewsFolder();
+        ViewToSettings(a, &joSettings.EntryView);
+        ViewToSettings(a, &joSettings.ReferenceView);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&joSettings);
+        WriteFile(JoFolder() + "SETTING2.VDN", std::vector<uint8_t>(bytes, bytes + sizeof joSettings));
+        snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
+      },
+      [] { return RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews); }, 6);
+}
+
+// The rename run whole: Jo's login reads the new name in both views, the
+// rest of Jo's settings as Jo left them.
+TEST_F(CrashRestartTables, AnotherUsersEntryViewFollowsAMapListRename) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(UpdateUserHeader(admin), 0);
+  {
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    UserRecord jo = {};
+    snprintf(jo.header.name, sizeof jo.header.name, "Jo");
+    snprintf(jo.header.code, sizeof jo.header.code, "USER");
+    jo.header.access = 1;
+    ASSERT_EQ(AddUser(&jo), 0);
+  }
+  SettingsBlock joSettings = EditSettings();
+  joSettings.DistanceUnit = 5;
+  ViewRecord a = {}, c = {};
+  for (ViewRecord* v : {&a, &c}) {
+    v->rect = kAlphaBounds;
+    v->bitmapMarker = 24000;
+    v->volume = ProgramVolume();
+    v->dirRef = ProgramViewsFolder();
+  }
+  snprintf(a.viewName, sizeof a.viewName, "A");
+  snprintf(a.mapName, sizeof a.mapName, "Alpha");
+  snprintf(a.fileName, sizeof a.fileName, "A.VEW");
+  snprintf(c.viewName, sizeof c.viewName, "C");
+  snprintf(c.mapName, sizeof c.mapName, "Beta");
+  snprintf(c.fileName, sizeof c.fileName, "C.VEW");
+  ViewToSettings(a, &joSettings.EntryView);
+  ViewToSettings(c, &joSettings.ReferenceView);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&joSettings);
+  const std::string joFile = JoFolder() + "SETTING2.VDN";
+  WriteFile(joFile, std::vector<uint8_t>(bytes, bytes + sizeof joSettings));
+  const std::string joBefore = ReadWholeText(root_ + joFile);
+
+  snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Two");
+  {
+    AlertScript script;
+    ASSERT_EQ(RenameMapEverywhere(MapNameToIndex("Alpha Two"), "Alpha", RenameMapInViews), 0);
+    for (const ShownAlert& b : script.boxes) ADD_FAILURE() << b.text;
+  }
+  // Jo's login reads Jo's own file.
+  i32 notRead = 1, defaults = 1;
+  ASSERT_EQ(ReadSettingsFile(ProgramVolume(), FolderRef(JoFolder()), &notRead, &defaults), 0);
+  EXPECT_EQ(notRead, 0);
+  EXPECT_STREQ(gSettings.EntryView.mapName, "Alpha Two");
+  EXPECT_STREQ(gSettings.ReferenceView.mapName, "Beta") << "a view of another map keeps its map";
+  EXPECT_EQ(gSettings.DistanceUnit, 5) << "the rest of the file is Jo's";
+  // Only the entry view's map name changed in Jo's file.
+  const std::string joAfter = ReadWholeText(root_ + joFile);
+  ASSERT_EQ(joAfter.size(), joBefore.size());
+  const size_t entry = offsetof(SettingsBlock, EntryView) + offsetof(SettingsView, mapName);
+  for (size_t k = 0; k < joAfter.size(); ++k)
+    if (k < entry || k >= entry + sizeof(SettingsView::mapName))
+      EXPECT_EQ(joAfter[k], joBefore[k]) << "byte " << k;
 }
 
 // Edit Views' OK as the dialog runs it: the list filled from the folders,

@@ -5,7 +5,10 @@
 // is no map, and Cancel or a failure takes back what was made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "shell/objects/picture_file_choice.h"
 #include "shell/window_classes.h"
 #include "store/records/object_file.h"
+#include "store/records/object_id.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lock.h"
@@ -31,11 +35,14 @@
 #include "store/tables/store_hooks.h"
 #include "store/tables/summary_walks.h"
 #include "store/tables/undo_list.h"
+#include "support/crash_points.h"
 #include "support/drawing_canvas.h"
+#include "support/file_change_faults.h"
 #include "support/map_tree.h"
 #include "tests/render/picture_fixtures.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/standard_file.h"
+#include "toolbox/text/program_time.h"
 #include "toolbox/text/resource_strings.h"
 
 namespace {
@@ -512,6 +519,128 @@ TEST_F(InsertPictureTest, ChooseAndReadDibFileReadsTheChosenBitmap) {
   ASSERT_EQ(script.files.size(), 1u);
   EXPECT_TRUE(OffersPattern(script.files[0], "*.wmf"));
   EXPECT_EQ(std::string((const char*)reply.fName + 1, reply.fName[0]), PathOf("PICS\\landscape.wmf"));
+}
+
+// Insert Picture Object stopped at each of its changes as a crash or a
+// power cut stops it, then started again in a new process as the start
+// does: the object is there with its picture whole beside it, or it is not
+// there; the copy in the map's folder is the chosen picture's bytes or is
+// absent (a copy without its object is what Cancel leaves), never a part
+// of them; no temporary is left, and what the start mended is told in one
+// box naming the map and the file.
+class CrashRestartInsertPicture : public InsertPictureTest {
+ protected:
+  void SetUp() override {
+    InsertPictureTest::SetUp();
+    HoldProgramTime(3000000000u);
+  }
+  void TearDown() override {
+    HoldProgramTime(0);
+    InsertPictureTest::TearDown();
+  }
+};
+
+TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWithItsObjectOrGone) {
+  Load(true);
+  ASSERT_EQ(CloseBufferedFiles(), 0);
+  const FolderImage base = TakeFolderImage(root_);
+  // Each run makes its object under the same new ID, as the first start would.
+  const SettingsBlock settings = gSettings;
+  ObjectID first;
+  NewObjectID(&first);  // the tick base taken
+  const uint32_t counter = ObjectIDCounter();
+  const std::vector<uint8_t> picture = ReadFile("PICS\\pic.bmp");
+  CrashWriter w;
+  w.restore = [&] {
+    ForgetPendingObjects();
+    DisposeObjectLists();
+    DisposeUndoList();
+    ResetTables();
+    CloseBufferedFiles();
+    RestoreFolderImage(root_, base);
+    Load(true);
+    EditSettings() = settings;
+    SetObjectIDCounter(counter);
+    CloseBufferedFiles();
+  };
+  w.prepare = [] {};
+  // The tree as the object's creation left it, its buffers written, before
+  // Object Settings' OK, from the run without a fault (the first).
+  FolderImage created;
+  int runsMade = 0;
+  w.write = [&] {
+    AlertScript script;
+    ScriptExistingMap(script, "PICS\\pic.bmp", 0);
+    const bool whole = runsMade++ == 0;
+    script.Dialog(kPictureSettingsDialog)
+        .Call([&](HWND) {
+          if (!whole) return;
+          CloseBufferedFiles();
+          created = CrashImage(root_);
+        })
+        .Click(1);
+    i32 status = InsertPICTDialog();
+    if (FileChangeFaultHit()) script.ForgetUnshown();
+    return status;
+  };
+  w.startTest = "DISABLED_StartedWriterTrees.*";
+  // The note of the layer file to be made names the map folder by its full
+  // path: the start runs where the insertion ran.
+  w.inPlace = true;
+  CrashRuns runs;
+  RunToEveryCrashPoint(root_, w, 4, &runs);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(runs.doneAll.count("MAPA\\pic.bmp"), 1u);
+  EXPECT_EQ(runs.doneAll.at("MAPA\\pic.bmp"), std::string(picture.begin(), picture.end()));
+  const std::map<std::string, int> idsBefore = LiveObjectIDs(runs.beforeAll), idsDone = LiveObjectIDs(runs.doneAll);
+  ASSERT_EQ(idsDone.size(), idsBefore.size() + 1) << "the whole run makes one object";
+  ASSERT_TRUE(LiveObjectIDs(created) == idsDone) << "the object is made before Object Settings opens";
+  int mended = 0;
+  for (const CrashPoint& p : runs.points) {
+    SCOPED_TRACE("change " + std::to_string(p.n));
+    StartReport r = ParseStartReport(p.report);
+    ASSERT_TRUE(r.ran) << "the start loaded the tree";
+    const FolderImage& after = p.after;
+    std::string shown;
+    for (const std::string& b : r.boxes) shown += b + "|";
+    EXPECT_LE(r.boxes.size(), 1u) << shown;
+    EXPECT_EQ(shown.find("import"), std::string::npos) << "a stopped insertion told as an import: " << shown;
+    EXPECT_EQ(DescribeLayerFileFaults(after), "") << shown;
+    // The object made is one step, Object Settings' OK on it another.
+    const std::string neither = DescribeFilesNeitherOldNorNew(p.start, runs.doneAll, after);
+    if (!neither.empty()) {
+      EXPECT_TRUE(DescribeFilesNeitherOldNorNew(p.start, created, after).empty() ||
+                  DescribeFilesNeitherOldNorNew(created, runs.doneAll, after).empty())
+          << neither << " | " << shown;
+    }
+    const std::map<std::string, int> ids = LiveObjectIDs(after);
+    EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
+    if (ids == idsDone) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 1u) << "the object names a picture that is not there";
+    for (const auto& f : after) EXPECT_FALSE(IsWholeFileTemporary(f.first)) << f.first << " is left";
+    int lyrFiles = 0;
+    for (const auto& f : after)
+      if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
+    EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
+    // Every file the start changed is named, with its map.
+    std::string untold;
+    for (const auto* image : {&p.frozen, &after})
+      for (const auto& f : *image) {
+        auto a = after.find(f.first), z = p.frozen.find(f.first);
+        if ((a != after.end() && z != p.frozen.end() && a->second == z->second) || IsWholeFileTemporary(f.first))
+          continue;
+        // A journal of the program's own may go unsaid: what the start did
+        // from it is told by the files it changed.
+        if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".JNL") == 0) continue;
+        const size_t dot = f.first.rfind('.');
+        if (shown.find(p.root + f.first.substr(0, dot)) == std::string::npos) untold += " " + f.first;
+        if (f.first.rfind("MAPA", 0) == 0 && shown.find("\"Alpha") == std::string::npos)
+          untold += " (map of " + f.first + ")";
+      }
+    EXPECT_EQ(untold, "") << "the start changed" << DescribeImageChanges(p.frozen, after) << " and showed: " << shown;
+    if (!DescribeImageChanges(p.frozen, after).empty()) ++mended;
+  }
+  if (!getenv("VELDRAN_KEEP_CRASH_POINTS")) RemoveTree(runs.aside);
+  std::printf("%d crash points, %d mended by the start\n", (int)runs.points.size(), mended);
 }
 
 }  // namespace

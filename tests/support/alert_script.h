@@ -146,6 +146,12 @@ class AlertScript {
   void ChooseFile(i16 templateNumber, const std::string& path, i32 filterIndex = 0, i32 typeIndex = 0) {
     fileAnswers_.push_back({templateNumber, true, path, filterIndex, typeIndex});
   }
+  // A run stopped part-way (a write refused) never reaches the dialogs
+  // scripted after the stop: their answers are dropped unshown.
+  void ForgetUnshown() {
+    fileAnswers_.clear();
+    answers_.clear();
+  }
   void CancelFile(i16 templateNumber, i32 filterIndex = 0) {
     fileAnswers_.push_back({templateNumber, false, "", filterIndex, -1});
   }
