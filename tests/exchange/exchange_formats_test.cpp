@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -389,7 +390,7 @@ TEST_F(ExchangeFormats, AGenerateSetStoppedByAFullDiskIsRemovedOrNamed) {
 
 // Presses Stop in the export's progress dialog, as a click on its button
 // does, for the dialog's next poll: first in the next dialog the thread
-// creates (the progress dialog, before its first poll), then once the
+// shows (the progress dialog, before its first poll), then once the
 // confirmation alert that took the first Stop back has gone (an alert's own
 // message loop would take a click made while it is up).
 HHOOK gStopHook = nullptr;
@@ -399,11 +400,11 @@ void PressStop(HWND progress) {
   UnhookWindowsHookEx(gStopHook);
   gStopHook = nullptr;
 }
+// The dialog is made once and kept between uses: it is met as it is shown.
 LRESULT CALLBACK PressStopInNewDialog(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const CBT_CREATEWNDA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
-    if (create->lpcs->lpszClass == MAKEINTATOM(32770)) PressStop((HWND)wParam);
-  }
+  char cls[16] = "";
+  if (code == HCBT_ACTIVATE && GetClassNameA((HWND)wParam, cls, sizeof cls) && strcmp(cls, "#32770") == 0)
+    PressStop((HWND)wParam);
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 LRESULT CALLBACK PressStopWhenTheAlertGoes(int code, WPARAM wParam, LPARAM lParam) {

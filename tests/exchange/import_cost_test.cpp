@@ -49,3 +49,19 @@ TEST_F(ImportTest, AnImportsCursorAndQueueCallsFollowItsTimeNotItsObjects) {
     EXPECT_LE(CountProgressPolls() - windowPolls, (i32)(2 + (took + 32) / 100)) << n << " objects in " << took << " ms";
   }
 }
+
+// Making the progress dialog's windows costs more under Wine than storing a
+// thousand points: the imports of a session make it once, and each shows it
+// and takes it down again.
+TEST_F(ImportTest, TheImportsOfASessionMakeTheirProgressDialogOnce) {
+  StartEmpty();
+  const i32 made = CountProgressDialogsMade();
+  for (int k = 0; k < 3; ++k) {
+    const i32 polls = CountProgressPolls();
+    ASSERT_EQ(Import(SimplePoints(50), "points.TXT"), 0) << k;
+    EXPECT_GT(CountProgressPolls(), polls) << "import " << k << " showed its dialog";
+    EXPECT_EQ(IsProgressDialogOpen(), 0) << k;
+  }
+  EXPECT_EQ(LiveObjects().size(), 150u);
+  EXPECT_LE(CountProgressDialogsMade() - made, 1);
+}

@@ -202,11 +202,12 @@ TEST_F(PartnerImports, RefusesUnknownMapsBadSourcesAndMapsTheUserMayNotChange) {
   EXPECT_EQ(Find("0000000000000001").mapID, -1);
 }
 
-// Presses Stop in the import's progress dialog as soon as it is made.
+// Presses Stop in the import's progress dialog as soon as it is shown (it
+// is made once and kept between uses).
 HHOOK gStopHook = nullptr;
 LRESULT CALLBACK PressStopWhenMade(int code, WPARAM wParam, LPARAM lParam) {
   char cls[16] = "";
-  if (code == HCBT_CREATEWND && GetClassNameA((HWND)wParam, cls, sizeof cls) && strcmp(cls, "#32770") == 0)
+  if (code == HCBT_ACTIVATE && GetClassNameA((HWND)wParam, cls, sizeof cls) && strcmp(cls, "#32770") == 0)
     PostMessageA((HWND)wParam, WM_COMMAND, MAKEWPARAM(kProgressStopItem, BN_CLICKED), 0);
   return CallNextHookEx(gStopHook, code, wParam, lParam);
 }

@@ -55,7 +55,55 @@ TEST(ProgressDialog, OpensTheTemplateWithItsCaptionAndTexts) {
   EXPECT_STREQ(caption, "Repairing");
   CloseProgressDialog(nullptr);
   EXPECT_EQ(IsProgressDialogOpen(), 0);
-  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(GetProgressDialogWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "closed, nothing of it is shown";
+}
+
+// A use leaves its lines, its bar, a Stop hidden and disabled by its
+// caller and a Stop pressed but never polled; the next open shows the
+// template's dialog with the new caption, no lines, an empty bar and its
+// Stop, which works.
+TEST(ProgressDialog, OpenedAgainItStartsAsTheTemplateDoes) {
+  AlertScript script;
+  OpenProgressDialog("Compacting", nullptr);
+  HWND first = GetProgressDialogWindow();
+  ASSERT_NE(first, nullptr);
+  SetProgressText("Layer Roads", 1);
+  SetProgressText("Step", 2);
+  SetProgressPercent(60);
+  PressStopButton();
+  HWND firstStop = GetDlgItem(first, kProgressStopItem);
+  ShowWindow(firstStop, SW_HIDE);
+  EnableWindow(firstStop, FALSE);
+  CloseProgressDialog(nullptr);
+  EXPECT_FALSE(IsWindow(first) && IsWindowVisible(first));
+
+  const i32 made = CountProgressDialogsMade();
+  OpenProgressDialog("Exporting...", nullptr);
+  HWND dialog = GetProgressDialogWindow();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(CountProgressDialogsMade(), made) << "the dialog is made once and kept between uses";
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  char caption[64];
+  GetWindowTextA(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Exporting...");
+  EXPECT_EQ(ItemText(dialog, kProgressTextItem), "");
+  EXPECT_STREQ(GetProgressText(1), "");
+  EXPECT_STREQ(GetProgressText(2), "");
+  EXPECT_EQ(GetProgressPercent(), 0);
+  HWND stop = GetDlgItem(dialog, kProgressStopItem);
+  EXPECT_TRUE(IsWindowVisible(stop));
+  EXPECT_TRUE(IsWindowEnabled(stop));
+  EXPECT_EQ(GetFocus(), stop);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kProgressBarItem))) << "the bar's rectangle item stays hidden";
+
+  EXPECT_EQ(PollProgressDialog(kStopConfirmation, 10), 0) << "the last use's Stop does not stop this one";
+  EXPECT_TRUE(script.dialogs.empty());
+  PressStopButton();
+  script.Dialog(kStopConfirmation).Click(kStopConfirmationStop);
+  EXPECT_EQ(PollProgressDialog(kStopConfirmation, 20), 1);
+  CloseProgressDialog(nullptr);
+  EXPECT_EQ(ProgressStopRequested(), 0);
 }
 
 TEST(ProgressDialog, SamePercentTwiceDrawsOnce) {

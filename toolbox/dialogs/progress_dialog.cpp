@@ -23,6 +23,16 @@ struct ProgressState {
 ProgressState gProgress;
 i32 gPollsOfTheWindow = 0;
 
+// Under Wine making the dialog's windows and destroying them cost more than
+// a short operation that shows it (10 to 15 ms, an import of a thousand
+// points): the dialog is made once for its owner and hidden between uses.
+struct KeptDialog {
+  HWND dialog;
+  HWND parent;  // the owner it was made for
+};
+KeptDialog gKept = {nullptr, nullptr};
+i32 gDialogsMade = 0;
+
 void SetLine(int line, const char* text) { snprintf(gProgress.lines[line], 256, "%s", text ? text : ""); }
 
 // The template's text item holds two lines; the second shows under the first.
@@ -90,6 +100,39 @@ INT_PTR CALLBACK ProgressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
+// The dialog kept for this owner, shown again as the template starts it:
+// centred, its Stop shown, enabled and holding the focus (a caller may have
+// hidden it). One kept for another owner, or gone with its owner, is not
+// used again.
+HWND TakeKeptDialog(HWND parent) {
+  HWND dialog = gKept.dialog;
+  gKept.dialog = nullptr;
+  if (!dialog || !IsWindow(dialog)) return nullptr;
+  if (gKept.parent != parent) {
+    DestroyWindow(dialog);
+    return nullptr;
+  }
+  HWND stop = GetDlgItem(dialog, kProgressStopItem);
+  if (stop) {
+    ShowWindow(stop, SW_SHOWNA);
+    EnableWindow(stop, TRUE);
+  }
+  CenterWindowOnScreen(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  if (stop) SetFocus(stop);
+  return dialog;
+}
+
+// Hides the dialog for its next use; a click or key still queued for it
+// goes with it, as it would with a destroyed window.
+void KeepDialog(HWND dialog) {
+  ShowWindow(dialog, SW_HIDE);
+  MSG msg;
+  while (PeekMessageA(&msg, dialog, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+  }
+  gKept.dialog = dialog;
+}
+
 }  // namespace
 
 void OpenProgressDialog(const char* caption, HWND parent) {
@@ -98,8 +141,15 @@ void OpenProgressDialog(const char* caption, HWND parent) {
   gProgress.open = true;
   SetLine(0, caption);
   QDGetPort(&gProgress.savedPort);
-  gProgress.dialog =
-      CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgressTemplate), parent, ProgressProc, 0);
+  gProgress.dialog = TakeKeptDialog(parent);
+  if (!gProgress.dialog) {
+    gProgress.dialog =
+        CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgressTemplate), parent, ProgressProc, 0);
+    if (gProgress.dialog) {
+      ++gDialogsMade;
+      gKept.parent = parent;
+    }
+  }
   if (!gProgress.dialog) return;
   QDSetPort(gProgress.dialog);
   SetWindowTextA(gProgress.dialog, gProgress.lines[0]);
@@ -200,7 +250,7 @@ void CloseProgressDialog(HWND activate) {
   if (!gProgress.open) return;
   if (gProgress.dialog) QDSetPort(gProgress.savedPort);
   if (activate) SetActiveWindow(activate);
-  if (gProgress.dialog) DestroyWindow(gProgress.dialog);
+  if (gProgress.dialog) KeepDialog(gProgress.dialog);
   gProgress = ProgressState();
 }
 
@@ -216,6 +266,7 @@ i16 GetProgressPercent() { return gProgress.percent; }
 const char* GetProgressText(i16 line) { return line >= 0 && line < 3 ? gProgress.lines[line] : ""; }
 i32 CountProgressDraws() { return gProgress.draws; }
 i32 CountProgressPolls() { return gPollsOfTheWindow; }
+i32 CountProgressDialogsMade() { return gDialogsMade; }
 
 i32 ProgressFillWidth(i32 width, i16 percent) {
   if (width <= 0 || percent <= 0) return 0;

@@ -41,5 +41,7 @@ i32 CountProgressDraws();
 // How many polls reached the open dialog's window since the program started
 // (each looks at the message queue and the window's state).
 i32 CountProgressPolls();
+// How many times the dialog's window was made since the program started.
+i32 CountProgressDialogsMade();
 // The bar's filled width for a bar of that width: halves round up.
 i32 ProgressFillWidth(i32 width, i16 percent);
