@@ -65,65 +65,26 @@ namespace {
 // the single user, the layers and the maps) and writes what it saw beside
 // the tree. Run only as the new process of the tests below.
 TEST(DISABLED_StartedTrees, LoadEachTreeAsTheStartDoes) {
-  const char* list = getenv(kStartTreesVariable);
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(InitWindowsHandles(), 0);
-  ASSERT_EQ(InitDirectoryTable(), 0);
-  std::string roots = ReadWholeText(list);
-  size_t at = 0;
-  while (at < roots.size()) {
-    size_t end = roots.find('\n', at);
-    if (end == std::string::npos) end = roots.size();
-    const std::string root = roots.substr(at, end - at);
-    at = end + 1;
-    if (root.empty()) continue;
-    DirRef folder = kNoDirRef;
-    ASSERT_EQ(GetIDFromDirectory(&folder, root.c_str(), 1), 1) << root;
-    SetProgramFolder(GetPathVolume(root.c_str()), folder);
-    SetSingleUser();
-    CloseBufferedFiles();
-    InitBufferedFileCache();
-    DisposeMapTables();
-    DisposeLayerTables();
-    std::string report;
-    {
-      AlertScript script;
-      // As the start: the users' folders (the administrator logs in to a
-      // multi-user program), the settings, then the layers and the maps.
-      BeginLoadMends();
-      MendStoppedMultiUserSetUp();
-      MendStoppedModeSwitch();
-      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) {
-        MendHalfMadeUsers();
-        EXPECT_EQ(BeginAdministration(), 0);
-        EditCurrentUser().header.access = 3;
-      }
-      for (const char* own : {"USERMAP", "ADMINMAP"}) {
-        DirRef map = kNoDirRef;
-        if (FolderExists(GetPathVolume(root.c_str()), folder, own) &&
-            GetIDFromDirectory(&map, (root + own + "\\").c_str(), 1) == 1)
-          EditCurrentUser().mapFolder = map;
-      }
-      LoadSettings();
-      EXPECT_EQ(InitLayers(), 1);
-      EXPECT_EQ(InitMaps(), 1);
-      CloseBufferedFiles();
-      for (const ShownAlert& b : script.boxes) report += "BOX " + OneLine(b.text) + "\n";
+  LoadListedTreesAsTheStartDoes([](const std::string& root, DirRef folder) {
+    // As the start: the users' folders (the administrator logs in to a
+    // multi-user program), the settings, then the layers and the maps.
+    MendStoppedMultiUserSetUp();
+    MendStoppedModeSwitch();
+    if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) {
+      MendHalfMadeUsers();
+      EXPECT_EQ(BeginAdministration(), 0);
+      EditCurrentUser().header.access = 3;
     }
-    for (i32 i = 0; i < LayerCount; ++i) report += std::string("LAYER ") + LayerAt(i)->name + "\n";
-    for (i32 m = 0; m < MapCount; ++m)
-      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
-        report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
-                  LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
-    // The settings' two views as this start holds them.
-    for (const SettingsView* v : {&gSettings.EntryView, &gSettings.ReferenceView})
-      if (v->bitmapMarker != kNoViewScale && v->mapName[0]) report += std::string("SETVIEW ") + v->mapName + "\n";
-    report += "DONE\n";
-    WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
-  }
-  CloseBufferedFiles();
-  DisposeMapTables();
-  DisposeLayerTables();
+    for (const char* own : {"USERMAP", "ADMINMAP"}) {
+      DirRef map = kNoDirRef;
+      if (FolderExists(GetPathVolume(root.c_str()), folder, own) &&
+          GetIDFromDirectory(&map, (root + own + "\\").c_str(), 1) == 1)
+        EditCurrentUser().mapFolder = map;
+    }
+    LoadSettings();
+    EXPECT_EQ(InitLayers(), 1);
+    EXPECT_EQ(InitMaps(), 1);
+  });
 }
 
 // The files of the image whose paths start with one of the prefixes; no

@@ -68,52 +68,13 @@ constexpr char kStartTest[] = "DISABLED_StartedWriterTrees.*";
 // the single user, the layers and the maps) and writes what it saw beside
 // the tree. Run only as the new process of the tests below.
 TEST(DISABLED_StartedWriterTrees, LoadEachTreeAsTheStartDoes) {
-  const char* list = getenv(kStartTreesVariable);
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(InitWindowsHandles(), 0);
-  ASSERT_EQ(InitDirectoryTable(), 0);
-  std::string roots = ReadWholeText(list);
-  size_t at = 0;
-  while (at < roots.size()) {
-    size_t end = roots.find('\n', at);
-    if (end == std::string::npos) end = roots.size();
-    const std::string root = roots.substr(at, end - at);
-    at = end + 1;
-    if (root.empty()) continue;
-    DirRef folder = kNoDirRef;
-    ASSERT_EQ(GetIDFromDirectory(&folder, root.c_str(), 1), 1) << root;
-    SetProgramFolder(GetPathVolume(root.c_str()), folder);
-    SetSingleUser();
-    CloseBufferedFiles();
-    InitBufferedFileCache();
-    DisposeMapTables();
-    DisposeLayerTables();
+  LoadListedTreesAsTheStartDoes([](const std::string& root, DirRef folder) {
     SetSettingsDefaults(&EditSettings());
     ResetSettingsRunState(&EditSettings(), 2, 0);
-    std::string report;
-    {
-      AlertScript script;
-      BeginLoadMends();
-      if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
-      EXPECT_EQ(InitLayers(), 1);
-      EXPECT_EQ(InitMaps(), 1);
-      CloseBufferedFiles();
-      for (const ShownAlert& b : script.boxes) report += "BOX " + OneLine(b.text) + "\n";
-    }
-    for (i32 i = 0; i < LayerCount; ++i) report += std::string("LAYER ") + LayerAt(i)->name + "\n";
-    for (i32 g = 0; g < GroupCount; ++g)
-      report += std::string("GROUP ") + GroupAt(g)->name + "|" + GroupAt(g)->firstLayer + "|" +
-                GroupAt(g)->lastLayer + "\n";
-    for (i32 m = 0; m < MapCount; ++m)
-      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
-        report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
-                  LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
-    report += "DONE\n";
-    WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
-  }
-  CloseBufferedFiles();
-  DisposeMapTables();
-  DisposeLayerTables();
+    if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+    EXPECT_EQ(InitLayers(), 1);
+    EXPECT_EQ(InitMaps(), 1);
+  });
 }
 
 // QIE lines: points in Alpha's Roads, in Beta's Places (a layer file Beta

@@ -17,10 +17,21 @@
 
 #include <gtest/gtest.h>
 
+#include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
+#include "store/tables/layer_lists.h"
+#include "store/tables/layer_table.h"
+#include "store/tables/load_mends.h"
+#include "store/tables/map_list.h"
+#include "store/tables/map_table.h"
+#include "store/tables/settings_block.h"
+#include "store/tables/view_record.h"
 #include "support/alert_script.h"
 #include "support/file_change_faults.h"
 #include "support/temp_folder.h"
+#include "toolbox/files/directory_table.h"
+#include "toolbox/files/volumes.h"
+#include "toolbox/memory/memory.h"
 
 constexpr char kStartTreesVariable[] = "VELDRAN_START_TREES";
 
@@ -247,4 +258,56 @@ inline void RunToEveryCrashPoint(const std::string& root, const CrashWriter& w, 
     p.after = CrashImage(p.root);
     p.report = ReadWholeText(p.root.substr(0, p.root.size() - 1) + ".report");
   }
+}
+
+// The new process of a loop: each tree the list names is started as the
+// program folder of a single user, with start's steps for the tree run
+// inside the one box the start gathers its mends into; what the start
+// showed and loaded is written beside the tree for ParseStartReport.
+inline void LoadListedTreesAsTheStartDoes(const std::function<void(const std::string& root, DirRef folder)>& start) {
+  const char* list = getenv(kStartTreesVariable);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(InitWindowsHandles(), 0);
+  ASSERT_EQ(InitDirectoryTable(), 0);
+  const std::string roots = ReadWholeText(list);
+  size_t at = 0;
+  while (at < roots.size()) {
+    size_t end = roots.find('\n', at);
+    if (end == std::string::npos) end = roots.size();
+    const std::string root = roots.substr(at, end - at);
+    at = end + 1;
+    if (root.empty()) continue;
+    DirRef folder = kNoDirRef;
+    ASSERT_EQ(GetIDFromDirectory(&folder, root.c_str(), 1), 1) << root;
+    SetProgramFolder(GetPathVolume(root.c_str()), folder);
+    SetSingleUser();
+    CloseBufferedFiles();
+    InitBufferedFileCache();
+    DisposeMapTables();
+    DisposeLayerTables();
+    std::string report;
+    {
+      AlertScript script;
+      BeginLoadMends();
+      start(root, folder);
+      CloseBufferedFiles();
+      for (const ShownAlert& b : script.boxes) report += "BOX " + OneLine(b.text) + "\n";
+    }
+    for (i32 i = 0; i < LayerCount; ++i) report += std::string("LAYER ") + LayerAt(i)->name + "\n";
+    for (i32 g = 0; g < GroupCount; ++g)
+      report += std::string("GROUP ") + GroupAt(g)->name + "|" + GroupAt(g)->firstLayer + "|" +
+                GroupAt(g)->lastLayer + "\n";
+    for (i32 m = 0; m < MapCount; ++m)
+      for (i32 f = 0; f < MapAt(m)->layerFileCount; ++f)
+        report += std::string("FILE ") + MapAt(m)->name + "|" + LayerFileAt(m, f)->baseName + "|" +
+                  LayerAt(LayerIDToIndex(LayerFileAt(m, f)->layerID))->name + "\n";
+    // The settings' two views as this start holds them.
+    for (const SettingsView* v : {&gSettings.EntryView, &gSettings.ReferenceView})
+      if (v->bitmapMarker != kNoViewScale && v->mapName[0]) report += std::string("SETVIEW ") + v->mapName + "\n";
+    report += "DONE\n";
+    WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
+  }
+  CloseBufferedFiles();
+  DisposeMapTables();
+  DisposeLayerTables();
 }
