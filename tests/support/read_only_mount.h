@@ -48,9 +48,10 @@ class ReadOnlyMount {
     return false;
   }
   // Whether a new file can be made in the folder, asked until it is as
-  // wanted or ten seconds have gone.
+  // wanted or thirty seconds have gone: on a loaded machine the host's
+  // shell that Wine starts for the mount may take more than ten.
   bool WaitUntilWritable(bool wanted) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       // A probe made just before the mount took hold cannot be deleted
       // under it: it goes once the folder is writable again, and is not
       // left as a file of the writer's.
