@@ -13,9 +13,10 @@
 
 namespace {
 
-void FileSizeAndTime(const char* path, i64* size, u64* written) {
+void FileSizeAndTime(const char* path, i64* size, u64* written, u64* changed) {
   *size = -1;
   *written = 0;
+  *changed = 0;
   FileLook look;
   if (!LookAtFile(path, &look)) {
     char versioned[320];
@@ -24,6 +25,7 @@ void FileSizeAndTime(const char* path, i64* size, u64* written) {
   }
   *size = (i64)look.size;
   *written = look.written;
+  *changed = look.changed;
 }
 
 // A drawing asks for each layer file's two paths several times as it
@@ -84,10 +86,10 @@ bool CopyLayerFilePaths(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
 bool SizeOrTimeDiffers(const LayerFileStamp& stamp, u32 fileType) {
   const bool sum = fileType == kSumFileType;
   i64 size;
-  u64 written;
-  FileSizeAndTime(sum ? stamp.sumPath : stamp.objPath, &size, &written);
-  return sum ? size != stamp.sumSize || written != stamp.sumWritten
-             : size != stamp.objSize || written != stamp.objWritten;
+  u64 written, changed;
+  FileSizeAndTime(sum ? stamp.sumPath : stamp.objPath, &size, &written, &changed);
+  return sum ? size != stamp.sumSize || written != stamp.sumWritten || changed != stamp.sumChanged
+             : size != stamp.objSize || written != stamp.objWritten || changed != stamp.objChanged;
 }
 
 // The look when it still stands for the file, else a look taken now (with
@@ -96,10 +98,10 @@ const LayerFilePartLook& Current(const char* path, LayerFilePartLook* look, bool
   if (look->known && !FileChangedSince(path, look->clock)) return *look;
   look->clock = FileChangeClock();
   u64 size = 0;
-  if (ahead && LookAheadAtFile(path, &size, &look->written))
+  if (ahead && LookAheadAtFile(path, &size, &look->written, &look->changed))
     look->size = (i64)size;
   else
-    FileSizeAndTime(path, &look->size, &look->written);
+    FileSizeAndTime(path, &look->size, &look->written, &look->changed);
   look->known = true;
   return *look;
 }
@@ -110,8 +112,8 @@ i32 TakeLayerFileStamp(i32 mapID, i32 layerID, LayerFileStamp* stamp) {
   std::memset(stamp, 0, sizeof *stamp);
   stamp->clock = FileChangeClock();
   if (!CopyLayerFilePaths(mapID, layerID, stamp)) return -1;
-  FileSizeAndTime(stamp->objPath, &stamp->objSize, &stamp->objWritten);
-  FileSizeAndTime(stamp->sumPath, &stamp->sumSize, &stamp->sumWritten);
+  FileSizeAndTime(stamp->objPath, &stamp->objSize, &stamp->objWritten, &stamp->objChanged);
+  FileSizeAndTime(stamp->sumPath, &stamp->sumSize, &stamp->sumWritten, &stamp->sumChanged);
   return 0;
 }
 
@@ -125,8 +127,10 @@ i32 TakeLayerFileStampSeen(i32 mapID, i32 layerID, const LayerFilePartLook& obj,
   Current(stamp->sumPath, &s);
   stamp->objSize = o.size;
   stamp->objWritten = o.written;
+  stamp->objChanged = o.changed;
   stamp->sumSize = s.size;
   stamp->sumWritten = s.written;
+  stamp->sumChanged = s.changed;
   return 0;
 }
 
@@ -161,8 +165,8 @@ bool LayerFileRewrittenElsewhereSeen(i32 mapID, i32 layerID, const LayerFileStam
   if (FileChangedSince(stamp.objPath, stamp.clock) || FileChangedSince(stamp.sumPath, stamp.clock)) return false;
   const LayerFilePartLook& s = Current(stamp.sumPath, sum, ahead);
   const LayerFilePartLook& o = Current(stamp.objPath, obj, ahead);
-  return s.size != stamp.sumSize || s.written != stamp.sumWritten || o.size != stamp.objSize ||
-         o.written != stamp.objWritten;
+  return s.size != stamp.sumSize || s.written != stamp.sumWritten || s.changed != stamp.sumChanged ||
+         o.size != stamp.objSize || o.written != stamp.objWritten || o.changed != stamp.objChanged;
 }
 
 void ForgetLayerFileLooksAhead(i32 mapID, i32 layerID) {

@@ -4,7 +4,7 @@
 // makes through its file calls counts (edits, imports, compaction, repair,
 // partner commands), as does a map or layer file that now names other
 // files; a change made outside the program is caught by the files' sizes
-// and write times.
+// and write and change times.
 #pragma once
 #include "toolbox/memory/status.h"
 
@@ -14,16 +14,17 @@ struct LayerFileStamp {
   u32 clock;  // the file change clock when the stamp was taken
   i64 objSize, sumSize;
   u64 objWritten, sumWritten;
+  u64 objChanged, sumChanged;  // FileLook::changed
 };
 
-// What the program saw of one of a layer file's files: its size and write
-// time, and the file change clock then. While the program has not changed
+// What the program saw of one of a layer file's files: its size, write and
+// change times, and the file change clock then. While the program has not changed
 // the file since (FileLastChanged no later than the clock), a check or a
 // stamp takes it for the file's own instead of asking the system again.
 struct LayerFilePartLook {
   bool known;
   i64 size;
-  u64 written;
+  u64 written, changed;
   u32 clock;
 };
 
@@ -46,7 +47,7 @@ bool LayerFileChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);
 // looked at again before anything read from it is used.
 bool LayerFilePartChangedSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp, u32 fileType);
 
-// True when the .OBJ or .SUM differs from the stamp by size or write time
+// True when the .OBJ or .SUM differs from the stamp by size or times
 // while the program itself has changed neither since: another program
 // rewrote the layer file.
 bool LayerFileRewrittenElsewhereSince(i32 mapID, i32 layerID, const LayerFileStamp& stamp);

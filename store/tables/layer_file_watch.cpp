@@ -52,11 +52,12 @@ i32 CatchUpWithLayerFile(i32 mapIndex, i32 fileIndex, u32 type, FileRef ref, boo
   // A copy in memory holds what the file held when it was seen; a file
   // opened with a handle is looked at when a check or the stamp needs it.
   LayerFilePartLook& opened = type == kObjFileType ? seen.obj : seen.sum;
-  u64 size = 0, written = 0;
+  u64 size = 0, written = 0, changed = 0;
   u32 clock = 0;
-  opened.known = LookOfMemoryCopy(ref, &size, &written, &clock);
+  opened.known = LookOfMemoryCopy(ref, &size, &written, &changed, &clock);
   opened.size = (i64)size;
   opened.written = written;
+  opened.changed = changed;
   opened.clock = clock;
   auto it = gClosedStamps.find(key);
   if (it == gClosedStamps.end()) return 0;

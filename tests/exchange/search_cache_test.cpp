@@ -18,6 +18,8 @@
 #include "store/tables/layer_file_stamp.h"
 #include "store/tables/map_create.h"
 #include "store/tables/map_list.h"
+#include "support/crash_restart.h"
+#include "toolbox/files/buffered_file.h"
 #include "toolbox/files/file_look.h"
 
 namespace {
@@ -376,6 +378,108 @@ TEST_F(SearchCache, AnObjectFileRewrittenInPlaceLongAgoIsSearchedAnew) {
     EXPECT_TRUE(Holds(mainSt_)) << (cached ? "cached" : "plain");
   }
   UseNameSearchCache(true);
+}
+
+// Another program, in a process of its own, changes one of Beta's Roads
+// files so that "Main St" reads "Mbin St" (the .OBJ's name, or the .SUM's
+// key) and leaves it at its old size with its old write and creation
+// times: in place, by a new file renamed over it, and by a delete and a
+// create. The program holds none of the files between searches, so each of
+// the other program's steps succeeds, and the next search sees the change
+// and then the change back, cached as the plain walk does.
+TEST_F(SearchCache, AnotherProgramsChangeAtTheOldSizeAndTimesIsSeenByTheNextSearch) {
+  CloseBufferedFiles();
+  LayerFileStamp stamp;
+  ASSERT_EQ(TakeLayerFileStamp(beta_, roads_, &stamp), 0);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart -= 20ull * 60 * 10000000ull;
+  // Written long ago: the searches read both files from copies in memory.
+  const FILETIME longAgo = {t.LowPart, t.HighPart};
+  for (const char* path : {stamp.objPath, stamp.sumPath}) {
+    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    ASSERT_TRUE(SetFileTime(h, &longAgo, nullptr, &longAgo));
+    CloseHandle(h);
+  }
+  const std::string sumBytes = ReadTextFile(stamp.sumPath);
+  const char* sumKey = sumBytes.find("Main") != std::string::npos ? "Main" : "MAIN";
+  ASSERT_NE(sumBytes.find(sumKey), std::string::npos);
+  const struct {
+    const char* how;
+    bool sum;
+  } cases[] = {{"inplace", false}, {"rename", false}, {"recreate", false},
+               {"inplace", true},  {"rename", true},  {"recreate", true}};
+  // As the search dialog runs a search: the files read are all closed at its end.
+  auto found = [&](bool cached) {
+    UseNameSearchCache(cached);
+    Criteria(kCriterionStartsWith, "Ma");
+    BeginReadOnlyFiles();
+    EXPECT_EQ(RunSearch(), 0);
+    EndReadOnlyFiles(CloseBufferedFilesAtEnd);
+    UseNameSearchCache(true);
+    return Holds(betaMain_);
+  };
+  for (const auto& c : cases) {
+    const char* path = c.sum ? stamp.sumPath : stamp.objPath;
+    const std::string from = c.sum ? sumKey : "Main St", to = c.sum ? (sumKey[1] == 'a' ? "Mbin" : "MBIN") : "Mbin St";
+    SCOPED_TRACE(std::string(c.how) + " " + path);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(found(true));  // the second from what was kept
+    ASSERT_EQ(RunTestChild("SearchCacheOtherProgram.DISABLED_ChangesAFileAtItsOldSizeAndTimes",
+                           std::string(c.how) + "|" + path + "|" + from + "|" + to),
+              0);
+    EXPECT_FALSE(found(true));
+    EXPECT_FALSE(found(false));
+    EXPECT_TRUE(Holds(mainSt_));
+    ASSERT_EQ(RunTestChild("SearchCacheOtherProgram.DISABLED_ChangesAFileAtItsOldSizeAndTimes",
+                           std::string(c.how) + "|" + path + "|" + to + "|" + from),
+              0);
+    EXPECT_TRUE(found(true));
+    EXPECT_TRUE(found(false));
+  }
+}
+
+// The other program of the test above: "how|path|from|to" replaces the
+// first "from" in the file by "to" (as long) and puts the file's old
+// write and creation times back, each step required to succeed.
+TEST(SearchCacheOtherProgram, DISABLED_ChangesAFileAtItsOldSizeAndTimes) {
+  const std::string value = CrashChildValue();
+  size_t a = value.find('|'), b = value.find('|', a + 1), c = value.find('|', b + 1);
+  ASSERT_NE(c, std::string::npos) << value;
+  const std::string how = value.substr(0, a), path = value.substr(a + 1, b - a - 1);
+  const std::string from = value.substr(b + 1, c - b - 1), to = value.substr(c + 1);
+  ASSERT_EQ(from.size(), to.size());
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path << " " << GetLastError();
+  FILETIME created, written;
+  ASSERT_TRUE(GetFileTime(h, &created, nullptr, &written));
+  DWORD size = GetFileSize(h, nullptr), got = 0, put = 0;
+  std::string bytes(size, 0);
+  ASSERT_TRUE(::ReadFile(h, &bytes[0], size, &got, nullptr) && got == size);
+  size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  bytes.replace(at, to.size(), to);
+  if (how == "inplace") {
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    ASSERT_TRUE(::WriteFile(h, bytes.data(), size, &put, nullptr) && put == size);
+    ASSERT_TRUE(SetFileTime(h, &created, nullptr, &written));
+    CloseHandle(h);
+    return;
+  }
+  CloseHandle(h);
+  const std::string made = how == "rename" ? path + ".NEW" : path;
+  if (how == "recreate") ASSERT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+  h = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << made << " " << GetLastError();
+  ASSERT_TRUE(::WriteFile(h, bytes.data(), size, &put, nullptr) && put == size);
+  ASSERT_TRUE(SetFileTime(h, &created, nullptr, &written));
+  CloseHandle(h);
+  if (how == "rename") ASSERT_TRUE(MoveFileExA(made.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) << GetLastError();
 }
 
 }  // namespace

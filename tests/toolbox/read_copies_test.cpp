@@ -205,9 +205,9 @@ TEST_F(ReadCopies, ALookTakenAheadAndForgottenNeverServesALaterOpen) {
     SetTimes("L.SUM", MinutesAgo(5));
     ASSERT_EQ(ReadInStretch("L.SUM"), before);
     const std::string path = In("L.SUM");
-    u64 size = 0, written = 0;
+    u64 size = 0, written = 0, changed = 0;
     for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(LookAheadAtFile(path.c_str(), &size, &written));
+      ASSERT_TRUE(LookAheadAtFile(path.c_str(), &size, &written, &changed));
       c.forget(path);
     }
     WriteRaw("L.SUM", after);
@@ -218,8 +218,8 @@ TEST_F(ReadCopies, ALookTakenAheadAndForgottenNeverServesALaterOpen) {
   WriteRaw("L.SUM", before);
   SetTimes("L.SUM", MinutesAgo(5));
   ASSERT_EQ(ReadInStretch("L.SUM"), before);
-  u64 size = 0, written = 0;
-  ASSERT_TRUE(LookAheadAtFile(In("L.SUM").c_str(), &size, &written));
+  u64 size = 0, written = 0, changed = 0;
+  ASSERT_TRUE(LookAheadAtFile(In("L.SUM").c_str(), &size, &written, &changed));
   EXPECT_EQ(size, before.size());
   EXPECT_EQ(ReadInStretch("L.SUM"), before);
 }

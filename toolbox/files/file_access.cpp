@@ -29,6 +29,7 @@ struct MemoryFile {
   std::shared_ptr<const std::string> bytes;  // null for a file with a handle
   i64 position;
   FILETIME written;
+  u64 changed;  // the file's change time as it was read (FileLook::changed)
   u32 clock;  // the file-change clock as it was opened
 };
 MemoryFile gMemory[kMaxOpenFiles + 1];
@@ -77,7 +78,8 @@ void KeepPath(FileRef slot, const char* path) {
 
 const char* PathOfOpenFile(FileRef ref) { return HandleOf(ref) || MemoryOf(ref) ? gPaths[ref] : ""; }
 
-i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, FileRef* ref) {
+i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, u64 changed,
+                   FileRef* ref) {
   *ref = 0;
   FileRef slot = FreeSlot();
   if (!slot || !bytes || bytes->size() > 0x7FFFFFFF) {
@@ -88,6 +90,7 @@ i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> byte
   gMemory[slot].position = 0;
   gMemory[slot].written.dwLowDateTime = (DWORD)written;
   gMemory[slot].written.dwHighDateTime = (DWORD)(written >> 32);
+  gMemory[slot].changed = changed;
   gMemory[slot].clock = FileChangeClock();
   KeepPath(slot, fullPath);
   // Nothing can change the file through a copy (every change is refused),
@@ -96,11 +99,12 @@ i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> byte
   return 0;
 }
 
-bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u32* clock) {
+bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u64* changed, u32* clock) {
   MemoryFile* m = MemoryOf(ref);
   if (!m) return false;
   *size = m->bytes->size();
   *written = ((u64)m->written.dwHighDateTime << 32) | m->written.dwLowDateTime;
+  *changed = m->changed;
   *clock = m->clock;
   return true;
 }

@@ -90,6 +90,7 @@ bool LookThroughWin32(const char* path, FileLook* look) {
   look->size = Join(data.nFileSizeHigh, data.nFileSizeLow);
   look->written = Join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
   look->created = Join(data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime);
+  look->changed = 0;
   return true;
 }
 
@@ -115,5 +116,6 @@ bool LookAtFile(const char* path, FileLook* look) {
   look->size = (u64)info.EndOfFile.QuadPart;
   look->written = (u64)info.LastWriteTime.QuadPart;
   look->created = (u64)info.CreationTime.QuadPart;
+  look->changed = (u64)info.ChangeTime.QuadPart;
   return true;
 }

@@ -8,6 +8,11 @@ struct FileLook {
   u32 attributes;  // FILE_ATTRIBUTE_... bits
   u64 size;
   u64 written, created;  // 100 ns units since 1601
+  // When the file's data or record last changed in any way, which no
+  // program can set back: a write whose write time was put back, and a
+  // file put in its place by a rename or a new create with the old one's
+  // size and times, still move it. 0 when the system does not say.
+  u64 changed;
 };
 
 // Asks the system now for the attributes, size, last-write and creation

@@ -182,7 +182,7 @@ bool LookAtForOpen(const char* path, FileLook* look) {
 }
 
 bool SameLook(const FileLook& a, const FileLook& b) {
-  return a.size == b.size && a.written == b.written && a.created == b.created;
+  return a.size == b.size && a.written == b.written && a.created == b.created && a.changed == b.changed;
 }
 
 void Forget(std::unordered_map<std::string, ReadCopy>::iterator it) {
@@ -234,7 +234,7 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   auto it = Copies().find(CopyKey(path));
   if (it != Copies().end()) {
     if (SameLook(it->second.look, before) && !FileChangedSince(path, it->second.clock))
-      return OpenMemoryCopy(path, it->second.bytes, before.written, ref);
+      return OpenMemoryCopy(path, it->second.bytes, before.written, before.changed, ref);
     Forget(it);
   }
   // A file written just now (the program's own edit, a partner's import)
@@ -261,10 +261,10 @@ i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* r
   }
   FSClose(real);
   Keep(path, bytes, before, clock);
-  return OpenMemoryCopy(path, std::move(bytes), before.written, ref);
+  return OpenMemoryCopy(path, std::move(bytes), before.written, before.changed, ref);
 }
 
-bool LookAheadAtFile(const char* fullPath, u64* size, u64* written) {
+bool LookAheadAtFile(const char* fullPath, u64* size, u64* written, u64* changed) {
   LookAhead ahead;
   ahead.clock = FileChangeClock();
   if (!LookAt(fullPath, &ahead.look)) return false;
@@ -275,6 +275,7 @@ bool LookAheadAtFile(const char* fullPath, u64* size, u64* written) {
   entry.round = gLookRound;
   *size = ahead.look.size;
   *written = ahead.look.written;
+  *changed = ahead.look.changed;
   return true;
 }
 

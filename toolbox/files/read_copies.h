@@ -10,13 +10,14 @@
 
 // Opens the bytes as the file at the full path, last written at the given
 // time (100 ns units since 1601). 0, or -1 when no FileRef is free.
-i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, FileRef* ref);
+i32 OpenMemoryCopy(const char* fullPath, std::shared_ptr<const std::string> bytes, u64 written, u64 changed,
+                   FileRef* ref);
 // For a file open as a copy in memory: its size and last-write time, which
 // are the file's on disk as it was opened, and the program's file-change
 // clock then, so a caller can tell whether the program has changed the
 // file since (FileLastChanged) before taking them for the file's own
 // without asking the system again. False for any other FileRef.
-bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u32* clock);
+bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u64* changed, u32* clock);
 
 // Opens the file for reading only, as hopendf does, from a copy in memory:
 // the copy kept from an earlier open while the file's size and times are
@@ -28,13 +29,13 @@ bool LookOfMemoryCopy(FileRef ref, u64* size, u64* written, u32* clock);
 // whole and kept; one written just now is opened with a handle. 0, or
 // hopendf's failure.
 i32 OpenReadCopy(VolumeIndex volume, DirRef folder, const char* name, FileRef* ref);
-// Asks the system for the file's size and last-write time at a full path,
+// Asks the system for the file's size, last-write and change times at a full path,
 // on behalf of the next OpenReadCopy of the same file: a reader that needs
 // to know both of a pair of files before it opens the second spends one
 // look on it, not two. That open takes the look for its own while the
 // program has not changed the file since; ForgetLookAhead drops it unused.
 // False when the file cannot be looked at.
-bool LookAheadAtFile(const char* fullPath, u64* size, u64* written);
+bool LookAheadAtFile(const char* fullPath, u64* size, u64* written, u64* changed);
 void ForgetLookAhead(const char* fullPath);
 void ForgetLooksAhead();  // every one
 // Forgets every copy kept (memory is short). The room they held is kept
