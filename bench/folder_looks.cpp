@@ -8,6 +8,12 @@
 // the system's own NtOpenFile, NtQueryDirectoryFile and NtClose, the least
 // a listing can ask. Each figure is the median of 51 rounds; the listings'
 // answers are compared with the looks', so a listing that says less shows.
+// Then the other ways one file could be looked at, each timed alone: the
+// same question on the file's Unix path, two questions through a handle
+// kept open (times; size and links), and the folder's own look; and what
+// a handle kept open (every sharing allowed) leaves another process free
+// to do to the file: write it, rename another file over it, delete it and
+// create it anew (the bench starts itself again for that process).
 // The scratch folder (default: the program's own folder) gets a folder
 // look-folders, removed at the end.
 #include <windows.h>
@@ -15,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,7 +104,7 @@ void ListWin32(const Folder& f, Answers* out) {
   if (h == INVALID_HANDLE_VALUE) return;
   do {
     FileLook look{fd.dwFileAttributes, ((u64)fd.nFileSizeHigh << 32) | fd.nFileSizeLow, Join(fd.ftLastWriteTime),
-                  Join(fd.ftCreationTime)};
+                  Join(fd.ftCreationTime), 0};
     all[Capitals(fd.cFileName)] = look;
   } while (FindNextFileA(h, &fd));
   FindClose(h);
@@ -135,7 +143,7 @@ void ListNt(const std::wstring& ntFolder, const Folder& f, Answers* out) {
                                   nullptr, nullptr);
       narrow[n > 0 ? n : 0] = 0;
       all[Capitals(narrow)] = FileLook{e->attributes, (u64)e->endOfFile.QuadPart, (u64)e->written.QuadPart,
-                                       (u64)e->created.QuadPart};
+                                       (u64)e->created.QuadPart, (u64)e->changed.QuadPart};
       if (!e->next) break;
       p += e->next;
     }
@@ -181,9 +189,140 @@ double MedianMicroseconds(Way way, Answers* answers) {
   return runs[runs.size() / 2];
 }
 
+using QueryFileCall = LONG(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
+using QueryByPathCall = LONG(NTAPI*)(POBJECT_ATTRIBUTES, PFILE_NETWORK_OPEN_INFORMATION);
+using UnixNameCall = char*(CDECL*)(LPCWSTR);
+
+double MedianOf(const std::function<void()>& way) {
+  constexpr int kRounds = 2001;
+  std::vector<double> runs;
+  for (int r = 0; r < kRounds; ++r) {
+    const double t0 = BenchSeconds();
+    way();
+    runs.push_back((BenchSeconds() - t0) * 1e6);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+// The second process: does one thing to the file and prints whether the
+// system let it ("ok" or the error number).
+int OtherProcess(const std::string& what, const std::string& path) {
+  BOOL ok = FALSE;
+  if (what == "write") {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD put = 0;
+    ok = h != INVALID_HANDLE_VALUE && WriteFile(h, "y", 1, &put, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  } else if (what == "rename") {
+    const std::string made = path + ".NEW";
+    WriteWholeText(made, "new");
+    ok = MoveFileExA(made.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) DeleteFileA(made.c_str());
+  } else if (what == "recreate") {
+    // The name must be free once the delete has returned.
+    ok = DeleteFileA(path.c_str());
+    if (ok) {
+      HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+      ok = h != INVALID_HANDLE_VALUE;
+      if (ok) CloseHandle(h);
+    }
+  }
+  std::printf(ok ? "ok\n" : "refused (error %lu)\n", GetLastError());
+  return 0;
+}
+
+std::string RunOtherProcess(const std::string& what, const std::string& path) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string line = std::string("\"") + self + "\" --other " + what + " \"" + path + "\"";
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  HANDLE readEnd, writeEnd;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return "no pipe";
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = writeEnd;
+  PROCESS_INFORMATION pi = {};
+  std::vector<char> command(line.begin(), line.end());
+  command.push_back(0);
+  BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(writeEnd);
+  std::string answer;
+  if (started) {
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) answer.append(buffer, got);
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(readEnd);
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+  return started ? answer : "did not start";
+}
+
+void OtherLooks(const Folder& f) {
+  const std::string path = f.path + f.looked[1];
+  FileLook look;
+  const double ours = MedianOf([&] { LookAtFile(path.c_str(), &look); });
+  std::printf("\none file (%s):\n", f.looked[1].c_str());
+  std::printf("  %-58s %7.2f us\n", "the program's look (its path, 3 system calls under Wine)", ours);
+  static const QueryByPathCall byPath = Find<QueryByPathCall>("NtQueryFullAttributesFile");
+  const UnixNameCall unixName =
+      reinterpret_cast<UnixNameCall>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                                                                             "wine_get_unix_file_name")));
+  wchar_t wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  if (unixName && byPath) {
+    if (char* u = unixName(wide)) {
+      std::wstring nt = L"\\??\\unix";
+      for (const char* p = u; *p; ++p) nt += (wchar_t)(unsigned char)*p;
+      HeapFree(GetProcessHeap(), 0, u);
+      UNICODE_STRING name;
+      name.Buffer = const_cast<PWSTR>(nt.c_str());
+      name.Length = (USHORT)(nt.size() * sizeof(wchar_t));
+      name.MaximumLength = (USHORT)(name.Length + sizeof(wchar_t));
+      OBJECT_ATTRIBUTES attributes;
+      InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+      FILE_NETWORK_OPEN_INFORMATION info;
+      const double shortPath = MedianOf([&] { byPath(&attributes, &info); });
+      std::printf("  %-58s %7.2f us\n", "the same on its Unix path (no prefix, no drive link)", shortPath);
+    }
+  }
+  const double folder = MedianOf([&] { LookAtFile(f.path.c_str(), &look); });
+  std::printf("  %-58s %7.2f us\n", "the folder's own look (its write and change times)", folder);
+  static const QueryFileCall byHandle = Find<QueryFileCall>("NtQueryInformationFile");
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE || !byHandle) return;
+  char answer[256];
+  IO_STATUS_BLOCK io;
+  constexpr ULONG kBasic = 4, kStandard = 5;
+  const double handle = MedianOf([&] {
+    byHandle(h, &io, answer, sizeof answer, kBasic);
+    byHandle(h, &io, answer, sizeof answer, kStandard);
+  });
+  std::printf("  %-58s %7.2f us\n", "through a handle kept open (times; size and links)", handle);
+  std::printf("with that handle kept open, another process's\n");
+  for (const char* what : {"write", "rename", "recreate"})
+    std::printf("  %-10s %s\n", what, RunOtherProcess(what, path).c_str());
+  // The delete above takes effect as the handle closes: the file is made
+  // again before each step.
+  CloseHandle(h);
+  std::printf("with no handle kept open:\n");
+  for (const char* what : {"write", "rename", "recreate"}) {
+    WriteWholeText(path, "xxxx");
+    std::printf("  %-10s %s\n", what, RunOtherProcess(what, path).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::strcmp(argv[1], "--other") == 0) return OtherProcess(argv[2], argv[3]);
   std::string parent;
   if (argc > 1) {
     parent = argv[1];
@@ -200,6 +339,7 @@ int main(int argc, char** argv) {
   std::printf("machine load (1, 5, 15 min): %s\n", MachineLoad().c_str());
   std::printf("%-12s %8s %9s %16s %9s %22s %9s %7s\n", "layer files", "entries", "looks", "one by one", "per look",
               "FindFirstFileEx list", "NtQuery..", "agree");
+  Folder first;
   for (int n : {3, 10, 100}) {
     const Folder f = MakeFolder(parent, n);
     const std::wstring nt = NtFolderPath(f.path);
@@ -211,7 +351,9 @@ int main(int argc, char** argv) {
     std::printf("%-12d %8zu %9zu %13.1f us %6.1f us %12.1f us = %4.2fx %6.1f us = %4.2fx %s\n", n, entries,
                 f.looked.size(), one, one / (double)f.looked.size(), win32, win32 / one, ntList, ntList / one,
                 Agree(byOne, byWin32) && Agree(byOne, byNt) && byOne.size() == f.looked.size() ? "yes" : "NO");
+    if (n == 3) first = f;
   }
+  OtherLooks(first);
   std::printf("machine load (1, 5, 15 min): %s\n", MachineLoad().c_str());
   std::printf("(median of 51 rounds; a listing's figure includes matching the looked-at names in it; x = listing / "
               "one by one)\n");
