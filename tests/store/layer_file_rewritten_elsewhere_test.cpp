@@ -164,12 +164,16 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
   };
   const std::string original[] = {Text(ReadFile(PathIn(alpha_, ".LYR"))), Text(ReadFile(PathIn(alpha_, ".SUM"))),
                                   Text(ReadFile(PathIn(alpha_, ".OBJ")))};
+  // sameTimes: each new file carries the write and creation times of the
+  // file it replaces, as a copy restored from a backup may.
+  for (bool sameTimes : {false, true})
   for (const Case& c : cases)
     for (bool objFirst : {false, true}) {
       SCOPED_TRACE(std::string(c.replaced) +
                    (c.firstReadsObj ? ", after a drawing of both" : ", after one of the .SUM") +
                    (c.whileOpen ? " (while it has them open)" : "") +
-                   (objFirst ? ", the .OBJ read first" : ", the .SUM read first"));
+                   (objFirst ? ", the .OBJ read first" : ", the .SUM read first") +
+                   (sameTimes ? ", at the old times" : ""));
       // Alpha's own files again, the layer file read afresh, as at a start.
       for (int e = 0; e < 3; ++e) {
         WriteFile(PathIn(alpha_, kAll[e]), std::vector<uint8_t>(original[e].begin(), original[e].end()));
@@ -187,6 +191,20 @@ TEST_P(LayerFileReplacedBetweenDrawings, TheNextDrawingReadsTheFilesOnTheDisk) {
           const std::string fresh = Folder(alpha_) + "NEW" + e;
           WriteFile(fresh, ReadFile(PathIn(beta_, e)));
           SetMinutesAgo(fresh, 5);
+          if (sameTimes) {
+            FILETIME created, written;
+            HANDLE old = CreateFileA(PathOf(PathIn(alpha_, e)).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
+            ASSERT_NE(old, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(GetFileTime(old, &created, nullptr, &written));
+            CloseHandle(old);
+            HANDLE made = CreateFileA(PathOf(fresh).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+            ASSERT_NE(made, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(SetFileTime(made, &created, nullptr, &written));
+            CloseHandle(made);
+          }
           EXPECT_TRUE(MoveFileExA(PathOf(fresh).c_str(), PathOf(PathIn(alpha_, e)).c_str(), MOVEFILE_REPLACE_EXISTING));
         }
       };
