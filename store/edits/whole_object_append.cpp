@@ -101,7 +101,6 @@ i32 AppendWholeObject(i32 mapID, i32 layerID, WholeObjectFields o, i32* outPosit
       FSSetSummaryRecord(CurrentSumFile(), offset, gone);
     return err;
   }
-  InvalidateObjectArea(mapID, layerID, position);
   lf = EditLayerFileAt(mi, fi);
   i32 changed = 0;
   if (MayHaveBlockBoundsFile(*lf)) {

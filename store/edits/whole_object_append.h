@@ -11,7 +11,9 @@
 // Appends the object to the map's existing layer file of the layer. A TEXT's
 // rect is its text's box centred on the given rect (the view's rule, when
 // installed); a CIRCLE's is made round on the ground; an ALIAS's summary
-// record keeps ZeroWRect. Key 2 is written as given. 0 with the position in
+// record keeps ZeroWRect. Key 2 is written as given. Nothing is redrawn:
+// the writer redraws what it changed once it is done (an import, the whole
+// map window). 0 with the position in
 // *outPosition, or the first failure (reported); after a failure the files
 // may hold bytes past what the layer file counts, which the caller's
 // take-back cuts off.
