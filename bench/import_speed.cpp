@@ -244,25 +244,32 @@ struct Peers {
 };
 
 void PrintHeader() {
-  printf("%-26s %7s %10s %10s %10s %10s %7s  %s\n", "us/object", "n", "VELDRAN", "ogr->GPKG", "ogr->SHP", "sqlite3",
-         "x GPKG", "load");
+  printf("%-26s %7s %10s %10s %10s %10s %10s %7s %7s  %s\n", "us/object", "n", "VELDRAN", "less one", "ogr->GPKG",
+         "ogr->SHP", "sqlite3", "x GPKG", "x GPKG-1", "load");
 }
 
-void PrintLine(const char* what, i32 n, double ours, double gpkg, double shp, double sql) {
+// ours1: our import of the same kind of text holding one object, or -1.
+// "less one" is ours less it, measured as the peers are (their time less
+// the same command on one object): what is left is what the objects cost,
+// without the import's own start and end (the map and layer file made, the
+// state saved).
+void PrintLine(const char* what, i32 n, double ours, double gpkg, double shp, double sql, double ours1 = -1) {
   auto cell = [n](double s) {
-    static char text[4][16];
+    static char text[5][16];
     static int k = 0;
-    char* t = text[k++ % 4];
+    char* t = text[k++ % 5];
     if (s < 0)
       snprintf(t, 16, "%10s", "-");
     else
       snprintf(t, 16, "%10.1f", 1e6 * s / n);
     return t;
   };
-  char ratio[16] = "      -";
+  double less = ours >= 0 && ours1 >= 0 ? (ours > ours1 ? ours - ours1 : 0) : -1;
+  char ratio[16] = "      -", ratio1[16] = "      -";
   if (ours >= 0 && gpkg > 0) snprintf(ratio, sizeof ratio, "%7.1f", ours / gpkg);
-  printf("%-26s %7ld %s %s %s %s %s  %s\n", what, (long)n, cell(ours), cell(gpkg), cell(shp), cell(sql), ratio,
-         MachineLoad().c_str());
+  if (less >= 0 && gpkg > 0) snprintf(ratio1, sizeof ratio1, "%7.1f", less / gpkg);
+  printf("%-26s %7ld %s %s %s %s %s %s %s  %s\n", what, (long)n, cell(ours), cell(less), cell(gpkg), cell(shp),
+         cell(sql), ratio, ratio1, MachineLoad().c_str());
   fflush(stdout);
 }
 
@@ -335,7 +342,9 @@ bool RunPoints(const Peers& peers, i32 n) {
       !WriteWholeText(folder + "PLACES.DAT", t.genDat) ||
       !WriteWholeText(folder + "PLACES.FLD", GenerateFields()) ||
       !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql) ||
-      !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql))
+      !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql) ||
+      !WriteWholeText(folder + "point1.TXT", one.simple) || !WriteWholeText(folder + "PLACE1.TXT", one.genTxt) ||
+      !WriteWholeText(folder + "PLACE1.DAT", one.genDat) || !WriteWholeText(folder + "PLACE1.FLD", GenerateFields()))
     return false;
   const std::string csvOptions = " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -a_srs EPSG:4326";
   double ours = ImportSeconds(peers, "points.TXT", n);
@@ -344,9 +353,9 @@ bool RunPoints(const Peers& peers, i32 n) {
   double shp = PeerWork(peers, peers.ogr, "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp points.csv" + csvOptions,
                         "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp point1.csv" + csvOptions);
   double sql = SqliteInsert(peers, "insert-points", "points.csv", "points.sql", "point1.sql");
-  PrintLine("import points Simple Point", n, ours, gpkg, shp, sql);
+  PrintLine("import points Simple Point", n, ours, gpkg, shp, sql, ImportSeconds(peers, "point1.TXT", 1));
   ours = ImportSeconds(peers, "PLACES.TXT", n);
-  PrintLine("import points GENERATE", n, ours, gpkg, shp, sql);
+  PrintLine("import points GENERATE", n, ours, gpkg, shp, sql, ImportSeconds(peers, "PLACE1.TXT", 1));
   return ours >= 0;
 }
 
@@ -364,7 +373,9 @@ bool RunPolygons(const Peers& peers, i32 n) {
   if (!WriteWholeText(folder + "LOTS.TXT", t.genTxt) || !WriteWholeText(folder + "LOTS.DAT", t.genDat) ||
       !WriteWholeText(folder + "LOTS.FLD", GenerateFields()) || !WriteWholeText(folder + "lots.json", t.peer) ||
       !WriteWholeText(folder + "lots.sql", t.sql) || !WriteWholeText(folder + "lots.tsv", t.tsv) ||
-      !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql))
+      !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql) ||
+      !WriteWholeText(folder + "LOT1.TXT", one.genTxt) || !WriteWholeText(folder + "LOT1.DAT", one.genDat) ||
+      !WriteWholeText(folder + "LOT1.FLD", GenerateFields()))
     return false;
   double ours = ImportSeconds(peers, "LOTS.TXT", n);
   double gpkg = PeerWork(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json",
@@ -374,7 +385,7 @@ bool RunPolygons(const Peers& peers, i32 n) {
   double sql = SqliteInsert(peers, "insert-rings", "lots.tsv", "lots.sql", "lot1.sql");
   char what[64];
   snprintf(what, sizeof what, "import %d-vertex polygons", kPolygonVertices);
-  PrintLine(what, n, ours, gpkg, shp, sql);
+  PrintLine(what, n, ours, gpkg, shp, sql, ImportSeconds(peers, "LOT1.TXT", 1));
   return ours >= 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "geometry/great_circle.h"
 #include "store/edits/edit_hooks.h"
+#include "store/edits/object_snapshot.h"
 #include "store/records/object_bounds.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
@@ -63,6 +64,28 @@ WRect PlacedBounds(WholeObjectFields* o) {
   return o->type == kObjectAlias ? ZeroWRect : o->rect;
 }
 
+// The layer file counts the object appended with its summary record at
+// offset and holds its bounds (with the block of the .SM2 it falls in).
+i32 CountAndBound(i32 mapID, i32 layerID, i32 mi, i32 fi, i32 offset, const WRect& bounds) {
+  LayerFileRecord* lf = EditLayerFileAt(mi, fi);
+  lf->objectCount += 1;
+  i32 err = WriteLayerFileImage(*lf);
+  if (err) return err;
+  lf = EditLayerFileAt(mi, fi);
+  i32 changed = 0;
+  if (MayHaveBlockBoundsFile(*lf)) {
+    err = WidenBlockBoundsFile(lf->volume, lf->folder, lf->baseName, offset, bounds, &changed);
+    if (err) return err;
+  }
+  if (changed && lf->blockBounds) {
+    // The next walk reads the widened entries from the file again.
+    DisposeHandle(lf->blockBounds);
+    lf->blockBounds = nullptr;
+  }
+  // A new object's ZeroWRect lay on no edge of the layer file's bounds.
+  return UpdateLayerFileBounds(mapID, layerID, mi, fi, ZeroWRect, bounds);
+}
+
 }  // namespace
 
 i32 AppendWholeObject(i32 mapID, i32 layerID, WholeObjectFields o, i32* outPosition) {
@@ -90,31 +113,16 @@ i32 AppendWholeObject(i32 mapID, i32 layerID, WholeObjectFields o, i32* outPosit
   err = FSSetSummaryRecord(sum, offset, ComposeSummaryRecord(o, position, bounds));
   if (err) return err;
 
-  LayerFileRecord* lf = EditLayerFileAt(mi, fi);
-  lf->objectCount += 1;
-  err = WriteLayerFileImage(*lf);
+  LayerFileFigures before = {-1, -1, {}, 0};
+  SaveLayerFileFigures(mapID, layerID, &before);
+  err = CountAndBound(mapID, layerID, mi, fi, offset, bounds);
   if (err) {
-    // The .LYR does not count it: neither does the table, and the record is not live.
-    EditLayerFileAt(mi, fi)->objectCount -= 1;
-    SummaryRecord gone = ComposeSummaryRecord(o, ~position, bounds);
+    // Neither the table nor the .LYR counts it, and its record is not live.
+    RestoreLayerFileFigures(before);
     if (AllocateSpaceForFile(mapID, layerID, kSumFileType, 1024, &mi, &fi) == noErr)
-      FSSetSummaryRecord(CurrentSumFile(), offset, gone);
+      FSSetSummaryRecord(CurrentSumFile(), offset, ComposeSummaryRecord(o, ~position, bounds));
     return err;
   }
-  lf = EditLayerFileAt(mi, fi);
-  i32 changed = 0;
-  if (MayHaveBlockBoundsFile(*lf)) {
-    err = WidenBlockBoundsFile(lf->volume, lf->folder, lf->baseName, offset, bounds, &changed);
-    if (err) return err;
-  }
-  if (changed && lf->blockBounds) {
-    // The next walk reads the widened entries from the file again.
-    DisposeHandle(lf->blockBounds);
-    lf->blockBounds = nullptr;
-  }
-  // A new object's ZeroWRect lay on no edge of the layer file's bounds.
-  err = UpdateLayerFileBounds(mapID, layerID, mi, fi, ZeroWRect, bounds);
-  if (err) return err;
   if (gEditHooks.forgetMenuObject) gEditHooks.forgetMenuObject();
   *outPosition = position;
   return noErr;
