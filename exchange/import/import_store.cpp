@@ -14,7 +14,6 @@
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
 #include "store/records/summary_record.h"
-#include "store/records/vertex_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
