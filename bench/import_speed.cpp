@@ -12,14 +12,15 @@
 // load is printed with every line; run it through bench/import_speed.sh,
 // which installs and builds the peers when missing. Usage:
 //   import_speed [largest N (default 100000)] [scratch folder (default the temp folder)] [--no-peers]
-//                [points|polygons|create]
+//                [points|polygons|create|kinds]
 // (--no-peers leaves the peers out, and a last word keeps only that part,
 // for profiling the program alone.) Each of our imports is the median of
 // VELDRAN_IMPORT_ROUNDS imports (3 unless set), each into a fresh folder.
 // With VELDRAN_IMPORT_KEEP naming a folder, the texts carry their objects'
 // IDs and the program's clock is held, so that two builds make the same
 // bytes; each import's program folder is kept there, named for its file
-// and count, for comparing with cmp.
+// and count, for comparing with cmp, and a QIE text of every kind the
+// import stores is imported too at 1,000 and 10,000 objects.
 #include <windows.h>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ struct ImportTexts {
 
 // Appends the text printf makes of the format and the values.
 void AddText(std::string* text, const char* format, ...) {
-  char line[256];
+  char line[1024];
   va_list values;
   va_start(values, format);
   vsnprintf(line, sizeof line, format, values);
@@ -165,6 +166,68 @@ ImportTexts MakePolygons(i32 n) {
   return t;
 }
 
+// A QIE text of n objects cycling through every kind the import stores
+// (points, polylines with vertex attributes, two-part polygons, rects,
+// circles, texts, pictures and aliases of the rects before them), with
+// their IDs: for comparing the bytes two builds make.
+std::string MakeEveryKind(i32 n) {
+  std::string t;
+  const char* head = "\"OWNR\" \"IMPT\" \"00000\" \"03/15/97\" 2\r\n";
+  for (i32 k = 0; k < n; ++k) {
+    double lon, lat;
+    PointAt(k, &lon, &lat);
+    char id[24], target[24];
+    snprintf(id, sizeof id, "0BE0C4A1%08lX", (unsigned long)(k + 1));
+    snprintf(target, sizeof target, "0BE0C4A1%08lX", (unsigned long)(k / 8 * 8 + 4));
+    const char* layer = k % 2 ? "Lots" : "Places";
+    switch (k % 8) {
+      case 0:
+        AddText(&t, "%s\"\" \"Point %ld\" 0 \"%s\" \"Bench\" POINT \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+                "BLUE 1 LANDMARK %.6f %.6f\r\n\r\n", head, (long)k, layer, id, lon, lat);
+        break;
+      case 1:
+        AddText(&t, "%s\"\" \"Road %ld\" 0 \"%s\" \"Bench\" POLYLINE \"%s\" 1000000 \"A41\" 7 ONLY 0\r\n"
+                "BLACK 1 TWOPOINT WHITE { { FROM %.6f %.6f { TLID %ld } { CFCC \"A41\" } } "
+                "{ TO %.6f %.6f { INVIS 1 } } { TO %.6f %.6f { SAL 100 } { EAR 298 } } }\r\n\r\n",
+                head, (long)k, layer, id, lon, lat, (long)k, lon + 0.0002, lat + 0.0001, lon + 0.0004, lat);
+        break;
+      case 2:
+        AddText(&t, "%s\"N\" \"Lakes %ld\" 0 \"%s\" \"Bench\" POLYGON \"%s\" 24000 \"H11\" 42 ETC 0\r\n"
+                "BLUE 2 BLACK HORIZSTRIPES { { FROM %.6f %.6f } { TO %.6f %.6f } { TO %.6f %.6f } "
+                "{ FROM %.6f %.6f } { TO %.6f %.6f } { TO %.6f %.6f } }\r\n\r\n",
+                head, (long)k, layer, id, lon, lat, lon + 0.0001, lat, lon, lat + 0.0001, lon + 0.0003, lat,
+                lon + 0.0004, lat, lon + 0.0003, lat + 0.0001);
+        break;
+      case 3:
+        AddText(&t, "%s\"\" \"Pond %ld\" 0 \"%s\" \"Bench\" CIRCLE \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+                "R10G20B30 3 DOTS UPSTRIPES %.6f %.6f %.6f %.6f\r\n\r\n",
+                head, (long)k, layer, id, lon, lat, lon + 0.0003, lat + 0.0002);
+        break;
+      case 4:
+        AddText(&t, "%s\"\" \"Lot %ld\" 1 \"%s\" \"Bench\" RECT \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+                "GREEN 2 DASHES VERTSTRIPES %.6f %.6f %.6f %.6f\r\n\r\n",
+                head, (long)k, layer, id, lon, lat, lon + 0.0005, lat + 0.00025);
+        break;
+      case 5:
+        AddText(&t, "%s\"\" \"Label %ld\" 0 \"%s\" \"Bench\" TEXT \"%s\" 0 \"X00\" 0 ONLY 50992158\r\n"
+                "YELLOW YES 3 1 \"Hello %ld\" %.6f %.6f %.6f %.6f\r\n\r\n",
+                head, (long)k, layer, id, (long)k, lon, lat, lon + 0.001, lat + 0.001);
+        break;
+      case 6:
+        AddText(&t, "%s\"\" \"Photo %ld\" 0 \"%s\" \"Bench\" PICTURE \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+                "NO \"pier.bmp\" %.6f %.6f %.6f %.6f\r\n\r\n",
+                head, (long)k, layer, id, lon, lat, lon + 0.001, lat + 0.001);
+        break;
+      default:
+        // The alias goes with the rect four objects before it, on its layer.
+        AddText(&t, "%s\"\" \"Alias %ld\" 0 \"Places\" \"Bench\" ALIAS \"%s\" 0 \"X00\" 0 ONLY 0\r\n"
+                "\"%s\"\r\n\r\n", head, (long)k, id, target);
+        break;
+    }
+  }
+  return t;
+}
+
 // A fresh program folder with the unlocked layers Places and Lots.
 bool Prepare(const std::string& folder, DirRef* dir) {
   return StartFreshBenchFolder(folder, dir) && AddBenchLayer("Lots") >= 0 && AddBenchLayer("Places") >= 0;
@@ -181,25 +244,32 @@ struct Peers {
 };
 
 void PrintHeader() {
-  printf("%-26s %7s %10s %10s %10s %10s %7s  %s\n", "us/object", "n", "VELDRAN", "ogr->GPKG", "ogr->SHP", "sqlite3",
-         "x GPKG", "load");
+  printf("%-26s %7s %10s %10s %10s %10s %10s %7s %7s  %s\n", "us/object", "n", "VELDRAN", "less one", "ogr->GPKG",
+         "ogr->SHP", "sqlite3", "x GPKG", "x GPKG-1", "load");
 }
 
-void PrintLine(const char* what, i32 n, double ours, double gpkg, double shp, double sql) {
+// ours1: our import of the same kind of text holding one object, or -1.
+// "less one" is ours less it, measured as the peers are (their time less
+// the same command on one object): what is left is what the objects cost,
+// without the import's own start and end (the map and layer file made, the
+// state saved).
+void PrintLine(const char* what, i32 n, double ours, double gpkg, double shp, double sql, double ours1 = -1) {
   auto cell = [n](double s) {
-    static char text[4][16];
+    static char text[5][16];
     static int k = 0;
-    char* t = text[k++ % 4];
+    char* t = text[k++ % 5];
     if (s < 0)
       snprintf(t, 16, "%10s", "-");
     else
       snprintf(t, 16, "%10.1f", 1e6 * s / n);
     return t;
   };
-  char ratio[16] = "      -";
+  double less = ours >= 0 && ours1 >= 0 ? (ours > ours1 ? ours - ours1 : 0) : -1;
+  char ratio[16] = "      -", ratio1[16] = "      -";
   if (ours >= 0 && gpkg > 0) snprintf(ratio, sizeof ratio, "%7.1f", ours / gpkg);
-  printf("%-26s %7ld %s %s %s %s %s  %s\n", what, (long)n, cell(ours), cell(gpkg), cell(shp), cell(sql), ratio,
-         MachineLoad().c_str());
+  if (less >= 0 && gpkg > 0) snprintf(ratio1, sizeof ratio1, "%7.1f", less / gpkg);
+  printf("%-26s %7ld %s %s %s %s %s %s %s  %s\n", what, (long)n, cell(ours), cell(less), cell(gpkg), cell(shp),
+         cell(sql), ratio, ratio1, MachineLoad().c_str());
   fflush(stdout);
 }
 
@@ -272,7 +342,9 @@ bool RunPoints(const Peers& peers, i32 n) {
       !WriteWholeText(folder + "PLACES.DAT", t.genDat) ||
       !WriteWholeText(folder + "PLACES.FLD", GenerateFields()) ||
       !WriteWholeText(folder + "points.csv", t.peer) || !WriteWholeText(folder + "points.sql", t.sql) ||
-      !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql))
+      !WriteWholeText(folder + "point1.csv", one.peer) || !WriteWholeText(folder + "point1.sql", one.sql) ||
+      !WriteWholeText(folder + "point1.TXT", one.simple) || !WriteWholeText(folder + "PLACE1.TXT", one.genTxt) ||
+      !WriteWholeText(folder + "PLACE1.DAT", one.genDat) || !WriteWholeText(folder + "PLACE1.FLD", GenerateFields()))
     return false;
   const std::string csvOptions = " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -a_srs EPSG:4326";
   double ours = ImportSeconds(peers, "points.TXT", n);
@@ -281,9 +353,17 @@ bool RunPoints(const Peers& peers, i32 n) {
   double shp = PeerWork(peers, peers.ogr, "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp points.csv" + csvOptions,
                         "rm -rf pshp && ogr2ogr -f 'ESRI Shapefile' pshp point1.csv" + csvOptions);
   double sql = SqliteInsert(peers, "insert-points", "points.csv", "points.sql", "point1.sql");
-  PrintLine("import points Simple Point", n, ours, gpkg, shp, sql);
+  PrintLine("import points Simple Point", n, ours, gpkg, shp, sql, ImportSeconds(peers, "point1.TXT", 1));
   ours = ImportSeconds(peers, "PLACES.TXT", n);
-  PrintLine("import points GENERATE", n, ours, gpkg, shp, sql);
+  PrintLine("import points GENERATE", n, ours, gpkg, shp, sql, ImportSeconds(peers, "PLACE1.TXT", 1));
+  return ours >= 0;
+}
+
+// Every kind in one QIE text, with IDs: timed alone, and kept for comparing.
+bool RunEveryKind(const Peers& peers, i32 n) {
+  if (!WriteWholeText(peers.data + "kinds.QIE", MakeEveryKind(n))) return false;
+  double ours = ImportSeconds(peers, "kinds.QIE", n);
+  PrintLine("import QIE, every kind", n, ours, -1, -1, -1);
   return ours >= 0;
 }
 
@@ -293,7 +373,9 @@ bool RunPolygons(const Peers& peers, i32 n) {
   if (!WriteWholeText(folder + "LOTS.TXT", t.genTxt) || !WriteWholeText(folder + "LOTS.DAT", t.genDat) ||
       !WriteWholeText(folder + "LOTS.FLD", GenerateFields()) || !WriteWholeText(folder + "lots.json", t.peer) ||
       !WriteWholeText(folder + "lots.sql", t.sql) || !WriteWholeText(folder + "lots.tsv", t.tsv) ||
-      !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql))
+      !WriteWholeText(folder + "lot1.json", one.peer) || !WriteWholeText(folder + "lot1.sql", one.sql) ||
+      !WriteWholeText(folder + "LOT1.TXT", one.genTxt) || !WriteWholeText(folder + "LOT1.DAT", one.genDat) ||
+      !WriteWholeText(folder + "LOT1.FLD", GenerateFields()))
     return false;
   double ours = ImportSeconds(peers, "LOTS.TXT", n);
   double gpkg = PeerWork(peers, peers.ogr, "rm -f l.gpkg && ogr2ogr -f GPKG l.gpkg lots.json",
@@ -303,7 +385,7 @@ bool RunPolygons(const Peers& peers, i32 n) {
   double sql = SqliteInsert(peers, "insert-rings", "lots.tsv", "lots.sql", "lot1.sql");
   char what[64];
   snprintf(what, sizeof what, "import %d-vertex polygons", kPolygonVertices);
-  PrintLine(what, n, ours, gpkg, shp, sql);
+  PrintLine(what, n, ours, gpkg, shp, sql, ImportSeconds(peers, "LOT1.TXT", 1));
   return ours >= 0;
 }
 
@@ -345,7 +427,8 @@ bool RunCreate(const Peers& peers, i32 n, i32 oneByOneLargest) {
 
 int main(int argc, char** argv) {
   i32 largest = argc > 1 ? atoi(argv[1]) : 100000;
-  std::string root = BenchScratchRoot(argc, argv, 2) + "vldimport\\";
+  // An empty scratch argument (to reach the later ones) is the temp folder.
+  std::string root = (argc > 2 && argv[2][0] ? BenchFolderPath(argv[2]) : BenchTempFolder()) + "vldimport\\";
   InstallAlertSink(&PrintBenchAlert);
   const char* rounds = getenv("VELDRAN_IMPORT_ROUNDS");
   if (rounds && atoi(rounds) > 0) gOptions.rounds = atoi(rounds);
@@ -378,7 +461,8 @@ int main(int argc, char** argv) {
   auto wanted = [only](const char* part) { return !only[0] || strcmp(only, part) == 0; };
   PrintHeader();
   for (i32 n = 1000; n <= largest; n *= 10) {
-    if ((wanted("points") && !RunPoints(peers, n)) || (wanted("polygons") && !RunPolygons(peers, n))) {
+    if ((wanted("points") && !RunPoints(peers, n)) || (wanted("polygons") && !RunPolygons(peers, n)) ||
+        (wanted("kinds") && !gOptions.keep.empty() && n <= 10000 && !RunEveryKind(peers, n))) {
       fprintf(stderr, "import of %ld objects failed\n", (long)n);
       return 1;
     }

@@ -7,6 +7,7 @@
 #include "render/draw_state.h"
 #include "render/invalidation.h"
 #include "render/set_view.h"
+#include "render/view_shell.h"
 #include "resources/message_numbers.h"
 #include "store/tables/bounds_change.h"
 #include "store/tables/current_user.h"
@@ -367,8 +368,11 @@ i32 Import2(VolumeIndex volume, DirRef folder, const char* name, i32 passWanted)
   // of the loop has been told: a later report of a failure that noted no
   // file must not name the import's.
   ForgetFailedFiles();
-  // Drawing was held off while the objects came in: the whole map shows them.
+  // Drawing was held off while the objects came in and none of them asked
+  // for its own area: the whole map shows them, and a kept picture of the
+  // map goes even while the window is hidden.
   InvalidateMapWindow();
+  ShellInvalidateMapImage();
   ShowImportedMap();
   RebuildLayerIDCache();
   if (passWanted) {

@@ -9,12 +9,11 @@
 #include "exchange/import/import_rollback.h"
 #include "render/hit_test/edit_permission.h"
 #include "resources/message_numbers.h"
-#include "store/edits/object_create.h"
+#include "store/edits/whole_object_append.h"
 #include "store/records/object_delete.h"
 #include "store/records/object_file.h"
 #include "store/records/object_types.h"
 #include "store/records/summary_record.h"
-#include "store/records/vertex_file.h"
 #include "store/tables/current_user.h"
 #include "store/tables/file_cache.h"
 #include "store/tables/layer_lists.h"
@@ -187,81 +186,60 @@ ObjectGraphics ResolveImportGraphics(const ImportRecord& rec, const ObjectGraphi
   return g;
 }
 
-// The vertices as a point list with piece bits, their bounds and the bytes
-// their short form takes.
-Handle MakePointList(const ImportRecord& rec, WRect* bounds, i32* bytes) {
-  Handle points = MyNewHandle(rec.vertexCount * (i32)sizeof(WPoint));
-  if (!points) return nullptr;
-  *bounds = EmptyWRect;
-  *bytes = 0;
+// The bounds of the vertices as they are stored (clamped into the world).
+WRect VertexBounds(const ImportRecord& rec) {
+  WRect bounds = EmptyWRect;
   const AttributeRecord* v = (const AttributeRecord*)*rec.vertices;
-  WPoint* out = (WPoint*)*points;
   for (i32 i = 0; i < rec.vertexCount; ++i) {
     i32 x = v[i].x, y = v[i].y;
     ClampSegPoint(&x, &y);
-    out[i].x = (i32)((u32)x | (v[i].partStart || i == 0 ? kPieceStartFlag : 0u));
-    out[i].y = y;
-    ExtendWRect(y, x, bounds);
-    *bytes += SegRecordSize(v[i].mask);
+    ExtendWRect(y, x, &bounds);
   }
-  return points;
+  return bounds;
 }
 
+// The object is written whole, record and summary record once each: every
+// value it takes is known here, and an import of many objects would
+// otherwise rewrite each record field by field.
 i32 WriteImportedObject(ImportRecord* rec, i32 mapID, i32 layerID, const ObjectGraphics& graphics, i32 colourValue,
                         i32* position) {
-  ObjectParams p = {};
-  p.mapID = mapID;
-  p.layerID = layerID;
-  p.type = rec->type;
-  p.prefix = rec->prefix;
-  p.name = rec->name;
-  p.key1 = rec->key1;
-  p.key3 = rec->key3;
-  p.id = rec->id;
-  p.graphics = graphics;
-  p.digitizationScale = rec->scale;
-  p.cfcc = (const u8*)rec->cfcc;
-  p.place = rec->place;
-  p.colourWord = colourValue;
-  p.rect = rec->rect;
-  p.outPosition = position;
+  WholeObjectFields o;
+  o.type = (u8)rec->type;
+  // The record keeps its own owner, map code and date; key 2 is the importer's.
+  o.key1 = rec->key1;
+  o.key2 = CurrentUser.header.code;
+  o.key3 = rec->key3;
+  o.time = rec->modTime;
+  o.id = rec->id;
+  o.rect = rec->rect;
+  o.digitizationScale = rec->scale;
+  memcpy(o.cfcc, rec->cfcc, sizeof o.cfcc);
+  // A vector (CFCC V..) measures in other units than any other line.
+  if (o.cfcc[0] == 'V') o.digitizationScale = 1000000;
+  o.place = rec->place;
+  o.colourWord = colourValue;
+  o.aliasCount = rec->aliasCount;
+  o.prefix = rec->prefix;
+  o.name = rec->name;
+  o.graphics = graphics;
   char pictName[kPictFileFieldSize] = "";
-  if (rec->type == kObjectText) p.text = rec->text;
+  if (rec->type == kObjectText) o.text = rec->text;
   if (rec->type == kObjectPicture) {
     // A picture is named by a file of its map's folder, kept as the file
     // names it (a rewritten name would name no file); a name that could
     // leave the folder names no picture.
     snprintf(pictName, sizeof pictName, "%s", rec->text);
     if (!IsBareFileName(pictName)) pictName[0] = 0;
-    p.text = pictName;
+    o.text = pictName;
   }
-  if (rec->type == kObjectAlias) p.rect = ZeroWRect;
-  Handle points = nullptr;
+  if (rec->type == kObjectAlias) o.aliasTarget = rec->aliasTarget;
   if (rec->type == kObjectPolyline || rec->type == kObjectPolygon) {
-    i32 bytes = 0;
-    points = MakePointList(*rec, &p.rect, &bytes);
-    if (!points) return memFullErr;
-    p.points = points;
-    if (rec->hasAttributes) p.vertexBytes = bytes;
+    o.vertices = (const AttributeRecord*)*rec->vertices;
+    o.vertexCount = rec->vertexCount;
+    o.withAttributes = rec->hasAttributes;
+    o.rect = VertexBounds(*rec);
   }
-  i32 err = CreateObject(p);
-  if (!err) {
-    i32 mi, fi;
-    err = AllocateSpaceForFile(mapID, layerID, kObjFileType, 1024, &mi, &fi);
-    BufferedFile* f = CurrentObjFile();
-    // The record keeps its own owner, map code and date; key 2 is the importer's.
-    if (!err) err = FSSetObjectKeys(f, *position, rec->key1, nullptr, rec->key3, rec->modTime);
-    if (!err && rec->aliasCount) err = FSSetObjectAliasCount(f, *position, rec->aliasCount);
-    if (!err && points && rec->hasAttributes)
-      err = FSInitObjectSegsA(f, *position, (const AttributeRecord*)*rec->vertices, rec->vertexCount);
-    if (!err && rec->type == kObjectAlias) {
-      WRect target = {(i32)rec->aliasTarget.word0, (i32)rec->aliasTarget.word1, (i32)rec->aliasTarget.word0,
-                      (i32)rec->aliasTarget.word1};
-      err = FSSetObjectWorldRect(f, *position, target);
-    }
-  }
-  if (points) DisposeHandle(points);
-  return err;
+  return AppendWholeObject(mapID, layerID, o, position);
 }
 
 }  // namespace
