@@ -473,13 +473,17 @@ TEST(SearchCacheOtherProgram, DISABLED_ChangesAFileAtItsOldSizeAndTimes) {
   }
   CloseHandle(h);
   const std::string made = how == "rename" ? path + ".NEW" : path;
-  if (how == "recreate") ASSERT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+  if (how == "recreate") {
+    ASSERT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+  }
   h = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE) << made << " " << GetLastError();
   ASSERT_TRUE(::WriteFile(h, bytes.data(), size, &put, nullptr) && put == size);
   ASSERT_TRUE(SetFileTime(h, &created, nullptr, &written));
   CloseHandle(h);
-  if (how == "rename") ASSERT_TRUE(MoveFileExA(made.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) << GetLastError();
+  if (how == "rename") {
+    ASSERT_TRUE(MoveFileExA(made.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) << GetLastError();
+  }
 }
 
 }  // namespace
