@@ -58,6 +58,7 @@ struct PictureInsertion {
   bool newLayer = false;  // and a new layer (there was no map at all)
   bool mapMade = false, layerMade = false;
   bool mapNoted = false;       // the new map is in the journal of maps being made
+  bool copyNoted = false;      // the copy and the layer file it needs are in the journal
   bool takeBackFailed = false;  // and something of it could not be taken back
   i32 position = -1;  // the new object's record, -1 none yet
 };
@@ -214,20 +215,26 @@ bool SameFolder(const FSSpec& file, const PictureInsertion& ins) {
   return GetDirectoryFromID(file.parID, a) && GetDirectoryFromID(ins.folder, b) && _stricmp(a, b) == 0;
 }
 
-i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
-  // A layer file made for the object on an existing map stays empty when a
-  // crash stops the object's writes: it is noted first, so that the next
-  // start removes it and says so, and the note goes once the object's
-  // files are on the disk.
+// A layer file made for the object on an existing map stays empty, and the
+// copy of the picture is named by nothing, when a crash stops the object's
+// writes: both are noted before the copy is made, so that the next start
+// removes them and says so; the note goes once the object's files are on
+// the disk.
+i32 NoteCopyAndLayerFile(const char* copyName, PictureInsertion* ins) {
   const i32 mapIndex = MapIDToIndex(ins->mapID);
-  const bool noted = !ins->mapMade && mapIndex >= 0 && LayerIDToFileIndex(mapIndex, ins->layerID) < 0;
-  if (noted) {
-    i32 err = NoteLayerFileToBeMade(ins->folder, LayerAt(LayerIDToIndex(ins->layerID))->name, kMadeByInsertPicture);
-    if (err) return err;
-  }
+  if (ins->mapMade || mapIndex < 0 || LayerIDToFileIndex(mapIndex, ins->layerID) >= 0) return noErr;
+  i32 err = NotePictureToBeCopied(ins->folder, LayerAt(LayerIDToIndex(ins->layerID))->name, copyName);
+  if (!err) ins->copyNoted = true;
+  return err;
+}
+
+i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
   i32 err = MakePictureObject(name, rect, ins);
   if (!err) err = FlushBufferedFiles();
-  if (noted) EndLayerFilesToBeMade();
+  if (ins->copyNoted) {
+    ins->copyNoted = false;
+    EndLayerFilesToBeMade();
+  }
   return err;
 }
 
@@ -278,8 +285,10 @@ i32 InsertPicture(PictureInsertion& ins);
 i32 InsertPICTDialog() {
   PictureInsertion ins;
   i32 result = InsertPicture(ins);
-  // The new map is whole with its object, or taken back: its note goes.
+  // The new map is whole with its object, or taken back: its note goes;
+  // so does the note of a copy that failed before its object was made.
   if (ins.mapNoted) EndMapToBeMade(ins.takeBackFailed);
+  if (ins.copyNoted) EndLayerFilesToBeMade();
   return result;
 }
 
@@ -322,6 +331,8 @@ i32 InsertPicture(PictureInsertion& ins) {
     StopAlert(GetMessageString(kMsgTooManyPictures, nullptr));
     return FailAfter(&ins, kFailed);
   }
+  err = NoteCopyAndLayerFile(targetName, &ins);
+  if (err) return FailAfter(&ins, err);
   err = CopyFile(chosen.vRefNum, chosen.parID, chosenName, ins.volume, ins.folder, targetName);
   if (err) {
     ReportTechError(kCaller, "WriteFileContents()", err);

@@ -31,6 +31,9 @@ constexpr char kJournalFile[] = "NEWLAYER.JNL";
 constexpr char kNewObjectField[] = "OBJECT";
 constexpr char kEditField[] = "EDIT";
 constexpr char kPictureField[] = "PICTURE";
+// A line of a picture's copy and its layer file: the field, the map folder's
+// path, the copy's name (a file name holds no bar), the layer's name.
+constexpr char kPictureCopyField[] = "PICTCOPY";
 // A line of a map to be made: the field, the map folder's path, the map's name.
 constexpr char kNewMapField[] = "NEWMAP";
 
@@ -74,6 +77,23 @@ bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& base) {
   return none;
 }
 
+// The base names of the folder's layer files whose .LYR names the layer.
+std::vector<std::string> LayerFilesOf(VolumeIndex volume, DirRef folder, const std::string& layerName) {
+  std::vector<std::string> names, bases;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  for (const std::string& name : names) {
+    if (!EndsWith(name, ".LYR")) continue;
+    uint8_t disk[kLayerFileImageSize];
+    LayerFileImage image = {};
+    if (ReadFileContents(volume, folder, name.c_str(), disk, kLayerFileImageSize, nullptr) != 0) continue;
+    LayerFileImageFromDisk(disk, &image);
+    if (layerName == image.name) bases.push_back(name.substr(0, name.size() - 4));
+  }
+  return bases;
+}
+
 // The empty layer files of the layer in the folder go, each told.
 void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& layerName, LayerFileMaker maker) {
   DirRef folder = kNoDirRef;
@@ -112,6 +132,28 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
                      : "An import was stopped and taken back: the layer file it had made for its objects, empty "
                        "again, was removed.");
   }
+}
+
+// The copy of a picture noted with the layer file its object was to need:
+// with no object in a layer file of the layer, no object names the copy,
+// and it goes with the layer file (removed before this), told.
+void RemoveUnnamedPictureCopy(const std::string& folderPath, const std::string& copyName,
+                              const std::string& layerName) {
+  DirRef folder = kNoDirRef;
+  if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
+  const VolumeIndex volume = GetPathVolume(folderPath.c_str());
+  if (!ItemExists(volume, folder, copyName.c_str())) return;
+  for (const std::string& base : LayerFilesOf(volume, folder, layerName))
+    if (!HoldsNoObject(volume, folder, base)) return;
+  char path[600];
+  MakeFullPath(volume, folder, copyName.c_str(), path);
+  const std::string mapName = MapNameInFolder(folderPath);
+  const i32 status = hdelete(volume, folder, copyName.c_str());
+  std::string what = "Insert Picture Object was stopped before its object was written: the copy of the picture it "
+                     "had made for the object, which no object names, ";
+  what += status == 0 ? std::string("was removed.")
+                      : std::string("could not be removed: ") + FileErrorReason(LastNotedFileError());
+  NoteLoadMend(mapName.empty() ? nullptr : mapName.c_str(), path, what.c_str());
 }
 
 // The folder of a map noted as to be made: a whole map holding an object
@@ -213,6 +255,22 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
   return status;
 }
 
+i32 NotePictureToBeCopied(DirRef mapFolder, const char* layerName, const char* copyName) {
+  char folderPath[600];
+  if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
+  const std::string line =
+      std::string(kPictureCopyField) + "|" + folderPath + "|" + copyName + "|" + layerName + "\r\n";
+  const VolumeIndex volume = GetPathVolume(folderPath);
+  i32 status = AppendJournalLine("NotePictureToBeCopied()", volume, mapFolder, line,
+                                 std::string("the record of the picture ") + copyName + " and the layer file of " +
+                                     layerName + " to be made in " + folderPath);
+  if (status != 0) return status;
+  bool known = false;
+  for (const auto& j : gNotedJournals) known |= j.first == volume && j.second == mapFolder;
+  if (!known) gNotedJournals.emplace_back(volume, mapFolder);
+  return status;
+}
+
 i32 NoteMapToBeMade(const char* folderPath, const char* mapName) {
   // The map's folder is made in the program folder, which the change
   // writes anyway.
@@ -310,6 +368,17 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
       const size_t bar = line.find('|', mapField.size());
       if (bar != std::string::npos && bar > mapField.size())
         left |= !RemoveStoppedNewMap(line.substr(mapField.size(), bar - mapField.size()), line.substr(bar + 1));
+      continue;
+    }
+    const std::string copyField = std::string(kPictureCopyField) + "|";
+    if (line.compare(0, copyField.size(), copyField) == 0) {
+      const size_t first = line.find('|', copyField.size());
+      const size_t second = first == std::string::npos ? first : line.find('|', first + 1);
+      if (second == std::string::npos || first == copyField.size() || second == first + 1) continue;
+      const std::string folderPath = line.substr(copyField.size(), first - copyField.size());
+      const std::string layerName = line.substr(second + 1);
+      RemoveEmptyLayerFiles(folderPath, layerName, kMadeByInsertPicture);
+      RemoveUnnamedPictureCopy(folderPath, line.substr(first + 1, second - first - 1), layerName);
       continue;
     }
     LayerFileMaker maker = kMadeByImport;

@@ -17,6 +17,13 @@ enum LayerFileMaker { kMadeByImport, kMadeForNewObject, kMadeByEdit, kMadeByInse
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);
+// Insert Picture Object onto a map without a layer file of the layer: the
+// layer file the object will need and the copy of the picture (its name in
+// the map folder) are noted together before the copy is made, so that a
+// start finding the note with no object in a layer file of the layer
+// removes both and says so. 0, or the status after the report naming the
+// journal; EndLayerFilesToBeMade ends it.
+i32 NotePictureToBeCopied(DirRef mapFolder, const char* layerName, const char* copyName);
 // The change has ended, whole or taken back: every journal it noted in goes
 // (the program folder's not while a new map's note holds it).
 void EndLayerFilesToBeMade();

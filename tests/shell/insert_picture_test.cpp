@@ -523,11 +523,11 @@ TEST_F(InsertPictureTest, ChooseAndReadDibFileReadsTheChosenBitmap) {
 
 // Insert Picture Object stopped at each of its changes as a crash or a
 // power cut stops it, then started again in a new process as the start
-// does: the object is there with its picture whole beside it, or it is not
-// there; the copy in the map's folder is the chosen picture's bytes or is
-// absent (a copy without its object is what Cancel leaves), never a part
-// of them; no temporary is left, and what the start mended is told in one
-// box naming the map and the file.
+// does: the object is there with its picture whole beside it, or neither
+// is there (the map has no layer file of the layer yet: the one made for
+// the object and the picture's copy go together); the copy is never a part
+// of the picture; no temporary is left, and what the start mended is told
+// in one box naming the map and the file.
 class CrashRestartInsertPicture : public InsertPictureTest {
  protected:
   void SetUp() override {
@@ -616,6 +616,8 @@ TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWith
     const std::map<std::string, int> ids = LiveObjectIDs(after);
     EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
     if (ids == idsDone) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 1u) << "the object names a picture that is not there";
+    // The layer file made for the object and the picture's copy go together.
+    if (ids == idsBefore) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 0u) << "a copy that no object names is left: " << shown;
     for (const auto& f : after) EXPECT_FALSE(IsWholeFileTemporary(f.first)) << f.first << " is left";
     int lyrFiles = 0;
     for (const auto& f : after)
@@ -754,6 +756,9 @@ TEST_F(CrashRestartInsertPicture, APictureOnANewMapStoppedAtAnyChangeLeavesTheWh
         EXPECT_TRUE(r.layers.count(c.layer)) << "its layer is listed";
         ASSERT_EQ(after.count(folder + "pic.bmp"), 1u) << "the object names a picture that is not there";
         EXPECT_EQ(after.at(folder + "pic.bmp"), pictureBytes) << "the picture is whole";
+        ASSERT_EQ(after.count(folder + c.layerFile + ".OBJ"), 1u);
+        EXPECT_NE(after.at(folder + c.layerFile + ".OBJ").find("pic.bmp"), std::string::npos)
+            << "the object names its picture";
       } else {
         EXPECT_EQ(trace, "") << "a trace of the stopped insertion is left: " << shown;
         EXPECT_FALSE(r.files.count(listed));
