@@ -106,8 +106,10 @@ i32 DeleteNewLayer(i32 layerID) {
 i32 TakeBackInsertion(PictureInsertion* made) {
   const PictureInsertion& ins = *made;
   i32 result = noErr;
-  // On a new map the object goes with the map's files.
-  if (ins.position >= 0 && !ins.mapMade) result = MarkObjectDeleted(ins.mapID, ins.layerID, ins.position, 0, 0, 1);
+  // On a new map too the object is deleted first: should its folder then
+  // not go wholly, the next start finds a map holding no object, which its
+  // note has it remove.
+  if (ins.position >= 0) result = MarkObjectDeleted(ins.mapID, ins.layerID, ins.position, 0, 0, 1);
   if (ins.mapMade) {
     i32 index = MapIDToIndex(ins.mapID);
     i32 err = index >= 0 ? RemoveMap(index, 1) : noErr;

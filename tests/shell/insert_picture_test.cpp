@@ -795,4 +795,99 @@ TEST_F(CrashRestartInsertPicture, APictureOnANewMapStoppedAtAnyChangeLeavesTheWh
   }
 }
 
+// With no map at all, Insert Picture Object ended with OK or Cancel while
+// one of its changes fails, or every change from one on (a full disk): a
+// failure is told naming the file, and once a new process has started as
+// the start does, the picture is whole on its new map, its layer listed
+// (always so after an OK that succeeded), or there is no trace of the map,
+// its layer or the copy; no file of the program's own is left behind.
+TEST_F(CrashRestartInsertPicture, ANewMapInsertionFailingAtAnyChangeIsWholeOrLeavesNoTraceAfterTheStart) {
+  struct Case {
+    const char* what;
+    i16 settingsEnd;
+    void (*arm)(i32);
+  } cases[] = {
+      {"OK, one change failing", kObjectSettingsOK, &FailNthFileChange},
+      {"Cancel, one change failing", kObjectSettingsCancel, &FailNthFileChange},
+      {"OK, every change from one on failing", kObjectSettingsOK, &FailFileChangesFrom},
+      {"Cancel, every change from one on failing", kObjectSettingsCancel, &FailFileChangesFrom},
+  };
+  const std::string listPath = root_.substr(0, root_.size() - 1) + "_trees.txt";
+  const std::string reportPath = root_.substr(0, root_.size() - 1) + ".report";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int runs = 0, told = 0, whole = 0;
+    for (int n = 1; n < 200; ++n) {
+      SCOPED_TRACE("change " + std::to_string(n));
+      RemoveTree(PathOf("pic\\"));
+      Reload(false);
+      ASSERT_EQ(CloseBufferedFiles(), 0);
+      const FolderImage before = TakeFolderImage(root_);
+      std::vector<ShownAlert> boxes;
+      i32 status = 0;
+      {
+        AlertScript script;
+        Choose(script, "PICS\\pic.bmp");
+        script.Dialog(kPictureSettingsDialog).Click(c.settingsEnd);
+        c.arm(n);
+        status = InsertPICTDialog();
+        DiscardBufferedFiles();
+        if (FileChangeFaultHit()) script.ForgetUnshown();
+        boxes = script.boxes;
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      if (!hit) break;
+      ++runs;
+      std::string shown;
+      for (const ShownAlert& b : boxes) shown += OneLine(b.text) + "|";
+      if (status < 0) EXPECT_FALSE(boxes.empty()) << "a failure is told";
+      for (const ShownAlert& b : boxes)
+        EXPECT_NE(b.text.find(root_), std::string::npos) << "the failure names the file: " << OneLine(b.text);
+      if (!boxes.empty()) ++told;
+      ForgetPendingObjects();
+      DisposeObjectLists();
+      DisposeUndoList();
+      ResetTables();
+      CloseBufferedFiles();
+      WriteWholeText(listPath, root_ + "\n");
+      ASSERT_TRUE(StartTreesInNewProcess("DISABLED_StartedWriterTrees.*", listPath)) << "the start ended";
+      StartReport r = ParseStartReport(ReadWholeText(reportPath));
+      ASSERT_TRUE(r.ran) << "the start loaded the tree";
+      std::string started;
+      for (const std::string& b : r.boxes) started += b + "|";
+      EXPECT_LE(r.boxes.size(), 1u) << started;
+      const FolderImage after = TakeFolderImage(root_);
+      std::string leftover, trace;
+      for (const auto& f : after) {
+        if (IsWholeFileTemporary(f.first) || (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0))
+          leftover += " " + f.first;
+        if (f.first.rfind("pic\\", 0) == 0) trace += " " + f.first;
+      }
+      EXPECT_EQ(leftover, "") << "the program's own files are left: " << shown << " / " << started;
+      EXPECT_EQ(DescribeLayerFileFaults(after), "") << started;
+      // What the user sees: the picture whole on its map, or no trace of
+      // either; an OK that succeeded keeps it.
+      if (status == 0 && c.settingsEnd == kObjectSettingsOK)
+        EXPECT_NE(trace, "") << "an insertion that succeeded is lost: " << started;
+      if (!trace.empty()) {
+        ++whole;
+        EXPECT_EQ(after.count("pic\\NAME.MAP"), 1u) << trace;
+        EXPECT_TRUE(r.files.count("pic|pic|pic")) << "the new map's layer file is loaded under its layer: " << trace;
+        EXPECT_TRUE(r.layers.count("pic")) << "its layer is listed";
+        ASSERT_EQ(after.count("pic\\pic.bmp"), 1u) << "the object names a picture that is not there: " << trace;
+        EXPECT_EQ(after.at("pic\\pic.bmp"), before.at("PICS\\pic.bmp")) << "the picture is whole";
+        EXPECT_EQ(LiveObjectIDs(after).size(), 1u) << "the map holds its object: " << shown << " / " << started;
+      } else {
+        EXPECT_FALSE(r.layers.count("pic")) << "a layer named after the picture is listed";
+      }
+    }
+    EXPECT_GT(runs, 10);
+    std::printf("%s: %d runs reached their fault, %d told, %d with the picture whole after the start\n", c.what, runs,
+                told, whole);
+  }
+  DeleteFileA(listPath.c_str());
+  DeleteFileA(reportPath.c_str());
+}
+
 }  // namespace
