@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "exchange/search/show_on_map.h"
 #include "render/hit_test/edit_permission.h"
@@ -33,8 +34,10 @@
 #include "store/tables/undo_list.h"
 #include "toolbox/dialogs/dialog_runner.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
@@ -54,6 +57,9 @@ struct PictureInsertion {
   bool newMap = false;    // a new map is to hold the picture
   bool newLayer = false;  // and a new layer (there was no map at all)
   bool mapMade = false, layerMade = false;
+  bool mapNoted = false;       // the new map is in the journal of maps being made
+  bool copyNoted = false;      // the copy and the layer file it needs are in the journal
+  bool takeBackFailed = false;  // and something of it could not be taken back
   i32 position = -1;  // the new object's record, -1 none yet
 };
 
@@ -63,15 +69,25 @@ i16 EndOnChoice(HWND, i32 itemWord, i32, void*) {
                                                                                                                   : 0;
 }
 
-// Removes the map folder and every file in it (the new map's only).
+// Removes the map folder and every file in it (the new map's only), its
+// NAME.MAP first: a folder a failure leaves half-emptied is then no map.
 i32 DeleteMapFolder(DirRef folder) {
-  char path[MAX_PATH + 2];
+  char path[MAX_PATH + 2], failed[MAX_PATH + 16];
   if (!GetDirectoryFromID(folder, path)) return kFailed;
-  i32 err = DeleteFilesInFolder(0, folder, path);
+  const VolumeIndex volume = GetPathVolume(path);
+  MakeFullPath(volume, folder, kNameDotMapFile, failed);
+  i32 err = ItemExists(volume, folder, kNameDotMapFile) ? hdelete(volume, folder, kNameDotMapFile) : noErr;
+  if (!err) {
+    snprintf(failed, sizeof failed, "%s", path);
+    err = DeleteFilesInFolder(0, folder, path);
+  }
   size_t length = strlen(path);
   if (length > 0 && path[length - 1] == '\\') path[length - 1] = 0;
-  if (!err) err = hdelete(0, 0, path);
-  if (err) ReportTechError(kCaller, "hdelete()", err);
+  if (!err) {
+    snprintf(failed, sizeof failed, "%s", path);
+    err = hdelete(0, 0, path);
+  }
+  if (err) ReportFileNotWritten(kCaller, "hdelete()", err, failed, LastNotedFileError());
   return err;
 }
 
@@ -87,10 +103,13 @@ i32 DeleteNewLayer(i32 layerID) {
 
 // Takes back the new object and, when they were made for it, the new map
 // with its folder and the new layer; the first failure is returned.
-i32 TakeBackInsertion(const PictureInsertion& ins) {
+i32 TakeBackInsertion(PictureInsertion* made) {
+  const PictureInsertion& ins = *made;
   i32 result = noErr;
-  // On a new map the object goes with the map's files.
-  if (ins.position >= 0 && !ins.mapMade) result = MarkObjectDeleted(ins.mapID, ins.layerID, ins.position, 0, 0, 1);
+  // On a new map too the object is deleted first: should its folder then
+  // not go wholly, the next start finds a map holding no object, which its
+  // note has it remove.
+  if (ins.position >= 0) result = MarkObjectDeleted(ins.mapID, ins.layerID, ins.position, 0, 0, 1);
   if (ins.mapMade) {
     i32 index = MapIDToIndex(ins.mapID);
     i32 err = index >= 0 ? RemoveMap(index, 1) : noErr;
@@ -102,13 +121,14 @@ i32 TakeBackInsertion(const PictureInsertion& ins) {
     i32 err = DeleteNewLayer(ins.layerID);
     if (err && !result) result = err;
   }
+  made->takeBackFailed = result != noErr;
   return result;
 }
 
 // The status of a failed step after a new map was made, once everything
 // made for the picture is gone again.
-i32 FailAfter(const PictureInsertion& ins, i32 status) {
-  if (ins.mapMade || ins.layerMade) TakeBackInsertion(ins);
+i32 FailAfter(PictureInsertion* ins, i32 status) {
+  if (ins->mapMade || ins->layerMade) TakeBackInsertion(ins);
   return status;
 }
 
@@ -150,11 +170,28 @@ i32 ChooseTarget(PictureInsertion* ins) {
 // The new map and, when there was no map at all, the new layer, both
 // named after the picture.
 i32 MakeNewMapAndLayer(const char* baseName, PictureInsertion* ins) {
-  char mapName[64];
+  char mapName[64], folderName[256], parentPath[MAX_PATH + 2];
   snprintf(mapName, sizeof mapName, "%s", baseName);
-  i32 mapIndex = -1;
-  i32 err = CreateMap(ProgramVolume(), ProgramFolder(), mapName, nullptr, "00000", &mapIndex);
+  i32 err = NewMapFolderName(ProgramVolume(), ProgramFolder(), mapName, folderName);
   if (err) return err;
+  if (!GetDirectoryFromID(ProgramFolder(), parentPath)) {
+    ReportTechError(kCaller, "GetDirectoryFromID()", kFailed);
+    return kFailed;
+  }
+  // Until the object is written the map holds nothing the user made: a stop
+  // before then has the next start remove its folder, the picture's copy
+  // and its layer file with it, and the new layer, never saved, is gone.
+  const std::string folderPath = std::string(parentPath) + folderName + "\\";
+  err = NoteMapToBeMade(folderPath.c_str(), mapName);
+  if (err) return err;
+  ins->mapNoted = true;
+  i32 mapIndex = -1;
+  err = CreateMap(ProgramVolume(), ProgramFolder(), mapName, folderName, "00000", &mapIndex);
+  if (err) {
+    // A folder CreateMap could not take back again is the next start's.
+    ins->takeBackFailed = FolderExists(ProgramVolume(), ProgramFolder(), folderName) != 0;
+    return err;
+  }
   const MapRecord* map = MapAt(mapIndex);
   ins->mapMade = true;
   ins->mapID = map->mapID;
@@ -180,20 +217,26 @@ bool SameFolder(const FSSpec& file, const PictureInsertion& ins) {
   return GetDirectoryFromID(file.parID, a) && GetDirectoryFromID(ins.folder, b) && _stricmp(a, b) == 0;
 }
 
-i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
-  // A layer file made for the object on an existing map stays empty when a
-  // crash stops the object's writes: it is noted first, so that the next
-  // start removes it and says so, and the note goes once the object's
-  // files are on the disk.
+// A layer file made for the object on an existing map stays empty, and the
+// copy of the picture is named by nothing, when a crash stops the object's
+// writes: both are noted before the copy is made, so that the next start
+// removes them and says so; the note goes once the object's files are on
+// the disk.
+i32 NoteCopyAndLayerFile(const char* copyName, PictureInsertion* ins) {
   const i32 mapIndex = MapIDToIndex(ins->mapID);
-  const bool noted = !ins->mapMade && mapIndex >= 0 && LayerIDToFileIndex(mapIndex, ins->layerID) < 0;
-  if (noted) {
-    i32 err = NoteLayerFileToBeMade(ins->folder, LayerAt(LayerIDToIndex(ins->layerID))->name, kMadeByInsertPicture);
-    if (err) return err;
-  }
+  if (ins->mapMade || mapIndex < 0 || LayerIDToFileIndex(mapIndex, ins->layerID) >= 0) return noErr;
+  i32 err = NotePictureToBeCopied(ins->folder, LayerAt(LayerIDToIndex(ins->layerID))->name, copyName);
+  if (!err) ins->copyNoted = true;
+  return err;
+}
+
+i32 CreatePictureObject(const char* name, WRect rect, PictureInsertion* ins) {
   i32 err = MakePictureObject(name, rect, ins);
   if (!err) err = FlushBufferedFiles();
-  if (noted) EndLayerFilesToBeMade();
+  if (ins->copyNoted) {
+    ins->copyNoted = false;
+    EndLayerFilesToBeMade();
+  }
   return err;
 }
 
@@ -237,12 +280,25 @@ void FinishInsertion(const PictureInsertion& ins, const ObjectRef& ref) {
   }
 }
 
+i32 InsertPicture(PictureInsertion& ins);
+
 }  // namespace
 
 i32 InsertPICTDialog() {
+  PictureInsertion ins;
+  i32 result = InsertPicture(ins);
+  // The new map is whole with its object, or taken back: its note goes;
+  // so does the note of a copy that failed before its object was made.
+  if (ins.mapNoted) EndMapToBeMade(ins.takeBackFailed);
+  if (ins.copyNoted) EndLayerFilesToBeMade();
+  return result;
+}
+
+namespace {
+
+i32 InsertPicture(PictureInsertion& ins) {
   RemoveAllSelectedObjects();
   ValidateMapImage();
-  PictureInsertion ins;
   i32 go = ChooseTarget(&ins);
   if (go != 1) return go;
 
@@ -261,7 +317,7 @@ i32 InsertPICTDialog() {
 
   if (ins.newMap) {
     err = MakeNewMapAndLayer(baseName, &ins);
-    if (err) return FailAfter(ins, err);
+    if (err) return FailAfter(&ins, err);
   }
   Rect pixels = GetPictureImportSize(chosenPath);
   if (!ins.newMap && SameFolder(chosen, ins)) {
@@ -271,28 +327,32 @@ i32 InsertPICTDialog() {
   char copyName[kPictFileFieldSize], targetName[kPictFileFieldSize];
   if (MakePictureCopyName(chosenName, copyName) != 0) {
     ReportTechError(kCaller, "MakeSafeFileName()", kFailed);
-    return FailAfter(ins, kFailed);
+    return FailAfter(&ins, kFailed);
   }
   if (FindFreePictureName(ins.volume, ins.folder, copyName, targetName) != 0) {
     StopAlert(GetMessageString(kMsgTooManyPictures, nullptr));
-    return FailAfter(ins, kFailed);
+    return FailAfter(&ins, kFailed);
   }
+  err = NoteCopyAndLayerFile(targetName, &ins);
+  if (err) return FailAfter(&ins, err);
   err = CopyFile(chosen.vRefNum, chosen.parID, chosenName, ins.volume, ins.folder, targetName);
   if (err) {
     ReportTechError(kCaller, "WriteFileContents()", err);
-    return FailAfter(ins, err);
+    return FailAfter(&ins, err);
   }
   err = CreatePictureObject(targetName, PictureWorldRect(pixels), &ins);
-  if (err) return FailAfter(ins, err);
+  if (err) return FailAfter(&ins, err);
 
   ObjectRef ref;
   MakeObjectRef(&ref, ins.mapID, ins.layerID, ins.position);
   Rect none = {0, 0, 0, 0};
   i16 result = ObjectSettingsDialog(&ref, false, 0, none, 0, true);
-  if (result < 0) return FailAfter(ins, result);
+  if (result < 0) return FailAfter(&ins, result);
   if (result != 3) {
     FinishInsertion(ins, ref);
     return noErr;
   }
-  return TakeBackInsertion(ins);
+  return TakeBackInsertion(&ins);
 }
+
+}  // namespace

@@ -31,12 +31,19 @@ constexpr char kJournalFile[] = "NEWLAYER.JNL";
 constexpr char kNewObjectField[] = "OBJECT";
 constexpr char kEditField[] = "EDIT";
 constexpr char kPictureField[] = "PICTURE";
+// A line of a picture's copy and its layer file: the field, the map folder's
+// path, the copy's name (a file name holds no bar), the layer's name.
+constexpr char kPictureCopyField[] = "PICTCOPY";
+// A line of a map to be made: the field, the map folder's path, the map's name.
+constexpr char kNewMapField[] = "NEWMAP";
 
 std::vector<std::string>* gListing = nullptr;
 
 // The journals beside layer files this run noted in (an import's lies in the
 // program folder): the end of the edit removes them.
 std::vector<std::pair<VolumeIndex, DirRef>> gNotedJournals;
+// A new map's note holds the program folder's journal until its change ends.
+bool gMapNoteHeld = false;
 
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
@@ -68,6 +75,23 @@ bool HoldsNoObject(VolumeIndex volume, DirRef folder, const std::string& base) {
   }
   DisposeHandle(data);
   return none;
+}
+
+// The base names of the folder's layer files whose .LYR names the layer.
+std::vector<std::string> LayerFilesOf(VolumeIndex volume, DirRef folder, const std::string& layerName) {
+  std::vector<std::string> names, bases;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  for (const std::string& name : names) {
+    if (!EndsWith(name, ".LYR")) continue;
+    uint8_t disk[kLayerFileImageSize];
+    LayerFileImage image = {};
+    if (ReadFileContents(volume, folder, name.c_str(), disk, kLayerFileImageSize, nullptr) != 0) continue;
+    LayerFileImageFromDisk(disk, &image);
+    if (layerName == image.name) bases.push_back(name.substr(0, name.size() - 4));
+  }
+  return bases;
 }
 
 // The empty layer files of the layer in the folder go, each told.
@@ -110,6 +134,99 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
   }
 }
 
+// The copy of a picture noted with the layer file its object was to need:
+// with no object in a layer file of the layer, no object names the copy,
+// and it goes with the layer file (removed before this), told.
+void RemoveUnnamedPictureCopy(const std::string& folderPath, const std::string& copyName,
+                              const std::string& layerName) {
+  DirRef folder = kNoDirRef;
+  if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
+  const VolumeIndex volume = GetPathVolume(folderPath.c_str());
+  if (!ItemExists(volume, folder, copyName.c_str())) return;
+  for (const std::string& base : LayerFilesOf(volume, folder, layerName))
+    if (!HoldsNoObject(volume, folder, base)) return;
+  char path[600];
+  MakeFullPath(volume, folder, copyName.c_str(), path);
+  const std::string mapName = MapNameInFolder(folderPath);
+  const i32 status = hdelete(volume, folder, copyName.c_str());
+  std::string what = "Insert Picture Object was stopped before its object was written: the copy of the picture it "
+                     "had made for the object, which no object names, ";
+  what += status == 0 ? std::string("was removed.")
+                      : std::string("could not be removed: ") + FileErrorReason(LastNotedFileError());
+  NoteLoadMend(mapName.empty() ? nullptr : mapName.c_str(), path, what.c_str());
+}
+
+// The folder of a map noted as to be made: a whole map holding an object
+// stays, the change having put it there; anything else of it goes, NAME.MAP
+// first, so that what a failure leaves is no map, and the start says so.
+// False when something could not go (told), for the next start to finish.
+bool RemoveStoppedNewMap(const std::string& folderPath, const std::string& mapName) {
+  DirRef folder = kNoDirRef;
+  if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return true;
+  const VolumeIndex volume = GetPathVolume(folderPath.c_str());
+  std::vector<std::string> names;
+  gListing = &names;
+  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
+  gListing = nullptr;
+  if (ItemExists(volume, folder, kNameDotMapFile))
+    for (const std::string& name : names)
+      if (EndsWith(name, ".LYR") && !HoldsNoObject(volume, folder, name.substr(0, name.size() - 4))) return true;
+  std::vector<std::string> order;
+  for (const std::string& name : names)
+    if (_stricmp(name.c_str(), kNameDotMapFile) == 0) order.insert(order.begin(), name);
+    else order.push_back(name);
+  std::string removed, kept;
+  u32 why = 0;
+  for (const std::string& name : order) {
+    const bool deleted = hdelete(volume, folder, name.c_str()) == 0;
+    if (!deleted && why == 0) why = LastNotedFileError();
+    std::string& list = deleted ? removed : kept;
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  char path[600];
+  snprintf(path, sizeof path, "%s", folderPath.c_str());
+  const size_t length = strlen(path);
+  if (length > 0 && path[length - 1] == '\\') path[length - 1] = 0;
+  const bool gone = kept.empty() && hdelete(0, 0, path) == 0;
+  if (!gone && why == 0) why = LastNotedFileError();
+  std::string what =
+      "Insert Picture Object was stopped before its picture was whole on the map made for it: the map";
+  if (gone) {
+    what += ", holding no object, was removed with its folder";
+    if (!removed.empty()) what += " and the files in it (" + removed + ")";
+    what += ".";
+  } else {
+    what += " holds no object; it could not be removed";
+    if (!kept.empty()) what += " (" + kept + " " + (kept.find(',') == std::string::npos ? "is" : "are") + " left)";
+    what += std::string(": ") + FileErrorReason(why) + " The next start tries again.";
+  }
+  NoteLoadMend(mapName.c_str(), path, what.c_str());
+  return gone;
+}
+
+// Appends the line to the journal in the folder; 0, or the status after the
+// report naming the journal and what it was to record.
+i32 AppendJournalLine(const char* caller, VolumeIndex volume, DirRef folder, const std::string& line,
+                      const std::string& what) {
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = kJournalFile;
+  contents.buffer = line.data();
+  contents.count = (i32)line.size();
+  const bool existed = ItemExists(volume, folder, kJournalFile);
+  i32 at = 0;
+  i32 status = AppendFileContents(contents, &at);
+  if (status == 0) return 0;
+  // A journal this note made and could not fill names nothing: it goes.
+  if (!existed && ItemExists(volume, folder, kJournalFile)) hdelete(volume, folder, kJournalFile);
+  // The user knows the map's folder; the record is what could not be written.
+  char path[600];
+  std::string named = std::string(MakeFullPath(volume, folder, kJournalFile, path)) + "\r\n(" + what + ")";
+  ReportTechErrorForFile(caller, "AppendFileContents()", status, named.c_str());
+  return status;
+}
+
 }  // namespace
 
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker) {
@@ -124,36 +241,54 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
   // An import's journal lies in the program folder, which it writes anyway;
   // an edit's beside the layer file it makes, as its batch log does: the
   // program folder may be one the user can only read.
-  FileContents contents;
-  contents.volume = maker == kMadeByImport ? ProgramVolume() : GetPathVolume(folderPath);
-  contents.folder = maker == kMadeByImport ? ProgramFolder() : mapFolder;
-  contents.name = kJournalFile;
-  contents.buffer = line.data();
-  contents.count = (i32)line.size();
-  const bool existed = ItemExists(contents.volume, contents.folder, kJournalFile);
-  i32 at = 0;
-  i32 status = AppendFileContents(contents, &at);
-  if (status != 0) {
-    // A journal this note made and could not fill names nothing: it goes.
-    if (!existed && ItemExists(contents.volume, contents.folder, kJournalFile))
-      hdelete(contents.volume, contents.folder, kJournalFile);
-    // The user knows the map's folder; the record is what could not be written.
-    char path[600];
-    std::string named = std::string(MakeFullPath(contents.volume, contents.folder, kJournalFile, path)) +
-                        "\r\n(the record of the layer file of " + layerName + " to be made in " + folderPath + ")";
-    ReportTechErrorForFile("NoteLayerFileToBeMade()", "AppendFileContents()", status, named.c_str());
-    return status;
-  }
+  const VolumeIndex volume = maker == kMadeByImport ? ProgramVolume() : GetPathVolume(folderPath);
+  const DirRef folder = maker == kMadeByImport ? ProgramFolder() : mapFolder;
+  i32 status = AppendJournalLine("NoteLayerFileToBeMade()", volume, folder, line,
+                                 std::string("the record of the layer file of ") + layerName + " to be made in " +
+                                     folderPath);
+  if (status != 0) return status;
   if (maker != kMadeByImport) {
     bool known = false;
-    for (const auto& j : gNotedJournals) known |= j.first == contents.volume && j.second == contents.folder;
-    if (!known) gNotedJournals.emplace_back(contents.volume, contents.folder);
+    for (const auto& j : gNotedJournals) known |= j.first == volume && j.second == folder;
+    if (!known) gNotedJournals.emplace_back(volume, folder);
   }
   return status;
 }
 
+i32 NotePictureToBeCopied(DirRef mapFolder, const char* layerName, const char* copyName) {
+  char folderPath[600];
+  if (!GetDirectoryFromID(mapFolder, folderPath)) return -1;
+  const std::string line =
+      std::string(kPictureCopyField) + "|" + folderPath + "|" + copyName + "|" + layerName + "\r\n";
+  const VolumeIndex volume = GetPathVolume(folderPath);
+  i32 status = AppendJournalLine("NotePictureToBeCopied()", volume, mapFolder, line,
+                                 std::string("the record of the picture ") + copyName + " and the layer file of " +
+                                     layerName + " to be made in " + folderPath);
+  if (status != 0) return status;
+  bool known = false;
+  for (const auto& j : gNotedJournals) known |= j.first == volume && j.second == mapFolder;
+  if (!known) gNotedJournals.emplace_back(volume, mapFolder);
+  return status;
+}
+
+i32 NoteMapToBeMade(const char* folderPath, const char* mapName) {
+  // The map's folder is made in the program folder, which the change
+  // writes anyway.
+  const std::string line = std::string(kNewMapField) + "|" + folderPath + "|" + mapName + "\r\n";
+  i32 status = AppendJournalLine("NoteMapToBeMade()", ProgramVolume(), ProgramFolder(), line,
+                                 std::string("the record of the map ") + mapName + " to be made in " + folderPath);
+  if (status == 0) gMapNoteHeld = true;
+  return status;
+}
+
+void EndMapToBeMade(bool leaveForTheStart) {
+  gMapNoteHeld = false;
+  if (!leaveForTheStart && ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
+    hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
+}
+
 void EndLayerFilesToBeMade() {
-  if (ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
+  if (!gMapNoteHeld && ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
   for (const auto& j : gNotedJournals)
     if (ItemExists(j.first, j.second, kJournalFile)) hdelete(j.first, j.second, kJournalFile);
@@ -219,6 +354,7 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
     DisposeHandle(data);
   }
   const i32 mendsBefore = CountLoadMends();
+  bool left = false;  // a map the next start is to finish removing
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find("\r\n", at);
@@ -226,6 +362,25 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
     if (end == std::string::npos) break;
     std::string line = text.substr(at, end - at);
     at = end + 2;
+    const std::string mapField = std::string(kNewMapField) + "|";
+    if (line.compare(0, mapField.size(), mapField) == 0) {
+      // A folder's path holds no bar; a map's name may.
+      const size_t bar = line.find('|', mapField.size());
+      if (bar != std::string::npos && bar > mapField.size())
+        left |= !RemoveStoppedNewMap(line.substr(mapField.size(), bar - mapField.size()), line.substr(bar + 1));
+      continue;
+    }
+    const std::string copyField = std::string(kPictureCopyField) + "|";
+    if (line.compare(0, copyField.size(), copyField) == 0) {
+      const size_t first = line.find('|', copyField.size());
+      const size_t second = first == std::string::npos ? first : line.find('|', first + 1);
+      if (second == std::string::npos || first == copyField.size() || second == first + 1) continue;
+      const std::string folderPath = line.substr(copyField.size(), first - copyField.size());
+      const std::string layerName = line.substr(second + 1);
+      RemoveEmptyLayerFiles(folderPath, layerName, kMadeByInsertPicture);
+      RemoveUnnamedPictureCopy(folderPath, line.substr(first + 1, second - first - 1), layerName);
+      continue;
+    }
     LayerFileMaker maker = kMadeByImport;
     for (const auto& f : {std::make_pair(kNewObjectField, kMadeForNewObject), std::make_pair(kEditField, kMadeByEdit),
                           std::make_pair(kPictureField, kMadeByInsertPicture)}) {
@@ -242,6 +397,7 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
   }
   char path[600];
   MakeFullPath(volume, folder, kJournalFile, path);
+  if (left) return;
   if (hdelete(volume, folder, kJournalFile) == 0 && CountLoadMends() > mendsBefore)
     NoteLoadMend(nullptr, path, "The program's record of the layer files being made was removed.");
 }

@@ -17,8 +17,27 @@ enum LayerFileMaker { kMadeByImport, kMadeForNewObject, kMadeByEdit, kMadeByInse
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);
-// The change has ended, whole or taken back: every journal it noted in goes.
+// Insert Picture Object onto a map without a layer file of the layer: the
+// layer file the object will need and the copy of the picture (its name in
+// the map folder) are noted together before the copy is made, so that a
+// start finding the note with no object in a layer file of the layer
+// removes both and says so. 0, or the status after the report naming the
+// journal; EndLayerFilesToBeMade ends it.
+i32 NotePictureToBeCopied(DirRef mapFolder, const char* layerName, const char* copyName);
+// The change has ended, whole or taken back: every journal it noted in goes
+// (the program folder's not while a new map's note holds it).
 void EndLayerFilesToBeMade();
+// A map made for what a change puts in it (Insert Picture Object's, with
+// its layer file and its picture) is noted in the program folder's journal
+// before its folder is made, by the folder's full path and the map's name;
+// the note holds through the whole change, the layer files made in it
+// meanwhile ending without it. A start that finds it keeps the folder only
+// as a whole map holding an object, else removes it with every file in it
+// and says so. 0, or the status after the report naming the journal.
+i32 NoteMapToBeMade(const char* folderPath, const char* mapName);
+// The change that made the map has ended: its note goes, unless what it
+// made could not all be taken back, when the next start is to finish that.
+void EndMapToBeMade(bool leaveForTheStart);
 // A creation that failed after making the layer file of the layer in the
 // map takes it back: its .LYR first, then its other files and its record
 // in the map, then the journal. 0, or the failure (reported), the journal

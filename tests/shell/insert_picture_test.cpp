@@ -523,11 +523,11 @@ TEST_F(InsertPictureTest, ChooseAndReadDibFileReadsTheChosenBitmap) {
 
 // Insert Picture Object stopped at each of its changes as a crash or a
 // power cut stops it, then started again in a new process as the start
-// does: the object is there with its picture whole beside it, or it is not
-// there; the copy in the map's folder is the chosen picture's bytes or is
-// absent (a copy without its object is what Cancel leaves), never a part
-// of them; no temporary is left, and what the start mended is told in one
-// box naming the map and the file.
+// does: the object is there with its picture whole beside it, or neither
+// is there (the map has no layer file of the layer yet: the one made for
+// the object and the picture's copy go together); the copy is never a part
+// of the picture; no temporary is left, and what the start mended is told
+// in one box naming the map and the file.
 class CrashRestartInsertPicture : public InsertPictureTest {
  protected:
   void SetUp() override {
@@ -616,6 +616,8 @@ TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWith
     const std::map<std::string, int> ids = LiveObjectIDs(after);
     EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
     if (ids == idsDone) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 1u) << "the object names a picture that is not there";
+    // The layer file made for the object and the picture's copy go together.
+    if (ids == idsBefore) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 0u) << "a copy that no object names is left: " << shown;
     for (const auto& f : after) EXPECT_FALSE(IsWholeFileTemporary(f.first)) << f.first << " is left";
     int lyrFiles = 0;
     for (const auto& f : after)
@@ -641,6 +643,251 @@ TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWith
   }
   if (!getenv("VELDRAN_KEEP_CRASH_POINTS")) RemoveTree(runs.aside);
   std::printf("%d crash points, %d mended by the start\n", (int)runs.points.size(), mended);
+}
+
+// The same onto a map made for the picture, with no map at all (a new
+// layer too) and with "Make New Map" (the chosen layer): after the start
+// the new map is whole, its layer listed, its layer file holding the
+// object and the picture beside it, or there is no trace of it; nothing of
+// the program's is left, and what the start removed is told in one box
+// naming the map and its folder.
+TEST_F(CrashRestartInsertPicture, APictureOnANewMapStoppedAtAnyChangeLeavesTheWholeMapOrNoTrace) {
+  struct Case {
+    const char* what;
+    bool withMap;
+    const char* layer;      // the layer the new map's layer file holds
+    const char* layerFile;  // its base name in the new folder
+  } cases[] = {
+      {"no map at all", false, "pic", "pic"},
+      {"Make New Map", true, "Roads", "Roads"},
+  };
+  const std::vector<uint8_t> picture = ReadFile("PICS\\pic.bmp");
+  const std::string pictureBytes(picture.begin(), picture.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveTree(PathOf("pic\\"));  // the whole run of the case before
+    Reload(c.withMap);
+    ASSERT_EQ(CloseBufferedFiles(), 0);
+    const FolderImage base = TakeFolderImage(root_);
+    const SettingsBlock settings = gSettings;
+    ObjectID first;
+    NewObjectID(&first);
+    const uint32_t counter = ObjectIDCounter();
+    CrashWriter w;
+    w.restore = [&] {
+      ForgetPendingObjects();
+      DisposeObjectLists();
+      DisposeUndoList();
+      ResetTables();
+      CloseBufferedFiles();
+      RestoreFolderImage(root_, base);
+      Load(c.withMap);
+      EditSettings() = settings;
+      SetObjectIDCounter(counter);
+      // The whole run moved the view to the new map: each run starts from
+      // the same view and focus point, so that its object covers the same rect.
+      SetCurrentView(WRect{kX0, kY0, kX0 + kMapW * kUnitsPerPixel, kY0 + kMapH * kUnitsPerPixel});
+      SetFocusPoint(WPoint{kX0 + kMapW / 2 * kUnitsPerPixel, kY0 + kMapH / 2 * kUnitsPerPixel});
+      CloseBufferedFiles();
+    };
+    w.prepare = [] {};
+    FolderImage created;
+    int runsMade = 0;
+    w.write = [&] {
+      AlertScript script;
+      if (c.withMap) script.Dialog(kInsertPictureDialog).Click(kInsertPictureMakeNewMap);
+      Choose(script, "PICS\\pic.bmp");
+      const bool whole = runsMade++ == 0;
+      script.Dialog(kPictureSettingsDialog)
+          .Call([&](HWND) {
+            if (!whole) return;
+            CloseBufferedFiles();
+            created = CrashImage(root_);
+          })
+          .Click(1);
+      i32 status = InsertPICTDialog();
+      if (FileChangeFaultHit()) script.ForgetUnshown();
+      return status;
+    };
+    w.startTest = "DISABLED_StartedWriterTrees.*";
+    w.inPlace = true;
+    CrashRuns runs;
+    RunToEveryCrashPoint(root_, w, 5, &runs);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string folder = "pic\\", lyr = folder + c.layerFile + ".LYR";
+    ASSERT_EQ(runs.doneAll.count(folder + "pic.bmp"), 1u);
+    EXPECT_EQ(runs.doneAll.at(folder + "pic.bmp"), pictureBytes);
+    ASSERT_EQ(runs.doneAll.count(lyr), 1u);
+    const std::map<std::string, int> idsBefore = LiveObjectIDs(runs.beforeAll),
+                                     idsDone = LiveObjectIDs(runs.doneAll);
+    ASSERT_EQ(idsDone.size(), idsBefore.size() + 1) << "the whole run makes one object";
+    int mended = 0, whole = 0;
+    for (const CrashPoint& p : runs.points) {
+      SCOPED_TRACE("change " + std::to_string(p.n));
+      StartReport r = ParseStartReport(p.report);
+      ASSERT_TRUE(r.ran) << "the start loaded the tree";
+      const FolderImage& after = p.after;
+      std::string shown;
+      for (const std::string& b : r.boxes) shown += b + "|";
+      EXPECT_LE(r.boxes.size(), 1u) << shown;
+      EXPECT_EQ(shown.find("import"), std::string::npos) << "a stopped insertion told as an import: " << shown;
+      EXPECT_EQ(DescribeLayerFileFaults(after), "") << shown;
+      const std::string neither = DescribeFilesNeitherOldNorNew(p.start, runs.doneAll, after);
+      if (!neither.empty()) {
+        EXPECT_TRUE(DescribeFilesNeitherOldNorNew(p.start, created, after).empty() ||
+                    DescribeFilesNeitherOldNorNew(created, runs.doneAll, after).empty())
+            << neither << " | " << shown;
+      }
+      const std::map<std::string, int> ids = LiveObjectIDs(after);
+      EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
+      std::string leftover, trace;
+      for (const auto& f : after) {
+        if (IsWholeFileTemporary(f.first) || (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0))
+          leftover += " " + f.first;
+        if (f.first.rfind(folder, 0) == 0) trace += " " + f.first;
+      }
+      EXPECT_EQ(leftover, "") << "the program's own files are left: " << shown;
+      const std::string listed = std::string("pic|") + c.layerFile + "|" + c.layer;
+      if (ids == idsDone) {
+        // What the user sees: the map, its layer and the picture the object names.
+        ++whole;
+        EXPECT_EQ(after.count(folder + "NAME.MAP"), 1u);
+        EXPECT_TRUE(r.files.count(listed)) << "the new map's layer file is loaded under its layer";
+        EXPECT_TRUE(r.layers.count(c.layer)) << "its layer is listed";
+        ASSERT_EQ(after.count(folder + "pic.bmp"), 1u) << "the object names a picture that is not there";
+        EXPECT_EQ(after.at(folder + "pic.bmp"), pictureBytes) << "the picture is whole";
+        ASSERT_EQ(after.count(folder + c.layerFile + ".OBJ"), 1u);
+        EXPECT_NE(after.at(folder + c.layerFile + ".OBJ").find("pic.bmp"), std::string::npos)
+            << "the object names its picture";
+      } else {
+        EXPECT_EQ(trace, "") << "a trace of the stopped insertion is left: " << shown;
+        EXPECT_FALSE(r.files.count(listed));
+        if (!c.withMap) EXPECT_FALSE(r.layers.count("pic")) << "a layer named after the picture is listed";
+      }
+      int lyrFiles = 0;
+      for (const auto& f : after)
+        if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
+      EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
+      // The start's box names what it changed: in the new map's folder the
+      // map and the folder, elsewhere the file.
+      std::string untold;
+      for (const auto* image : {&p.frozen, &after})
+        for (const auto& f : *image) {
+          auto a = after.find(f.first), z = p.frozen.find(f.first);
+          if ((a != after.end() && z != p.frozen.end() && a->second == z->second) || IsWholeFileTemporary(f.first))
+            continue;
+          if (f.first.size() > 4 && _stricmp(f.first.c_str() + f.first.size() - 4, ".JNL") == 0) continue;
+          if (f.first.rfind(folder, 0) == 0) {
+            if (shown.find(p.root + "pic") == std::string::npos || shown.find("Map \"pic\"") == std::string::npos)
+              untold += " " + f.first;
+            continue;
+          }
+          const size_t dot = f.first.rfind('.');
+          if (shown.find(p.root + f.first.substr(0, dot)) == std::string::npos) untold += " " + f.first;
+        }
+      EXPECT_EQ(untold, "") << "the start changed" << DescribeImageChanges(p.frozen, after) << " and showed: " << shown;
+      if (!DescribeImageChanges(p.frozen, after).empty()) ++mended;
+    }
+    EXPECT_GT(whole, 0) << "some stop leaves the picture whole on its map";
+    if (!getenv("VELDRAN_KEEP_CRASH_POINTS")) RemoveTree(runs.aside);
+    std::printf("%s: %d crash points, %d mended by the start, %d with the picture whole\n", c.what,
+                (int)runs.points.size(), mended, whole);
+  }
+}
+
+// With no map at all, Insert Picture Object ended with OK or Cancel while
+// one of its changes fails, or every change from one on (a full disk): a
+// failure is told naming the file, and once a new process has started as
+// the start does, the picture is whole on its new map, its layer listed
+// (always so after an OK that succeeded), or there is no trace of the map,
+// its layer or the copy; no file of the program's own is left behind.
+TEST_F(CrashRestartInsertPicture, ANewMapInsertionFailingAtAnyChangeIsWholeOrLeavesNoTraceAfterTheStart) {
+  struct Case {
+    const char* what;
+    i16 settingsEnd;
+    void (*arm)(i32);
+  } cases[] = {
+      {"OK, one change failing", kObjectSettingsOK, &FailNthFileChange},
+      {"Cancel, one change failing", kObjectSettingsCancel, &FailNthFileChange},
+      {"OK, every change from one on failing", kObjectSettingsOK, &FailFileChangesFrom},
+      {"Cancel, every change from one on failing", kObjectSettingsCancel, &FailFileChangesFrom},
+  };
+  const std::string listPath = root_.substr(0, root_.size() - 1) + "_trees.txt";
+  const std::string reportPath = root_.substr(0, root_.size() - 1) + ".report";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int runs = 0, told = 0, whole = 0;
+    for (int n = 1; n < 200; ++n) {
+      SCOPED_TRACE("change " + std::to_string(n));
+      RemoveTree(PathOf("pic\\"));
+      Reload(false);
+      ASSERT_EQ(CloseBufferedFiles(), 0);
+      const FolderImage before = TakeFolderImage(root_);
+      std::vector<ShownAlert> boxes;
+      i32 status = 0;
+      {
+        AlertScript script;
+        Choose(script, "PICS\\pic.bmp");
+        script.Dialog(kPictureSettingsDialog).Click(c.settingsEnd);
+        c.arm(n);
+        status = InsertPICTDialog();
+        DiscardBufferedFiles();
+        if (FileChangeFaultHit()) script.ForgetUnshown();
+        boxes = script.boxes;
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      if (!hit) break;
+      ++runs;
+      std::string shown;
+      for (const ShownAlert& b : boxes) shown += OneLine(b.text) + "|";
+      if (status < 0) EXPECT_FALSE(boxes.empty()) << "a failure is told";
+      for (const ShownAlert& b : boxes)
+        EXPECT_NE(b.text.find(root_), std::string::npos) << "the failure names the file: " << OneLine(b.text);
+      if (!boxes.empty()) ++told;
+      ForgetPendingObjects();
+      DisposeObjectLists();
+      DisposeUndoList();
+      ResetTables();
+      CloseBufferedFiles();
+      WriteWholeText(listPath, root_ + "\n");
+      ASSERT_TRUE(StartTreesInNewProcess("DISABLED_StartedWriterTrees.*", listPath)) << "the start ended";
+      StartReport r = ParseStartReport(ReadWholeText(reportPath));
+      ASSERT_TRUE(r.ran) << "the start loaded the tree";
+      std::string started;
+      for (const std::string& b : r.boxes) started += b + "|";
+      EXPECT_LE(r.boxes.size(), 1u) << started;
+      const FolderImage after = TakeFolderImage(root_);
+      std::string leftover, trace;
+      for (const auto& f : after) {
+        if (IsWholeFileTemporary(f.first) || (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".JNL") == 0))
+          leftover += " " + f.first;
+        if (f.first.rfind("pic\\", 0) == 0) trace += " " + f.first;
+      }
+      EXPECT_EQ(leftover, "") << "the program's own files are left: " << shown << " / " << started;
+      EXPECT_EQ(DescribeLayerFileFaults(after), "") << started;
+      // What the user sees: the picture whole on its map, or no trace of
+      // either; an OK that succeeded keeps it.
+      if (status == 0 && c.settingsEnd == kObjectSettingsOK)
+        EXPECT_NE(trace, "") << "an insertion that succeeded is lost: " << started;
+      if (!trace.empty()) {
+        ++whole;
+        EXPECT_EQ(after.count("pic\\NAME.MAP"), 1u) << trace;
+        EXPECT_TRUE(r.files.count("pic|pic|pic")) << "the new map's layer file is loaded under its layer: " << trace;
+        EXPECT_TRUE(r.layers.count("pic")) << "its layer is listed";
+        ASSERT_EQ(after.count("pic\\pic.bmp"), 1u) << "the object names a picture that is not there: " << trace;
+        EXPECT_EQ(after.at("pic\\pic.bmp"), before.at("PICS\\pic.bmp")) << "the picture is whole";
+        EXPECT_EQ(LiveObjectIDs(after).size(), 1u) << "the map holds its object: " << shown << " / " << started;
+      } else {
+        EXPECT_FALSE(r.layers.count("pic")) << "a layer named after the picture is listed";
+      }
+    }
+    EXPECT_GT(runs, 10);
+    std::printf("%s: %d runs reached their fault, %d told, %d with the picture whole after the start\n", c.what, runs,
+                told, whole);
+  }
+  DeleteFileA(listPath.c_str());
+  DeleteFileA(reportPath.c_str());
 }
 
 }  // namespace

@@ -298,7 +298,10 @@ i32 DeleteFilesInFolder(VolumeIndex, DirRef folder, const char* path) {
     if (!found) return 0;
     char victim[MAX_PATH + 2];
     snprintf(victim, sizeof victim, "%s%s", dir, fd.cFileName);
+    // Each delete is a change of the disk like hdelete's: a disk that takes
+    // no more changes keeps the rest.
+    if (FileChangeMustFail() || NewFileRefusedAt(victim)) return NoteFailedCall("DeleteFilesInFolder()", victim);
     NoteFileChanged(victim);
-    if (!DeleteFileA(victim)) return -1;
+    if (!DeleteFileA(victim)) return NoteFailedCall("DeleteFilesInFolder()", victim);
   }
 }
