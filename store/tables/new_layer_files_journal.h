@@ -17,12 +17,17 @@ enum LayerFileMaker { kMadeByImport, kMadeForNewObject, kMadeByEdit, kMadeByInse
 // Notes that a layer file of the layer may be made in the map folder. 0, or
 // the status after the report naming the journal.
 i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMaker maker = kMadeByImport);
-// The change has ended, whole or taken back: every journal it noted in goes.
+// The change has ended, whole or taken back: every journal it noted in goes,
+// or is cut back to the records kept for the next start.
 void EndLayerFilesToBeMade();
+// The change could not take back a layer file it made: every record its
+// journals hold so far stays for the next start, whatever later change
+// ends in this run.
+void KeepLayerFilesToBeMade();
 // A creation that failed after making the layer file of the layer in the
 // map takes it back: its .LYR first, then its other files and its record
-// in the map, then the journal. 0, or the failure (reported), the journal
-// then left for the next start to finish the removal.
+// in the map. 0, or the failure (reported), the records then kept for the
+// next start to finish the removal. The caller ends the change.
 i32 TakeBackLayerFileMade(i32 mapID, i32 layerID);
 // At the start, after the stopped batches are finished and before the map
 // folders are read: the journals in the program folder and in every folder
