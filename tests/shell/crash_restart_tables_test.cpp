@@ -584,6 +584,75 @@ TEST_F(CrashRestartTables, AStopOrResumeOfMultiUserModeStoppedAtAnyChangeIsWhole
   }
 }
 
+// A change of mode whose own map's folder takes a number, its plain name
+// being another folder's (a folder of the user's, holding a note): set-up
+// (ADMINMAP taken), stop (USERMAP taken), resume (ADMINMAP taken). Stopped
+// at any change, the next start takes back the folder the change renamed,
+// not the one with the plain name: every file of the users, of the own map
+// and of the other folder is as before or as after, the other folder's
+// note where it was.
+TEST_F(CrashRestartTables, AModeChangeWhoseMapFolderTookANumberIsTakenBackFromThatFolder) {
+  auto singleUser = [this] {
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  auto taken = [this](const std::string& folder) {
+    MakeFolder(folder);
+    WriteFile(folder + "\\NOTES.TXT", {'a', ' ', 'n', 'o', 't', 'e'});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<int()> write;
+    const char* numbered;  // the own map's folder after the change
+    const char* mapName;   // and its map
+  } cases[] = {
+      {"set-up", [&] { singleUser(); taken("ADMINMAP"); }, [] { return BeginAdministration(); }, "ADMINMAP_2",
+       "AdminMap"},
+      {"stop", [&] { multiUser(); taken("USERMAP"); }, [] { return EndAdministration(); }, "USERMAP_2", "User's Map"},
+      {"resume",
+       [&] {
+         multiUser();
+         {
+           AlertScript script;
+           ASSERT_EQ(EndAdministration(), 0);
+         }
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+         taken("ADMINMAP");
+       },
+       [] { return ResumeAdministration(); }, "ADMINMAP_2", "AdminMap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The whole change numbers the folder and leaves the other one alone.
+    Restore();
+    c.prepare();
+    if (HasFatalFailure()) return;
+    {
+      AlertScript script;
+      ASSERT_EQ(c.write(), 0);
+    }
+    CloseBufferedFiles();
+    const std::vector<uint8_t> named = ReadFile(std::string(c.numbered) + "\\NAME.MAP");
+    EXPECT_EQ(std::string(named.begin(), named.end()).substr(0, strlen(c.mapName)), c.mapName);
+    EXPECT_FALSE(Exists(std::string(c.numbered).substr(0, strlen(c.numbered) - 2) + "\\NAME.MAP"));
+    CheckEveryCrashPoint(c.prepare, c.write, 3, {"USER", "ADMINMAP"});
+  }
+}
+
 // Save Current View: its picture and its .VEW.
 TEST_F(CrashRestartTables, AViewSavedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
   CheckEveryCrashPoint([] {},
@@ -876,6 +945,70 @@ TEST_F(RefusedWriters, AStopOrResumeOfMultiUserModeRefusedAtAnyChangeKeepsTheMod
                         EXPECT_LT(MapAt(own)->mapID, 0);
                       },
                       "USERMODE.JNL");
+  }
+}
+
+// A refused stop, resume or set-up whose own map's folder took a number
+// (its plain name another folder's, holding a note): the program keeps its
+// mode and the map its name, and what it could not put back the next
+// start puts back from the numbered folder, the other folder left as it
+// was.
+TEST_F(RefusedWriters, AModeChangeRefusedAfterNumberingTheMapFolderPutsBackThatFolder) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  auto singleUser = [&] {
+    Restore();
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  auto taken = [this](const std::string& folder) {
+    MakeFolder(folder);
+    WriteFile(folder + "\\NOTES.TXT", {'a', ' ', 'n', 'o', 't', 'e'});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<i32()> write;
+    const char* keeps;    // the user's own map's name in the mode kept
+    const char* journal;  // the change's
+  } cases[] = {
+      {"set-up", [&] { singleUser(); taken("ADMINMAP"); }, [] { return BeginAdministration(); }, "User's Map",
+       "USERS.JNL"},
+      {"stop", [&] { multiUser(); taken("USERMAP"); }, [] { return EndAdministration(); }, "AdminMap", "USERMODE.JNL"},
+      {"resume",
+       [&] {
+         multiUser();
+         {
+           AlertScript script;
+           ASSERT_EQ(EndAdministration(), 0);
+         }
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+         taken("ADMINMAP");
+       },
+       [] { return ResumeAdministration(); }, "User's Map", "USERMODE.JNL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string keeps = c.keeps;
+    CheckEveryRefusal(c.prepare, c.write,
+                      [&] {
+                        const i32 own = MapNameToIndex(keeps.c_str());
+                        ASSERT_GE(own, 0) << "the user's own map keeps its name";
+                        EXPECT_LT(MapAt(own)->mapID, 0);
+                      },
+                      c.journal);
   }
 }
 
