@@ -99,6 +99,18 @@ i32 SwitchMode(const Way& way) {
   const std::string fromPath = ProgramItemPath(from) + "\\", toPath = ProgramItemPath(to) + "\\";
   const i32 mapIndex = OwnMapIndex();
   OwnMapBefore rec = RecordOwnMap(mapIndex);
+  // A journal an earlier switch of this run left, its take-back unfinished,
+  // holds the map as it was before that switch: that is still the state to
+  // go back to, and this switch's record must not lose it.
+  std::string leftBytes;
+  const Way* leftWay = nullptr;
+  OwnMapBefore left;
+  if (mapIndex >= 0 && ItemExists(volume, program, kJournalFile) &&
+      ReadWholeFileBytes(volume, program, kJournalFile, &leftBytes) && ParseJournal(leftBytes, &leftWay, &left) &&
+      leftWay == &way && !left.mapFolder.empty()) {
+    rec.mapFolder = left.mapFolder;
+    rec.nameDotMap = left.nameDotMap;
+  }
   PlanOwnMapFolderName(mapIndex, Message(way.mapFolder), &rec);
   i32 status = WriteWholeFileBytes(volume, program, kJournalFile, kMapFileType, JournalBytes(way, rec));
   if (status != 0) {

@@ -149,6 +149,18 @@ i32 SetUpMultiUserMode() {
   rec.adminMade = !ItemExists(volume, program, kUserFileName);
   const i32 mapIndex = OwnMapIndex();
   rec.map = RecordOwnMap(mapIndex);
+  // A journal an earlier set-up of this run left, its take-back unfinished,
+  // holds what was there before that set-up: still the state to go back to.
+  std::string leftBytes;
+  SetUpRecord left;
+  if (ItemExists(volume, program, kJournalFile) && ReadWholeFileBytes(volume, program, kJournalFile, &leftBytes) &&
+      ParseJournal(leftBytes, &left)) {
+    rec.adminMade = rec.adminMade || left.adminMade;
+    if (mapIndex >= 0 && !left.map.mapFolder.empty()) {
+      rec.map.mapFolder = left.map.mapFolder;
+      rec.map.nameDotMap = left.map.nameDotMap;
+    }
+  }
   PlanOwnMapFolderName(mapIndex, Message(kAdminMapFolderMessage), &rec.map);
   // A set-up's folder that a stopped set-up left and the start could not remove.
   const std::string stagingPath = ProgramItemPath(kStagingFolder) + "\\";

@@ -1012,6 +1012,109 @@ TEST_F(RefusedWriters, AModeChangeRefusedAfterNumberingTheMapFolderPutsBackThatF
   }
 }
 
+// A change of mode refused with every later change refused too leaves its
+// journal for the next start, the map half changed; once the disk writes
+// again the user tries the change a second time, and that one is refused
+// at its change K alone. The second keeps the first's record of the map as
+// it was: its take-back, or the next start's, brings back the files as
+// they were before the first; a second that goes through is whole.
+TEST_F(RefusedWriters, ASecondModeChangeAfterAnUnfinishedTakeBackGoesBackToTheStateBeforeTheFirst) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  auto singleUser = [&] {
+    Restore();
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<i32()> write;
+    const char* journal;
+  } cases[] = {
+      {"set-up", singleUser, [] { return BeginAdministration(); }, "USERS.JNL"},
+      {"stop", multiUser, [] { return EndAdministration(); }, "USERMODE.JNL"},
+  };
+  auto image = [this] {
+    FolderImage now = WithoutAlertFlag(TakeFolderImage(root_));
+    for (auto it = now.begin(); it != now.end();) it = IsWholeFileTemporary(it->first) ? now.erase(it) : std::next(it);
+    return now;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const FolderImage before = image();
+    {
+      AlertScript script;
+      ASSERT_EQ(c.write(), 0);
+    }
+    const FolderImage done = image();
+    // The first try, stopped by a disk that refuses every change from its change n on.
+    auto firstTry = [&](int n) {
+      c.prepare();
+      FailFileChangesFrom(n);
+      i32 status = 0;
+      {
+        AlertScript script;
+        status = c.write();
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      return hit ? (status != 0 && Exists(c.journal) ? 1 : 0) : -1;
+    };
+    int left = 0, secondsRefused = 0;
+    for (int n = 1; n < 60; ++n) {
+      const int first = firstTry(n);
+      if (first < 0) break;
+      if (first == 0) continue;
+      ++left;
+      for (int k = 1; k < 60; ++k) {
+        SCOPED_TRACE("first from change " + std::to_string(n) + ", second at change " + std::to_string(k));
+        if (k > 1) ASSERT_EQ(firstTry(n), 1);
+        FailNthFileChange(k);
+        i32 status = 0;
+        {
+          AlertScript script;
+          status = c.write();
+        }
+        const bool hit = FileChangeFaultHit() != 0;
+        FailNthFileChange(0);
+        if (!hit) {
+          EXPECT_EQ(status, 0);
+          break;
+        }
+        if (status != 0) ++secondsRefused;
+        FolderImage now = image();
+        if (now.erase(c.journal) == 0) EXPECT_EQ(DescribeImageChanges(status ? before : done, now), "");
+        // The next start.
+        CloseBufferedFiles();
+        ResetTables();
+        {
+          AlertScript script;
+          BeginLoadMends();
+          MendStoppedMultiUserSetUp();
+          MendStoppedModeSwitch();
+          LoadTree();
+        }
+        EXPECT_EQ(DescribeImageChanges(status ? before : done, image()), "") << "after the next start";
+      }
+    }
+    EXPECT_GE(left, 1) << "a first try whose take-back was unfinished";
+    EXPECT_GE(secondsRefused, 2);
+  }
+}
+
 }  // namespace
 
 namespace {
