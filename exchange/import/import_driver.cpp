@@ -193,7 +193,8 @@ i32 RunRecordLoop(VolumeIndex volume, DirRef folder, const char* name, BufferedF
   i32 flush = FlushBufferedFiles();
   // A write that failed leaves the layer files as they were before the
   // import; a Stop or a wrong record keeps what was stored before it.
-  if (storeFailed || end || flush) RollBackImport();
+  // A layer file the rollback could not remove is the next start's to remove.
+  if ((storeFailed || end || flush) && RollBackImport() != 0) KeepLayerFilesToBeMade();
   EndImportRollback();
   EndLayerFilesToBeMade();
   // Re-armed before the save, so the settings file keeps the flag as every

@@ -195,6 +195,7 @@ i32 CreateObject(ObjectParams p) {
     if (makesFile) {
       DiscardBufferedFiles();
       TakeBackLayerFileMade(p.mapID, p.layerID);
+      EndLayerFilesToBeMade();
     } else if (ends.known) {
       CutBackToLayerFileEnds(ends);
       RestoreLayerFileFigures(before);
@@ -226,6 +227,7 @@ i32 CreateObject(ObjectParams p) {
     if (makesFile) {
       DiscardBufferedFiles();
       TakeBackLayerFileMade(p.mapID, p.layerID);
+      EndLayerFilesToBeMade();
     } else if (ends.known) {
       CutBackToLayerFileEnds(ends);
       RestoreLayerFileFigures(before);

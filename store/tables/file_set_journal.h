@@ -7,12 +7,15 @@
 #pragma once
 #include "toolbox/files/file_types.h"
 
-// Writes the journal in the folder naming the count bare names. 0, or the
-// status after the report naming the journal.
+// Writes the journal in the folder naming the count bare names, after the
+// record of an earlier set whose journal could not be removed while files
+// it names are still there. 0, or the status after the report naming the
+// journal.
 i32 BeginFileSet(VolumeIndex volume, DirRef folder, const char* const* names, i32 count);
-// Removes the journal: the set is whole (or was removed by its writer).
-// 0, or the status after the report naming the journal and the files of
-// the set still there, which the next start will remove.
+// Removes the journal, or cuts it back to the earlier set's record: the set
+// is whole (or was removed by its writer). 0, or the status after the
+// report naming the journal and the files of the set still there, which
+// the next start will remove.
 i32 EndFileSet(VolumeIndex volume, DirRef folder, const char* const* names, i32 count);
 // At the start: the journal of the named folder of the program folder.
 void MendStoppedFileSet(const char* folderName);

@@ -437,17 +437,21 @@ i32 CloseBatch(i32 status, bool undo) {
     // and the layer files the batch made with it, by their journal.
     if (back == 0) {
       EndBatchLog();
+      // Each is taken back before the records go: one that stays keeps them all.
       for (const auto& file : made) TakeBackLayerFileMade(file.first, file.second);
+      if (!made.empty()) EndLayerFilesToBeMade();
     } else {
       InstallBufferedWriteBackWatch(&BeforeWriteBack);
+      if (!made.empty()) KeepLayerFilesToBeMade();
     }
     return status;
   }
   EndBatchLog();
   // The batch keeps what it did: its new layer files stay. Only a log the
   // disk would not let go has the next start take the batch back, and the
-  // journal with it has the start remove them, empty again.
+  // records kept with it have the start remove them, empty again.
   if (!made.empty() && !IsBatchLogOpen()) EndLayerFilesToBeMade();
+  else if (!made.empty()) KeepLayerFilesToBeMade();
   return first;
 }
 

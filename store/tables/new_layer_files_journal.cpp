@@ -15,6 +15,7 @@
 #include "store/tables/map_table.h"
 #include "store/tables/start_folders.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_access.h"
 #include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
@@ -44,6 +45,53 @@ std::vector<std::string>* gListing = nullptr;
 std::vector<std::pair<VolumeIndex, DirRef>> gNotedJournals;
 // A new map's note holds the program folder's journal until its change ends.
 bool gMapNoteHeld = false;
+
+// A journal whose first bytes name layer files a change could not take
+// back: those records are the next start's, and a later change that ends
+// cuts the journal back to them rather than removing it. Each later change
+// only appends, so what it wrote lies past them.
+struct KeptRecords {
+  VolumeIndex volume;
+  DirRef folder;
+  i32 length;
+};
+std::vector<KeptRecords> gKeptRecords;
+
+i32 KeptLength(VolumeIndex volume, DirRef folder) {
+  for (const KeptRecords& k : gKeptRecords)
+    if (k.volume == volume && k.folder == folder) return k.length;
+  return 0;
+}
+
+// The journal as it was before this change's records: gone, or cut back to
+// the records kept for the next start. A cut the disk refuses leaves this
+// change's records too, naming layer files that hold their objects, which
+// the next start leaves be.
+void EndJournalIn(VolumeIndex volume, DirRef folder) {
+  if (!ItemExists(volume, folder, kJournalFile)) return;
+  const i32 kept = KeptLength(volume, folder);
+  if (kept == 0) {
+    hdelete(volume, folder, kJournalFile);
+    return;
+  }
+  i32 length = 0;
+  if (MyGetFileSize(volume, folder, kJournalFile, &length) != 0 || length <= kept) return;
+  FileRef ref = 0;
+  if (hopendf(volume, folder, kJournalFile, kOpenReadWrite, &ref) != 0) return;
+  SetEOF(ref, kept);
+  FSClose(ref);
+}
+
+void KeepJournalIn(VolumeIndex volume, DirRef folder) {
+  i32 length = 0;
+  if (!ItemExists(volume, folder, kJournalFile) || MyGetFileSize(volume, folder, kJournalFile, &length) != 0) return;
+  for (KeptRecords& k : gKeptRecords)
+    if (k.volume == volume && k.folder == folder) {
+      if (length > k.length) k.length = length;
+      return;
+    }
+  gKeptRecords.push_back({volume, folder, length});
+}
 
 i32 KeepName(FolderItem* item) {
   gListing->push_back(item->name);
@@ -283,25 +331,31 @@ i32 NoteMapToBeMade(const char* folderPath, const char* mapName) {
 
 void EndMapToBeMade(bool leaveForTheStart) {
   gMapNoteHeld = false;
-  if (!leaveForTheStart && ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
-    hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
+  // A map left for the start keeps its note through any later change of
+  // this run, as a layer file a creation could not take back does.
+  if (leaveForTheStart)
+    KeepJournalIn(ProgramVolume(), ProgramFolder());
+  else
+    EndJournalIn(ProgramVolume(), ProgramFolder());
 }
 
 void EndLayerFilesToBeMade() {
-  if (!gMapNoteHeld && ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
-    hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);
-  for (const auto& j : gNotedJournals)
-    if (ItemExists(j.first, j.second, kJournalFile)) hdelete(j.first, j.second, kJournalFile);
+  // A new map's note holds the program folder's journal until its change
+  // ends.
+  if (!gMapNoteHeld) EndJournalIn(ProgramVolume(), ProgramFolder());
+  for (const auto& j : gNotedJournals) EndJournalIn(j.first, j.second);
   gNotedJournals.clear();
+}
+
+void KeepLayerFilesToBeMade() {
+  KeepJournalIn(ProgramVolume(), ProgramFolder());
+  for (const auto& j : gNotedJournals) KeepJournalIn(j.first, j.second);
 }
 
 i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
   const i32 mapIndex = MapIDToIndex(mapID);
   const i32 fileIndex = mapIndex < 0 ? -1 : LayerIDToFileIndex(mapIndex, layerID);
-  if (fileIndex < 0) {
-    EndLayerFilesToBeMade();
-    return 0;
-  }
+  if (fileIndex < 0) return 0;
   const LayerFileRecord lf = *LayerFileAt(mapIndex, fileIndex);
   // Its open files go first, with what their buffers still hold of it.
   ForgetLayerFileSlots(mapID, layerID);
@@ -312,6 +366,7 @@ i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
     if (status != 0) {
       ReportFileNotWritten("TakeBackLayerFileMade()", "hdelete()", status,
                            MakeFullPath(lf.volume, lf.folder, name, path), TakeLastFileError());
+      KeepLayerFilesToBeMade();
       return status;
     }
   }
@@ -337,7 +392,7 @@ i32 TakeBackLayerFileMade(i32 mapID, i32 layerID) {
   map->layerFileCount -= 1;
   MySetHandleSize(map->layerFiles, map->layerFileCount * (i32)sizeof(LayerFileRecord));
   RebuildLayerIDCache();
-  if (first == 0) EndLayerFilesToBeMade();
+  if (first != 0) KeepLayerFilesToBeMade();
   return first;
 }
 
@@ -405,6 +460,9 @@ void MendJournalIn(VolumeIndex volume, DirRef folder) {
 }  // namespace
 
 void MendStoppedLayerFilesMade() {
+  // What an earlier run kept for a start is this start's now.
+  gKeptRecords.clear();
+  gNotedJournals.clear();
   MendJournalIn(ProgramVolume(), ProgramFolder());
   for (const std::string& path : FoldersTheStartReads()) {
     DirRef folder = kNoDirRef;

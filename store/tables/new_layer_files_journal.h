@@ -24,9 +24,14 @@ i32 NoteLayerFileToBeMade(DirRef mapFolder, const char* layerName, LayerFileMake
 // removes both and says so. 0, or the status after the report naming the
 // journal; EndLayerFilesToBeMade ends it.
 i32 NotePictureToBeCopied(DirRef mapFolder, const char* layerName, const char* copyName);
-// The change has ended, whole or taken back: every journal it noted in goes
-// (the program folder's not while a new map's note holds it).
+// The change has ended, whole or taken back: every journal it noted in goes,
+// or is cut back to the records kept for the next start (the program
+// folder's is left while a new map's note holds it).
 void EndLayerFilesToBeMade();
+// The change could not take back a layer file it made: every record its
+// journals hold so far stays for the next start, whatever later change
+// ends in this run.
+void KeepLayerFilesToBeMade();
 // A map made for what a change puts in it (Insert Picture Object's, with
 // its layer file and its picture) is noted in the program folder's journal
 // before its folder is made, by the folder's full path and the map's name;
@@ -40,8 +45,8 @@ i32 NoteMapToBeMade(const char* folderPath, const char* mapName);
 void EndMapToBeMade(bool leaveForTheStart);
 // A creation that failed after making the layer file of the layer in the
 // map takes it back: its .LYR first, then its other files and its record
-// in the map, then the journal. 0, or the failure (reported), the journal
-// then left for the next start to finish the removal.
+// in the map. 0, or the failure (reported), the records then kept for the
+// next start to finish the removal. The caller ends the change.
 i32 TakeBackLayerFileMade(i32 mapID, i32 layerID);
 // At the start, after the stopped batches are finished and before the map
 // folders are read: the journals in the program folder and in every folder

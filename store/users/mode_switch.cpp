@@ -71,12 +71,15 @@ std::string JournalBytes(const Way& way, const OwnMapBefore& rec) {
   std::string stored = rec.mapFolder;
   if (!own.empty() && _strnicmp(stored.c_str(), own.c_str(), own.size()) == 0)
     stored = kBelowProgram + stored.substr(own.size());
-  return SealJournal(kJournalMagic, {std::string(1, way.kind), stored, rec.nameDotMap});
+  return SealJournal(kJournalMagic, {std::string(1, way.kind), stored, rec.nameDotMap, rec.renamedLeaf});
 }
 
 bool ParseJournal(const std::string& bytes, const Way** way, OwnMapBefore* rec) {
   std::vector<std::string> fields;
-  if (!OpenJournal(bytes, kJournalMagic, 3, &fields) || fields[0].size() != 1) return false;
+  // A journal of an earlier run has no fourth field: its folder took the plain name.
+  if (!OpenJournal(bytes, kJournalMagic, 4, &fields) && !OpenJournal(bytes, kJournalMagic, 3, &fields)) return false;
+  if (fields[0].size() != 1) return false;
+  rec->renamedLeaf = fields.size() > 3 ? fields[3] : std::string();
   *way = WayOf(fields[0][0]);
   const std::string& stored = fields[1];
   rec->mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
@@ -95,7 +98,20 @@ i32 SwitchMode(const Way& way) {
   const std::string from = Message(way.usersFrom), to = Message(way.usersTo);
   const std::string fromPath = ProgramItemPath(from) + "\\", toPath = ProgramItemPath(to) + "\\";
   const i32 mapIndex = OwnMapIndex();
-  const OwnMapBefore rec = RecordOwnMap(mapIndex);
+  OwnMapBefore rec = RecordOwnMap(mapIndex);
+  // A journal an earlier switch of this run left, its take-back unfinished,
+  // holds the map as it was before that switch: that is still the state to
+  // go back to, and this switch's record must not lose it.
+  std::string leftBytes;
+  const Way* leftWay = nullptr;
+  OwnMapBefore left;
+  if (mapIndex >= 0 && ItemExists(volume, program, kJournalFile) &&
+      ReadWholeFileBytes(volume, program, kJournalFile, &leftBytes) && ParseJournal(leftBytes, &leftWay, &left) &&
+      leftWay == &way && !left.mapFolder.empty()) {
+    rec.mapFolder = left.mapFolder;
+    rec.nameDotMap = left.nameDotMap;
+  }
+  PlanOwnMapFolderName(mapIndex, Message(way.mapFolder), &rec);
   i32 status = WriteWholeFileBytes(volume, program, kJournalFile, kMapFileType, JournalBytes(way, rec));
   if (status != 0) {
     const std::string named = ProgramItemPath(kJournalFile) + "\r\n(the record of the change of mode, made before " +
@@ -103,7 +119,8 @@ i32 SwitchMode(const Way& way) {
     ReportTechErrorForFile(way.caller, "WriteFileContents()", status, named.c_str());
     return status;
   }
-  status = RenameUserMap(Message(way.mapName).c_str(), Message(way.mapFolder).c_str());
+  status = RenameUserMap(Message(way.mapName).c_str(),
+                         (rec.renamedLeaf.empty() ? Message(way.mapFolder) : rec.renamedLeaf).c_str());
   // The commit: from this rename on, every start runs in the new mode.
   if (status == 0) {
     status = hrename(volume, program, from.c_str(), to.c_str());

@@ -69,6 +69,7 @@ std::string JournalBytes(const SetUpRecord& rec) {
   out += stored;
   PutJournalU32(&out, (uint32_t)rec.map.nameDotMap.size());
   out += rec.map.nameDotMap;
+  PutJournalBytes(&out, rec.map.renamedLeaf);
   PutJournalU32(&out, JournalCheck(out));
   return out;
 }
@@ -80,7 +81,11 @@ bool ParseJournal(const std::string& in, SetUpRecord* rec) {
   rec->adminMade = body[8] != 0;
   size_t at = 9;
   std::string stored;
-  if (!GetJournalBytes(body, &at, &stored) || !GetJournalBytes(body, &at, &rec->map.nameDotMap) || at != body.size()) return false;
+  if (!GetJournalBytes(body, &at, &stored) || !GetJournalBytes(body, &at, &rec->map.nameDotMap)) return false;
+  // A journal of an earlier run ends there: its folder took the plain name.
+  rec->map.renamedLeaf.clear();
+  if (at < body.size() && !GetJournalBytes(body, &at, &rec->map.renamedLeaf)) return false;
+  if (at != body.size()) return false;
   rec->map.mapFolder = stored.compare(0, 2, kBelowProgram) == 0 ? ProgramFolderPath() + stored.substr(2) : stored;
   return true;
 }
@@ -144,6 +149,19 @@ i32 SetUpMultiUserMode() {
   rec.adminMade = !ItemExists(volume, program, kUserFileName);
   const i32 mapIndex = OwnMapIndex();
   rec.map = RecordOwnMap(mapIndex);
+  // A journal an earlier set-up of this run left, its take-back unfinished,
+  // holds what was there before that set-up: still the state to go back to.
+  std::string leftBytes;
+  SetUpRecord left;
+  if (ItemExists(volume, program, kJournalFile) && ReadWholeFileBytes(volume, program, kJournalFile, &leftBytes) &&
+      ParseJournal(leftBytes, &left)) {
+    rec.adminMade = rec.adminMade || left.adminMade;
+    if (mapIndex >= 0 && !left.map.mapFolder.empty()) {
+      rec.map.mapFolder = left.map.mapFolder;
+      rec.map.nameDotMap = left.map.nameDotMap;
+    }
+  }
+  PlanOwnMapFolderName(mapIndex, Message(kAdminMapFolderMessage), &rec.map);
   // A set-up's folder that a stopped set-up left and the start could not remove.
   const std::string stagingPath = ProgramItemPath(kStagingFolder) + "\\";
   if (FolderExists(volume, program, kStagingFolder) && RemoveSetUpFolder(stagingPath, 1) != 0) {
@@ -174,7 +192,8 @@ i32 SetUpMultiUserMode() {
     status = UpdateUserHeader(guest);
   }
   if (status == 0)
-    status = RenameUserMap(Message(kAdminMapNameMessage).c_str(), Message(kAdminMapFolderMessage).c_str());
+    status = RenameUserMap(Message(kAdminMapNameMessage).c_str(),
+                           (rec.map.renamedLeaf.empty() ? Message(kAdminMapFolderMessage) : rec.map.renamedLeaf).c_str());
   // The commit: from this rename on, every start is a multi-user one.
   const std::string users = Message(kUsersFolderMessage);
   if (status == 0) {

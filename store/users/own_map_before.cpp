@@ -44,6 +44,15 @@ OwnMapBefore RecordOwnMap(i32 mapIndex) {
   return before;
 }
 
+void PlanOwnMapFolderName(i32 mapIndex, const std::string& wanted, OwnMapBefore* before) {
+  before->renamedLeaf.clear();
+  if (mapIndex < 0 || before->mapFolder.empty()) return;
+  const MapRecord* map = MapAt(mapIndex);
+  char target[300];
+  // A name no rename could give: the rename fails and says so, before any journal matters.
+  before->renamedLeaf = FolderRenameTarget(map->volume, map->folder, wanted.c_str(), target) == 0 ? target : wanted;
+}
+
 std::string OwnMapNameBefore(const OwnMapBefore& before) {
   MapRecord old = {};
   if (before.nameDotMap.size() != (size_t)kNameDotMapSize) return "";
@@ -68,8 +77,11 @@ i32 TakeBackOwnMap(const OwnMapBefore& before, i32 mapIndex) {
   return status;
 }
 
-void MendOwnMapOnDisk(const OwnMapBefore& before, const std::string& renamedLeaf, const std::string& doing) {
+void MendOwnMapOnDisk(const OwnMapBefore& before, const std::string& plainLeaf, const std::string& doing) {
   if (before.mapFolder.empty()) return;
+  // A folder whose plain name another had was renamed with a number: that
+  // other folder is not the map's.
+  const std::string renamedLeaf = before.renamedLeaf.empty() ? plainLeaf : before.renamedLeaf;
   const std::string oldPath = before.mapFolder;
   const std::string parentPath = oldPath.substr(0, oldPath.size() - LeafOf(oldPath).size() - 1);
   const std::string renamed = parentPath + renamedLeaf + "\\";

@@ -8,8 +8,9 @@
 #include "toolbox/memory/status.h"
 
 struct OwnMapBefore {
-  std::string mapFolder;   // full path with its backslash; "" when there is no map of the user's own
-  std::string nameDotMap;  // that folder's NAME.MAP
+  std::string mapFolder;    // full path with its backslash; "" when there is no map of the user's own
+  std::string nameDotMap;   // that folder's NAME.MAP
+  std::string renamedLeaf;  // the name the change gives that folder; "" when a journal does not say
 };
 
 // The row of the user's own map in the map table, or -1.
@@ -17,6 +18,12 @@ i32 OwnMapIndex();
 
 // The map of that row as it is now; nothing when the row is -1 or its NAME.MAP cannot be read.
 OwnMapBefore RecordOwnMap(i32 mapIndex);
+
+// The name the change will give the map's folder, the one wanted or, when
+// another folder has it, that name numbered as a folder's rename numbers
+// it: chosen before the journal is written, so that the journal names the
+// folder the change makes. "" when there is no map of the user's own.
+void PlanOwnMapFolderName(i32 mapIndex, const std::string& wanted, OwnMapBefore* before);
 
 // The map's name in the NAME.MAP kept; "" when it is not one.
 std::string OwnMapNameBefore(const OwnMapBefore& before);
@@ -26,7 +33,8 @@ std::string OwnMapNameBefore(const OwnMapBefore& before);
 i32 TakeBackOwnMap(const OwnMapBefore& before, i32 mapIndex);
 
 // At a start, before the maps are loaded: the folder that took the name
-// renamedLeaf beside the kept one gets the kept name back, and the folder
-// its kept NAME.MAP; each mend noted for the start's box under the map's
-// old name, its sentence starting with doing.
-void MendOwnMapOnDisk(const OwnMapBefore& before, const std::string& renamedLeaf, const std::string& doing);
+// the record gives (plainLeaf in a record that gives none) beside the kept
+// one gets the kept name back, and the folder its kept NAME.MAP; each mend
+// noted for the start's box under the map's old name, its sentence
+// starting with doing.
+void MendOwnMapOnDisk(const OwnMapBefore& before, const std::string& plainLeaf, const std::string& doing);

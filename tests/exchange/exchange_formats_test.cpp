@@ -10,6 +10,8 @@
 #include "exchange/export/export_object.h"
 #include "import_fixture.h"
 #include "support/file_change_faults.h"
+#include "store/tables/file_set_journal.h"
+#include "store/tables/load_mends.h"
 #include "store/tables/object_lists.h"
 #include "toolbox/dialogs/progress_dialog.h"
 #include "resources/resource.h"
@@ -385,6 +387,67 @@ TEST_F(ExchangeFormats, AGenerateSetStoppedByAFullDiskIsRemovedOrNamed) {
             << "change " << run.n << ": " << boxes;
       });
   EXPECT_GE(runs, 9);
+  RestoreFolderImage(PathOf(""), before);
+}
+
+// A set a full disk stopped, whose files and record the export could not
+// all remove, is the next start's to remove: a second export once the disk
+// writes again keeps that record, and the start removes what is left of
+// the first set, naming each file, while the second set stays whole.
+TEST_F(ExchangeFormats, AnUnfinishedGenerateSetStaysTheNextStartsAfterALaterExport) {
+  AlertScript setup;
+  ASSERT_EQ(Import(kPointsAndLine), 0) << Shown(setup);
+  SelectAll();
+  MakeFolder("GEN");
+  const DirRef gen = FolderRef("GEN\\");
+  const FolderImage before = TakeFolderImage(PathOf(""));
+  auto exportSet = [&](i16* n) {
+    SetExportFormat(kExportGenerate);
+    int status = ExportGenerateSet(programVolume_, gen, n);
+    SetExportFormat(kExportQIE);
+    return status;
+  };
+  int leftForTheStart = 0;
+  int runs = RunWithFileChangesFailingFrom(
+      [&] { RestoreFolderImage(PathOf(""), before); },
+      [&] {
+        AlertScript script;
+        i16 n = 0;
+        return exportSet(&n);
+      },
+      [&](const FaultRun& run) {
+        SCOPED_TRACE("change " + std::to_string(run.n));
+        int firstFiles = 0;
+        for (const auto& f : TakeFolderImage(PathOf("GEN\\"))) firstFiles += f.first != "FILESET.JNL";
+        const bool recordLeft = Exists("GEN\\FILESET.JNL");
+        if (recordLeft && firstFiles > 0) ++leftForTheStart;
+        i16 second = 0;
+        {
+          AlertScript script;
+          ASSERT_EQ(exportSet(&second), 0) << Shown(script);
+        }
+        FolderImage secondSet;
+        char name[32];
+        for (i32 i = 0; i < kGenerateFileCount; ++i) {
+          GenerateFileName(i, second, name);
+          secondSet[name] = Text(std::string("GEN\\") + name);
+        }
+        // The next start.
+        const FolderImage atStart = TakeFolderImage(PathOf(""));
+        std::string told;
+        {
+          AlertScript script;
+          BeginLoadMends();
+          MendStoppedFileSet("GEN");
+          TellLoadMends();
+          for (const ShownAlert& b : script.boxes) told += b.text + "|";
+        }
+        const FolderImage after = TakeFolderImage(PathOf(""));
+        EXPECT_EQ(TakeFolderImage(PathOf("GEN\\")), secondSet) << "only the second set is left, whole: " << told;
+        EXPECT_EQ(DescribeUntoldChanges(PathOf(""), atStart, after, told), "") << told;
+      });
+  EXPECT_GE(runs, 9);
+  EXPECT_GE(leftForTheStart, 1) << "a run whose clean-up left files of the set with its record";
   RestoreFolderImage(PathOf(""), before);
 }
 

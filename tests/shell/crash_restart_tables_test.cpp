@@ -584,6 +584,75 @@ TEST_F(CrashRestartTables, AStopOrResumeOfMultiUserModeStoppedAtAnyChangeIsWhole
   }
 }
 
+// A change of mode whose own map's folder takes a number, its plain name
+// being another folder's (a folder of the user's, holding a note): set-up
+// (ADMINMAP taken), stop (USERMAP taken), resume (ADMINMAP taken). Stopped
+// at any change, the next start takes back the folder the change renamed,
+// not the one with the plain name: every file of the users, of the own map
+// and of the other folder is as before or as after, the other folder's
+// note where it was.
+TEST_F(CrashRestartTables, AModeChangeWhoseMapFolderTookANumberIsTakenBackFromThatFolder) {
+  auto singleUser = [this] {
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    UserRecord admin;
+    MakeDefaultAdministrator(&admin);
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  auto taken = [this](const std::string& folder) {
+    MakeFolder(folder);
+    WriteFile(folder + "\\NOTES.TXT", {'a', ' ', 'n', 'o', 't', 'e'});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<int()> write;
+    const char* numbered;  // the own map's folder after the change
+    const char* mapName;   // and its map
+  } cases[] = {
+      {"set-up", [&] { singleUser(); taken("ADMINMAP"); }, [] { return BeginAdministration(); }, "ADMINMAP_2",
+       "AdminMap"},
+      {"stop", [&] { multiUser(); taken("USERMAP"); }, [] { return EndAdministration(); }, "USERMAP_2", "User's Map"},
+      {"resume",
+       [&] {
+         multiUser();
+         {
+           AlertScript script;
+           ASSERT_EQ(EndAdministration(), 0);
+         }
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+         taken("ADMINMAP");
+       },
+       [] { return ResumeAdministration(); }, "ADMINMAP_2", "AdminMap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The whole change numbers the folder and leaves the other one alone.
+    Restore();
+    c.prepare();
+    if (HasFatalFailure()) return;
+    {
+      AlertScript script;
+      ASSERT_EQ(c.write(), 0);
+    }
+    CloseBufferedFiles();
+    const std::vector<uint8_t> named = ReadFile(std::string(c.numbered) + "\\NAME.MAP");
+    EXPECT_EQ(std::string(named.begin(), named.end()).substr(0, strlen(c.mapName)), c.mapName);
+    EXPECT_FALSE(Exists(std::string(c.numbered).substr(0, strlen(c.numbered) - 2) + "\\NAME.MAP"));
+    CheckEveryCrashPoint(c.prepare, c.write, 3, {"USER", "ADMINMAP"});
+  }
+}
+
 // Save Current View: its picture and its .VEW.
 TEST_F(CrashRestartTables, AViewSavedWhenTheProgramStopsIsWholeOrGoneAtTheNextStart) {
   CheckEveryCrashPoint([] {},
@@ -876,6 +945,173 @@ TEST_F(RefusedWriters, AStopOrResumeOfMultiUserModeRefusedAtAnyChangeKeepsTheMod
                         EXPECT_LT(MapAt(own)->mapID, 0);
                       },
                       "USERMODE.JNL");
+  }
+}
+
+// A refused stop, resume or set-up whose own map's folder took a number
+// (its plain name another folder's, holding a note): the program keeps its
+// mode and the map its name, and what it could not put back the next
+// start puts back from the numbered folder, the other folder left as it
+// was.
+TEST_F(RefusedWriters, AModeChangeRefusedAfterNumberingTheMapFolderPutsBackThatFolder) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  auto singleUser = [&] {
+    Restore();
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  auto taken = [this](const std::string& folder) {
+    MakeFolder(folder);
+    WriteFile(folder + "\\NOTES.TXT", {'a', ' ', 'n', 'o', 't', 'e'});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<i32()> write;
+    const char* keeps;    // the user's own map's name in the mode kept
+    const char* journal;  // the change's
+  } cases[] = {
+      {"set-up", [&] { singleUser(); taken("ADMINMAP"); }, [] { return BeginAdministration(); }, "User's Map",
+       "USERS.JNL"},
+      {"stop", [&] { multiUser(); taken("USERMAP"); }, [] { return EndAdministration(); }, "AdminMap", "USERMODE.JNL"},
+      {"resume",
+       [&] {
+         multiUser();
+         {
+           AlertScript script;
+           ASSERT_EQ(EndAdministration(), 0);
+         }
+         EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+         LoadFresh();
+         taken("ADMINMAP");
+       },
+       [] { return ResumeAdministration(); }, "User's Map", "USERMODE.JNL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string keeps = c.keeps;
+    CheckEveryRefusal(c.prepare, c.write,
+                      [&] {
+                        const i32 own = MapNameToIndex(keeps.c_str());
+                        ASSERT_GE(own, 0) << "the user's own map keeps its name";
+                        EXPECT_LT(MapAt(own)->mapID, 0);
+                      },
+                      c.journal);
+  }
+}
+
+// A change of mode refused with every later change refused too leaves its
+// journal for the next start, the map half changed; once the disk writes
+// again the user tries the change a second time, and that one is refused
+// at its change K alone. The second keeps the first's record of the map as
+// it was: its take-back, or the next start's, brings back the files as
+// they were before the first; a second that goes through is whole.
+TEST_F(RefusedWriters, ASecondModeChangeAfterAnUnfinishedTakeBackGoesBackToTheStateBeforeTheFirst) {
+  UserRecord admin;
+  MakeDefaultAdministrator(&admin);
+  ASSERT_EQ(SetUserPassword(&admin, "admin"), 0);
+  auto singleUser = [&] {
+    Restore();
+    MakeFolder("USERMAP");
+    WriteFile("USERMAP\\NAME.MAP", NameDotMapBytes("User's Map"));
+    EditCurrentUser().mapFolder = FolderRef("USERMAP\\");
+    LoadFresh();
+    ASSERT_EQ(UpdateUserHeader(admin), 0);
+  };
+  auto multiUser = [&] {
+    singleUser();
+    AlertScript script;
+    ASSERT_EQ(BeginAdministration(), 0);
+    EditCurrentUser().mapFolder = FolderRef("ADMINMAP\\");
+    LoadFresh();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<i32()> write;
+    const char* journal;
+  } cases[] = {
+      {"set-up", singleUser, [] { return BeginAdministration(); }, "USERS.JNL"},
+      {"stop", multiUser, [] { return EndAdministration(); }, "USERMODE.JNL"},
+  };
+  auto image = [this] {
+    FolderImage now = WithoutAlertFlag(TakeFolderImage(root_));
+    for (auto it = now.begin(); it != now.end();) it = IsWholeFileTemporary(it->first) ? now.erase(it) : std::next(it);
+    return now;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const FolderImage before = image();
+    {
+      AlertScript script;
+      ASSERT_EQ(c.write(), 0);
+    }
+    const FolderImage done = image();
+    // The first try, stopped by a disk that refuses every change from its change n on.
+    auto firstTry = [&](int n) {
+      c.prepare();
+      FailFileChangesFrom(n);
+      i32 status = 0;
+      {
+        AlertScript script;
+        status = c.write();
+      }
+      const bool hit = FileChangeFaultHit() != 0;
+      FailNthFileChange(0);
+      return hit ? (status != 0 && Exists(c.journal) ? 1 : 0) : -1;
+    };
+    int left = 0, secondsRefused = 0;
+    for (int n = 1; n < 60; ++n) {
+      const int first = firstTry(n);
+      if (first < 0) break;
+      if (first == 0) continue;
+      ++left;
+      for (int k = 1; k < 60; ++k) {
+        SCOPED_TRACE("first from change " + std::to_string(n) + ", second at change " + std::to_string(k));
+        if (k > 1) ASSERT_EQ(firstTry(n), 1);
+        FailNthFileChange(k);
+        i32 status = 0;
+        {
+          AlertScript script;
+          status = c.write();
+        }
+        const bool hit = FileChangeFaultHit() != 0;
+        FailNthFileChange(0);
+        if (!hit) {
+          EXPECT_EQ(status, 0);
+          break;
+        }
+        if (status != 0) ++secondsRefused;
+        FolderImage now = image();
+        if (now.erase(c.journal) == 0) EXPECT_EQ(DescribeImageChanges(status ? before : done, now), "");
+        // The next start.
+        CloseBufferedFiles();
+        ResetTables();
+        {
+          AlertScript script;
+          BeginLoadMends();
+          MendStoppedMultiUserSetUp();
+          MendStoppedModeSwitch();
+          LoadTree();
+        }
+        EXPECT_EQ(DescribeImageChanges(status ? before : done, image()), "") << "after the next start";
+      }
+    }
+    EXPECT_GE(left, 1) << "a first try whose take-back was unfinished";
+    EXPECT_GE(secondsRefused, 2);
   }
 }
 

@@ -376,6 +376,117 @@ TEST_F(CrashRestartWriters, ACreationStoppedAtAnyChangeLeavesTheObjectWholeOrGon
   }
 }
 
+// A new point of the layer in the map, as a drawing tool makes one.
+i32 CreatePointIn(const char* map, const char* layer, uint32_t id) {
+  ObjectParams p = {};
+  p.mapID = MapAt(MapNameToIndex(map))->mapID;
+  p.layerID = LayerAt(LayerNameToIndex(layer))->layerID;
+  p.type = kObjectPoint;
+  p.prefix = "";
+  p.name = "New Point";
+  p.id = ObjectID{0x5D000000u, id};
+  p.rect = FixtureRect(2, 12);
+  SetExtendMapWarned(1);
+  return CreateObject(p);
+}
+
+// The live records of the layer file's .SUM in the image.
+int LiveRecords(const FolderImage& image, const std::string& base) {
+  auto sum = image.find(base + ".SUM");
+  int live = 0;
+  for (size_t at = 0; sum != image.end() && at + 32 <= sum->second.size(); at += 32)
+    if ((int32_t)ImageBE32(sum->second, at) >= 0) ++live;
+  return live;
+}
+
+// A new point in Beta's Places (a layer file Beta does not have yet) fails
+// at its change N with every later change refused too, so that the layer
+// file it made cannot be taken back either; then, the disk writing again, a
+// point in Beta's Docks makes a layer file of its own and succeeds. The
+// next start still finds the first creation's layer file: it is removed,
+// empty, or kept holding its object whole, and the box says which naming
+// Beta and the file; the second creation's layer file and object stay.
+TEST_F(CrashRestartWriters, ALayerFileACreationCouldNotTakeBackIsTheNextStartsAfterALaterCreationInTheMap) {
+  WriteLayerList({{"Roads", 0}, {"Places", 0}, {"Docks", 0}});
+  LoadFresh();
+  ASSERT_EQ(SaveAllState(), 0);
+  CloseBufferedFiles();
+  base_ = TakeFolderImage(root_);
+  const std::string listPath = root_.substr(0, root_.size() - 1) + "_list.txt";
+  int leftByTheFirst = 0, removedByTheStart = 0;
+  for (int n = 1; n < 80; ++n) {
+    SCOPED_TRACE("change " + std::to_string(n));
+    Restore();
+    FailFileChangesFrom(n);
+    i32 first = 0;
+    std::string refused;
+    {
+      AlertScript script;
+      first = CreatePointIn("Beta", "Places", 1);
+      DiscardBufferedFiles();
+      for (const ShownAlert& b : script.boxes) refused += b.text + "|";
+    }
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) {
+      EXPECT_GE(n, 4) << "the creation makes its journal, its layer file and its object";
+      break;
+    }
+    // Only the removal of the creation's record refused: the point is whole.
+    if (first != 0) EXPECT_NE(refused.find(root_), std::string::npos) << "the refusal names the file: " << refused;
+    {
+      AlertScript script;
+      ASSERT_EQ(CreatePointIn("Beta", "Docks", 2), 0);
+      for (const ShownAlert& b : script.boxes) ADD_FAILURE() << "the second creation shows " << b.text;
+    }
+    CloseBufferedFiles();
+    const FolderImage left = CrashImage(root_);
+    std::string placesBase;
+    for (const auto& f : left)
+      if (f.first.rfind("MAPB\\", 0) == 0 && EndsWithName(f.first, ".LYR") && !base_.count(f.first) &&
+          f.second.compare(0, 6, std::string("Places", 6)) == 0)
+        placesBase = f.first.substr(0, f.first.size() - 4);
+    if (!placesBase.empty()) ++leftByTheFirst;
+
+    WriteWholeText(listPath, root_ + "\n");
+    ASSERT_TRUE(StartTreesInNewProcess(kStartTest, listPath)) << "the start ended";
+    const FolderImage after = CrashImage(root_);
+    const StartReport r = ParseStartReport(ReadWholeText(root_.substr(0, root_.size() - 1) + ".report"));
+    ASSERT_TRUE(r.ran) << "the start loaded the tree";
+    std::string shown;
+    for (const std::string& b : r.boxes) shown += b + "|";
+    EXPECT_LE(r.boxes.size(), 1u) << shown;
+    EXPECT_EQ(DescribeLayerFileFaults(after), "") << shown;
+    // No layer file the start leaves is new and empty, and no record of the program's is left.
+    for (const auto& f : after) {
+      EXPECT_FALSE(EndsWithName(f.first, "NEWLAYER.JNL")) << f.first << " is left";
+      if (base_.count(f.first) || !EndsWithName(f.first, ".LYR")) continue;
+      EXPECT_GE(LiveRecords(after, f.first.substr(0, f.first.size() - 4)), 1)
+          << f.first << " is left empty; the start showed: " << shown;
+    }
+    // The second creation's point is on the map with its layer file.
+    EXPECT_EQ(LiveObjectIDs(after).count("MAPB\\5D00000000000002"), 1u);
+    bool docksLoaded = false;
+    for (const std::string& file : r.files) docksLoaded |= file.rfind("Beta|", 0) == 0 && file.substr(file.rfind('|')) == "|Docks";
+    EXPECT_TRUE(docksLoaded) << "Beta's Docks is loaded";
+    // What the start changed of the first creation's files it names, with the map.
+    if (!placesBase.empty()) {
+      const bool gone = !after.count(placesBase + ".LYR");
+      if (gone) ++removedByTheStart;
+      const bool changed = gone || after.at(placesBase + ".LYR") != left.at(placesBase + ".LYR");
+      if (changed) {
+        EXPECT_NE(shown.find(root_ + placesBase), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\"Beta"), std::string::npos) << shown;
+      }
+    }
+  }
+  EXPECT_GE(leftByTheFirst, 1) << "a run whose clean-up left the first layer file";
+  EXPECT_GE(removedByTheStart, 1) << "a run whose next start removed it";
+  DeleteFileA(listPath.c_str());
+  DeleteFileA((root_.substr(0, root_.size() - 1) + ".report").c_str());
+  Restore();
+}
+
 // A new map: its folder and NAME.MAP.
 TEST_F(CrashRestartWriters, ANewMapStoppedAtAnyChangeIsWholeOrGone) {
   CheckEveryCrashPoint([] {},

@@ -192,4 +192,24 @@ TEST_F(WholeFile, RenameFolderTakesTheFirstFreeNumberedName) {
   EXPECT_EQ(GetParentFolderID(0, target, nullptr), Dir());
 }
 
+// The name a rename will give is known before it is made, and a folder
+// that took a number once keeps it when renamed to the same taken name.
+TEST_F(WholeFile, FolderRenameTargetIsTheNameTheRenameGives) {
+  for (const char* n : {"Roads", "target"}) ASSERT_TRUE(CreateDirectoryA(In(n).c_str(), nullptr));
+  DirRef target = GetFolderID(0, -1, In("target").c_str());
+  char planned[300];
+  ASSERT_EQ(FolderRenameTarget(0, target, "Roads", planned), 0);
+  EXPECT_STREQ(planned, "Roads_2");
+  EXPECT_TRUE(Exists("target")) << "planning renames nothing";
+  ASSERT_EQ(FolderRenameTarget(0, target, "free name", planned), 0);
+  EXPECT_STREQ(planned, "free_name");
+  ASSERT_EQ(RenameFolder(0, target, "Roads"), 0);
+  EXPECT_TRUE(Exists("Roads_2"));
+  ASSERT_EQ(FolderRenameTarget(0, target, "Roads", planned), 0);
+  EXPECT_STREQ(planned, "Roads_2");
+  ASSERT_EQ(RenameFolder(0, target, "Roads"), 0);
+  EXPECT_TRUE(Exists("Roads_2"));
+  EXPECT_FALSE(Exists("Roads_3"));
+}
+
 }  // namespace

@@ -358,8 +358,9 @@ i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, Volum
   return status;
 }
 
-i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
+i32 FolderRenameTarget(VolumeIndex volume, DirRef folder, const char* newName, char* target) {
   DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  target[0] = 0;
   if (parent == kNoDirRef || !newName) return -1;
   char current[MAX_PATH + 1], path[MAX_PATH + 2];
   GetFolderName(volume, folder, 0, current);
@@ -370,7 +371,10 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
   snprintf(clean, limit + 1, "%s", newName);
   SanitizeFileName(clean);
   if (!IsConfinedName(clean)) return -1;
-  if (CompareCollated(clean, current, -1, 0) == 0) return 0;
+  if (CompareCollated(clean, current, -1, 0) == 0) {
+    snprintf(target, 300, "%s", current);
+    return 0;
+  }
 
   if (ItemExists(volume, parent, clean)) {
     char base[300];
@@ -382,11 +386,23 @@ i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
       size_t keep = limit - strlen(suffix);
       snprintf(clean, sizeof clean, "%.*s%s", (int)keep, base, suffix);
       SanitizeFileName(clean);
-      found = IsConfinedName(clean) && !ItemExists(volume, parent, clean);
+      // A folder numbered so already keeps its number.
+      found = IsConfinedName(clean) &&
+              (CompareCollated(clean, current, -1, 0) == 0 || !ItemExists(volume, parent, clean));
     }
     if (!found) return -1;
   }
-  return hrename(volume, parent, current, clean);
+  snprintf(target, 300, "%s", clean);
+  return 0;
+}
+
+i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName) {
+  DirRef parent = GetParentFolderID(volume, folder, nullptr);
+  char current[MAX_PATH + 1], target[300];
+  if (FolderRenameTarget(volume, folder, newName, target) != 0) return -1;
+  GetFolderName(volume, folder, 0, current);
+  if (CompareCollated(target, current, -1, 0) == 0) return 0;
+  return hrename(volume, parent, current, target);
 }
 
 i32 CreateTemporaryBeside(const char* target, char* temp) {

@@ -45,6 +45,9 @@ i32 CopyFile(VolumeIndex srcVolume, DirRef srcFolder, const char* srcName, Volum
 // Renames a folder to the sanitised new name, numbered " 2", " 3"... (shown
 // as "_2") when the name is taken; the directory table follows. 0 or -1.
 i32 RenameFolder(VolumeIndex volume, DirRef folder, const char* newName);
+// The name RenameFolder would give the folder now (target: 300 bytes): its
+// own when it has that name already. 0, or -1 when it could give none.
+i32 FolderRenameTarget(VolumeIndex volume, DirRef folder, const char* newName, char* target);
 // Moves a complete temporary file (full paths) over the target, which is
 // replaced in one step or left as it was. 0, or -1 with the system's error.
 i32 ReplaceFileWithTemporary(const char* temporary, const char* target);
