@@ -45,8 +45,15 @@ constexpr size_t kMostThinnedVertices = 2u << 20;
 constexpr i32 kFinestBand = 3;
 
 struct Thinned {
-  std::vector<ThinnedVertex> v;  // empty: not worth a copy at this band
+  std::vector<ThinnedVertex> v;  // empty: drawn from the file, or from the whole copy
+  bool whole = false;            // the band takes the object's whole copy
 };
+
+// The band number under which an object's whole copy is kept: every vertex,
+// for the bands whose thinning would keep nearly all and for scales finer
+// than any band. Read from memory, a vertex costs a fraction of one read
+// from the file's record, which checks each against the record's room.
+constexpr i32 kWholeBand = 0xFF;
 
 struct ThinnedFile {
   u64 size = 0, written = 0;
@@ -163,36 +170,78 @@ void ThinPart(const ThinnedVertex* part, i32 n, i64 least2, std::vector<ThinnedV
   if (n > 1) out->push_back(part[n - 1]);
 }
 
-// The object's vertices read and thinned for the band; an empty copy when
-// it is not worth one or a vertex rules it out. 0, or the read's failure
-// (reported).
-i32 MakeThinned(BufferedFile* f, i32 count, i32 cursor, i32 band, Thinned* out) {
-  std::vector<ThinnedVertex> all((size_t)count);
+// Every vertex of the object into all; false in *plain when one rules a
+// copy out (an invisible segment, a vertex the walk stops at, a first
+// vertex that starts no part). 0, or the read's failure (reported).
+i32 ReadWhole(BufferedFile* f, i32 count, i32 cursor, std::vector<ThinnedVertex>* all, bool* plain) {
+  all->resize((size_t)count);
+  *plain = false;
   const WRect layer = DrawingState.layerBounds;
   for (i32 i = 0; i < count; ++i) {
-    ThinnedVertex& v = all[(size_t)i];
+    ThinnedVertex& v = (*all)[(size_t)i];
     i16 mask = 0;
     i32 err = FSGetObjectSegWithMask(f, &cursor, &v.flag, &v.y, &v.x, &mask);
     if (err) return err;
-    // An invisible segment, or a vertex the walk stops at, is drawn as the
-    // object's own vertices have it.
     if ((mask & 0x8000) || !Plain(v.x, v.y, layer)) return 0;
   }
-  if (all[0].flag == 0) return 0;
+  *plain = (*all)[0].flag != 0;
+  return 0;
+}
+
+// The vertices thinned for the band; false when nearly all are kept.
+bool ThinForBand(const std::vector<ThinnedVertex>& all, i32 band, std::vector<ThinnedVertex>* kept) {
   const i64 half = (i64)1 << (band - 1);
   const i64 least2 = half * half;
-  std::vector<ThinnedVertex> kept;
-  kept.reserve((size_t)count / 4);
+  const i32 count = (i32)all.size();
+  kept->reserve((size_t)count / 4);
   for (i32 i = 0; i < count;) {
     i32 end = i + 1;
     while (end < count && all[(size_t)end].flag == 0) ++end;
-    ThinPart(&all[(size_t)i], end - i, least2, &kept);
+    ThinPart(&all[(size_t)i], end - i, least2, kept);
     i = end;
   }
-  if ((i64)kept.size() * kKeptShareDen > (i64)count * kKeptShareNum) return 0;
-  kept.shrink_to_fit();
-  out->v = std::move(kept);
-  return 0;
+  if ((i64)kept->size() * kKeptShareDen > (i64)count * kKeptShareNum) return false;
+  kept->shrink_to_fit();
+  return true;
+}
+
+// Holds a new copy's vertices in the count, first forgetting every copy
+// when they would pass the limit.
+void MakeRoom(size_t vertices) {
+  ThinningRec& t = Thinning();
+  if (t.vertices + vertices > kMostThinnedVertices)
+    for (auto& other : t.files) Empty(&other.second);
+}
+
+// The band's entry for the object made: its thinned copy, or a note that
+// it takes the whole copy (made with it when missing), or a note that it is
+// drawn from the file. 0, or the read's failure (reported; the note then
+// leaves the object to the file).
+i32 MakeEntry(BufferedFile* f, ThinnedFile* file, i32 position, i32 count, i32 cursor, i32 band) {
+  ThinningRec& t = Thinning();
+  std::vector<ThinnedVertex> all;
+  bool plain = false;
+  i32 err = ReadWhole(f, count, cursor, &all, &plain);
+  Thinned made;
+  std::vector<ThinnedVertex> kept;
+  if (!err && plain && (band == kWholeBand || !ThinForBand(all, band, &kept))) {
+    made.whole = true;
+    if (file->objects.find(Key(position, kWholeBand)) == file->objects.end()) {
+      MakeRoom(all.size());
+      t.vertices += all.size();
+      ++t.made;
+      Thinned whole;
+      whole.v = std::move(all);
+      file->objects.emplace(Key(position, kWholeBand), std::move(whole));
+    }
+  } else if (!err && plain) {
+    MakeRoom(kept.size());
+    t.vertices += kept.size();
+    ++t.made;
+    made.v = std::move(kept);
+  }
+  if (band != kWholeBand || !made.whole) file->objects.emplace(Key(position, band), std::move(made));
+  return err;
 }
 
 }  // namespace
@@ -211,30 +260,21 @@ i32 FindThinnedOutline(BufferedFile* f, i32 position, ThinnedOutline* out) {
   i32 count = 0, cursor = 0;
   // A count the record cannot hold is the drawing's own to report.
   if (FSGetObjectNumSegs(f, position, &count, &cursor) != 0 || count < kLeastThinned) return 0;
-  const i32 band = DrawingBand();
-  if (band < 0) return 0;
+  const i32 thinBand = DrawingBand();
+  const i32 band = thinBand < 0 ? kWholeBand : thinBand;
   ThinnedFile* file = FileOf(f);
   if (!file) return 0;
-  ThinningRec& t = Thinning();
-  const u64 key = Key(position, band);
-  auto it = file->objects.find(key);
+  auto it = file->objects.find(Key(position, band));
   if (it == file->objects.end()) {
-    Thinned made;
     // A failed read leaves no copy to try again: the later drawings read
     // the object's own vertices and meet the failure there.
-    i32 err = MakeThinned(f, count, cursor, band, &made);
-    if (err) made.v.clear();
-    if (!made.v.empty()) {
-      if (t.vertices + made.v.size() > kMostThinnedVertices) {
-        for (auto& other : t.files) Empty(&other.second);
-      }
-      t.vertices += made.v.size();
-      ++t.made;
-    }
-    it = file->objects.emplace(key, std::move(made)).first;
+    i32 err = MakeEntry(f, file, position, count, cursor, band);
     if (err) return err;
+    it = file->objects.find(Key(position, band));
+    if (it == file->objects.end()) return 0;
   }
-  if (it->second.v.empty()) return 0;
+  if (it->second.whole) it = file->objects.find(Key(position, kWholeBand));
+  if (it == file->objects.end() || it->second.v.empty()) return 0;
   out->v = it->second.v.data();
   out->count = (i32)it->second.v.size();
   return 0;

@@ -2,7 +2,7 @@
 // vertices: the picture must hold the pixels the full outline paints, to
 // within a pixel, tiny islands and holes included; a change to the object
 // or its layer file read anew drops the copy; output that is not the
-// screen's bitmap, and scales where the vertices lie pixels apart, keep
+// screen's bitmap, and scales where the vertices lie pixels apart, draw
 // every vertex.
 #include <gtest/gtest.h>
 
@@ -255,33 +255,46 @@ TEST_F(ThinnedOutlines, ALayerFileReadAnewDropsItsThinnedCopies) {
 }
 
 // Where every vertex is wanted: a fine scale (the vertices pixels apart
-// leave nothing to thin) and vector output (a printed page, a picture).
-// Each view is centred on the coast's west shore.
+// leave nothing to thin: the drawing reads a copy of all 10,049 from memory)
+// and vector output (a printed page, a picture: the file's own). Each view
+// is centred on the coast's west shore.
 struct FullCase {
   const char* what;
   i32 unitsPerPixel;
-  int flag;  // a drawing flag set, or -1
+  int flag;        // a drawing flag set, or -1
+  u64 copies;      // copies held after the drawing
+  u64 vertices;    // the vertices they hold
 };
 
 void PrintTo(const FullCase& c, std::ostream* os) { *os << c.what; }
 
 class FullVertices : public ThinnedOutlines, public ::testing::WithParamInterface<FullCase> {};
 
-TEST_P(FullVertices, NoThinnedCopyIsTaken) {
+TEST_P(FullVertices, EveryVertexIsDrawn) {
   const FullCase& c = GetParam();
   AddCoast(Graphics(kBlue, 1, 1, 1));
   const WPoint shore = CoarsePoint(80, 150);
   SetCurrentView(WRect{shore.x - kCanvasW / 2 * c.unitsPerPixel, shore.y - kCanvasH / 2 * c.unitsPerPixel,
                        shore.x + kCanvasW / 2 * c.unitsPerPixel, shore.y + kCanvasH / 2 * c.unitsPerPixel});
+  SetOutlineThinning(0);
+  DrawingCanvas fromFile(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(fromFile, c.flag >= 0 ? Flags({c.flag}) : Flags()), kMapDrawn);
+  SetOutlineThinning(1);
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   ASSERT_EQ(Draw(canvas, c.flag >= 0 ? Flags({c.flag}) : Flags()), kMapDrawn);
-  EXPECT_EQ(Counts().kept, 0u);
-  EXPECT_GT(CountDrawnIn(canvas, 0, 0, kCanvasW, kCanvasH), 0);
+  ThinningCounts n = Counts();
+  EXPECT_EQ(n.kept, c.copies);
+  EXPECT_EQ(n.vertices, c.vertices);
+  EXPECT_GT(CountDrawnIn(canvas, 0, 0, kCanvasW, kCanvasH), 1000);
+  int differ = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) differ += canvas.At(x, y) != fromFile.At(x, y);
+  EXPECT_EQ(differ, 0) << "the same pixels as the vertices read from the file";
 }
 
 const FullCase kFullCases[] = {
-    {"FineScale", 256, -1},
-    {"VectorOutput", kCoarse, kDrawVector},
+    {"FineScale", 256, -1, 1, 10049},
+    {"VectorOutput", kCoarse, kDrawVector, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullVertices, ::testing::ValuesIn(kFullCases),
