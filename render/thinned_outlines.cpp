@@ -2,20 +2,23 @@
 // each pixel; reading them from the .OBJ and placing each on the screen was
 // most of such a frame, though all but one of every dozen land on the pixel
 // of the one before. A thinned copy keeps, part by part, a vertex only where
-// it lies half a pixel or more from the last one kept, and always a part's
+// it lies 0.4 pixels or more from the last one kept, and always a part's
 // first and last vertex, so a ring still closes where it did and no line
-// moves by more than half a pixel before rounding.
+// moves by more than 0.4 pixels before rounding.
 //
-// The copies are made for bands of scales, a band for each power of two of
+// The copies are made for bands of scales, four for each power of two of
 // world units to the pixel: a copy made for the band's finest pixel serves
 // every scale of the band. They are kept by the layer file's path and only
 // for a file read whole into memory, whose size and last-write time say it
 // is the same file; a change the program makes to it, or another program's,
-// drops them with the file's copy.
+// drops them with the file's copy. Where a band's thinning would keep nearly
+// every vertex the band takes the object's whole copy instead, as do scales
+// finer than any band.
 #include "render/thinned_outlines.h"
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,9 +43,16 @@ constexpr i32 kKeptShareNum = 15, kKeptShareDen = 16;
 // All copies together; past it every copy is forgotten and made anew as
 // needed, which bounds the memory of a session that zooms through many bands.
 constexpr size_t kMostThinnedVertices = 2u << 20;
+// Bands of scales: four to each power of two of world units to the pixel.
+// A copy made for a band's finest pixel keeps its vertices at least 0.4 of
+// it apart, 0.34 to 0.4 pixels at every scale of the band: at half a pixel a
+// wide line's notches began to close and open.
+constexpr i32 kBandsPerOctave = 4;
+constexpr double kLeastApart = 0.4;
+constexpr i32 kLastBand = 31 * kBandsPerOctave;
 // The finest band thinned: below 8 world units to the pixel no map data has
 // vertices closer than a pixel.
-constexpr i32 kFinestBand = 3;
+constexpr i32 kFinestBand = 3 * kBandsPerOctave;
 
 struct Thinned {
   std::vector<ThinnedVertex> v;  // empty: drawn from the file, or from the whole copy
@@ -90,17 +100,24 @@ void Empty(ThinnedFile* file) {
   file->objects.clear();
 }
 
-// The band of the drawing's pixel: its world units, the smaller of the two
-// axes', rounded down to a power of two. -1 when too fine to thin.
+// The world units of the band's finest pixel: the band's quarter of a
+// power of two.
+double BandPixel(i32 band) { return std::ldexp(std::pow(2.0, (band % kBandsPerOctave) / (double)kBandsPerOctave), band / kBandsPerOctave); }
+
+// The band of the drawing's pixel (its world units, the smaller of the two
+// axes'): the last whose finest pixel is no larger. -1 when too fine to thin.
 i32 DrawingBand() {
   const DrawingStateRec& s = DrawingState;
   if (s.hhi <= s.hlo || s.vhi <= s.vlo) return -1;
   double ux = ((double)s.xhi - s.xlo) / ((double)s.hhi - s.hlo);
   double uy = ((double)s.yhi - s.ylo) / ((double)s.vhi - s.vlo);
   double u = ux < uy ? ux : uy;
-  i32 band = -1;
-  while (band < 30 && (double)(1u << (band + 1)) <= u) ++band;
-  return band < kFinestBand ? -1 : band;
+  if (!(u >= BandPixel(kFinestBand))) return -1;
+  i32 band = (i32)std::floor(std::log2(u) * kBandsPerOctave);
+  // The logarithm's rounding may land a pixel on the wrong side of a band's edge.
+  while (band > kFinestBand && BandPixel(band) > u) --band;
+  while (band < kLastBand && BandPixel(band + 1) <= u) ++band;
+  return band;
 }
 
 // The file's copies while they are still its own, emptied when it changed;
@@ -190,8 +207,8 @@ i32 ReadWhole(BufferedFile* f, i32 count, i32 cursor, std::vector<ThinnedVertex>
 
 // The vertices thinned for the band; false when nearly all are kept.
 bool ThinForBand(const std::vector<ThinnedVertex>& all, i32 band, std::vector<ThinnedVertex>* kept) {
-  const i64 half = (i64)1 << (band - 1);
-  const i64 least2 = half * half;
+  const double least = BandPixel(band) * kLeastApart;
+  const i64 least2 = (i64)std::ceil(least * least);
   const i32 count = (i32)all.size();
   kept->reserve((size_t)count / 4);
   for (i32 i = 0; i < count;) {

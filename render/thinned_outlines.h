@@ -1,7 +1,8 @@
-// Thinned copies of large outlines for views where many of their vertices
-// fall on the pixel of the one before: made on first need for a band of
-// scales, kept while the layer file is the one they were made from, and
-// dropped when the program changes the file or it is read anew.
+// Copies in memory of large outlines' vertices: thinned for views where
+// many of them fall on the pixel of the one before, whole where thinning
+// would keep nearly all. Made on first need for a band of scales, kept
+// while the layer file is the one they were made from, and dropped when the
+// program changes the file or it is read anew.
 #pragma once
 #include "geometry/world_coords.h"
 #include "render/object_draw.h"
@@ -21,8 +22,8 @@ struct ThinnedOutline {
 // drawing into a bitmap at the bitmap's own resolution, without names,
 // offsets or tags. Pages, pictures and vector output keep every vertex.
 bool MayDrawThinned(const ObjectDrawing* d);
-// The thinned copy of the object at position for the current drawing's
-// scale in *out, made now when it is wanted and missing; out->v null when
+// The copy of the object at position for the current drawing's scale in
+// *out (thinned, or whole), made now when it is wanted and missing; out->v null when
 // the object is drawn from its own vertices (too few to gain, a file not
 // read whole, an invisible segment or a vertex the walk would refuse). 0,
 // or the failure of the read that made it (reported; the object's later

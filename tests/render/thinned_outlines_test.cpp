@@ -19,8 +19,8 @@
 
 namespace {
 
-// World units to the pixel of the coarse view: in the band of 65,536 to
-// 131,072, whose copies keep vertices 32,768 units (0.36 pixels here) apart.
+// World units to the pixel of the coarse view: in the band from 77,936 to
+// 92,682, whose copies keep vertices 31,174 units (0.35 pixels here) apart.
 constexpr i32 kCoarse = 90000;
 
 WRect CoarseView() { return WRect{kX0, kY0, kX0 + kCanvasW * kCoarse, kY0 + kCanvasH * kCoarse}; }
@@ -45,16 +45,16 @@ void AddRing(std::vector<WPoint>* out, double h, double v, double r, double swin
 }
 
 // A shoal a tenth of a pixel wide across the line between pixels 329 and
-// 330 of row 41 (pixel h holds h to h + 1), its vertices a tenth of a pixel
-// apart: out west from 330.45 to 329.7 and back. Its westmost vertex lies
-// 0.35 pixels from one kept at 330.05, so thinning by distance alone would
-// leave all it keeps in pixel 330.
+// 330 of row 41 (pixel h holds h to h + 1), its vertices a twentieth of a
+// pixel apart: out west from 330.4 to 329.75 and back. Its westmost vertex
+// lies 0.3 pixels from the one kept at 330.05, so thinning by distance
+// alone would leave all it keeps in pixel 330.
 void AddShoal(std::vector<WPoint>* out, double dh) {
   std::vector<std::pair<double, double>> at;
-  for (int i = 0; i <= 7; ++i) at.push_back({330.45 - 0.1 * i, 40.5});
-  at.push_back({329.7, 40.55});
-  for (int i = 0; i <= 5; ++i) at.push_back({329.8 + 0.1 * i, 40.6});
-  at.push_back({330.45, 40.5});
+  for (int i = 0; i <= 12; ++i) at.push_back({330.4 - 0.05 * i, 40.5});
+  at.push_back({329.75, 40.55});
+  for (int i = 0; i <= 11; ++i) at.push_back({329.8 + 0.05 * i, 40.6});
+  at.push_back({330.4, 40.5});
   for (size_t i = 0; i < at.size(); ++i) {
     WPoint p = CoarsePoint(at[i].first + dh, at[i].second);
     if (i == 0) p.x = (i32)((u32)p.x | kPieceStartFlag);
@@ -169,8 +169,8 @@ TEST_P(ThinnedCoasts, AThinnedCoastDrawsThePixelsOfTheFullOne) {
   ASSERT_EQ(Draw(thin), kMapDrawn);
   ThinningCounts c = Counts();
   ASSERT_EQ(c.made, 1u) << "the coast is drawn from a thinned copy";
-  // Of the 10,033 vertices, a tenth to a fifth of a pixel apart, fewer than
-  // half are kept.
+  // Of the 10,060 vertices, most a tenth to a fifth of a pixel apart, fewer
+  // than half are kept.
   EXPECT_LT(c.vertices, 5000u);
   EXPECT_GT(c.vertices, 100u);
 
@@ -255,7 +255,7 @@ TEST_F(ThinnedOutlines, ALayerFileReadAnewDropsItsThinnedCopies) {
 }
 
 // Where every vertex is wanted: a fine scale (the vertices pixels apart
-// leave nothing to thin: the drawing reads a copy of all 10,049 from memory)
+// leave nothing to thin: the drawing reads a copy of all 10,060 from memory)
 // and vector output (a printed page, a picture: the file's own). Each view
 // is centred on the coast's west shore.
 struct FullCase {
@@ -293,7 +293,7 @@ TEST_P(FullVertices, EveryVertexIsDrawn) {
 }
 
 const FullCase kFullCases[] = {
-    {"FineScale", 256, -1, 1, 10049},
+    {"FineScale", 256, -1, 1, 10060},
     {"VectorOutput", kCoarse, kDrawVector, 0, 0},
 };
 
