@@ -191,15 +191,17 @@ void ThinPart(const ThinnedVertex* part, i32 n, i64 least2, std::vector<ThinnedV
 // copy out (an invisible segment, a vertex the walk stops at, a first
 // vertex that starts no part). 0, or the read's failure (reported).
 i32 ReadWhole(BufferedFile* f, i32 count, i32 cursor, std::vector<ThinnedVertex>* all, bool* plain) {
-  all->resize((size_t)count);
+  all->clear();
+  all->reserve((size_t)count);
   *plain = false;
   const WRect layer = DrawingState.layerBounds;
   for (i32 i = 0; i < count; ++i) {
-    ThinnedVertex& v = (*all)[(size_t)i];
+    ThinnedVertex v;
     i16 mask = 0;
     i32 err = FSGetObjectSegWithMask(f, &cursor, &v.flag, &v.y, &v.x, &mask);
     if (err) return err;
     if ((mask & 0x8000) || !Plain(v.x, v.y, layer)) return 0;
+    all->push_back(v);
   }
   *plain = (*all)[0].flag != 0;
   return 0;
@@ -238,7 +240,24 @@ i32 MakeEntry(BufferedFile* f, ThinnedFile* file, i32 position, i32 count, i32 c
   ThinningRec& t = Thinning();
   std::vector<ThinnedVertex> all;
   bool plain = false;
-  i32 err = ReadWhole(f, count, cursor, &all, &plain);
+  i32 err = 0;
+  // Another band's whole copy holds the vertices already: zooming through
+  // the bands reads the file once.
+  auto whole = file->objects.find(Key(position, kWholeBand));
+  if (whole != file->objects.end() && !whole->second.v.empty() && band != kWholeBand) {
+    std::vector<ThinnedVertex> kept;
+    Thinned made;
+    made.whole = !ThinForBand(whole->second.v, band, &kept);
+    if (!made.whole) {
+      MakeRoom(kept.size());
+      t.vertices += kept.size();
+      ++t.made;
+      made.v = std::move(kept);
+    }
+    file->objects.emplace(Key(position, band), std::move(made));
+    return 0;
+  }
+  err = ReadWhole(f, count, cursor, &all, &plain);
   Thinned made;
   std::vector<ThinnedVertex> kept;
   if (!err && plain && (band == kWholeBand || !ThinForBand(all, band, &kept))) {

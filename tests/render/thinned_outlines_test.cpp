@@ -201,6 +201,35 @@ const CoastCase kCoasts[] = {
 INSTANTIATE_TEST_SUITE_P(Styles, ThinnedCoasts, ::testing::ValuesIn(kCoasts),
                          [](const ::testing::TestParamInfo<CoastCase>& info) { return info.param.what; });
 
+// A copy thinned from the whole copy a finer view made is the copy thinned
+// from the file's vertices.
+TEST_F(ThinnedOutlines, ACopyThinnedFromTheWholeCopyIsTheOneFromTheFile) {
+  AddCoast(Graphics(kBlue, 1, 1, 1));
+  DrawingCanvas fromFile(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(fromFile), kMapDrawn);
+  const u64 thinned = Counts().vertices;
+  ASSERT_EQ(Counts().kept, 1u);
+
+  DropThinnedOutlines();
+  const WPoint shore = CoarsePoint(80, 150);
+  SetCurrentView(WRect{shore.x - kCanvasW / 2 * 256, shore.y - kCanvasH / 2 * 256, shore.x + kCanvasW / 2 * 256,
+                       shore.y + kCanvasH / 2 * 256});
+  DrawingCanvas fine(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(fine), kMapDrawn);
+  ASSERT_EQ(Counts().kept, 1u) << "the whole copy";
+  const u64 whole = Counts().vertices;
+
+  SetCurrentView(CoarseView());
+  DrawingCanvas fromWhole(kCanvasW, kCanvasH);
+  ASSERT_EQ(Draw(fromWhole), kMapDrawn);
+  EXPECT_EQ(Counts().kept, 2u);
+  EXPECT_EQ(Counts().vertices, whole + thinned);
+  int differ = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) differ += fromWhole.At(x, y) != fromFile.At(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(ThinnedOutlines, EditingTheObjectDropsItsThinnedCopy) {
   i32 pos = AddCoast(Graphics(kBlue, 1, 1, 1));
   DrawingCanvas canvas(kCanvasW, kCanvasH);
