@@ -36,9 +36,8 @@ namespace {
 // Fewer vertices than this are walked as they are: a copy would save less
 // than its look-up costs.
 constexpr i32 kLeastThinned = 48;
-// A copy that keeps nearly every vertex is not kept: the object is drawn
-// from its own. Below that even a modest cut pays, as a vertex of the copy
-// costs less to read than one of the file.
+// A band whose thinning keeps more than this share of the vertices takes
+// the object's whole copy instead of a copy of its own.
 constexpr i32 kKeptShareNum = 15, kKeptShareDen = 16;
 // All copies together; past it every copy is forgotten and made anew as
 // needed, which bounds the memory of a session that zooms through many bands.
