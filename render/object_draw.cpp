@@ -26,9 +26,10 @@ struct ObjectDrawOptionsRec {
   i32 dragOutlineMode;
   i32 pieceCulling;
   i32 symbolBacking;
+  i32 outlineThinning;
 };
 
-ObjectDrawOptionsRec gOptions = {0, 1, 1};
+ObjectDrawOptionsRec gOptions = {0, 1, 1, 1};
 
 struct BackedRange {
   i16 first, last;
@@ -79,10 +80,12 @@ i32 ResolveGraphics(ObjectDrawing* d, i16* custom) {
 const i32& DragOutlineMode = gOptions.dragOutlineMode;
 const i32& PieceCulling = gOptions.pieceCulling;
 const i32& SymbolBacking = gOptions.symbolBacking;
+const i32& OutlineThinning = gOptions.outlineThinning;
 
 void SetDragOutlineMode(i32 on) { gOptions.dragOutlineMode = on; }
 void SetPieceCulling(i32 on) { gOptions.pieceCulling = on; }
 void SetSymbolBacking(i32 on) { gOptions.symbolBacking = on; }
+void SetOutlineThinning(i32 on) { gOptions.outlineThinning = on; }
 
 // A repaint wanted in the background leaves the stop point; any other stop
 // makes the object the stop point.

@@ -39,6 +39,9 @@ extern const i32& PieceCulling;
 // SetSymbolBacking: symbols of the backed ranges get character 220 behind them
 // in the background colour; the shell clears this when the symbol font is missing.
 extern const i32& SymbolBacking;
+// SetOutlineThinning: 1, large outlines at coarse scales are drawn from
+// thinned copies (render/thinned_outlines.h); 0 walks their every vertex.
+extern const i32& OutlineThinning;
 
 // The polygon rings sent to the clipping since the program started: a ring
 // that lies within the clip margin goes to the device whole.
@@ -47,6 +50,7 @@ i64 PolygonRingsClipped();
 void SetDragOutlineMode(i32 on);
 void SetPieceCulling(i32 on);
 void SetSymbolBacking(i32 on);
+void SetOutlineThinning(i32 on);
 
 // Draws the object at position of the .OBJ in the cache's front slot: 0
 // drawn or skipped, -1 stopped or failed, or an accessor's error; a

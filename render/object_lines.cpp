@@ -14,6 +14,7 @@
 #include "render/object_draw.h"
 #include "render/object_labels.h"
 #include "render/tag_squares.h"
+#include "render/thinned_outlines.h"
 #include "render/vector_field.h"
 #include "render/view.h"
 #include "store/records/object_file.h"
@@ -264,6 +265,9 @@ struct PolylineWalk {
   i32 walked = 0;
   i32 pieceX = 0, pieceY = 0;
   bool havePiece = false;
+  // The thinned copy the walk reads instead of the file, when it has one.
+  ThinnedOutline thin;
+  i32 thinAt = 0;
 };
 
 // The pen of the line's pen type; the pen mode to restore after it, or 0.
@@ -359,6 +363,12 @@ void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& 
 }
 
 i32 ReadWalkVertex(PolylineWalk* w, WalkVertex* v) {
+  if (w->thin.v) {
+    const ThinnedVertex& t = w->thin.v[w->thinAt++];
+    *v = {t.x, t.y, 0, t.flag};
+    ++w->walked;
+    return 0;
+  }
   i32 status = FSGetObjectSegWithMask(w->d->file, &w->cursor, &v->flag, &v->y, &v->x, &v->mask);
   if (status == 0) ++w->walked;
   return status;
@@ -461,7 +471,10 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   // Arrows and ties are more than lines.
   if (!run) ForgetStrokes();
   if (run) QDBeginLineRun(1);
-  err = CanCullPieces(d, w.vector) ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
+  const bool cull = CanCullPieces(d, w.vector);
+  if (cull && MayDrawThinned(d)) err = FindThinnedOutline(d->file, d->position, &w.thin);
+  if (w.thin.v) w.count = w.thin.count;
+  if (!err) err = cull ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
   if (!err && d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
   if (run) QDEndLineRun();
   if (!run) ForgetStrokes();

@@ -13,6 +13,7 @@
 #include "render/draw_state.h"
 #include "render/object_draw.h"
 #include "render/object_labels.h"
+#include "render/thinned_outlines.h"
 #include "render/view.h"
 #include "render/world_screen.h"
 #include "store/records/vertex_file.h"
@@ -281,6 +282,11 @@ i32 DrawPolygon(ObjectDrawing* d) {
   i32 count = 0, cursor = 0;
   i32 err = FSGetObjectNumSegs(d->file, d->position, &count, &cursor);
   if (err) return err;
+  ThinnedOutline thin;
+  // A failed read of the vertices ends the fill as the part-by-part read's would.
+  bool readFailed = MayDrawThinned(d) && FindThinnedOutline(d->file, d->position, &thin) != 0;
+  const bool thinned = thin.v != nullptr;
+  if (thinned) count = thin.count;
   Handle ring = MyTempNewHandle((count + 2) * (i32)sizeof(Segment));
   if (!ring) {
     ReportTechError(kMe, "MyNewHandle()", 0);
@@ -299,9 +305,12 @@ i32 DrawPolygon(ObjectDrawing* d) {
   read.closeParts = 1;
   read.bounds = &rb;
   read.reuse = ring;
-  while (read.index < count) {
-    Handle got = FSGetObjectSegmentsPartial(d->file, &read);
-    if (!got) break;
+  while (read.index < count && !readFailed) {
+    if (thinned) {
+      read.segCount = ThinnedPartSegments(thin, &read.index, SegmentsIn(ring), &rb);
+    } else if (!FSGetObjectSegmentsPartial(d->file, &read)) {
+      break;
+    }
     const i32 segCount = read.segCount;
     if (!WRectInWRect(rb, s.layerBounds)) {
       abandoned = true;
