@@ -65,7 +65,7 @@ struct Thinned {
 constexpr i32 kWholeBand = 0xFF;
 
 struct ThinnedFile {
-  u64 size = 0, written = 0;
+  u64 size = 0, written = 0, changed = 0;
   u32 clock = 0;  // the program's file-change clock when the first copy was made
   WRect layerBounds = {0, 0, 0, 0};
   std::unordered_map<u64, Thinned> objects;  // by position and band
@@ -124,9 +124,9 @@ i32 DrawingBand() {
 // copies are emptied when it changed all the same.
 ThinnedFile* FileOf(BufferedFile* f) {
   if (!f || f->ref == 0) return nullptr;
-  u64 size = 0, written = 0;
+  u64 size = 0, written = 0, changed = 0;
   u32 opened = 0;
-  const bool copy = LookOfMemoryCopy(f->ref, &size, &written, &opened);
+  const bool copy = LookOfMemoryCopy(f->ref, &size, &written, &changed, &opened);
   const char* path = PathOfOpenFile(f->ref);
   ThinningRec& t = Thinning();
   ThinnedFile* file = t.last && t.lastPath == path ? t.last : nullptr;
@@ -144,11 +144,13 @@ ThinnedFile* FileOf(BufferedFile* f) {
     return nullptr;
   }
   const WRect bounds = DrawingState.layerBounds;
-  if (file->size != size || file->written != written || !SameRect(file->layerBounds, bounds) ||
+  if (file->size != size || file->written != written || file->changed != changed ||
+      !SameRect(file->layerBounds, bounds) ||
       FileChangedSince(path, file->clock)) {
     Empty(file);
     file->size = size;
     file->written = written;
+    file->changed = changed;
     file->layerBounds = bounds;
     file->clock = FileChangeClock();
   }
