@@ -12,6 +12,7 @@
 #include "toolbox/files/directory_table.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -54,6 +55,17 @@ i32 RenameMapEverywhere(i32 mapIndex, const char* oldName, i32 (*renameInViews)(
   snprintf(journalFolder, sizeof journalFolder, "%s%s", oldPath,
            oldPath[0] && oldPath[strlen(oldPath) - 1] == '\\' ? "" : "\\");
   const bool everyUser = !IsOwnMapOfCurrentUser(before);
+  char leftJournal[600];
+  if (MapRenameJournalLeft(leftJournal)) {
+    char text[900];
+    snprintf(text, sizeof text,
+             "The map \"%s\" cannot be renamed now: an earlier rename could not be taken back, and the "
+             "program finishes it when it starts again.\r\nFile:\r\n%s",
+             oldName, leftJournal);
+    StopAlert(text);
+    KeepName(mapIndex, oldName);
+    return kFailed;
+  }
   i32 status = WriteMapRenameJournal(journalFolder, oldName, newName, extra, everyUser ? 1 : 0);
   if (status != 0) {
     KeepName(mapIndex, oldName);

@@ -184,6 +184,12 @@ i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const cha
   return status;
 }
 
+bool MapRenameJournalLeft(char* path) {
+  if (!ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile)) return false;
+  MakeFullPath(ProgramVolume(), ProgramFolder(), kJournalFile, path);
+  return true;
+}
+
 void DeleteMapRenameJournal() {
   if (ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);

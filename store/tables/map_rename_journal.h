@@ -17,6 +17,10 @@
 // after the report naming the file.
 i32 WriteMapRenameJournal(const char* folderPath, const char* oldName, const char* newName, i32 extra,
                           i32 everyUser);
+// The journal an earlier rename of this run could not take back, left for
+// the next start: its full path in path, and true. A new rename then would
+// write over the only record of how to finish that one.
+bool MapRenameJournalLeft(char* path);
 // Removes the journal once the rename is done or taken back.
 void DeleteMapRenameJournal();
 // At the start, before the map folders are read.

@@ -17,6 +17,7 @@
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
 #include "toolbox/files/volumes.h"
+#include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/text/collation.h"
 
@@ -65,6 +66,21 @@ i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited) {
   const std::string trimmed = folderPath.empty() ? "" : folderPath.substr(0, folderPath.size() - 1);
   const std::string oldLeaf = trimmed.substr(trimmed.rfind('\\') + 1);
   const std::string usersPath = trimmed.substr(0, trimmed.size() - oldLeaf.size());
+  // A record an earlier rename of this run could not take back is the next
+  // start's only way to finish it: a new rename must not write over it, nor
+  // write a record into a folder that rename left under another name.
+  VolumeIndex usersVolume = kNoVolume;
+  DirRef usersFolder = kNoDirRef;
+  if (rename && GetUserFolderInfo(&usersVolume, &usersFolder, 0) == 0 &&
+      ItemExists(usersVolume, usersFolder, kJournalFile)) {
+    char left[600];
+    MakeFullPath(usersVolume, usersFolder, kJournalFile, left);
+    const std::string text = std::string("The user \"") + listed.header.name +
+                             "\" cannot be renamed now: an earlier rename could not be taken back, and the "
+                             "program finishes it when it starts again.\r\nFile:\r\n" + left;
+    StopAlert(text.c_str());
+    return kFailed;
+  }
   const VolumeIndex volume = listed.volume;
   DirRef users = kNoDirRef;
   char newLeaf[32] = "";
@@ -72,12 +88,12 @@ i32 SaveUserSettings(const UserRecord& listed, UserRecord* edited) {
       NewFolderName(volume, users, edited->header.name, oldLeaf, newLeaf) != 0 || oldLeaf == newLeaf)
     return UpdateUserHeader(*edited);
 
+  const std::string journalPath = usersPath + kJournalFile;
   std::string oldRecord;
   if (!ReadWholeFileBytes(volume, listed.folder, kUserFileName, &oldRecord)) {
     ReportTechErrorForFile(kCaller, "ReadFileContents()", -1, (folderPath + kUserFileName).c_str());
     return -1;
   }
-  const std::string journalPath = usersPath + kJournalFile;
   i32 status = WriteWholeFileBytes(volume, users, kJournalFile, kJournalType,
                                   SealJournal(kJournalMagic, {oldLeaf, newLeaf, oldRecord}));
   if (status != 0) {

@@ -868,3 +868,79 @@ TEST_F(AtomicWriters, AHalfDoneCreationIsMendedByTheNextLoadOnceTheDiskTakesWrit
 }
 
 }  // namespace
+
+namespace {
+
+// A rename stopped by a disk that refuses every change from N on leaves its
+// record for the next start when it cannot take itself back. Once the disk
+// takes writes again, a second rename in the same run would write over that
+// record, the next start's only way to finish the first: it is refused,
+// naming the record, and changes no file.
+constexpr int kNoOneToRename = -9999;
+
+TEST_F(AtomicWriters, ARenameAfterOneThatCouldNotBeTakenBackIsRefusedAndKeepsItsRecord) {
+  struct Case {
+    const char* writer;
+    const char* record;
+    std::function<int()> again;
+  };
+  const std::vector<Case> cases = {
+      {"rename a map in the Map List", "MAPNAME.JNL",
+       [] {
+         snprintf(EditMapAt(MapNameToIndex("Alpha"))->name, sizeof MapAt(0)->name, "Alpha Three");
+         return RenameMapEverywhere(MapNameToIndex("Alpha Three"), "Alpha", RenameMapInViews);
+       }},
+      {"rename a user and change the user's rights", "USERS\\USERNAME.JNL",
+       [] {
+         // Where the stopped rename left Jo unlisted there is no one to rename.
+         UserRecord listed = {};
+         Handle list = MakeUserList("test");
+         for (i32 i = 0; list && i < UserListCount(list); ++i)
+           if (strcmp(UserListAt(list, i)->header.name, "Jo") == 0) listed = *UserListAt(list, i);
+         if (list) DisposeHandle(list);
+         if (listed.folder == 0 || listed.folder == kNoDirRef) return kNoOneToRename;
+         UserRecord edited = listed;
+         snprintf(edited.header.name, sizeof edited.header.name, "Jon");
+         return SaveUserSettings(listed, &edited);
+       }},
+  };
+  const std::vector<Writer> writers = Writers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    const Writer* w = nullptr;
+    for (const Writer& each : writers)
+      if (strcmp(each.name, c.writer) == 0) w = &each;
+    ASSERT_NE(w, nullptr);
+    int left = 0;
+    RunWithFileChangesFailingFrom(
+        [&] {
+          Restore();
+          w->prepare();
+          CloseBufferedFiles();
+        },
+        [&] {
+          AlertScript script;
+          return w->write();
+        },
+        [&](const FaultRun& run) {
+          CloseBufferedFiles();
+          const FolderImage image = TakeFolderImage(root_);
+          if (!image.count(c.record)) return;
+          AlertScript script;
+          const int again = c.again();
+          CloseBufferedFiles();
+          if (again == kNoOneToRename) return;
+          ++left;
+          EXPECT_NE(again, 0) << "change " << run.n;
+          bool named = false;
+          for (const ShownAlert& b : script.boxes)
+            named = named || (b.text.find("cannot be renamed now") != std::string::npos &&
+                              b.text.find(root_ + c.record) != std::string::npos);
+          EXPECT_TRUE(named) << "change " << run.n << ": " << (script.boxes.empty() ? "no box" : script.boxes[0].text);
+          EXPECT_EQ(DescribeImageChanges(image, TakeFolderImage(root_)), "") << "change " << run.n;
+        });
+    EXPECT_GE(left, 1) << "some run leaves the record for the next start";
+  }
+}
+
+}  // namespace
