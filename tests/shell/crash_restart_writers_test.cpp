@@ -28,6 +28,11 @@
 #include "exchange/import/import_driver.h"
 #include "exchange/import/import_store.h"
 #include "exchange/search/collection_files.h"
+#include "partners/friend_files.h"
+#include "partners/friend_list.h"
+#include "partners/friend_menu_journal.h"
+#include "partners/message_text.h"
+#include "partners/sharing_menu.h"
 #include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/cdmaps/index_writer.h"
@@ -67,14 +72,53 @@ constexpr char kStartTest[] = "DISABLED_StartedWriterTrees.*";
 // Loads each tree the list names as the start does (the program folder,
 // the single user, the layers and the maps) and writes what it saw beside
 // the tree. Run only as the new process of the tests below.
+// Each partner the start read: SIGN|PSIG|NAME|PATH|DOC|its Sharing
+// entries, comma-separated.
+std::string DescribePartners() {
+  std::string out;
+  for (i32 i = 0; i < CountFriends(); ++i) {
+    const FriendRecord& f = *GetFriend(i);
+    std::string entries;
+    for (i32 k = 0; f.firstCommandID != 0 && k < kPartnerCommandBlock; ++k) {
+      char text[200] = "";
+      if (GetMenuStringA(GetSharingMenu(), f.firstCommandID + k, text, sizeof text, MF_BYCOMMAND) <= 0) continue;
+      entries += (entries.empty() ? "" : ",") + std::string(text);
+    }
+    out += std::string("PARTNER ") + f.SIGN + "|" + f.PSIG + "|" + f.NAME + "|" + f.PATH + "|" + f.DOC + "|" +
+           entries + "\n";
+  }
+  return out;
+}
+
 TEST(DISABLED_StartedWriterTrees, LoadEachTreeAsTheStartDoes) {
-  LoadListedTreesAsTheStartDoes([](const std::string& root, DirRef folder) {
-    SetSettingsDefaults(&EditSettings());
-    ResetSettingsRunState(&EditSettings(), 2, 0);
-    if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
-    EXPECT_EQ(InitLayers(), 1);
-    EXPECT_EQ(InitMaps(), 1);
-  });
+  HMENU sharing = CreatePopupMenu();
+  SetSharingMenu(sharing);
+  LoadListedTreesAsTheStartDoes(
+      [](const std::string& root, DirRef folder) {
+        SetSettingsDefaults(&EditSettings());
+        ResetSettingsRunState(&EditSettings(), 2, 0);
+        if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+        // The partners, read before the layers as the start reads them.
+        DisposeFriendList();
+        ClearCommandKeys();
+        while (GetMenuItemCount(GetSharingMenu()) > 0) DeleteMenu(GetSharingMenu(), 0, MF_BYPOSITION);
+        ASSERT_EQ(CreateFriendList(), 0);
+        if (FolderExists(GetPathVolume(root.c_str()), folder, "FRIENDS")) {
+          FinishFriendMenuJournal();
+          char path[MAX_PATH];
+          VolumeIndex volume;
+          DirRef friends;
+          ASSERT_EQ(GetFriendsFolder(path, &volume, &friends), 0);
+          EXPECT_EQ(AddFriends(volume, friends), 0);
+        }
+        EXPECT_EQ(InitLayers(), 1);
+        EXPECT_EQ(InitMaps(), 1);
+      },
+      DescribePartners);
+  DisposeFriendList();
+  ClearCommandKeys();
+  SetSharingMenu(nullptr);
+  DestroyMenu(sharing);
 }
 
 // QIE lines: points in Alpha's Roads, in Beta's Places (a layer file Beta
@@ -195,7 +239,8 @@ class CrashRestartWriters : public RoadsMapTest {
   // started again in its own folder, one new process after each change.
   enum { kCopiedAside, kInPlace };
   void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
-                            int atLeast, int where = kCopiedAside) {
+                            int atLeast, int where = kCopiedAside,
+                            const std::function<void(const CrashPoint&, const StartReport&)>& alsoCheck = nullptr) {
     CrashRuns runs;
     RunToEveryCrashPoint(root_, {[this] { Restore(); }, prepare, write, kStartTest, where == kInPlace}, atLeast,
                          &runs);
@@ -215,6 +260,7 @@ class CrashRestartWriters : public RoadsMapTest {
       StartReport r = ParseStartReport(p.report);
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
       const FolderImage& after = p.after;
+      if (alsoCheck) alsoCheck(p, r);
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       std::string shown;
       for (const std::string& b : r.boxes) shown += b + "|";
@@ -385,6 +431,78 @@ TEST_F(CrashRestartWriters, ANewMapStoppedAtAnyChangeIsWholeOrGone) {
                          return CreateMap(ProgramVolume(), ProgramFolder(), name, nullptr, "00000", &index);
                        },
                        2);
+}
+
+// A partner's MENU: its viewer file and its menu file in FRIENDS, for a
+// partner met before (both files there) and for one met now. A start after
+// a stop reads the partner as it was or as the MENU made it, never its new
+// program beside its old entries.
+TEST_F(CrashRestartWriters, APartnersMenuStoppedAtAnyChangeLeavesBothFilesOldOrBothNew) {
+  const std::string oldViewer = "PART\r\nPRTC\r\nMap Viewer\r\nC:\\OLD\\MAP.EXE\r\n\r\n";
+  const std::string oldMenu = "PART\r\nPRTC\r\nMap Viewer\r\nOld Entry\r\n";
+  const std::string newViewer = "PART\r\nPRTC\r\nMap Viewer\r\nC:\\NEW\\MAP.EXE\r\n\r\n";
+  const std::string newMenu = "PART\r\nPRTC\r\nMap Viewer\r\nNew One\rNew Two\r\n";
+  const std::string oldPartner = "PART|PRTC|Map Viewer|C:\\OLD\\MAP.EXE||Old Entry";
+  const std::string newPartner = "PART|PRTC|Map Viewer|C:\\NEW\\MAP.EXE||New One,New Two";
+  const char sep = (char)kIACFieldSeparator;
+  std::string menu;
+  for (const char* field : {"MSSG", "MENU", "SIGN", "PART", "PSIG", "PRTC", "XTRA", "", "NAME", "Map Viewer", "PATH",
+                            "C:\\NEW\\MAP.EXE", "VERS", "2", "ITMS", "New One\rNew Two"})
+    menu += (menu.empty() ? "" : std::string(1, sep)) + field;
+  HMENU sharing = CreatePopupMenu();
+  SetSharingMenu(sharing);
+  for (bool known : {true, false}) {
+    SCOPED_TRACE(known ? "a partner met before" : "a partner met now");
+    CheckEveryCrashPoint(
+        [&] {
+          DisposeFriendList();
+          ClearCommandKeys();
+          while (GetMenuItemCount(sharing) > 0) DeleteMenu(sharing, 0, MF_BYPOSITION);
+          ASSERT_EQ(CreateFriendList(), 0);
+          SetReplySignature("PART");
+          MakeFolder("FRIENDS");
+          if (known) {
+            WriteFile("FRIENDS\\Map_View.VWR", std::vector<uint8_t>(oldViewer.begin(), oldViewer.end()));
+            WriteFile("FRIENDS\\Map_View.MNU", std::vector<uint8_t>(oldMenu.begin(), oldMenu.end()));
+          }
+        },
+        [&] { return SaveFriendMenu(menu.c_str()); }, 4, kCopiedAside,
+        [&](const CrashPoint& p, const StartReport& r) {
+          const std::set<std::string> before = known ? std::set<std::string>{oldPartner} : std::set<std::string>{};
+          const std::set<std::string> after = {newPartner};
+          std::string seen;
+          for (const std::string& s : r.partners) seen += s + ";";
+          EXPECT_TRUE(r.partners == before || r.partners == after) << "the start read " << seen;
+          auto viewer = p.after.find("FRIENDS\\Map_View.VWR"), entries = p.after.find("FRIENDS\\Map_View.MNU");
+          const bool asNew = viewer != p.after.end() && viewer->second == newViewer && entries != p.after.end() &&
+                             entries->second == newMenu;
+          const bool asOld = known ? viewer != p.after.end() && viewer->second == oldViewer &&
+                                         entries != p.after.end() && entries->second == oldMenu
+                                   : viewer == p.after.end() && entries == p.after.end();
+          EXPECT_TRUE(asNew || asOld) << "the partner's files are both old or both new";
+          EXPECT_EQ(p.after.count("FRIENDS\\MENU.JNL"), 0u) << "the record outlives the start";
+        });
+    {
+      // The run whole: both files new, the partner and its entries read back.
+      Restore();
+      DisposeFriendList();
+      ClearCommandKeys();
+      ASSERT_EQ(CreateFriendList(), 0);
+      SetReplySignature("PART");
+      MakeFolder("FRIENDS");
+      AlertScript script;
+      ASSERT_EQ(SaveFriendMenu(menu.c_str()), 0);
+      EXPECT_EQ(ReadFile("FRIENDS\\Map_View.VWR"), std::vector<uint8_t>(newViewer.begin(), newViewer.end()));
+      EXPECT_EQ(ReadFile("FRIENDS\\Map_View.MNU"), std::vector<uint8_t>(newMenu.begin(), newMenu.end()));
+      EXPECT_FALSE(Exists("FRIENDS\\MENU.JNL"));
+      EXPECT_EQ(DescribePartners(), "PARTNER " + newPartner + "\n");
+    }
+  }
+  DisposeFriendList();
+  ClearCommandKeys();
+  SetSharingMenu(nullptr);
+  DestroyMenu(sharing);
+  Restore();
 }
 
 }  // namespace
