@@ -15,6 +15,7 @@
 #include "store/tables/layer_lists.h"
 #include "store/tables/whole_file_bytes.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
@@ -240,15 +241,31 @@ void StopAlertOf(i16 errorMessage) {
   StopAlert(GetMessageString(errorMessage, message));
 }
 
+// The write's own alert, then the file it could not write and why, so
+// that the user knows which partner file is not as the partner sent it.
+void FileNotWrittenAlert(i16 errorMessage, VolumeIndex volume, DirRef folder, const char* name, i32 status) {
+  char message[kResourceStringSize + 1];
+  char path[MAX_PATH + 1] = "";
+  char why[256];
+  MakeFullPath(volume, folder, name, path);
+  std::string text = std::string(GetMessageString(errorMessage, message)) + "\r\n" + path + "\r\n" +
+                     FileFailureReason(LastNotedFileError(), status, why, sizeof why);
+  StopAlert(text.c_str());
+}
+
 i32 WriteFriendFile(const std::string& partnerName, const char* extension, const std::string& psig,
                     const std::string& text, i16 errorMessage) {
   VolumeIndex volume;
   DirRef folder;
   char name[64];
   i32 status = PlaceFriendFile(partnerName, extension, psig, &volume, &folder, name, sizeof name);
-  if (status == 0) status = WriteFriendText(volume, folder, name, text);
   if (status != 0) {
     StopAlertOf(errorMessage);
+    return status;
+  }
+  status = WriteFriendText(volume, folder, name, text);
+  if (status != 0) {
+    FileNotWrittenAlert(errorMessage, volume, folder, name, status);
     return status;
   }
   return extension[0] == 'V' ? AddFriendFromVWR(volume, folder, name) : AddFriendFromMNU(volume, folder, name);
@@ -302,15 +319,15 @@ i32 WriteFriendPair(const std::string& psig, const std::string& partnerName, con
   if (status != 0) return status;
   status = WriteFriendText(volume, folder, viewerName, viewerText);
   if (status != 0) {
+    FileNotWrittenAlert(548, volume, folder, viewerName, status);
     DeleteFriendMenuJournal(volume, folder);
-    StopAlertOf(548);
     return status;
   }
   status = WriteFriendText(volume, folder, menuName, menuText);
   if (status != 0) {
+    FileNotWrittenAlert(546, volume, folder, menuName, status);
     // What cannot go back here the next start puts back from the record.
     if (PutFriendFileBack(volume, folder, viewer) == 0) DeleteFriendMenuJournal(volume, folder);
-    StopAlertOf(546);
     return status;
   }
   DeleteFriendMenuJournal(volume, folder);
