@@ -54,6 +54,7 @@
 #include "store/users/administration.h"
 #include "store/users/user_list.h"
 #include "support/crash_points.h"
+#include "support/crash_restart.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
@@ -502,6 +503,83 @@ TEST_F(CrashRestartWriters, APartnersMenuStoppedAtAnyChangeLeavesBothFilesOldOrB
   ClearCommandKeys();
   SetSharingMenu(nullptr);
   DestroyMenu(sharing);
+  Restore();
+}
+
+// File > Export of the selection to a folder of the user's beside the
+// program's, which no start reads: stopped at any change, then started
+// again, the folder holds the old export or the whole new one and no
+// temporary of the program's, and a temporary the start removed there is
+// told in its box by its full path.
+TEST_F(CrashRestartWriters, AnExportToAFolderTheStartDoesNotReadLeavesNoTemporaryThereAfterAStop) {
+  const std::string outside = root_.substr(0, root_.size() - 1) + "_outside\\";
+  RemoveTree(outside);
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  DirRef out = kNoDirRef;
+  ASSERT_EQ(GetIDFromDirectory(&out, outside.c_str(), 1), 1);
+  const FolderImage oldOutside = {{"OUT.QIE", "an export of an earlier day\r\n"}};
+  auto prepare = [&] {
+    Restore();
+    RestoreFolderImage(outside, oldOutside);
+    SelectAndCollectAlpha();
+    SetExportFormat(kExportQIE);
+    CloseBufferedFiles();
+  };
+  auto write = [&] { return ExportToFile(GetPathVolume(outside.c_str()), out, "OUT.QIE"); };
+  prepare();
+  {
+    AlertScript script;
+    ASSERT_EQ(write(), 0);
+  }
+  const FolderImage newOutside = TakeFolderImage(outside);
+  ASSERT_EQ(newOutside.size(), 1u);
+  ASSERT_NE(newOutside.at("OUT.QIE"), oldOutside.at("OUT.QIE"));
+  EXPECT_FALSE(TakeFolderImage(root_).count("TEMPS.JNL")) << "a whole export leaves no note";
+  const std::string listPath = root_.substr(0, root_.size() - 1) + "_list.txt";
+  int points = 0, mended = 0;
+  for (int n = 1; n < 400; ++n) {
+    prepare();
+    FailFileChangesFrom(n);
+    {
+      AlertScript script;
+      write();
+      DiscardBufferedFiles();
+    }
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) break;
+    ++points;
+    SCOPED_TRACE("change " + std::to_string(n));
+    const FolderImage frozen = TakeFolderImage(outside), frozenRoot = CrashImage(root_);
+    std::string temporary;
+    for (const auto& f : frozen)
+      if (IsWholeFileTemporary(f.first)) temporary = outside + f.first;
+    // The note comes before the temporary, so no moment leaves one unnoted.
+    if (!temporary.empty()) EXPECT_TRUE(frozenRoot.count("TEMPS.JNL")) << temporary << " is not noted";
+    WriteWholeText(listPath, root_ + "\n");
+    ASSERT_TRUE(StartTreesInNewProcess(kStartTest, listPath)) << "the start ended";
+    const StartReport r = ParseStartReport(ReadWholeText(root_.substr(0, root_.size() - 1) + ".report"));
+    ASSERT_TRUE(r.ran);
+    std::string shown;
+    for (const std::string& b : r.boxes) shown += b + "|";
+    const FolderImage after = TakeFolderImage(outside), afterRoot = CrashImage(root_);
+    EXPECT_TRUE(after == oldOutside || after == newOutside) << DescribeImageChanges(oldOutside, after);
+    EXPECT_FALSE(afterRoot.count("TEMPS.JNL")) << "the note outlives the start";
+    EXPECT_LE(r.boxes.size(), 1u) << shown;
+    if (!temporary.empty()) {
+      EXPECT_NE(shown.find(temporary), std::string::npos) << shown;
+      ++mended;
+    }
+    // The start changed nothing else of the program's folder.
+    FolderImage expected = WithoutQuietLeftovers(frozenRoot);
+    expected.erase("TEMPS.JNL");
+    EXPECT_EQ(DescribeImageChanges(expected, afterRoot), "");
+  }
+  EXPECT_GE(points, 3);
+  std::printf("%d crash points, %d mended by the start\n", points, mended);
+  DeleteFileA(listPath.c_str());
+  DeleteFileA((root_.substr(0, root_.size() - 1) + ".report").c_str());
+  RemoveTree(outside);
   Restore();
 }
 
