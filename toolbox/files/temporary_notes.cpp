@@ -14,8 +14,11 @@ constexpr char kRecordFile[] = "TEMPS.JNL";
 
 std::string gRecordFolder;
 std::vector<std::string> gSweptFolders;
+// This run's notes not yet struck: a replacement that was never noted
+// does not look at the record.
+std::vector<std::string> gNoted;
 
-bool SameFolder(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+bool SamePath(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
 bool IsBelow(const std::string& folder, const std::string& top) {
   return folder.size() >= top.size() && _strnicmp(folder.c_str(), top.c_str(), top.size()) == 0;
@@ -83,7 +86,7 @@ void ChangeRecord(const std::string& tempPath, bool add) {
   std::vector<std::string> lines = RecordLines(ReadRecord(gRecordFolder + kRecordFile));
   std::vector<std::string> kept;
   for (const std::string& line : lines)
-    if (!SameFolder(line, tempPath)) kept.push_back(line);
+    if (!SamePath(line, tempPath)) kept.push_back(line);
   if (add) kept.push_back(tempPath);
   if (add || kept.size() != lines.size()) WriteRecord(gRecordFolder, kept);
   SetLastError(why);
@@ -93,25 +96,37 @@ void ChangeRecord(const std::string& tempPath, bool add) {
 
 void SetTemporaryRecordFolder(const char* folderPath) {
   gRecordFolder = folderPath ? folderPath : "";
-  if (gRecordFolder.empty()) gSweptFolders.clear();
+  if (!gRecordFolder.empty()) return;
+  gSweptFolders.clear();
+  gNoted.clear();
 }
 
 void NoteFolderSwept(const char* folderPath) {
   for (const std::string& f : gSweptFolders)
-    if (SameFolder(f, folderPath)) return;
+    if (SamePath(f, folderPath)) return;
   gSweptFolders.push_back(folderPath);
 }
 
 bool TemporaryNeedsNote(const char* folderPath) {
   if (gRecordFolder.empty() || IsBelow(folderPath, gRecordFolder)) return false;
   for (const std::string& f : gSweptFolders)
-    if (SameFolder(f, folderPath)) return false;
+    if (SamePath(f, folderPath)) return false;
   return true;
 }
 
-void NoteOutsideTemporary(const char* tempPath) { ChangeRecord(tempPath, true); }
+void NoteOutsideTemporary(const char* tempPath) {
+  ChangeRecord(tempPath, true);
+  gNoted.push_back(tempPath);
+}
 
-void StrikeOutsideTemporary(const char* tempPath) { ChangeRecord(tempPath, false); }
+void StrikeOutsideTemporary(const char* tempPath) {
+  for (size_t i = 0; i < gNoted.size(); ++i) {
+    if (!SamePath(gNoted[i], tempPath)) continue;
+    gNoted.erase(gNoted.begin() + (long)i);
+    ChangeRecord(tempPath, false);
+    return;
+  }
+}
 
 std::vector<std::string> RemoveNotedTemporaries(const char* folderPath) {
   std::vector<std::string> removed;
