@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "toolbox/files/directory_table.h"
-#include "toolbox/files/temporary_notes.h"
 #include "toolbox/files/file_access.h"
 
 inline void RemoveTree(const std::string& dir) {
@@ -66,9 +65,6 @@ class TempFolderTest : public ::testing::Test {
   void SetUp() override {
     static bool tableReady = InitDirectoryTable() == 0;
     ASSERT_TRUE(tableReady);
-    // An earlier test's start noted temporaries in its own program folder;
-    // a test's writes are noted only after a start of its own.
-    SetTemporaryRecordFolder("");
     static int serial = 0;
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
