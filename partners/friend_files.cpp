@@ -7,12 +7,15 @@
 #include <string>
 
 #include "partners/friend_list.h"
+#include "partners/friend_menu_journal.h"
 #include "partners/message_text.h"
 #include "resources/message_numbers.h"
 #include "partners/sharing_menu.h"
 #include "store/tables/current_user.h"
 #include "store/tables/layer_lists.h"
+#include "store/tables/whole_file_bytes.h"
 #include "toolbox/files/directory_table.h"
+#include "toolbox/files/file_errors.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
@@ -205,39 +208,133 @@ i32 ChooseFriendFileName(VolumeIndex volume, DirRef folder, const FriendPair& pa
   return kFailed;
 }
 
+// Where a partner file of the pair goes: the FRIENDS folder (made when
+// missing) and the file's name there. 0 or kFailed.
+i32 PlaceFriendFile(const std::string& partnerName, const char* extension, const std::string& psig,
+                    VolumeIndex* volume, DirRef* folder, char* name, i32 nameSize) {
+  char path[MAX_PATH];
+  i32 status = GetFriendsFolder(path, volume, folder);
+  if (status != 0) return status;
+  CreateDirectoryA(path, nullptr);
+  FriendPair pair;
+  pair.partnerName = partnerName.c_str();
+  pair.extension = extension;
+  pair.sign = ReplySignature;
+  pair.psig = psig.c_str();
+  return ChooseFriendFileName(*volume, *folder, pair, name, nameSize);
+}
+
+i32 WriteFriendText(VolumeIndex volume, DirRef folder, const char* name, const std::string& text) {
+  FileContents contents;
+  contents.volume = volume;
+  contents.folder = folder;
+  contents.name = name;
+  contents.creator = kVeldranCreator;
+  contents.type = kTextType;
+  contents.buffer = text.data();
+  contents.count = (i32)text.size();
+  return WriteFileContents(contents);
+}
+
+void StopAlertOf(i16 errorMessage) {
+  char message[kResourceStringSize + 1];
+  StopAlert(GetMessageString(errorMessage, message));
+}
+
+// The write's own alert, then the file it could not write and why, so
+// that the user knows which partner file is not as the partner sent it.
+void FileNotWrittenAlert(i16 errorMessage, VolumeIndex volume, DirRef folder, const char* name, i32 status) {
+  char message[kResourceStringSize + 1];
+  char path[MAX_PATH + 1] = "";
+  char why[256];
+  MakeFullPath(volume, folder, name, path);
+  std::string text = std::string(GetMessageString(errorMessage, message)) + "\r\n" + path + "\r\n" +
+                     FileFailureReason(LastNotedFileError(), status, why, sizeof why);
+  StopAlert(text.c_str());
+}
+
 i32 WriteFriendFile(const std::string& partnerName, const char* extension, const std::string& psig,
                     const std::string& text, i16 errorMessage) {
   VolumeIndex volume;
   DirRef folder;
-  char path[MAX_PATH];
   char name[64];
-  i32 status = GetFriendsFolder(path, &volume, &folder);
-  if (status == 0) {
-    CreateDirectoryA(path, nullptr);
-    FriendPair pair;
-    pair.partnerName = partnerName.c_str();
-    pair.extension = extension;
-    pair.sign = ReplySignature;
-    pair.psig = psig.c_str();
-    status = ChooseFriendFileName(volume, folder, pair, name, sizeof name);
-  }
-  if (status == 0) {
-    FileContents contents;
-    contents.volume = volume;
-    contents.folder = folder;
-    contents.name = name;
-    contents.creator = kVeldranCreator;
-    contents.type = kTextType;
-    contents.buffer = text.data();
-    contents.count = (i32)text.size();
-    status = WriteFileContents(contents);
-  }
+  i32 status = PlaceFriendFile(partnerName, extension, psig, &volume, &folder, name, sizeof name);
   if (status != 0) {
-    char message[kResourceStringSize + 1];
-    StopAlert(GetMessageString(errorMessage, message));
+    StopAlertOf(errorMessage);
+    return status;
+  }
+  status = WriteFriendText(volume, folder, name, text);
+  if (status != 0) {
+    FileNotWrittenAlert(errorMessage, volume, folder, name, status);
     return status;
   }
   return extension[0] == 'V' ? AddFriendFromVWR(volume, folder, name) : AddFriendFromMNU(volume, folder, name);
+}
+
+// The viewer file's text from a greeting: 0, or kFailed when a key it
+// needs is missing (reported).
+i32 ViewerFileText(const char* message, std::string* psig, std::string* name, std::string* text) {
+  char path[kFriendPathSize] = "", doc[kFriendPathSize] = "";
+  if (ReadGreetingHead(message, psig, name) != 0) return kFailed;
+  if (GetIACParam(message, "PATH", path, kFriendPathSize - 1, 1) != 0) return kFailed;
+  GetIACParam(message, "DOC ", doc, kFriendPathSize - 1, 0);
+  *text = FriendFileHead(*psig, *name) + LineValue(path) + "\r\n" + LineValue(doc) + "\r\n";
+  return 0;
+}
+
+i32 CheckFriendSaved(const std::string& psig) {
+  if (FindFriendBySignAndPSIG(ReplySignature, psig.c_str()) >= 0) return 0;
+  StopAlertOf(kMsgFriendNotFound);
+  return kFailed;
+}
+
+// One file of the pair, as it is now and as it is to become.
+FriendFileChange PlannedChange(VolumeIndex volume, DirRef folder, const char* name, const std::string& text) {
+  FriendFileChange change;
+  change.name = name;
+  change.existed = ReadWholeFileBytes(volume, folder, name, &change.before);
+  change.after = text;
+  return change;
+}
+
+// Both files of a MENU, as one change: a record of the pair comes first,
+// so that a crash between the two files is taken back by the next start,
+// and a refused menu file puts the viewer file back at once.
+i32 WriteFriendPair(const std::string& psig, const std::string& partnerName, const std::string& viewerText,
+                    const std::string& menuText) {
+  VolumeIndex volume;
+  DirRef folder;
+  char viewerName[64], menuName[64];
+  if (PlaceFriendFile(partnerName, "VWR", psig, &volume, &folder, viewerName, sizeof viewerName) != 0) {
+    StopAlertOf(548);
+    return kFailed;
+  }
+  if (PlaceFriendFile(partnerName, "MNU", psig, &volume, &folder, menuName, sizeof menuName) != 0) {
+    StopAlertOf(546);
+    return kFailed;
+  }
+  const FriendFileChange viewer = PlannedChange(volume, folder, viewerName, viewerText);
+  const FriendFileChange menu = PlannedChange(volume, folder, menuName, menuText);
+  i32 status = WriteFriendMenuJournal(volume, folder, viewer, menu);
+  if (status != 0) return status;
+  status = WriteFriendText(volume, folder, viewerName, viewerText);
+  if (status != 0) {
+    FileNotWrittenAlert(548, volume, folder, viewerName, status);
+    DeleteFriendMenuJournal(volume, folder);
+    return status;
+  }
+  status = WriteFriendText(volume, folder, menuName, menuText);
+  if (status != 0) {
+    FileNotWrittenAlert(546, volume, folder, menuName, status);
+    // What cannot go back here the next start puts back from the record.
+    if (PutFriendFileBack(volume, folder, viewer) == 0) DeleteFriendMenuJournal(volume, folder);
+    return status;
+  }
+  DeleteFriendMenuJournal(volume, folder);
+  status = AddFriendFromVWR(volume, folder, viewerName);
+  if (status == 0) status = CheckFriendSaved(psig);
+  if (status == 0) status = AddFriendFromMNU(volume, folder, menuName);
+  return status;
 }
 
 }  // namespace
@@ -282,31 +379,27 @@ i32 AddFriendFromMNU(VolumeIndex volume, DirRef folder, const char* name) {
 }
 
 i32 SaveRunningFriendViewer(const char* message) {
-  std::string psig, name;
-  char path[kFriendPathSize] = "", doc[kFriendPathSize] = "";
-  if (ReadGreetingHead(message, &psig, &name) != 0) return kFailed;
-  if (GetIACParam(message, "PATH", path, kFriendPathSize - 1, 1) != 0) return kFailed;
-  GetIACParam(message, "DOC ", doc, kFriendPathSize - 1, 0);
-  std::string text = FriendFileHead(psig, name) + LineValue(path) + "\r\n" + LineValue(doc) + "\r\n";
+  std::string psig, name, text;
+  if (ViewerFileText(message, &psig, &name, &text) != 0) return kFailed;
   i32 status = WriteFriendFile(name, "VWR", psig, text, 548);
   if (status != 0) return status;
-  if (FindFriendBySignAndPSIG(ReplySignature, psig.c_str()) < 0) {
-    char alert[kResourceStringSize + 1];
-    StopAlert(GetMessageString(kMsgFriendNotFound, alert));
-    return kFailed;
-  }
-  return 0;
+  return CheckFriendSaved(psig);
 }
 
 i32 SaveFriendMenu(const char* message) {
-  i32 status = SaveRunningFriendViewer(message);
-  if (status != 0) return status;
-  std::string psig, name;
   Ptr items = nullptr;
-  if (ReadGreetingHead(message, &psig, &name) != 0) return kFailed;
-  if (myAEGetParamInNewPtr(message, "ITMS", &items, 1) != 0) return kFailed;
+  if (myAEGetParamInNewPtr(message, "ITMS", &items, 0) != 0) {
+    // Without its entries a MENU is a greeting: the viewer file alone,
+    // then the missing key is told.
+    i32 status = SaveRunningFriendViewer(message);
+    if (status != 0) return status;
+    if (myAEGetParamInNewPtr(message, "ITMS", &items, 1) == 0) DisposePtrBlock(items);
+    return kFailed;
+  }
   if (strlen(items) > 1024) items[1024] = 0;
-  std::string text = FriendFileHead(psig, name) + EntryLines(items) + "\r\n";
+  const std::string entries = EntryLines(items);
   DisposePtrBlock(items);
-  return WriteFriendFile(name, "MNU", psig, text, 546);
+  std::string psig, name, viewerText;
+  if (ViewerFileText(message, &psig, &name, &viewerText) != 0) return kFailed;
+  return WriteFriendPair(psig, name, viewerText, FriendFileHead(psig, name) + entries + "\r\n");
 }

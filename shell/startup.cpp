@@ -10,6 +10,7 @@
 #include "partners/commands/layer_control.h"
 #include "partners/commands/map_commands.h"
 #include "partners/commands/show_command.h"
+#include "partners/friend_menu_journal.h"
 #include "partners/shell_calls.h"
 #include "partners/incoming_queue.h"
 #include "partners/library_binding.h"
@@ -290,6 +291,8 @@ i32 InitPartnersAndMaps() {
   char name[256];
   DirRef friends = kNoDirRef;
   if (AddVELDRANFolderIfMissing(GetMessageString(kMsgFriendsFolder, name), &friends) == 0) {
+    // A partner's two files that a crash left half-saved are put right before they are read.
+    FinishFriendMenuJournal();
     i32 status = CallAddFriends(ProgramVolume(), friends);
     if (status != 0) return status;
   }

@@ -86,7 +86,8 @@ i32 ExportToFile(VolumeIndex volume, DirRef folder, const char* name) {
   if (!FolderPath(folder, dir)) return kFailed;
   snprintf(target, sizeof target, "%s%s", dir, name);
   // The temporary is named as every replacement names its own, so that one
-  // a crash leaves in the program's folders is removed at the next start.
+  // a crash leaves is removed at the next start: in the program's folders
+  // by its name, in any other by the note made before it.
   // Every failure names the file the user asked for and why it could not
   // be written; the reason is taken before the clean-up.
   if (CreateTemporaryBeside(target, temp) != 0) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "toolbox/files/temporary_notes.h"
+
 static UserRecord gCurrentUser;
 
 const UserRecord& CurrentUser = gCurrentUser;
@@ -13,6 +15,8 @@ static DirRef gProgramFolder = kNoDirRef;
 void SetProgramFolder(VolumeIndex volume, DirRef folder) {
   gProgramVolume = volume;
   gProgramFolder = folder;
+  // The record of outside temporaries is the start's to place in it.
+  SetTemporaryRecordFolder("");
 }
 
 VolumeIndex ProgramVolume() { return gProgramVolume; }

@@ -40,6 +40,7 @@
 #include "toolbox/text/resource_strings.h"
 #include "toolbox/memory/handle_resize.h"
 #include "toolbox/memory/tech_error.h"
+#include "toolbox/files/temporary_notes.h"
 #include "toolbox/files/whole_file.h"
 #include "toolbox/dialogs/dialog_items.h"
 #include "toolbox/glue/system_glue.h"
@@ -388,12 +389,27 @@ static i32 AddUserOwnMap(UserRecord* user, void*) {
   return 0;
 }
 
+// Each removal is told, the file it was to replace being as it was; from
+// here on this run's own such temporaries are noted.
+static void RemoveOutsideTemporaries() {
+  char folder[600] = "";
+  if (!GetDirectoryFromID(ProgramFolder(), folder)) return;
+  for (const std::string& path : RemoveNotedTemporaries(folder))
+    NoteLoadMend(nullptr, path.c_str(),
+                 "A temporary file of a write the program was stopped in was removed; the file it was to replace "
+                 "beside it is as it was before or as it was written.");
+  SetTemporaryRecordFolder(folder);
+}
+
 i32 InitMaps() {
   StoreSetMessageText("Initializing maps.");
   // A batch of edits the last run was stopped in is taken back or finished
   // before any layer file is read, and what a stopped replacement left goes.
   FinishInterruptedBatches();
   MendStoppedLayerFilesMade();
+  // Temporaries stopped in folders the start does not sweep were noted in
+  // the program folder, whose own are swept after the note is rewritten.
+  RemoveOutsideTemporaries();
   RemoveLeftoverTemporaries(ProgramVolume(), ProgramFolder());
   // A Map List rename a crash stopped is finished or taken back before the
   // folders it changed are read.

@@ -6,9 +6,11 @@
 #include "fake_library.h"
 #include "partners/friend_files.h"
 #include "partners/friend_list.h"
+#include "partners/friend_menu_journal.h"
 #include "partners/sharing_menu.h"
 #include "store/tables/current_user.h"
 #include "support/alert_script.h"
+#include "support/file_change_faults.h"
 #include "support/temp_folder.h"
 #include "toolbox/files/volumes.h"
 
@@ -160,6 +162,78 @@ TEST_F(PartnerFiles, AGreetingWithoutItsKeysWritesNothing) {
   EXPECT_EQ(script.boxes[0].text, "VELDRAN: couldn't retrieve IAC parameter: PATH");
   EXPECT_TRUE(Listing("FRIENDS\\").empty());
   EXPECT_EQ(CountFriends(), 0);
+}
+
+// A MENU whose one change the disk refuses leaves both partner files as
+// they were (or, when the refused change was made again, both new), and
+// its box names the file it could not write by its full path.
+TEST_F(PartnerFiles, AMenuWithOneRefusedChangeLeavesBothFilesAsTheyWereAndNamesTheFile) {
+  const std::string oldViewer = "PART\r\nPRTC\r\nMap Viewer\r\nC:\\OLD.EXE\r\n\r\n";
+  const std::string oldMenu = "PART\r\nPRTC\r\nMap Viewer\r\nOld Entry\r\n";
+  const std::string menu = Request("MENU", "PART", "",
+                                   {{"NAME", "Map Viewer"}, {"PATH", "C:\\NEW.EXE"}, {"VERS", "2"}, {"ITMS", "New"}});
+  const std::string root = Folder();
+  for (bool known : {true, false}) {
+    SCOPED_TRACE(known ? "a partner met before" : "a partner met now");
+    auto prepare = [&] {
+      RestoreFolderImage(root, known ? FolderImage{{"FRIENDS\\", ""},
+                                                   {"FRIENDS\\Map_View.VWR", oldViewer},
+                                                   {"FRIENDS\\Map_View.MNU", oldMenu}}
+                                     : FolderImage{{"FRIENDS\\", ""}});
+      DisposeFriendList();
+      ClearCommandKeys();
+      ASSERT_EQ(CreateFriendList(), 0);
+    };
+    prepare();
+    const FolderImage before = TakeFolderImage(root);
+    {
+      AlertScript script;
+      ASSERT_EQ(SaveFriendMenu(menu.c_str()), 0);
+    }
+    const FolderImage done = TakeFolderImage(root);
+    EXPECT_EQ(done.at("FRIENDS\\Map_View.VWR"), "PART\r\nPRTC\r\nMap Viewer\r\nC:\\NEW.EXE\r\n\r\n");
+    EXPECT_EQ(done.at("FRIENDS\\Map_View.MNU"), "PART\r\nPRTC\r\nMap Viewer\r\nNew\r\n");
+    EXPECT_EQ(done.count("FRIENDS\\MENU.JNL"), 0u);
+    std::string shown;
+    const int runs = RunWithEachFileChangeFailing(
+        prepare,
+        [&] {
+          AlertScript script;
+          const int status = SaveFriendMenu(menu.c_str());
+          shown.clear();
+          for (const ShownAlert& b : script.boxes) shown += b.text + "|";
+          return status;
+        },
+        [&](const FaultRun& run) {
+          FolderImage after = TakeFolderImage(root);
+          if (run.status == 0 && after.count("FRIENDS\\MENU.JNL")) {
+            // Both files written, the record's removal refused: the next
+            // start finds the pair whole and only removes the record.
+            after.erase("FRIENDS\\MENU.JNL");
+            EXPECT_EQ(DescribeImageChanges(done, after), "") << "change " << run.n;
+            FinishFriendMenuJournal();
+            EXPECT_EQ(DescribeImageChanges(done, TakeFolderImage(root)), "") << "change " << run.n;
+            return;
+          }
+          EXPECT_TRUE(after == before || after == done) << "change " << run.n << ":" << DescribeImageChanges(before, after);
+          if (after == done && run.status == 0) return;
+          EXPECT_NE(run.status, 0) << "change " << run.n;
+          const struct {
+            const char* file;
+            const char* first;
+          } kinds[] = {{"FRIENDS\\Map_View.VWR", "Error writing VWR file.\r\n"},
+                       {"FRIENDS\\Map_View.MNU", "Error writing MNU file.\r\n"},
+                       {"FRIENDS\\MENU.JNL", ""}};
+          bool named = false;
+          for (const auto& k : kinds)
+            if (shown.find(In(k.file)) != std::string::npos) {
+              named = true;
+              EXPECT_EQ(shown.find(k.first), 0u) << "change " << run.n << ": " << shown;
+            }
+          EXPECT_TRUE(named) << "change " << run.n << ": " << shown;
+        });
+    EXPECT_GE(runs, 4);
+  }
 }
 
 }  // namespace

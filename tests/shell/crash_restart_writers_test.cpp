@@ -28,6 +28,11 @@
 #include "exchange/import/import_driver.h"
 #include "exchange/import/import_store.h"
 #include "exchange/search/collection_files.h"
+#include "partners/friend_files.h"
+#include "partners/friend_list.h"
+#include "partners/friend_menu_journal.h"
+#include "partners/message_text.h"
+#include "partners/sharing_menu.h"
 #include "resources/message_numbers.h"
 #include "resources/resource.h"
 #include "store/cdmaps/index_writer.h"
@@ -49,6 +54,7 @@
 #include "store/users/administration.h"
 #include "store/users/user_list.h"
 #include "support/crash_points.h"
+#include "support/crash_restart.h"
 #include "support/file_change_faults.h"
 #include "support/layer_file_fixture.h"
 #include "support/map_tree.h"
@@ -67,14 +73,53 @@ constexpr char kStartTest[] = "DISABLED_StartedWriterTrees.*";
 // Loads each tree the list names as the start does (the program folder,
 // the single user, the layers and the maps) and writes what it saw beside
 // the tree. Run only as the new process of the tests below.
+// Each partner the start read: SIGN|PSIG|NAME|PATH|DOC|its Sharing
+// entries, comma-separated.
+std::string DescribePartners() {
+  std::string out;
+  for (i32 i = 0; i < CountFriends(); ++i) {
+    const FriendRecord& f = *GetFriend(i);
+    std::string entries;
+    for (i32 k = 0; f.firstCommandID != 0 && k < kPartnerCommandBlock; ++k) {
+      char text[200] = "";
+      if (GetMenuStringA(GetSharingMenu(), f.firstCommandID + k, text, sizeof text, MF_BYCOMMAND) <= 0) continue;
+      entries += (entries.empty() ? "" : ",") + std::string(text);
+    }
+    out += std::string("PARTNER ") + f.SIGN + "|" + f.PSIG + "|" + f.NAME + "|" + f.PATH + "|" + f.DOC + "|" +
+           entries + "\n";
+  }
+  return out;
+}
+
 TEST(DISABLED_StartedWriterTrees, LoadEachTreeAsTheStartDoes) {
-  LoadListedTreesAsTheStartDoes([](const std::string& root, DirRef folder) {
-    SetSettingsDefaults(&EditSettings());
-    ResetSettingsRunState(&EditSettings(), 2, 0);
-    if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
-    EXPECT_EQ(InitLayers(), 1);
-    EXPECT_EQ(InitMaps(), 1);
-  });
+  HMENU sharing = CreatePopupMenu();
+  SetSharingMenu(sharing);
+  LoadListedTreesAsTheStartDoes(
+      [](const std::string& root, DirRef folder) {
+        SetSettingsDefaults(&EditSettings());
+        ResetSettingsRunState(&EditSettings(), 2, 0);
+        if (FolderExists(GetPathVolume(root.c_str()), folder, "USERS")) MendHalfMadeUsers();
+        // The partners, read before the layers as the start reads them.
+        DisposeFriendList();
+        ClearCommandKeys();
+        while (GetMenuItemCount(GetSharingMenu()) > 0) DeleteMenu(GetSharingMenu(), 0, MF_BYPOSITION);
+        ASSERT_EQ(CreateFriendList(), 0);
+        if (FolderExists(GetPathVolume(root.c_str()), folder, "FRIENDS")) {
+          FinishFriendMenuJournal();
+          char path[MAX_PATH];
+          VolumeIndex volume;
+          DirRef friends;
+          ASSERT_EQ(GetFriendsFolder(path, &volume, &friends), 0);
+          EXPECT_EQ(AddFriends(volume, friends), 0);
+        }
+        EXPECT_EQ(InitLayers(), 1);
+        EXPECT_EQ(InitMaps(), 1);
+      },
+      DescribePartners);
+  DisposeFriendList();
+  ClearCommandKeys();
+  SetSharingMenu(nullptr);
+  DestroyMenu(sharing);
 }
 
 // QIE lines: points in Alpha's Roads, in Beta's Places (a layer file Beta
@@ -195,7 +240,8 @@ class CrashRestartWriters : public RoadsMapTest {
   // started again in its own folder, one new process after each change.
   enum { kCopiedAside, kInPlace };
   void CheckEveryCrashPoint(const std::function<void()>& prepare, const std::function<int()>& write,
-                            int atLeast, int where = kCopiedAside) {
+                            int atLeast, int where = kCopiedAside,
+                            const std::function<void(const CrashPoint&, const StartReport&)>& alsoCheck = nullptr) {
     CrashRuns runs;
     RunToEveryCrashPoint(root_, {[this] { Restore(); }, prepare, write, kStartTest, where == kInPlace}, atLeast,
                          &runs);
@@ -215,6 +261,7 @@ class CrashRestartWriters : public RoadsMapTest {
       StartReport r = ParseStartReport(p.report);
       ASSERT_TRUE(r.ran) << "the start loaded the tree";
       const FolderImage& after = p.after;
+      if (alsoCheck) alsoCheck(p, r);
       EXPECT_EQ(DescribeLayerFileFaults(after), "");
       std::string shown;
       for (const std::string& b : r.boxes) shown += b + "|";
@@ -496,6 +543,155 @@ TEST_F(CrashRestartWriters, ANewMapStoppedAtAnyChangeIsWholeOrGone) {
                          return CreateMap(ProgramVolume(), ProgramFolder(), name, nullptr, "00000", &index);
                        },
                        2);
+}
+
+// A partner's MENU: its viewer file and its menu file in FRIENDS, for a
+// partner met before (both files there) and for one met now. A start after
+// a stop reads the partner as it was or as the MENU made it, never its new
+// program beside its old entries.
+TEST_F(CrashRestartWriters, APartnersMenuStoppedAtAnyChangeLeavesBothFilesOldOrBothNew) {
+  const std::string oldViewer = "PART\r\nPRTC\r\nMap Viewer\r\nC:\\OLD\\MAP.EXE\r\n\r\n";
+  const std::string oldMenu = "PART\r\nPRTC\r\nMap Viewer\r\nOld Entry\r\n";
+  const std::string newViewer = "PART\r\nPRTC\r\nMap Viewer\r\nC:\\NEW\\MAP.EXE\r\n\r\n";
+  const std::string newMenu = "PART\r\nPRTC\r\nMap Viewer\r\nNew One\rNew Two\r\n";
+  const std::string oldPartner = "PART|PRTC|Map Viewer|C:\\OLD\\MAP.EXE||Old Entry";
+  const std::string newPartner = "PART|PRTC|Map Viewer|C:\\NEW\\MAP.EXE||New One,New Two";
+  const char sep = (char)kIACFieldSeparator;
+  std::string menu;
+  for (const char* field : {"MSSG", "MENU", "SIGN", "PART", "PSIG", "PRTC", "XTRA", "", "NAME", "Map Viewer", "PATH",
+                            "C:\\NEW\\MAP.EXE", "VERS", "2", "ITMS", "New One\rNew Two"})
+    menu += (menu.empty() ? "" : std::string(1, sep)) + field;
+  HMENU sharing = CreatePopupMenu();
+  SetSharingMenu(sharing);
+  for (bool known : {true, false}) {
+    SCOPED_TRACE(known ? "a partner met before" : "a partner met now");
+    CheckEveryCrashPoint(
+        [&] {
+          DisposeFriendList();
+          ClearCommandKeys();
+          while (GetMenuItemCount(sharing) > 0) DeleteMenu(sharing, 0, MF_BYPOSITION);
+          ASSERT_EQ(CreateFriendList(), 0);
+          SetReplySignature("PART");
+          MakeFolder("FRIENDS");
+          if (known) {
+            WriteFile("FRIENDS\\Map_View.VWR", std::vector<uint8_t>(oldViewer.begin(), oldViewer.end()));
+            WriteFile("FRIENDS\\Map_View.MNU", std::vector<uint8_t>(oldMenu.begin(), oldMenu.end()));
+          }
+        },
+        [&] { return SaveFriendMenu(menu.c_str()); }, 4, kCopiedAside,
+        [&](const CrashPoint& p, const StartReport& r) {
+          const std::set<std::string> before = known ? std::set<std::string>{oldPartner} : std::set<std::string>{};
+          const std::set<std::string> after = {newPartner};
+          std::string seen;
+          for (const std::string& s : r.partners) seen += s + ";";
+          EXPECT_TRUE(r.partners == before || r.partners == after) << "the start read " << seen;
+          auto viewer = p.after.find("FRIENDS\\Map_View.VWR"), entries = p.after.find("FRIENDS\\Map_View.MNU");
+          const bool asNew = viewer != p.after.end() && viewer->second == newViewer && entries != p.after.end() &&
+                             entries->second == newMenu;
+          const bool asOld = known ? viewer != p.after.end() && viewer->second == oldViewer &&
+                                         entries != p.after.end() && entries->second == oldMenu
+                                   : viewer == p.after.end() && entries == p.after.end();
+          EXPECT_TRUE(asNew || asOld) << "the partner's files are both old or both new";
+          EXPECT_EQ(p.after.count("FRIENDS\\MENU.JNL"), 0u) << "the record outlives the start";
+        });
+    {
+      // The run whole: both files new, the partner and its entries read back.
+      Restore();
+      DisposeFriendList();
+      ClearCommandKeys();
+      ASSERT_EQ(CreateFriendList(), 0);
+      SetReplySignature("PART");
+      MakeFolder("FRIENDS");
+      AlertScript script;
+      ASSERT_EQ(SaveFriendMenu(menu.c_str()), 0);
+      EXPECT_EQ(ReadFile("FRIENDS\\Map_View.VWR"), std::vector<uint8_t>(newViewer.begin(), newViewer.end()));
+      EXPECT_EQ(ReadFile("FRIENDS\\Map_View.MNU"), std::vector<uint8_t>(newMenu.begin(), newMenu.end()));
+      EXPECT_FALSE(Exists("FRIENDS\\MENU.JNL"));
+      EXPECT_EQ(DescribePartners(), "PARTNER " + newPartner + "\n");
+    }
+  }
+  DisposeFriendList();
+  ClearCommandKeys();
+  SetSharingMenu(nullptr);
+  DestroyMenu(sharing);
+  Restore();
+}
+
+// File > Export of the selection to a folder of the user's beside the
+// program's, which no start reads: stopped at any change, then started
+// again, the folder holds the old export or the whole new one and no
+// temporary of the program's, and a temporary the start removed there is
+// told in its box by its full path.
+TEST_F(CrashRestartWriters, AnExportToAFolderTheStartDoesNotReadLeavesNoTemporaryThereAfterAStop) {
+  const std::string outside = root_.substr(0, root_.size() - 1) + "_outside\\";
+  RemoveTree(outside);
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  DirRef out = kNoDirRef;
+  ASSERT_EQ(GetIDFromDirectory(&out, outside.c_str(), 1), 1);
+  const FolderImage oldOutside = {{"OUT.QIE", "an export of an earlier day\r\n"}};
+  auto prepare = [&] {
+    Restore();
+    RestoreFolderImage(outside, oldOutside);
+    SelectAndCollectAlpha();
+    SetExportFormat(kExportQIE);
+    CloseBufferedFiles();
+  };
+  auto write = [&] { return ExportToFile(GetPathVolume(outside.c_str()), out, "OUT.QIE"); };
+  prepare();
+  {
+    AlertScript script;
+    ASSERT_EQ(write(), 0);
+  }
+  const FolderImage newOutside = TakeFolderImage(outside);
+  ASSERT_EQ(newOutside.size(), 1u);
+  ASSERT_NE(newOutside.at("OUT.QIE"), oldOutside.at("OUT.QIE"));
+  EXPECT_FALSE(TakeFolderImage(root_).count("TEMPS.JNL")) << "a whole export leaves no note";
+  const std::string listPath = root_.substr(0, root_.size() - 1) + "_list.txt";
+  int points = 0, mended = 0;
+  for (int n = 1; n < 400; ++n) {
+    prepare();
+    FailFileChangesFrom(n);
+    {
+      AlertScript script;
+      write();
+      DiscardBufferedFiles();
+    }
+    const bool hit = FileChangeFaultHit() != 0;
+    FailNthFileChange(0);
+    if (!hit) break;
+    ++points;
+    SCOPED_TRACE("change " + std::to_string(n));
+    const FolderImage frozen = TakeFolderImage(outside), frozenRoot = CrashImage(root_);
+    std::string temporary;
+    for (const auto& f : frozen)
+      if (IsWholeFileTemporary(f.first)) temporary = outside + f.first;
+    // The note comes before the temporary, so no moment leaves one unnoted.
+    if (!temporary.empty()) EXPECT_TRUE(frozenRoot.count("TEMPS.JNL")) << temporary << " is not noted";
+    WriteWholeText(listPath, root_ + "\n");
+    ASSERT_TRUE(StartTreesInNewProcess(kStartTest, listPath)) << "the start ended";
+    const StartReport r = ParseStartReport(ReadWholeText(root_.substr(0, root_.size() - 1) + ".report"));
+    ASSERT_TRUE(r.ran);
+    std::string shown;
+    for (const std::string& b : r.boxes) shown += b + "|";
+    const FolderImage after = TakeFolderImage(outside), afterRoot = CrashImage(root_);
+    EXPECT_TRUE(after == oldOutside || after == newOutside) << DescribeImageChanges(oldOutside, after);
+    EXPECT_FALSE(afterRoot.count("TEMPS.JNL")) << "the note outlives the start";
+    EXPECT_LE(r.boxes.size(), 1u) << shown;
+    if (!temporary.empty()) {
+      EXPECT_NE(shown.find(temporary), std::string::npos) << shown;
+      ++mended;
+    }
+    // The start changed nothing else of the program's folder.
+    FolderImage expected = WithoutQuietLeftovers(frozenRoot);
+    expected.erase("TEMPS.JNL");
+    EXPECT_EQ(DescribeImageChanges(expected, afterRoot), "");
+  }
+  EXPECT_GE(points, 3);
+  std::printf("%d crash points, %d mended by the start\n", points, mended);
+  DeleteFileA(listPath.c_str());
+  DeleteFileA((root_.substr(0, root_.size() - 1) + ".report").c_str());
+  RemoveTree(outside);
+  Restore();
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct StartReport {
   std::set<std::string> files;
   std::set<std::string> groups;
   std::vector<std::string> settingsViewMaps;  // the maps the settings' entry and reference views name
+  std::set<std::string> partners;             // as the loop's own description gives them
 };
 
 inline std::string ReadWholeText(const std::string& path) {
@@ -86,6 +87,7 @@ inline StartReport ParseStartReport(const std::string& text) {
     if (line.rfind("FILE ", 0) == 0) r.files.insert(line.substr(5));
     if (line.rfind("GROUP ", 0) == 0) r.groups.insert(line.substr(6));
     if (line.rfind("SETVIEW ", 0) == 0) r.settingsViewMaps.push_back(line.substr(8));
+    if (line.rfind("PARTNER ", 0) == 0) r.partners.insert(line.substr(8));
   }
   return r;
 }
@@ -263,8 +265,10 @@ inline void RunToEveryCrashPoint(const std::string& root, const CrashWriter& w, 
 // The new process of a loop: each tree the list names is started as the
 // program folder of a single user, with start's steps for the tree run
 // inside the one box the start gathers its mends into; what the start
-// showed and loaded is written beside the tree for ParseStartReport.
-inline void LoadListedTreesAsTheStartDoes(const std::function<void(const std::string& root, DirRef folder)>& start) {
+// showed and loaded is written beside the tree for ParseStartReport, with
+// the lines a loop adds of what else its start read ("PARTNER ...").
+inline void LoadListedTreesAsTheStartDoes(const std::function<void(const std::string& root, DirRef folder)>& start,
+                                          const std::function<std::string()>& describe = nullptr) {
   const char* list = getenv(kStartTreesVariable);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(InitWindowsHandles(), 0);
@@ -304,6 +308,7 @@ inline void LoadListedTreesAsTheStartDoes(const std::function<void(const std::st
     // The settings' two views as this start holds them.
     for (const SettingsView* v : {&gSettings.EntryView, &gSettings.ReferenceView})
       if (v->bitmapMarker != kNoViewScale && v->mapName[0]) report += std::string("SETVIEW ") + v->mapName + "\n";
+    if (describe) report += describe();
     report += "DONE\n";
     WriteWholeText(root.substr(0, root.size() - 1) + ".report", report);
   }

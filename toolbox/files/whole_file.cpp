@@ -16,6 +16,7 @@
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/paths.h"
 #include "toolbox/files/safe_file_name.h"
+#include "toolbox/files/temporary_notes.h"
 #include "toolbox/memory/tech_error.h"
 #include "toolbox/files/volumes.h"
 #include "toolbox/files/write_faults.h"
@@ -150,12 +151,50 @@ i32 CheckReplaceablePath(const char* path) {
 
 // The temporary goes through the seam as every change does: a disk that
 // refuses changes keeps it, and the next start removes it
-// (RemoveLeftoverTemporaries). The reason noted for the failure that led
-// here stays the one the user is told.
+// (RemoveLeftoverTemporaries, or by its note). The reason noted for the
+// failure that led here stays the one the user is told.
 void DeleteTemporary(const char* temp) {
   u32 why = GetLastError();
-  if (!FileChangeMustFail()) DeleteFileA(temp);
+  if (!FileChangeMustFail() && DeleteFileA(temp)) StrikeOutsideTemporary(temp);
   SetLastError(why);
+}
+
+// Makes an empty temporary of the program's own in the folder, counted as
+// one change. One in a folder the start does not sweep is noted first,
+// under a name picked before it is made, so that no moment leaves it
+// unnoted. False with the system's error.
+bool MakeTemporaryIn(const char* dir, char* temp) {
+  temp[0] = 0;
+  if (!TemporaryNeedsNote(dir)) {
+    if (FileChangeMustFail() || !GetTempFileNameA(dir, kTemporaryPrefix, 0, temp)) {
+      temp[0] = 0;
+      return false;
+    }
+    return true;
+  }
+  static UINT next = 0;
+  if (next == 0) next = (GetTickCount() ^ GetCurrentProcessId()) & 0xFFFF;
+  for (int tries = 0; tries < 0x10000; ++tries) {
+    next = (next + 1) & 0xFFFF;
+    if (next == 0) next = 1;
+    // With a number of its own the system only forms the name.
+    if (!GetTempFileNameA(dir, kTemporaryPrefix, next, temp)) break;
+    if (GetFileAttributesA(temp) != INVALID_FILE_ATTRIBUTES) continue;
+    NoteOutsideTemporary(temp);
+    HANDLE made = INVALID_HANDLE_VALUE;
+    if (!FileChangeMustFail())
+      made = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+      CloseHandle(made);
+      return true;
+    }
+    const DWORD why = GetLastError();
+    StrikeOutsideTemporary(temp);
+    SetLastError(why);
+    if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) break;
+  }
+  temp[0] = 0;
+  return false;
 }
 
 i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replacement* r) {
@@ -171,8 +210,7 @@ i32 BeginReplacement(VolumeIndex volume, DirRef folder, const char* name, Replac
   }
   char dir[MAX_PATH + 1];
   FolderOf(r->target, dir);
-  if (!dir[0] || FileChangeMustFail() || NewFileRefusedAt(r->target) ||
-      !GetTempFileNameA(dir, kTemporaryPrefix, 0, r->temp)) {
+  if (!dir[0] || NewFileRefusedAt(r->target) || !MakeTemporaryIn(dir, r->temp)) {
     NoteFileFailure("hcreate()", r->target, TakeLastFileError(), -1);
     r->temp[0] = 0;
     return -1;
@@ -226,7 +264,10 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target) {
     SetLastError(ERROR_DISK_FULL);
     return -1;
   }
-  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    StrikeOutsideTemporary(temporary);
+    return 0;
+  }
   // The system says "access denied" also for a file another program holds
   // open; the user is told which of the two it was.
   DWORD why = GetLastError();
@@ -413,14 +454,7 @@ i32 CreateTemporaryBeside(const char* target, char* temp) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return -1;
   }
-  if (FileChangeMustFail()) {
-    SetLastError(ERROR_DISK_FULL);
-    return -1;
-  }
-  if (!GetTempFileNameA(dir, kTemporaryPrefix, 0, temp)) {
-    temp[0] = 0;
-    return -1;
-  }
+  if (!MakeTemporaryIn(dir, temp)) return -1;
   NoteFileChanged(temp);
   return 0;
 }
@@ -435,6 +469,8 @@ i32 RemoveLeftoverTemporaries(VolumeIndex volume, DirRef folder) {
   char* last = strrchr(dir, '\\');
   if (!last) return 0;
   last[1] = 0;
+  // A temporary this run makes here needs no note: the next start looks here too.
+  NoteFolderSwept(dir);
   char pattern[MAX_PATH + 8];
   snprintf(pattern, sizeof pattern, "%s%s*.tmp", dir, kTemporaryPrefix);
   WIN32_FIND_DATAA fd;

@@ -54,7 +54,8 @@ i32 ReplaceFileWithTemporary(const char* temporary, const char* target);
 // Makes an empty temporary file of the program's own in the target's
 // folder (full paths, temp at least MAX_PATH + 1), through the seam that
 // counts changes: the one a replacement would make, so that a crash leaves
-// a name the next start knows for its own. 0, or -1 with the system's error.
+// a name the next start knows for its own (in a folder no start sweeps,
+// noted first: temporary_notes.h). 0, or -1 with the system's error.
 i32 CreateTemporaryBeside(const char* target, char* temp);
 // Whether the bare name is one such temporary's ("vw", hex digits, ".tmp").
 bool IsOwnTemporaryName(const char* name);
