@@ -225,15 +225,7 @@ i32 PlaceFriendFile(const std::string& partnerName, const char* extension, const
 }
 
 i32 WriteFriendText(VolumeIndex volume, DirRef folder, const char* name, const std::string& text) {
-  FileContents contents;
-  contents.volume = volume;
-  contents.folder = folder;
-  contents.name = name;
-  contents.creator = kVeldranCreator;
-  contents.type = kTextType;
-  contents.buffer = text.data();
-  contents.count = (i32)text.size();
-  return WriteFileContents(contents);
+  return WriteWholeFileBytes(volume, folder, name, kTextType, text);
 }
 
 void StopAlertOf(i16 errorMessage) {

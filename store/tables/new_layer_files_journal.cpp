@@ -148,21 +148,11 @@ void RemoveEmptyLayerFiles(const std::string& folderPath, const std::string& lay
   const VolumeIndex volume = ProgramVolume();
   if (GetIDFromDirectory(&folder, folderPath.c_str(), 1) != 1) return;
   const std::string mapName = MapNameInFolder(folderPath);
-  std::vector<std::string> names;
-  gListing = &names;
-  ForEachItemInFolder(volume, folder, nullptr, KeepName, nullptr);
-  gListing = nullptr;
-  for (const std::string& name : names) {
-    if (!EndsWith(name, ".LYR")) continue;
-    uint8_t disk[kLayerFileImageSize];
-    LayerFileImage image = {};
-    if (ReadFileContents(volume, folder, name.c_str(), disk, kLayerFileImageSize, nullptr) != 0) continue;
-    LayerFileImageFromDisk(disk, &image);
-    const std::string base = name.substr(0, name.size() - 4);
-    if (layerName != image.name || !HoldsNoObject(volume, folder, base)) continue;
+  for (const std::string& base : LayerFilesOf(volume, folder, layerName)) {
+    if (!HoldsNoObject(volume, folder, base)) continue;
     char path[600];
     MakeFullPath(volume, folder, base.c_str(), path);
-    if (hdelete(volume, folder, name.c_str()) != 0) continue;
+    if (hdelete(volume, folder, (base + ".LYR").c_str()) != 0) continue;
     for (const char* extension : {".SUM", ".OBJ", ".SM2", ".FNT"}) {
       const std::string file = base + extension;
       if (ItemExists(volume, folder, file.c_str())) hdelete(volume, folder, file.c_str());

@@ -540,6 +540,33 @@ class CrashRestartInsertPicture : public InsertPictureTest {
   }
 };
 
+// What every crash point of an insertion holds, onto any map: the start
+// loaded the tree and showed one box at most, never telling the insertion
+// as an import; the layer files are sound and every one is loaded; each
+// file is old, new, or as the object's creation left it (the object made is
+// one step, Object Settings' OK on it another). The start's report and its
+// box's text come back.
+void CheckInsertionPoint(const CrashPoint& p, const CrashRuns& runs, const FolderImage& created, StartReport* r,
+                         std::string* shown) {
+  *r = ParseStartReport(p.report);
+  ASSERT_TRUE(r->ran) << "the start loaded the tree";
+  const FolderImage& after = p.after;
+  for (const std::string& b : r->boxes) *shown += b + "|";
+  EXPECT_LE(r->boxes.size(), 1u) << *shown;
+  EXPECT_EQ(shown->find("import"), std::string::npos) << "a stopped insertion told as an import: " << *shown;
+  EXPECT_EQ(DescribeLayerFileFaults(after), "") << *shown;
+  const std::string neither = DescribeFilesNeitherOldNorNew(p.start, runs.doneAll, after);
+  if (!neither.empty()) {
+    EXPECT_TRUE(DescribeFilesNeitherOldNorNew(p.start, created, after).empty() ||
+                DescribeFilesNeitherOldNorNew(created, runs.doneAll, after).empty())
+        << neither << " | " << *shown;
+  }
+  int lyrFiles = 0;
+  for (const auto& f : after)
+    if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
+  EXPECT_EQ((int)r->files.size(), lyrFiles) << "every layer file is loaded";
+}
+
 TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWithItsObjectOrGone) {
   Load(true);
   ASSERT_EQ(CloseBufferedFiles(), 0);
@@ -598,31 +625,17 @@ TEST_F(CrashRestartInsertPicture, AnInsertedPictureStoppedAtAnyChangeIsWholeWith
   int mended = 0;
   for (const CrashPoint& p : runs.points) {
     SCOPED_TRACE("change " + std::to_string(p.n));
-    StartReport r = ParseStartReport(p.report);
-    ASSERT_TRUE(r.ran) << "the start loaded the tree";
-    const FolderImage& after = p.after;
+    StartReport r;
     std::string shown;
-    for (const std::string& b : r.boxes) shown += b + "|";
-    EXPECT_LE(r.boxes.size(), 1u) << shown;
-    EXPECT_EQ(shown.find("import"), std::string::npos) << "a stopped insertion told as an import: " << shown;
-    EXPECT_EQ(DescribeLayerFileFaults(after), "") << shown;
-    // The object made is one step, Object Settings' OK on it another.
-    const std::string neither = DescribeFilesNeitherOldNorNew(p.start, runs.doneAll, after);
-    if (!neither.empty()) {
-      EXPECT_TRUE(DescribeFilesNeitherOldNorNew(p.start, created, after).empty() ||
-                  DescribeFilesNeitherOldNorNew(created, runs.doneAll, after).empty())
-          << neither << " | " << shown;
-    }
+    CheckInsertionPoint(p, runs, created, &r, &shown);
+    ASSERT_FALSE(HasFatalFailure());
+    const FolderImage& after = p.after;
     const std::map<std::string, int> ids = LiveObjectIDs(after);
     EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
     if (ids == idsDone) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 1u) << "the object names a picture that is not there";
     // The layer file made for the object and the picture's copy go together.
     if (ids == idsBefore) EXPECT_EQ(after.count("MAPA\\pic.bmp"), 0u) << "a copy that no object names is left: " << shown;
     for (const auto& f : after) EXPECT_FALSE(IsWholeFileTemporary(f.first)) << f.first << " is left";
-    int lyrFiles = 0;
-    for (const auto& f : after)
-      if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
-    EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
     // Every file the start changed is named, with its map.
     std::string untold;
     for (const auto* image : {&p.frozen, &after})
@@ -724,20 +737,11 @@ TEST_F(CrashRestartInsertPicture, APictureOnANewMapStoppedAtAnyChangeLeavesTheWh
     int mended = 0, whole = 0;
     for (const CrashPoint& p : runs.points) {
       SCOPED_TRACE("change " + std::to_string(p.n));
-      StartReport r = ParseStartReport(p.report);
-      ASSERT_TRUE(r.ran) << "the start loaded the tree";
-      const FolderImage& after = p.after;
+      StartReport r;
       std::string shown;
-      for (const std::string& b : r.boxes) shown += b + "|";
-      EXPECT_LE(r.boxes.size(), 1u) << shown;
-      EXPECT_EQ(shown.find("import"), std::string::npos) << "a stopped insertion told as an import: " << shown;
-      EXPECT_EQ(DescribeLayerFileFaults(after), "") << shown;
-      const std::string neither = DescribeFilesNeitherOldNorNew(p.start, runs.doneAll, after);
-      if (!neither.empty()) {
-        EXPECT_TRUE(DescribeFilesNeitherOldNorNew(p.start, created, after).empty() ||
-                    DescribeFilesNeitherOldNorNew(created, runs.doneAll, after).empty())
-            << neither << " | " << shown;
-      }
+      CheckInsertionPoint(p, runs, created, &r, &shown);
+      ASSERT_FALSE(HasFatalFailure());
+      const FolderImage& after = p.after;
       const std::map<std::string, int> ids = LiveObjectIDs(after);
       EXPECT_TRUE(ids == idsBefore || ids == idsDone) << "an object lost or doubled";
       std::string leftover, trace;
@@ -764,10 +768,6 @@ TEST_F(CrashRestartInsertPicture, APictureOnANewMapStoppedAtAnyChangeLeavesTheWh
         EXPECT_FALSE(r.files.count(listed));
         if (!c.withMap) EXPECT_FALSE(r.layers.count("pic")) << "a layer named after the picture is listed";
       }
-      int lyrFiles = 0;
-      for (const auto& f : after)
-        if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".LYR") == 0) ++lyrFiles;
-      EXPECT_EQ((int)r.files.size(), lyrFiles) << "every layer file is loaded";
       // The start's box names what it changed: in the new map's folder the
       // map and the folder, elsewhere the file.
       std::string untold;
