@@ -22,6 +22,8 @@ constexpr u32 kJournalType = FourChars('T', 'E', 'X', 'T');
 constexpr u32 kTextType = FourChars('T', 'E', 'X', 'T');
 // Per file: its name, whether it was there, its bytes before and after.
 constexpr size_t kFieldsPerFile = 4;
+// The record is the partner's MENU's first write: its failure is told as the MENU's.
+constexpr char kMenuCaller[] = "SaveFriendMenu()";
 
 std::string FullPath(VolumeIndex volume, DirRef folder, const std::string& name) {
   char path[600] = "";
@@ -65,7 +67,7 @@ i32 WriteFriendMenuJournal(VolumeIndex volume, DirRef folder, const FriendFileCh
   if (status != 0) {
     const std::string named = FullPath(volume, folder, kJournalFile) +
                               "\r\n(the record of a partner's two files, kept until both are written)";
-    ReportTechErrorForFile("SaveFriendMenu()", "WriteFileContents()", status, named.c_str());
+    ReportTechErrorForFile(kMenuCaller, "WriteFileContents()", status, named.c_str());
   }
   return status;
 }
