@@ -14,6 +14,7 @@
 #include "store/tables/view_list_journal.h"
 #include "toolbox/files/folder_items.h"
 #include "toolbox/files/whole_file.h"
+#include "toolbox/memory/alerts.h"
 #include "toolbox/memory/tech_error.h"
 
 namespace {
@@ -183,6 +184,14 @@ i32 SaveViewListChanges(i32 includeShared) {
   // Every file's bytes are read before any changes, and kept in a journal:
   // a refused change puts the ones before it back, and a start after a
   // crash finishes nothing half.
+  std::string left;
+  if (ViewListJournalLeft(&left)) {
+    const std::string text =
+        "The views cannot be changed now: an earlier change of them could not be taken back, and the program "
+        "finishes it when it starts again.\r\nFile:\r\n" + left;
+    StopAlert(text.c_str());
+    return kFailed;
+  }
   ViewListPlan plan;
   i32 status = ForEachView(PlanViewChange, &plan, includeShared, 0);
   if (status != 0) return status;

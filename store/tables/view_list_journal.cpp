@@ -149,6 +149,12 @@ i32 MakeViewFileChanges(const std::vector<ViewFileChange>& changes) {
   return 0;
 }
 
+bool ViewListJournalLeft(std::string* path) {
+  if (!ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile)) return false;
+  *path = FullPath(ProgramVolume(), ProgramFolder(), kJournalFile);
+  return true;
+}
+
 void DeleteViewListJournal() {
   if (ItemExists(ProgramVolume(), ProgramFolder(), kJournalFile))
     hdelete(ProgramVolume(), ProgramFolder(), kJournalFile);

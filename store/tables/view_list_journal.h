@@ -34,6 +34,10 @@ i32 WriteViewListJournal(const std::vector<ViewFileChange>& changes);
 // first, and the journal removed when all went back (else it is left for
 // the next start). 0, or the failure's status.
 i32 MakeViewFileChanges(const std::vector<ViewFileChange>& changes);
+// The journal an earlier change of this run could not take back, left for
+// the next start: its full path in path, and true. A new change then would
+// write over the only record of how to finish that one.
+bool ViewListJournalLeft(std::string* path);
 // Removes the journal once the change is whole.
 void DeleteViewListJournal();
 // At the start, before the views folders are read.

@@ -794,8 +794,12 @@ TEST_F(CrashRestartTables, ALayerListRenameRefusedAtAnyChangeKeepsTheListAndFile
 // journal (journal: the writer's, in the program folder).
 class RefusedWriters : public CrashRestartTables {
  protected:
+  // secondTryRefused: once a refusal leaves the journal for the next start,
+  // the same change tried again in this run is refused too, naming the
+  // journal, and changes no file (it would write over the only record of
+  // how to finish the first).
   void CheckEveryRefusal(const std::function<void()>& prepare, const std::function<i32()>& write,
-                         const std::function<void()>& kept, const char* journal) {
+                         const std::function<void()>& kept, const char* journal, bool secondTryRefused = false) {
     prepare();
     const FolderImage before = WithoutAlertFlag(TakeFolderImage(root_));
     {
@@ -837,6 +841,18 @@ class RefusedWriters : public CrashRestartTables {
             }
             if (journalLeft && run.status != 0) ++leftForTheStart;
             if (!journalLeft) EXPECT_EQ(DescribeImageChanges(expected, after), "");
+            if (journalLeft && secondTryRefused) {
+              const FolderImage left = TakeFolderImage(root_);
+              std::string again;
+              {
+                AlertScript script;
+                EXPECT_NE(write(), 0) << "a second try while the journal waits for the start";
+                for (const ShownAlert& b : script.boxes) again += b.text + "|";
+              }
+              CloseBufferedFiles();
+              EXPECT_NE(again.find(root_ + journal), std::string::npos) << "the second try names the journal: " << again;
+              EXPECT_EQ(DescribeImageChanges(left, TakeFolderImage(root_)), "") << "the second try changes nothing";
+            }
             // The next start.
             CloseBufferedFiles();
             ResetTables();
@@ -877,7 +893,7 @@ TEST_F(RefusedWriters, EditViewsRefusedAtAnyChangeKeepsTheOldViewsAndSaysSo) {
         EXPECT_EQ(gSettings.RefViewShown, 1) << "the program keeps the old views";
         EXPECT_NE(gSettings.ReferenceView.bitmapMarker, kNoViewScale);
       },
-      "VIEWS.JNL");
+      "VIEWS.JNL", true);
 }
 
 // Setting up multi-user mode: after a refusal the user's own map keeps its name.
