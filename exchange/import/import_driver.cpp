@@ -391,7 +391,9 @@ i32 ImportStoppedByUser() { return gDriver.stopped; }
 i32 ImportFile(VolumeIndex volume, DirRef folder, const char* name, const char* passFile) {
   gDriver.stopped = 0;
   i32 blocked = SetDrawingBlocked(1);
+  HoldVolumeAnswers();
   i32 status = Import2(volume, folder, name, passFile != nullptr);
+  ReleaseVolumeAnswers();
   SetDrawingBlocked(blocked);
   return status;
 }

@@ -11,6 +11,8 @@
 #include "exchange/import_fixture.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/dialogs/progress_dialog.h"
+#include "toolbox/files/file_access.h"
+#include "toolbox/files/volumes.h"
 #include "toolbox/glue/system_glue.h"
 
 namespace {
@@ -64,4 +66,41 @@ TEST_F(ImportTest, TheImportsOfASessionMakeTheirProgressDialogOnce) {
   }
   EXPECT_EQ(LiveObjects().size(), 150u);
   EXPECT_LE(CountProgressDialogsMade() - made, 1);
+}
+
+// An import that makes its map and layer file asks the system whether the
+// volume takes long names (a look at the mount tables under Wine, about a
+// millisecond) once, not for each name it forms; and what it puts on the
+// disk itself (each flush a write of the disk's own) is the same number of
+// flushes for a few objects as for thousands: the batch's files and the
+// files it replaces, never a window or an object.
+TEST_F(ImportTest, AnImportsVolumeLooksAndFlushesAreTheSameForAFewObjectsAsForThousands) {
+  i32 flushesOfFew = -1;
+  for (int n : {10, 3000}) {
+    StartEmpty();
+    ASSERT_LT(MapNameToIndex("Bench"), 0) << "the import makes its map";
+    const i32 asked = VolumeAnswersAsked(), flushes = CountFileFlushes();
+    ASSERT_EQ(Import(SimplePoints(n), "points.TXT"), 0) << n;
+    ASSERT_EQ(LiveObjects().size(), (size_t)n);
+    ASSERT_GE(MapNameToIndex("Bench"), 0) << n;
+    EXPECT_LE(VolumeAnswersAsked() - asked, 1) << n << " objects";
+    const i32 flushed = CountFileFlushes() - flushes;
+    EXPECT_GT(flushed, 0) << n << " objects: the import's files reach the disk";
+    if (flushesOfFew < 0) {
+      flushesOfFew = flushed;
+    } else {
+      EXPECT_EQ(flushed, flushesOfFew) << n << " objects";
+    }
+  }
+}
+
+// The answer kept while an import holds it is forgotten after it: a volume
+// swapped between two imports is asked again.
+TEST_F(ImportTest, TheVolumeIsAskedAgainByTheNextImport) {
+  for (int k = 0; k < 2; ++k) {
+    StartEmpty();
+    const i32 asked = VolumeAnswersAsked();
+    ASSERT_EQ(Import(SimplePoints(5), "points.TXT"), 0) << k;
+    EXPECT_EQ(VolumeAnswersAsked() - asked, 1) << "import " << k;
+  }
 }

@@ -283,10 +283,15 @@ i32 SetEOF(FileRef ref, i32 length) {
   return ok ? 0 : -1;
 }
 
+namespace {
+i32 gFlushes = 0;
+}  // namespace
+
 i32 FSFlush(FileRef ref) {
   if (MemoryOf(ref)) return RefusedOnCopy("FSFlush()", ref);
   HANDLE h = HandleOf(ref);
   if (!h) return -1;
+  ++gFlushes;
   return !FileChangeMustFail() && FlushFileBuffers(h) ? 0 : Failed("FSFlush()", ref, -1);
 }
 
@@ -330,6 +335,8 @@ i32 GetFileModTime(FileRef ref, u32* when) {
   if (seconds != (time_t)-1) *when = (u32)seconds + kProgramTimeOffset;
   return 0;
 }
+
+i32 CountFileFlushes() { return gFlushes; }
 
 i32 CountOpenFiles() {
   i32 n = 0;

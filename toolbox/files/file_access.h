@@ -40,3 +40,6 @@ i32 GetFileModTime(FileRef ref, u32* when);
 const char* PathOfOpenFile(FileRef ref);
 // Number of files open through FileRefs (for leak checks).
 i32 CountOpenFiles();
+// How many times FSFlush asked the system to put a file on the disk (each
+// costs the disk a write of its own): a counter for tests.
+i32 CountFileFlushes();

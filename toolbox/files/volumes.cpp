@@ -32,6 +32,12 @@ int FindTrusted(const char* root) {
 DriveRecord gDrives[26];
 bool gFirstScan = true;
 
+// The answers HasLongFileNames keeps while a hold lasts: -1 not asked yet.
+constexpr int kAnswerSlots = kFirstNetworkVolume + kNetworkShareCount;
+int gAnswerHolds = 0;
+signed char gLongNames[kAnswerSlots];
+i32 gAnswersAsked = 0;
+
 bool IsNetworkPath(const char* path) { return path && path[0] == '\\' && path[1] == '\\'; }
 
 int FindShare(const char* root) {
@@ -129,6 +135,8 @@ i32 IsReachablePath(const char* path) {
 }
 
 i32 RescanVolumes(i32* changes) {
+  // A drive the scan finds changed may hold another volume.
+  memset(gLongNames, -1, sizeof gLongNames);
   if (changes) memset(changes, 0, 26 * sizeof(i32));
   DriveRecord before[26];
   memcpy(before, gDrives, sizeof before);
@@ -221,7 +229,10 @@ i32 FindVolume(const char* text, char* drive, i16* index, i32 cdromOnly) {
   return 0;
 }
 
-i32 HasLongFileNames(VolumeIndex volume) {
+namespace {
+
+i32 AskLongFileNames(VolumeIndex volume) {
+  ++gAnswersAsked;
   char root[80];
   if (GetVolumeRoot(volume, root) != 0 || !root[0]) return 0;
   if (!IsReachablePath(root)) return 0;
@@ -231,6 +242,26 @@ i32 HasLongFileNames(VolumeIndex volume) {
   if (!QueryVolume(root, label, sizeof label, &component)) return 0;
   return component > 254 ? 1 : 0;
 }
+
+}  // namespace
+
+i32 HasLongFileNames(VolumeIndex volume) {
+  const bool kept = gAnswerHolds > 0 && volume >= 0 && volume < kAnswerSlots;
+  if (kept && gLongNames[volume] >= 0) return gLongNames[volume];
+  const i32 answer = AskLongFileNames(volume);
+  if (kept) gLongNames[volume] = (signed char)answer;
+  return answer;
+}
+
+void HoldVolumeAnswers() {
+  if (gAnswerHolds++ == 0) memset(gLongNames, -1, sizeof gLongNames);
+}
+
+void ReleaseVolumeAnswers() {
+  if (gAnswerHolds > 0 && --gAnswerHolds == 0) memset(gLongNames, -1, sizeof gLongNames);
+}
+
+i32 VolumeAnswersAsked() { return gAnswersAsked; }
 
 i32 FreeBytesOnVolume(VolumeIndex volume, double* bytes, const char* rootPath) {
   *bytes = 0;

@@ -42,6 +42,15 @@ void ForgetDrives();
 i32 FindVolume(const char* text, char* drive, i16* index, i32 cdromOnly);
 // 1 when the volume allows names longer than 254 characters.
 i32 HasLongFileNames(VolumeIndex volume);
+// While held (holds nest), each volume's answer to HasLongFileNames is asked
+// of the system once and kept: a change that makes a map and its layer
+// files asks several times, and each answer costs the system a look at its
+// mount tables (about a millisecond under Wine). The last release forgets
+// the answers, so a volume swapped between two changes is asked again.
+void HoldVolumeAnswers();
+void ReleaseVolumeAnswers();
+// How many times HasLongFileNames asked the system (a counter for tests).
+i32 VolumeAnswersAsked();
 // Free bytes of the volume holding rootPath (or of the volume index when the
 // path is null); 0, or -1 with 0 bytes.
 i32 FreeBytesOnVolume(VolumeIndex volume, double* bytes, const char* rootPath);
