@@ -17,17 +17,37 @@
 
 namespace {
 
+// The columns the import knows by name; any other is read and dropped.
+enum FieldKind : u8 { kFieldUnknown, kFieldIndex, kFieldName, kFieldLayer, kFieldMap, kFieldSymbol, kFieldColor, kFieldID };
+
 struct ImportFieldsRec {
   char names[kMaxImportFields][kImportFieldNameSize];
+  // Each column's kind, found when its name is set: every record of a file
+  // has the same columns.
+  FieldKind kinds[kMaxImportFields];
 };
 
 ImportFieldsRec gImportFields = {};
+
+bool SameFieldName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if ((*a >= 'a' && *a <= 'z' ? *a - 32 : *a) != *b) return false;
+  return *a == *b;
+}
+
+FieldKind FieldKindOf(const char* name) {
+  static const char* const kNames[] = {"INDEX", "NAME", "LAYER", "MAP", "SYMBOL", "COLOR", "ID"};
+  static const FieldKind kKinds[] = {kFieldIndex, kFieldName, kFieldLayer, kFieldMap, kFieldSymbol, kFieldColor, kFieldID};
+  for (size_t k = 0; k < sizeof kNames / sizeof kNames[0]; ++k)
+    if (SameFieldName(name, kNames[k])) return kKinds[k];
+  return kFieldUnknown;
+}
 
 }  // namespace
 
 const char (&ImportFieldNames)[kMaxImportFields][kImportFieldNameSize] = gImportFields.names;
 
-void ClearImportFieldNames() { memset(gImportFields.names, 0, sizeof gImportFields.names); }
+void ClearImportFieldNames() { memset(&gImportFields, 0, sizeof gImportFields); }
 
 void SetImportFieldName(i32 index, const char* name, i32 length) {
   if (index < 0 || index >= kMaxImportFields || length < 0) return;
@@ -35,6 +55,7 @@ void SetImportFieldName(i32 index, const char* name, i32 length) {
   char* field = gImportFields.names[index];
   memcpy(field, name, (size_t)length);
   field[length] = 0;
+  gImportFields.kinds[index] = FieldKindOf(field);
 }
 
 namespace {
@@ -240,7 +261,7 @@ bool IsBlankRest(const char* s) {
   return true;
 }
 
-void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, i32 number, i32 generate) {
+void SetFieldValue(ImportRecord* rec, FieldKind kind, const char* value, i32 number, i32 generate) {
   char text[kImportFieldSize];
   CopyImportField(text, value, sizeof text);
   if (generate)
@@ -251,7 +272,7 @@ void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, 
         *c = ',';
     }
   bool given = text[0] && strcmp(text, "0") != 0;
-  if (strcmp(fieldName, "ID") == 0) {
+  if (kind == kFieldID) {
     if (text[0]) {
       NewObjectID(&rec->id);
       TextToObjectID(text, &rec->id);
@@ -259,24 +280,14 @@ void SetFieldValue(ImportRecord* rec, const char* fieldName, const char* value, 
     return;
   }
   if (!given) return;
-  if (strcmp(fieldName, "NAME") == 0) CopyImportField(rec->name, text, sizeof rec->name);
-  if (strcmp(fieldName, "LAYER") == 0) CopyTrimmed(rec->layerName, text, sizeof rec->layerName);
-  if (strcmp(fieldName, "MAP") == 0) CopyTrimmed(rec->mapName, text, sizeof rec->mapName);
-  if (strcmp(fieldName, "SYMBOL") == 0) rec->graphics[0] = number;
-  if (strcmp(fieldName, "COLOR") == 0) CopyImportField(rec->colourWord, text, sizeof rec->colourWord);
-}
-
-bool SameFieldName(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if ((*a >= 'a' && *a <= 'z' ? *a - 32 : *a) != *b) return false;
-  return *a == *b;
-}
-
-const char* KnownFieldName(const char* name) {
-  static const char* const kNames[] = {"INDEX", "NAME", "LAYER", "MAP", "SYMBOL", "COLOR", "ID"};
-  for (const char* known : kNames)
-    if (SameFieldName(name, known)) return known;
-  return nullptr;
+  switch (kind) {
+    case kFieldName: CopyImportField(rec->name, text, sizeof rec->name); break;
+    case kFieldLayer: CopyTrimmed(rec->layerName, text, sizeof rec->layerName); break;
+    case kFieldMap: CopyTrimmed(rec->mapName, text, sizeof rec->mapName); break;
+    case kFieldSymbol: rec->graphics[0] = number; break;
+    case kFieldColor: CopyImportField(rec->colourWord, text, sizeof rec->colourWord); break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -351,15 +362,13 @@ i16 ColorWordToIndex(const char* word, i32* colourValue) {
 
 i32 ReadImportAttributes(ImportReader* r, i32 generate, ImportRecord* rec) {
   for (i32 i = 0; i < kMaxImportFields && ImportFieldNames[i][0]; ++i) {
-    const char* known = KnownFieldName(ImportFieldNames[i]);
-    i32 wanted = known && (strcmp(known, "INDEX") == 0 || strcmp(known, "SYMBOL") == 0 || strcmp(known, "COLOR") == 0)
-                     ? kTokenNumber
-                     : kTokenString;
+    const FieldKind field = gImportFields.kinds[i];
+    i32 wanted = field == kFieldIndex || field == kFieldSymbol || field == kFieldColor ? kTokenNumber : kTokenString;
     if (!r) continue;  // no .DAT: every record takes the defaults
     i32 kind = ReadImportField(r, wanted, generate);
     if (kind == kTokenError) return ImportSyntaxError(r, wanted);
     // A column of an unknown name is read and dropped, so the others stay in line.
-    if (known && strcmp(known, "INDEX") != 0) SetFieldValue(rec, known, r->tokenText, r->tokenLong, generate);
+    if (field != kFieldUnknown && field != kFieldIndex) SetFieldValue(rec, field, r->tokenText, r->tokenLong, generate);
     if (kind == kTokenEOF) break;
   }
   if (!rec->name[0]) ObjectIDToText(rec->id, rec->name);

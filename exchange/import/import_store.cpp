@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "exchange/import/import_rollback.h"
@@ -167,6 +168,67 @@ i32 FindOrCreateMap(ImportRecord* rec, i32* mapIndex) {
   return err;
 }
 
+// The map and layer the last record named, as its text had them, and what
+// they came to: a file's records mostly name the same ones, and finding a
+// name compares it by collation with each layer's or map's name.
+struct NamesSeen {
+  bool valid = false;
+  std::string mapText, layerText;  // as read
+  std::string mapName, layerName;  // as the record holds them once found
+  i32 layerIndex = -1, mapIndex = -1, layerID = 0, mapID = 0, layerCount = 0, mapCount = 0;
+  std::string layerNow, mapNow;  // the tables' names then
+};
+NamesSeen gSeen;
+
+// The record's map and layer as the last record found them, when it names
+// the same two, by name, and the tables still hold them as they were.
+bool ReuseNamesSeen(ImportRecord* rec, i32* layerIndex, i32* mapIndex) {
+  if (!gSeen.valid || !rec->mapName[0] || !rec->layerName[0] || (BatchImportRun && rec->mapName[0] == '?')) return false;
+  if (gSeen.mapText != rec->mapName || gSeen.layerText != rec->layerName) return false;
+  if (LayerCount != gSeen.layerCount || MapCount != gSeen.mapCount || gSeen.layerIndex >= LayerCount ||
+      gSeen.mapIndex >= MapCount)
+    return false;
+  const LayerRecord* layer = LayerAt(gSeen.layerIndex);
+  const MapRecord* map = MapAt(gSeen.mapIndex);
+  if (layer->layerID != gSeen.layerID || map->mapID != gSeen.mapID || gSeen.layerNow != layer->name ||
+      gSeen.mapNow != map->name)
+    return false;
+  memcpy(rec->mapName, gSeen.mapName.c_str(), gSeen.mapName.size() + 1);
+  memcpy(rec->layerName, gSeen.layerName.c_str(), gSeen.layerName.size() + 1);
+  *layerIndex = gSeen.layerIndex;
+  *mapIndex = gSeen.mapIndex;
+  return true;
+}
+
+// The record's map and layer found, as each record's are the first time.
+i32 FindMapAndLayer(ImportRecord* rec, i32* layerIndex, i32* mapIndex) {
+  const std::string mapText = rec->mapName, layerText = rec->layerName;
+  FixUserMapApostrophe(rec->mapName);
+  // Names are quoted in every exchange text, so they never hold a double quote.
+  Replace(rec->mapName, '"', '\'');
+  Replace(rec->layerName, '"', '\'');
+  ConvertMacTextIfNeeded(rec->mapName, 41);
+  ConvertMacTextIfNeeded(rec->layerName, 31);
+  Replace(rec->layerName, '\\', '-');
+  i32 err = FindOrAddLayer(rec, layerIndex);
+  if (!err) err = FindOrCreateMap(rec, mapIndex);
+  if (err) return err;
+  gSeen.valid = true;
+  gSeen.mapText = mapText;
+  gSeen.layerText = layerText;
+  gSeen.mapName = rec->mapName;
+  gSeen.layerName = rec->layerName;
+  gSeen.layerIndex = *layerIndex;
+  gSeen.mapIndex = *mapIndex;
+  gSeen.layerID = LayerAt(*layerIndex)->layerID;
+  gSeen.mapID = MapAt(*mapIndex)->mapID;
+  gSeen.layerCount = LayerCount;
+  gSeen.mapCount = MapCount;
+  gSeen.layerNow = LayerAt(*layerIndex)->name;
+  gSeen.mapNow = MapAt(*mapIndex)->name;
+  return noErr;
+}
+
 // A value read, or the layer's default when it is outside what the field holds.
 i16 GraphicOrDefault(i32 value, i32 low, i32 high, i16 fallback) {
   return value >= low && value <= high ? (i16)value : fallback;
@@ -255,6 +317,7 @@ i32 ImportMayChange(i32 mapID, i32 layerID) {
 
 void BeginImportStore() {
   EndImportStore();
+  gSeen = NamesSeen();
   gImportRun.mapToView = 0;
   gImportRun.skippedLocked = 0;
   ClearImportMarks();
@@ -263,6 +326,7 @@ void BeginImportStore() {
 void EndImportStore() {
   for (LayerFileIDs* ids : gIndexes) delete ids;
   gIndexes.clear();
+  gSeen = NamesSeen();
 }
 
 void ClearImportMarks() {
@@ -273,19 +337,13 @@ void ClearImportMarks() {
 i32 StoreImportRecord(ImportRecord* rec, ImportOutcome* out) {
   memset(out, 0, sizeof *out);
   out->id = rec->id;
-  FixUserMapApostrophe(rec->mapName);
-  // Names are quoted in every exchange text, so they never hold a double quote.
-  for (char* s : {rec->mapName, rec->layerName, rec->prefix, rec->name}) Replace(s, '"', '\'');
-  ConvertMacTextIfNeeded(rec->mapName, 41);
-  ConvertMacTextIfNeeded(rec->layerName, 31);
+  for (char* s : {rec->prefix, rec->name}) Replace(s, '"', '\'');
   ConvertMacTextIfNeeded(rec->prefix, 9);
   ConvertMacTextIfNeeded(rec->name, 99);
   if (rec->type == kObjectText) ConvertMacTextIfNeeded(rec->text, 255);
-  Replace(rec->layerName, '\\', '-');
 
   i32 layerIndex, mapIndex;
-  i32 err = FindOrAddLayer(rec, &layerIndex);
-  if (!err) err = FindOrCreateMap(rec, &mapIndex);
+  i32 err = ReuseNamesSeen(rec, &layerIndex, &mapIndex) ? noErr : FindMapAndLayer(rec, &layerIndex, &mapIndex);
   if (err) return err;
   const LayerRecord* layer = LayerAt(layerIndex);
   const MapRecord* map = MapAt(mapIndex);
