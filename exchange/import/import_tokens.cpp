@@ -199,7 +199,8 @@ void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls) {
 
 void TakeImportLinesFrom(ImportReader* reader, const ImportReader* lines) { reader->lines = lines; }
 
-i32 GetImportChar(ImportReader* r) {
+// A pushed-back character, the end, or the first of the next chunk.
+i32 GetImportCharAfterChunk(ImportReader* r) {
   i32 c;
   if (r->pushedChar >= 0) {
     c = r->pushedChar;

@@ -61,7 +61,16 @@ void BeginImportReader(ImportReader* reader, BufferedFile* file, i32 polls);
 void TakeImportLinesFrom(ImportReader* reader, const ImportReader* lines);
 
 // Next character, or -39 at the end of the file, or another failure status.
-i32 GetImportChar(ImportReader* reader);
+// A character of the chunk in hand is taken here, without a call: the
+// readers take every character of a file one by one.
+i32 GetImportCharAfterChunk(ImportReader* reader);
+inline i32 GetImportChar(ImportReader* reader) {
+  if (reader->pushedChar >= 0 || !reader->file || reader->position >= reader->fill)
+    return GetImportCharAfterChunk(reader);
+  const i32 c = reader->chunk[reader->position++];
+  reader->lastChar = c;
+  return c;
+}
 void UngetImportChar(ImportReader* reader, i32 c);  // a NUL cannot be pushed back
 // The next token; with comma, a comma separates too.
 i32 GetImportToken(ImportReader* reader, i32 comma);
