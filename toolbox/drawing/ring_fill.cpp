@@ -51,7 +51,8 @@ inline void StepEdge(FillEdge* e) {
 }
 
 struct FillScratch {
-  std::vector<FillEdge> edges, active;
+  std::vector<FillEdge> edges, sorted, active;
+  std::vector<i32> rowStarts;
 };
 
 FillScratch gScratch;
@@ -85,9 +86,20 @@ void ScanEvenOdd(const POINT* points, const INT* counts, i32 rings, RECT clip, R
     p += n > 0 ? n : 0;
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const FillEdge& a, const FillEdge& b) { return a.top < b.top; });
+  // The edges in order of the row each comes in at (one from above the
+  // clip at its first row), counted out row by row.
+  i32 first = (i32)clip.bottom;
+  for (const FillEdge& e : edges) first = std::min(first, std::max(e.top, (i32)clip.top));
+  std::vector<i32>& starts = gScratch.rowStarts;
+  starts.assign((size_t)(clip.bottom - first) + 1, 0);
+  for (const FillEdge& e : edges) ++starts[(size_t)(std::max(e.top, (i32)clip.top) - first) + 1];
+  for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  std::vector<FillEdge>& sorted = gScratch.sorted;
+  sorted.resize(edges.size());
+  for (const FillEdge& e : edges) sorted[(size_t)starts[(size_t)(std::max(e.top, (i32)clip.top) - first)]++] = e;
+  edges.swap(sorted);
   size_t next = 0;
-  i32 y = std::max(edges[0].top, (i32)clip.top);
+  i32 y = first;
   while (y < clip.bottom) {
     if (active.empty()) {
       if (next == edges.size()) break;
@@ -127,27 +139,18 @@ void ScanEvenOdd(const POINT* points, const INT* counts, i32 rings, RECT clip, R
 // and one beyond the bitmap's edges.
 const i32 kTrialSide = 96;
 
-struct TrialRings {
-  std::vector<POINT> points;
-  std::vector<INT> counts;
-  void Add(std::initializer_list<POINT> ring) {
-    points.insert(points.end(), ring.begin(), ring.end());
-    counts.push_back((INT)ring.size());
-  }
+const POINT kTrialPoints[] = {
+    {3, 2},   {40, 9},  {31, 40}, {2, 33},  {3, 2},                                          //
+    {50, 3},  {93, 5},  {90, 6},  {94, 30}, {52, 41}, {61, 20}, {50, 3},                      //
+    {10, 50}, {40, 50}, {40, 80}, {10, 80}, {10, 50},                                        //
+    {17, 57}, {33, 60}, {30, 72}, {16, 70}, {17, 57},                                        // a hole in the square
+    {50, 50}, {90, 90}, {90, 50}, {50, 90}, {50, 50},                                        // crossing itself
+    {45, 92}, {60, 99}, {75, 92}, {60, 85}, {45, 92}, {30, 85}, {15, 92}, {30, 99}, {45, 92},  // touching itself
+    {-20, 44}, {7, 45}, {-5, 49},                                                            // open, beyond the left
+    {88, 60}, {120, 61}, {92, 75},                                                           // and beyond the right
 };
-
-TrialRings MakeTrialRings() {
-  TrialRings t;
-  t.Add({{3, 2}, {40, 9}, {31, 40}, {2, 33}, {3, 2}});
-  t.Add({{50, 3}, {93, 5}, {90, 6}, {94, 30}, {52, 41}, {61, 20}, {50, 3}});
-  t.Add({{10, 50}, {40, 50}, {40, 80}, {10, 80}, {10, 50}});
-  t.Add({{17, 57}, {33, 60}, {30, 72}, {16, 70}, {17, 57}});  // a hole in the square
-  t.Add({{50, 50}, {90, 90}, {90, 50}, {50, 90}, {50, 50}});  // crossing itself
-  t.Add({{45, 92}, {60, 99}, {75, 92}, {60, 85}, {45, 92}, {30, 85}, {15, 92}, {30, 99}, {45, 92}});
-  t.Add({{-20, 44}, {7, 45}, {-5, 49}});
-  t.Add({{88, 60}, {120, 61}, {92, 75}});
-  return t;
-}
+const INT kTrialCounts[] = {5, 7, 5, 5, 5, 9, 3, 3};
+const i32 kTrialRings = (i32)(sizeof kTrialCounts / sizeof kTrialCounts[0]);
 
 enum TrialState { kUntried, kAgrees, kDisagrees };
 
@@ -160,9 +163,9 @@ struct RingFillRec {
 RingFillRec gFills;
 
 // Paints the runs in black into bits of kTrialSide square, top-down.
-void PaintRunsBlack(u32* bits, const TrialRings& t) {
+void PaintRunsBlack(u32* bits, const POINT* points, const INT* counts, i32 rings) {
   RECT all = {0, 0, kTrialSide, kTrialSide};
-  ScanEvenOdd(t.points.data(), t.counts.data(), (i32)t.counts.size(), all, [&](i32 y, i32 left, i32 right) {
+  ScanEvenOdd(points, counts, rings, all, [&](i32 y, i32 left, i32 right) {
     for (i32 x = left; x < right; ++x) bits[(size_t)y * kTrialSide + x] = 0;
   });
 }
@@ -190,25 +193,21 @@ bool DeviceFillsByTheRule() {
     SetPolyFillMode(dc, ALTERNATE);
     const size_t n = (size_t)kTrialSide * kTrialSide;
     std::vector<u32> rule(n, 0xFFFFFFFF);
-    const TrialRings t = MakeTrialRings();
-    PaintRunsBlack(rule.data(), t);
+    PaintRunsBlack(rule.data(), kTrialPoints, kTrialCounts, kTrialRings);
     std::memset(bits, 0xFF, n * 4);
-    HRGN region = CreatePolyPolygonRgn(t.points.data(), t.counts.data(), (int)t.counts.size(), ALTERNATE);
+    HRGN region = CreatePolyPolygonRgn(kTrialPoints, kTrialCounts, kTrialRings, ALTERNATE);
     if (region) {
       PaintRgn(dc, region);
       DeleteObject(region);
       GdiFlush();
       agrees = SameBits(bits, rule.data());
     }
-    const POINT* p = t.points.data();
-    for (size_t r = 0; r < t.counts.size() && agrees; p += t.counts[r], ++r) {
-      TrialRings one;
-      one.points.assign(p, p + t.counts[r]);
-      one.counts.push_back(t.counts[r]);
+    const POINT* p = kTrialPoints;
+    for (i32 r = 0; r < kTrialRings && agrees; p += kTrialCounts[r], ++r) {
       std::fill(rule.begin(), rule.end(), 0xFFFFFFFF);
-      PaintRunsBlack(rule.data(), one);
+      PaintRunsBlack(rule.data(), p, &kTrialCounts[r], 1);
       std::memset(bits, 0xFF, n * 4);
-      Polygon(dc, p, t.counts[r]);
+      Polygon(dc, p, kTrialCounts[r]);
       GdiFlush();
       agrees = SameBits(bits, rule.data());
     }
