@@ -216,7 +216,7 @@ for ((round = 1; round <= rounds; round++)); do
   run_map world "$world" "$atlas/countries-10m.json" "Countries=countries"
 done
 "$py" - "$views" <<'PY'
-import collections, statistics, sys, os
+import collections, math, statistics, sys, os
 d = sys.argv[1]
 before_given = any(os.path.exists(os.path.join(d, n + ".before")) for n in ("sample", "world"))
 def bests(path):
@@ -262,11 +262,22 @@ for name in ("sample", "world"):
         if before.get(label):
             c = statistics.median(before[label])
             cb = min(before_best[label]) if before_best.get(label) else 0
-            extra = " %8.1f ms %18s %6.2f %8.1f ms" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0, cb)
+            extra = " %8.2f ms %18s %6.2f %8.2f ms" % (c, ",".join(sorted(before_checks[label])), c / b if b else 0, cb)
         apart = "%6.2f%%" % (100 * max(diff[label])) if diff.get(label) else "     -"
-        print("%-28s %-22s %9s %18s %8.1f ms %8.1f ms %7.2f %6.1f ms %6.1f ms %6.2f %s%s" % (
+        print("%-28s %-22s %9s %18s %8.2f ms %8.1f ms %7.2f %6.2f ms %6.1f ms %6.2f %s%s" % (
               name + ": " + label.replace("_", " "), layers, vertices, ",".join(sorted(checks)), a, b, a / b if b else 0,
               ab, bb, ab / bb if bb else 0, apart, extra))
+    # How the frame grows from 4 to 8 times the state view against the
+    # vertices in view, and the 8 times frame beside the full extent's.
+    z4, z8, fx = "4_x_the_state_view", "8_x_the_state_view", "full_extent"
+    if z4 in ours and z8 in ours and fx in ours:
+        v4, v8 = float(info[z4][1]), float(info[z8][1])
+        for who, frames in (("VELDRAN", ours), ("before", before)):
+            if not frames.get(z4) or not frames.get(z8) or not frames.get(fx):
+                continue
+            f4, f8, ff = (statistics.median(frames[k]) for k in (z4, z8, fx))
+            print("  %s: 4 to 8 times the state view, frame x %.2f for vertices x %.2f: exponent %.2f; "
+                  "8 times / full extent %.2f" % (who, f8 / f4, v8 / v4, math.log(f8 / f4) / math.log(v8 / v4), f8 / ff))
     # The layer-file rows; with a build before, its rows of the same rounds beneath ours.
     for suffix, who in ((".files", ""), (".files_before", " (before)")):
         if not os.path.exists(os.path.join(d, name + suffix)):

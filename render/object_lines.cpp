@@ -77,6 +77,12 @@ struct PieceExtent {
     if (y < bounds.yMin) bounds.yMin = y;
     if (y > bounds.yMax) bounds.yMax = y;
   }
+  // Every vertex inside the view (edges included) and none left out: no
+  // segment of the run needs clipping.
+  bool InsideOf(WRect view) const {
+    return plain && bounds.xMin >= view.xMin && bounds.xMax <= view.xMax && bounds.yMin >= view.yMin &&
+           bounds.yMax <= view.yMax;
+  }
   // Strictly apart: not even a segment along the view's edge is drawn.
   bool ApartFrom(WRect view) const {
     return plain &&
@@ -343,10 +349,42 @@ bool WalkPolylineVertex(PolylineWalk* w, i32 i, const WalkVertex& v) {
   return true;
 }
 
+// The vertices of a run inside the view after a piece's first: what
+// DrawPolylineVertex does for them, none being a piece's start, outside
+// the layer's bounds or in need of clipping, and no segment scored for a
+// label.
+void WalkRunInside(PolylineWalk* w, const WalkVertex* run, i32 n) {
+  DrawingStateRec& s = EditDrawingState();
+  PolylineState& ls = s.line;
+  const bool polyline = w->d->type == kObjectPolyline && !IsRecordingMetafile;
+  for (i32 i = 0; i < n; ++i) {
+    const WalkVertex& v = run[i];
+    Point p = DrawScreenPoint(v.x, v.y);
+    if (p.h == ls.prevH && p.v == ls.prevV && !ls.prevStart) continue;
+    if ((v.mask & 0x8000) == 0) {
+      Point prev;
+      QDSetPt(&prev, ls.prevH, ls.prevV);
+      if (polyline && BeyondOneSide(prev, p, s.screen)) {
+        QDMoveTo(p.h, p.v);
+      } else {
+        QDLineTo(p.h, p.v);
+      }
+    } else {
+      QDMoveTo(p.h, p.v);
+    }
+    ls.prevX = v.x;
+    ls.prevY = v.y;
+    ls.prevH = p.h;
+    ls.prevV = p.v;
+    ls.prevStart = 0;
+  }
+}
+
 // A piece that reaches the view, its runs apart from the view passed over.
 void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
   PolylineState& ls = EditDrawingState().line;
   if (!WalkPolylineVertex(w, first, piece[0])) return;
+  const bool lean = !DrawingState.names && !ls.railroad;
   for (i32 k = 1; k < piece.count;) {
     i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
     PieceExtent run;
@@ -354,6 +392,11 @@ void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& 
     for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
     if (run.ApartFrom(w->d->reach)) {
       PassOverRun(&piece[k], n);
+      k += n;
+      continue;
+    }
+    if (lean && run.InsideOf(w->d->world)) {
+      WalkRunInside(w, &piece[k], n);
       k += n;
       continue;
     }

@@ -21,6 +21,7 @@
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/drawing_port.h"
 #include "toolbox/drawing/port_pens.h"
+#include "toolbox/drawing/ring_fill.h"
 #include "toolbox/drawing/stroke_memory.h"
 #include "toolbox/memory/memory.h"
 #include "toolbox/memory/tech_error.h"
@@ -91,12 +92,21 @@ void RemoveFromSums(const POINT* pts, i32 n) {
   }
 }
 
+// A fill on the screen's bitmap is painted by the program itself where
+// the device's own would give the same pixels (pages, pictures and vector
+// output keep the device's).
+bool PaintOwnFill(HDC dc, const POINT* pts, const INT* counts, i32 rings) {
+  if (IsPrinting || IsRecordingMetafile || GetPolyFillMode(dc) != ALTERNATE) return false;
+  return PaintEvenOddRings(dc, pts, counts, rings);
+}
+
 void FillPoints(const POINT* pts, i32 n, i16 fill) {
   HDC dc = QDCurrentDC();
   if (!dc || n < 3 || fill == 2) return;
   i32 mode = GetROP2(dc);
   BeginFillPaint(fill);
-  QDPaintPolygon(pts, n);
+  INT count = n;
+  if (!PaintOwnFill(dc, pts, &count, 1)) QDPaintPolygon(pts, n);
   EndFillPaint(mode);
 }
 
@@ -144,13 +154,21 @@ void EmitRing(PolygonRings* rings, const Segment* segs, i32 n, i16 fill) {
 
 void FinishRegion(PolygonRings* rings, i16 fill) {
   if (rings->direct || rings->failed || rings->counts.Count() == 0 || fill == 2) return;
-  HRGN region = CreateBandedPolyPolygonRgn(rings->points.Data(), rings->counts.Data(), rings->counts.Count());
-  if (!region) return;
-  i32 mode = GetROP2(QDCurrentDC());
+  HDC dc = QDCurrentDC();
+  if (!dc) return;
+  i32 mode = GetROP2(dc);
   BeginFillPaint(fill);
-  QDPaintRgn(region);
+  // The region is filled even-odd whatever the DC's fill mode.
+  bool own = !IsPrinting && !IsRecordingMetafile &&
+             PaintEvenOddRings(dc, rings->points.Data(), rings->counts.Data(), rings->counts.Count());
+  if (!own) {
+    HRGN region = CreateBandedPolyPolygonRgn(rings->points.Data(), rings->counts.Data(), rings->counts.Count());
+    if (region) {
+      QDPaintRgn(region);
+      DeleteObject(region);
+    }
+  }
   EndFillPaint(mode);
-  DeleteObject(region);
 }
 
 // Emits clipped segments as rings, split wherever one does not start where

@@ -128,10 +128,4 @@ Point WinPointToPoint(POINT pt) {
   return p;
 }
 
-i16 ClampCoordinate(i32 value) {
-  if (value > kMaxCoordinate) return kMaxCoordinate;
-  if (value < -kMaxCoordinate) return -kMaxCoordinate;
-  return static_cast<i16>(value);
-}
-
 double LogBase(double base, double value) { return std::log10(value) / std::log10(base); }

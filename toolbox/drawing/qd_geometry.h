@@ -63,6 +63,10 @@ POINT PointToWinPoint(Point pt);
 Point WinPointToPoint(POINT pt);
 
 // Clamps any value to -32,000..32,000.
-i16 ClampCoordinate(i32 value);
+inline i16 ClampCoordinate(i32 value) {
+  if (value > kMaxCoordinate) return kMaxCoordinate;
+  if (value < -kMaxCoordinate) return -kMaxCoordinate;
+  return static_cast<i16>(value);
+}
 // log10(value) / log10(base) in double precision.
 double LogBase(double base, double value);

@@ -207,7 +207,10 @@ i32 FindRowOrder(HDC dc, const DIBSECTION& ds, const RECT& clip) {
   u32 savedTop = *asTop, savedBottom = *asBottom;
   u32 marker = (savedTop ^ 0x010101) & 0xFFFFFF;
   if (marker == (savedBottom & 0xFFFFFF)) marker ^= 0x020000;
+  // The device mixes the marker with the pixel by the DC's pen mode.
+  i32 rop = SetROP2(dc, R2_COPYPEN);
   SetPixelV(dc, x, y, RGB((marker >> 16) & 0xFF, (marker >> 8) & 0xFF, marker & 0xFF));
+  if (rop) SetROP2(dc, rop);
   GdiFlush();
   i32 order = (*asTop & 0xFFFFFF) == marker ? 1 : (*asBottom & 0xFFFFFF) == marker ? 0 : -1;
   *asTop = savedTop;
@@ -221,14 +224,14 @@ const i32& WideLineStencils = gStencils.on;
 
 void SetWideLineStencils(i32 on) { gStencils.on = on; }
 
-bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
-  if (!gStencils.on || penWidth < 1 || penWidth > kWidest || !dc) return false;
+bool FindPaintTarget(HDC dc, u32 colour, i32 rop, StencilTarget* t) {
+  if (!dc) return false;
   if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE) return false;
   POINT viewport, window;
   if (!GetViewportOrgEx(dc, &viewport) || !GetWindowOrgEx(dc, &window)) return false;
   if (viewport.x || viewport.y || window.x || window.y) return false;
   u32 andMask, xorMask;
-  if (!PenModeMasks(GetROP2(dc), DibPixel(colour), &andMask, &xorMask)) return false;
+  if (!PenModeMasks(rop, DibPixel(colour), &andMask, &xorMask)) return false;
   HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
   DIBSECTION ds;
   if (!bitmap || GetObject(bitmap, sizeof ds, &ds) != (int)sizeof ds) return false;
@@ -247,9 +250,6 @@ bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
     gStencils.bits = ds.dsBm.bmBits;
   }
   if (gStencils.topDown < 0) return false;
-  WidthStencils& w = gStencils.widths[penWidth];
-  if (!w.learned) Learn(penWidth, &w);
-  if (!w.usable) return false;
   t->width = ds.dsBm.bmWidth;
   t->height = height;
   t->rowBytes = ds.dsBm.bmWidthBytes;
@@ -262,9 +262,18 @@ bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
   t->clip = clip;
   t->andMask = andMask;
   t->xorMask = xorMask;
-  t->penWidth = penWidth;
   // What the device has queued must be in the bits before they are touched.
   GdiFlush();
+  return true;
+}
+
+bool BeginStencilLines(HDC dc, u32 colour, i32 penWidth, StencilTarget* t) {
+  if (!gStencils.on || penWidth < 1 || penWidth > kWidest || !dc) return false;
+  if (!FindPaintTarget(dc, colour, GetROP2(dc), t)) return false;
+  WidthStencils& w = gStencils.widths[penWidth];
+  if (!w.learned) Learn(penWidth, &w);
+  if (!w.usable) return false;
+  t->penWidth = penWidth;
   return true;
 }
 

@@ -25,6 +25,11 @@ struct StencilTarget {
   i32 penWidth = 0;
 };
 
+// True when pixels of colour can be painted straight into the DC's bitmap
+// with the pen mode rop as the device would paint them: a 32-bit DIB
+// section, no transform, a clip of one rectangle, and a mode that paints a
+// pixel twice as once. Fills *t but its pen width.
+bool FindPaintTarget(HDC dc, u32 colour, i32 rop, StencilTarget* t);
 // True when lines of the DC's current pen (solid, penWidth wide, in
 // colour, with the DC's pen mode) can be painted into its bitmap: a 32-bit
 // DIB section, no transform, a clip of one rectangle, and a pen mode that
