@@ -11,12 +11,12 @@
 // Then the other ways one file could be looked at, each timed alone: the
 // system's own looks by path (NtQueryFullAttributesFile,
 // NtQueryAttributesFile, GetFileAttributesExW, FindFirstFileExW on the
-// exact name), the host's one-call look, the same question on the file's
-// Unix path, two questions through a handle kept open (times; size and
-// links), and the folder's own look; and what
-// a handle kept open (every sharing allowed) leaves another process free
-// to do to the file: write it, rename another file over it, delete it and
-// create it anew (the bench starts itself again for that process).
+// exact name), the same question on the file's Unix path, two questions
+// through a handle kept open (times; size and links), and the folder's
+// own look; and what a handle kept open (every sharing allowed) leaves
+// another process free to do to the file: write it, rename another file
+// over it, delete it and create it anew (the bench starts itself again
+// for that process).
 // The scratch folder (default: the program's own folder) gets a folder
 // look-folders, removed at the end.
 #include <windows.h>
@@ -34,7 +34,6 @@
 #include "bench_folders.h"
 #include "bench_peers.h"
 #include "toolbox/files/file_look.h"
-#include "toolbox/files/host_look.h"
 
 namespace {
 
@@ -271,12 +270,9 @@ std::string RunOtherProcess(const std::string& what, const std::string& path) {
 void OtherLooks(const Folder& f) {
   const std::string path = f.path + f.looked[1];
   FileLook look;
-  const u32 asked = CountSystemFileLooks();
   const double ours = MedianOf([&] { LookAtFile(path.c_str(), &look); });
-  const bool onHost = CountSystemFileLooks() - asked <= 1;
   std::printf("\none file (%s):\n", f.looked[1].c_str());
-  std::printf("  %-58s %7.2f us\n",
-              onHost ? "the program's look (the host's, 1 system call)" : "the program's look (the system's)", ours);
+  std::printf("  %-58s %7.2f us\n", "the program's look (its path, 3 system calls under Wine)", ours);
   static const QueryByPathCall byPath = Find<QueryByPathCall>("NtQueryFullAttributesFile");
   using QueryBasicCall = LONG(NTAPI*)(POBJECT_ATTRIBUTES, PFILE_BASIC_INFORMATION);
   static const QueryBasicCall basicByPath = Find<QueryBasicCall>("NtQueryAttributesFile");
@@ -286,9 +282,8 @@ void OtherLooks(const Folder& f) {
                                                                              "wine_get_unix_file_name")));
   wchar_t wide[MAX_PATH];
   MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  // The other exact looks by path, each asked anew: the system's own
-  // (under Wine a stat, an lstat and a read of the DOS attributes), and
-  // the host's alone.
+  // The other exact looks by path, each asked anew (under Wine each a
+  // stat, an lstat and a read of the DOS attributes, or a listing).
   UNICODE_STRING ntName;
   if (byPath && basicByPath && translate && translate(wide, &ntName, nullptr, nullptr)) {
     OBJECT_ATTRIBUTES attributes;
@@ -307,11 +302,6 @@ void OtherLooks(const Folder& f) {
                   HANDLE h = FindFirstFileExW(wide, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
                   if (h != INVALID_HANDLE_VALUE) FindClose(h);
                 }));
-    std::string host;
-    HostLook hostLook;
-    if (HostPathOf(wide, std::wstring(ntName.Buffer, ntName.Length / sizeof(wchar_t)), &host))
-      std::printf("  %-58s %7.2f us\n", "the host's statx alone (1 system call)",
-                  MedianOf([&] { LookOnHost(host, &hostLook); }));
     using FreeCall = VOID(NTAPI*)(PUNICODE_STRING);
     static const FreeCall release = Find<FreeCall>("RtlFreeUnicodeString");
     if (release) release(&ntName);

@@ -152,7 +152,7 @@ TEST_F(FileLooks, EveryChangeAtThePathShowsAtTheNextLook) {
     FileLook first{}, again{};
     ASSERT_TRUE(LookAtFile(path.c_str(), &first));
     ExpectSameAsWin32(path);
-    // A second look, answered as the first when nothing changed.
+    // A second look, which a look that kept its answers would answer so.
     ASSERT_TRUE(LookAtFile(path.c_str(), &again));
     ExpectSameAsWin32(path);
     c.make();
@@ -166,40 +166,6 @@ TEST_F(FileLooks, EveryChangeAtThePathShowsAtTheNextLook) {
   }
   RemoveTree(In("USA\\"));
   RemoveTree(In("USA.OLD\\"));
-}
-
-// Under Wine the system's look is three system calls on the path; a file
-// looked at again unchanged is answered from one host call instead.
-TEST_F(FileLooks, AnUnchangedFileLookedAtAgainIsNotAskedOfTheSystemAgain) {
-  WriteRaw("States.SUM", "0123456789");
-  WriteRaw("Counties.OBJ", "01234");
-  const std::string paths[] = {In("States.SUM"), In("Counties.OBJ")};
-  for (const std::string& p : paths) ExpectSameAsWin32(p);
-  const u32 before = CountSystemFileLooks(), looks = CountFileLooks();
-  for (int round = 0; round < 10; ++round)
-    for (const std::string& p : paths) {
-      FileLook look{};
-      ASSERT_TRUE(LookAtFile(p.c_str(), &look)) << p;
-    }
-  EXPECT_EQ(CountFileLooks() - looks, 20u);
-#if defined(__x86_64__)
-  EXPECT_EQ(CountSystemFileLooks() - before, 0u);
-#else
-  // The 32-bit build asks the system at every look.
-  EXPECT_EQ(CountSystemFileLooks() - before, 20u);
-#endif
-  // A write shows at once, and is asked of the system once.
-  WriteRaw("States.SUM", "012345678");
-  const u32 atWrite = CountSystemFileLooks();
-  for (int round = 0; round < 3; ++round) {
-    FileLook look{};
-    ASSERT_TRUE(LookAtFile(paths[0].c_str(), &look));
-    EXPECT_EQ(look.size, 9u);
-  }
-#if defined(__x86_64__)
-  EXPECT_EQ(CountSystemFileLooks() - atWrite, 1u);
-#endif
-  ExpectSameAsWin32(paths[0]);
 }
 
 TEST_F(FileLooks, EverySpellingOfAPathAnswersAsTheSystemDoes) {

@@ -6,13 +6,6 @@
 // and kept, and the question itself, the one that call asks, is asked anew
 // every time. The translation of a full path depends on its text alone,
 // not on the current folder or on what is on the disk.
-// Under Wine the question is three system calls on the path, most of a
-// look's time; the host's own look is one. A file's change time moves at
-// every change of its data, its attributes or its name's file, and no
-// program can set it back, so a file whose host look gives the size, write
-// time, change time and inode that it gave beside the system's last answer
-// is the file that answer described: that answer is given again. Any
-// other host answer, or none, asks the system.
 #include "toolbox/files/file_look.h"
 
 #include <windows.h>
@@ -21,7 +14,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "toolbox/files/host_look.h"
 #include "toolbox/files/paths.h"
 
 namespace {
@@ -56,30 +48,20 @@ const SystemCalls& Calls() {
   return calls;
 }
 
-// What is kept of a path: its translation, its host path when the host can
-// be asked, and the system's last answer with the host's beside it.
-struct KeptPath {
-  std::wstring nt;
-  std::string host;  // empty: only the system is asked
-  bool answered = false;
-  FileLook answer;
-  HostLook hostAtAnswer;
-};
+// Translations kept, by the path's exact text; a program reaches a few
+// hundred files at most, so a full table is simply started again.
+constexpr size_t kKeptTranslations = 4096;
 
-// Paths kept, by their exact text; a program reaches a few hundred files
-// at most, so a full table is simply started again.
-constexpr size_t kKeptPaths = 4096;
-
-std::unordered_map<std::string, KeptPath>& KeptPaths() {
-  static std::unordered_map<std::string, KeptPath> kept;
+std::unordered_map<std::string, std::wstring>& Translations() {
+  static std::unordered_map<std::string, std::wstring> kept;
   return kept;
 }
 
-// The path as kept, its translation made as GetFileAttributesExA would make
-// it at this call; null when only that call can say (a relative path
-// depends on the current folder, a long one is refused by its own limit).
-KeptPath* Kept(const char* path) {
-  auto& kept = KeptPaths();
+// The path in the system's own form, as GetFileAttributesExA would turn it
+// at this call; null when only that call can say (a relative path depends
+// on the current folder, a long one is refused by its own limit).
+const std::wstring* TranslatedPath(const char* path) {
+  auto& kept = Translations();
   // Asked of every file at every drawing: the key is made in one kept
   // string (the program asks from one thread), not a new one each time.
   static std::string key;
@@ -91,16 +73,13 @@ KeptPath* Kept(const char* path) {
   if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) <= 0) return nullptr;
   UNICODE_STRING nt;
   if (!Calls().translate(wide, &nt, nullptr, nullptr)) return nullptr;
-  KeptPath entry;
-  entry.nt.assign(nt.Buffer, nt.Length / sizeof(wchar_t));
+  std::wstring text(nt.Buffer, nt.Length / sizeof(wchar_t));
   Calls().release(&nt);
-  if (!HostPathOf(wide, entry.nt, &entry.host)) entry.host.clear();
-  if (kept.size() >= kKeptPaths) kept.clear();
-  return &(kept[key] = std::move(entry));
+  if (kept.size() >= kKeptTranslations) kept.clear();
+  return &(kept[path] = std::move(text));
 }
 
 u32 gLooks = 0;
-u32 gSystemLooks = 0;
 
 u64 Join(DWORD high, DWORD low) { return ((u64)high << 32) | low; }
 
@@ -115,11 +94,19 @@ bool LookThroughWin32(const char* path, FileLook* look) {
   return true;
 }
 
-bool AskTheSystem(const std::wstring& nt, FileLook* look) {
-  ++gSystemLooks;
+}  // namespace
+
+u32 CountFileLooks() { return gLooks; }
+
+bool LookAtFile(const char* path, FileLook* look) {
+  ++gLooks;
+  // The A calls read the path in the ANSI code page unless the program
+  // switched them to the OEM one, which a kept translation would not follow.
+  const std::wstring* nt = Calls().query && AreFileApisANSI() ? TranslatedPath(path) : nullptr;
+  if (!nt) return LookThroughWin32(path, look);
   UNICODE_STRING name;
-  name.Buffer = const_cast<PWSTR>(nt.c_str());
-  name.Length = (USHORT)(nt.size() * sizeof(wchar_t));
+  name.Buffer = const_cast<PWSTR>(nt->c_str());
+  name.Length = (USHORT)(nt->size() * sizeof(wchar_t));
   name.MaximumLength = (USHORT)(name.Length + sizeof(wchar_t));
   OBJECT_ATTRIBUTES attributes;
   InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
@@ -130,46 +117,5 @@ bool AskTheSystem(const std::wstring& nt, FileLook* look) {
   look->written = (u64)info.LastWriteTime.QuadPart;
   look->created = (u64)info.CreationTime.QuadPart;
   look->changed = (u64)info.ChangeTime.QuadPart;
-  return true;
-}
-
-bool SameOnHost(const HostLook& a, const HostLook& b) {
-  return a.size == b.size && a.written == b.written && a.changed == b.changed && a.device == b.device &&
-         a.inode == b.inode;
-}
-
-}  // namespace
-
-u32 CountFileLooks() { return gLooks; }
-
-u32 CountSystemFileLooks() { return gSystemLooks; }
-
-bool LookAtFile(const char* path, FileLook* look) {
-  ++gLooks;
-  // The A calls read the path in the ANSI code page unless the program
-  // switched them to the OEM one, which a kept translation would not follow.
-  KeptPath* kept = Calls().query && AreFileApisANSI() ? Kept(path) : nullptr;
-  if (!kept) {
-    ++gSystemLooks;
-    return LookThroughWin32(path, look);
-  }
-  if (kept->answered) {
-    HostLook now;
-    if (LookOnHost(kept->host, &now) && SameOnHost(now, kept->hostAtAnswer)) {
-      *look = kept->answer;
-      return true;
-    }
-    kept->answered = false;
-  }
-  if (!AskTheSystem(kept->nt, look)) return false;
-  // The host's look after the system's: a file changed in between shows a
-  // later change time than the system's answer, which is then not kept.
-  HostLook after;
-  if (!kept->host.empty() && LookOnHost(kept->host, &after) && after.regular && after.size == look->size &&
-      after.written == look->written && after.changed == look->changed) {
-    kept->answer = *look;
-    kept->hostAtAnswer = after;
-    kept->answered = true;
-  }
   return true;
 }

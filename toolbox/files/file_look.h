@@ -18,15 +18,10 @@ struct FileLook {
 // Asks the system now for the attributes, size, last-write and creation
 // time of the file or folder at the path, as GetFileAttributesExA does
 // (the same question, the same answer); false when there is none or it
-// cannot be looked at. Asked again at every call: the system's last answer
-// is given again only when the host, asked now, finds the same file with
-// the same size, write time and change time.
+// cannot be looked at. Asked again at every call: nothing of the answer is
+// kept, only the path's translation into the system's own form.
 bool LookAtFile(const char* path, FileLook* look);
 // The looks asked since the program began (each a round of system calls
 // under Wine), so that a test can hold a search or a drawing to the looks
 // it needs, and a benchmark can say how many it made.
 u32 CountFileLooks();
-// Of those, the looks that asked the system itself; the others were
-// answered by the host's one-call look finding the file as the system last
-// described it.
-u32 CountSystemFileLooks();
