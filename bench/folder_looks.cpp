@@ -9,11 +9,14 @@
 // a listing can ask. Each figure is the median of 51 rounds; the listings'
 // answers are compared with the looks', so a listing that says less shows.
 // Then the other ways one file could be looked at, each timed alone: the
-// same question on the file's Unix path, two questions through a handle
-// kept open (times; size and links), and the folder's own look; and what
-// a handle kept open (every sharing allowed) leaves another process free
-// to do to the file: write it, rename another file over it, delete it and
-// create it anew (the bench starts itself again for that process).
+// system's own looks by path (NtQueryFullAttributesFile,
+// NtQueryAttributesFile, GetFileAttributesExW, FindFirstFileExW on the
+// exact name), the same question on the file's Unix path, two questions
+// through a handle kept open (times; size and links), and the folder's
+// own look; and what a handle kept open (every sharing allowed) leaves
+// another process free to do to the file: write it, rename another file
+// over it, delete it and create it anew (the bench starts itself again
+// for that process).
 // The scratch folder (default: the program's own folder) gets a folder
 // look-folders, removed at the end.
 #include <windows.h>
@@ -271,11 +274,38 @@ void OtherLooks(const Folder& f) {
   std::printf("\none file (%s):\n", f.looked[1].c_str());
   std::printf("  %-58s %7.2f us\n", "the program's look (its path, 3 system calls under Wine)", ours);
   static const QueryByPathCall byPath = Find<QueryByPathCall>("NtQueryFullAttributesFile");
+  using QueryBasicCall = LONG(NTAPI*)(POBJECT_ATTRIBUTES, PFILE_BASIC_INFORMATION);
+  static const QueryBasicCall basicByPath = Find<QueryBasicCall>("NtQueryAttributesFile");
+  static const TranslateCall translate = Find<TranslateCall>("RtlDosPathNameToNtPathName_U");
   const UnixNameCall unixName =
       reinterpret_cast<UnixNameCall>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"),
                                                                              "wine_get_unix_file_name")));
   wchar_t wide[MAX_PATH];
   MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  // The other exact looks by path, each asked anew (under Wine each a
+  // stat, an lstat and a read of the DOS attributes, or a listing).
+  UNICODE_STRING ntName;
+  if (byPath && basicByPath && translate && translate(wide, &ntName, nullptr, nullptr)) {
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &ntName, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    FILE_NETWORK_OPEN_INFORMATION info;
+    FILE_BASIC_INFORMATION basic;
+    std::printf("  %-58s %7.2f us\n", "NtQueryFullAttributesFile (3 system calls under Wine)",
+                MedianOf([&] { byPath(&attributes, &info); }));
+    std::printf("  %-58s %7.2f us\n", "NtQueryAttributesFile, no size (the same 3)",
+                MedianOf([&] { basicByPath(&attributes, &basic); }));
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    std::printf("  %-58s %7.2f us\n", "GetFileAttributesExW (the same 3, and the translation)",
+                MedianOf([&] { GetFileAttributesExW(wide, GetFileExInfoStandard, &data); }));
+    std::printf("  %-58s %7.2f us\n", "FindFirstFileExW, basic, the exact name (opens the folder)", MedianOf([&] {
+                  WIN32_FIND_DATAW found;
+                  HANDLE h = FindFirstFileExW(wide, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+                  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+                }));
+    using FreeCall = VOID(NTAPI*)(PUNICODE_STRING);
+    static const FreeCall release = Find<FreeCall>("RtlFreeUnicodeString");
+    if (release) release(&ntName);
+  }
   if (unixName && byPath) {
     if (char* u = unixName(wide)) {
       std::wstring nt = L"\\??\\unix";

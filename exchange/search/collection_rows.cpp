@@ -53,14 +53,10 @@ RowBatch::~RowBatch() {
   rows.swap(RowScratch());
 }
 
-bool RowBatch::Add(const CollectionEntry& e) {
-  if (failed) return false;
-  rows.push_back(e);
-  // Each append copies every row already collected: a block at least as
-  // large as the collection keeps a walk's copying in proportion to its rows.
-  if (!block) block = std::max(std::max(kBatchRows, reserved), (size_t)CountCollectedObjects());
-  if (rows.size() >= block) return Flush("AddCollectedObject()");
-  return true;
+// Each append copies every row already collected: a block at least as
+// large as the collection keeps a walk's copying in proportion to its rows.
+size_t RowBatch::FirstBlock() const {
+  return std::max(std::max(kBatchRows, reserved), (size_t)CountCollectedObjects());
 }
 
 void RowBatch::Reserve(size_t n) {

@@ -2,6 +2,7 @@
 // many rows with one resize, growing and shrinking the handle with the
 // failure reported once, and ID-ordered copies for fast membership tests.
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "store/tables/object_lists.h"
@@ -25,8 +26,24 @@ struct RowBatch {
   RowBatch(const RowBatch&) = delete;
   RowBatch& operator=(const RowBatch&) = delete;
   void Reserve(size_t n);
-  bool Add(const CollectionEntry& e);  // false once an append has failed
+  // A row, false once an append has failed. Written field by field in its
+  // place: a row built on the stack and copied whole is read back before
+  // its narrow stores have landed, a stall at each row of a large result.
+  bool Add(i32 mapID, i16 layerID, i16 flags, i32 position, const char* nameKey) {
+    if (failed) return false;
+    CollectionEntry& r = rows.emplace_back();
+    r.mapID = mapID;
+    r.layerID = layerID;
+    r.flags = flags;
+    r.position = position;
+    std::memcpy(r.nameKey, nameKey, sizeof r.nameKey);
+    if (!block) block = FirstBlock();
+    return rows.size() < block || Flush("AddCollectedObject()");
+  }
   bool Flush(const char* caller);
+
+ private:
+  size_t FirstBlock() const;
 };
 
 // Room that the searches and the key sort reuse from one search to the

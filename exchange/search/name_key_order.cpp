@@ -162,8 +162,7 @@ class DistinctKeys {
     words.clear();
     size_t size = 64;
     while (size < 2 * std::min<size_t>(n, 4096)) size *= 2;
-    slots_.assign(size, 0);
-    mask_ = (u32)size - 1;
+    Size(size);
   }
   u32 IndexOf(u32 word) {
     for (u32 at = Hash(word);; at = (at + 1) & mask_) {
@@ -180,11 +179,19 @@ class DistinctKeys {
 
  private:
   std::vector<u32> slots_;  // index in words + 1; 0 for none
-  u32 mask_ = 0;
-  u32 Hash(u32 word) const { return (word * 2654435761u) >> 7 & mask_; }
-  void Rehash(size_t size) {
+  u32 mask_ = 0, shift_ = 32;
+  // The product's top bits, which every byte of the key moves: its low
+  // bits follow the key's first bytes alone, which the keys of a prefix
+  // search share, and chained them all into a few slots.
+  u32 Hash(u32 word) const { return (word * 2654435761u) >> shift_; }
+  void Size(size_t size) {
     slots_.assign(size, 0);
     mask_ = (u32)size - 1;
+    shift_ = 32;
+    for (size_t s = size; s > 1; s >>= 1) --shift_;
+  }
+  void Rehash(size_t size) {
+    Size(size);
     for (u32 k = 0; k < (u32)words.size(); ++k) {
       u32 at = Hash(words[k]);
       while (slots_[at]) at = (at + 1) & mask_;

@@ -276,8 +276,7 @@ i32 SearchOneSummaryRecord(const SummaryRecord& rec, i32, void*) {
     if (pass < 0) return pass;
     if (!pass) return 0;
   }
-  CollectionEntry e = {w.mapID, (i16)w.layerID, flags, rec.position, {key[0], key[1], key[2], key[3]}};
-  return w.batch.Add(e) ? 0 : -1;
+  return w.batch.Add(w.mapID, (i16)w.layerID, flags, rec.position, key) ? 0 : -1;
 }
 
 // The records of a kept layer file that a name search has to look at: for
@@ -358,8 +357,7 @@ static i32 SearchCachedLayerFile(CachedLayerFile* e, const std::vector<u32>& can
           continue;
       }
     }
-    CollectionEntry row = {w.mapID, (i16)w.layerID, flags, r.position, {r.key[0], r.key[1], r.key[2], r.key[3]}};
-    if (!w.batch.Add(row)) return -1;
+    if (!w.batch.Add(w.mapID, (i16)w.layerID, flags, r.position, r.key)) return -1;
   }
   return 0;
 }

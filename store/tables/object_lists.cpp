@@ -489,21 +489,38 @@ i32 RenumberCollectedObject(i32 oldMapID, i32 oldLayerID, i32 oldPosition, i32 n
   return noErr;
 }
 
+namespace {
+
+// Whether the collection's rows are strictly in ID order (one search's
+// rows usually are), which the sort would leave as they are and which
+// holds no row twice.
+bool CollectionStrictlyOrdered(i32 n) {
+  const CollectionEntry* rows = Rows(SearchCollection);
+  for (i32 i = 1; i < n; ++i) {
+    const CollectionEntry &a = rows[i - 1], &b = rows[i];
+    if (a.mapID != b.mapID) {
+      if (a.mapID > b.mapID) return false;
+    } else if (a.layerID != b.layerID) {
+      if (a.layerID > b.layerID) return false;
+    } else if (a.position >= b.position) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void SortSCByIDs() {
   i32 n = CountCollectedObjects();
-  if (n < 2) return;
-  // Rows already strictly in order (one search's rows usually are) have
-  // only this order, which the sort would give too.
-  const CollectionEntry* rows = Rows(SearchCollection);
-  i32 i = 1;
-  while (i < n && CompareRows(&rows[i - 1], &rows[i]) < 0) ++i;
-  if (i < n) qsort(Rows(SearchCollection), (size_t)n, sizeof(CollectionEntry), &CompareRows);
+  if (n < 2 || CollectionStrictlyOrdered(n)) return;
+  qsort(Rows(SearchCollection), (size_t)n, sizeof(CollectionEntry), &CompareRows);
 }
 
 void RemoveSCDuplicates() {
   i32 n = CountCollectedObjects();
-  if (n < 2) return;
-  SortSCByIDs();
+  if (n < 2 || CollectionStrictlyOrdered(n)) return;
+  qsort(Rows(SearchCollection), (size_t)n, sizeof(CollectionEntry), &CompareRows);
   CollectionEntry* rows = Rows(SearchCollection);
   i32 kept = 1;
   for (i32 i = 1; i < n; ++i)

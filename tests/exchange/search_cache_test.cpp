@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <tuple>
 #include <string>
@@ -384,9 +385,10 @@ TEST_F(SearchCache, AnObjectFileRewrittenInPlaceLongAgoIsSearchedAnew) {
 // files so that "Main St" reads "Mbin St" (the .OBJ's name, or the .SUM's
 // key) and leaves it at its old size with its old write and creation
 // times: in place, by a new file renamed over it, and by a delete and a
-// create. The program holds none of the files between searches, so each of
-// the other program's steps succeeds, and the next search sees the change
-// and then the change back, cached as the plain walk does.
+// create, also under its name in small letters. The program holds none of
+// the files between searches, so each of the other program's steps
+// succeeds, and the next search sees the change and then the change back,
+// cached as the plain walk does.
 TEST_F(SearchCache, AnotherProgramsChangeAtTheOldSizeAndTimesIsSeenByTheNextSearch) {
   CloseBufferedFiles();
   LayerFileStamp stamp;
@@ -412,8 +414,8 @@ TEST_F(SearchCache, AnotherProgramsChangeAtTheOldSizeAndTimesIsSeenByTheNextSear
   const struct {
     const char* how;
     bool sum;
-  } cases[] = {{"inplace", false}, {"rename", false}, {"recreate", false},
-               {"inplace", true},  {"rename", true},  {"recreate", true}};
+  } cases[] = {{"inplace", false}, {"rename", false}, {"recreate", false}, {"recase", false},
+               {"inplace", true},  {"rename", true},  {"recreate", true},  {"recase", true}};
   // As the search dialog runs a search: the files read are all closed at its end.
   auto found = [&](bool cached) {
     UseNameSearchCache(cached);
@@ -472,8 +474,15 @@ TEST(SearchCacheOtherProgram, DISABLED_ChangesAFileAtItsOldSizeAndTimes) {
     return;
   }
   CloseHandle(h);
-  const std::string made = how == "rename" ? path + ".NEW" : path;
-  if (how == "recreate") {
+  std::string made = how == "rename" ? path + ".NEW" : path;
+  if (how == "recase") {
+    // Created again under its name in small letters, which the system
+    // finds at the old path by matching another case than the disk's.
+    const size_t slash = made.rfind('\\') + 1;
+    for (size_t i = slash; i < made.size(); ++i) made[i] = (char)std::tolower((unsigned char)made[i]);
+    ASSERT_NE(made, path);
+  }
+  if (how == "recreate" || how == "recase") {
     ASSERT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
   }
   h = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);

@@ -3,7 +3,9 @@
 // drawing hooks are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,48 @@ TEST_F(ObjectLists, WalkOverACopyMayChangeTheSelection) {
   EXPECT_EQ(ForEachSelectedObject(proc, &ctx, 1), 7);
   EXPECT_EQ(seen, (std::vector<i32>{1, 2}));
   EXPECT_EQ(Selection(), std::vector<ObjectRef>{Ref(alpha_, roads_, 3)});
+}
+
+// The end of a bulk collection leaves each object once, in ID order,
+// whether the rows came in order, in order with a row twice side by side,
+// or out of order.
+TEST_F(ObjectLists, ABulkCollectionEndsWithEachObjectOnceInIDOrder) {
+  struct Added {
+    int map;  // 0 alpha, 1 beta
+    bool rivers;
+    i32 position;
+  };
+  const struct {
+    const char* how;
+    std::vector<Added> added;
+    std::vector<Added> expected;
+  } cases[] = {
+      {"in order", {{0, false, 1}, {0, false, 2}, {0, true, 1}, {1, false, 7}},
+       {{0, false, 1}, {0, false, 2}, {0, true, 1}, {1, false, 7}}},
+      {"in order, one twice", {{0, false, 1}, {0, false, 2}, {0, false, 2}, {1, false, 7}},
+       {{0, false, 1}, {0, false, 2}, {1, false, 7}}},
+      {"in order, the last twice", {{0, false, 1}, {1, false, 7}, {1, false, 7}}, {{0, false, 1}, {1, false, 7}}},
+      {"out of order, one twice", {{1, false, 7}, {0, false, 2}, {0, false, 1}, {0, false, 2}},
+       {{0, false, 1}, {0, false, 2}, {1, false, 7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ClearSearchCollection();
+    auto ref = [&](const Added& r) { return Ref(r.map ? beta_ : alpha_, r.rivers ? rivers_ : roads_, r.position); };
+    BeginCollectingObjects();
+    for (const Added& r : c.added) {
+      const ObjectRef o = ref(r);
+      AddCollectedObject(o.mapID, o.layerID, o.position, "Key ", 0);
+    }
+    EndCollectingObjects();
+    std::vector<ObjectRef> got, expected;
+    for (const CollectionEntry& e : RowsOf(SearchCollection)) got.push_back(Ref(e.mapID, e.layerID, e.position));
+    for (const Added& r : c.expected) expected.push_back(ref(r));
+    std::sort(expected.begin(), expected.end(), [](const ObjectRef& a, const ObjectRef& b) {
+      return std::tie(a.mapID, a.layerID, a.position) < std::tie(b.mapID, b.layerID, b.position);
+    });
+    EXPECT_EQ(got, expected);
+  }
 }
 
 TEST_F(ObjectLists, CollectionRowsAreUniqueOutsideBulkModeAndRemovableByIndex) {

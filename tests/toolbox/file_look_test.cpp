@@ -36,6 +36,11 @@ void ExpectSameAsWin32(const std::string& path) {
   EXPECT_EQ(ours.created, theirs.created) << path;
 }
 
+// The write and creation times of a file, to put back after a change.
+struct Times {
+  FILETIME created, written;
+};
+
 FILETIME HoursAgo(int hours) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -51,6 +56,27 @@ class FileLooks : public TempFolderTest {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &when));
     CloseHandle(h);
+  }
+  Times TimesOf(const std::string& path) {
+    Times t{};
+    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(GetFileTime(h, &t.created, nullptr, &t.written));
+    CloseHandle(h);
+    return t;
+  }
+  void PutBack(const std::string& path, const Times& t) {
+    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(h, &t.created, nullptr, &t.written));
+    CloseHandle(h);
+  }
+  // Another file of the same size and times as the path's, in the same folder.
+  void WriteTwin(const std::string& name, const char* bytes, const std::string& of) {
+    WriteRaw(name, bytes);
+    PutBack(In(name), TimesOf(of));
   }
 };
 
@@ -74,6 +100,37 @@ TEST_F(FileLooks, EveryChangeAtThePathShowsAtTheNextLook) {
          ASSERT_TRUE(MoveFileExA(In("USA\\STATES.TMP").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
        },
        true},
+      {"rewritten in place, same size, its times put back",
+       [&] {
+         const Times t = TimesOf(path);
+         WriteRaw("USA\\STATES.SUM", "ABCDEFGH");
+         PutBack(path, t);
+       },
+       true},
+      {"replaced by a rename with a file of the same size and times",
+       [&] {
+         WriteTwin("USA\\STATES.TMP", "abcdefgh", path);
+         ASSERT_TRUE(MoveFileExA(In("USA\\STATES.TMP").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+       },
+       true},
+      {"deleted and created again with the same size and times",
+       [&] {
+         const Times t = TimesOf(path);
+         ASSERT_TRUE(DeleteFileA(path.c_str()));
+         WriteRaw("USA\\STATES.SUM", "abcdefgh");
+         PutBack(path, t);
+       },
+       true},
+      {"deleted and created again in another case",
+       [&] {
+         const Times t = TimesOf(path);
+         ASSERT_TRUE(DeleteFileA(path.c_str()));
+         WriteRaw("USA\\states.sum", "abcdefgh");
+         PutBack(In("USA\\states.sum"), t);
+       },
+       true},
+      {"made read-only", [&] { ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)); }, true},
+      {"made hidden", [&] { ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN)); }, true},
       {"deleted", [&] { ASSERT_TRUE(DeleteFileA(path.c_str())); }, true},
       {"its folder renamed and another put in its place",
        [&] {
@@ -92,15 +149,20 @@ TEST_F(FileLooks, EveryChangeAtThePathShowsAtTheNextLook) {
     ASSERT_TRUE(CreateDirectoryA(In("USA").c_str(), nullptr));
     WriteRaw("USA\\STATES.SUM", "12345678");
     SetWritten(path, HoursAgo(2 + serial++));
-    FileLook first{};
+    FileLook first{}, again{};
     ASSERT_TRUE(LookAtFile(path.c_str(), &first));
+    ExpectSameAsWin32(path);
+    // A second look, which a look that kept its answers would answer so.
+    ASSERT_TRUE(LookAtFile(path.c_str(), &again));
     ExpectSameAsWin32(path);
     c.make();
     FileLook next{};
     const bool found = LookAtFile(path.c_str(), &next);
     ExpectSameAsWin32(path);
-    const bool same = found && next.size == first.size && next.written == first.written && next.created == first.created;
+    const bool same = found && next.attributes == first.attributes && next.size == first.size &&
+                      next.written == first.written && next.created == first.created && next.changed == first.changed;
     EXPECT_EQ(!same, c.changesTheLook);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   RemoveTree(In("USA\\"));
   RemoveTree(In("USA.OLD\\"));

@@ -1,10 +1,12 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "resources/message_numbers.h"
+#include "toolbox/text/resource_strings.h"
 
 // The string table is linked into every test executable.
 TEST(Resources, TechnicalErrorTextIsInTheStringTable) {
@@ -31,4 +33,32 @@ TEST(Resources, EveryNamedMessageNumberHasItsString) {
     EXPECT_TRUE(numbers.insert(row.number).second) << row.number << " has a second name, " << row.name;
   }
   EXPECT_GT(numbers.size(), 200u);
+}
+
+// A text asked again is the one the string table holds, however often and
+// whichever way it is asked; a number without a string stays empty.
+TEST(Resources, ATextAskedAgainIsTheStringTablesOwn) {
+  const struct {
+    i16 list, index;
+    const char* text;  // null: no string
+  } cases[] = {
+      {kSortTextList, 3, "Sorry.  A technical error occurred:\n\n%s returned %ld in %s."},
+      {kNumberTextList, kDecimalSeparatorIndex, "."},
+      {kSortTextList, 3, "Sorry.  A technical error occurred:\n\n%s returned %ld in %s."},
+      {(i16)30000, 1234, nullptr},
+      {(i16)30000, 1234, nullptr},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& c : cases) {
+      char text[kResourceStringSize + 1];
+      std::memset(text, 'x', sizeof text);
+      const i32 n = GetIndStringQuiet(text, c.list, c.index);
+      const std::string expected = c.text ? c.text : "";
+      EXPECT_EQ(std::string(text), expected) << c.list << "+" << c.index;
+      EXPECT_EQ(n, (i32)expected.size()) << c.list << "+" << c.index;
+    }
+  for (int round = 0; round < 2; ++round) {
+    char text[kResourceStringSize + 1];
+    EXPECT_STREQ(GetMessageString(kMsgSortingCollection, text), "Sorting search collection (%ld objects).");
+  }
 }
