@@ -8,6 +8,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "store/tables/store_hooks.h"
 #include "support/drawing_canvas.h"
 #include "support/map_tree.h"
+#include "support/sample_folder.h"
 #include "toolbox/dialogs/abort_poll.h"
 #include "toolbox/drawing/port_pens.h"
 
@@ -99,6 +101,16 @@ struct DrawingTestState {
   }
 };
 
+// The sample map's world units of a longitude and a latitude in degrees.
+inline i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
+inline i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
+
+// The view centred on (lon, lat), `degrees` of latitude high over the canvas.
+inline void ViewAround(double lon, double lat, double degrees) {
+  i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
+  SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
+}
+
 class DrawingTest : public MapTreeTest {
  protected:
   void SetUp() override {
@@ -120,6 +132,14 @@ class DrawingTest : public MapTreeTest {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     }
+  }
+
+  // The tree replaced by a copy of the sample map the build wrote, loaded
+  // as a start loads it (see HaveBuiltSample).
+  void CopyBuiltSample() {
+    ResetTables();
+    CopyTree(BuiltSampleFolder(), root_);
+    LoadTree();
   }
 
   // Layers (top first) and one map "Alpha" in MAPA.

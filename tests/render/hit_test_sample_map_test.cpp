@@ -5,7 +5,6 @@
 // layer of its own above them wins inside it.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,31 +18,20 @@
 #include "store/records/object_id.h"
 #include "store/tables/layer_lists.h"
 #include "store/tables/layer_lock.h"
-#include "support/sample_folder.h"
 
 namespace {
-
-i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
-i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
 
 class SampleMapClicks : public HitTestFixture {
  protected:
   void SetUp() override {
     HitTestFixture::SetUp();
     if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map";
-    ResetTables();
-    CopyTree(BuiltSampleFolder(), root_);
-    LoadTree();
+    CopyBuiltSample();
     ASSERT_EQ(MapCount, 1);
     map_ = MapAt(0)->mapID;
     EditSettings().EditPermission = 1;
   }
 
-  // The view centred on (lon, lat), `degrees` of latitude high over the canvas.
-  static void ViewAround(double lon, double lat, double degrees) {
-    i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
-    SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
-  }
 
   // A click at (lon, lat) as the arrow tool makes one: 4 pixels of slop,
   // every layer shown at this scale searchable.
@@ -232,9 +220,7 @@ TEST_F(SampleMapClicks, ASmallShapeOnItsOwnLayerAboveWinsInsideIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetTables();
-    CopyTree(BuiltSampleFolder(), root_);
-    LoadTree();
+    CopyBuiltSample();
     map_ = MapAt(0)->mapID;
     // Round a corner of the county under (-99, 31), so that a county
     // border lies within the click's reach inside the triangle.

@@ -5,37 +5,26 @@
 // every ring, on a white and on a grey background.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "drawing_fixture.h"
 #include "store/tables/settings_block.h"
-#include "support/sample_folder.h"
 #include "toolbox/drawing/ring_fill.h"
 
 namespace {
-
-i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
-i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
 
 class SampleMapOwnFills : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
     if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map";
-    ResetTables();
-    CopyTree(BuiltSampleFolder(), root_);
-    LoadTree();
+    CopyBuiltSample();
     ASSERT_EQ(MapCount, 1);
   }
   void TearDown() override {
     SetOwnRingFills(1);
     EditSettings().backgroundColour = kBackgroundWhite;
     DrawingTest::TearDown();
-  }
-  static void ViewAround(double lon, double lat, double degrees) {
-    i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
-    SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
   }
   // The canvas's pixels, and how many are the nation's light grey.
   std::vector<COLORREF> DrawView(i32 own, int* grey) {

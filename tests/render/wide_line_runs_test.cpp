@@ -6,12 +6,10 @@
 // modes of the pen).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "drawing_fixture.h"
 #include "store/tables/settings_block.h"
-#include "support/sample_folder.h"
 #include "toolbox/drawing/dib.h"
 #include "toolbox/drawing/draw_shapes.h"
 #include "toolbox/drawing/stroke_memory.h"
@@ -19,17 +17,12 @@
 
 namespace {
 
-i32 Lon(double degrees) { return (i32)std::lround((degrees + 180.0) * 1e6); }
-i32 Lat(double degrees) { return (i32)std::lround((degrees + 90.0) * 1e6); }
-
 class SampleMapWideRuns : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
     if (!HaveBuiltSample()) GTEST_SKIP() << "the build has not written the sample map";
-    ResetTables();
-    CopyTree(BuiltSampleFolder(), root_);
-    LoadTree();
+    CopyBuiltSample();
     ASSERT_EQ(MapCount, 1);
   }
   void TearDown() override {
@@ -38,10 +31,6 @@ class SampleMapWideRuns : public DrawingTest {
     SetWideLineStencils(1);
     EditSettings().backgroundColour = kBackgroundWhite;
     DrawingTest::TearDown();
-  }
-  static void ViewAround(double lon, double lat, double degrees) {
-    i32 h = (i32)(degrees * 1e6), w = h * kCanvasW / kCanvasH;
-    SetCurrentView(WRect{Lon(lon) - w / 2, Lat(lat) - h / 2, Lon(lon) + w / 2, Lat(lat) + h / 2});
   }
   // The canvas's pixels as the bitmap holds them.
   std::vector<COLORREF> DrawView(i32 splitting, int* black) {
