@@ -83,6 +83,13 @@ struct PieceExtent {
     return plain && bounds.xMin >= view.xMin && bounds.xMax <= view.xMax && bounds.yMin >= view.yMin &&
            bounds.yMax <= view.yMax;
   }
+  // A run of a copy's vertices, all of them taken by the walk when the copy was made.
+  void AddBounds(WRect b) {
+    if (b.xMin < bounds.xMin) bounds.xMin = b.xMin;
+    if (b.xMax > bounds.xMax) bounds.xMax = b.xMax;
+    if (b.yMin < bounds.yMin) bounds.yMin = b.yMin;
+    if (b.yMax > bounds.yMax) bounds.yMax = b.yMax;
+  }
   // Strictly apart: not even a segment along the view's edge is drawn.
   bool ApartFrom(WRect view) const {
     return plain &&
@@ -113,6 +120,7 @@ void PassOverPiece(const WalkVertex& last, bool single) {
 // Vertices a walk inside a piece tries to pass over at once: far from the
 // view a run lies apart from it, near it the run is walked vertex by vertex.
 const i32 kRunLength = 32;
+static_assert(kRunLength == kThinnedRun, "a walk's runs are the copy's");
 
 bool SameScreenPoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
@@ -380,16 +388,46 @@ void WalkRunInside(PolylineWalk* w, const WalkVertex* run, i32 n) {
   }
 }
 
-// A piece that reaches the view, its runs apart from the view passed over.
+// The copy's run that starts at vertex g and lies within [g, end), or null.
+const ThinnedRun* CopyRunAt(const ThinnedOutline& t, i32 g, i32 end) {
+  if (!t.runs || g % kThinnedRun != 0 || g / kThinnedRun >= t.count / kThinnedRun || g + kThinnedRun > end)
+    return nullptr;
+  const ThinnedRun* r = &t.runs[g / kThinnedRun];
+  return r->withinPart ? r : nullptr;
+}
+
+// The extent of the copy's piece of n vertices from vertex from, its runs
+// taken from their bounds.
+PieceExtent CopyPieceExtent(const ThinnedOutline& t, i32 from, const WalkVertex* v, i32 n) {
+  PieceExtent e;
+  for (i32 j = 0; j < n;) {
+    if (const ThinnedRun* r = CopyRunAt(t, from + j, from + n)) {
+      e.AddBounds(r->bounds);
+      j += kThinnedRun;
+      continue;
+    }
+    e.Add(v[j].x, v[j].y);
+    ++j;
+  }
+  return e;
+}
+
+// A piece that reaches the view, its runs apart from the view passed over;
+// a copy's piece in the copy's runs, whose bounds it holds.
 void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
   PolylineState& ls = EditDrawingState().line;
   if (!WalkPolylineVertex(w, first, piece[0])) return;
   const bool lean = !DrawingState.names && !ls.railroad;
+  const bool copy = w->thin.runs != nullptr;
   for (i32 k = 1; k < piece.count;) {
-    i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
+    i32 n = copy ? kRunLength - (first + k) % kRunLength : kRunLength;
+    if (piece.count - k < n) n = piece.count - k;
     PieceExtent run;
     run.Add(ls.prevX, ls.prevY);
-    for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
+    if (const ThinnedRun* r = copy && n == kRunLength ? CopyRunAt(w->thin, first + k, first + piece.count) : nullptr)
+      run.AddBounds(r->bounds);
+    else
+      for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
     if (run.ApartFrom(w->d->reach)) {
       PassOverRun(&piece[k], n);
       k += n;
@@ -453,8 +491,9 @@ i32 WalkPieceByPiece(PolylineWalk* w) {
         break;
       }
       if (!piece.Add(v)) return -1;
-      extent.Add(v.x, v.y);
+      if (!w->thin.runs) extent.Add(v.x, v.y);
     }
+    if (w->thin.runs && piece.count > 0) extent = CopyPieceExtent(w->thin, i, &piece[0], piece.count);
     if (!err && extent.ApartFrom(d->reach)) {
       if (d->closedPieces && w->havePiece && i > 0) ClosePolylinePiece(w);
       w->pieceX = piece[0].x;
