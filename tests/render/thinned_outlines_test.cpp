@@ -387,10 +387,12 @@ class FarRings : public ThinnedOutlines, public ::testing::WithParamInterface<Fa
     EXPECT_EQ(Draw(*canvas), kMapDrawn);
     EXPECT_EQ(Counts().kept, 1u) << "the ring is drawn from its copy";
     canvas->Clear(RGB(255, 255, 255));
-    const i64 before = ThinnedVerticesVisited();
+    const i64 before = ThinnedVerticesVisited(), outlineBefore = OutlineVerticesLookedAt();
     EXPECT_EQ(Draw(*canvas), kMapDrawn);
+    outline_ = OutlineVerticesLookedAt() - outlineBefore;
     return ThinnedVerticesVisited() - before;
   }
+  i64 outline_ = 0;  // the vertices the outline's walk looked at one by one
 };
 
 TEST_P(FarRings, TheViewHoldsTheNearVerticesRectangle) {
@@ -407,14 +409,18 @@ TEST_P(FarRings, TheViewHoldsTheNearVerticesRectangle) {
 // The fill's walk looks at the few vertices near the view one by one and
 // passes over each far run of 32 by its bounds, for its two ends: of a
 // stretch's 10,000 far vertices it looks at some 600 (before, at all), and
-// at the runs the stretch's ends and corners share with near vertices.
-TEST_P(FarRings, TheFillsWalkGrowsWithTheVerticesNearTheView) {
+// at the runs the stretch's ends and corners share with near vertices. The
+// outline's walk looks at those runs alone.
+TEST_P(FarRings, TheWalksGrowWithTheVerticesNearTheView) {
   DrawingCanvas canvas(kCanvasW, kCanvasH);
   const int n = 10000;
   const i64 visited = DrawRing(n, &canvas);
   const int stretches = std::string(GetParam().what) == "OutEastAndBack" ? 1 : 3;
   EXPECT_GT(visited, 0);
   EXPECT_LE(visited, stretches * (2 * n / 32 + 2 * 32) + 8);
+  // The outline's walk looks at none of a far run's vertices.
+  EXPECT_GT(outline_, 0);
+  EXPECT_LE(outline_, stretches * 3 * 32 + 8);
   EXPECT_FALSE(canvas.IsWhite(250, 150));
   EXPECT_TRUE(canvas.IsWhite(250, 50));
 }
