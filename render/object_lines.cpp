@@ -399,38 +399,16 @@ const ThinnedRun* CopyRunAt(const ThinnedOutline& t, i32 g, i32 end) {
   return r->withinPart ? r : nullptr;
 }
 
-// The extent of the copy's piece of n vertices from vertex from, its runs
-// taken from their bounds.
-PieceExtent CopyPieceExtent(const ThinnedOutline& t, i32 from, const WalkVertex* v, i32 n) {
-  PieceExtent e;
-  for (i32 j = 0; j < n;) {
-    if (const ThinnedRun* r = CopyRunAt(t, from + j, from + n)) {
-      e.AddBounds(r->bounds);
-      j += kThinnedRun;
-      continue;
-    }
-    e.Add(v[j].x, v[j].y);
-    ++j;
-  }
-  return e;
-}
-
-// A piece that reaches the view, its runs apart from the view passed over;
-// a copy's piece in the copy's runs, whose bounds it holds.
+// A piece that reaches the view, its runs apart from the view passed over.
 void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
   PolylineState& ls = EditDrawingState().line;
   if (!WalkPolylineVertex(w, first, piece[0])) return;
   const bool lean = !DrawingState.names && !ls.railroad;
-  const bool copy = w->thin.runs != nullptr;
   for (i32 k = 1; k < piece.count;) {
-    i32 n = copy ? kRunLength - (first + k) % kRunLength : kRunLength;
-    if (piece.count - k < n) n = piece.count - k;
+    i32 n = piece.count - k < kRunLength ? piece.count - k : kRunLength;
     PieceExtent run;
     run.Add(ls.prevX, ls.prevY);
-    if (const ThinnedRun* r = copy && n == kRunLength ? CopyRunAt(w->thin, first + k, first + piece.count) : nullptr)
-      run.AddBounds(r->bounds);
-    else
-      for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
+    for (i32 j = 0; j < n; ++j) run.Add(piece[k + j].x, piece[k + j].y);
     if (run.ApartFrom(w->d->reach)) {
       PassOverRun(&piece[k], n);
       k += n;
@@ -570,9 +548,8 @@ i32 WalkPieceByPiece(PolylineWalk* w) {
         break;
       }
       if (!piece.Add(v)) return -1;
-      if (!w->thin.runs) extent.Add(v.x, v.y);
+      extent.Add(v.x, v.y);
     }
-    if (w->thin.runs && piece.count > 0) extent = CopyPieceExtent(w->thin, i, &piece[0], piece.count);
     if (!err && extent.ApartFrom(d->reach)) {
       if (d->closedPieces && w->havePiece && i > 0) ClosePolylinePiece(w);
       w->pieceX = piece[0].x;
