@@ -166,6 +166,14 @@ i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 first, i32 end) {
   if (!ClipPolyBeforeIntersect || end - first < kFastClipMinSegments) return IntersectPolygons(rectList, polygon);
+  return ReducePolygonToRect(r, polygon, first, end);
+}
+
+Handle ClipShortenedPolygonToRect(WRect r, Handle* polygon) {
+  return ReducePolygonToRect(r, polygon, 0, SegmentCount(polygon ? *polygon : 0));
+}
+
+Handle ReducePolygonToRect(WRect r, Handle* polygon, i32 first, i32 end) {
   Reducer red;
   red.r = r;
   red.polygon = SegmentsIn(*polygon);

@@ -42,3 +42,11 @@ Handle ClipPolygonToRing(WRect r, Handle* rectList, Handle* polygon);
 
 // The clipping engine over the polygon's segments [first, end).
 Handle IntersectPolygonToRect(WRect r, Handle* rectList, Handle* polygon, i32 first, i32 end);
+
+// A polygon of the fast path's length whose runs beyond one side of r were
+// shortened to one segment each, clipped as the fast path clips: its own
+// length no longer says which way it is taken.
+Handle ClipShortenedPolygonToRect(WRect r, Handle* polygon);
+
+// The fast path itself over the polygon's segments [first, end), whatever their count.
+Handle ReducePolygonToRect(WRect r, Handle* polygon, i32 first, i32 end);

@@ -46,6 +46,10 @@ extern const i32& OutlineThinning;
 // The polygon rings sent to the clipping since the program started: a ring
 // that lies within the clip margin goes to the device whole.
 i64 PolygonRingsClipped();
+// The vertices the outline walks have looked at one by one since the program
+// started: read from the file, or in a copy's runs and pieces the view's
+// reach meets.
+i64 OutlineVerticesLookedAt();
 
 void SetDragOutlineMode(i32 on);
 void SetPieceCulling(i32 on);

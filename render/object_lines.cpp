@@ -57,6 +57,8 @@ void ScoreSegment(Point a, Point b, bool aIn, bool bIn) {
 
 const char kWalkOwner[] = "WalkPieceByPiece()";
 
+i64 gOutlineLooked = 0;
+
 struct WalkVertex {
   i32 x, y;
   i16 mask;
@@ -82,6 +84,13 @@ struct PieceExtent {
   bool InsideOf(WRect view) const {
     return plain && bounds.xMin >= view.xMin && bounds.xMax <= view.xMax && bounds.yMin >= view.yMin &&
            bounds.yMax <= view.yMax;
+  }
+  // A run of a copy's vertices, all of them taken by the walk when the copy was made.
+  void AddBounds(WRect b) {
+    if (b.xMin < bounds.xMin) bounds.xMin = b.xMin;
+    if (b.xMax > bounds.xMax) bounds.xMax = b.xMax;
+    if (b.yMin < bounds.yMin) bounds.yMin = b.yMin;
+    if (b.yMax > bounds.yMax) bounds.yMax = b.yMax;
   }
   // Strictly apart: not even a segment along the view's edge is drawn.
   bool ApartFrom(WRect view) const {
@@ -113,6 +122,7 @@ void PassOverPiece(const WalkVertex& last, bool single) {
 // Vertices a walk inside a piece tries to pass over at once: far from the
 // view a run lies apart from it, near it the run is walked vertex by vertex.
 const i32 kRunLength = 32;
+static_assert(kRunLength == kThinnedRun, "a walk's runs are the copy's");
 
 bool SameScreenPoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
@@ -127,7 +137,8 @@ bool WithinDeviceRange(Point p) {
 // differs from that of the previous one. That leaves the first vertex of the
 // run's last stretch of one screen point, or, when the whole run repeats
 // the point the walk comes from, the state as it was.
-void PassOverRun(const WalkVertex* run, i32 n) {
+template <typename Vertex>
+void PassOverRun(const Vertex* run, i32 n) {
   PolylineState& ls = EditDrawingState().line;
   Point last = DrawScreenPoint(run[n - 1].x, run[n - 1].y);
   i32 k = n - 1;
@@ -380,6 +391,14 @@ void WalkRunInside(PolylineWalk* w, const WalkVertex* run, i32 n) {
   }
 }
 
+// The copy's run that starts at vertex g and lies within [g, end), or null.
+const ThinnedRun* CopyRunAt(const ThinnedOutline& t, i32 g, i32 end) {
+  if (!t.runs || g % kThinnedRun != 0 || g / kThinnedRun >= t.count / kThinnedRun || g + kThinnedRun > end)
+    return nullptr;
+  const ThinnedRun* r = &t.runs[g / kThinnedRun];
+  return r->withinPart ? r : nullptr;
+}
+
 // A piece that reaches the view, its runs apart from the view passed over.
 void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& piece) {
   PolylineState& ls = EditDrawingState().line;
@@ -406,6 +425,7 @@ void WalkPieceInRuns(PolylineWalk* w, i32 first, const HandleArray<WalkVertex>& 
 }
 
 i32 ReadWalkVertex(PolylineWalk* w, WalkVertex* v) {
+  ++gOutlineLooked;
   if (w->thin.v) {
     const ThinnedVertex& t = w->thin.v[w->thinAt++];
     *v = {t.x, t.y, 0, t.flag};
@@ -425,6 +445,81 @@ i32 WalkEveryVertex(PolylineWalk* w) {
     if (!WalkPolylineVertex(w, i, v)) break;
   }
   return 0;
+}
+
+WalkVertex FromCopy(const ThinnedVertex& t) { return WalkVertex{t.x, t.y, 0, t.flag}; }
+
+// WalkPieceInRuns for a piece of the copy, [first, end): its vertices are
+// looked at one by one only in runs the view's reach meets.
+void WalkCopyPieceInRuns(PolylineWalk* w, i32 first, i32 end) {
+  PolylineState& ls = EditDrawingState().line;
+  const ThinnedVertex* v = w->thin.v;
+  if (!WalkPolylineVertex(w, first, FromCopy(v[first]))) return;
+  const bool lean = !DrawingState.names && !ls.railroad;
+  WalkVertex run[kRunLength];
+  for (i32 g = first + 1; g < end;) {
+    i32 n = kRunLength - g % kRunLength;
+    if (end - g < n) n = end - g;
+    PieceExtent extent;
+    extent.Add(ls.prevX, ls.prevY);
+    const ThinnedRun* r = n == kRunLength ? CopyRunAt(w->thin, g, end) : nullptr;
+    if (r)
+      extent.AddBounds(r->bounds);
+    else
+      for (i32 j = 0; j < n; ++j) extent.Add(v[g + j].x, v[g + j].y);
+    const bool apart = extent.ApartFrom(w->d->reach);
+    if (!r || !apart) gOutlineLooked += n;
+    if (apart) {
+      PassOverRun(&v[g], n);
+      g += n;
+      continue;
+    }
+    for (i32 j = 0; j < n; ++j) run[j] = FromCopy(v[g + j]);
+    if (lean && extent.InsideOf(w->d->world)) {
+      WalkRunInside(w, run, n);
+      g += n;
+      continue;
+    }
+    for (i32 j = 0; j < n; ++j, ++g)
+      if (!WalkPolylineVertex(w, g, run[j])) return;
+  }
+}
+
+// WalkPieceByPiece for a copy that holds its runs' bounds: a piece's
+// extent from them, and no vertex read that the view's reach misses.
+void WalkCopyPieceByPiece(PolylineWalk* w) {
+  ObjectDrawing* d = w->d;
+  const ThinnedOutline& t = w->thin;
+  for (i32 i = 0; i < t.count && !DrawingState.line.outOfBounds;) {
+    PieceExtent extent;
+    extent.Add(t.v[i].x, t.v[i].y);
+    // The vertices looked at one by one: the piece's own when it is passed
+    // over, else those of its runs the reach meets.
+    i32 end = i + 1, looked = 1;
+    while (end < t.count) {
+      if (const ThinnedRun* r = CopyRunAt(t, end, t.count)) {
+        extent.AddBounds(r->bounds);
+        end += kThinnedRun;
+        continue;
+      }
+      if (t.v[end].flag != 0) break;
+      extent.Add(t.v[end].x, t.v[end].y);
+      ++looked;
+      ++end;
+    }
+    w->walked += end - i;
+    if (extent.ApartFrom(d->reach)) {
+      gOutlineLooked += looked;
+      if (d->closedPieces && w->havePiece && i > 0) ClosePolylinePiece(w);
+      w->pieceX = t.v[i].x;
+      w->pieceY = t.v[i].y;
+      w->havePiece = true;
+      PassOverPiece(FromCopy(t.v[end - 1]), end - i == 1);
+    } else {
+      WalkCopyPieceInRuns(w, i, end);
+    }
+    i = end;
+  }
 }
 
 // Piece by piece: a piece that lies wholly apart from the view is passed
@@ -488,6 +583,8 @@ void MarkIncompleteVectors(const PolylineWalk& w) {
 
 }  // namespace
 
+i64 OutlineVerticesLookedAt() { return gOutlineLooked; }
+
 i32 DrawPolylineObject(ObjectDrawing* d) {
   DrawingStateRec& s = EditDrawingState();
   PolylineState& ls = s.line;
@@ -517,7 +614,10 @@ i32 DrawPolylineObject(ObjectDrawing* d) {
   const bool cull = CanCullPieces(d, w.vector);
   if (cull && MayDrawThinned(d)) err = FindThinnedOutline(d->file, d->position, &w.thin);
   if (w.thin.v) w.count = w.thin.count;
-  if (!err) err = cull ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
+  if (!err && cull && w.thin.runs)
+    WalkCopyPieceByPiece(&w);
+  else if (!err)
+    err = cull ? WalkPieceByPiece(&w) : WalkEveryVertex(&w);
   if (!err && d->closedPieces && w.havePiece && !ls.outOfBounds) ClosePolylinePiece(&w);
   if (run) QDEndLineRun();
   if (!run) ForgetStrokes();

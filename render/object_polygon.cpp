@@ -323,8 +323,27 @@ i32 DrawPolygon(ObjectDrawing* d) {
   read.closeParts = 1;
   read.bounds = &rb;
   read.reuse = ring;
+  WRect clipRect = DrawingState.world;
+  {
+    i32 grow = PixelsToWorldUnits(20);
+    OutsetWRect(&clipRect, grow, grow);
+  }
+  // Runs far beyond the view cost the fill's clip nothing but their ends.
+  const bool shorten = thinned && thin.runs && !d->noAbort && ClipPolyBeforeIntersect;
   while (read.index < count && !readFailed) {
-    if (thinned) {
+    bool shortened = false;
+    if (shorten) {
+      const i32 at = read.index;
+      i32 whole = 0;
+      read.segCount = ThinnedPartSegmentsNear(thin, &read.index, SegmentsIn(ring), &rb, clipRect, &whole);
+      shortened = read.segCount != whole;
+      // A ring too short for the fast clip is intersected exactly, from all its vertices.
+      if (shortened && whole < kFastClipMinSegments) {
+        read.index = at;
+        read.segCount = ThinnedPartSegments(thin, &read.index, SegmentsIn(ring), &rb);
+        shortened = false;
+      }
+    } else if (thinned) {
       read.segCount = ThinnedPartSegments(thin, &read.index, SegmentsIn(ring), &rb);
     } else if (!FSGetObjectSegmentsPartial(d->file, &read)) {
       break;
@@ -345,9 +364,6 @@ i32 DrawPolygon(ObjectDrawing* d) {
     } else if (WRectsOverlap(rb, d->world)) {
       allInside = false;
       labelBounds = UnionWRect(labelBounds, IntersectWRect(rb, d->world));
-      WRect clipRect = DrawingState.world;
-      i32 grow = PixelsToWorldUnits(20);
-      OutsetWRect(&clipRect, grow, grow);
       // A ring within the clip margin (an island on the view's edge) would
       // come back from the clipping as itself.
       if (WRectInWRect(rb, clipRect) && !s.names) {
@@ -364,7 +380,8 @@ i32 DrawPolygon(ObjectDrawing* d) {
       }
       std::memcpy(*piece, segs, (size_t)segCount * sizeof(Segment));
       ++gRingsClipped;
-      Handle clipped = ClipPolygonToRing(clipRect, &viewRing, &piece);
+      Handle clipped =
+          shortened ? ClipShortenedPolygonToRect(clipRect, &piece) : ClipPolygonToRing(clipRect, &viewRing, &piece);
       if (clipped) {
         EmitClipped(&rings, clipped, fill);
         DisposeHandle(clipped);

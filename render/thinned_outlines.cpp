@@ -56,7 +56,26 @@ constexpr i32 kFinestBand = 3 * kBandsPerOctave;
 struct Thinned {
   std::vector<ThinnedVertex> v;  // empty: drawn from the file, or from the whole copy
   bool whole = false;            // the band takes the object's whole copy
+  std::vector<ThinnedRun> runs;  // made at the copy's first look-up
 };
+
+i64 gVisited = 0;
+
+std::vector<ThinnedRun> RunsOf(const std::vector<ThinnedVertex>& v) {
+  std::vector<ThinnedRun> runs(v.size() / kThinnedRun);
+  for (size_t k = 0; k < runs.size(); ++k) {
+    ThinnedRun& r = runs[k];
+    r.bounds = EmptyWRect;
+    r.withinPart = true;
+    for (size_t i = k * kThinnedRun; i < (k + 1) * kThinnedRun; ++i) {
+      ExtendWRect(v[i].y, v[i].x, &r.bounds);
+      if (v[i].flag) r.withinPart = false;
+    }
+  }
+  return runs;
+}
+
+bool BeyondOneSide(WRect b, WRect r) { return b.xMax < r.xMin || b.xMin > r.xMax || b.yMax < r.yMin || b.yMin > r.yMax; }
 
 // The band number under which an object's whole copy is kept: every vertex,
 // for the bands whose thinning would keep nearly all and for scales finer
@@ -312,8 +331,10 @@ i32 FindThinnedOutline(BufferedFile* f, i32 position, ThinnedOutline* out) {
   }
   if (it->second.whole) it = file->objects.find(Key(position, kWholeBand));
   if (it == file->objects.end() || it->second.v.empty()) return 0;
+  if (it->second.runs.empty() && it->second.v.size() >= (size_t)kThinnedRun) it->second.runs = RunsOf(it->second.v);
   out->v = it->second.v.data();
   out->count = (i32)it->second.v.size();
+  out->runs = it->second.runs.empty() ? nullptr : it->second.runs.data();
   return 0;
 }
 
@@ -335,8 +356,52 @@ i32 ThinnedPartSegments(const ThinnedOutline& t, i32* index, Segment* segs, WRec
   const ThinnedVertex& z = t.v[end - 1];
   if (end - first > 1 && (z.x != a.x || z.y != a.y)) segs[n++] = {z.x, z.y, a.x, a.y};
   *index = end;
+  gVisited += end - first;
   return n;
 }
+
+i32 ThinnedPartSegmentsNear(const ThinnedOutline& t, i32* index, Segment* segs, WRect* bounds, WRect clip,
+                            i32* whole) {
+  *bounds = EmptyWRect;
+  const i32 first = *index;
+  const i32 runCount = t.runs ? t.count / kThinnedRun : 0;
+  const ThinnedVertex& a = t.v[first];
+  ExtendWRect(a.y, a.x, bounds);
+  i32 n = 0, full = 0, visited = 1;
+  if (first + 1 >= t.count || t.v[first + 1].flag != 0) segs[n++] = {a.x, a.y, a.x, a.y}, ++full;
+  i32 prev = first, i = first + 1;
+  while (i < t.count && t.v[i].flag == 0) {
+    const i32 k = i / kThinnedRun;
+    if (i % kThinnedRun == 0 && k < runCount && t.runs[k].withinPart && BeyondOneSide(t.runs[k].bounds, clip)) {
+      const ThinnedVertex& p = t.v[prev];
+      const ThinnedVertex& q = t.v[i];
+      const ThinnedVertex& z = t.v[i + kThinnedRun - 1];
+      *bounds = UnionWRect(*bounds, t.runs[k].bounds);
+      segs[n++] = {p.x, p.y, q.x, q.y};
+      segs[n++] = {q.x, q.y, z.x, z.y};
+      full += kThinnedRun;
+      visited += 2;
+      prev = i + kThinnedRun - 1;
+      i += kThinnedRun;
+      continue;
+    }
+    const ThinnedVertex& p = t.v[prev];
+    const ThinnedVertex& q = t.v[i];
+    ExtendWRect(q.y, q.x, bounds);
+    segs[n++] = {p.x, p.y, q.x, q.y};
+    ++full;
+    ++visited;
+    prev = i++;
+  }
+  const ThinnedVertex& z = t.v[i - 1];
+  if (i - first > 1 && (z.x != a.x || z.y != a.y)) segs[n++] = {z.x, z.y, a.x, a.y}, ++full;
+  *index = i;
+  *whole = full;
+  gVisited += visited;
+  return n;
+}
+
+i64 ThinnedVerticesVisited() { return gVisited; }
 
 void DropThinnedOutlines() {
   ThinningRec& t = Thinning();

@@ -13,9 +13,19 @@ struct ThinnedVertex {
   u8 flag;  // non-zero: the first vertex of a part
 };
 
+// The copy's vertices in runs of kThinnedRun from its first: a run's bounds,
+// and whether the run lies wholly within one part (no vertex of it starts
+// one), so that a walk may pass over it by its bounds alone.
+constexpr i32 kThinnedRun = 32;
+struct ThinnedRun {
+  WRect bounds;
+  bool withinPart;
+};
+
 struct ThinnedOutline {
   const ThinnedVertex* v = nullptr;
   i32 count = 0;
+  const ThinnedRun* runs = nullptr;  // count / kThinnedRun of them, the last partial run left out
 };
 
 // Whether the drawing of the object may take a thinned copy: a normal
@@ -33,6 +43,16 @@ i32 FindThinnedOutline(BufferedFile* f, i32 position, ThinnedOutline* out);
 // part-by-part read gives it (closed back to its first vertex); moves
 // *index to the next part. segs holds a segment per vertex and one more.
 i32 ThinnedPartSegments(const ThinnedOutline& t, i32* index, Segment* segs, WRect* bounds);
+// As ThinnedPartSegments, but a run within the part that lies wholly beyond
+// one side of clip comes as the segment into its first vertex and one from
+// there to its last: a clip to the rectangle moves all of it onto that side
+// alike, so the clip's area within the rectangle is the same. *whole gets
+// the count ThinnedPartSegments would have given; *bounds is the part's own.
+i32 ThinnedPartSegmentsNear(const ThinnedOutline& t, i32* index, Segment* segs, WRect* bounds, WRect clip,
+                            i32* whole);
+// The vertices the walks above have looked at one by one since the program
+// started: a run passed over by its bounds counts its first and last only.
+i64 ThinnedVerticesVisited();
 
 // Forgets every copy (memory is short); the counts of copies made and
 // dropped go on from where they stood.

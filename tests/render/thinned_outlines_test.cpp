@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -328,5 +329,103 @@ const FullCase kFullCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullVertices, ::testing::ValuesIn(kFullCases),
                          [](const ::testing::TestParamInfo<FullCase>& info) { return info.param.what; });
+
+// A ring that leaves the view eastward and comes back, its long stretches
+// beyond the view zig-zagging far out, drawn at the fixture's scale (its
+// vertices pixels apart: the whole copy). In the view it is the rectangle
+// its near vertices make, edges and fill alike: the near corners stand on
+// pixel centres, so the pixels from 100 to 200 of the rows and from 100 to
+// the canvas's edge of the columns are drawn, and no other.
+std::vector<PixelVertex> Zigzag(int h0, int v0, int h1, int v1, int dh, int dv, int n) {
+  std::vector<PixelVertex> out;
+  for (int i = 0; i <= n; ++i)
+    out.push_back({h0 + (h1 - h0) * i / n + (i % 2 ? dh : 0), v0 + (v1 - v0) * i / n + (i % 2 ? dv : 0), false});
+  return out;
+}
+
+// Rings whose far stretches have n vertices each: one out east and back,
+// one round the view's south-east and south-west corners back in from the
+// west, so that its far runs lie beyond two sides at once near the corners.
+std::vector<PixelVertex> EastRing(int n) {
+  std::vector<PixelVertex> ring = {{100, 100, true}};
+  for (const PixelVertex& p : Zigzag(700, 100, 700, 200, 3000, 0, n)) ring.push_back(p);
+  ring.push_back({100, 200, false});
+  ring.push_back({100, 100, false});
+  return ring;
+}
+
+std::vector<PixelVertex> CornerRing(int n) {
+  std::vector<PixelVertex> ring = {{100, 100, true}};
+  for (const auto& z : {Zigzag(700, 100, 700, 3000, 3000, 0, n), Zigzag(700, 3000, -700, 3000, 0, 2000, n),
+                        Zigzag(-700, 3000, -700, 200, -2000, 0, n)})
+    for (const PixelVertex& p : z) ring.push_back(p);
+  ring.push_back({100, 200, false});
+  ring.push_back({100, 100, false});
+  return ring;
+}
+
+struct FarRingCase {
+  const char* what;
+  std::vector<PixelVertex> (*ring)(int);
+  bool (*drawn)(int h, int v);
+};
+
+void PrintTo(const FarRingCase& c, std::ostream* os) { *os << c.what; }
+
+const FarRingCase kFarRings[] = {
+    {"OutEastAndBack", &EastRing, [](int h, int v) { return h >= 100 && v >= 100 && v <= 200; }},
+    {"RoundTwoCorners", &CornerRing, [](int h, int v) { return (h >= 100 && v >= 100) || v >= 200; }},
+};
+
+class FarRings : public ThinnedOutlines, public ::testing::WithParamInterface<FarRingCase> {
+ protected:
+  // The ring drawn filled and outlined in one colour; the vertices the
+  // fill's walk of the copy looked at one by one in the second drawing.
+  i64 DrawRing(int n, DrawingCanvas* canvas) {
+    AddLine("Land", kObjectPolygon, GetParam().ring(n), Graphics(kBlue, 1, 1, 1));
+    Settle();
+    EXPECT_EQ(Draw(*canvas), kMapDrawn);
+    EXPECT_EQ(Counts().kept, 1u) << "the ring is drawn from its copy";
+    canvas->Clear(RGB(255, 255, 255));
+    const i64 before = ThinnedVerticesVisited(), outlineBefore = OutlineVerticesLookedAt();
+    EXPECT_EQ(Draw(*canvas), kMapDrawn);
+    outline_ = OutlineVerticesLookedAt() - outlineBefore;
+    return ThinnedVerticesVisited() - before;
+  }
+  i64 outline_ = 0;  // the vertices the outline's walk looked at one by one
+};
+
+TEST_P(FarRings, TheViewHoldsTheNearVerticesRectangle) {
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  DrawRing(3000, &canvas);
+  int wrong = 0;
+  for (int v = 0; v < kCanvasH; ++v)
+    for (int h = 0; h < kCanvasW; ++h)
+      if (canvas.IsWhite(h, v) == GetParam().drawn(h, v) && wrong++ < 5)
+        ADD_FAILURE() << "pixel (" << h << ", " << v << ") should be " << (GetParam().drawn(h, v) ? "drawn" : "white");
+  EXPECT_EQ(wrong, 0);
+}
+
+// The fill's walk looks at the few vertices near the view one by one and
+// passes over each far run of 32 by its bounds, for its two ends: of a
+// stretch's 10,000 far vertices it looks at some 600 (before, at all), and
+// at the runs the stretch's ends and corners share with near vertices. The
+// outline's walk looks at those runs alone.
+TEST_P(FarRings, TheWalksGrowWithTheVerticesNearTheView) {
+  DrawingCanvas canvas(kCanvasW, kCanvasH);
+  const int n = 10000;
+  const i64 visited = DrawRing(n, &canvas);
+  const int stretches = std::string(GetParam().what) == "OutEastAndBack" ? 1 : 3;
+  EXPECT_GT(visited, 0);
+  EXPECT_LE(visited, stretches * (2 * n / 32 + 2 * 32) + 8);
+  // The outline's walk looks at none of a far run's vertices.
+  EXPECT_GT(outline_, 0);
+  EXPECT_LE(outline_, stretches * 3 * 32 + 8);
+  EXPECT_FALSE(canvas.IsWhite(250, 150));
+  EXPECT_TRUE(canvas.IsWhite(250, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, FarRings, ::testing::ValuesIn(kFarRings),
+                         [](const ::testing::TestParamInfo<FarRingCase>& info) { return info.param.what; });
 
 }  // namespace
