@@ -181,7 +181,7 @@ Handle ReducePolygonToRect(WRect r, Handle* polygon, i32 first, i32 end) {
   red.chains = MyNewHandle(0);
   red.positions = red.chains ? MyNewHandle(0) : 0;
   if (!red.positions) {
-    ReportTechError("IntersectPolygonToRect()", "MyNewHandle()", 0);
+    ReportTechError("ReducePolygonToRect()", "MyNewHandle()", 0);
     red.reduced.Dispose();
     if (red.chains) DisposeHandle(red.chains);
     return 0;
