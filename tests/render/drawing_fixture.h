@@ -257,6 +257,14 @@ class DrawingTest : public MapTreeTest {
       for (int x = left; x < right; ++x) n += IsColour(c.At(x, y), index);
     return n;
   }
+  // Every pixel of the canvas as the bitmap holds it, row by row from the top.
+  static std::vector<COLORREF> RawPixels(const DrawingCanvas& c) {
+    std::vector<COLORREF> pixels;
+    pixels.reserve((size_t)kCanvasW * kCanvasH);
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(c.Raw(x, y));
+    return pixels;
+  }
   static int CountDrawnIn(const DrawingCanvas& c, int left, int top, int right, int bottom) {
     int n = 0;
     for (int y = top; y < bottom; ++y)

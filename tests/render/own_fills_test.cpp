@@ -31,15 +31,10 @@ class SampleMapOwnFills : public DrawingTest {
     SetOwnRingFills(own);
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     EXPECT_EQ(Draw(canvas), kMapDrawn);
-    std::vector<COLORREF> pixels;
     *grey = 0;
-    for (int y = 0; y < kCanvasH; ++y) {
-      for (int x = 0; x < kCanvasW; ++x) {
-        pixels.push_back(canvas.Raw(x, y));
-        *grey += canvas.At(x, y) == RGB(192, 192, 192);
-      }
-    }
-    return pixels;
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x) *grey += canvas.At(x, y) == RGB(192, 192, 192);
+    return RawPixels(canvas);
   }
 };
 

@@ -57,10 +57,7 @@ class SharedBorders : public DrawingTest, public ::testing::WithParamInterface<B
     i64 before = StrokesLeftOut();
     EXPECT_EQ(Draw(canvas), kMapDrawn);
     *leftOut = StrokesLeftOut() - before;
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < kCanvasH; ++y)
-      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.Raw(x, y));
-    return pixels;
+    return RawPixels(canvas);
   }
 };
 

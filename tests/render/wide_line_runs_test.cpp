@@ -37,11 +37,8 @@ class SampleMapWideRuns : public DrawingTest {
     SetWideRunSplitting(splitting);
     DrawingCanvas canvas(kCanvasW, kCanvasH);
     EXPECT_EQ(Draw(canvas), kMapDrawn);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < kCanvasH; ++y)
-      for (int x = 0; x < kCanvasW; ++x) pixels.push_back(canvas.Raw(x, y));
     *black = CountColour(canvas, kBlack);
-    return pixels;
+    return RawPixels(canvas);
   }
 };
 
